@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# Build the suite and run its tests or the test-authoring program.
+#   ./build.sh test   install what is missing, build, run every test
+#   ./build.sh run    install what is missing, build, start the test-authoring program
+#   ./build.sh build  install what is missing, build only
+set -euo pipefail
+
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+cd "$here"
+BUILD_DIR="${BUILD_DIR:-$here/build}"
+
+# Every Debian package the build, the tests and the benchmarks need.
+PACKAGES=(
+    g++ cmake ccache make pkg-config
+    qtbase5-dev qttools5-dev-tools qttools5-dev libqt5svg5-dev libqt5webkit5-dev
+    libqt5xmlpatterns5-dev
+    libphonon4qt5-dev phonon4qt5-backend-null
+    libqwtmathml-qt5-dev
+    libzip-dev zlib1g-dev
+    fonts-liberation
+    python3 python3-docx unzip zip libxml2-utils xvfb xauth
+)
+
+as_root() {
+    if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+install_missing() {
+    local missing=()
+    for p in "${PACKAGES[@]}"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "Installing: ${missing[*]}"
+    as_root apt-get update -q
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+configure_and_build() {
+    export CCACHE_BASEDIR="$here"
+    export CCACHE_NOHASHDIR=1
+    export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
+    export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-5G}"
+    local jobs
+    jobs="$(nproc)"
+    if [ ! -f "$BUILD_DIR/CMakeCache.txt" ]; then
+        cmake -S "$here" -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+            -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
+    fi
+    cmake --build "$BUILD_DIR" --parallel "$jobs"
+}
+
+run_tests() {
+    local jobs
+    jobs="$(nproc)"
+    (cd "$BUILD_DIR" && ctest --output-on-failure --parallel "$jobs" --timeout 600)
+}
+
+run_program() {
+    local prog="$BUILD_DIR/bin/PlurexProQuizsmith"
+    if [ ! -x "$prog" ]; then
+        echo "The test-authoring program PlurexProQuizsmith is not built yet."
+        echo "Programs built so far:"
+        ls "$BUILD_DIR/bin" 2>/dev/null | sed 's/^/  /' || true
+        return 1
+    fi
+    cd "$here/resources"
+    exec "$prog" "$@"
+}
+
+cmd="${1:-test}"
+[ $# -gt 0 ] && shift
+case "$cmd" in
+    test)  install_missing; configure_and_build; run_tests ;;
+    run)   install_missing; configure_and_build; run_program "$@" ;;
+    build) install_missing; configure_and_build ;;
+    deps)  install_missing ;;
+    *) echo "usage: $0 test|run|build|deps" >&2; exit 2 ;;
+esac

@@ -1,0 +1,65 @@
+include(GenerateExportHeader)
+
+set(PX_SOURCE_ROOT ${CMAKE_SOURCE_DIR})
+set(PX_RESOURCES_DIR ${CMAKE_SOURCE_DIR}/resources)
+
+# px_add_library(<name> SOURCES ... [LINKS ...] [PRIVATE_LINKS ...] [STATIC])
+# A deliverable library: shared, symbols hidden unless exported through the
+# generated <name>_export.h (macro <NAME>_EXPORT).
+function(px_add_library name)
+    cmake_parse_arguments(ARG "STATIC" "" "SOURCES;LINKS;PRIVATE_LINKS" ${ARGN})
+    if(ARG_STATIC)
+        add_library(${name} STATIC ${ARG_SOURCES})
+    else()
+        add_library(${name} SHARED ${ARG_SOURCES})
+    endif()
+    string(TOLOWER ${name} lower)
+    generate_export_header(${name} BASE_NAME ${name}
+        EXPORT_FILE_NAME ${CMAKE_CURRENT_BINARY_DIR}/${lower}_export.h)
+    target_include_directories(${name} PUBLIC
+        ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_BINARY_DIR})
+    if(ARG_LINKS)
+        target_link_libraries(${name} PUBLIC ${ARG_LINKS})
+    endif()
+    if(ARG_PRIVATE_LINKS)
+        target_link_libraries(${name} PRIVATE ${ARG_PRIVATE_LINKS})
+    endif()
+endfunction()
+
+# px_add_test(<name> [SOURCES ...] [LINKS ...] [LABELS ...])
+# A Qt Test executable <name>.cpp registered with CTest. Each run gets its own
+# temporary HOME and XDG folders and the offscreen platform.
+function(px_add_test name)
+    cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LINKS;LABELS" ${ARGN})
+    add_executable(${name} ${name}.cpp ${ARG_SOURCES})
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    target_link_libraries(${name} PRIVATE Qt5::Test ${ARG_LINKS})
+    if(TARGET PxTestSupport)
+        target_link_libraries(${name} PRIVATE PxTestSupport)
+    endif()
+    target_compile_definitions(${name} PRIVATE
+        PX_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
+        PX_SOURCE_DIR="${PX_SOURCE_ROOT}"
+        PX_RESOURCES_DIR="${PX_RESOURCES_DIR}"
+        PX_BINARY_DIR="${CMAKE_BINARY_DIR}")
+    add_test(NAME ${name}
+        COMMAND ${PX_SOURCE_ROOT}/cmake/run-test.sh $<TARGET_FILE:${name}>)
+    if(NOT ARG_TIMEOUT)
+        set(ARG_TIMEOUT 300)
+    endif()
+    set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT})
+    if(ARG_LABELS)
+        set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}")
+    endif()
+endfunction()
+
+# px_add_script_test(<name> COMMAND ...): a test that is a script (Python, shell),
+# run with the same isolated environment.
+function(px_add_script_test name)
+    cmake_parse_arguments(ARG "" "TIMEOUT" "COMMAND" ${ARGN})
+    add_test(NAME ${name} COMMAND ${PX_SOURCE_ROOT}/cmake/run-test.sh ${ARG_COMMAND})
+    if(NOT ARG_TIMEOUT)
+        set(ARG_TIMEOUT 300)
+    endif()
+    set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT})
+endfunction()
