@@ -56,6 +56,23 @@ run_tests() {
     (cd "$BUILD_DIR" && ctest --output-on-failure --parallel "$jobs" --timeout 600)
 }
 
+# The storage libraries handle raw memory: their tests run a second time
+# under AddressSanitizer and UndefinedBehaviorSanitizer.
+SANITIZED_DIRS="testsupport;platform/storagebase;storage/tbuf;storage/tfile;storage/zip"
+
+run_sanitized_tests() {
+    [ -f "$here/storage/tbuf/CMakeLists.txt" ] || return 0
+    local dir="$BUILD_DIR-asan" jobs
+    jobs="$(nproc)"
+    if [ ! -f "$dir/CMakeCache.txt" ]; then
+        cmake -S "$here" -B "$dir" -DCMAKE_BUILD_TYPE=Debug -DPX_SANITIZE=ON \
+            "-DPX_SUBDIRS=$SANITIZED_DIRS" \
+            -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
+    fi
+    cmake --build "$dir" --parallel "$jobs"
+    (cd "$dir" && ctest --output-on-failure --parallel "$jobs" --timeout 600)
+}
+
 run_program() {
     local prog="$BUILD_DIR/bin/PlurexProQuizsmith"
     if [ ! -x "$prog" ]; then
@@ -71,7 +88,7 @@ run_program() {
 cmd="${1:-test}"
 [ $# -gt 0 ] && shift
 case "$cmd" in
-    test)  install_missing; configure_and_build; run_tests ;;
+    test)  install_missing; configure_and_build; run_tests; run_sanitized_tests ;;
     run)   install_missing; configure_and_build; run_program "$@" ;;
     build) install_missing; configure_and_build ;;
     deps)  install_missing ;;
