@@ -70,7 +70,8 @@ run_sanitized_tests() {
             -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
     fi
     cmake --build "$dir" --parallel "$jobs"
-    (cd "$dir" && ctest --output-on-failure --parallel "$jobs" --timeout 600)
+    (cd "$dir" && LSAN_OPTIONS="suppressions=$here/cmake/lsan.supp:print_suppressions=0" \
+        ctest --output-on-failure --parallel "$jobs" --timeout 600)
 }
 
 run_program() {
