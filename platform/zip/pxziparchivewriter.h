@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+typedef struct zip zip_t;
+
+// Writes a new archive beside its target and moves it over the target only
+// when it is complete, so a failure never destroys an existing file.
+class PxZipArchiveWriter
+{
+public:
+    explicit PxZipArchiveWriter(const QString &target);
+    ~PxZipArchiveWriter();
+
+    qint16 open();
+    bool addFile(const QString &path, const QString &name);
+    bool addFolder(const QString &name);
+    qint16 commit();
+
+private:
+    bool writeEmptyArchive();
+    qint16 replaceTarget();
+    void discard();
+
+    QString m_target;
+    QString m_tempPath;
+    zip_t *m_archive = nullptr;
+    int m_entries = 0;
+};

@@ -1,0 +1,460 @@
+#include "pxprojectsziplib.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <zip.h>
+
+typedef QMap<QString, QString> Listing; // file name -> md5 of its content
+
+namespace {
+
+struct TestEntry {
+    QString name;
+    QByteArray data;
+    quint32 unixMode = 0; // 0: whatever libzip writes
+};
+
+QByteArray randomBytes(int size, quint32 seed)
+{
+    QRandomGenerator generator(seed);
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (int i = 0; i < size; ++i)
+        bytes[i] = char(generator.bounded(256));
+    return bytes;
+}
+
+bool writeFile(const QString &path, const QByteArray &data)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QString md5(const QByteArray &data)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Md5).toHex());
+}
+
+Listing treeOf(const QString &folder)
+{
+    Listing listing;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        listing.insert(QDir(folder).relativeFilePath(path), md5(readFile(path)));
+    }
+    return listing;
+}
+
+QStringList entriesOf(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+}
+
+int runTool(const QString &program, const QStringList &arguments, QByteArray *output = nullptr)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(30000)) {
+        process.kill();
+        return -1;
+    }
+    if (output)
+        *output = process.readAllStandardOutput();
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+// The archive's files as Python's zipfile reads them; empty on any failure.
+Listing pythonListing(const QString &archive)
+{
+    QByteArray output;
+    const QString script = QStringLiteral(PX_TEST_DATA_DIR "/archive_listing.py");
+    if (runTool(QStringLiteral("python3"), {script, archive}, &output) != 0)
+        return Listing();
+    Listing listing;
+    const QJsonObject object = QJsonDocument::fromJson(output).object();
+    for (auto it = object.begin(); it != object.end(); ++it)
+        listing.insert(it.key(), it.value().toString());
+    return listing;
+}
+
+// Built with libzip directly, which stores whatever names and modes it is given.
+bool makeArchive(const QString &path, const QVector<TestEntry> &entries)
+{
+    int error = 0;
+    zip_t *archive = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    if (!archive)
+        return false;
+    for (const TestEntry &entry : entries) {
+        zip_source_t *source = zip_source_buffer(archive, entry.data.constData(), zip_uint64_t(entry.data.size()), 0);
+        const zip_int64_t index = zip_file_add(archive, entry.name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8);
+        if (index < 0) {
+            zip_source_free(source);
+            zip_discard(archive);
+            return false;
+        }
+        if (entry.unixMode)
+            zip_file_set_external_attributes(archive, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX, entry.unixMode << 16);
+    }
+    return zip_close(archive) == 0;
+}
+
+void putLE32(QByteArray &bytes, int offset, quint32 value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[offset + i] = char((value >> (8 * i)) & 0xff);
+}
+
+} // namespace
+
+class tst_PxProjectsZipLib : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void packedFolderReadByOtherTools();
+    void roundTripKeepsTree();
+    void entryNames_data();
+    void entryNames();
+    void emptyFolderGivesEmptyArchive();
+    void replacesExistingArchive();
+    void failedWriteKeepsExistingArchive();
+    void missingSourceKeepsExistingArchive();
+    void targetInsidePackedFolder();
+    void zipFile_data();
+    void zipFile();
+
+    void archivesOfOtherWriters_data();
+    void archivesOfOtherWriters();
+    void notAnArchive_data();
+    void notAnArchive();
+    void hostileEntriesRefused_data();
+    void hostileEntriesRefused();
+    void linkInsideTargetNotFollowed();
+    void expansionBeyondBoundsRefused_data();
+    void expansionBeyondBoundsRefused();
+    void damagedArchiveFails_data();
+    void damagedArchiveFails();
+
+private:
+    QString path(const QString &relative) const { return m_dir->filePath(relative); }
+    void makeSourceFolder(const QString &folder);
+
+    QScopedPointer<QTemporaryDir> m_dir;
+};
+
+void tst_PxProjectsZipLib::init()
+{
+    m_dir.reset(new QTemporaryDir);
+    QVERIFY(m_dir->isValid());
+}
+
+void tst_PxProjectsZipLib::cleanup()
+{
+    PxProjectsZipLib::resetExpansionLimits();
+    m_dir.reset();
+}
+
+void tst_PxProjectsZipLib::makeSourceFolder(const QString &folder)
+{
+    QVERIFY(writeFile(folder + "/document.xml", "<!DOCTYPE PlurexProject>\n<Version_20130212/>\n"));
+    QVERIFY(writeFile(folder + "/media/picture one.png", randomBytes(200 * 1024, 7)));
+    QVERIFY(writeFile(folder + QString::fromUtf8("/Übung/формула_α.txt"), QString::fromUtf8("Größe ≤ 2π").toUtf8()));
+    QVERIFY(writeFile(folder + "/.hidden", "kept too"));
+    QVERIFY(writeFile(folder + "/empty.txt", QByteArray()));
+    QVERIFY(QDir().mkpath(folder + "/empty folder"));
+}
+
+void tst_PxProjectsZipLib::packedFolderReadByOtherTools()
+{
+    makeSourceFolder(path("doc"));
+    QCOMPARE(PxProjectsZipLib::zip(path("doc"), path("doc.pxf"), true), qint16(0));
+
+    QCOMPARE(runTool("unzip", {"-t", "-q", path("doc.pxf")}), 0);
+    // Same names (UTF-8 marked) and the same bytes as the folder, as Python sees them.
+    QCOMPARE(pythonListing(path("doc.pxf")), treeOf(path("doc")));
+}
+
+void tst_PxProjectsZipLib::roundTripKeepsTree()
+{
+    makeSourceFolder(path("doc"));
+    QCOMPARE(PxProjectsZipLib::zip(path("doc"), path("doc.pxf"), true), qint16(0));
+    QCOMPARE(PxProjectsZipLib::unZip(path("doc.pxf"), path("out")), qint16(0));
+
+    QCOMPARE(treeOf(path("out")), treeOf(path("doc")));
+    QVERIFY(QFileInfo(path("out/empty folder")).isDir());
+}
+
+void tst_PxProjectsZipLib::entryNames_data()
+{
+    QTest::addColumn<bool>("relativeNames");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("relative to the folder") << true << "document.xml";
+    QTest::newRow("under the folder's name") << false << "doc/document.xml";
+}
+
+void tst_PxProjectsZipLib::entryNames()
+{
+    QFETCH(bool, relativeNames);
+    QFETCH(QString, expected);
+    QVERIFY(writeFile(path("doc/document.xml"), "<x/>"));
+    QCOMPARE(PxProjectsZipLib::zip(path("doc"), path("doc.pxf"), relativeNames), qint16(0));
+    QCOMPARE(pythonListing(path("doc.pxf")).keys(), QStringList{expected});
+}
+
+void tst_PxProjectsZipLib::emptyFolderGivesEmptyArchive()
+{
+    QVERIFY(QDir().mkpath(path("empty")));
+    QCOMPARE(PxProjectsZipLib::zip(path("empty"), path("empty.pxf"), true), qint16(0));
+    QVERIFY(QFileInfo::exists(path("empty.pxf")));
+    QCOMPARE(runTool("python3", {"-c", "import zipfile,sys; sys.exit(len(zipfile.ZipFile(sys.argv[1]).namelist()))",
+                                 path("empty.pxf")}),
+             0);
+    QCOMPARE(PxProjectsZipLib::unZip(path("empty.pxf"), path("out")), qint16(0));
+    QVERIFY(entriesOf(path("out")).isEmpty());
+}
+
+void tst_PxProjectsZipLib::replacesExistingArchive()
+{
+    QVERIFY(writeFile(path("doc/a.txt"), "first"));
+    QCOMPARE(PxProjectsZipLib::zip(path("doc"), path("doc.pxf"), true), qint16(0));
+    QVERIFY(QFile::remove(path("doc/a.txt")));
+    QVERIFY(writeFile(path("doc/b.txt"), "second"));
+    QCOMPARE(PxProjectsZipLib::zip(path("doc"), path("doc.pxf"), true), qint16(0));
+
+    QCOMPARE(pythonListing(path("doc.pxf")), Listing({{"b.txt", md5("second")}}));
+    QCOMPARE(entriesOf(m_dir->path()), QStringList({"doc", "doc.pxf"}));
+}
+
+void tst_PxProjectsZipLib::failedWriteKeepsExistingArchive()
+{
+    const QByteArray previous = "a good archive from an earlier save";
+    QVERIFY(writeFile(path("target/doc.pxf"), previous));
+    QVERIFY(writeFile(path("doc/big.bin"), randomBytes(1024 * 1024, 3)));
+
+    // A file size limit makes the write fail even for root; the signal is ignored
+    // so the failure comes back as an error from write().
+    rlimit old;
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
+    rlimit low = old;
+    low.rlim_cur = 64 * 1024;
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &low), 0);
+    const qint16 code = PxProjectsZipLib::zip(path("doc"), path("target/doc.pxf"), true);
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, previousHandler);
+
+    QVERIFY(code != 0);
+    QCOMPARE(readFile(path("target/doc.pxf")), previous);
+    QCOMPARE(entriesOf(path("target")), QStringList{"doc.pxf"});
+}
+
+void tst_PxProjectsZipLib::missingSourceKeepsExistingArchive()
+{
+    QVERIFY(writeFile(path("doc.pxf"), "earlier"));
+    QVERIFY(PxProjectsZipLib::zip(path("no such folder"), path("doc.pxf"), true) != 0);
+    QCOMPARE(readFile(path("doc.pxf")), QByteArray("earlier"));
+    QCOMPARE(entriesOf(m_dir->path()), QStringList{"doc.pxf"});
+}
+
+void tst_PxProjectsZipLib::targetInsidePackedFolder()
+{
+    QVERIFY(writeFile(path("doc/a.txt"), "content"));
+    QVERIFY(writeFile(path("doc/doc.pxf"), "an earlier archive, not to be packed into itself"));
+    QCOMPARE(PxProjectsZipLib::zip(path("doc"), path("doc/doc.pxf"), true), qint16(0));
+    QCOMPARE(pythonListing(path("doc/doc.pxf")).keys(), QStringList{"a.txt"});
+}
+
+void tst_PxProjectsZipLib::zipFile_data()
+{
+    QTest::addColumn<QString>("archiveName");
+    QTest::addColumn<bool>("succeeds");
+    QTest::newRow("log file") << "26.12.14.log.zip" << true;
+    QTest::newRow("upper-case suffix") << "26.12.14.log.ZIP" << true;
+    QTest::newRow("no such file") << "26.12.13.log.zip" << false;
+    QTest::newRow("no zip suffix") << "26.12.14.log" << false;
+    QTest::newRow("suffix only") << ".zip" << false;
+}
+
+void tst_PxProjectsZipLib::zipFile()
+{
+    QFETCH(QString, archiveName);
+    QFETCH(bool, succeeds);
+    const QByteArray log = "26.12.14 08:00:00 start\n";
+    QVERIFY(writeFile(path("logs/26.12.14.log"), log));
+    QVERIFY(writeFile(path("logs/26.12.15.log"), "another day"));
+
+    const qint16 code = PxProjectsZipLib::zipFile(path("logs"), path("logs/" + archiveName));
+    QCOMPARE(code == 0, succeeds);
+    if (succeeds)
+        QCOMPARE(pythonListing(path("logs/" + archiveName)), Listing({{"26.12.14.log", md5(log)}}));
+    else
+        QCOMPARE(entriesOf(path("logs")), QStringList({"26.12.14.log", "26.12.15.log"}));
+}
+
+void tst_PxProjectsZipLib::archivesOfOtherWriters_data()
+{
+    QTest::addColumn<QString>("fixture");
+    // Python: data descriptors, deflate, UTF-8 names; and stored entries beside deflated ones.
+    QTest::newRow("python streamed") << "python_streamed.zip";
+    QTest::newRow("python stored and deflated") << "python_mixed.zip";
+    // OOXML packages written by LibreOffice (data descriptors, DOS attributes).
+    QTest::newRow("word-processor package") << "lo_index.docx";
+    QTest::newRow("presentation package") << "lo_focus.pptx";
+}
+
+void tst_PxProjectsZipLib::archivesOfOtherWriters()
+{
+    QFETCH(QString, fixture);
+    const QString archive = QStringLiteral(PX_TEST_DATA_DIR "/") + fixture;
+    const Listing expected = pythonListing(archive);
+    QVERIFY(!expected.isEmpty());
+
+    QCOMPARE(PxProjectsZipLib::unZip(archive, path("out")), qint16(0));
+    QCOMPARE(treeOf(path("out")), expected);
+}
+
+void tst_PxProjectsZipLib::notAnArchive_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("exists");
+    QTest::newRow("missing file") << QByteArray() << false;
+    QTest::newRow("text file") << QByteArray("<!DOCTYPE PlurexProject>") << true;
+    QTest::newRow("empty file") << QByteArray() << true;
+    QTest::newRow("cut archive") << QByteArray("PK\x03\x04\x14\x00\x00\x00\x08\x00", 10) << true;
+}
+
+void tst_PxProjectsZipLib::notAnArchive()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, exists);
+    if (exists)
+        QVERIFY(writeFile(path("doc.pxf"), content));
+    QVERIFY(PxProjectsZipLib::unZip(path("doc.pxf"), path("out")) != 0);
+    QVERIFY(entriesOf(path("out")).isEmpty());
+}
+
+void tst_PxProjectsZipLib::hostileEntriesRefused_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<quint32>("unixMode");
+    // Names are unpacked into "out"; "@ABS@" stands for the test's own folder.
+    QTest::newRow("parent folder") << "../outside/evil.txt" << 0u;
+    QTest::newRow("parent in the middle") << "a/../../outside/evil.txt" << 0u;
+    QTest::newRow("absolute path") << "@ABS@/outside/evil.txt" << 0u;
+    QTest::newRow("backslashes") << "..\\outside\\evil.txt" << 0u;
+    QTest::newRow("drive prefix") << "C:/outside/evil.txt" << 0u;
+    QTest::newRow("drive relative") << "C:evil.txt" << 0u;
+    QTest::newRow("symbolic link") << "link" << quint32(S_IFLNK | 0777);
+}
+
+void tst_PxProjectsZipLib::hostileEntriesRefused()
+{
+    QFETCH(QString, name);
+    QFETCH(quint32, unixMode);
+    name.replace("@ABS@", m_dir->path());
+    QVERIFY(QDir().mkpath(path("outside")));
+    QVERIFY(QDir().mkpath(path("out")));
+    // A harmless entry first: nothing at all may be written when a later one is refused.
+    const QVector<TestEntry> entries = {{"good.txt", "fine"},
+                                        {name, unixMode ? path("outside").toUtf8() : QByteArray("evil"), unixMode}};
+    QVERIFY(makeArchive(path("hostile.zip"), entries));
+
+    QCOMPARE(PxProjectsZipLib::unZip(path("hostile.zip"), path("out")), qint16(PxProjectsZipLib::ZipUnsafeEntry));
+    QVERIFY(entriesOf(path("outside")).isEmpty());
+    QVERIFY(entriesOf(path("out")).isEmpty());
+    QCOMPARE(entriesOf(m_dir->path()), QStringList({"hostile.zip", "out", "outside"}));
+}
+
+void tst_PxProjectsZipLib::linkInsideTargetNotFollowed()
+{
+    QVERIFY(QDir().mkpath(path("outside")));
+    QVERIFY(QDir().mkpath(path("out")));
+    QVERIFY(QFile::link(path("outside"), path("out/media")));
+    QVERIFY(makeArchive(path("doc.zip"), {{"media/evil.txt", "evil"}}));
+
+    QCOMPARE(PxProjectsZipLib::unZip(path("doc.zip"), path("out")), qint16(PxProjectsZipLib::ZipUnsafeEntry));
+    QVERIFY(entriesOf(path("outside")).isEmpty());
+}
+
+void tst_PxProjectsZipLib::expansionBeyondBoundsRefused_data()
+{
+    QTest::addColumn<int>("entryCount");
+    QTest::addColumn<int>("entrySize");
+    QTest::addColumn<bool>("randomData");
+    QTest::addColumn<quint64>("maxTotal"); // 0: the default bounds
+    // 64 MiB of zeros packs to about 64 KiB: a ratio far above 200:1.
+    QTest::newRow("one large bomb entry") << 1 << 64 * 1024 * 1024 << false << quint64(0);
+    QTest::newRow("total above the bound") << 3 << 50 * 1024 << true << quint64(100 * 1024);
+}
+
+void tst_PxProjectsZipLib::expansionBeyondBoundsRefused()
+{
+    QFETCH(int, entryCount);
+    QFETCH(int, entrySize);
+    QFETCH(bool, randomData);
+    QFETCH(quint64, maxTotal);
+    QVector<TestEntry> entries;
+    for (int i = 0; i < entryCount; ++i)
+        entries.append({QString("part%1.bin").arg(i), randomData ? randomBytes(entrySize, i) : QByteArray(entrySize, 0)});
+    QVERIFY(makeArchive(path("big.zip"), entries));
+    entries.clear();
+    if (maxTotal)
+        PxProjectsZipLib::setExpansionLimits(maxTotal, 32 * 1024 * 1024, 200);
+
+    QCOMPARE(PxProjectsZipLib::unZip(path("big.zip"), path("out")), qint16(PxProjectsZipLib::ZipTooLarge));
+    QVERIFY(entriesOf(path("out")).isEmpty());
+}
+
+void tst_PxProjectsZipLib::damagedArchiveFails_data()
+{
+    QTest::addColumn<bool>("lieAboutSize");
+    QTest::newRow("declared size smaller than the data") << true;
+    QTest::newRow("content does not match its CRC") << false;
+}
+
+void tst_PxProjectsZipLib::damagedArchiveFails()
+{
+    QFETCH(bool, lieAboutSize);
+    const QByteArray content(100 * 1024, 'a');
+    QVERIFY(makeArchive(path("doc.zip"), {{"a.txt", content}}));
+    QByteArray bytes = readFile(path("doc.zip"));
+    const int local = bytes.indexOf("PK\x03\x04");
+    const int central = bytes.indexOf("PK\x01\x02");
+    QVERIFY(local == 0 && central > 0);
+    if (lieAboutSize) {
+        putLE32(bytes, local + 22, 1000);
+        putLE32(bytes, central + 24, 1000);
+    } else {
+        putLE32(bytes, local + 14, 0x12345678);
+        putLE32(bytes, central + 16, 0x12345678);
+    }
+    QVERIFY(writeFile(path("doc.zip"), bytes));
+
+    QVERIFY(PxProjectsZipLib::unZip(path("doc.zip"), path("out")) != 0);
+    QVERIFY(QFileInfo(path("out/a.txt")).size() <= 1000 || !lieAboutSize);
+}
+
+QTEST_GUILESS_MAIN(tst_PxProjectsZipLib)
+#include "tst_pxprojectsziplib.moc"
