@@ -1,0 +1,260 @@
+#include "pxserverqueryprocessor.h"
+
+#include <QDateTime>
+#include <QDebug>
+#include <QDir>
+#include <QDomDocument>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QSettings>
+
+#include <memory>
+
+#include "pxpack.h"
+#include "pxprotocol.h"
+#include "pxprotocolxml.h"
+
+using namespace PxProtocol;
+
+namespace {
+
+const char *const SETTINGS_ORGANISATION = "PlurexProServer";
+const char *const SETTINGS_APPLICATION = "App";
+const char *const KEY_USER = "UserInfo/ServerUserName";
+const char *const KEY_PASSWORD = "UserInfo/ServerPassword";
+const char *const DEFAULT_USER = "visitator";
+const char *const DEFAULT_PASSWORD = "80716";
+
+// The server edition's settings, named the way the utilities name every edition's.
+std::unique_ptr<QSettings> serverSettings()
+{
+    return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
+                                       QString::fromLatin1(SETTINGS_ORGANISATION),
+                                       QString::fromLatin1(SETTINGS_APPLICATION));
+}
+
+QString setting(const char *key, const char *defaultValue)
+{
+    return serverSettings()->value(QString::fromLatin1(key), QString::fromLatin1(defaultValue)).toString();
+}
+
+QDomElement propertyElement(QDomDocument &doc, const QString &name)
+{
+    QDomElement root = doc.createElement(QStringLiteral("ProjectProperty"));
+    root.setAttribute(QStringLiteral("name"), name);
+    doc.appendChild(root);
+    return root;
+}
+
+} // namespace
+
+QString PxServerQueryProcessor::accountUserName()
+{
+    return setting(KEY_USER, DEFAULT_USER);
+}
+
+QString PxServerQueryProcessor::accountPassword()
+{
+    return setting(KEY_PASSWORD, DEFAULT_PASSWORD);
+}
+
+void PxServerQueryProcessor::setAccount(const QString &userName, const QString &password)
+{
+    const std::unique_ptr<QSettings> settings = serverSettings();
+    settings->setValue(QString::fromLatin1(KEY_USER), userName);
+    settings->setValue(QString::fromLatin1(KEY_PASSWORD), password);
+}
+
+QString PxServerQueryProcessor::projectsFolder()
+{
+    return QStringLiteral("Projects/");
+}
+
+QString PxServerQueryProcessor::cutName(const QString &name)
+{
+    const int dot = name.indexOf(QLatin1Char('.'));
+    return dot < 0 ? name : name.left(dot);
+}
+
+bool PxServerQueryProcessor::isPlainFileName(const QString &name)
+{
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        return false;
+    return !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))
+        && !name.contains(QChar(0));
+}
+
+QString PxServerQueryProcessor::projectPath(const QString &name)
+{
+    return projectsFolder() + name;
+}
+
+QString PxServerQueryProcessor::modificationTime(const QString &name)
+{
+    if (!isPlainFileName(name))
+        return QString();
+    const QFileInfo info(projectPath(name));
+    return info.exists() ? info.lastModified().toString(Qt::ISODate) : QString();
+}
+
+QString PxServerQueryProcessor::creationTime(const QFileInfo &info)
+{
+    QDateTime created = info.birthTime();
+    if (!created.isValid())
+        created = info.metadataChangeTime();
+    return created.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
+}
+
+unsigned int PxServerQueryProcessor::UserLogin(QByteArray &xml)
+{
+    // The body carries the password: only the user name is ever logged.
+    QDomDocument doc;
+    if (!doc.setContent(xml, false)) {
+        qWarning() << " PxServerQueryProcessor UserLogin XML is not correct";
+        return 0;
+    }
+    const QDomElement login = doc.firstChild().toElement();
+    if (login.tagName() != QLatin1String("login") || !login.hasAttribute(QStringLiteral("password"))
+        || !login.hasAttribute(QStringLiteral("username"))) {
+        qDebug() << "PxServerQueryProcessor UserLogin invalid XML";
+        return 0;
+    }
+    const QString user = login.attribute(QStringLiteral("username"));
+    qDebug() << "PxServerQueryProcessor UserLogin user" << user;
+    if (user == accountUserName() && login.attribute(QStringLiteral("password")) == accountPassword())
+        return BUILTIN_USER_ID;
+    return 0;
+}
+
+int PxServerQueryProcessor::GetProjectsList(unsigned int, QByteArray &out)
+{
+    QDir dir(projectsFolder());
+    if (!dir.exists())
+        qDebug() << "PxServerQueryProcessor Dir \"Projects\" not exists.";
+    const QFileInfoList files = dir.exists()
+        ? dir.entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase)
+        : QFileInfoList();
+
+    QDomDocument doc = PxProtocolXml::newDocument();
+    QDomElement root = doc.createElement(QStringLiteral("projectlist"));
+    root.setAttribute(QStringLiteral("number"), QString::number(files.size()));
+    doc.appendChild(root);
+    for (int i = 0; i < files.size(); ++i) {
+        QDomElement project = doc.createElement(QStringLiteral("project"));
+        project.setAttribute(QStringLiteral("name"), files.at(i).fileName());
+        project.setAttribute(QStringLiteral("created"), creationTime(files.at(i)));
+        project.setAttribute(QStringLiteral("id"), QString::number(i + 1));
+        root.appendChild(project);
+    }
+    out = PxProtocolXml::toBody(doc);
+    return RES_SUCCESS;
+}
+
+int PxServerQueryProcessor::GetProject(unsigned int, QString name, QByteArray &out)
+{
+    out.clear();
+    const QString cut = cutName(name);
+    if (!isPlainFileName(cut)) {
+        qDebug() << "PxServerQueryProcessor in getPtoject: refused project name" << name;
+        return RES_NO_SUCH_PROJECT;
+    }
+    QDomDocument doc = PxProtocolXml::newDocument();
+    QDomElement root = propertyElement(doc, cut);
+    root.setAttribute(QStringLiteral("datatime"), modificationTime(cut));
+    QString property = doc.toString(1);
+    qDebug() << "\"" + property + "\"";
+
+    QFile file(projectPath(cut));
+    if (!file.exists()) {
+        qDebug() << "PxServerQueryProcessor in getPtoject: file in not exists";
+        return RES_NO_SUCH_PROJECT;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        qCritical() << "PxServerQueryProcessor in getPtoject: unable to open file";
+        return RES_INTERNAL_ERROR;
+    }
+    QByteArray contents = file.readAll();
+    if (contents.isEmpty()) {
+        qCritical() << "PxServerQueryProcessor getPtoject: read buffer is NULL ";
+        return RES_INTERNAL_ERROR;
+    }
+    out = Pack(property, contents);
+    return RES_SUCCESS;
+}
+
+int PxServerQueryProcessor::SaveProject(unsigned int, QString name, QByteArray &contents, QByteArray &out)
+{
+    const QString cut = cutName(name);
+    if (!isPlainFileName(cut)) {
+        qDebug() << "PxServerQueryProcessor SaveProject: refused project name" << name;
+        return RES_NO_SUCH_PROJECT;
+    }
+    if (contents.isEmpty()) {
+        // An empty project would only destroy the stored one.
+        qDebug() << "PxServerQueryProcessor SaveProject: write file error";
+        return RES_INTERNAL_ERROR;
+    }
+    // Written beside the old file and renamed over it, so a failure keeps the stored project.
+    QSaveFile file(projectPath(cut));
+    if (!file.open(QIODevice::WriteOnly)) {
+        qCritical() << "PxServerQueryProcessor in NewProject: unable to create file";
+        return RES_INTERNAL_ERROR;
+    }
+    if (file.write(contents) != contents.size() || !file.commit()) {
+        file.cancelWriting();
+        qDebug() << "PxServerQueryProcessor SaveProject: write file error";
+        return RES_INTERNAL_ERROR;
+    }
+    QDomDocument doc = PxProtocolXml::newDocument();
+    QDomElement root = propertyElement(doc, cut);
+    root.setAttribute(QStringLiteral("success"), QStringLiteral("true"));
+    root.setAttribute(QStringLiteral("datatime"), modificationTime(cut));
+    out = PxProtocolXml::toBody(doc);
+    qDebug() << "\"" + doc.toString(1) + "\"";
+    return RES_SUCCESS;
+}
+
+int PxServerQueryProcessor::DeleteProject(unsigned int, QString name)
+{
+    const QString cut = cutName(name);
+    if (!isPlainFileName(cut)) {
+        qCritical() << "PxServerQueryProcessor in DeleteProject: refused project name" << name;
+        return RES_NO_SUCH_PROJECT;
+    }
+    QFile file(projectPath(cut));
+    if (!file.exists()) {
+        qCritical() << "PxServerQueryProcessor in DeleteProject: file in not exists -" << cut;
+        return RES_NO_SUCH_PROJECT;
+    }
+    if (!file.remove()) {
+        qCritical() << "PxServerQueryProcessor in DeleteProject: failed to remove the project -" << cut;
+        return RES_INTERNAL_ERROR;
+    }
+    return RES_SUCCESS;
+}
+
+int PxServerQueryProcessor::ModifiedTime(unsigned int, QByteArray names, QByteArray &out)
+{
+    QDomDocument request;
+    request.setContent(names, false);
+    const QDomElement requestRoot = request.documentElement();
+
+    QDomDocument doc = PxProtocolXml::newDocument();
+    QDomElement root = doc.createElement(QStringLiteral("projectlist"));
+    doc.appendChild(root);
+    if (requestRoot.isNull()) {
+        qCritical() << " PxQueryProcessor::ModifiedTime ошибка при разборе projectlist";
+    } else {
+        for (QDomElement e = requestRoot.firstChildElement(QStringLiteral("project")); !e.isNull();
+             e = e.nextSiblingElement(QStringLiteral("project"))) {
+            const QString projectName = e.attribute(QStringLiteral("name"));
+            QDomElement project = doc.createElement(QStringLiteral("project"));
+            project.setAttribute(QStringLiteral("name"), projectName);
+            project.setAttribute(QStringLiteral("datatime"), modificationTime(projectName));
+            root.appendChild(project);
+        }
+    }
+    out = PxProtocolXml::toBody(doc);
+    return RES_SUCCESS;
+}

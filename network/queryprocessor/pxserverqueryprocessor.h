@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include "pxserverqueryprocessor_export.h"
+
+class QDateTime;
+class QFileInfo;
+
+// Answers the classroom server's requests from the "Projects/" folder of the
+// working directory. Holds no state: every request opens its file afresh.
+class PXSERVERQUERYPROCESSOR_EXPORT PxServerQueryProcessor
+{
+public:
+    static constexpr unsigned int BUILTIN_USER_ID = 123;
+
+    unsigned int UserLogin(QByteArray &xml);
+    int GetProjectsList(unsigned int userId, QByteArray &out);
+    int GetProject(unsigned int userId, QString name, QByteArray &out);
+    int SaveProject(unsigned int userId, QString name, QByteArray &contents, QByteArray &out);
+    int DeleteProject(unsigned int userId, QString name);
+    int ModifiedTime(unsigned int userId, QByteArray names, QByteArray &out);
+
+    // The account accepted by UserLogin, kept in the server edition's settings.
+    static QString accountUserName();
+    static QString accountPassword();
+    static void setAccount(const QString &userName, const QString &password);
+
+    static QString projectsFolder();
+    // The part of a received name before its first '.'.
+    static QString cutName(const QString &name);
+    // True for a name that addresses one file directly inside the projects folder.
+    static bool isPlainFileName(const QString &name);
+
+private:
+    static QString projectPath(const QString &name);
+    static QString modificationTime(const QString &name);
+    static QString creationTime(const QFileInfo &info);
+};

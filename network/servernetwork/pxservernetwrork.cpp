@@ -1,0 +1,380 @@
+#include "pxservernetwrork.h"
+
+#include <QDebug>
+#include <QTcpSocket>
+#include <QTimerEvent>
+
+#include "pxclientsession.h"
+#include "pxmessage.h"
+#include "pxpack.h"
+#include "pxprotocol.h"
+#include "pxwelcome.h"
+
+using namespace PxProtocol;
+
+const quint32 AvailableProtocols[2] = { PROTOCOL_VERSION, 0 };
+
+namespace {
+
+quint64 identity(const QTcpSocket *socket)
+{
+    return quint64(quintptr(socket));
+}
+
+// Long bodies are shown only in part in the log.
+QString logText(const QByteArray &body)
+{
+    const int shown = 200;
+    return body.size() > shown ? QString::fromUtf8(body.left(shown)) + QStringLiteral(".....")
+                               : QString::fromUtf8(body);
+}
+
+} // namespace
+
+PxServerNetwrork::PxServerNetwrork()
+    : QTcpServer(nullptr)
+{
+    qDebug() << "PxTcpServer Constructor";
+}
+
+PxServerNetwrork::~PxServerNetwrork()
+{
+    qDebug() << "PxTcpServer Destructor";
+    // Sessions go first, timers and all, so none acts on a socket the base class destroys.
+    const QList<PxClientSession *> sessions = Sessions.values();
+    Sessions.clear();
+    for (PxClientSession *session : sessions)
+        dropSession(session);
+}
+
+void PxServerNetwrork::StartServer(quint16 port, const QHostAddress &address)
+{
+    qDebug() << "Server starting in port = " << port;
+    startTimer(DUMP_PERIOD_MS);
+    if (started) {
+        qDebug() << "Server is already start ";
+        return;
+    }
+    if (!listen(address, port)) {
+        qDebug() << "OpenPortError: " << errorString();
+        return;
+    }
+    if (!connect(this, &QTcpServer::newConnection, this, &PxServerNetwrork::slotNewConnection,
+                 Qt::UniqueConnection))
+        qDebug() << "Error connect signal to slot";
+    started = true;
+    setMaxPendingConnections(MAX_PENDING);
+}
+
+void PxServerNetwrork::StopServer()
+{
+    const QList<PxClientSession *> sessions = Sessions.values();
+    Sessions.clear();
+    for (PxClientSession *session : sessions) {
+        QTcpSocket *socket = session->socket;
+        dropSession(session);
+        if (socket) {
+            socket->abort();
+            socket->deleteLater();
+        }
+    }
+    close();
+    qDebug() << "The server is stopped";
+    started = false;
+}
+
+void PxServerNetwrork::dropSession(PxClientSession *session)
+{
+    session->stopInactivityTimer();
+    session->closing = true;
+    if (session->socket)
+        session->socket->disconnect(session);
+    delete session;
+}
+
+void PxServerNetwrork::slotNewConnection()
+{
+    while (hasPendingConnections()) {
+        QTcpSocket *socket = nextPendingConnection();
+        if (!socket) {
+            qCritical() << " !! No Pending Connection in slotNewConnection";
+            return;
+        }
+        qDebug() << "INFO: Client connent " << identity(socket);
+        if (Sessions.contains(identity(socket))) {
+            // A live socket cannot share an address with another; refuse the stray one.
+            qCritical() << " !!  In slotNewConnection: Sessions.contains((quint64)pClientSocket) ";
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        auto *session = new PxClientSession(socket);
+        Sessions.insert(identity(socket), session);
+        // Every signal is bound to the session itself: once the session is gone,
+        // nothing of its socket reaches the server any more.
+        connect(socket, &QTcpSocket::readyRead, session, [this, session] {
+            if (session->protocol == 0)
+                slotReadReadHandShake(session);
+            else
+                slotReadyRead(session);
+        });
+        connect(socket, &QTcpSocket::disconnected, session,
+                [this, session] { slotClientDisconnected(session); }, Qt::QueuedConnection);
+        connect(socket, &QObject::destroyed, session, [this, session] {
+            Sessions.remove(Sessions.key(session));
+            session->deleteLater();
+        });
+    }
+}
+
+void PxServerNetwrork::slotReadReadHandShake(PxClientSession *session)
+{
+    QTcpSocket *socket = session->socket;
+    if (session->closing || !socket)
+        return;
+    const qint64 available = socket->bytesAvailable();
+    if (available > PxWelcome::SIZE) {
+        qWarning() << " !! Incorrect client work";
+        session->closeConnection(false);
+        return;
+    }
+    if (available < PxWelcome::SIZE)
+        return;
+    session->startInactivityTimer();
+    const QByteArray bytes = socket->read(PxWelcome::SIZE);
+    const PxWelcome welcome = PxWelcome::fromBytes(bytes.constData());
+    if (welcome.code != WELCOME_PROPOSAL) {
+        qWarning() << " !! Incorrect client work";
+        session->closeConnection(false);
+        return;
+    }
+    PxWelcome answer;
+    if (welcome.version == AvailableProtocols[0]) {
+        session->stopInactivityTimer();
+        session->protocol = welcome.version;
+        answer = { WELCOME_AGREED, welcome.version };
+        socket->write(answer.toBytes());
+        qDebug() << " Version handshake success: " << welcome.version;
+        return;
+    }
+    if (--session->errorsLeft > 0) {
+        answer = { WELCOME_COUNTER, AvailableProtocols[0] };
+        socket->write(answer.toBytes());
+        return;
+    }
+    qWarning() << " Exceeded the limit of error";
+    answer = { WELCOME_REFUSED, 0 };
+    socket->write(answer.toBytes());
+    session->closeConnection(true);
+}
+
+bool PxServerNetwrork::readHeader(PxClientSession &session)
+{
+    const QByteArray bytes = session.socket->read(PxMessage::SIZE);
+    const PxMessage header = PxMessage::fromBytes(bytes.constData());
+    if (header.datasize > MESSAGE_SIZE_LIMIT) {
+        qCritical() << " slotReadDateAvailable message.datasize> MESSAGE_SIZE_LIMIT)";
+        session.closeConnection(false);
+        return false;
+    }
+    session.nextReadBlockSize = header.datasize;
+    session.command = header.command;
+    return true;
+}
+
+void PxServerNetwrork::dispatch(PxClientSession &session)
+{
+    MassagePreProcessing(session);
+    session.nextReadBlockSize = 0;
+    session.buf.clear();
+}
+
+void PxServerNetwrork::slotReadyRead(PxClientSession *session)
+{
+    session->stopInactivityTimer();
+    while (!session->closing && session->socket) {
+        QTcpSocket *socket = session->socket;
+        const qint64 available = socket->bytesAvailable();
+        if (session->nextReadBlockSize == 0) {
+            if (available < PxMessage::SIZE) {
+                if (available > 0)
+                    session->startInactivityTimer();
+                return;
+            }
+            if (!readHeader(*session))
+                return;
+            if (session->nextReadBlockSize == 0)
+                dispatch(*session);
+            continue;
+        }
+        if (available < qint64(session->nextReadBlockSize)) {
+            session->startInactivityTimer();
+            return;
+        }
+        session->buf = socket->read(session->nextReadBlockSize);
+        if (session->buf.size() != int(session->nextReadBlockSize)) {
+            qCritical() << " Failed to read data session.buf.size()!=session.nextReadBlockSize";
+            continue;
+        }
+        dispatch(*session);
+    }
+}
+
+QString PxServerNetwrork::nameFromBody(const QByteArray &body)
+{
+    const int zero = body.indexOf('\0');
+    return QString::fromLatin1(zero < 0 ? body : body.left(zero));
+}
+
+void PxServerNetwrork::countProtocolError(PxClientSession &session)
+{
+    --session.errorsLeft;
+}
+
+void PxServerNetwrork::MassagePreProcessing(PxClientSession &session)
+{
+    QTcpSocket *socket = session.socket;
+    if (session.userId == 0) {
+        if (session.command == CMD_AUTORIZATION) {
+            session.userId = queryProcessor.UserLogin(session.buf);
+            if (session.userId != 0) {
+                qDebug() << " Autorization user " << session.userId;
+                Send(socket, CMD_AUTORIZATION, RES_LOGIN_ACCEPTED, nullptr);
+                session.command = 0;
+                return;
+            }
+            qDebug() << " Authorization failed" << session.userId;
+            Send(socket, CMD_AUTORIZATION, RES_LOGIN_REFUSED, nullptr);
+        } else {
+            qDebug() << "INFO: the client is not authorized";
+            Send(socket, CMD_AUTORIZATION, RES_NOT_AUTHORIZED, nullptr);
+        }
+        session.closeConnection(true);
+        return;
+    }
+    if (session.command == CMD_AUTORIZATION) {
+        qCritical() << " re-authorization ";
+        Send(socket, CMD_AUTORIZATION, RES_NOT_AUTHORIZED, nullptr);
+        session.closeConnection(true);
+        return;
+    }
+    dispatchLoggedIn(session);
+    session.command = 0;
+    if (session.errorsLeft <= 0)
+        session.closeConnection(true);
+}
+
+void PxServerNetwrork::dispatchLoggedIn(PxClientSession &session)
+{
+    QTcpSocket *socket = session.socket;
+    const unsigned int user = session.userId;
+    QByteArray out;
+    switch (session.command) {
+    case CMD_MIRROR:
+        qDebug() << " Command CMD_MIRROR" << logText(session.buf);
+        Send(socket, CMD_MIRROR, RES_SUCCESS, &session.buf);
+        return;
+    case CMD_GET_ROJECTS_LIST: {
+        if (!session.buf.isEmpty())
+            countProtocolError(session);
+        const int res = queryProcessor.GetProjectsList(user, out);
+        qDebug() << " Command CMD_GETP_ROJECTS_LIST " << " User " << user;
+        Send(socket, CMD_GET_ROJECTS_LIST, res, &out);
+        return;
+    }
+    case CMD_GET_ROJECT: {
+        const QString name = nameFromBody(session.buf);
+        qDebug() << " Command CMD_GET_ROJECT " << " User " << user << name;
+        const int res = queryProcessor.GetProject(user, name, out);
+        Send(socket, CMD_GET_ROJECT, res, &out);
+        return;
+    }
+    case CMD_SAVE_ROJECT: {
+        QString name;
+        QByteArray contents;
+        UnPack(session.buf, name, contents);
+        if (writeDenied) {
+            qDebug() << " Command CMD_SAVE_ROJECT " << " User " << user << name << " fileSize=" << contents.size();
+            Send(socket, CMD_SAVE_ROJECT, RES_WRITE_DENIED, nullptr);
+            return;
+        }
+        const int res = queryProcessor.SaveProject(user, name, contents, out);
+        qDebug() << " Command CMD_SAVE_ROJECT " << " User " << user << name << " fileSize=" << contents.size()
+                 << " outXML =" << QString::fromUtf8(out);
+        Send(socket, CMD_SAVE_ROJECT, res, &out);
+        return;
+    }
+    case CMD_DELET_ROJECT: {
+        const QString name = nameFromBody(session.buf);
+        const int res = writeDenied ? int(RES_WRITE_DENIED) : queryProcessor.DeleteProject(user, name);
+        Send(socket, CMD_DELET_ROJECT, res, nullptr);
+        qDebug() << " Command CMD_DELET_ROJECT " << " User " << user << " project-" << name;
+        return;
+    }
+    case CMD_LAST_MODIFIED: {
+        const int res = queryProcessor.ModifiedTime(user, session.buf, out);
+        Send(socket, CMD_LAST_MODIFIED, res, &out);
+        return;
+    }
+    default:
+        qDebug() << "Error: unknown command " << session.command;
+        countProtocolError(session);
+        Send(socket, session.command, RES_UNKNOWN_COMMAND, nullptr);
+        return;
+    }
+}
+
+void PxServerNetwrork::Send(QTcpSocket *socket, quint32 command, qint32 reqState, QByteArray *buf)
+{
+    if (!socket)
+        return;
+    PxMessage header;
+    header.command = command;
+    header.datasize = buf ? quint32(buf->size()) : 0;
+    header.state = reqState;
+    const qint64 written = socket->write(header.toBytes());
+    if (written != PxMessage::SIZE)
+        qWarning() << "Send command " << command << " sending PxMessage " << PxMessage::SIZE << " res " << written;
+    if (!buf || buf->isEmpty())
+        return;
+    const qint64 body = socket->write(*buf);
+    if (body != buf->size())
+        qWarning() << "Send command " << command << " sending " << buf->size() << " res " << body;
+}
+
+void PxServerNetwrork::slotClientDisconnected(PxClientSession *session)
+{
+    QTcpSocket *socket = session->socket;
+    const quint64 key = Sessions.key(session, 0);
+    if (key != 0) {
+        Sessions.remove(key);
+        session->stopInactivityTimer();
+        session->closing = true;
+        if (socket) {
+            socket->disconnect(session);
+            socket->deleteLater();
+        }
+        session->deleteLater();
+    } else {
+        qWarning() << " !! slotClientDisconnected:!Sessions.contains((quint64)pClientSocket) ";
+    }
+    qDebug() << " Client disconnented " << identity(socket);
+}
+
+void PxServerNetwrork::timerEvent(QTimerEvent *)
+{
+    qDebug() << "<Client list n=" << Sessions.size() << ">";
+    for (auto it = Sessions.cbegin(); it != Sessions.cend(); ++it)
+        qDebug() << it.key() << "  - " << identity(it.value()->socket);
+    qDebug() << "<End list>";
+}
+
+QByteArray PxServerNetwrork::Pack(QString name, QByteArray data)
+{
+    return ::Pack(name, data);
+}
+
+int PxServerNetwrork::UnPack(QByteArray &in, QString &name, QByteArray &data)
+{
+    return ::UnPack(in, name, data);
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHostAddress>
+#include <QMap>
+#include <QString>
+#include <QTcpServer>
+#include "pxserverqueryprocessor.h"
+#include "pxservernetwork_export.h"
+
+class PxClientSession;
+class QTcpSocket;
+
+// Protocol versions the server offers, ending with 0; it agrees to the first.
+extern PXSERVERNETWORK_EXPORT const quint32 AvailableProtocols[2];
+
+// The classroom server's network layer: accepts editors' connections, runs the
+// version handshake, reassembles their messages and answers each request
+// through the query processor, one session per connection.
+class PXSERVERNETWORK_EXPORT PxServerNetwrork : public QTcpServer
+{
+    Q_OBJECT
+public:
+    static constexpr quint32 MESSAGE_SIZE_LIMIT = 1000000000u;
+    static constexpr int DUMP_PERIOD_MS = 20000;
+    static constexpr int MAX_PENDING = 30;
+
+    PxServerNetwrork();
+    ~PxServerNetwrork() override;
+
+    void StartServer(quint16 port, const QHostAddress &address = QHostAddress::AnyIPv4);
+    void StopServer();
+
+    bool isStarted() const { return started; }
+    void setWriteDenied(bool denied) { writeDenied = denied; }
+    bool isWriteDenied() const { return writeDenied; }
+    int sessionCount() const { return Sessions.size(); }
+
+    QByteArray Pack(QString name, QByteArray data);
+    int UnPack(QByteArray &in, QString &name, QByteArray &data);
+
+protected:
+    void timerEvent(QTimerEvent *event) override;
+
+private slots:
+    void slotNewConnection();
+
+private:
+    void slotReadReadHandShake(PxClientSession *session);
+    void slotReadyRead(PxClientSession *session);
+    void slotClientDisconnected(PxClientSession *session);
+    void Send(QTcpSocket *socket, quint32 command, qint32 reqState, QByteArray *buf);
+    void MassagePreProcessing(PxClientSession &session);
+    void dispatchLoggedIn(PxClientSession &session);
+    void countProtocolError(PxClientSession &session);
+    bool readHeader(PxClientSession &session);
+    void dispatch(PxClientSession &session);
+    void dropSession(PxClientSession *session);
+    static QString nameFromBody(const QByteArray &body);
+
+    bool started = false;
+    QMap<quint64, PxClientSession *> Sessions;
+    PxServerQueryProcessor queryProcessor;
+    bool writeDenied = false;
+};

@@ -1,0 +1,184 @@
+#include <QTcpSocket>
+#include <QtTest>
+#include <memory>
+
+#include "pxclientsession.h"
+#include "pxmessage.h"
+#include "pxprotocol.h"
+#include "pxservernetwrork.h"
+#include "pxtestworkdir.h"
+#include "pxwelcome.h"
+
+using namespace PxProtocol;
+
+// In-process checks of the server object's own life: sessions, timers, stop
+// and destruction. The wire conversation is driven by the Python peers.
+class tst_PxServerNetwrork : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void availableProtocols();
+    void loginOverTheWire();
+    void stopServerClosesEveryConnection();
+    void destroyWithLiveSessions();
+    void restartAfterStop();
+    void secondStartKeepsListening();
+    void busyPortLeavesServerUsable();
+    void inactivityClosesUnfinishedHandshake();
+    void sessionsFreedOnClientDisconnect();
+
+private:
+    std::unique_ptr<QTcpSocket> connectClient(quint16 port);
+    static bool loginClient(QTcpSocket &socket);
+
+    std::unique_ptr<PxTestWorkDir> m_work;
+};
+
+void tst_PxServerNetwrork::init()
+{
+    m_work.reset(new PxTestWorkDir(false));
+    QVERIFY(QDir().mkpath(QStringLiteral("Projects")));
+    PxClientSession::setInactivityTimeout(PxClientSession::DEFAULT_INACTIVITY_MS);
+}
+
+void tst_PxServerNetwrork::cleanup()
+{
+    m_work.reset();
+}
+
+std::unique_ptr<QTcpSocket> tst_PxServerNetwrork::connectClient(quint16 port)
+{
+    auto socket = std::make_unique<QTcpSocket>();
+    socket->connectToHost(QHostAddress::LocalHost, port);
+    return socket;
+}
+
+bool tst_PxServerNetwrork::loginClient(QTcpSocket &socket)
+{
+    socket.write(PxWelcome { WELCOME_PROPOSAL, PROTOCOL_VERSION }.toBytes());
+    if (!QTest::qWaitFor([&] { return socket.bytesAvailable() >= PxWelcome::SIZE; }, 5000))
+        return false;
+    if (PxWelcome::fromBytes(socket.read(PxWelcome::SIZE).constData()).code != WELCOME_AGREED)
+        return false;
+    const QByteArray body("<login username=\"visitator\" password=\"80716\"/>");
+    PxMessage header;
+    header.command = CMD_AUTORIZATION;
+    header.datasize = quint32(body.size());
+    socket.write(header.toBytes() + body);
+    if (!QTest::qWaitFor([&] { return socket.bytesAvailable() >= PxMessage::SIZE; }, 5000))
+        return false;
+    return PxMessage::fromBytes(socket.read(PxMessage::SIZE).constData()).state == RES_LOGIN_ACCEPTED;
+}
+
+void tst_PxServerNetwrork::availableProtocols()
+{
+    QCOMPARE(AvailableProtocols[0], 20130723u);
+    QCOMPARE(AvailableProtocols[1], 0u);
+}
+
+void tst_PxServerNetwrork::loginOverTheWire()
+{
+    PxServerNetwrork server;
+    server.StartServer(0, QHostAddress::LocalHost);
+    QVERIFY(server.isStarted());
+    auto client = connectClient(server.serverPort());
+    QVERIFY(loginClient(*client));
+    QCOMPARE(server.sessionCount(), 1);
+    server.StopServer();
+}
+
+void tst_PxServerNetwrork::stopServerClosesEveryConnection()
+{
+    PxServerNetwrork server;
+    server.StartServer(0, QHostAddress::LocalHost);
+    auto first = connectClient(server.serverPort());
+    auto second = connectClient(server.serverPort());
+    QVERIFY(loginClient(*first));
+    QVERIFY(loginClient(*second));
+    QTRY_COMPARE(server.sessionCount(), 2);
+    server.StopServer();
+    QCOMPARE(server.sessionCount(), 0);
+    QVERIFY(!server.isStarted());
+    QVERIFY(!server.isListening());
+    QTRY_COMPARE_WITH_TIMEOUT(first->state(), QAbstractSocket::UnconnectedState, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(second->state(), QAbstractSocket::UnconnectedState, 5000);
+    // The freed sockets are deleted by the event loop; nothing may act on them after.
+    QTest::qWait(50);
+    QCOMPARE(server.findChildren<QTcpSocket *>().size(), 0);
+}
+
+void tst_PxServerNetwrork::destroyWithLiveSessions()
+{
+    PxClientSession::setInactivityTimeout(50);
+    auto server = std::make_unique<PxServerNetwrork>();
+    server->StartServer(0, QHostAddress::LocalHost);
+    auto silent = connectClient(server->serverPort());
+    auto halfHeader = connectClient(server->serverPort());
+    QTRY_COMPARE(server->sessionCount(), 2);
+    server.reset();
+    // Session timers would fire here if they had outlived the server.
+    QTest::qWait(200);
+    QTRY_COMPARE_WITH_TIMEOUT(silent->state(), QAbstractSocket::UnconnectedState, 5000);
+}
+
+void tst_PxServerNetwrork::restartAfterStop()
+{
+    PxServerNetwrork server;
+    server.StartServer(0, QHostAddress::LocalHost);
+    server.StopServer();
+    server.StartServer(0, QHostAddress::LocalHost);
+    QVERIFY(server.isStarted());
+    auto client = connectClient(server.serverPort());
+    QVERIFY(loginClient(*client));
+}
+
+void tst_PxServerNetwrork::secondStartKeepsListening()
+{
+    PxServerNetwrork server;
+    server.StartServer(0, QHostAddress::LocalHost);
+    const quint16 port = server.serverPort();
+    server.StartServer(port, QHostAddress::LocalHost);
+    QVERIFY(server.isStarted());
+    QCOMPARE(server.serverPort(), port);
+}
+
+void tst_PxServerNetwrork::busyPortLeavesServerUsable()
+{
+    PxServerNetwrork first;
+    first.StartServer(0, QHostAddress::LocalHost);
+    PxServerNetwrork second;
+    second.StartServer(first.serverPort(), QHostAddress::LocalHost);
+    QVERIFY(!second.isStarted());
+    second.StartServer(0, QHostAddress::LocalHost);
+    QVERIFY(second.isStarted());
+}
+
+void tst_PxServerNetwrork::inactivityClosesUnfinishedHandshake()
+{
+    PxClientSession::setInactivityTimeout(100);
+    PxServerNetwrork server;
+    server.StartServer(0, QHostAddress::LocalHost);
+    auto client = connectClient(server.serverPort());
+    QTRY_COMPARE(server.sessionCount(), 1);
+    client->write(QByteArray("U\xA3", 2));
+    QTRY_COMPARE_WITH_TIMEOUT(client->state(), QAbstractSocket::UnconnectedState, 5000);
+    QTRY_COMPARE(server.sessionCount(), 0);
+}
+
+void tst_PxServerNetwrork::sessionsFreedOnClientDisconnect()
+{
+    PxServerNetwrork server;
+    server.StartServer(0, QHostAddress::LocalHost);
+    for (int i = 0; i < 20; ++i) {
+        auto client = connectClient(server.serverPort());
+        QVERIFY(loginClient(*client));
+        client->abort();
+    }
+    QTRY_COMPARE(server.sessionCount(), 0);
+    QTRY_COMPARE(server.findChildren<QTcpSocket *>().size(), 0);
+}
+
+QTEST_GUILESS_MAIN(tst_PxServerNetwrork)
+#include "tst_pxservernetwrork.moc"
