@@ -1,0 +1,410 @@
+#include "pxarchelement.h"
+
+#include <QDebug>
+#include "pxnecropolis.h"
+#include "pxprojectsmanager.h"
+#include "pxscenarioactionelement.h"
+#include "pxscenariorunner.h"
+
+namespace {
+const quint16 undoCapacity = 100;
+}
+
+PxArchElement::PxArchElement(PxProjectsManager *manager)
+    : QGraphicsObject(nullptr)
+    , scenarioEngine(nullptr)
+    , undoStack(new PxNecropolis(undoCapacity))
+    , m_rect(0, 0, 0, 0)
+    , m_manager(manager)
+{
+    qRegisterMetaType<ActionTypes>("ActionTypes");
+    setFlag(QGraphicsItem::ItemIsFocusable, true);
+}
+
+PxArchElement::~PxArchElement()
+{
+    delete undoStack;
+    undoStack = nullptr;
+    while (!m_logicChilds.isEmpty()) {
+        PxArchElement *child = m_logicChilds.takeFirst();
+        delete child;
+    }
+    if (m_logicParent)
+        m_logicParent->removeLogicNode(this);
+}
+
+QRectF PxArchElement::boundingRect() const
+{
+    return QRectF(0, 0, 0, 0);
+}
+
+void PxArchElement::paint(QPainter *, const QStyleOptionGraphicsItem *, QWidget *)
+{
+}
+
+void PxArchElement::stopAllActivities()
+{
+    const QList<PxArchElement *> childs = m_logicChilds;
+    for (PxArchElement *child : childs) {
+        if (child)
+            child->stopAllActivities();
+    }
+}
+
+void PxArchElement::setEditableMode(bool editable)
+{
+    PxElement::setEditableMode(editable);
+    for (PxArchElement *child : qAsConst(m_logicChilds)) {
+        if (child)
+            child->setEditableMode(editable);
+    }
+    const QList<QGraphicsItem *> items = childItems();
+    for (QGraphicsItem *item : items) {
+        if (auto *element = dynamic_cast<PxElement *>(item))
+            element->setEditableMode(editable);
+    }
+}
+
+QString PxArchElement::uniqueId() const
+{
+    return m_uniqueId;
+}
+
+PxProjectsManager *PxArchElement::manager() const
+{
+    return m_manager;
+}
+
+int PxArchElement::addLogicNode(PxArchElement *child)
+{
+    return insertLogicNode(m_logicChilds.size(), child);
+}
+
+int PxArchElement::insertLogicNode(int index, PxArchElement *child)
+{
+    if (!child)
+        return -1;
+    if (m_logicChilds.contains(child))
+        return 0;
+    m_logicChilds.insert(qBound(0, index, m_logicChilds.size()), child);
+    child->setLogicParent(this);
+    return 0;
+}
+
+void PxArchElement::removeLogicNode(PxArchElement *child)
+{
+    if (!child || !m_logicChilds.contains(child))
+        return;
+    m_logicChilds.removeAll(child);
+    child->setLogicParent(nullptr);
+}
+
+void PxArchElement::removeLogicNodes()
+{
+    for (PxArchElement *child : qAsConst(m_logicChilds)) {
+        if (child)
+            child->setLogicParent(nullptr);
+    }
+    m_logicChilds.clear();
+}
+
+QList<PxArchElement *> PxArchElement::logicChilds() const
+{
+    return m_logicChilds;
+}
+
+int PxArchElement::logicNodesCount() const
+{
+    return m_logicChilds.size();
+}
+
+PxArchElement *PxArchElement::logicParent() const
+{
+    return m_logicParent;
+}
+
+void PxArchElement::setLogicParent(PxArchElement *parent)
+{
+    m_logicParent = parent;
+}
+
+PxArchElement *PxArchElement::firstLogicChildElement() const
+{
+    return m_logicChilds.isEmpty() ? nullptr : m_logicChilds.first();
+}
+
+PxArchElement *PxArchElement::lastLogicChildElement() const
+{
+    return m_logicChilds.isEmpty() ? nullptr : m_logicChilds.last();
+}
+
+PxArchElement *PxArchElement::nextLogicChildElement(PxArchElement *child) const
+{
+    const int index = child ? m_logicChilds.indexOf(child) : -1;
+    if (index < 0 || index + 1 >= m_logicChilds.size())
+        return nullptr;
+    return m_logicChilds.at(index + 1);
+}
+
+PxArchElement *PxArchElement::prevLogicChildElement(PxArchElement *child) const
+{
+    const int index = child ? m_logicChilds.indexOf(child) : -1;
+    if (index <= 0)
+        return nullptr;
+    return m_logicChilds.at(index - 1);
+}
+
+PxArchElement *PxArchElement::rootParent() const
+{
+    const PxArchElement *node = this;
+    while (node->logicParent())
+        node = node->logicParent();
+    return const_cast<PxArchElement *>(node);
+}
+
+bool PxArchElement::isItemInChilds(PxArchElement *element) const
+{
+    for (PxArchElement *child : m_logicChilds) {
+        if (child == element || (child && child->isItemInChilds(element)))
+            return true;
+    }
+    return false;
+}
+
+bool PxArchElement::isItemInChilds(QGraphicsItem *item) const
+{
+    if (item == static_cast<const QGraphicsItem *>(this))
+        return true;
+    for (PxArchElement *child : m_logicChilds) {
+        if (child && (child == item || child->isItemInChilds(item)))
+            return true;
+    }
+    return false;
+}
+
+bool PxArchElement::isTakenBy(PxFlags::PxArchElementFlags flags) const
+{
+    if (flags.testFlag(PxFlags::AllElements))
+        return true;
+    if (!flags)
+        return m_locked;
+    return !(flags.testFlag(PxFlags::SkipLocked) && m_locked)
+           && !(flags.testFlag(PxFlags::OnlyPassed) && !m_passed)
+           && !(flags.testFlag(PxFlags::SkipPassed) && m_passed);
+}
+
+void PxArchElement::addToArchList(QList<PxArchElement *> &list, PxFlags::PxArchElementFlags flags)
+{
+    if (isTakenBy(flags))
+        list.append(this);
+    for (PxArchElement *child : qAsConst(m_logicChilds)) {
+        if (child)
+            child->addToArchList(list, flags);
+    }
+}
+
+QList<PxArchElement *> PxArchElement::buildArchList(PxFlags::PxArchElementFlags flags)
+{
+    QList<PxArchElement *> list;
+    rootParent()->addToArchList(list, flags);
+    return list;
+}
+
+PxArchElement *PxArchElement::nextLogicElementGlobal(PxFlags::PxArchElementFlags flags)
+{
+    const QList<PxArchElement *> list = buildArchList(flags);
+    const int index = list.indexOf(this);
+    if (list.size() < 2 || index < 0 || index + 1 >= list.size())
+        return nullptr;
+    return list.at(index + 1);
+}
+
+PxArchElement *PxArchElement::prevLogicElementGlobal(PxFlags::PxArchElementFlags flags)
+{
+    const QList<PxArchElement *> list = buildArchList(flags);
+    const int index = list.indexOf(this);
+    if (list.size() < 2 || index <= 0)
+        return nullptr;
+    return list.at(index - 1);
+}
+
+PxArchElement *PxArchElement::firstLogicElementGlobal(PxFlags::PxArchElementFlags flags)
+{
+    const QList<PxArchElement *> list = buildArchList(flags);
+    return list.isEmpty() ? nullptr : list.first();
+}
+
+void PxArchElement::setNextCurrent(PxFlags::PxArchElementFlags flags)
+{
+    if (PxArchElement *next = nextLogicElementGlobal(flags))
+        next->setCurrent();
+}
+
+void PxArchElement::setPrevCurrent(PxFlags::PxArchElementFlags flags)
+{
+    if (PxArchElement *prev = prevLogicElementGlobal(flags))
+        prev->setCurrent();
+}
+
+void PxArchElement::setFirstCurrent(PxFlags::PxArchElementFlags flags)
+{
+    PxArchElement *first = firstLogicElementGlobal(flags);
+    if (!first || first == this)
+        return;
+    qDebug() << "ONNEXTELEMCLICK !!!";
+    first->setCurrent();
+}
+
+void PxArchElement::setCurrent()
+{
+    if (m_manager)
+        m_manager->setCurrentElement(this);
+}
+
+QRectF PxArchElement::rect() const
+{
+    return m_rect;
+}
+
+void PxArchElement::setRect(const QRectF &rect)
+{
+    prepareGeometryChange();
+    m_rect = rect;
+    emit itemAction(this, PxRectChanged);
+}
+
+bool PxArchElement::isLocked() const
+{
+    return m_locked;
+}
+
+bool PxArchElement::isPassed() const
+{
+    return m_passed;
+}
+
+bool PxArchElement::isVisited() const
+{
+    return m_visited;
+}
+
+void PxArchElement::setState(bool &flag, bool value)
+{
+    flag = value;
+    emit itemAction(this, PxStateChanged);
+}
+
+void PxArchElement::setLock(bool generateEvent)
+{
+    setState(m_locked, true);
+    if (generateEvent)
+        onLock();
+}
+
+void PxArchElement::setUnLock(bool generateEvent)
+{
+    setState(m_locked, false);
+    if (generateEvent)
+        onUnLock();
+}
+
+void PxArchElement::setPass(bool generateEvent)
+{
+    setState(m_passed, true);
+    if (generateEvent)
+        onPass();
+}
+
+void PxArchElement::setUnPass(bool generateEvent)
+{
+    setState(m_passed, false);
+    if (generateEvent)
+        onUnPass();
+}
+
+void PxArchElement::setVisit(bool generateEvent)
+{
+    setState(m_visited, true);
+    if (generateEvent)
+        onVisit();
+}
+
+void PxArchElement::setUnVisit(bool)
+{
+    setState(m_visited, false);
+}
+
+void PxArchElement::addScenarioEvent(PxScenarioEventElement *event)
+{
+    if (event)
+        scenarioEngine.addEvent(event);
+}
+
+QStringList PxArchElement::getActionsList() const
+{
+    return PxScenarioRunner::taggedMethodNames(metaObject(), QMetaMethod::Method,
+                                               "PX_SCENARIO_ARCH_ELEMENT_ACTION_ITEM", true);
+}
+
+QStringList PxArchElement::getEventsList() const
+{
+    return PxScenarioRunner::taggedMethodNames(metaObject(), QMetaMethod::Slot,
+                                               "PX_SCENARIO_ARCH_ELEMENT_EVENT_ITEM", false);
+}
+
+void PxArchElement::onLock()
+{
+    runEvent(QStringLiteral("onLock"));
+}
+
+void PxArchElement::onPass()
+{
+    runEvent(QStringLiteral("onPass"));
+}
+
+void PxArchElement::onUnLock()
+{
+    runEvent(QStringLiteral("onUnLock"));
+}
+
+void PxArchElement::onUnPass()
+{
+    runEvent(QStringLiteral("onUnPass"));
+}
+
+void PxArchElement::onVisit()
+{
+    runEvent(QStringLiteral("onVisit"));
+}
+
+void PxArchElement::runEvent(const QString &name)
+{
+    PxScenarioRunner::dispatch(this, scenarioEngine, name,
+                               [this](const PxScenarioActionElement &action) { return actionTargets(action); });
+}
+
+QList<PxArchElement *> PxArchElement::actionTargets(const PxScenarioActionElement &action)
+{
+    QList<PxArchElement *> targets;
+    switch (action.castType()) {
+    case PxScenarioActionElement::Self:
+        targets.append(this);
+        break;
+    case PxScenarioActionElement::AllChilds:
+        targets = m_logicChilds;
+        break;
+    case PxScenarioActionElement::Next:
+        if (PxArchElement *next = nextLogicElementGlobal(PxFlags::AllElements))
+            targets.append(next);
+        break;
+    case PxScenarioActionElement::Prev:
+        if (PxArchElement *prev = prevLogicElementGlobal(PxFlags::AllElements))
+            targets.append(prev);
+        break;
+    case PxScenarioActionElement::Other:
+        if (PxArchElement *other = m_manager ? m_manager->findInCurrentDocument(action.archElementId()) : nullptr)
+            targets.append(other);
+        break;
+    }
+    return targets;
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include "pxarchelement.h"
+#include "pxprojectsmanagerlib_export.h"
+
+class QDomDocument;
+class QDomElement;
+
+// A page (slide): an arch element with a name, drawn as a white sheet; the graphics
+// parent of the items placed on it.
+class PXPROJECTSMANAGERLIB_EXPORT PxGraphicsPageItem : public PxArchElement
+{
+    Q_OBJECT
+public:
+    enum { Type = QGraphicsItem::UserType + 20 };
+
+    explicit PxGraphicsPageItem(PxProjectsManager *manager);
+    ~PxGraphicsPageItem() override;
+
+    QRectF boundingRect() const override;
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
+    void reconstruct(QString folder, QDomElement &element) override;
+    int type() const override;
+
+    QString name() const;
+    void setName(QString name);
+
+protected:
+    void mousePressEvent(QGraphicsSceneMouseEvent *event) override;
+
+private:
+    QString m_pageName;
+};

@@ -1,0 +1,385 @@
+#include "pxprojectsmanager.h"
+
+#include <QDateTime>
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
+#include <QRandomGenerator>
+#include <atomic>
+#include "pxdocument.h"
+#include "pxfolderhelpers.h"
+#include "pxgraphicspageitem.h"
+#include "pxscenariorunner.h"
+#include "pxutils.h"
+
+namespace {
+const int uniqueAttempts = 50;
+}
+
+PxProjectsManager::PxProjectsManager(QString workPath, bool editableMode)
+    : QObject(nullptr)
+    , m_workPath(workPath)
+    , m_fileWatcher(new QFileSystemWatcher())
+    , m_editableMode(editableMode)
+{
+    qRegisterMetaType<ActionTypes>("ActionTypes");
+    qRegisterMetaType<PxNecropolisChanges>("PxNecropolisChanges");
+    qRegisterMetaType<PxArchElement *>();
+    qRegisterMetaType<PxDocument *>();
+    qRegisterMetaType<PxGraphicsPageItem *>();
+    connect(m_fileWatcher, &QFileSystemWatcher::fileChanged, this, &PxProjectsManager::onLocalFileChanged);
+}
+
+PxProjectsManager::~PxProjectsManager()
+{
+    // Documents unwatch their files only while the watcher exists; it goes first.
+    delete m_fileWatcher;
+    m_fileWatcher = nullptr;
+    const QList<PxDocument *> documents = m_documents;
+    for (PxDocument *doc : documents) {
+        qDebug() << "Deleting document: " << (doc ? doc->fileName() : QString());
+        delete doc;
+        qDebug() << "Deleted document";
+    }
+    m_documents.clear();
+}
+
+QString PxProjectsManager::workPath() const
+{
+    return m_workPath;
+}
+
+QFileSystemWatcher *PxProjectsManager::fileWatcher() const
+{
+    return m_fileWatcher;
+}
+
+QList<PxDocument *> PxProjectsManager::documents() const
+{
+    return m_documents;
+}
+
+int PxProjectsManager::documentsCount() const
+{
+    return m_documents.size();
+}
+
+PxDocument *PxProjectsManager::firstDocument() const
+{
+    return m_documents.isEmpty() ? nullptr : m_documents.first();
+}
+
+PxDocument *PxProjectsManager::nextDocument(PxDocument *doc) const
+{
+    const int index = doc ? m_documents.indexOf(doc) : -1;
+    if (index < 0 || index + 1 >= m_documents.size())
+        return nullptr;
+    return m_documents.at(index + 1);
+}
+
+PxDocument *PxProjectsManager::prevDocument(PxDocument *doc) const
+{
+    const int index = doc ? m_documents.indexOf(doc) : -1;
+    if (index <= 0)
+        return nullptr;
+    return m_documents.at(index - 1);
+}
+
+void PxProjectsManager::removeDocument(PxArchElement *element)
+{
+    auto *doc = dynamic_cast<PxDocument *>(element);
+    if (!doc)
+        return;
+    m_documents.removeAll(doc);
+    if (m_currentElement == doc)
+        setCurrentElement(nullptr);
+}
+
+PxArchElement *PxProjectsManager::currentElement() const
+{
+    return m_currentElement;
+}
+
+PxDocument *PxProjectsManager::currentDocument() const
+{
+    if (!m_currentElement)
+        return nullptr;
+    return dynamic_cast<PxDocument *>(m_currentElement->rootParent());
+}
+
+PxGraphicsPageItem *PxProjectsManager::currentPage() const
+{
+    return dynamic_cast<PxGraphicsPageItem *>(m_currentElement);
+}
+
+void PxProjectsManager::setCurrentElement(PxArchElement *element)
+{
+    if (element == m_currentElement)
+        return;
+    m_currentElement = element;
+    if (element)
+        element->stopAllActivities();
+    if (m_sendingChangeEvents)
+        emit managerAction(element, PxCurrentElementChanged);
+}
+
+void PxProjectsManager::setEditableMode(bool editable)
+{
+    m_editableMode = editable;
+    const QList<PxDocument *> documents = m_documents;
+    for (PxDocument *doc : documents) {
+        if (doc)
+            doc->setEditableMode(editable);
+    }
+}
+
+bool PxProjectsManager::editableMode() const
+{
+    return m_editableMode;
+}
+
+void PxProjectsManager::enableSendingChangeEvents(bool enable)
+{
+    m_sendingChangeEvents = enable;
+}
+
+bool PxProjectsManager::isSendingChangeEvents() const
+{
+    return m_sendingChangeEvents;
+}
+
+void PxProjectsManager::sendDocumentSignal(PxDocument *doc, ActionTypes action)
+{
+    if (m_sendingChangeEvents)
+        emit documentAction(doc, action);
+}
+
+void PxProjectsManager::sendPageSignal(PxGraphicsPageItem *page, ActionTypes action)
+{
+    if (m_sendingChangeEvents)
+        emit pageAction(page, action);
+}
+
+PxDocument *PxProjectsManager::createDocument(QString name, QString source, bool)
+{
+    return privateCreateDocument(name, source);
+}
+
+PxDocument *PxProjectsManager::createDocument(QString name, bool)
+{
+    return privateCreateDocument(name, QString());
+}
+
+PxDocument *PxProjectsManager::privateCreateDocument(QString name, QString)
+{
+    qDebug() << "Need to remove doc created0.1";
+    auto *doc = new PxDocument(this);
+    qDebug() << "Need to remove doc created0.1/1";
+    doc->setEditableMode(m_editableMode);
+    ++m_createdCount;
+    doc->setName(name);
+    doc->m_uniqueId = generateUniqueId(name);
+
+    const QString tmpPath = workPath() + "/" + doc->uniqueId() + "TMPT";
+    qDebug() << "Need to remove doc created0.2";
+    QDir tmp(tmpPath);
+    if (tmp.exists())
+        removeFolder(tmp);
+    QDir().mkpath(tmpPath);
+    doc->setTmpPath(tmpPath);
+    doc->setDestination(PxDocument::NewDocument);
+    doc->setFileName(QLatin1String(""));
+
+    m_documents.append(doc);
+    qDebug() << "Need to remove doc created0.3";
+    connect(doc, &PxArchElement::itemAction, this, &PxProjectsManager::onArchElementChanged);
+    return doc;
+}
+
+PxGraphicsPageItem *PxProjectsManager::createPage(PxArchElement *parent, QString name, QSizeF size,
+                                                  QString id, bool)
+{
+    if (!parent)
+        return nullptr;
+    auto *page = new PxGraphicsPageItem(this);
+    page->setName(name);
+    page->m_uniqueId = id.isEmpty() ? generateUniqueId(name) : id;
+    page->setRect(QRectF(0, 0, size.width(), size.height()));
+    page->setZValue(-1);
+    parent->addLogicNode(page);
+    page->setEditableMode(m_editableMode);
+    connect(page, &PxArchElement::itemAction, this, &PxProjectsManager::onArchElementChanged);
+    return page;
+}
+
+QString PxProjectsManager::drawIdentifier()
+{
+    // The clock alone repeats within one millisecond; the counter keeps every draw apart.
+    static std::atomic<quint64> counter{0};
+    const QString text = QString::number(QDateTime::currentMSecsSinceEpoch())
+                         + QString::number(QRandomGenerator::global()->bounded(RAND_MAX)) + "-"
+                         + QString::number(++counter);
+    return PxUtils::calcMD5(text);
+}
+
+QString PxProjectsManager::generateUniqueId(QString)
+{
+    for (int attempt = 0; attempt < uniqueAttempts; ++attempt) {
+        const QString id = drawIdentifier();
+        if (checkIdForUnique(id))
+            return id;
+    }
+    return QString();
+}
+
+bool PxProjectsManager::checkIdForUnique(QString id)
+{
+    for (PxDocument *doc : qAsConst(m_documents)) {
+        if (!doc)
+            continue;
+        if (doc->uniqueId() == id)
+            return false;
+        const QList<PxArchElement *> elements = doc->buildArchList(PxFlags::AllElements);
+        for (PxArchElement *element : elements) {
+            if (element->uniqueId() == id)
+                return false;
+        }
+    }
+    return true;
+}
+
+QString PxProjectsManager::generateUniqueFilename(QString path)
+{
+    const QFileInfo info(path);
+    for (int attempt = 0; attempt < uniqueAttempts; ++attempt) {
+        const QString name = drawIdentifier() + "." + info.suffix();
+        if (!QFileInfo::exists(info.absolutePath() + "/" + name))
+            return name;
+    }
+    return QString();
+}
+
+QStringList PxProjectsManager::getPageNames(PxDocument *doc)
+{
+    QStringList names;
+    if (!doc)
+        return names;
+    const QList<PxArchElement *> childs = doc->logicChilds();
+    for (PxArchElement *child : childs)
+        getPageNames(dynamic_cast<PxGraphicsPageItem *>(child), names);
+    return names;
+}
+
+void PxProjectsManager::getPageNames(PxGraphicsPageItem *page, QStringList &names)
+{
+    if (!page)
+        return;
+    names.append(page->name());
+    const QList<PxArchElement *> childs = page->logicChilds();
+    for (PxArchElement *child : childs)
+        getPageNames(dynamic_cast<PxGraphicsPageItem *>(child), names);
+}
+
+PxArchElement *PxProjectsManager::findInCurrentDocument(QString id)
+{
+    PxDocument *doc = currentDocument();
+    if (!doc)
+        return nullptr;
+    const QList<PxArchElement *> elements = doc->buildArchList(PxFlags::AllElements);
+    for (PxArchElement *element : elements) {
+        if (element->uniqueId() == id)
+            return element;
+    }
+    return nullptr;
+}
+
+PxDocument *PxProjectsManager::findLocalDocumentByFileName(QString path) const
+{
+    for (PxDocument *doc : m_documents) {
+        if (doc && doc->fileName() == path && doc->destination() != PxDocument::ServerDocument)
+            return doc;
+    }
+    return nullptr;
+}
+
+PxDocument *PxProjectsManager::findRemoteDocument(QString name, PxDocumentServerInfo info) const
+{
+    for (PxDocument *doc : m_documents) {
+        if (!doc || doc->fileName() != name || doc->destination() != PxDocument::ServerDocument)
+            continue;
+        const PxDocumentServerInfo server = doc->serverInfo();
+        if (server.hostname == info.hostname && server.port == info.port && server.user == info.user)
+            return doc;
+    }
+    return nullptr;
+}
+
+bool PxProjectsManager::isScenarioInDocument(PxDocument *document)
+{
+    if (!document)
+        return false;
+    qDebug() << "SCENE TEST 0";
+    const QList<PxArchElement *> elements = document->buildArchList(PxFlags::AllElements);
+    if (elements.isEmpty())
+        return false;
+    qDebug() << "SCENE TEST 1";
+    for (PxArchElement *element : elements) {
+        if (!element->scenarioEngine.events().isEmpty()) {
+            qDebug() << "SCENE TEST 2";
+            return true;
+        }
+    }
+    qDebug() << "SCENE TEST 3";
+    return false;
+}
+
+void PxProjectsManager::onArchElementChanged(PxArchElement *item, ActionTypes action)
+{
+    if (auto *doc = dynamic_cast<PxDocument *>(item))
+        emit documentAction(doc, action);
+    else if (auto *page = dynamic_cast<PxGraphicsPageItem *>(item))
+        emit pageAction(page, action);
+}
+
+void PxProjectsManager::onGraphicsItemChanged(QGraphicsItem *item, QGraphicsItem::GraphicsItemChange change)
+{
+    emit itemChanged(item, change);
+}
+
+void PxProjectsManager::onScenarioAction(QObject *obj, QString fnName, QList<QVariant> vars)
+{
+    // Only scenario events and actions may be run by name, never any other method.
+    if (vars.size() > 4 || !PxScenarioRunner::isScenarioMethod(obj, fnName))
+        return;
+    QGenericArgument args[4];
+    for (int i = 0; i < vars.size(); ++i)
+        args[i] = QGenericArgument(vars.at(i).typeName(), vars.at(i).constData());
+    QMetaObject::invokeMethod(obj, fnName.toLatin1().constData(), Qt::DirectConnection, args[0], args[1],
+                              args[2], args[3]);
+}
+
+void PxProjectsManager::onGraphicsItemButtonClick(QGraphicsItem *item, char btn_type)
+{
+    emit graphicsItemButtonClick(item, btn_type);
+}
+
+void PxProjectsManager::onLocalFileChanged(const QString &path)
+{
+    if (m_documents.isEmpty())
+        return;
+    qDebug() << "Lpcal File Changed? try to emit signal....start";
+    QString changedName;
+    for (PxDocument *doc : qAsConst(m_documents)) {
+        if (!doc || doc->fileName() != path)
+            continue;
+        if (doc->changeState() != PxDocument::ChangeIgnored && doc->isControlChanging()) {
+            doc->setChangeState(PxDocument::ChangeReported);
+            changedName = doc->fileName();
+        }
+    }
+    if (changedName.isEmpty())
+        return;
+    qDebug() << "Lpcal File Changed? try to emit signal....";
+    emit documentLocalFileChanged(changedName);
+}

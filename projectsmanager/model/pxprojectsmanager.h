@@ -1,0 +1,97 @@
+#pragma once
+
+#include <QGraphicsItem>
+#include <QList>
+#include <QObject>
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include "pxdocumentserverinfo.h"
+#include "pxmodeltypes.h"
+#include "pxprojectsmanagerlib_export.h"
+
+class QFileSystemWatcher;
+class PxArchElement;
+class PxDocument;
+class PxGraphicsPageItem;
+
+// Owner of the open documents, the current element, the work folder and the watcher
+// over local document files; creates documents and pages and relays their signals.
+class PXPROJECTSMANAGERLIB_EXPORT PxProjectsManager : public QObject
+{
+    Q_OBJECT
+public:
+    PxProjectsManager(QString workPath, bool editableMode);
+    ~PxProjectsManager() override;
+
+    QString workPath() const;
+    QFileSystemWatcher *fileWatcher() const;
+
+    // Open documents.
+    QList<PxDocument *> documents() const;
+    int documentsCount() const;
+    PxDocument *firstDocument() const;
+    PxDocument *nextDocument(PxDocument *doc) const;
+    PxDocument *prevDocument(PxDocument *doc) const;
+    // Unlists a document without deleting it; its destructor calls this.
+    void removeDocument(PxArchElement *element);
+
+    // Current element.
+    PxArchElement *currentElement() const;
+    PxDocument *currentDocument() const;
+    PxGraphicsPageItem *currentPage() const;
+    void setCurrentElement(PxArchElement *element);
+
+    void setEditableMode(bool editable);
+    bool editableMode() const;
+    void enableSendingChangeEvents(bool enable);
+    bool isSendingChangeEvents() const;
+    void sendDocumentSignal(PxDocument *doc, ActionTypes action);
+    void sendPageSignal(PxGraphicsPageItem *page, ActionTypes action);
+
+    // Creation, identifiers and file names.
+    PxDocument *createDocument(QString name, QString source, bool flag);
+    PxDocument *createDocument(QString name, bool flag);
+    PxGraphicsPageItem *createPage(PxArchElement *parent, QString name, QSizeF size, QString id, bool flag);
+    QString generateUniqueId(QString seed);
+    bool checkIdForUnique(QString id);
+    static QString generateUniqueFilename(QString path);
+    QStringList getPageNames(PxDocument *doc);
+    void getPageNames(PxGraphicsPageItem *page, QStringList &names);
+    PxArchElement *findInCurrentDocument(QString id);
+
+    // Open documents by file.
+    PxDocument *findLocalDocumentByFileName(QString path) const;
+    PxDocument *findRemoteDocument(QString name, PxDocumentServerInfo info) const;
+
+    bool isScenarioInDocument(PxDocument *document);
+
+signals:
+    void documentAction(PxDocument *item, ActionTypes action);
+    void pageAction(PxGraphicsPageItem *item, ActionTypes action);
+    void managerAction(PxArchElement *item, ActionTypes action);
+    void itemChanged(QGraphicsItem *item, QGraphicsItem::GraphicsItemChange change);
+    void graphicsItemButtonClick(QGraphicsItem *item, char btn_type);
+    void documentLocalFileChanged(QString name);
+
+public slots:
+    void onArchElementChanged(PxArchElement *item, ActionTypes action);
+    void onGraphicsItemChanged(QGraphicsItem *item, QGraphicsItem::GraphicsItemChange change);
+    void onScenarioAction(QObject *obj, QString fnName, QList<QVariant> vars);
+    void onGraphicsItemButtonClick(QGraphicsItem *item, char btn_type);
+    void onLocalFileChanged(const QString &path);
+
+private:
+    PxDocument *privateCreateDocument(QString name, QString source);
+    // A fresh 32-digit identifier text; never the same twice in one process.
+    static QString drawIdentifier();
+
+    bool m_sendingChangeEvents = true;
+    QList<PxDocument *> m_documents;
+    int m_createdCount = 0;
+    PxArchElement *m_currentElement = nullptr;
+    QString m_workPath;
+    QFileSystemWatcher *m_fileWatcher = nullptr;
+    bool m_editableMode;
+};

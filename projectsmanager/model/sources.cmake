@@ -1,0 +1,11 @@
+px_projects_manager_part(SOURCES
+    pxelement.cpp
+    pxarchelement.cpp
+    pxdocument.cpp
+    pxgraphicspageitem.cpp
+    pxprojectsmanager.cpp
+    pxscenariorunner.cpp
+    pxfolderhelpers.cpp
+    pxtombsubstance.cpp
+    pxtomb.cpp
+    pxnecropolis.cpp)
