@@ -1,0 +1,297 @@
+#include "pxabstractdialog.h"
+
+#include <QAbstractButton>
+#include <QBitmap>
+#include <QComboBox>
+#include <QCursor>
+#include <QFile>
+#include <QGraphicsDropShadowEffect>
+#include <QGuiApplication>
+#include <QLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QSlider>
+#include <QSpinBox>
+#include <QSvgRenderer>
+
+#include <algorithm>
+
+namespace {
+
+const double referenceWidth = 1366.0;
+const double referenceHeight = 768.0;
+const double referenceDpi = 96.0;
+const QString skinIconsDir = QStringLiteral("./skins/icons/");
+
+int scaled(int value, double factor)
+{
+    return int(value * factor);
+}
+
+QScreen *screenOrPrimary(const QWidget *widget)
+{
+    QScreen *screen = widget->screen();
+    return screen ? screen : QGuiApplication::primaryScreen();
+}
+
+} // namespace
+
+PxAbstractDialog::PxAbstractDialog(QWidget *parent)
+    : QDialog(parent)
+{
+    setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
+    setWindowFlags(windowFlags() & ~Qt::WindowStaysOnTopHint);
+    resolutionCoefficient = calculateResolutionCoefficient();
+    dpiCoefficient = calculateDpiCoefficient();
+    skinRenderer = new QSvgRenderer(this);
+}
+
+PxAbstractDialog::~PxAbstractDialog()
+{
+    delete skinRenderer;
+    skinRenderer = nullptr;
+}
+
+double PxAbstractDialog::resolutionCoefficientFor(const QSize &screenSize)
+{
+    const double r = std::min(screenSize.width() / referenceWidth,
+                              screenSize.height() / referenceHeight);
+    return r >= 1.0 ? r * 0.85 : r * 1.15;
+}
+
+double PxAbstractDialog::dpiCoefficientFor(double logicalDpiX)
+{
+    return logicalDpiX / referenceDpi;
+}
+
+double PxAbstractDialog::calculateResolutionCoefficient() const
+{
+    const QScreen *screen = screenOrPrimary(this);
+    const QSize size = screen ? screen->geometry().size() : QSize(1366, 768);
+    return resolutionCoefficientFor(size);
+}
+
+double PxAbstractDialog::calculateDpiCoefficient() const
+{
+    const QScreen *screen = screenOrPrimary(this);
+    return dpiCoefficientFor(screen ? screen->logicalDotsPerInchX() : referenceDpi);
+}
+
+double PxAbstractDialog::getResolutioinCoefficient() const
+{
+    return resolutionCoefficient;
+}
+
+double PxAbstractDialog::getDpiCoefficient() const
+{
+    return dpiCoefficient;
+}
+
+void PxAbstractDialog::toReconstruct(double k, double dpi)
+{
+    setMinimumSize(scaled(minimumWidth(), k), scaled(minimumHeight(), k));
+    setMaximumSize(scaled(maximumWidth(), k), scaled(maximumHeight(), k));
+    setGeometry(0, 0, scaled(width(), k), scaled(height(), k));
+    moveToPrimaryScreenCentre();
+    const QObjectList children = this->children();
+    for (QObject *child : children) {
+        if (child->isWidgetType())
+            toScaling(child, k, dpi);
+    }
+}
+
+void PxAbstractDialog::toScaling(QObject *object, double k, double dpi)
+{
+    if (!object || !object->isWidgetType())
+        return;
+    // The walk starts below a parent whose font this call does not scale.
+    scaleWidgetTree(static_cast<QWidget *>(object), k, dpi, false);
+}
+
+void PxAbstractDialog::scaleWidgetTree(QWidget *widget, double k, double dpi, bool parentFontScaled)
+{
+    scaleSizes(widget, k);
+    if (QLayout *layout = widget->layout()) {
+        const QMargins m = layout->contentsMargins();
+        layout->setContentsMargins(int(m.left() / dpi), int(m.top() / dpi),
+                                   int(m.right() / dpi), int(m.bottom() / dpi));
+        // -1 means the style's default spacing; dividing it would turn it into 0.
+        if (layout->spacing() >= 0)
+            layout->setSpacing(int(layout->spacing() / dpi));
+    }
+    // A point size inherited from a parent scaled in this walk is scaled already.
+    const bool fontScaled = (parentFontScaled && inheritsParentPointSize(widget))
+                            || scaleFont(widget, k, dpi) || parentFontScaled;
+    applyScaledStyleSheet(widget);
+    const QObjectList children = widget->children();
+    for (QObject *child : children) {
+        if (child->isWidgetType())
+            scaleWidgetTree(static_cast<QWidget *>(child), k, dpi, fontScaled);
+    }
+}
+
+bool PxAbstractDialog::inheritsParentPointSize(const QWidget *widget)
+{
+    const QWidget *parent = widget->parentWidget();
+    if (!parent || widget->isWindow())
+        return false;
+    return !widget->testAttribute(Qt::WA_SetFont)
+           || widget->font().pointSizeF() == parent->font().pointSizeF();
+}
+
+void PxAbstractDialog::scaleSizes(QWidget *widget, double k)
+{
+    const QSize minimum = widget->minimumSize();
+    const QSize maximum = widget->maximumSize();
+    widget->setMinimumSize(scaled(minimum.width(), k), scaled(minimum.height(), k));
+    if (maximum.width() == QWIDGETSIZE_MAX || maximum.height() == QWIDGETSIZE_MAX)
+        widget->setMaximumSize(maximum);
+    else
+        widget->setMaximumSize(scaled(maximum.width(), k), scaled(maximum.height(), k));
+    widget->setGeometry(0, 0, scaled(widget->width(), k), scaled(widget->height(), k));
+}
+
+bool PxAbstractDialog::scaleFont(QWidget *widget, double k, double dpi)
+{
+    const QFont current = widget->font();
+    QFont font;
+    font.setFamily(current.family());
+    font.setStyle(current.style());
+    // A font given in pixels has no point size (-1): it keeps the default size.
+    const double size = current.pointSizeF() * k / dpi;
+    if (size > 0)
+        font.setPointSizeF(size);
+    widget->setFont(font);
+    return size > 0;
+}
+
+void PxAbstractDialog::applyScaledStyleSheet(QWidget *widget)
+{
+    const double r = getResolutioinCoefficient();
+    auto n = [r](double base) { return QString::number(base * r, 'g', 6); };
+    if (qobject_cast<QSpinBox *>(widget)) {
+        widget->setStyleSheet(QStringLiteral("QSpinBox::down-button {width:") + n(24)
+                              + QStringLiteral(";height:") + n(15)
+                              + QStringLiteral(";} QSpinBox::up-button {width:") + n(24)
+                              + QStringLiteral(";height:") + n(15) + QStringLiteral(";}"));
+    }
+    if (qobject_cast<QComboBox *>(widget)) {
+        widget->setStyleSheet(QStringLiteral("QComboBox::drop-down {width:") + n(29)
+                              + QStringLiteral(";height:") + n(29) + QStringLiteral(";}"));
+    }
+    if (qobject_cast<QSlider *>(widget))
+        widget->setStyleSheet(QStringLiteral("QSlider {width:") + n(15) + QStringLiteral(";}"));
+}
+
+void PxAbstractDialog::moveToPrimaryScreenCentre()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (screen)
+        move(screen->geometry().center() - rect().center());
+}
+
+void PxAbstractDialog::paintEvent(QPaintEvent *event)
+{
+    QWidget::paintEvent(event);
+    QPainter painter(this);
+    painter.save();
+    if (skinRenderer) {
+        renderBand(&painter, QStringLiteral("./skins/header_scratch.svg"),
+                   QRect(0, 0, headerWidth, headerHeight));
+        renderBand(&painter, QStringLiteral("./skins/body.svg"),
+                   QRect(0, headerHeight, bodyWidth, bodyHeight));
+        renderBand(&painter, QStringLiteral("./skins/footer_scratch.svg"),
+                   QRect(0, headerHeight + bodyHeight, footerWidth, footerHeight));
+    }
+    painter.restore();
+}
+
+void PxAbstractDialog::renderBand(QPainter *painter, const QString &fileName, const QRect &target)
+{
+    // The renderer would fill the whole dialog for an empty target (frame sizes
+    // never set): paint nothing instead.
+    if (target.isEmpty())
+        return;
+    // Skins are read on every paint so a new skin shows without a restart; a
+    // missing file paints nothing (checked first to keep the log quiet).
+    if (!QFile::exists(fileName) || !skinRenderer->load(fileName))
+        return;
+    skinRenderer->render(painter, QRectF(target));
+}
+
+void PxAbstractDialog::setSkinIcon(QAbstractButton *button, const QString &fileName, int side)
+{
+    button->setIcon(QIcon(skinIconsDir + fileName));
+    button->setIconSize(QSize(side, side));
+}
+
+void PxAbstractDialog::addLabelShadow(QWidget *label)
+{
+    auto *shadow = new QGraphicsDropShadowEffect;
+    shadow->setColor(Qt::white);
+    shadow->setOffset(1, 1);
+    shadow->setBlurRadius(0);
+    label->setGraphicsEffect(shadow);
+}
+
+void PxAbstractDialog::connectResult(QAbstractButton *button, const char *resultSlot)
+{
+    connect(button, SIGNAL(clicked()), this, resultSlot);
+}
+
+void PxAbstractDialog::finishSkin(QWidget *header, QWidget *body, QWidget *footer,
+                                  int xRound, int yRound)
+{
+    toReconstruct(getResolutioinCoefficient(), getDpiCoefficient());
+    headerWidth = header->width();
+    headerHeight = header->height();
+    bodyWidth = body->width();
+    bodyHeight = body->height();
+    footerWidth = footer->width();
+    footerHeight = footer->height();
+
+    QBitmap mask(size());
+    mask.fill(Qt::color0);
+    QPainter painter(&mask);
+    painter.setBrush(QBrush(Qt::color1, Qt::SolidPattern));
+    painter.drawRoundedRect(QRectF(0, 0, width(), height()), xRound, yRound, Qt::RelativeSize);
+    painter.end();
+    setMask(mask);
+}
+
+void PxAbstractDialog::mousePressEvent(QMouseEvent *)
+{
+    dragging = true;
+    dragOffset = QCursor::pos() - pos();
+}
+
+void PxAbstractDialog::mouseReleaseEvent(QMouseEvent *)
+{
+    dragging = false;
+}
+
+void PxAbstractDialog::mouseMoveEvent(QMouseEvent *)
+{
+    if (dragging)
+        move(QCursor::pos() - dragOffset);
+    update();
+}
+
+void PxAbstractDialog::accept()
+{
+    setResult(1);
+    setVisible(false);
+}
+
+void PxAbstractDialog::notAccept()
+{
+    setResult(2);
+    setVisible(false);
+}
+
+void PxAbstractDialog::reject()
+{
+    setResult(0);
+    setVisible(false);
+}

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QDialog>
+#include <QPoint>
+#include <QString>
+
+#include "pxwidgetslib_export.h"
+
+class QAbstractButton;
+class QMouseEvent;
+class QPaintEvent;
+class QPainter;
+class QRect;
+class QSize;
+class QSvgRenderer;
+
+// Base of every dialog: a frameless window painted with the three skin bands,
+// dragged by its frames, with three results (accept 1, notAccept 2, reject 0)
+// and a widget tree scaled to the screen it opens on.
+class PXWIDGETSLIB_EXPORT PxAbstractDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit PxAbstractDialog(QWidget *parent = nullptr);
+    ~PxAbstractDialog() override;
+
+    double calculateResolutionCoefficient() const;
+    double calculateDpiCoefficient() const;
+    double getResolutioinCoefficient() const;
+    double getDpiCoefficient() const;
+
+    void toReconstruct(double k, double dpi);
+    void toScaling(QObject *object, double k, double dpi);
+
+    // The coefficients for a given screen, against the 1366 x 768, 96 DPI reference.
+    static double resolutionCoefficientFor(const QSize &screenSize);
+    static double dpiCoefficientFor(double logicalDpiX);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+    // Recipe helpers shared by the dialogs built on this base.
+    static void setSkinIcon(QAbstractButton *button, const QString &fileName, int side);
+    static void addLabelShadow(QWidget *label);
+    void connectResult(QAbstractButton *button, const char *resultSlot);
+    // Steps Scaling, Frame sizes and Mask, in that order.
+    void finishSkin(QWidget *header, QWidget *body, QWidget *footer, int xRound, int yRound);
+    void moveToPrimaryScreenCentre();
+
+private:
+    void scaleWidgetTree(QWidget *widget, double k, double dpi, bool parentFontScaled);
+    static void scaleSizes(QWidget *widget, double k);
+    // True when a point size was set; a pixel-sized font keeps its parent's size.
+    static bool scaleFont(QWidget *widget, double k, double dpi);
+    static bool inheritsParentPointSize(const QWidget *widget);
+    void applyScaledStyleSheet(QWidget *widget);
+    void renderBand(QPainter *painter, const QString &fileName, const QRect &target);
+
+    QPoint dragOffset;
+    bool dragging = false;
+
+protected:
+    int headerWidth = -1;
+    int headerHeight = -1;
+    int bodyWidth = -1;
+    int bodyHeight = -1;
+    int footerWidth = -1;
+    int footerHeight = -1;
+
+private:
+    double resolutionCoefficient = 0.0;
+    double dpiCoefficient = 0.0;
+    QSvgRenderer *skinRenderer = nullptr;
+
+private slots:
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    virtual void notAccept();
+
+protected slots:
+    void reject() override;
+    void accept() override;
+};

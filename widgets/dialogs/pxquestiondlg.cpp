@@ -1,0 +1,29 @@
+#include "pxquestiondlg.h"
+
+#include "ui_pxquestiondlg.h"
+
+PxQuestionDlg::PxQuestionDlg(QWidget *parent)
+    : PxAbstractDialog(parent)
+    , m_ui(new Ui_PxQuestionDlg)
+{
+    m_ui->setupUi(this);
+    setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
+    setSkinIcon(m_ui->closeBtn, QStringLiteral("del.png"), 15);
+    setSkinIcon(m_ui->pushButton, QStringLiteral("ok.png"), 20);
+    addLabelShadow(m_ui->headerTitle);
+    addLabelShadow(m_ui->label);
+    moveToPrimaryScreenCentre();
+    connectResult(m_ui->pushButton, SLOT(accept()));
+    connectResult(m_ui->closeBtn, SLOT(reject()));
+    finishSkin(m_ui->headerQuestionDlg, m_ui->bodyQuestionDlg, m_ui->footerQuestionDlg, 9, 12);
+}
+
+PxQuestionDlg::~PxQuestionDlg()
+{
+    delete m_ui;
+}
+
+void PxQuestionDlg::setMessage(const QString &text)
+{
+    m_ui->label->setText(text);
+}

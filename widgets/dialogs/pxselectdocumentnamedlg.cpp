@@ -1,0 +1,48 @@
+#include "pxselectdocumentnamedlg.h"
+
+#include "ui_pxselectdocumentnamedlg.h"
+
+PxSelectDocumentNameDlg::PxSelectDocumentNameDlg(QWidget *parent)
+    : PxAbstractDialog(parent)
+    , m_ui(new Ui_PxSelectDocumentNameDlg)
+{
+    m_ui->setupUi(this);
+    setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
+    setSkinIcon(m_ui->cancelBtn, QStringLiteral("cancel.png"), 18);
+    setSkinIcon(m_ui->okBtn, QStringLiteral("ok.png"), 20);
+    setSkinIcon(m_ui->closeBtn, QStringLiteral("close.png"), 15);
+    addLabelShadow(m_ui->label);
+    addLabelShadow(m_ui->headerTitle);
+    connect(m_ui->docNameEdit, &QLineEdit::textChanged, this, &PxSelectDocumentNameDlg::onTestValid);
+    connectResult(m_ui->okBtn, SLOT(accept()));
+    connectResult(m_ui->cancelBtn, SLOT(reject()));
+    connectResult(m_ui->closeBtn, SLOT(reject()));
+    finishSkin(m_ui->headerDocNameDlg, m_ui->bodyDocNameDlg, m_ui->footerDocNameDlg, 9, 12);
+}
+
+PxSelectDocumentNameDlg::~PxSelectDocumentNameDlg()
+{
+    delete m_ui;
+}
+
+QString PxSelectDocumentNameDlg::text() const
+{
+    return m_name;
+}
+
+void PxSelectDocumentNameDlg::accept()
+{
+    m_name = m_ui->docNameEdit->text();
+    PxAbstractDialog::accept();
+}
+
+void PxSelectDocumentNameDlg::reject()
+{
+    m_name = QString();
+    PxAbstractDialog::reject();
+}
+
+void PxSelectDocumentNameDlg::onTestValid(const QString &text)
+{
+    m_ui->okBtn->setEnabled(!text.isEmpty());
+}
