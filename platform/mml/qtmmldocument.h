@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QSize>
+#include <QSizeF>
+#include <QString>
+#include <memory>
+#include "qtmmlwidgetlib_export.h"
+
+class QPainter;
+class QPoint;
+class QwtMathMLTextEngine;
+
+// Lays out and paints one MathML text at a base font size.
+class QTMMLWIDGETLIB_EXPORT QtMmlDocument
+{
+public:
+    QtMmlDocument();
+    ~QtMmlDocument();
+
+    void clear();
+    // False for a text that does not parse; the out-parameters then say why and where.
+    bool setContent(const QString &text, QString *errorMsg = nullptr, int *errorLine = nullptr,
+                    int *errorColumn = nullptr);
+    QString content() const;
+
+    int baseFontPointSize() const;
+    void setBaseFontPointSize(int size);
+
+    // The laid-out formula in pixels; empty before a successful setContent.
+    QSize size() const;
+    // Draws the formula with its top-left corner at pos.
+    void paint(QPainter *painter, const QPoint &pos) const;
+
+private:
+    qreal scale() const;
+
+    std::unique_ptr<QwtMathMLTextEngine> m_engine;
+    QString m_content;
+    QSizeF m_layoutSize; // at the engine's own base size
+    int m_baseFontPointSize = 16;
+};

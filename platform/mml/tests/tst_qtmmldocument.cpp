@@ -1,0 +1,192 @@
+#include "qtmmldocument.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QtTest>
+
+namespace {
+
+const char *const Fraction =
+    "<math><mi>x</mi><mo>=</mo><mfrac><mn>1</mn><mn>2</mn></mfrac></math>";
+
+QImage transparentImage(const QSize &size)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    return image;
+}
+
+// The bounding box of every pixel that is not fully transparent.
+QRect paintedRect(const QImage &image)
+{
+    QRect painted;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) != 0)
+                painted |= QRect(x, y, 1, 1);
+    return painted;
+}
+
+QImage render(const QString &mml, int baseSize, const QSize &imageSize, const QPoint &pos)
+{
+    QtMmlDocument document;
+    document.setBaseFontPointSize(baseSize);
+    if (!document.setContent(mml))
+        return QImage();
+    QImage image = transparentImage(imageSize.isValid() ? imageSize : document.size());
+    QPainter painter(&image);
+    document.paint(&painter, pos);
+    painter.end();
+    return image;
+}
+
+} // namespace
+
+class tst_QtMmlDocument : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void rendersFormula_data();
+    void rendersFormula();
+    void baseFontSizeScalesLayout();
+    void paintsOnlyInsideItsRect_data();
+    void paintsOnlyInsideItsRect();
+    void malformedTextReportsPosition_data();
+    void malformedTextReportsPosition();
+    void failedContentClearsPrevious();
+};
+
+void tst_QtMmlDocument::rendersFormula_data()
+{
+    QTest::addColumn<QString>("mml");
+    QTest::newRow("fraction") << Fraction;
+    QTest::newRow("square root") << "<math><msqrt><mi>x</mi><mo>+</mo><mn>1</mn></msqrt></math>";
+    QTest::newRow("superscript and entity")
+        << "<math><msup><mi>e</mi><mrow><mi>i</mi><mi>&pi;</mi></mrow></msup><mo>+</mo><mn>1</mn></math>";
+    QTest::newRow("namespace and numeric reference")
+        << "<math xmlns=\"http://www.w3.org/1998/Math/MathML\"><mi>&#x3B1;</mi><mo>&lt;</mo><mn>2</mn></math>";
+}
+
+void tst_QtMmlDocument::rendersFormula()
+{
+    QFETCH(QString, mml);
+    QtMmlDocument document;
+    document.setBaseFontPointSize(30);
+    QString message;
+    int line = -1;
+    int column = -1;
+    QVERIFY(document.setContent(mml, &message, &line, &column));
+    QCOMPARE(document.content(), mml);
+    QVERIFY(!document.size().isEmpty());
+
+    const QImage image = render(mml, 30, QSize(), QPoint(0, 0));
+    const QRect painted = paintedRect(image);
+    // Glyphs fill most of the laid-out box, and the box is transparent around them.
+    QVERIFY2(painted.width() * 2 > image.width(), qPrintable(QString("%1 in %2").arg(painted.width()).arg(image.width())));
+    QVERIFY(painted.height() * 2 > image.height());
+    QCOMPARE(qAlpha(image.pixel(image.width() - 1, 0)), 0);
+    QCOMPARE(qAlpha(image.pixel(0, image.height() - 1)), 0);
+}
+
+void tst_QtMmlDocument::baseFontSizeScalesLayout()
+{
+    QtMmlDocument document;
+    QVERIFY(document.setContent(Fraction));
+    QCOMPARE(document.baseFontPointSize(), 16);
+    document.setBaseFontPointSize(15);
+    const QSize small = document.size();
+    document.setBaseFontPointSize(30);
+    const QSize large = document.size();
+    QVERIFY(qAbs(large.width() - 2 * small.width()) <= 2);
+    QVERIFY(qAbs(large.height() - 2 * small.height()) <= 2);
+
+    const QRect smallInk = paintedRect(render(Fraction, 15, QSize(), QPoint()));
+    const QRect largeInk = paintedRect(render(Fraction, 30, QSize(), QPoint()));
+    QVERIFY(largeInk.width() > smallInk.width() * 3 / 2);
+}
+
+void tst_QtMmlDocument::paintsOnlyInsideItsRect_data()
+{
+    QTest::addColumn<QString>("mml");
+    QTest::addColumn<QPoint>("pos");
+    QTest::addColumn<int>("imageDpi"); // 0: the image's default
+    QTest::addColumn<int>("slackDivisor"); // allowed spill: the formula's height divided by this
+    // On the image's default resolution only anti-aliasing may spill over.
+    QTest::newRow("fraction at the origin") << Fraction << QPoint(0, 0) << 0 << 0;
+    QTest::newRow("fraction at an offset") << Fraction << QPoint(40, 25) << 0 << 0;
+    QTest::newRow("root at an offset") << "<math><msqrt><mi>a</mi></msqrt></math>" << QPoint(40, 25) << 0 << 0;
+    // Font sizes round differently on a denser device; the glyphs keep their size all the same.
+    QTest::newRow("device of twice the resolution") << Fraction << QPoint(40, 25) << 192 << 8;
+}
+
+void tst_QtMmlDocument::paintsOnlyInsideItsRect()
+{
+    QFETCH(QString, mml);
+    QFETCH(QPoint, pos);
+    QFETCH(int, imageDpi);
+    QFETCH(int, slackDivisor);
+    QtMmlDocument document;
+    document.setBaseFontPointSize(30);
+    QVERIFY(document.setContent(mml));
+    QImage image = transparentImage(QSize(400, 300));
+    if (imageDpi) {
+        image.setDotsPerMeterX(qRound(imageDpi / 0.0254));
+        image.setDotsPerMeterY(qRound(imageDpi / 0.0254));
+    }
+    QPainter painter(&image);
+    document.paint(&painter, pos);
+    painter.end();
+
+    const QRect painted = paintedRect(image);
+    QVERIFY(!painted.isEmpty());
+    const int slack = slackDivisor ? document.size().height() / slackDivisor : 1;
+    const QRect allowed = QRect(pos, document.size()).adjusted(-slack, -slack, slack, slack);
+    QVERIFY2(allowed.contains(painted),
+             qPrintable(QString("painted %1,%2 %3x%4").arg(painted.x()).arg(painted.y())
+                            .arg(painted.width()).arg(painted.height())));
+}
+
+void tst_QtMmlDocument::malformedTextReportsPosition_data()
+{
+    QTest::addColumn<QString>("mml");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<int>("column");
+    QTest::newRow("tag mismatch on line 3") << "<math>\n<mi>x</mi>\n<mo>+</mi>\n</math>" << 3 << 10;
+    QTest::newRow("unterminated") << "<math><mi>x</mi>" << 1 << 17;
+    QTest::newRow("empty text") << "" << 1 << 1;
+    QTest::newRow("unknown entity") << "<math><mi>&nosuchentity;</mi></math>" << 0 << 0;
+}
+
+void tst_QtMmlDocument::malformedTextReportsPosition()
+{
+    QFETCH(QString, mml);
+    QFETCH(int, line);
+    QFETCH(int, column);
+    QtMmlDocument document;
+    QString message;
+    int errorLine = -1;
+    int errorColumn = -1;
+    QVERIFY(!document.setContent(mml, &message, &errorLine, &errorColumn));
+    QVERIFY(!message.isEmpty());
+    QCOMPARE(errorLine, line);
+    QCOMPARE(errorColumn, column);
+    QVERIFY(document.size().isEmpty());
+}
+
+void tst_QtMmlDocument::failedContentClearsPrevious()
+{
+    QtMmlDocument document;
+    QVERIFY(document.setContent(Fraction));
+    QVERIFY(!document.setContent("<math>"));
+    QVERIFY(document.content().isEmpty());
+    QVERIFY(document.size().isEmpty());
+    QImage image = transparentImage(QSize(100, 100));
+    QPainter painter(&image);
+    document.paint(&painter, QPoint());
+    painter.end();
+    QVERIFY(paintedRect(image).isEmpty());
+}
+
+QTEST_MAIN(tst_QtMmlDocument)
+#include "tst_qtmmldocument.moc"
