@@ -226,6 +226,17 @@ void PxAbstractDialog::setSkinIcon(QAbstractButton *button, const QString &fileN
     button->setIconSize(QSize(side, side));
 }
 
+void PxAbstractDialog::setCommonIcons(QAbstractButton *closeBtn, QAbstractButton *okBtn,
+                                      QAbstractButton *cancelBtn)
+{
+    if (closeBtn)
+        setSkinIcon(closeBtn, QStringLiteral("close.png"), 15);
+    if (okBtn)
+        setSkinIcon(okBtn, QStringLiteral("ok.png"), 20);
+    if (cancelBtn)
+        setSkinIcon(cancelBtn, QStringLiteral("cancel.png"), 18);
+}
+
 void PxAbstractDialog::addLabelShadow(QWidget *label)
 {
     auto *shadow = new QGraphicsDropShadowEffect;
@@ -238,6 +249,17 @@ void PxAbstractDialog::addLabelShadow(QWidget *label)
 void PxAbstractDialog::connectResult(QAbstractButton *button, const char *resultSlot)
 {
     connect(button, SIGNAL(clicked()), this, resultSlot);
+}
+
+void PxAbstractDialog::connectOkCancel(QAbstractButton *okBtn, QAbstractButton *cancelBtn,
+                                       QAbstractButton *closeBtn)
+{
+    if (okBtn)
+        connectResult(okBtn, SLOT(accept()));
+    if (cancelBtn)
+        connectResult(cancelBtn, SLOT(reject()));
+    if (closeBtn)
+        connectResult(closeBtn, SLOT(reject()));
 }
 
 void PxAbstractDialog::finishSkin(QWidget *header, QWidget *body, QWidget *footer,

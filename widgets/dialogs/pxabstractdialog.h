@@ -41,8 +41,13 @@ protected:
 
     // Recipe helpers shared by the dialogs built on this base.
     static void setSkinIcon(QAbstractButton *button, const QString &fileName, int side);
+    // close.png 15, ok.png 20 and cancel.png 18 on the buttons given (null skipped).
+    static void setCommonIcons(QAbstractButton *closeBtn, QAbstractButton *okBtn,
+                               QAbstractButton *cancelBtn);
     static void addLabelShadow(QWidget *label);
     void connectResult(QAbstractButton *button, const char *resultSlot);
+    // OK to accept(), Cancel and the close button to reject() (null skipped).
+    void connectOkCancel(QAbstractButton *okBtn, QAbstractButton *cancelBtn, QAbstractButton *closeBtn);
     // Steps Scaling, Frame sizes and Mask, in that order.
     void finishSkin(QWidget *header, QWidget *body, QWidget *footer, int xRound, int yRound);
     void moveToPrimaryScreenCentre();

@@ -9,18 +9,14 @@ PxAcceptDlg::PxAcceptDlg(QWidget *parent)
     m_ui->setupUi(this);
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
     m_ui->info->setAlignment(Qt::AlignCenter);
-    setSkinIcon(m_ui->cancelBtn, QStringLiteral("cancel.png"), 18);
-    setSkinIcon(m_ui->okBtn, QStringLiteral("ok.png"), 20);
+    setCommonIcons(m_ui->closeBtn, m_ui->okBtn, m_ui->cancelBtn);
     setSkinIcon(m_ui->noBtn, QStringLiteral("del_btn.png"), 20);
-    setSkinIcon(m_ui->closeBtn, QStringLiteral("close.png"), 15);
     addLabelShadow(m_ui->headerTitle);
     addLabelShadow(m_ui->info);
     m_ui->info->setWordWrap(true);
     moveToPrimaryScreenCentre();
-    connectResult(m_ui->okBtn, SLOT(accept()));
+    connectOkCancel(m_ui->okBtn, m_ui->cancelBtn, m_ui->closeBtn);
     connectResult(m_ui->noBtn, SLOT(notAccept()));
-    connectResult(m_ui->cancelBtn, SLOT(reject()));
-    connectResult(m_ui->closeBtn, SLOT(reject()));
     finishSkin(m_ui->headerAcceptDlg, m_ui->bodyAcceptDlg, m_ui->footerAcceptDlg, 9, 12);
 }
 

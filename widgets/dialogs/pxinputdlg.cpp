@@ -8,15 +8,11 @@ PxInputDlg::PxInputDlg(QWidget *parent)
 {
     m_ui->setupUi(this);
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
-    setSkinIcon(m_ui->cancelBtn, QStringLiteral("cancel.png"), 18);
-    setSkinIcon(m_ui->okBtn, QStringLiteral("ok.png"), 20);
-    setSkinIcon(m_ui->closeBtn, QStringLiteral("close.png"), 15);
+    setCommonIcons(m_ui->closeBtn, m_ui->okBtn, m_ui->cancelBtn);
     addLabelShadow(m_ui->headerTitle);
     addLabelShadow(m_ui->infoLabel);
     m_ui->infoLabel->setWordWrap(true);
-    connectResult(m_ui->okBtn, SLOT(accept()));
-    connectResult(m_ui->cancelBtn, SLOT(reject()));
-    connectResult(m_ui->closeBtn, SLOT(reject()));
+    connectOkCancel(m_ui->okBtn, m_ui->cancelBtn, m_ui->closeBtn);
     finishSkin(m_ui->headerInputDlg, m_ui->bodyInputDlg, m_ui->footerInputDlg, 9, 12);
 }
 

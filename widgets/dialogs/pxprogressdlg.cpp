@@ -17,7 +17,7 @@ PxProgressDlg::PxProgressDlg(bool *cancelFlag, QWidget *parent)
     m_ui->setupUi(this);
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
     setWindowFlags(windowFlags() & ~Qt::WindowStaysOnTopHint);
-    setSkinIcon(m_ui->pushButton_2, QStringLiteral("cancel.png"), 18);
+    setCommonIcons(nullptr, nullptr, m_ui->pushButton_2);
     addLabelShadow(m_ui->headerTitle);
     addLabelShadow(m_ui->label);
     m_ui->progressBar->setValue(0);

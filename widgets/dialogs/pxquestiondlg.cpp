@@ -9,12 +9,11 @@ PxQuestionDlg::PxQuestionDlg(QWidget *parent)
     m_ui->setupUi(this);
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
     setSkinIcon(m_ui->closeBtn, QStringLiteral("del.png"), 15);
-    setSkinIcon(m_ui->pushButton, QStringLiteral("ok.png"), 20);
+    setCommonIcons(nullptr, m_ui->pushButton, nullptr);
     addLabelShadow(m_ui->headerTitle);
     addLabelShadow(m_ui->label);
     moveToPrimaryScreenCentre();
-    connectResult(m_ui->pushButton, SLOT(accept()));
-    connectResult(m_ui->closeBtn, SLOT(reject()));
+    connectOkCancel(m_ui->pushButton, nullptr, m_ui->closeBtn);
     finishSkin(m_ui->headerQuestionDlg, m_ui->bodyQuestionDlg, m_ui->footerQuestionDlg, 9, 12);
 }
 

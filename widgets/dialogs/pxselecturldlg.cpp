@@ -10,9 +10,7 @@ PxSelectUrlDlg::PxSelectUrlDlg(QWidget *parent)
 {
     m_ui->setupUi(this);
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
-    setSkinIcon(m_ui->pushButton, QStringLiteral("cancel.png"), 18);
-    setSkinIcon(m_ui->pushButton_2, QStringLiteral("ok.png"), 20);
-    setSkinIcon(m_ui->closeBtn, QStringLiteral("close.png"), 15);
+    setCommonIcons(m_ui->closeBtn, m_ui->pushButton_2, m_ui->pushButton);
     addLabelShadow(m_ui->label);
     addLabelShadow(m_ui->headerTitle);
     auto *windowShadow = new QGraphicsDropShadowEffect;
@@ -20,9 +18,7 @@ PxSelectUrlDlg::PxSelectUrlDlg(QWidget *parent)
     windowShadow->setOffset(1, 1);
     windowShadow->setBlurRadius(10);
     setGraphicsEffect(windowShadow);
-    connectResult(m_ui->pushButton_2, SLOT(accept()));
-    connectResult(m_ui->pushButton, SLOT(reject()));
-    connectResult(m_ui->closeBtn, SLOT(reject()));
+    connectOkCancel(m_ui->pushButton_2, m_ui->pushButton, m_ui->closeBtn);
     finishSkin(m_ui->headerUrlDlg, m_ui->bodyUrlDlg, m_ui->footerUrlDlg, 9, 12);
 }
 

@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QSvgRenderer>
+#include <QXmlStreamReader>
 #include <QtTest>
 
 #include "pxabstractdialog.h"
@@ -49,11 +51,11 @@ private slots:
     void results();
     void dragFollowsCursorBetweenPressAndRelease();
     void moveWithoutPressDoesNotMove();
-    void paintsThreeSkinBands();
-    void missingSkinPaintsNothing();
-    void unsetFramesPaintNothing();
-    void emptyBandLeavesOthersAlone();
+    void skinBands_data();
+    void skinBands();
     void maskRoundsTheCorners();
+    void shippedSkinsAreTinySvg_data();
+    void shippedSkinsAreTinySvg();
 };
 
 void tst_PxAbstractDialog::resolutionCoefficient_data()
@@ -191,65 +193,43 @@ void tst_PxAbstractDialog::moveWithoutPressDoesNotMove()
     QCOMPARE(dlg.pos(), QPoint(40, 30));
 }
 
-static QImage paintedDialog(ProbeDialog &dlg)
+void tst_PxAbstractDialog::skinBands_data()
 {
-    return dlg.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QTest::addColumn<QList<int>>("bands");
+    QTest::addColumn<QString>("missingFile");
+    // Colours at (0, 0) and at y = 10, 40, 75 and 95; invalid stands for the window background.
+    QTest::addColumn<QList<QColor>>("expected");
+    const QColor red(Qt::red), green(Qt::green), blue(Qt::blue), window;
+    QTest::newRow("three bands stacked from the top") << QList<int>{20, 40, 30} << QString()
+                                                     << QList<QColor>{red, red, green, blue, window};
+    QTest::newRow("missing body file paints nothing") << QList<int>{20, 40, 30} << "body.svg"
+                                                      << QList<QColor>{red, red, window, blue, window};
+    // An empty target would make the renderer fill the whole dialog.
+    QTest::newRow("unset frames paint nothing") << QList<int>() << QString()
+                                                << QList<QColor>{window, window, window, window, window};
+    QTest::newRow("empty footer leaves the others alone") << QList<int>{20, 40, 0} << QString()
+                                                          << QList<QColor>{red, red, green, window, window};
 }
 
-static bool copyFixtureSkins(const PxTestWorkDir &work)
+void tst_PxAbstractDialog::skinBands()
 {
-    return PxTestWorkDir::copyTree(QStringLiteral(PX_TEST_DATA_DIR "/skins"),
-                                   work.filePath(QStringLiteral("skins")));
-}
-
-void tst_PxAbstractDialog::paintsThreeSkinBands()
-{
+    QFETCH(QList<int>, bands);
+    QFETCH(QString, missingFile);
+    QFETCH(QList<QColor>, expected);
     PxTestWorkDir work(false);
-    QVERIFY(copyFixtureSkins(work));
+    QVERIFY(PxTestWorkDir::copyTree(QStringLiteral(PX_TEST_DATA_DIR "/skins"),
+                                    work.filePath(QStringLiteral("skins"))));
+    if (!missingFile.isEmpty())
+        QVERIFY(QFile::remove(QStringLiteral("skins/") + missingFile));
     ProbeDialog dlg;
-    dlg.setBands(20, 40, 30);
-    const QImage image = paintedDialog(dlg);
-    QCOMPARE(image.pixelColor(60, 10), QColor(Qt::red));
-    QCOMPARE(image.pixelColor(60, 40), QColor(Qt::green));
-    QCOMPARE(image.pixelColor(60, 75), QColor(Qt::blue));
-    // Below the three stacked bands the window background shows.
-    QCOMPARE(image.pixelColor(60, 95), dlg.palette().color(QPalette::Window));
-}
-
-void tst_PxAbstractDialog::missingSkinPaintsNothing()
-{
-    PxTestWorkDir work(false);
-    QVERIFY(copyFixtureSkins(work));
-    QVERIFY(QFile::remove(QStringLiteral("skins/body.svg")));
-    ProbeDialog dlg;
-    dlg.setBands(20, 40, 30);
-    const QImage image = paintedDialog(dlg);
-    QCOMPARE(image.pixelColor(60, 10), QColor(Qt::red));
-    QCOMPARE(image.pixelColor(60, 40), dlg.palette().color(QPalette::Window));
-    QCOMPARE(image.pixelColor(60, 75), QColor(Qt::blue));
-}
-
-// An empty target would make the renderer fill the whole dialog.
-void tst_PxAbstractDialog::unsetFramesPaintNothing()
-{
-    PxTestWorkDir work(false);
-    QVERIFY(copyFixtureSkins(work));
-    ProbeDialog dlg;
-    const QImage image = paintedDialog(dlg);
-    QCOMPARE(image.pixelColor(0, 0), dlg.palette().color(QPalette::Window));
-    QCOMPARE(image.pixelColor(60, 50), dlg.palette().color(QPalette::Window));
-}
-
-void tst_PxAbstractDialog::emptyBandLeavesOthersAlone()
-{
-    PxTestWorkDir work(false);
-    QVERIFY(copyFixtureSkins(work));
-    ProbeDialog dlg;
-    dlg.setBands(20, 40, 0);
-    const QImage image = paintedDialog(dlg);
-    QCOMPARE(image.pixelColor(60, 10), QColor(Qt::red));
-    QCOMPARE(image.pixelColor(60, 40), QColor(Qt::green));
-    QCOMPARE(image.pixelColor(60, 75), dlg.palette().color(QPalette::Window));
+    if (!bands.isEmpty())
+        dlg.setBands(bands[0], bands[1], bands[2]);
+    const QImage image = dlg.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QList<QPoint> points{{0, 0}, {60, 10}, {60, 40}, {60, 75}, {60, 95}};
+    for (int i = 0; i < points.size(); ++i) {
+        const QColor want = expected[i].isValid() ? expected[i] : dlg.palette().color(QPalette::Window);
+        QCOMPARE(image.pixelColor(points[i]), want);
+    }
 }
 
 void tst_PxAbstractDialog::maskRoundsTheCorners()
@@ -264,6 +244,30 @@ void tst_PxAbstractDialog::maskRoundsTheCorners()
     QVERIFY(mask.contains(QPoint(right / 2, 0)));
     QVERIFY(mask.contains(QPoint(0, bottom / 2)));
     QVERIFY(mask.contains(QPoint(right / 2, bottom / 2)));
+}
+
+void tst_PxAbstractDialog::shippedSkinsAreTinySvg_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::newRow("header") << "header_scratch.svg";
+    QTest::newRow("body") << "body.svg";
+    QTest::newRow("footer") << "footer_scratch.svg";
+}
+
+// The bands are drawn by QtSvg, which renders SVG Tiny 1.2.
+void tst_PxAbstractDialog::shippedSkinsAreTinySvg()
+{
+    QFETCH(QString, fileName);
+    const QString path = PxTestWorkDir::resourcesDir() + QStringLiteral("/skins/") + fileName;
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&file);
+    QVERIFY(xml.readNextStartElement());
+    QCOMPARE(xml.name().toString(), QStringLiteral("svg"));
+    QCOMPARE(xml.attributes().value(QStringLiteral("version")).toString(), QStringLiteral("1.2"));
+    QCOMPARE(xml.attributes().value(QStringLiteral("baseProfile")).toString(), QStringLiteral("tiny"));
+    QSvgRenderer renderer(path);
+    QVERIFY(renderer.isValid());
 }
 
 QTEST_MAIN(tst_PxAbstractDialog)
