@@ -131,6 +131,8 @@ void PxAbstractDialog::scaleWidgetTree(QWidget *widget, double k, double dpi, bo
     }
 }
 
+// Qt does not tell which font attributes a widget set itself: a widget without
+// a font of its own, or with the very size its parent now has, counts as inheriting.
 bool PxAbstractDialog::inheritsParentPointSize(const QWidget *widget)
 {
     const QWidget *parent = widget->parentWidget();
