@@ -1,8 +1,8 @@
 #include "qtmmldocument.h"
 
 #include <QDomDocument>
-#include <QFontMetricsF>
 #include <QPainter>
+#include <QPicture>
 #include <QtMath>
 #include <qwt_mathml_text_engine.h>
 
@@ -10,7 +10,7 @@ namespace {
 // The engine lays every formula out at this size whatever font it is given;
 // other sizes are reached by scaling the painter.
 const int EngineBasePointSize = 16;
-// Lines of fraction bars and roots come out of the engine in the wrong
+// Fraction bars and the bars over roots come out of the engine in the wrong
 // coordinates; drawing the formula this far from the painter's origin keeps
 // such strays off the target instead of across the formula.
 const qreal StrayOffset = 1.0e5;
@@ -86,22 +86,32 @@ void QtMmlDocument::paint(QPainter *painter, const QPoint &pos) const
 {
     if (m_layoutSize.isEmpty() || !painter)
         return;
+    const QPicture picture = record();
     painter->save();
     painter->translate(pos);
     painter->scale(scale(), scale());
     painter->translate(-StrayOffset, -StrayOffset);
-    // The layout was measured for the screen; the glyphs are drawn for the device.
-    // A fresh font: a copy of the painter's one already carries the device's resolution.
-    const QFont probe(painter->font().family(), EngineBasePointSize);
-    const qreal screenHeight = QFontMetricsF(probe).height();
-    const qreal deviceHeight = QFontMetricsF(probe, painter->device()).height();
-    QFont font = painter->font();
-    font.setPointSize(qMax(1, qRound(EngineBasePointSize * screenHeight / deviceHeight)));
-    painter->setFont(font);
-    painter->setPen(Qt::black);
-    m_engine->draw(painter, QRectF(QPointF(StrayOffset, StrayOffset), m_layoutSize),
-                   Qt::AlignLeft | Qt::AlignTop, m_content);
+    // A picture replays scaled to the device's resolution; the layout is in pixels already.
+    const qreal resolution = qreal(painter->device()->logicalDpiX()) / picture.logicalDpiX();
+    painter->scale(1 / resolution, 1 / resolution);
+    painter->setPen(Qt::black); // a picture keeps no state its recorder began with
+    painter->drawPicture(0, 0, picture);
     painter->restore();
+}
+
+// The engine places root signs through the view transform, which a picture
+// records as plain transforms that then follow the target painter's scaling.
+QPicture QtMmlDocument::record() const
+{
+    QPicture picture;
+    QPainter recorder(&picture);
+    QFont font = recorder.font();
+    font.setPointSize(EngineBasePointSize);
+    recorder.setFont(font);
+    m_engine->draw(&recorder, QRectF(QPointF(StrayOffset, StrayOffset), m_layoutSize),
+                   Qt::AlignLeft | Qt::AlignTop, m_content);
+    recorder.end();
+    return picture;
 }
 
 qreal QtMmlDocument::scale() const

@@ -7,6 +7,7 @@
 #include "qtmmlwidgetlib_export.h"
 
 class QPainter;
+class QPicture;
 class QPoint;
 class QwtMathMLTextEngine;
 
@@ -32,6 +33,8 @@ public:
     void paint(QPainter *painter, const QPoint &pos) const;
 
 private:
+
+    QPicture record() const;
     qreal scale() const;
 
     std::unique_ptr<QwtMathMLTextEngine> m_engine;

@@ -16,6 +16,15 @@ QImage transparentImage(const QSize &size)
     return image;
 }
 
+bool hasBlackInk(const QImage &image)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) == 255 && qRed(image.pixel(x, y)) < 64)
+                return true;
+    return false;
+}
+
 // The bounding box of every pixel that is not fully transparent.
 QRect paintedRect(const QImage &image)
 {
@@ -35,6 +44,7 @@ QImage render(const QString &mml, int baseSize, const QSize &imageSize, const QP
         return QImage();
     QImage image = transparentImage(imageSize.isValid() ? imageSize : document.size());
     QPainter painter(&image);
+    painter.setPen(Qt::red); // the formula is black whatever the painter held
     document.paint(&painter, pos);
     painter.end();
     return image;
@@ -50,6 +60,7 @@ private slots:
     void rendersFormula_data();
     void rendersFormula();
     void baseFontSizeScalesLayout();
+    void rootSignDrawn();
     void paintsOnlyInsideItsRect_data();
     void paintsOnlyInsideItsRect();
     void malformedTextReportsPosition_data();
@@ -85,6 +96,7 @@ void tst_QtMmlDocument::rendersFormula()
     // Glyphs fill most of the laid-out box, and the box is transparent around them.
     QVERIFY2(painted.width() * 2 > image.width(), qPrintable(QString("%1 in %2").arg(painted.width()).arg(image.width())));
     QVERIFY(painted.height() * 2 > image.height());
+    QVERIFY(hasBlackInk(image));
     QCOMPARE(qAlpha(image.pixel(image.width() - 1, 0)), 0);
     QCOMPARE(qAlpha(image.pixel(0, image.height() - 1)), 0);
 }
@@ -104,6 +116,14 @@ void tst_QtMmlDocument::baseFontSizeScalesLayout()
     const QRect smallInk = paintedRect(render(Fraction, 15, QSize(), QPoint()));
     const QRect largeInk = paintedRect(render(Fraction, 30, QSize(), QPoint()));
     QVERIFY(largeInk.width() > smallInk.width() * 3 / 2);
+}
+
+void tst_QtMmlDocument::rootSignDrawn()
+{
+    const QRect root = paintedRect(render("<math><msqrt><mi>a</mi></msqrt></math>", 30, QSize(), QPoint()));
+    const QRect base = paintedRect(render("<math><mi>a</mi></math>", 30, QSize(), QPoint()));
+    QVERIFY(!base.isEmpty());
+    QVERIFY2(root.width() > base.width() * 3 / 2, qPrintable(QString("%1 against %2").arg(root.width()).arg(base.width())));
 }
 
 void tst_QtMmlDocument::paintsOnlyInsideItsRect_data()
