@@ -1,0 +1,648 @@
+#include <QSignalSpy>
+#include <QtTest>
+#include <memory>
+
+#include "pxfakeserver.h"
+#include "pxpackrecord.h"
+#include "pxtcpclient.h"
+
+using namespace PxProtocol;
+
+// The client against scripted servers that misbehave in every way the
+// protocol allows.
+class tst_PxTcpClient : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void errorTexts_data();
+    void errorTexts();
+    void notLoggedInRefusesRequest();
+    void handshakeFailures_data();
+    void handshakeFailures();
+    void handshakeInTwoPieces();
+    void counterProposalIsAnsweredOnce();
+    void counterProposalsForever();
+    void loginAnswers_data();
+    void loginAnswers();
+    void replySplitAtEveryByte();
+    void twoRepliesInOneRead();
+    void replyAtTheSizeLimitIsAwaited();
+    void oversizedReplyDisconnects();
+    void unsolicitedMessageDisconnects();
+    void serverClosingMidRequest();
+    void connectionRefusedDoesNotReconnect();
+    void disconnectWhileWaitingToReconnect();
+    void noReplyTimesOut();
+    void secondRequestWhilePending();
+    void serverErrorReply();
+    void fetchReplyWithoutName();
+    void pollKeepsCallerResult();
+    void pollAnnouncesChangeOnce();
+    void requestWhilePollPending();
+    void pollStopsAtMismatch();
+    void fetchUpdatesObservedTime();
+    void deleteStopsObserving();
+    void nonLatin1NamesRefused_data();
+    void nonLatin1NamesRefused();
+    void projectTooLargeRefused();
+
+private:
+    std::unique_ptr<PxTcpClient> loggedIn(PxFakeServer &server);
+    static bool waitIdle(PxTcpClient &client, int ms = 5000);
+    static QByteArray fetchReply(const QString &name, const QString &time, const QByteArray &file);
+    static QByteArray timesReply(const QList<QPair<QString, QString>> &times);
+    static quint32 nextRequest(PxFakeServer &server);
+    static void pollNow(PxTcpClient &client);
+};
+
+void tst_PxTcpClient::pollNow(PxTcpClient &client)
+{
+    QVERIFY(QMetaObject::invokeMethod(&client, "slotGetLastModifide", Qt::DirectConnection));
+}
+
+// Polls are started by hand here, so no poll races the scripted replies.
+static const int POLL_MS = 3600000;
+static const int WAITING_MS = 600;
+
+void tst_PxTcpClient::initTestCase()
+{
+    PxTcpClient::setTimerPeriods(POLL_MS, 2000, WAITING_MS, 200);
+}
+
+void tst_PxTcpClient::cleanupTestCase()
+{
+    PxTcpClient::resetTimerPeriods();
+}
+
+bool tst_PxTcpClient::waitIdle(PxTcpClient &client, int ms)
+{
+    return QTest::qWaitFor([&] { return !client.RequestIsProcessing(); }, ms);
+}
+
+std::unique_ptr<PxTcpClient> tst_PxTcpClient::loggedIn(PxFakeServer &server)
+{
+    auto client = std::make_unique<PxTcpClient>();
+    client->ConnectToServer(QStringLiteral("127.0.0.1"), server.port(), QStringLiteral("u"), QStringLiteral("p"));
+    if (!server.acceptLogin() || !waitIdle(*client) || !client->IsConnected())
+        return nullptr;
+    return client;
+}
+
+QByteArray tst_PxTcpClient::fetchReply(const QString &name, const QString &time, const QByteArray &file)
+{
+    const QString doc = QStringLiteral("<!DOCTYPE PxServer>\n<ProjectProperty name=\"%1\" datatime=\"%2\"/>\n").arg(name, time);
+    return PxFakeServer::reply(CMD_GET_ROJECT, RES_SUCCESS, PxPackRecord::pack(doc, file));
+}
+
+QByteArray tst_PxTcpClient::timesReply(const QList<QPair<QString, QString>> &times)
+{
+    QString doc = QStringLiteral("<!DOCTYPE PxServer>\n<projectlist>\n");
+    for (const auto &t : times)
+        doc += QStringLiteral(" <project name=\"%1\" datatime=\"%2\"/>\n").arg(t.first, t.second);
+    doc += QStringLiteral("</projectlist>\n");
+    return PxFakeServer::reply(CMD_LAST_MODIFIED, RES_SUCCESS, doc.toUtf8());
+}
+
+// The next request of the caller; polls that come first are answered with
+// times older than any the tests observe, so they announce nothing.
+quint32 tst_PxTcpClient::nextRequest(PxFakeServer &server)
+{
+    for (;;) {
+        QByteArray body;
+        const quint32 command = server.readMessage(&body);
+        if (command != CMD_LAST_MODIFIED)
+            return command;
+        QList<QPair<QString, QString>> times;
+        const QRegularExpression name(QStringLiteral("name=\"([^\"]*)\""));
+        for (auto it = name.globalMatch(QString::fromUtf8(body)); it.hasNext();)
+            times.append({ it.next().captured(1), QStringLiteral("2000-01-01T00:00:00") });
+        server.send(timesReply(times));
+    }
+}
+
+void tst_PxTcpClient::errorTexts_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("success") << 1 << "Action is successful";
+    QTest::newRow("internal") << -1001 << "Internal program error -1001";
+    QTest::newRow("unknown command") << -1002 << "Internal program error -1002";
+    QTest::newRow("incorrect server") << -1003 << "Incorrect server work -1003";
+    QTest::newRow("connect") << -1004 << "Failed to connect to server";
+    QTest::newRow("timeout") << -1005 << "Timout error";
+    QTest::newRow("version") << -1012 << "Could not agree the protocol version";
+    QTest::newRow("login") << -1019 << "Incorrect login or password";
+    QTest::newRow("no project") << -1021 << "Project with the requested name not found";
+    QTest::newRow("denied") << -1050 << "Denied access to records";
+    QTest::newRow("not connected") << -103 << "Unknown error: -103";
+    QTest::newRow("refused") << -102 << "Unknown error: -102";
+}
+
+void tst_PxTcpClient::errorTexts()
+{
+    QFETCH(int, code);
+    QFETCH(QString, text);
+    PxTcpClient client;
+    QCOMPARE(client.ErrorToString(code), text);
+}
+
+void tst_PxTcpClient::notLoggedInRefusesRequest()
+{
+    PxTcpClient client;
+    client.GetProjectsList();
+    QVERIFY(!client.RequestIsProcessing());
+    unsigned command = 0;
+    QCOMPARE(client.GetRequestResult(command), int(RES_NOT_CONNECTED));
+    QCOMPARE(command, unsigned(CMD_GET_ROJECTS_LIST));
+}
+
+void tst_PxTcpClient::handshakeFailures_data()
+{
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<int>("code");
+    QTest::newRow("refusal c") << PxFakeServer::welcome('c', 0) << int(RES_VERSION_MISMATCH);
+    QTest::newRow("H with another version") << PxFakeServer::welcome('H', 1) << int(RES_VERSION_MISMATCH);
+    QTest::newRow("X with another version") << PxFakeServer::welcome('X', 20130724) << int(RES_INCORRECT_SERVER);
+    QTest::newRow("unknown letter") << PxFakeServer::welcome('Z') << int(RES_INCORRECT_SERVER);
+    QTest::newRow("six bytes") << PxFakeServer::welcome('X') + QByteArray(1, '\0') << int(RES_INCORRECT_SERVER);
+    QTest::newRow("no answer") << QByteArray() << int(RES_TIMEOUT);
+}
+
+void tst_PxTcpClient::handshakeFailures()
+{
+    QFETCH(QByteArray, answer);
+    QFETCH(int, code);
+    PxFakeServer server;
+    PxTcpClient client;
+    client.ConnectToServer(QStringLiteral("127.0.0.1"), server.port(), QStringLiteral("u"), QStringLiteral("p"));
+    QVERIFY(client.RequestIsProcessing());
+    QVERIFY(server.waitForPeer());
+    QCOMPARE(server.read(5), PxFakeServer::welcome('U'));
+    server.send(answer);
+    QVERIFY(waitIdle(client));
+    QCOMPARE(client.GetRequestResult(), code);
+    QVERIFY(!client.IsConnected());
+    QVERIFY(!client.IsConnecting());
+    QVERIFY(!client.isReconnecting());
+    QVERIFY(server.peerGone());
+}
+
+void tst_PxTcpClient::handshakeInTwoPieces()
+{
+    PxFakeServer server;
+    PxTcpClient client;
+    client.ConnectToServer(QStringLiteral("127.0.0.1"), server.port(), QStringLiteral("u"), QStringLiteral("p"));
+    QVERIFY(server.waitForPeer());
+    QCOMPARE(server.read(5), PxFakeServer::welcome('U'));
+    const QByteArray agreed = PxFakeServer::welcome('X');
+    server.send(agreed.left(3));
+    QTest::qWait(50);
+    QCOMPARE(server.pendingBytes(), 0);
+    server.send(agreed.mid(3));
+    QByteArray body;
+    QCOMPARE(server.readMessage(&body), quint32(CMD_AUTORIZATION));
+    QVERIFY(body.contains("username=\"u\""));
+    QVERIFY(body.startsWith("<!DOCTYPE PxServer>"));
+}
+
+void tst_PxTcpClient::counterProposalIsAnsweredOnce()
+{
+    PxFakeServer server;
+    PxTcpClient client;
+    client.ConnectToServer(QStringLiteral("127.0.0.1"), server.port(), QStringLiteral("u"), QStringLiteral("p"));
+    QVERIFY(server.waitForPeer());
+    QCOMPARE(server.read(5), PxFakeServer::welcome('U'));
+    server.send(PxFakeServer::welcome('H'));
+    QCOMPARE(server.read(5), PxFakeServer::welcome('U'));
+    QVERIFY(client.IsConnecting());
+    server.send(PxFakeServer::welcome('X'));
+    QCOMPARE(server.readMessage(), quint32(CMD_AUTORIZATION));
+}
+
+void tst_PxTcpClient::counterProposalsForever()
+{
+    PxFakeServer server;
+    PxTcpClient client;
+    client.ConnectToServer(QStringLiteral("127.0.0.1"), server.port(), QStringLiteral("u"), QStringLiteral("p"));
+    QVERIFY(server.waitForPeer());
+    int offers = 0;
+    while (server.read(5, 1000) == PxFakeServer::welcome('U')) {
+        ++offers;
+        server.send(PxFakeServer::welcome('H'));
+    }
+    QVERIFY(waitIdle(client));
+    QCOMPARE(offers, int(PxTcpClient::MAX_COUNTER_PROPOSALS));
+    QCOMPARE(client.GetRequestResult(), int(RES_VERSION_MISMATCH));
+    QVERIFY(!client.IsConnecting());
+}
+
+void tst_PxTcpClient::loginAnswers_data()
+{
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<bool>("connected");
+    QTest::newRow("accepted") << PxFakeServer::reply(CMD_AUTORIZATION, 118) << 1 << true;
+    QTest::newRow("refused") << PxFakeServer::reply(CMD_AUTORIZATION, -1019) << int(RES_LOGIN_REFUSED) << false;
+    QTest::newRow("state 1") << PxFakeServer::reply(CMD_AUTORIZATION, 1) << int(RES_INCORRECT_SERVER) << false;
+    QTest::newRow("state -102") << PxFakeServer::reply(CMD_AUTORIZATION, -102) << int(RES_INCORRECT_SERVER) << false;
+    QTest::newRow("another command") << PxFakeServer::reply(CMD_GET_ROJECTS_LIST, 118) << int(RES_INCORRECT_SERVER) << false;
+}
+
+void tst_PxTcpClient::loginAnswers()
+{
+    QFETCH(QByteArray, answer);
+    QFETCH(int, code);
+    QFETCH(bool, connected);
+    PxFakeServer server;
+    PxTcpClient client;
+    client.ConnectToServer(QStringLiteral("127.0.0.1"), server.port(), QStringLiteral("u"), QStringLiteral("p"));
+    QVERIFY(server.waitForPeer());
+    server.read(5);
+    server.send(PxFakeServer::welcome('X'));
+    QCOMPARE(server.readMessage(), quint32(CMD_AUTORIZATION));
+    server.send(answer);
+    QVERIFY(waitIdle(client));
+    unsigned command = 0;
+    QCOMPARE(client.GetRequestResult(command), code);
+    QCOMPARE(command, unsigned(CMD_AUTORIZATION));
+    QCOMPARE(client.IsConnected(), connected);
+    QVERIFY(!client.IsConnecting());
+    QVERIFY(!client.isReconnecting());
+}
+
+void tst_PxTcpClient::replySplitAtEveryByte()
+{
+    PxFakeServer server;
+    auto client = loggedIn(server);
+    QVERIFY(client);
+    client->GetProjectsList();
+    QCOMPARE(server.readMessage(), quint32(CMD_GET_ROJECTS_LIST));
+    const QByteArray list("<!DOCTYPE PxServer>\n<projectlist number=\"0\"/>\n");
+    server.sendSlowly(PxFakeServer::reply(CMD_GET_ROJECTS_LIST, 1, list));
+    QVERIFY(waitIdle(*client));
+    unsigned command = 0;
+    QByteArray body;
+    QCOMPARE(client->GetRequestResult(command, body), 1);
+    QCOMPARE(command, unsigned(CMD_GET_ROJECTS_LIST));
+    QCOMPARE(body, list);
+    QVERIFY(client->IsConnected());
+}
+
+void tst_PxTcpClient::twoRepliesInOneRead()
+{
+    PxFakeServer server;
+    auto client = loggedIn(server);
+    QVERIFY(client);
+    client->SendRequest(CMD_MIRROR, "one");
+    client->SendRequest(CMD_MIRROR, "two");
+    QCOMPARE(client->GetRequestResult(), int(RES_INCORRECT_SERVER));
+    QCOMPARE(server.readMessage(), quint32(CMD_MIRROR));
+    QCOMPARE(server.readMessage(), quint32(CMD_MIRROR));
+    server.send(PxFakeServer::reply(CMD_MIRROR, 1, "one") + PxFakeServer::reply(CMD_MIRROR, 1, "two"));
+    QVERIFY(waitIdle(*client));
+    unsigned command = 0;
+    QByteArray body;
+    QCOMPARE(client->GetRequestResult(command, body), 1);
+    QCOMPARE(body, QByteArray("two"));
+    QVERIFY(client->IsConnected());
+}
+
+void tst_PxTcpClient::replyAtTheSizeLimitIsAwaited()
+{
+    PxFakeServer server;
+    auto client = loggedIn(server);
+    QVERIFY(client);
+    client->GetProjectsList();
+    server.readMessage();
+    PxMessage header;
+    header.command = CMD_GET_ROJECTS_LIST;
+    header.datasize = quint32(PxTcpClient::MESSAGE_SIZE_LIMIT);
+    header.state = 1;
+    server.send(header.toBytes());
+    QTest::qWait(WAITING_MS / 3);
+    QVERIFY(client->IsConnected());
+    QVERIFY(client->RequestIsProcessing());
+}
+
+void tst_PxTcpClient::oversizedReplyDisconnects()
+{
+    PxFakeServer server;
+    auto client = loggedIn(server);
+    QVERIFY(client);
+    client->GetProjectsList();
+    server.readMessage();
+    PxMessage header;
+    header.command = CMD_GET_ROJECTS_LIST;
+    header.datasize = quint32(PxTcpClient::MESSAGE_SIZE_LIMIT + 1);
+    header.state = 1;
+    server.send(header.toBytes());
+    QVERIFY(server.peerGone());
+    QVERIFY(waitIdle(*client));
+    QVERIFY(!client->IsConnected());
+    QVERIFY(!client->isReconnecting());
+    QVERIFY(client->GetRequestResult() < 0);
+}
+
+void tst_PxTcpClient::unsolicitedMessageDisconnects()
+{
+    PxFakeServer server;
+    auto client = loggedIn(server);
+    QVERIFY(client);
+    server.send(PxFakeServer::reply(CMD_GET_ROJECTS_LIST, 1, "<x/>"));
+    QVERIFY(server.peerGone());
+    QVERIFY(!client->IsConnected());
+    QVERIFY(!client->isReconnecting());
+    QCOMPARE(client->GetRequestResult(), 1);
+}
+
+void tst_PxTcpClient::serverClosingMidRequest()
+{
+    PxFakeServer server;
+    auto client = loggedIn(server);
+    QVERIFY(client);
+    QByteArray project("lesson bytes");
+    client->SaveProject(QStringLiteral("lesson"), project);
+    QCOMPARE(server.readMessage(), quint32(CMD_SAVE_ROJECT));
+    server.closePeer();
+    QVERIFY(waitIdle(*client));
+    unsigned command = 0;
+    QCOMPARE(client->GetRequestResult(command), int(RES_CONNECT_FAILED));
+    QCOMPARE(command, unsigned(CMD_SAVE_ROJECT));
+    QVERIFY(client->isReconnecting());
+    QVERIFY(!client->IsConnected());
+    client->DisconnectFromServer();
+    QVERIFY(!client->isReconnecting());
+}
+
+void tst_PxTcpClient::connectionRefusedDoesNotReconnect()
+{
+    quint16 port = 0;
+    {
+        PxFakeServer closed;
+        port = closed.port();
+    }
+    PxTcpClient client;
+    client.ConnectToServer(QStringLiteral("127.0.0.1"), port, QStringLiteral("u"), QStringLiteral("p"));
+    QVERIFY(waitIdle(client));
+    QCOMPARE(client.GetRequestResult(), int(RES_CONNECT_FAILED));
+    QVERIFY(!client.isReconnecting());
+}
+
+void tst_PxTcpClient::disconnectWhileWaitingToReconnect()
+{
+    PxFakeServer server;
+    auto client = loggedIn(server);
+    QVERIFY(client);
+    server.closePeer();
+    QVERIFY(QTest::qWaitFor([&] { return client->isReconnecting(); }, 5000));
+    QVERIFY(!client->RequestIsProcessing() || client->IsConnecting());
+    client->DisconnectFromServer();
+    QVERIFY(!client->isReconnecting());
+    QVERIFY(!client->IsConnecting());
+    // Idle again: a new connection by hand works.
+    PxFakeServer second;
+    client->ConnectToServer(QStringLiteral("127.0.0.1"), second.port(), QStringLiteral("u"), QStringLiteral("p"));
+    QVERIFY(second.acceptLogin());
+    QVERIFY(waitIdle(*client));
+    QVERIFY(client->IsConnected());
+}
+
+void tst_PxTcpClient::noReplyTimesOut()
+{
+    PxFakeServer server;
+    auto client = loggedIn(server);
+    QVERIFY(client);
+    client->GetProjectsList();
+    QVERIFY(waitIdle(*client, WAITING_MS * 10));
+    QCOMPARE(client->GetRequestResult(), int(RES_TIMEOUT));
+    QVERIFY(!client->isReconnecting());
+}
+
+void tst_PxTcpClient::secondRequestWhilePending()
+{
+    PxFakeServer server;
+    auto client = loggedIn(server);
+    QVERIFY(client);
+    client->GetProjectsList();
+    client->GetProject(QStringLiteral("a"));
+    unsigned command = 0;
+    QCOMPARE(client->GetRequestResult(command), int(RES_INCORRECT_SERVER));
+    QCOMPARE(command, unsigned(CMD_GET_ROJECT));
+}
+
+void tst_PxTcpClient::serverErrorReply()
+{
+    PxFakeServer server;
+    auto client = loggedIn(server);
+    QVERIFY(client);
+    client->GetProject(QStringLiteral("missing"));
+    QByteArray body;
+    QCOMPARE(server.readMessage(&body), quint32(CMD_GET_ROJECT));
+    QCOMPARE(body, QByteArray("missing"));
+    server.send(PxFakeServer::reply(CMD_GET_ROJECT, RES_NO_SUCH_PROJECT));
+    QVERIFY(waitIdle(*client));
+    QCOMPARE(client->GetRequestResult(), int(RES_NO_SUCH_PROJECT));
+    QVERIFY(client->observed().isEmpty());
+    QVERIFY(client->IsConnected());
+}
+
+void tst_PxTcpClient::fetchReplyWithoutName()
+{
+    PxFakeServer server;
+    auto client = loggedIn(server);
+    QVERIFY(client);
+    client->GetProject(QStringLiteral("a"));
+    server.readMessage();
+    server.send(fetchReply(QString(), QStringLiteral("2020-01-01T00:00:00"), "file"));
+    QVERIFY(waitIdle(*client));
+    QCOMPARE(client->GetRequestResult(), int(RES_INCORRECT_SERVER));
+    QVERIFY(client->IsConnected());
+}
+
+void tst_PxTcpClient::pollKeepsCallerResult()
+{
+    PxFakeServer server;
+    auto client = loggedIn(server);
+    QVERIFY(client);
+    client->GetProject(QStringLiteral("a"));
+    server.readMessage();
+    server.send(fetchReply(QStringLiteral("a"), QStringLiteral("2020-01-01T00:00:00"), "file"));
+    QVERIFY(waitIdle(*client));
+    // The next poll fails on the server; the fetched result must stay readable.
+    QCOMPARE((pollNow(*client), server.readMessage()), quint32(CMD_LAST_MODIFIED));
+    server.send(PxFakeServer::reply(CMD_LAST_MODIFIED, RES_INTERNAL_ERROR));
+    QVERIFY(waitIdle(*client));
+    QTest::qWait(20);
+    unsigned command = 0;
+    QByteArray body;
+    QCOMPARE(client->GetRequestResult(command, body), 1);
+    QCOMPARE(command, unsigned(CMD_GET_ROJECT));
+    QCOMPARE(body, QByteArray("file"));
+}
+
+void tst_PxTcpClient::pollAnnouncesChangeOnce()
+{
+    PxFakeServer server;
+    auto client = loggedIn(server);
+    QVERIFY(client);
+    const QString old = QStringLiteral("2020-01-01T00:00:00");
+    for (const char *name : { "a", "b", "c" }) {
+        client->GetProject(QString::fromLatin1(name));
+        nextRequest(server);
+        server.send(fetchReply(QString::fromLatin1(name), old, "f"));
+        QVERIFY(waitIdle(*client));
+    }
+    QSignalSpy spy(client.get(), &PxTcpClient::sigProjectChanged);
+    const QString later = QStringLiteral("2020-01-01T00:00:05");
+    QByteArray names;
+    QCOMPARE((pollNow(*client), server.readMessage(&names)), quint32(CMD_LAST_MODIFIED));
+    QVERIFY(names.contains("name=\"a\"") && names.contains("name=\"c\""));
+    server.send(timesReply({ { "a", old }, { "b", later }, { "c", old } }));
+    QVERIFY(spy.wait(2000));
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.at(0).at(1).toString(), QStringLiteral("b"));
+    QCOMPARE(spy.at(0).at(0).value<PxTcpClient *>(), client.get());
+    QCOMPARE((pollNow(*client), server.readMessage()), quint32(CMD_LAST_MODIFIED));
+    server.send(timesReply({ { "a", old }, { "b", later }, { "c", old } }));
+    QVERIFY(waitIdle(*client));
+    QTest::qWait(20);
+    QCOMPARE(spy.count(), 1);
+}
+
+// A poll is the client's own business: a caller's request sent while one is
+// on the wire is no breach of one request at a time.
+void tst_PxTcpClient::requestWhilePollPending()
+{
+    PxFakeServer server;
+    auto client = loggedIn(server);
+    QVERIFY(client);
+    const QString old = QStringLiteral("2020-01-01T00:00:00");
+    client->GetProject(QStringLiteral("a"));
+    server.readMessage();
+    server.send(fetchReply(QStringLiteral("a"), old, "f"));
+    QVERIFY(waitIdle(*client));
+    QCOMPARE((pollNow(*client), server.readMessage()), quint32(CMD_LAST_MODIFIED));
+    client->GetProjectsList();
+    QCOMPARE(client->GetRequestResult(), 1);
+    QCOMPARE(server.readMessage(), quint32(CMD_GET_ROJECTS_LIST));
+    server.send(timesReply({ { "a", old } }) + PxFakeServer::reply(CMD_GET_ROJECTS_LIST, 1, "<projectlist/>"));
+    QVERIFY(waitIdle(*client));
+    unsigned command = 0;
+    QByteArray body;
+    QCOMPARE(client->GetRequestResult(command, body), 1);
+    QCOMPARE(command, unsigned(CMD_GET_ROJECTS_LIST));
+    QCOMPARE(body, QByteArray("<projectlist/>"));
+}
+
+void tst_PxTcpClient::pollStopsAtMismatch()
+{
+    PxFakeServer server;
+    auto client = loggedIn(server);
+    QVERIFY(client);
+    const QString old = QStringLiteral("2020-01-01T00:00:00");
+    for (const char *name : { "a", "b" }) {
+        client->GetProject(QString::fromLatin1(name));
+        nextRequest(server);
+        server.send(fetchReply(QString::fromLatin1(name), old, "f"));
+        QVERIFY(waitIdle(*client));
+    }
+    QSignalSpy spy(client.get(), &PxTcpClient::sigProjectChanged);
+    QCOMPARE((pollNow(*client), server.readMessage()), quint32(CMD_LAST_MODIFIED));
+    server.send(timesReply({ { "b", "2021-01-01T00:00:00" }, { "a", "2021-01-01T00:00:00" } }));
+    QVERIFY(waitIdle(*client));
+    QTest::qWait(20);
+    QCOMPARE(spy.count(), 0);
+    QVERIFY(client->IsConnected());
+}
+
+void tst_PxTcpClient::fetchUpdatesObservedTime()
+{
+    PxFakeServer server;
+    auto client = loggedIn(server);
+    QVERIFY(client);
+    const QString later = QStringLiteral("2020-01-01T00:00:09");
+    client->GetProject(QStringLiteral("a"));
+    nextRequest(server);
+    server.send(fetchReply(QStringLiteral("a"), QStringLiteral("2020-01-01T00:00:00"), "old"));
+    QVERIFY(waitIdle(*client));
+    // The editor reloads the changed project; the poll after it reports nothing new.
+    client->GetProject(QStringLiteral("a"));
+    nextRequest(server);
+    server.send(fetchReply(QStringLiteral("a"), later, "new"));
+    QVERIFY(waitIdle(*client));
+    QCOMPARE(client->observed().size(), 1);
+    QCOMPARE(client->observed().first().time, QDateTime::fromString(later, Qt::ISODate));
+    QSignalSpy spy(client.get(), &PxTcpClient::sigProjectChanged);
+    QCOMPARE((pollNow(*client), server.readMessage()), quint32(CMD_LAST_MODIFIED));
+    server.send(timesReply({ { "a", later } }));
+    QVERIFY(waitIdle(*client));
+    QTest::qWait(20);
+    QCOMPARE(spy.count(), 0);
+}
+
+void tst_PxTcpClient::deleteStopsObserving()
+{
+    PxFakeServer server;
+    auto client = loggedIn(server);
+    QVERIFY(client);
+    client->GetProject(QStringLiteral("a"));
+    nextRequest(server);
+    server.send(fetchReply(QStringLiteral("a"), QStringLiteral("2020-01-01T00:00:00"), "f"));
+    QVERIFY(waitIdle(*client));
+    QVERIFY(client->ProjectIsOpen(QStringLiteral("a")));
+    client->DeleteProject(QStringLiteral("a"));
+    QVERIFY(!client->ProjectIsOpen(QStringLiteral("a")));
+    nextRequest(server);
+    server.send(PxFakeServer::reply(CMD_DELET_ROJECT, RES_WRITE_DENIED));
+    QVERIFY(waitIdle(*client));
+    QCOMPARE(client->GetRequestResult(), int(RES_WRITE_DENIED));
+    QVERIFY(!client->ProjectIsOpen(QStringLiteral("a")));
+}
+
+void tst_PxTcpClient::nonLatin1NamesRefused_data()
+{
+    QTest::addColumn<int>("operation");
+    QTest::newRow("fetch") << 0;
+    QTest::newRow("save") << 1;
+    QTest::newRow("delete") << 2;
+}
+
+void tst_PxTcpClient::nonLatin1NamesRefused()
+{
+    QFETCH(int, operation);
+    PxFakeServer server;
+    auto client = loggedIn(server);
+    QVERIFY(client);
+    const QString name = QStringLiteral("урок");
+    QByteArray data("x");
+    if (operation == 0)
+        client->GetProject(name);
+    else if (operation == 1)
+        client->SaveProject(name, data);
+    else
+        client->DeleteProject(name);
+    QVERIFY(!client->RequestIsProcessing());
+    QCOMPARE(client->GetRequestResult(), int(PxTcpClient::RES_NAME_NOT_LATIN1));
+    QVERIFY(!client->ErrorToString(PxTcpClient::RES_NAME_NOT_LATIN1).startsWith(QLatin1String("Unknown")));
+    QTest::qWait(30);
+    QCOMPARE(server.pendingBytes(), 0);
+    QVERIFY(client->IsConnected());
+}
+
+void tst_PxTcpClient::projectTooLargeRefused()
+{
+    PxFakeServer server;
+    auto client = loggedIn(server);
+    QVERIFY(client);
+    QByteArray huge(int(PxTcpClient::MESSAGE_SIZE_LIMIT) - 100, 'x');
+    client->SaveProject(QStringLiteral("big"), huge);
+    QVERIFY(!client->RequestIsProcessing());
+    QCOMPARE(client->GetRequestResult(), int(PxTcpClient::RES_PROJECT_TOO_LARGE));
+    QTest::qWait(30);
+    QCOMPARE(server.pendingBytes(), 0);
+}
+
+QTEST_GUILESS_MAIN(tst_PxTcpClient)
+#include "tst_pxtcpclient.moc"

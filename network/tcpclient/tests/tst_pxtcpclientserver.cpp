@@ -1,0 +1,203 @@
+#include <QDomDocument>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+#include "pxprotocol.h"
+#include "pxtcpclient.h"
+
+using namespace PxProtocol;
+
+// The client against the real classroom server program on 127.0.0.1.
+class tst_PxTcpClientServer : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void wholeSession();
+    void wrongPassword();
+    void changeByAnotherClientAnnouncedOnce();
+    void ownSaveIsNoChange();
+    void serverStopEndsPendingRequest();
+
+private:
+    std::unique_ptr<PxTcpClient> connectClient(const QString &password = QStringLiteral("80716"));
+    static bool waitIdle(PxTcpClient &client, int ms = 10000);
+    bool startServer();
+
+    QTemporaryDir m_dir;
+    QProcess m_server;
+    quint16 m_port = 0;
+};
+
+bool tst_PxTcpClientServer::waitIdle(PxTcpClient &client, int ms)
+{
+    return QTest::qWaitFor([&] { return !client.RequestIsProcessing(); }, ms);
+}
+
+bool tst_PxTcpClientServer::startServer()
+{
+    m_server.setWorkingDirectory(m_dir.path());
+    m_server.setProcessChannelMode(QProcess::SeparateChannels);
+    m_server.setStandardErrorFile(m_dir.filePath(QStringLiteral("server.log")));
+    m_server.start(QStringLiteral(PX_SERVER_PROGRAM),
+                   { QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--listen"), QStringLiteral("127.0.0.1") });
+    if (!m_server.waitForStarted(10000))
+        return false;
+    if (!QTest::qWaitFor([&] { return m_server.canReadLine(); }, 10000))
+        return false;
+    const QString line = QString::fromUtf8(m_server.readLine());
+    const QRegularExpressionMatch match = QRegularExpression(QStringLiteral(":(\\d+),")).match(line);
+    m_port = match.hasMatch() ? quint16(match.captured(1).toUInt()) : 0;
+    return m_port != 0;
+}
+
+void tst_PxTcpClientServer::initTestCase()
+{
+    PxTcpClient::setTimerPeriods(150, 5000, 5000, 200);
+    QVERIFY(m_dir.isValid());
+    QVERIFY(startServer());
+}
+
+void tst_PxTcpClientServer::cleanupTestCase()
+{
+    if (m_server.state() != QProcess::NotRunning) {
+        m_server.terminate();
+        QVERIFY(m_server.waitForFinished(10000));
+        QCOMPARE(m_server.exitCode(), 0);
+    }
+    QFile log(m_dir.filePath(QStringLiteral("server.log")));
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    QVERIFY2(!log.readAll().contains("80716"), "the password reached the server log");
+    PxTcpClient::resetTimerPeriods();
+}
+
+std::unique_ptr<PxTcpClient> tst_PxTcpClientServer::connectClient(const QString &password)
+{
+    auto client = std::make_unique<PxTcpClient>();
+    client->ConnectToServer(QStringLiteral("127.0.0.1"), m_port, QStringLiteral("visitator"), password);
+    waitIdle(*client);
+    return client;
+}
+
+void tst_PxTcpClientServer::wholeSession()
+{
+    auto client = connectClient();
+    QVERIFY(client->IsConnected());
+    QCOMPARE(client->GetRequestResult(), 1);
+
+    QByteArray project("PK\x03\x04 a lesson \x00\xff\x01", 17);
+    client->SaveProject(QStringLiteral("lesson.pxf"), project);
+    QVERIFY(waitIdle(*client));
+    unsigned command = 0;
+    QByteArray body;
+    QCOMPARE(client->GetRequestResult(command, body), 1);
+    QCOMPARE(command, unsigned(CMD_SAVE_ROJECT));
+    QVERIFY(body.contains("success=\"true\""));
+    QVERIFY(client->ProjectIsOpen(QStringLiteral("lesson")));
+
+    client->GetProjectsList();
+    QVERIFY(waitIdle(*client));
+    QCOMPARE(client->GetRequestResult(command, body), 1);
+    QDomDocument list;
+    QVERIFY(list.setContent(body));
+    QCOMPARE(list.documentElement().firstChildElement().attribute(QStringLiteral("name")), QStringLiteral("lesson"));
+
+    client->GetProject(QStringLiteral("lesson"));
+    QVERIFY(waitIdle(*client));
+    QCOMPARE(client->GetRequestResult(command, body), 1);
+    QCOMPARE(command, unsigned(CMD_GET_ROJECT));
+    QCOMPARE(body, project);
+
+    client->SendRequest(CMD_MIRROR, "echo");
+    QVERIFY(waitIdle(*client));
+    QCOMPARE(client->GetRequestResult(command, body), 1);
+    QCOMPARE(body, QByteArray("echo"));
+
+    client->DeleteProject(QStringLiteral("lesson"));
+    QVERIFY(!client->ProjectIsOpen(QStringLiteral("lesson")));
+    QVERIFY(waitIdle(*client));
+    QCOMPARE(client->GetRequestResult(), 1);
+    client->GetProject(QStringLiteral("lesson"));
+    QVERIFY(waitIdle(*client));
+    QCOMPARE(client->GetRequestResult(), int(RES_NO_SUCH_PROJECT));
+    QVERIFY(client->IsConnected());
+    client->DisconnectFromServer();
+    QVERIFY(!client->IsConnected());
+    QVERIFY(!client->isReconnecting());
+}
+
+void tst_PxTcpClientServer::wrongPassword()
+{
+    auto client = connectClient(QStringLiteral("wrong"));
+    QVERIFY(!client->IsConnected());
+    QVERIFY(!client->IsConnecting());
+    QVERIFY(!client->isReconnecting());
+    QCOMPARE(client->GetRequestResult(), int(RES_LOGIN_REFUSED));
+}
+
+void tst_PxTcpClientServer::changeByAnotherClientAnnouncedOnce()
+{
+    auto watcher = connectClient();
+    auto writer = connectClient();
+    QVERIFY(watcher->IsConnected() && writer->IsConnected());
+    QByteArray first("version one");
+    writer->SaveProject(QStringLiteral("shared"), first);
+    QVERIFY(waitIdle(*writer));
+    watcher->GetProject(QStringLiteral("shared"));
+    QVERIFY(waitIdle(*watcher));
+    QCOMPARE(watcher->GetRequestResult(), 1);
+
+    QSignalSpy spy(watcher.get(), &PxTcpClient::sigProjectChanged);
+    QTest::qWait(1100); // modification times have a resolution of one second
+    QByteArray second("version two");
+    writer->SaveProject(QStringLiteral("shared"), second);
+    QVERIFY(waitIdle(*writer));
+    QCOMPARE(writer->GetRequestResult(), 1);
+    QVERIFY(spy.wait(3000));
+    QCOMPARE(spy.at(0).at(1).toString(), QStringLiteral("shared"));
+    QTest::qWait(600); // several more polls
+    QCOMPARE(spy.count(), 1);
+    // The poll left the watcher's last fetch readable.
+    unsigned command = 0;
+    QByteArray body;
+    QCOMPARE(watcher->GetRequestResult(command, body), 1);
+    QCOMPARE(command, unsigned(CMD_GET_ROJECT));
+    QCOMPARE(body, first);
+}
+
+void tst_PxTcpClientServer::ownSaveIsNoChange()
+{
+    auto client = connectClient();
+    QByteArray data("mine");
+    client->SaveProject(QStringLiteral("own"), data);
+    QVERIFY(waitIdle(*client));
+    QSignalSpy spy(client.get(), &PxTcpClient::sigProjectChanged);
+    QTest::qWait(600);
+    QCOMPARE(spy.count(), 0);
+}
+
+void tst_PxTcpClientServer::serverStopEndsPendingRequest()
+{
+    auto client = connectClient();
+    QVERIFY(client->IsConnected());
+    QByteArray data("before stop");
+    client->SaveProject(QStringLiteral("last"), data);
+    QVERIFY(waitIdle(*client));
+    m_server.terminate();
+    QVERIFY(m_server.waitForFinished(10000));
+    QCOMPARE(m_server.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(m_server.exitCode(), 0);
+    QVERIFY(QTest::qWaitFor([&] { return client->isReconnecting(); }, 5000));
+    QVERIFY(!client->IsConnected());
+    client->DisconnectFromServer();
+    QVERIFY(!client->isReconnecting());
+}
+
+QTEST_GUILESS_MAIN(tst_PxTcpClientServer)
+#include "tst_pxtcpclientserver.moc"
