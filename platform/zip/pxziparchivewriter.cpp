@@ -1,5 +1,7 @@
 #include "pxziparchivewriter.h"
 #include "pxprojectsziplib.h"
+#include "pxzipdeflater.h"
+#include "pxzippackedsource.h"
 
 #include <QDebug>
 #include <QDir>
@@ -11,11 +13,15 @@
 
 namespace {
 // The level Info-ZIP uses by default: a good balance of size and speed.
-const zip_uint32_t DeflateLevel = 6;
+const int DeflateLevel = 6;
+// Files up to this size are packed in memory by our own deflater; larger ones
+// are streamed through libzip, where setting up a stream per entry costs little.
+const qint64 PackInMemoryLimit = 256 * 1024;
 }
 
 PxZipArchiveWriter::PxZipArchiveWriter(const QString &target)
     : m_target(QFileInfo(target).absoluteFilePath())
+    , m_deflater(new PxZipDeflater(DeflateLevel))
 {
 }
 
@@ -48,7 +54,9 @@ qint16 PxZipArchiveWriter::open()
 
 bool PxZipArchiveWriter::addFile(const QString &path, const QString &name)
 {
-    zip_source_t *source = zip_source_file(m_archive, QFile::encodeName(path).constData(), 0, -1);
+    const bool streamed = QFileInfo(path).size() > PackInMemoryLimit;
+    zip_source_t *source = streamed ? zip_source_file(m_archive, QFile::encodeName(path).constData(), 0, -1)
+                                    : PxZipPackedSource::create(m_archive, path, m_deflater.get());
     if (!source)
         return false;
     const zip_int64_t index = zip_file_add(m_archive, name.toUtf8().constData(), source,
@@ -58,7 +66,8 @@ bool PxZipArchiveWriter::addFile(const QString &path, const QString &name)
         return false;
     }
     ++m_entries;
-    return zip_set_file_compression(m_archive, zip_uint64_t(index), ZIP_CM_DEFLATE, DeflateLevel) == 0;
+    return !streamed
+        || zip_set_file_compression(m_archive, zip_uint64_t(index), ZIP_CM_DEFLATE, DeflateLevel) == 0;
 }
 
 bool PxZipArchiveWriter::addFolder(const QString &name)

@@ -2,8 +2,10 @@
 
 #include <QString>
 #include <QtGlobal>
+#include <memory>
 
 typedef struct zip zip_t;
+class PxZipDeflater;
 
 // Writes a new archive beside its target and moves it over the target only
 // when it is complete, so a failure never destroys an existing file.
@@ -26,5 +28,6 @@ private:
     QString m_target;
     QString m_tempPath;
     zip_t *m_archive = nullptr;
+    std::unique_ptr<PxZipDeflater> m_deflater; // shared by the entries, which libzip packs one at a time
     int m_entries = 0;
 };

@@ -180,6 +180,8 @@ void tst_PxProjectsZipLib::makeSourceFolder(const QString &folder)
 {
     QVERIFY(writeFile(folder + "/document.xml", "<!DOCTYPE PlurexProject>\n<Version_20130212/>\n"));
     QVERIFY(writeFile(folder + "/media/picture one.png", randomBytes(200 * 1024, 7)));
+    // Large files take another path through the packer than small ones.
+    QVERIFY(writeFile(folder + "/media/clip.bin", randomBytes(64 * 1024, 8).repeated(6)));
     QVERIFY(writeFile(folder + QString::fromUtf8("/Übung/формула_α.txt"), QString::fromUtf8("Größe ≤ 2π").toUtf8()));
     QVERIFY(writeFile(folder + "/.hidden", "kept too"));
     QVERIFY(writeFile(folder + "/empty.txt", QByteArray()));
