@@ -1,14 +1,28 @@
 #include "pxarchelement.h"
 
 #include <QDebug>
+#include <QFileInfo>
 #include "pxnecropolis.h"
+#include "pxpageelement.h"
 #include "pxprojectsmanager.h"
 #include "pxscenarioactionelement.h"
 #include "pxscenariorunner.h"
 
 namespace {
 const quint16 undoCapacity = 100;
+
+// The page items directly on an element, in graphics child order.
+QList<PxPageElement *> pageElementsOf(const QGraphicsItem *item)
+{
+    QList<PxPageElement *> elements;
+    const QList<QGraphicsItem *> children = item->childItems();
+    for (QGraphicsItem *child : children) {
+        if (auto *element = dynamic_cast<PxPageElement *>(child))
+            elements.append(element);
+    }
+    return elements;
 }
+} // namespace
 
 PxArchElement::PxArchElement(PxProjectsManager *manager)
     : QGraphicsObject(nullptr)
@@ -49,6 +63,8 @@ void PxArchElement::stopAllActivities()
         if (child)
             child->stopAllActivities();
     }
+    for (PxPageElement *element : pageElementsOf(this))
+        element->stopAllActivities();
 }
 
 void PxArchElement::setEditableMode(bool editable)
@@ -179,7 +195,46 @@ bool PxArchElement::isItemInChilds(QGraphicsItem *item) const
         if (child && (child == item || child->isItemInChilds(item)))
             return true;
     }
+    for (PxPageElement *element : pageElementsOf(this)) {
+        if (element == item || element->isItemInChilds(item))
+            return true;
+    }
     return false;
+}
+
+QList<QGraphicsItem *> PxArchElement::findChildGraphicItems(int type) const
+{
+    QList<QGraphicsItem *> found;
+    for (PxPageElement *element : pageElementsOf(this)) {
+        if (element->type() != type)
+            continue;
+        found.append(element);
+        found.append(element->findChildGraphicItems(type));
+    }
+    return found;
+}
+
+QList<PxPageElement *> PxArchElement::isResourceShared(QString fileName) const
+{
+    QList<PxPageElement *> shared;
+    if (fileName.isEmpty())
+        return shared;
+    for (PxPageElement *element : pageElementsOf(this))
+        shared.append(element->isResourceShared(fileName));
+    for (PxArchElement *child : m_logicChilds) {
+        if (child)
+            shared.append(child->isResourceShared(fileName));
+    }
+    if (undoStack) {
+        const QString wanted = QFileInfo(fileName).absoluteFilePath();
+        const QList<QGraphicsItem *> deleted = undoStack->deletedItemsInNecropolis();
+        for (QGraphicsItem *item : deleted) {
+            auto *element = dynamic_cast<PxPageElement *>(item);
+            if (element && QFileInfo(element->resFileName()).absoluteFilePath() == wanted)
+                shared.append(element);
+        }
+    }
+    return shared;
 }
 
 bool PxArchElement::isTakenBy(PxFlags::PxArchElementFlags flags) const

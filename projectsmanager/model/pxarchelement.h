@@ -7,12 +7,12 @@
 #include <QStringList>
 #include "pxelement.h"
 #include "pxmodeltypes.h"
+#include "pxnecropolis.h"
 #include "pxprojectsmanagerlib_export.h"
 #include "pxscenarioengine.h"
 #include "pxscenariotags.h"
 
 class QDomElement;
-class PxNecropolis;
 class PxPageElement;
 class PxProjectsManager;
 class PxScenarioActionElement;
@@ -53,6 +53,8 @@ public:
     PxArchElement *rootParent() const;
     bool isItemInChilds(PxArchElement *element) const;
     bool isItemInChilds(QGraphicsItem *item) const;
+    QList<QGraphicsItem *> findChildGraphicItems(int type) const;
+    QList<PxPageElement *> isResourceShared(QString fileName) const;
 
     // Pre-order flattening of the whole tree and navigation in it.
     void addToArchList(QList<PxArchElement *> &list, PxFlags::PxArchElementFlags flags);

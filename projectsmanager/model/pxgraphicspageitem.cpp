@@ -1,7 +1,32 @@
 #include "pxgraphicspageitem.h"
 
+#include <QDebug>
+#include <QDomDocument>
+#include <QDomElement>
 #include <QPainter>
+#include "pxpageelement.h"
 #include "pxprojectsmanager.h"
+#include "pxxmlnumber.h"
+
+namespace {
+
+// Item kinds a page writes, by type above QGraphicsItem::UserType.
+bool isWrittenItemKind(int type)
+{
+    switch (type - QGraphicsItem::UserType) {
+    case 50: case 51: case 53: case 54: case 55: case 56: case 58: case 59:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString flagText(bool flag)
+{
+    return flag ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+} // namespace
 
 PxGraphicsPageItem::PxGraphicsPageItem(PxProjectsManager *manager)
     : PxArchElement(manager)
@@ -52,6 +77,40 @@ void PxGraphicsPageItem::setName(QString name)
 {
     m_pageName = name;
     emit itemAction(this, PxPageNameChanged);
+}
+
+void PxGraphicsPageItem::save(QString resDir, QDomDocument &doc, QDomElement &parent)
+{
+    qDebug() << "PxGraphicsPageItem::save() >> Inside!";
+    QDomElement element = doc.createElement(QStringLiteral("Page"));
+    element.setAttribute(QStringLiteral("x"), PxXmlNumber::toText(pos().x()));
+    element.setAttribute(QStringLiteral("y"), PxXmlNumber::toText(pos().y()));
+    element.setAttribute(QStringLiteral("width"), PxXmlNumber::toText(rect().width()));
+    element.setAttribute(QStringLiteral("height"), PxXmlNumber::toText(rect().height()));
+    element.setAttribute(QStringLiteral("name"), name());
+    element.setAttribute(QStringLiteral("uniqueId"), uniqueId());
+    element.setAttribute(QStringLiteral("visited"), flagText(isVisited()));
+    element.setAttribute(QStringLiteral("passed"), flagText(isPassed()));
+    element.setAttribute(QStringLiteral("locked"), flagText(isLocked()));
+    scenarioEngine.save(doc, element);
+    parent.appendChild(element);
+
+    qDebug() << "Saving child pages";
+    const QList<PxArchElement *> childs = logicChilds();
+    for (PxArchElement *child : childs) {
+        if (auto *page = dynamic_cast<PxGraphicsPageItem *>(child)) {
+            qDebug() << "Page is! Saving...";
+            page->save(resDir, doc, element);
+        }
+    }
+    const QList<QGraphicsItem *> items = childItems();
+    for (QGraphicsItem *item : items) {
+        auto *pageElement = dynamic_cast<PxPageElement *>(item);
+        if (!pageElement || !isWrittenItemKind(item->type()))
+            continue;
+        qDebug() << "Item of type" << item->type() - QGraphicsItem::UserType << "is! Saving...";
+        pageElement->save(resDir, doc, element);
+    }
 }
 
 void PxGraphicsPageItem::mousePressEvent(QGraphicsSceneMouseEvent *event)

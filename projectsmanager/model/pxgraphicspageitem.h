@@ -22,6 +22,8 @@ public:
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
     void reconstruct(QString folder, QDomElement &element) override;
     int type() const override;
+    // Appends the "Page" element: attributes, scenario, child pages, then items.
+    virtual void save(QString resDir, QDomDocument &doc, QDomElement &parent);
 
     QString name() const;
     void setName(QString name);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFlags>
+#include <QGraphicsItem>
 #include <QMetaType>
 
 // What changed on an arch element, as reported by itemAction and the manager's relays.
@@ -33,3 +34,4 @@ Q_DECLARE_FLAGS(PxArchElementFlags, PxArchElementFlag)
 Q_DECLARE_OPERATORS_FOR_FLAGS(PxFlags::PxArchElementFlags)
 Q_DECLARE_METATYPE(ActionTypes)
 Q_DECLARE_METATYPE(PxNecropolisChanges)
+Q_DECLARE_METATYPE(QGraphicsItem::GraphicsItemChange)

@@ -10,7 +10,11 @@
 #include "pxdocument.h"
 #include "pxfolderhelpers.h"
 #include "pxgraphicspageitem.h"
+#include "pxnecropolis.h"
+#include "pxpageelement.h"
 #include "pxscenariorunner.h"
+#include "pxtomb.h"
+#include "pxtombsubstance.h"
 #include "pxutils.h"
 
 namespace {
@@ -28,6 +32,8 @@ PxProjectsManager::PxProjectsManager(QString workPath, bool editableMode)
     qRegisterMetaType<PxArchElement *>();
     qRegisterMetaType<PxDocument *>();
     qRegisterMetaType<PxGraphicsPageItem *>();
+    qRegisterMetaType<PxPageElement *>();
+    qRegisterMetaType<QGraphicsItem::GraphicsItemChange>("QGraphicsItem::GraphicsItemChange");
     connect(m_fileWatcher, &QFileSystemWatcher::fileChanged, this, &PxProjectsManager::onLocalFileChanged);
 }
 
@@ -382,4 +388,154 @@ void PxProjectsManager::onLocalFileChanged(const QString &path)
         return;
     qDebug() << "Lpcal File Changed? try to emit signal....";
     emit documentLocalFileChanged(changedName);
+}
+
+void PxProjectsManager::onPageElementControlSignal(PxPageElement *element)
+{
+    emit pageElementControlSignal(element);
+}
+
+void PxProjectsManager::connectItemResource(PxPageElement *item)
+{
+    if (item)
+        connect(item, &PxPageElement::resourceChanged, this, &PxProjectsManager::onItemResourceChanged);
+}
+
+void PxProjectsManager::registerCreatedItem(PxPageElement *item, QGraphicsItem *parent)
+{
+    if (!item)
+        return;
+    connect(item, &PxPageElement::itemChanged, this, &PxProjectsManager::onGraphicsItemChanged);
+    connect(item, &PxPageElement::pageElementChanged, this, &PxProjectsManager::onPageElementChanged);
+    connect(item, &PxPageElement::pageElementEnterEditMode, this, &PxProjectsManager::onPageElementControlSignal);
+    recordChange(new PxTombSubstance(QVariant(QRectF(0, 0, 0, 0)), item, PxItemCreated, false, parent));
+}
+
+PxDocument *PxProjectsManager::getDocument(PxPageElement *item)
+{
+    if (!item)
+        return nullptr;
+    auto *page = dynamic_cast<PxGraphicsPageItem *>(item->parentItem());
+    if (!page || page->type() != PxGraphicsPageItem::Type)
+        return nullptr;
+    return dynamic_cast<PxDocument *>(page->rootParent());
+}
+
+void PxProjectsManager::onItemResourceChanged(PxPageElement *item, QString, QString fileName,
+                                              QString &newGenerateName)
+{
+    qDebug() << "YOHOOOOO!!!";
+    PxDocument *doc = getDocument(item);
+    if (!QFileInfo::exists(fileName) || !item || !doc)
+        return;
+    const QFileInfo source(fileName);
+    const QFileInfo dest(doc->tmpPath() + "/" + source.fileName());
+    if (source.absoluteFilePath() != dest.absoluteFilePath())
+        qDebug() << "aaaaaaaaammmmmmmm!!!!!!!!!!";
+    if (!dest.exists()) {
+        if (QFile::copy(fileName, dest.filePath()))
+            newGenerateName = dest.filePath();
+        return;
+    }
+    // The same content is already there: items showing one file share one copy.
+    if (PxUtils::calcFileMD5(dest.absoluteFilePath()) == PxUtils::calcFileMD5(fileName)) {
+        newGenerateName = dest.absoluteFilePath();
+        return;
+    }
+    const QString renamed = doc->tmpPath() + "/" + source.completeBaseName()
+                            + QString::number(QRandomGenerator::global()->bounded(RAND_MAX)) + "."
+                            + source.suffix();
+    if (QFile::copy(fileName, renamed))
+        newGenerateName = renamed;
+}
+
+void PxProjectsManager::onPageElementChanged(PxPageElement *item, PxNecropolisChanges change,
+                                             const QVariant &value)
+{
+    if (!item)
+        return;
+    recordChange(new PxTombSubstance(value, item, change, false, item->parentItem()));
+}
+
+void PxProjectsManager::recordChange(PxTombSubstance *substance)
+{
+    PxArchElement *current = m_currentElement;
+    if (!current || !current->undoStack) {
+        delete substance;
+        return;
+    }
+    auto *tomb = new PxTomb();
+    tomb->toPlace(substance);
+    if (!current->undoStack->toBury(tomb))
+        delete tomb;
+}
+
+bool PxProjectsManager::unDo()
+{
+    PxArchElement *current = m_currentElement;
+    if (!current || !current->undoStack || current->undoStack->isEmpty())
+        return false;
+    PxTomb *tomb = current->undoStack->toRaise();
+    if (!tomb)
+        return false;
+    for (PxTombSubstance *substance : qAsConst(tomb->m_substances))
+        undoRecord(current, substance);
+    delete tomb; // records still owning their item delete it
+    return true;
+}
+
+void PxProjectsManager::undoRecord(PxArchElement *current, PxTombSubstance *substance)
+{
+    QGraphicsItem *item = substance->item();
+    if (!item)
+        return; // the item is gone: nothing to take back
+    QGraphicsItem *parent = substance->parentItem();
+    switch (substance->m_change) {
+    case PxItemMoved:
+        if (current->isItemInChilds(item))
+            item->setPos(substance->m_oldValue.toPointF());
+        break;
+    case PxItemResized:
+        if (current->isItemInChilds(item)) {
+            const QRectF old = substance->m_oldValue.toRectF();
+            item->setPos(old.topLeft());
+            if (auto *element = dynamic_cast<PxPageElement *>(item))
+                element->setSize(old.size(), Qt::IgnoreAspectRatio);
+        }
+        break;
+    case PxItemCreated:
+        if (parent && current->isItemInChilds(parent)) {
+            emit itemChanged(item, QGraphicsItem::ItemParentChange);
+            delete item;
+            substance->m_owns = false;
+        }
+        break;
+    case PxItemDeleted:
+        if (parent && current->isItemInChilds(parent)) {
+            restoreRemovedItem(substance);
+            substance->m_owns = false;
+        } else {
+            qDebug() << "Undo: the parent of a removed item is gone; the item is dropped";
+        }
+        break;
+    }
+}
+
+void PxProjectsManager::restoreRemovedItem(PxTombSubstance *substance)
+{
+    QGraphicsItem *item = substance->item();
+    auto *page = dynamic_cast<PxGraphicsPageItem *>(item);
+    auto *logicParent = dynamic_cast<PxArchElement *>(substance->parentItem());
+    if (page && logicParent) {
+        // A removed page goes back to its place in the logical tree, not under a graphics parent.
+        logicParent->insertLogicNode(substance->logicIndex(), page);
+        connect(page, &PxArchElement::itemAction, this, &PxProjectsManager::onArchElementChanged,
+                Qt::UniqueConnection);
+        page->setVisible(true);
+        if (auto *doc = dynamic_cast<PxDocument *>(page->rootParent()))
+            sendDocumentSignal(doc, PxStateChanged); // the project tree is rebuilt on this
+        return;
+    }
+    item->setParentItem(substance->parentItem());
+    item->setVisible(true);
 }

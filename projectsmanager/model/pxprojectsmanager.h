@@ -15,6 +15,8 @@ class QFileSystemWatcher;
 class PxArchElement;
 class PxDocument;
 class PxGraphicsPageItem;
+class PxPageElement;
+class PxTombSubstance;
 
 // Owner of the open documents, the current element, the work folder and the watcher
 // over local document files; creates documents and pages and relays their signals.
@@ -67,6 +69,17 @@ public:
 
     bool isScenarioInDocument(PxDocument *document);
 
+    // Items. Each item factory connects the resource signal right after constructing
+    // the item and ends with registerCreatedItem, which connects the item's change
+    // signals and records its creation in the current element's undo stack.
+    void connectItemResource(PxPageElement *item);
+    void registerCreatedItem(PxPageElement *item, QGraphicsItem *parent);
+    // The document of the page holding the item; null for an item not directly on a page.
+    PxDocument *getDocument(PxPageElement *item);
+
+    // Takes back the newest step of the current element; false when there was none.
+    bool unDo();
+
 signals:
     void documentAction(PxDocument *item, ActionTypes action);
     void pageAction(PxGraphicsPageItem *item, ActionTypes action);
@@ -74,18 +87,27 @@ signals:
     void itemChanged(QGraphicsItem *item, QGraphicsItem::GraphicsItemChange change);
     void graphicsItemButtonClick(QGraphicsItem *item, char btn_type);
     void documentLocalFileChanged(QString name);
+    void pageElementControlSignal(PxPageElement *element);
 
 public slots:
     void onArchElementChanged(PxArchElement *item, ActionTypes action);
+    void onPageElementChanged(PxPageElement *item, PxNecropolisChanges change, const QVariant &value);
     void onGraphicsItemChanged(QGraphicsItem *item, QGraphicsItem::GraphicsItemChange change);
+    void onItemResourceChanged(PxPageElement *item, QString oldFileName, QString fileName,
+                               QString &newGenerateName);
     void onScenarioAction(QObject *obj, QString fnName, QList<QVariant> vars);
     void onGraphicsItemButtonClick(QGraphicsItem *item, char btn_type);
     void onLocalFileChanged(const QString &path);
+    void onPageElementControlSignal(PxPageElement *element);
 
 private:
     PxDocument *privateCreateDocument(QString name, QString source);
     // A fresh 32-digit identifier text; never the same twice in one process.
     static QString drawIdentifier();
+    // Adds a one-record step to the current element's undo stack; a refused step is deleted.
+    void recordChange(PxTombSubstance *substance);
+    void undoRecord(PxArchElement *current, PxTombSubstance *substance);
+    void restoreRemovedItem(PxTombSubstance *substance);
 
     bool m_sendingChangeEvents = true;
     QList<PxDocument *> m_documents;

@@ -3,6 +3,8 @@ px_projects_manager_part(SOURCES
     pxarchelement.cpp
     pxdocument.cpp
     pxgraphicspageitem.cpp
+    pxpageelement.cpp
+    pxxmlnumber.cpp
     pxprojectsmanager.cpp
     pxscenariorunner.cpp
     pxfolderhelpers.cpp

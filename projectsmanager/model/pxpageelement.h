@@ -1,0 +1,113 @@
+#pragma once
+
+#include <QGraphicsObject>
+#include <QList>
+#include <QPointF>
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include "pxelement.h"
+#include "pxmodeltypes.h"
+#include "pxprojectsmanagerlib_export.h"
+#include "pxscenarioengine.h"
+#include "pxscenariotags.h"
+
+class QDomDocument;
+class QDomElement;
+class QSvgRenderer;
+class PxScenarioEventElement;
+
+// Base of every item placed on a page: size, resource file, edit mode, scenario, the
+// selection frames and eight resize handles, mouse and key editing reported for undo.
+class PXPROJECTSMANAGERLIB_EXPORT PxPageElement : public QGraphicsObject, public PxElement
+{
+    Q_OBJECT
+public:
+    static const int MinimumSide = 40;
+    static const int SelectedZValue = 999999;
+
+    explicit PxPageElement(QGraphicsItem *parent = nullptr);
+    ~PxPageElement() override;
+
+    QSizeF size() const;
+    virtual void setSize(QSizeF size, Qt::AspectRatioMode mode);
+    QRectF boundingRect() const override;
+    virtual void stopAllActivities();
+    virtual void enableEditMode(bool on);
+    // Applies an element of the item's own kind; the item, or null for another kind.
+    virtual PxPageElement *reconstruct(QString folder, QDomElement &element) = 0;
+    // Writes the item's resource into folder and appends its element to parent.
+    virtual void save(QString folder, QDomDocument &doc, QDomElement &parent) = 0;
+    virtual void setResourceFile(QString file);
+
+    // Handle size: 20 units, kept on screen when the page holding the item is scaled.
+    qreal getAdaptedBorderSize() const;
+    // Square of handle 1 to 8 in item coordinates; empty for any other number.
+    QRectF handleRect(int handle) const;
+    bool isEditModeEnabled() const;
+    bool isHoverOnItem() const;
+    void setNeedToDrawBoundingRect(bool on);
+    bool isResizable() const;
+    QString resFileName() const;
+    // The item's own z value, kept while selection raises it.
+    qreal savedZValue() const;
+    // Position and size to write: those from before a handle drag while one is under way.
+    QRectF geometryForSave() const;
+
+    void addScenarioEvent(PxScenarioEventElement *event);
+    QStringList getEventsList() const;
+    bool isItemInChilds(QGraphicsItem *item) const;
+    QList<QGraphicsItem *> findChildGraphicItems(int type) const;
+    QList<PxPageElement *> isResourceShared(QString file) const;
+
+    PxScenarioEngine m_scenarioEngine;
+    PxScenarioEngine &scenarioEngine; // the same engine, under the name the windows use
+
+signals:
+    void pageElementEnterEditMode(PxPageElement *item);
+    void pageElementChanged(PxPageElement *item, PxNecropolisChanges change, const QVariant &value);
+    void itemChanged(QGraphicsItem *item, QGraphicsItem::GraphicsItemChange change);
+    void scenarioAction(QObject *obj, QString fnName, QList<QVariant> vars);
+    void resourceChanged(PxPageElement *item, QString oldFileName, QString fileName, QString &newGenerateName);
+
+public slots:
+    PX_SCENARIO_PAGE_ELEMENT_EVENT_ITEM void onTestPassed();
+    PX_SCENARIO_PAGE_ELEMENT_EVENT_ITEM void onTestFailed();
+
+protected:
+    void mousePressEvent(QGraphicsSceneMouseEvent *event) override;
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent *event) override;
+    void mouseMoveEvent(QGraphicsSceneMouseEvent *event) override;
+    void mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event) override;
+    void hoverMoveEvent(QGraphicsSceneHoverEvent *event) override;
+    void hoverEnterEvent(QGraphicsSceneHoverEvent *event) override;
+    void hoverLeaveEvent(QGraphicsSceneHoverEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+    QVariant itemChange(GraphicsItemChange change, const QVariant &value) override;
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
+
+    // The first (lowest) or last (highest) handle whose square holds pos; 0 for none.
+    int handleAt(const QPointF &pos, bool highest) const;
+    void dragHandle(const QPointF &delta);
+    void drawHandles(QPainter *painter);
+    void drawHandle(QPainter *painter, int handle);
+    void runEvent(const QString &name);
+
+    bool m_editModeEnabled = false;
+    QSizeF m_size;
+    QSizeF m_oldSize;
+    QPointF m_oldPos;
+    qint16 m_resizeHandle = 0;
+    qint16 m_moving = 0;
+    bool m_hoverOnItem = false;
+    bool m_resizable = true;
+    bool m_needToDrawBoundingRect = false;
+    qreal m_savedZValue;
+    QSvgRenderer *m_handleRenderer;
+    QString m_resFileName;
+
+private:
+    QString m_loadedHandleIcon; // the icon m_handleRenderer holds
+};
