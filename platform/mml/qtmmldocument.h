@@ -33,7 +33,6 @@ public:
     void paint(QPainter *painter, const QPoint &pos) const;
 
 private:
-
     QPicture record() const;
     qreal scale() const;
 
