@@ -28,8 +28,8 @@ private slots:
     void loginAnswers();
     void replySplitAtEveryByte();
     void twoRepliesInOneRead();
-    void replyAtTheSizeLimitIsAwaited();
-    void oversizedReplyDisconnects();
+    void replySizeLimit_data();
+    void replySizeLimit();
     void unsolicitedMessageDisconnects();
     void serverClosingMidRequest();
     void connectionRefusedDoesNotReconnect();
@@ -55,7 +55,30 @@ private:
     static QByteArray timesReply(const QList<QPair<QString, QString>> &times);
     static quint32 nextRequest(PxFakeServer &server);
     static void pollNow(PxTcpClient &client);
+    static void checkResult(PxTcpClient &client, int state, unsigned command, const QByteArray &body);
+    static bool fetch(PxFakeServer &server, PxTcpClient &client, const QString &name, const QString &time,
+                      const QByteArray &file);
 };
+
+void tst_PxTcpClient::checkResult(PxTcpClient &client, int state, unsigned command, const QByteArray &body)
+{
+    unsigned lastCommand = 0;
+    QByteArray lastBody;
+    QCOMPARE(client.GetRequestResult(lastCommand, lastBody), state);
+    QCOMPARE(lastCommand, command);
+    QCOMPARE(lastBody, body);
+}
+
+// The client fetches a project that the scripted server hands out.
+bool tst_PxTcpClient::fetch(PxFakeServer &server, PxTcpClient &client, const QString &name, const QString &time,
+                            const QByteArray &file)
+{
+    client.GetProject(name);
+    if (nextRequest(server) != CMD_GET_ROJECT)
+        return false;
+    server.send(fetchReply(name, time, file));
+    return waitIdle(client) && client.GetRequestResult() == 1;
+}
 
 void tst_PxTcpClient::pollNow(PxTcpClient &client)
 {
@@ -282,11 +305,7 @@ void tst_PxTcpClient::replySplitAtEveryByte()
     const QByteArray list("<!DOCTYPE PxServer>\n<projectlist number=\"0\"/>\n");
     server.sendSlowly(PxFakeServer::reply(CMD_GET_ROJECTS_LIST, 1, list));
     QVERIFY(waitIdle(*client));
-    unsigned command = 0;
-    QByteArray body;
-    QCOMPARE(client->GetRequestResult(command, body), 1);
-    QCOMPARE(command, unsigned(CMD_GET_ROJECTS_LIST));
-    QCOMPARE(body, list);
+    checkResult(*client, 1, CMD_GET_ROJECTS_LIST, list);
     QVERIFY(client->IsConnected());
 }
 
@@ -309,25 +328,18 @@ void tst_PxTcpClient::twoRepliesInOneRead()
     QVERIFY(client->IsConnected());
 }
 
-void tst_PxTcpClient::replyAtTheSizeLimitIsAwaited()
+void tst_PxTcpClient::replySizeLimit_data()
 {
-    PxFakeServer server;
-    auto client = loggedIn(server);
-    QVERIFY(client);
-    client->GetProjectsList();
-    server.readMessage();
-    PxMessage header;
-    header.command = CMD_GET_ROJECTS_LIST;
-    header.datasize = quint32(PxTcpClient::MESSAGE_SIZE_LIMIT);
-    header.state = 1;
-    server.send(header.toBytes());
-    QTest::qWait(WAITING_MS / 3);
-    QVERIFY(client->IsConnected());
-    QVERIFY(client->RequestIsProcessing());
+    QTest::addColumn<quint64>("size");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("at the limit") << PxTcpClient::MESSAGE_SIZE_LIMIT << true;
+    QTest::newRow("one byte over") << PxTcpClient::MESSAGE_SIZE_LIMIT + 1 << false;
 }
 
-void tst_PxTcpClient::oversizedReplyDisconnects()
+void tst_PxTcpClient::replySizeLimit()
 {
+    QFETCH(quint64, size);
+    QFETCH(bool, accepted);
     PxFakeServer server;
     auto client = loggedIn(server);
     QVERIFY(client);
@@ -335,9 +347,16 @@ void tst_PxTcpClient::oversizedReplyDisconnects()
     server.readMessage();
     PxMessage header;
     header.command = CMD_GET_ROJECTS_LIST;
-    header.datasize = quint32(PxTcpClient::MESSAGE_SIZE_LIMIT + 1);
+    header.datasize = quint32(size);
     header.state = 1;
     server.send(header.toBytes());
+    if (accepted) {
+        // The body is awaited; nothing ends the connection before the reply time-out.
+        QTest::qWait(WAITING_MS / 3);
+        QVERIFY(client->IsConnected());
+        QVERIFY(client->RequestIsProcessing());
+        return;
+    }
     QVERIFY(server.peerGone());
     QVERIFY(waitIdle(*client));
     QVERIFY(!client->IsConnected());
@@ -454,7 +473,7 @@ void tst_PxTcpClient::fetchReplyWithoutName()
     auto client = loggedIn(server);
     QVERIFY(client);
     client->GetProject(QStringLiteral("a"));
-    server.readMessage();
+    QCOMPARE(nextRequest(server), quint32(CMD_GET_ROJECT));
     server.send(fetchReply(QString(), QStringLiteral("2020-01-01T00:00:00"), "file"));
     QVERIFY(waitIdle(*client));
     QCOMPARE(client->GetRequestResult(), int(RES_INCORRECT_SERVER));
@@ -466,20 +485,13 @@ void tst_PxTcpClient::pollKeepsCallerResult()
     PxFakeServer server;
     auto client = loggedIn(server);
     QVERIFY(client);
-    client->GetProject(QStringLiteral("a"));
-    server.readMessage();
-    server.send(fetchReply(QStringLiteral("a"), QStringLiteral("2020-01-01T00:00:00"), "file"));
-    QVERIFY(waitIdle(*client));
+    QVERIFY(fetch(server, *client, QStringLiteral("a"), QStringLiteral("2020-01-01T00:00:00"), "file"));
     // The next poll fails on the server; the fetched result must stay readable.
     QCOMPARE((pollNow(*client), server.readMessage()), quint32(CMD_LAST_MODIFIED));
     server.send(PxFakeServer::reply(CMD_LAST_MODIFIED, RES_INTERNAL_ERROR));
     QVERIFY(waitIdle(*client));
     QTest::qWait(20);
-    unsigned command = 0;
-    QByteArray body;
-    QCOMPARE(client->GetRequestResult(command, body), 1);
-    QCOMPARE(command, unsigned(CMD_GET_ROJECT));
-    QCOMPARE(body, QByteArray("file"));
+    checkResult(*client, 1, CMD_GET_ROJECT, QByteArray("file"));
 }
 
 void tst_PxTcpClient::pollAnnouncesChangeOnce()
@@ -489,10 +501,7 @@ void tst_PxTcpClient::pollAnnouncesChangeOnce()
     QVERIFY(client);
     const QString old = QStringLiteral("2020-01-01T00:00:00");
     for (const char *name : { "a", "b", "c" }) {
-        client->GetProject(QString::fromLatin1(name));
-        nextRequest(server);
-        server.send(fetchReply(QString::fromLatin1(name), old, "f"));
-        QVERIFY(waitIdle(*client));
+        QVERIFY(fetch(server, *client, QString::fromLatin1(name), old, "f"));
     }
     QSignalSpy spy(client.get(), &PxTcpClient::sigProjectChanged);
     const QString later = QStringLiteral("2020-01-01T00:00:05");
@@ -519,21 +528,14 @@ void tst_PxTcpClient::requestWhilePollPending()
     auto client = loggedIn(server);
     QVERIFY(client);
     const QString old = QStringLiteral("2020-01-01T00:00:00");
-    client->GetProject(QStringLiteral("a"));
-    server.readMessage();
-    server.send(fetchReply(QStringLiteral("a"), old, "f"));
-    QVERIFY(waitIdle(*client));
+    QVERIFY(fetch(server, *client, QStringLiteral("a"), old, "f"));
     QCOMPARE((pollNow(*client), server.readMessage()), quint32(CMD_LAST_MODIFIED));
     client->GetProjectsList();
     QCOMPARE(client->GetRequestResult(), 1);
     QCOMPARE(server.readMessage(), quint32(CMD_GET_ROJECTS_LIST));
     server.send(timesReply({ { "a", old } }) + PxFakeServer::reply(CMD_GET_ROJECTS_LIST, 1, "<projectlist/>"));
     QVERIFY(waitIdle(*client));
-    unsigned command = 0;
-    QByteArray body;
-    QCOMPARE(client->GetRequestResult(command, body), 1);
-    QCOMPARE(command, unsigned(CMD_GET_ROJECTS_LIST));
-    QCOMPARE(body, QByteArray("<projectlist/>"));
+    checkResult(*client, 1, CMD_GET_ROJECTS_LIST, QByteArray("<projectlist/>"));
 }
 
 void tst_PxTcpClient::pollStopsAtMismatch()
@@ -543,10 +545,7 @@ void tst_PxTcpClient::pollStopsAtMismatch()
     QVERIFY(client);
     const QString old = QStringLiteral("2020-01-01T00:00:00");
     for (const char *name : { "a", "b" }) {
-        client->GetProject(QString::fromLatin1(name));
-        nextRequest(server);
-        server.send(fetchReply(QString::fromLatin1(name), old, "f"));
-        QVERIFY(waitIdle(*client));
+        QVERIFY(fetch(server, *client, QString::fromLatin1(name), old, "f"));
     }
     QSignalSpy spy(client.get(), &PxTcpClient::sigProjectChanged);
     QCOMPARE((pollNow(*client), server.readMessage()), quint32(CMD_LAST_MODIFIED));
@@ -563,15 +562,9 @@ void tst_PxTcpClient::fetchUpdatesObservedTime()
     auto client = loggedIn(server);
     QVERIFY(client);
     const QString later = QStringLiteral("2020-01-01T00:00:09");
-    client->GetProject(QStringLiteral("a"));
-    nextRequest(server);
-    server.send(fetchReply(QStringLiteral("a"), QStringLiteral("2020-01-01T00:00:00"), "old"));
-    QVERIFY(waitIdle(*client));
+    QVERIFY(fetch(server, *client, QStringLiteral("a"), QStringLiteral("2020-01-01T00:00:00"), "old"));
     // The editor reloads the changed project; the poll after it reports nothing new.
-    client->GetProject(QStringLiteral("a"));
-    nextRequest(server);
-    server.send(fetchReply(QStringLiteral("a"), later, "new"));
-    QVERIFY(waitIdle(*client));
+    QVERIFY(fetch(server, *client, QStringLiteral("a"), later, "new"));
     QCOMPARE(client->observed().size(), 1);
     QCOMPARE(client->observed().first().time, QDateTime::fromString(later, Qt::ISODate));
     QSignalSpy spy(client.get(), &PxTcpClient::sigProjectChanged);
@@ -587,10 +580,7 @@ void tst_PxTcpClient::deleteStopsObserving()
     PxFakeServer server;
     auto client = loggedIn(server);
     QVERIFY(client);
-    client->GetProject(QStringLiteral("a"));
-    nextRequest(server);
-    server.send(fetchReply(QStringLiteral("a"), QStringLiteral("2020-01-01T00:00:00"), "f"));
-    QVERIFY(waitIdle(*client));
+    QVERIFY(fetch(server, *client, QStringLiteral("a"), QStringLiteral("2020-01-01T00:00:00"), "f"));
     QVERIFY(client->ProjectIsOpen(QStringLiteral("a")));
     client->DeleteProject(QStringLiteral("a"));
     QVERIFY(!client->ProjectIsOpen(QStringLiteral("a")));
