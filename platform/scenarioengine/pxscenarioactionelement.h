@@ -10,7 +10,7 @@ class QDomElement;
 class PXSCENARIOENGINELIB_EXPORT PxScenarioActionElement
 {
 public:
-    enum CastType { Self = 0, AllChilds = 1, Next = 2, Prev = 3, Other = 4 };
+    enum CastType : int { Self = 0, AllChilds = 1, Next = 2, Prev = 3, Other = 4 };
 
     PxScenarioActionElement(QString archElementId, QString pageElementId, CastType castType,
                             QString actionName);

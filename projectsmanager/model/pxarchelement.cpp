@@ -2,6 +2,7 @@
 
 #include <QDebug>
 #include <QFileInfo>
+#include "pxlistneighbour.h"
 #include "pxnecropolis.h"
 #include "pxpageelement.h"
 #include "pxprojectsmanager.h"
@@ -156,18 +157,12 @@ PxArchElement *PxArchElement::lastLogicChildElement() const
 
 PxArchElement *PxArchElement::nextLogicChildElement(PxArchElement *child) const
 {
-    const int index = child ? m_logicChilds.indexOf(child) : -1;
-    if (index < 0 || index + 1 >= m_logicChilds.size())
-        return nullptr;
-    return m_logicChilds.at(index + 1);
+    return pxListNeighbour(m_logicChilds, child, 1);
 }
 
 PxArchElement *PxArchElement::prevLogicChildElement(PxArchElement *child) const
 {
-    const int index = child ? m_logicChilds.indexOf(child) : -1;
-    if (index <= 0)
-        return nullptr;
-    return m_logicChilds.at(index - 1);
+    return pxListNeighbour(m_logicChilds, child, -1);
 }
 
 PxArchElement *PxArchElement::rootParent() const
@@ -267,20 +262,12 @@ QList<PxArchElement *> PxArchElement::buildArchList(PxFlags::PxArchElementFlags 
 
 PxArchElement *PxArchElement::nextLogicElementGlobal(PxFlags::PxArchElementFlags flags)
 {
-    const QList<PxArchElement *> list = buildArchList(flags);
-    const int index = list.indexOf(this);
-    if (list.size() < 2 || index < 0 || index + 1 >= list.size())
-        return nullptr;
-    return list.at(index + 1);
+    return pxListNeighbour(buildArchList(flags), this, 1);
 }
 
 PxArchElement *PxArchElement::prevLogicElementGlobal(PxFlags::PxArchElementFlags flags)
 {
-    const QList<PxArchElement *> list = buildArchList(flags);
-    const int index = list.indexOf(this);
-    if (list.size() < 2 || index <= 0)
-        return nullptr;
-    return list.at(index - 1);
+    return pxListNeighbour(buildArchList(flags), this, -1);
 }
 
 PxArchElement *PxArchElement::firstLogicElementGlobal(PxFlags::PxArchElementFlags flags)

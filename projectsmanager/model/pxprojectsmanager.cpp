@@ -10,6 +10,7 @@
 #include "pxdocument.h"
 #include "pxfolderhelpers.h"
 #include "pxgraphicspageitem.h"
+#include "pxlistneighbour.h"
 #include "pxnecropolis.h"
 #include "pxpageelement.h"
 #include "pxscenariorunner.h"
@@ -78,18 +79,12 @@ PxDocument *PxProjectsManager::firstDocument() const
 
 PxDocument *PxProjectsManager::nextDocument(PxDocument *doc) const
 {
-    const int index = doc ? m_documents.indexOf(doc) : -1;
-    if (index < 0 || index + 1 >= m_documents.size())
-        return nullptr;
-    return m_documents.at(index + 1);
+    return pxListNeighbour(m_documents, doc, 1);
 }
 
 PxDocument *PxProjectsManager::prevDocument(PxDocument *doc) const
 {
-    const int index = doc ? m_documents.indexOf(doc) : -1;
-    if (index <= 0)
-        return nullptr;
-    return m_documents.at(index - 1);
+    return pxListNeighbour(m_documents, doc, -1);
 }
 
 void PxProjectsManager::removeDocument(PxArchElement *element)
