@@ -98,6 +98,15 @@ public:
             m_peer->abort();
     }
 
+    // Forgets the current peer so that the next connection can be accepted.
+    void dropPeer()
+    {
+        closePeer();
+        if (m_peer)
+            m_peer->deleteLater();
+        m_peer = nullptr;
+    }
+
     qint64 pendingBytes() const { return m_peer ? m_peer->bytesAvailable() : 0; }
 
 private:

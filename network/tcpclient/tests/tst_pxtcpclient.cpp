@@ -34,6 +34,7 @@ private slots:
     void serverClosingMidRequest();
     void connectionRefusedDoesNotReconnect();
     void disconnectWhileWaitingToReconnect();
+    void reconnectsAndLogsInAgain();
     void noReplyTimesOut();
     void secondRequestWhilePending();
     void serverErrorReply();
@@ -426,6 +427,21 @@ void tst_PxTcpClient::disconnectWhileWaitingToReconnect()
     QVERIFY(second.acceptLogin());
     QVERIFY(waitIdle(*client));
     QVERIFY(client->IsConnected());
+}
+
+void tst_PxTcpClient::reconnectsAndLogsInAgain()
+{
+    PxFakeServer server;
+    auto client = loggedIn(server);
+    QVERIFY(client);
+    server.dropPeer();
+    QVERIFY(QTest::qWaitFor([&] { return client->isReconnecting(); }, 5000));
+    QVERIFY(!client->IsConnected());
+    // The next attempt goes through the handshake and the login again.
+    QVERIFY(server.acceptLogin());
+    QVERIFY(QTest::qWaitFor([&] { return client->IsConnected(); }, 5000));
+    QVERIFY(!client->isReconnecting());
+    QCOMPARE(client->GetRequestResult(), 1);
 }
 
 void tst_PxTcpClient::noReplyTimesOut()
