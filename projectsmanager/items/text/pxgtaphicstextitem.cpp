@@ -1,0 +1,335 @@
+#include "pxgtaphicstextitem.h"
+
+#include <QCursor>
+#include <QDebug>
+#include <QDomDocument>
+#include <QPainter>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include "pxbase64text.h"
+#include "pxgtaphicstextitemprivate.h"
+#include "pxitemelement.h"
+#include "pxxmlnumber.h"
+
+namespace {
+
+PxItemElement::Form textForm()
+{
+    PxItemElement::Form form;
+    form.tagName = QStringLiteral("TextObject");
+    form.widthName = QStringLiteral("text_width");
+    form.heightName = QStringLiteral("text_height");
+    form.defaultWidth = QStringLiteral("600");
+    form.defaultHeight = QStringLiteral("100");
+    return form;
+}
+
+} // namespace
+
+PxGtaphicsTextItem::PxGtaphicsTextItem(QGraphicsItem *parent)
+    : PxPageElement(parent)
+    , m_textItem(new PxGtaphicsTextItemPrivate(this))
+{
+    m_textItem->setHtml(QStringLiteral("New Text..."));
+    m_textItem->setFlag(QGraphicsItem::ItemIsSelectable, false);
+    m_textItem->setFlag(QGraphicsItem::ItemIsMovable, false);
+    m_textItem->setPos(0, 0);
+    m_textItem->setTextInteractionFlags(Qt::TextEditorInteraction | Qt::LinksAccessibleByMouse);
+    QFont font = m_textItem->font();
+    font.setPixelSize(16);
+    font.setFamily(QStringLiteral("Arial"));
+    m_textItem->setFont(font);
+    if (!connect(m_textItem->document(), &QTextDocument::contentsChanged, this,
+                 &PxGtaphicsTextItem::onDocContentsChanged))
+        qWarning("failed to connect signal to slot\n");
+    setAcceptHoverEvents(true);
+    setFlag(QGraphicsItem::ItemSendsGeometryChanges, true);
+    PxGtaphicsTextItem::setEditableMode(true);
+    PxGtaphicsTextItem::enableEditMode(false);
+    setFocusProxy(m_textItem);
+}
+
+PxGtaphicsTextItem::~PxGtaphicsTextItem()
+{
+    delete m_textItem;
+    m_textItem = nullptr;
+    qDebug() << "GraphicsItem DELETED!!!!";
+}
+
+void PxGtaphicsTextItem::setSize(QSizeF size, Qt::AspectRatioMode mode)
+{
+    prepareGeometryChange();
+    if (m_textItem->textWidth() != size.width()) {
+        m_textItem->setTextWidth(size.width());
+        m_textItem->recalcMinWidth();
+    }
+    PxPageElement::setSize(size, mode);
+}
+
+QRectF PxGtaphicsTextItem::boundingRect() const
+{
+    const qreal b = getAdaptedBorderSize();
+    const QRectF text = m_textItem ? m_textItem->boundingRect() : QRectF();
+    return QRectF(-b, -b, text.width() + 2 * b, qMax(text.height(), m_size.height()) + 2 * b);
+}
+
+void PxGtaphicsTextItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget)
+{
+    PxPageElement::paint(painter, option, widget);
+    for (const QRectF &rect : qAsConst(m_textItem->m_linkRects)) {
+        painter->save();
+        painter->setPen(QPen(QColor(131, 127, 164, 50), 0, Qt::SolidLine));
+        painter->setBrush(QBrush(QColor(200, 180, 230, 70), Qt::SolidPattern));
+        painter->drawRect(rect);
+        painter->restore();
+    }
+}
+
+int PxGtaphicsTextItem::type() const
+{
+    return Type;
+}
+
+void PxGtaphicsTextItem::setEditableMode(bool editable)
+{
+    PxElement::setEditableMode(editable);
+    setFlag(QGraphicsItem::ItemIsSelectable, isEditableMode());
+    setFlag(QGraphicsItem::ItemIsMovable, isEditableMode());
+    m_textItem->setFlag(QGraphicsItem::ItemIsSelectable, false);
+    m_textItem->setFlag(QGraphicsItem::ItemIsMovable, false);
+    m_textItem->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+}
+
+void PxGtaphicsTextItem::enableEditMode(bool on)
+{
+    if (on) {
+        if (isSelected()) {
+            m_textItem->setTextInteractionFlags(Qt::TextEditorInteraction);
+            m_textItem->m_hoveredHref.clear();
+            m_textItem->setCursor(Qt::OpenHandCursor);
+            m_textItem->m_linkRects.clear();
+            m_textItem->setFocus(Qt::OtherFocusReason);
+        }
+    } else {
+        m_textItem->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    }
+    m_textItem->m_isEditing = on;
+    prepareGeometryChange();
+    m_textItem->update();
+    PxPageElement::enableEditMode(on);
+}
+
+void PxGtaphicsTextItem::mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event)
+{
+    if (isEditableMode())
+        enableEditMode(true);
+    PxPageElement::mouseDoubleClickEvent(event);
+}
+
+QVariant PxGtaphicsTextItem::itemChange(GraphicsItemChange change, const QVariant &value)
+{
+    if (change == ItemSelectedChange && !value.toBool() && isSelected()) {
+        qDebug() << "SELECTED LOST!";
+        QTextCursor cursor = m_textItem->textCursor();
+        cursor.clearSelection();
+        m_textItem->setTextCursor(cursor);
+        m_textItem->clearFocus();
+        enableEditMode(false);
+    }
+    return PxPageElement::itemChange(change, value);
+}
+
+void PxGtaphicsTextItem::onDocContentsChanged()
+{
+    const qreal height = qMax(m_textItem->document()->size().height(), m_size.height());
+    setSize(QSizeF(m_textItem->textWidth(), height), Qt::IgnoreAspectRatio);
+    prepareGeometryChange();
+    update();
+}
+
+void PxGtaphicsTextItem::afterTextChange()
+{
+    m_textItem->recalcMinWidth();
+    update();
+    setVisible(true);
+}
+
+void PxGtaphicsTextItem::safeSetPlainText(const QString &text)
+{
+    m_textItem->setPlainText(text);
+    afterTextChange();
+}
+
+void PxGtaphicsTextItem::safeSetHtml(const QString &html)
+{
+    prepareGeometryChange();
+    m_textItem->setHtml(html);
+    afterTextChange();
+}
+
+void PxGtaphicsTextItem::safeMergeCharFormat(QTextCharFormat format)
+{
+    QTextCursor cursor = m_textItem->textCursor();
+    if (!cursor.hasSelection())
+        cursor.select(QTextCursor::WordUnderCursor);
+    cursor.mergeCharFormat(format);
+    afterTextChange();
+}
+
+void PxGtaphicsTextItem::save(QString, QDomDocument &doc, QDomElement &parent)
+{
+    const PxItemElement::Form form = textForm();
+    QDomElement element = PxItemElement::createElement(doc, form, this);
+    qDebug() << "Text Item Save position: " << element.attribute(QStringLiteral("x"))
+             << element.attribute(QStringLiteral("y"));
+    element.appendChild(doc.createTextNode(PxBase64Text::encode(m_textItem->toHtml())));
+    PxItemElement::appendEffects(doc, element, graphicsEffect());
+    parent.appendChild(element);
+}
+
+PxPageElement *PxGtaphicsTextItem::reconstruct(QString, QDomElement &element)
+{
+    const PxItemElement::Form form = textForm();
+    if (element.tagName() != form.tagName)
+        return nullptr;
+    const PxItemElement::Values values = PxItemElement::readValues(element, form);
+    QGraphicsEffect *effect = PxItemElement::readEffect(element);
+    safeSetHtml(PxBase64Text::decode(element.text(), true));
+    PxItemElement::applyValues(this, values, form, effect);
+    return this;
+}
+
+bool PxGtaphicsTextItem::isHyperlinkInSelection() const
+{
+    if (!m_textItem)
+        return false;
+    const QTextCursor cursor = m_textItem->textCursor();
+    const int end = cursor.selectionEnd();
+    const QTextDocument *document = m_textItem->document();
+    const QTextBlock last = document->findBlock(end);
+    for (QTextBlock block = document->findBlock(cursor.selectionStart()); block.isValid(); block = block.next()) {
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (fragment.isValid() && fragment.charFormat().isAnchor() && fragment.position() < end)
+                return true;
+        }
+        if (block.position() == last.position())
+            break;
+    }
+    return false;
+}
+
+bool PxGtaphicsTextItem::selectedHyperlink(QString *href) const
+{
+    if (!m_textItem)
+        return false;
+    const QTextCursor cursor = m_textItem->textCursor();
+    const int start = cursor.selectionStart();
+    const int end = cursor.selectionEnd();
+    const QTextDocument *document = m_textItem->document();
+    const QTextBlock block = document->findBlock(start);
+    if (block.position() != document->findBlock(end).position())
+        return false;
+    QString remembered;
+    bool inLink = false;
+    for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        if (!fragment.isValid())
+            continue;
+        const QTextCharFormat format = fragment.charFormat();
+        const int fragmentEnd = fragment.position() + fragment.length();
+        const bool covered = format.isAnchor() && fragment.position() >= start && fragmentEnd <= end;
+        if (!covered) {
+            if (format.isAnchor())
+                remembered = format.anchorHref();
+            if (inLink)
+                return false;
+            continue;
+        }
+        // A link that began before the selection shows as an equal href just before it.
+        if (!inLink && (fragment.position() != start || format.anchorHref() == remembered))
+            return false;
+        if (inLink && format.anchorHref() != remembered)
+            return false;
+        remembered = format.anchorHref();
+        if (fragmentEnd == end) {
+            *href = remembered;
+            return true;
+        }
+        inLink = true;
+    }
+    if (inLink)
+        *href = remembered;
+    return inLink;
+}
+
+bool PxGtaphicsTextItem::isSelectionIsHyperlink() const
+{
+    QString href;
+    return selectedHyperlink(&href);
+}
+
+QString PxGtaphicsTextItem::getSelectedHyperlinkHref() const
+{
+    QString href;
+    return selectedHyperlink(&href) ? href : QString();
+}
+
+void PxGtaphicsTextItem::setHyperlink(QString href)
+{
+    QTextCharFormat format;
+    format.setAnchor(true);
+    format.setAnchorHref(href);
+    format.setUnderlineColor(QColor(Qt::blue));
+    format.setUnderlineStyle(QTextCharFormat::SingleUnderline);
+    format.setForeground(QBrush(Qt::blue, Qt::SolidPattern));
+    safeMergeCharFormat(format);
+}
+
+void PxGtaphicsTextItem::editHyperlink(QString href)
+{
+    QTextCharFormat format;
+    format.setAnchorHref(href);
+    safeMergeCharFormat(format);
+}
+
+void PxGtaphicsTextItem::removeHyperlink()
+{
+    if (!m_textItem)
+        return;
+    const QTextCursor selection = m_textItem->textCursor();
+    const int start = selection.selectionStart();
+    const int end = selection.selectionEnd();
+    QTextDocument *document = m_textItem->document();
+    const QTextBlock last = document->findBlock(end);
+    // Every link fragment overlapping the selection, gathered before any format changes
+    // split the fragments under the walk.
+    QList<QPair<int, int>> overlaps;
+    for (QTextBlock block = document->findBlock(start); block.isValid(); block = block.next()) {
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (!fragment.isValid() || !fragment.charFormat().isAnchor())
+                continue;
+            const int from = qMax(fragment.position(), start);
+            const int to = qMin(fragment.position() + fragment.length(), end);
+            if (to > from)
+                overlaps.append(qMakePair(from, to));
+        }
+        if (block.position() == last.position())
+            break;
+    }
+    QTextCharFormat plain;
+    plain.setAnchor(false);
+    plain.setAnchorHref(QString());
+    plain.setAnchorNames(QStringList(QString()));
+    plain.setUnderlineStyle(QTextCharFormat::NoUnderline);
+    plain.setForeground(QBrush(Qt::black, Qt::SolidPattern));
+    for (const auto &overlap : qAsConst(overlaps)) {
+        QTextCursor cursor(document);
+        cursor.setPosition(overlap.first);
+        cursor.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor, overlap.second - overlap.first);
+        cursor.mergeCharFormat(plain);
+    }
+    m_textItem->recalcMinWidth();
+}

@@ -1,0 +1,197 @@
+#include "pxgtaphicstextitemprivate.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QCursor>
+#include <QDesktopServices>
+#include <QGraphicsSceneHoverEvent>
+#include <QGraphicsSceneMouseEvent>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <QToolTip>
+#include <QUrl>
+#include "pxtextmetrics.h"
+
+namespace {
+
+bool isAnchorWith(const QTextFragment &fragment, const QString &href)
+{
+    const QTextCharFormat format = fragment.charFormat();
+    return format.isAnchor() && format.anchorHref() == href;
+}
+
+} // namespace
+
+PxGtaphicsTextItemPrivate::PxGtaphicsTextItemPrivate(QGraphicsItem *parent)
+    : QGraphicsTextItem(parent)
+{
+    setAcceptHoverEvents(true);
+    QTextOption option = document()->defaultTextOption();
+    option.setWrapMode(QTextOption::WordWrap);
+    document()->setDefaultTextOption(option);
+    setFlag(QGraphicsItem::ItemSendsGeometryChanges, true);
+    document()->setDocumentMargin(0);
+    setCursor(Qt::OpenHandCursor);
+    if (!connect(this, &QGraphicsTextItem::linkActivated, this, &PxGtaphicsTextItemPrivate::OnLinkClicked)
+        || !connect(this, &QGraphicsTextItem::linkHovered, this, &PxGtaphicsTextItemPrivate::OnLinkHover))
+        qWarning("connect error in Text ITEM!!!\n");
+}
+
+PxGtaphicsTextItemPrivate::~PxGtaphicsTextItemPrivate() = default;
+
+bool PxGtaphicsTextItemPrivate::recalcMinWidth()
+{
+    const qreal minimum = PxTextMetrics::minTextWidth(document());
+    if (textWidth() >= minimum)
+        return false;
+    // Taken off its parent while the width changes, so the parent's geometry is not
+    // asked for in the middle of the relayout.
+    QGraphicsItem *parent = parentItem();
+    setParentItem(nullptr);
+    setTextWidth(minimum);
+    setParentItem(parent);
+    setVisible(true);
+    update();
+    return true;
+}
+
+PxHyperlinkRange PxGtaphicsTextItemPrivate::getHyperlinkRange(int position) const
+{
+    PxHyperlinkRange range;
+    if (position < 0)
+        return range;
+    const QTextBlock block = document()->findBlock(position);
+    if (!block.isValid())
+        return range;
+    QTextBlock::iterator hit = block.begin();
+    for (; !hit.atEnd(); ++hit) {
+        const QTextFragment fragment = hit.fragment();
+        if (fragment.isValid() && fragment.charFormat().isAnchor() && fragment.position() <= position
+            && position < fragment.position() + fragment.length())
+            break;
+    }
+    if (hit.atEnd())
+        return range;
+    const QString href = hit.fragment().charFormat().anchorHref();
+    for (QTextBlock::iterator it = hit;; --it) {
+        if (!isAnchorWith(it.fragment(), href))
+            break;
+        range.start = it.fragment().position();
+        range.href = href;
+        if (it == block.begin())
+            break;
+    }
+    for (QTextBlock::iterator it = hit; !it.atEnd(); ++it) {
+        if (!isAnchorWith(it.fragment(), href))
+            break;
+        range.end = it.fragment().position() + it.fragment().length();
+        range.href = href;
+    }
+    return range;
+}
+
+bool PxGtaphicsTextItemPrivate::isOpenableLink(const QString &href)
+{
+    const QString scheme = QUrl(href, QUrl::TolerantMode).scheme().toLower();
+    return scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("mailto");
+}
+
+void PxGtaphicsTextItemPrivate::OnLinkHover(const QString &)
+{
+}
+
+void PxGtaphicsTextItemPrivate::OnLinkClicked(const QString &)
+{
+}
+
+void PxGtaphicsTextItemPrivate::mousePressEvent(QGraphicsSceneMouseEvent *event)
+{
+    if (m_hoveredHref.isEmpty()) {
+        QGraphicsTextItem::mousePressEvent(event);
+        return;
+    }
+    // A document may carry links of any scheme; only web and mail links leave the program.
+    if (isOpenableLink(m_hoveredHref))
+        QDesktopServices::openUrl(QUrl(m_hoveredHref, QUrl::TolerantMode));
+    event->accept();
+}
+
+void PxGtaphicsTextItemPrivate::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
+{
+    if (m_hoveredHref.isEmpty())
+        QGraphicsTextItem::mouseReleaseEvent(event);
+    else
+        event->accept();
+}
+
+void PxGtaphicsTextItemPrivate::keyPressEvent(QKeyEvent *event)
+{
+    QGraphicsTextItem::keyPressEvent(event);
+}
+
+void PxGtaphicsTextItemPrivate::focusInEvent(QFocusEvent *event)
+{
+    QGraphicsTextItem::focusInEvent(event);
+}
+
+void PxGtaphicsTextItemPrivate::hoverMoveEvent(QGraphicsSceneHoverEvent *event)
+{
+    const int hit = document()->documentLayout()->hitTest(event->pos(), Qt::ExactHit);
+    m_linkRects.clear();
+    if (hit < 0) {
+        if (QToolTip::isVisible())
+            QToolTip::showText(QPoint(0, 0), QString());
+    } else {
+        const PxHyperlinkRange range = getHyperlinkRange(hit);
+        collectLinkRects(range);
+        if (!m_linkRects.isEmpty()) {
+            m_hoveredHref = range.href;
+            QToolTip::showText(event->screenPos(), range.href);
+        }
+    }
+    if (m_linkRects.isEmpty() || m_isEditing) {
+        setCursor(Qt::OpenHandCursor);
+        m_hoveredHref.clear();
+    } else {
+        setCursor(Qt::PointingHandCursor);
+        m_linkRects.clear();
+    }
+    update();
+    QGraphicsTextItem::hoverMoveEvent(event);
+}
+
+// One rectangle per layout line that the run covers; nothing when the run is not in one block.
+void PxGtaphicsTextItemPrivate::collectLinkRects(const PxHyperlinkRange &range)
+{
+    const QTextBlock first = document()->findBlock(range.start);
+    const QTextBlock last = document()->findBlock(range.end);
+    if (!first.isValid() || !last.isValid() || first.position() != last.position() || !first.layout())
+        return;
+    const QTextLayout *layout = first.layout();
+    const int startInBlock = range.start - first.position();
+    const int endInBlock = range.end - first.position();
+    const QTextLine startLine = layout->lineForTextPosition(startInBlock);
+    const QTextLine endLine = layout->lineForTextPosition(endInBlock);
+    if (!startLine.isValid() || !endLine.isValid())
+        return;
+    for (int i = startLine.lineNumber(); i <= endLine.lineNumber(); ++i) {
+        const QTextLine line = layout->lineAt(i);
+        const qreal top = line.y() + layout->position().y();
+        const qreal left = i == startLine.lineNumber() ? line.cursorToX(startInBlock) : line.x();
+        const qreal right = i == endLine.lineNumber() ? endLine.cursorToX(endInBlock) : line.x() + line.naturalTextWidth();
+        m_linkRects.append(QRectF(left, top, right - left, line.height()));
+    }
+}
+
+void PxGtaphicsTextItemPrivate::hoverLeaveEvent(QGraphicsSceneHoverEvent *event)
+{
+    m_linkRects.clear();
+    prepareGeometryChange();
+    update();
+    QGraphicsTextItem::hoverLeaveEvent(event);
+}
+
+QVariant PxGtaphicsTextItemPrivate::itemChange(GraphicsItemChange change, const QVariant &value)
+{
+    return QGraphicsTextItem::itemChange(change, value);
+}

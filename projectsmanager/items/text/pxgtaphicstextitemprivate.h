@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QGraphicsTextItem>
+#include <QList>
+#include <QRectF>
+#include <QString>
+#include "pxhyperlinkrange.h"
+#include "pxprojectsmanagerlib_export.h"
+
+// The text child of a text item: holds the document, draws and edits the text, shows
+// the hyperlink under the mouse and opens it on a press outside edit mode.
+class PXPROJECTSMANAGERLIB_EXPORT PxGtaphicsTextItemPrivate : public QGraphicsTextItem
+{
+    Q_OBJECT
+public:
+    explicit PxGtaphicsTextItemPrivate(QGraphicsItem *parent = nullptr);
+    ~PxGtaphicsTextItemPrivate() override;
+
+    // Raises the text width to the widest glyph of the fonts in use; true when raised.
+    bool recalcMinWidth();
+    PxHyperlinkRange getHyperlinkRange(int position) const;
+    // Whether a link with this address may be opened: web and mail addresses only.
+    static bool isOpenableLink(const QString &href);
+
+    QList<QRectF> m_linkRects; // lines of the hovered link, in the item's coordinates
+    QString m_hoveredHref;     // the hovered link outside edit mode
+    bool m_isEditing = false;
+
+public slots:
+    void OnLinkHover(const QString &link);
+    void OnLinkClicked(const QString &link);
+
+protected:
+    void mousePressEvent(QGraphicsSceneMouseEvent *event) override;
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void hoverMoveEvent(QGraphicsSceneHoverEvent *event) override;
+    void hoverLeaveEvent(QGraphicsSceneHoverEvent *event) override;
+    QVariant itemChange(GraphicsItemChange change, const QVariant &value) override;
+
+private:
+    void collectLinkRects(const PxHyperlinkRange &range);
+};
