@@ -2,9 +2,10 @@
 
 #include <QDomDocument>
 #include <QPainter>
-#include <QPicture>
 #include <QtMath>
 #include <qwt_mathml_text_engine.h>
+#include "qtmmlfractionmarks.h"
+#include "qtmmlprobedevice.h"
 
 namespace {
 // The engine lays every formula out at this size whatever font it is given;
@@ -12,7 +13,7 @@ namespace {
 const int EngineBasePointSize = 16;
 // Fraction bars and the bars over roots come out of the engine in the wrong
 // coordinates; drawing the formula this far from the painter's origin keeps
-// such strays off the target instead of across the formula.
+// such strays off the target. Fraction bars are then drawn in their place.
 const qreal StrayOffset = 1.0e5;
 }
 
@@ -27,6 +28,7 @@ void QtMmlDocument::clear()
 {
     m_content.clear();
     m_layoutSize = QSizeF();
+    m_picture = QPicture();
 }
 
 bool QtMmlDocument::setContent(const QString &text, QString *errorMsg, int *errorLine, int *errorColumn)
@@ -36,28 +38,29 @@ bool QtMmlDocument::setContent(const QString &text, QString *errorMsg, int *erro
     QString message;
     int line = 0;
     int column = 0;
-    bool parsed = dom.setContent(text, false, &message, &line, &column);
-    if (parsed) {
-        m_layoutSize = m_engine->textSize(QFont(), 0, text);
-        // The engine gives no size for markup it refuses, such as an unknown entity.
-        parsed = !m_layoutSize.isEmpty() || dom.documentElement().firstChildElement().isNull();
-        if (!parsed) {
-            message = QStringLiteral("unknown entity or element");
-            line = column = 0;
-        }
-    }
-    if (!parsed) {
-        m_layoutSize = QSizeF();
-        if (errorMsg)
-            *errorMsg = message;
-        if (errorLine)
-            *errorLine = line;
-        if (errorColumn)
-            *errorColumn = column;
-        return false;
-    }
+    if (!dom.setContent(text, false, &message, &line, &column))
+        return failed(message, line, column, errorMsg, errorLine, errorColumn);
+    const QString marked = QtMmlFractionMarks::insert(text, dom);
+    m_layoutSize = m_engine->textSize(QFont(), 0, marked);
+    // The engine gives no size for markup it refuses, such as an unknown entity.
+    if (m_layoutSize.isEmpty() && !dom.documentElement().firstChildElement().isNull())
+        return failed(QStringLiteral("unknown entity or element"), 0, 0, errorMsg, errorLine, errorColumn);
     m_content = text;
+    m_picture = record(marked);
     return true;
+}
+
+bool QtMmlDocument::failed(const QString &message, int line, int column, QString *errorMsg, int *errorLine,
+                           int *errorColumn)
+{
+    m_layoutSize = QSizeF();
+    if (errorMsg)
+        *errorMsg = message;
+    if (errorLine)
+        *errorLine = line;
+    if (errorColumn)
+        *errorColumn = column;
+    return false;
 }
 
 QString QtMmlDocument::content() const
@@ -86,32 +89,48 @@ void QtMmlDocument::paint(QPainter *painter, const QPoint &pos) const
 {
     if (m_layoutSize.isEmpty() || !painter)
         return;
-    const QPicture picture = record();
     painter->save();
     painter->translate(pos);
     painter->scale(scale(), scale());
     painter->translate(-StrayOffset, -StrayOffset);
     // A picture replays scaled to the device's resolution; the layout is in pixels already.
-    const qreal resolution = qreal(painter->device()->logicalDpiX()) / picture.logicalDpiX();
+    const qreal resolution = qreal(painter->device()->logicalDpiX()) / m_picture.logicalDpiX();
     painter->scale(1 / resolution, 1 / resolution);
     painter->setPen(Qt::black); // a picture keeps no state its recorder began with
-    painter->drawPicture(0, 0, picture);
+    painter->drawPicture(0, 0, m_picture);
     painter->restore();
 }
 
-// The engine places root signs through the view transform, which a picture
-// records as plain transforms that then follow the target painter's scaling.
-QPicture QtMmlDocument::record() const
+// Recorded once: the engine places root signs through the view transform,
+// which a picture keeps as plain transforms that follow the target's scaling.
+QPicture QtMmlDocument::record(const QString &marked) const
 {
+    QtMmlProbeDevice probe;
+    drawWithEngine(&probe, marked);
     QPicture picture;
     QPainter recorder(&picture);
-    QFont font = recorder.font();
-    font.setPointSize(EngineBasePointSize);
-    recorder.setFont(font);
-    m_engine->draw(&recorder, QRectF(QPointF(StrayOffset, StrayOffset), m_layoutSize),
-                   Qt::AlignLeft | Qt::AlignTop, m_content);
+    drawWithEngine(&recorder, marked);
+    for (const QtMmlProbeEngine::Bar &bar : probe.bars()) {
+        recorder.setPen(QPen(Qt::black, bar.width, Qt::SolidLine, Qt::FlatCap));
+        recorder.drawLine(bar.line);
+    }
     recorder.end();
     return picture;
+}
+
+void QtMmlDocument::drawWithEngine(QPaintDevice *device, const QString &marked) const
+{
+    QPainter painter(device);
+    drawWithEngine(&painter, marked);
+}
+
+void QtMmlDocument::drawWithEngine(QPainter *painter, const QString &marked) const
+{
+    QFont font = painter->font();
+    font.setPointSize(EngineBasePointSize);
+    painter->setFont(font);
+    m_engine->draw(painter, QRectF(QPointF(StrayOffset, StrayOffset), m_layoutSize),
+                   Qt::AlignLeft | Qt::AlignTop, marked);
 }
 
 qreal QtMmlDocument::scale() const

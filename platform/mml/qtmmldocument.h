@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPicture>
 #include <QSize>
 #include <QSizeF>
 #include <QString>
@@ -7,7 +8,7 @@
 #include "qtmmlwidgetlib_export.h"
 
 class QPainter;
-class QPicture;
+class QPaintDevice;
 class QPoint;
 class QwtMathMLTextEngine;
 
@@ -33,11 +34,16 @@ public:
     void paint(QPainter *painter, const QPoint &pos) const;
 
 private:
-    QPicture record() const;
+    bool failed(const QString &message, int line, int column, QString *errorMsg, int *errorLine,
+                int *errorColumn);
+    QPicture record(const QString &marked) const;
+    void drawWithEngine(QPaintDevice *device, const QString &marked) const;
+    void drawWithEngine(QPainter *painter, const QString &marked) const;
     qreal scale() const;
 
     std::unique_ptr<QwtMathMLTextEngine> m_engine;
     QString m_content;
     QSizeF m_layoutSize; // at the engine's own base size
+    QPicture m_picture;  // the formula at that size
     int m_baseFontPointSize = 16;
 };

@@ -25,6 +25,26 @@ bool hasBlackInk(const QImage &image)
     return false;
 }
 
+// Groups of adjacent rows that hold a run of at least minRun opaque pixels.
+int barCount(const QImage &image, int minRun)
+{
+    int bars = 0;
+    bool previous = false;
+    for (int y = 0; y < image.height(); ++y) {
+        int run = 0;
+        int longest = 0;
+        for (int x = 0; x < image.width(); ++x) {
+            run = qAlpha(image.pixel(x, y)) >= 128 ? run + 1 : 0;
+            longest = qMax(longest, run);
+        }
+        const bool bar = longest >= minRun;
+        if (bar && !previous)
+            ++bars;
+        previous = bar;
+    }
+    return bars;
+}
+
 // The bounding box of every pixel that is not fully transparent.
 QRect paintedRect(const QImage &image)
 {
@@ -61,6 +81,8 @@ private slots:
     void rendersFormula();
     void baseFontSizeScalesLayout();
     void rootSignDrawn();
+    void fractionBars_data();
+    void fractionBars();
     void paintsOnlyInsideItsRect_data();
     void paintsOnlyInsideItsRect();
     void malformedTextReportsPosition_data();
@@ -124,6 +146,33 @@ void tst_QtMmlDocument::rootSignDrawn()
     const QRect base = paintedRect(render("<math><mi>a</mi></math>", 30, QSize(), QPoint()));
     QVERIFY(!base.isEmpty());
     QVERIFY2(root.width() > base.width() * 3 / 2, qPrintable(QString("%1 against %2").arg(root.width()).arg(base.width())));
+}
+
+void tst_QtMmlDocument::fractionBars_data()
+{
+    QTest::addColumn<QString>("mml");
+    QTest::addColumn<int>("minRunPercent"); // a bar is a run this long, in % of the formula's width
+    QTest::addColumn<int>("bars");
+    // Letters without horizontal strokes, so only bars make long runs.
+    const QString simple = "<math><mfrac><mi>x</mi><mi>y</mi></mfrac></math>";
+    const QString nested = "<math><mfrac><mfrac><mi>x</mi><mi>y</mi></mfrac><mi>v</mi></mfrac></math>";
+    QTest::newRow("simple") << simple << 90 << 1;
+    QTest::newRow("no bar") << "<math><mfrac linethickness=\"0\"><mi>x</mi><mi>y</mi></mfrac></math>" << 60 << 0;
+    QTest::newRow("nested, outer bar") << nested << 90 << 1;
+    QTest::newRow("nested, both bars") << nested << 60 << 2;
+    QTest::newRow("between other terms")
+        << "<math><mi>v</mi><mfrac><mi>x</mi><mi>y</mi></mfrac><mi>v</mi></math>" << 25 << 1;
+}
+
+void tst_QtMmlDocument::fractionBars()
+{
+    QFETCH(QString, mml);
+    QFETCH(int, minRunPercent);
+    QFETCH(int, bars);
+    const QImage image = render(mml, 30, QSize(), QPoint());
+    const int width = paintedRect(image).width();
+    QVERIFY(width > 0);
+    QCOMPARE(barCount(image, width * minRunPercent / 100), bars);
 }
 
 void tst_QtMmlDocument::paintsOnlyInsideItsRect_data()
