@@ -13,7 +13,7 @@ namespace {
 const int EngineBasePointSize = 16;
 // Fraction bars and the bars over roots come out of the engine in the wrong
 // coordinates; drawing the formula this far from the painter's origin keeps
-// such strays off the target. Fraction bars are then drawn in their place.
+// such strays off the target; the bars are then drawn in their place.
 const qreal StrayOffset = 1.0e5;
 }
 

@@ -6,8 +6,8 @@
 #include <QPen>
 #include <QVector>
 
-// Watches the engine paint a marked formula and works out where its
-// fraction bars belong (see QtMmlFractionMarks); draws nothing itself.
+// Watches the engine paint a marked formula and works out where the bars
+// of its fractions (see QtMmlFractionMarks) and roots belong; draws nothing itself.
 class QtMmlProbeEngine : public QPaintEngine
 {
 public:
@@ -35,9 +35,19 @@ private:
         qreal fractionLeft; // where the marked fraction begins
         qreal axis;         // the line the fraction is centred on
     };
+    struct RootSign {
+        QPointF topLeft; // of the sign's box
+        qreal width;
+    };
+
+    void noteMarker(const QPointF &point, const QTextItem &item);
+    void noteRootSign(const QTextItem &item);
+    bool takeFractionBar(const QLineF &line);
+    bool takeRootBar(const QLineF &line);
 
     QPen m_pen;
     QTransform m_transform;
     QVector<Marker> m_open; // markers whose fraction has not drawn its bar yet
+    QVector<RootSign> m_roots; // the last root sign, until its bar comes
     QVector<Bar> m_bars;
 };

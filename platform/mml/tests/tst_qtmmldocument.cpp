@@ -81,8 +81,8 @@ private slots:
     void rendersFormula();
     void baseFontSizeScalesLayout();
     void rootSignDrawn();
-    void fractionBars_data();
-    void fractionBars();
+    void barsOfFractionsAndRoots_data();
+    void barsOfFractionsAndRoots();
     void paintsOnlyInsideItsRect_data();
     void paintsOnlyInsideItsRect();
     void malformedTextReportsPosition_data();
@@ -148,7 +148,7 @@ void tst_QtMmlDocument::rootSignDrawn()
     QVERIFY2(root.width() > base.width() * 3 / 2, qPrintable(QString("%1 against %2").arg(root.width()).arg(base.width())));
 }
 
-void tst_QtMmlDocument::fractionBars_data()
+void tst_QtMmlDocument::barsOfFractionsAndRoots_data()
 {
     QTest::addColumn<QString>("mml");
     QTest::addColumn<int>("minRunPercent"); // a bar is a run this long, in % of the formula's width
@@ -162,9 +162,12 @@ void tst_QtMmlDocument::fractionBars_data()
     QTest::newRow("nested, both bars") << nested << 60 << 2;
     QTest::newRow("between other terms")
         << "<math><mi>v</mi><mfrac><mi>x</mi><mi>y</mi></mfrac><mi>v</mi></math>" << 25 << 1;
+    QTest::newRow("square root") << "<math><msqrt><mi>x</mi><mi>v</mi></msqrt></math>" << 60 << 1;
+    QTest::newRow("root with index")
+        << "<math><mroot><mrow><mi>x</mi><mi>v</mi></mrow><mi>n</mi></mroot></math>" << 50 << 1;
 }
 
-void tst_QtMmlDocument::fractionBars()
+void tst_QtMmlDocument::barsOfFractionsAndRoots()
 {
     QFETCH(QString, mml);
     QFETCH(int, minRunPercent);
