@@ -8,6 +8,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -82,12 +83,19 @@ int runTool(const QString &program, const QStringList &arguments, QByteArray *ou
     return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
 }
 
+// The system's interpreter when there is one: version-manager shims start slowly.
+QString python()
+{
+    const QString system = QStandardPaths::findExecutable("python3", {"/usr/bin"});
+    return system.isEmpty() ? QStringLiteral("python3") : system;
+}
+
 // The archive's files as Python's zipfile reads them; empty on any failure.
 Listing pythonListing(const QString &archive)
 {
     QByteArray output;
     const QString script = QStringLiteral(PX_TEST_DATA_DIR "/archive_listing.py");
-    if (runTool(QStringLiteral("python3"), {script, archive}, &output) != 0)
+    if (runTool(python(), {script, archive}, &output) != 0)
         return Listing();
     Listing listing;
     const QJsonObject object = QJsonDocument::fromJson(output).object();
@@ -230,7 +238,7 @@ void tst_PxProjectsZipLib::emptyFolderGivesEmptyArchive()
     QVERIFY(QDir().mkpath(path("empty")));
     QCOMPARE(PxProjectsZipLib::zip(path("empty"), path("empty.pxf"), true), qint16(0));
     QVERIFY(QFileInfo::exists(path("empty.pxf")));
-    QCOMPARE(runTool("python3", {"-c", "import zipfile,sys; sys.exit(len(zipfile.ZipFile(sys.argv[1]).namelist()))",
+    QCOMPARE(runTool(python(), {"-c", "import zipfile,sys; sys.exit(len(zipfile.ZipFile(sys.argv[1]).namelist()))",
                                  path("empty.pxf")}),
              0);
     QCOMPARE(PxProjectsZipLib::unZip(path("empty.pxf"), path("out")), qint16(0));
