@@ -9,9 +9,14 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 #include <cstdio>
+#include <sys/stat.h>
 #include <zip.h>
 
 namespace {
+// Modes stored for unpackers that apply them; libzip would mark packed files
+// and folders writable for everyone.
+const zip_uint32_t FileMode = S_IFREG | 0644;
+const zip_uint32_t FolderMode = S_IFDIR | 0755;
 // The level Info-ZIP uses by default: a good balance of size and speed.
 const int DeflateLevel = 6;
 // Files up to this size are packed in memory by our own deflater; larger ones
@@ -66,16 +71,24 @@ bool PxZipArchiveWriter::addFile(const QString &path, const QString &name)
         return false;
     }
     ++m_entries;
+    if (!setMode(zip_uint64_t(index), FileMode))
+        return false;
     return !streamed
         || zip_set_file_compression(m_archive, zip_uint64_t(index), ZIP_CM_DEFLATE, DeflateLevel) == 0;
 }
 
 bool PxZipArchiveWriter::addFolder(const QString &name)
 {
-    if (zip_dir_add(m_archive, name.toUtf8().constData(), ZIP_FL_ENC_UTF_8) < 0)
+    const zip_int64_t index = zip_dir_add(m_archive, name.toUtf8().constData(), ZIP_FL_ENC_UTF_8);
+    if (index < 0)
         return false;
     ++m_entries;
-    return true;
+    return setMode(zip_uint64_t(index), FolderMode);
+}
+
+bool PxZipArchiveWriter::setMode(quint64 index, quint32 mode)
+{
+    return zip_file_set_external_attributes(m_archive, index, 0, ZIP_OPSYS_UNIX, mode << 16) == 0;
 }
 
 qint16 PxZipArchiveWriter::commit()

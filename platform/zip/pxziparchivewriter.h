@@ -21,6 +21,7 @@ public:
     qint16 commit();
 
 private:
+    bool setMode(quint64 index, quint32 mode);
     bool writeEmptyArchive();
     qint16 replaceTarget();
     void discard();
