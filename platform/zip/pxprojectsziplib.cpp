@@ -48,10 +48,11 @@ qint16 writeArchive(const EntryList &entries, const QString &file)
 
 qint16 PxProjectsZipLib::zip(const QString &folder, const QString &file, bool relativeNames)
 {
-    const QFileInfo source(folder);
+    const QFileInfo source(QDir::cleanPath(folder));
     if (!source.isDir() || !source.isReadable())
         return ZipSourceUnreadable;
-    const QString prefix = relativeNames ? QString() : source.fileName() + QLatin1Char('/');
+    const QString name = source.fileName();
+    const QString prefix = relativeNames || name.isEmpty() ? QString() : name + QLatin1Char('/');
     EntryList entries = collectEntries(source.absoluteFilePath(), prefix,
                                        QFileInfo(file).absoluteFilePath());
     if (!prefix.isEmpty())

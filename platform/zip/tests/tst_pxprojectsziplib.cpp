@@ -218,18 +218,22 @@ void tst_PxProjectsZipLib::roundTripKeepsTree()
 
 void tst_PxProjectsZipLib::entryNames_data()
 {
+    QTest::addColumn<QString>("folder");
     QTest::addColumn<bool>("relativeNames");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("relative to the folder") << true << "document.xml";
-    QTest::newRow("under the folder's name") << false << "doc/document.xml";
+    QTest::newRow("relative to the folder") << "doc" << true << "document.xml";
+    QTest::newRow("under the folder's name") << "doc" << false << "doc/document.xml";
+    QTest::newRow("folder given with a slash") << "doc/" << false << "doc/document.xml";
+    QTest::newRow("folder given with a dot") << "doc/." << false << "doc/document.xml";
 }
 
 void tst_PxProjectsZipLib::entryNames()
 {
+    QFETCH(QString, folder);
     QFETCH(bool, relativeNames);
     QFETCH(QString, expected);
     QVERIFY(writeFile(path("doc/document.xml"), "<x/>"));
-    QCOMPARE(PxProjectsZipLib::zip(path("doc"), path("doc.pxf"), relativeNames), qint16(0));
+    QCOMPARE(PxProjectsZipLib::zip(path(folder), path("doc.pxf"), relativeNames), qint16(0));
     QCOMPARE(pythonListing(path("doc.pxf")).keys(), QStringList{expected});
 }
 
