@@ -1,0 +1,34 @@
+#pragma once
+
+#include "pxprojects_tfile_export.h"
+
+class BufStream;
+class QFile;
+class QString;
+
+// The QFile that owns the mapping plugged into a stream; deleting the record
+// deletes the QFile.
+struct PXPROJECTS_TFILE_EXPORT ASSOCIATED_QFile
+{
+    ASSOCIATED_QFile(QFile* f, BufStream* s) : file(f), stream(s) {}
+    ~ASSOCIATED_QFile();
+    ASSOCIATED_QFile(const ASSOCIATED_QFile&) = delete;
+    ASSOCIATED_QFile& operator=(const ASSOCIATED_QFile&) = delete;
+
+    QFile* file;
+    BufStream* stream;
+};
+
+// The process-wide registry of mapped files; safe from any thread, created on first use.
+PXPROJECTS_TFILE_EXPORT void RegisterMappedFile(QFile* file, BufStream* stream);
+PXPROJECTS_TFILE_EXPORT QFile* MappedFileOf(BufStream* stream);
+PXPROJECTS_TFILE_EXPORT void UnregisterMappedFile(BufStream* stream);
+// 1 when some stream has the file at this path (any spelling of it) mapped.
+PXPROJECTS_TFILE_EXPORT int IsFileMapped(const QString& path);
+// Maps a file and plugs the mapping into the stream (read-only with TF_MAP,
+// read-write otherwise); 1 when plugged. Only TF_CREATE and TF_MAP count.
+PXPROJECTS_TFILE_EXPORT int PlugFile(BufStream* stream, const char16_t* path, int size, int flags, int);
+// Unmaps what PlugFile plugged; a borrowed array is only detached.
+PXPROJECTS_TFILE_EXPORT void UnplugFile(BufStream* stream);
+// Records in the registry (0 before its first use).
+PXPROJECTS_TFILE_EXPORT int MappedFilesCount();
