@@ -1,0 +1,200 @@
+#include "pxgraphicspixmapitem.h"
+
+#include <QDebug>
+#include <QDomDocument>
+#include <QFile>
+#include <QFileInfo>
+#include <QGraphicsSceneMouseEvent>
+#include "pxstretchedpixmap.h"
+
+namespace {
+
+// Which sides of the item a corner handle moves: -1 left or top, +1 right or bottom.
+struct CornerSides
+{
+    int horizontal;
+    int vertical;
+};
+
+bool cornerSides(int handle, CornerSides &sides)
+{
+    switch (handle) {
+    case 1: sides = {-1, -1}; return true;
+    case 2: sides = {+1, -1}; return true;
+    case 3: sides = {-1, +1}; return true;
+    case 4: sides = {+1, +1}; return true;
+    default: return false;
+    }
+}
+
+// Steps this small or smaller in the driven side are ignored.
+const qreal SmallestDrivenSide = 10;
+
+} // namespace
+
+PxGraphicsPixmapItem::PxGraphicsPixmapItem(QGraphicsItem *parent)
+    : PxPageElement(parent)
+{
+    m_size = QSizeF(200, 200);
+    setEditableMode(true);
+}
+
+PxGraphicsPixmapItem::~PxGraphicsPixmapItem() = default;
+
+int PxGraphicsPixmapItem::type() const
+{
+    return Type;
+}
+
+PxItemElement::Form PxGraphicsPixmapItem::form()
+{
+    PxItemElement::Form form;
+    form.tagName = QStringLiteral("PixmapObject");
+    form.hasResource = true;
+    return form;
+}
+
+void PxGraphicsPixmapItem::setEditableMode(bool on)
+{
+    PxElement::setEditableMode(on);
+    PxStretchedPixmap::followEditableMode(this, isEditableMode());
+}
+
+// A file that is no picture leaves the item as it was, source included.
+bool PxGraphicsPixmapItem::loadPicture(const QString &path)
+{
+    QPixmap loaded;
+    if (!loaded.load(path))
+        return false;
+    m_sourcePixmap = loaded;
+    m_pixmap = loaded.copy();
+    m_resFileName = path;
+    return true;
+}
+
+void PxGraphicsPixmapItem::setResourceFile(QString path)
+{
+    const QString previous = m_resFileName;
+    if (!loadPicture(path))
+        return;
+    QString replacement = QLatin1String("");
+    emit resourceChanged(this, previous, path, replacement);
+    if (!replacement.isEmpty())
+        loadPicture(replacement);
+}
+
+void PxGraphicsPixmapItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget)
+{
+    const qreal b = getAdaptedBorderSize();
+    const QRectF target = boundingRect().adjusted(b, b, -b, -b);
+    if (!m_pixmap.isNull())
+        PxStretchedPixmap::draw(painter, m_pixmap, m_sourcePixmap, target);
+    PxPageElement::paint(painter, option, widget);
+}
+
+void PxGraphicsPixmapItem::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
+{
+    if (!(event->buttons() & Qt::LeftButton) || !isEditableMode() || m_resizeHandle == 0) {
+        QGraphicsItem::mouseMoveEvent(event);
+        return;
+    }
+    dragHandleStep(event->lastPos(), event->pos() - event->lastPos());
+}
+
+void PxGraphicsPixmapItem::mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event)
+{
+    PxPageElement::mouseDoubleClickEvent(event);
+}
+
+void PxGraphicsPixmapItem::dragHandleStep(const QPointF &last, const QPointF &delta)
+{
+    if (m_resizeHandle >= 1 && m_resizeHandle <= 4)
+        dragCorner(last, delta);
+    else
+        dragEdge(delta);
+    emit itemChanged(this, QGraphicsItem::ItemPositionChange);
+}
+
+// The pointer drives the width while it lies beside the item on the handle's side,
+// otherwise the height; the other side follows the aspect ratio and the opposite
+// corner stays in place.
+void PxGraphicsPixmapItem::dragCorner(const QPointF &last, const QPointF &delta)
+{
+    CornerSides sides;
+    if (!cornerSides(m_resizeHandle, sides))
+        return;
+    const qreal b = getAdaptedBorderSize();
+    const qreal w = m_size.width();
+    const qreal h = m_size.height();
+    const bool besideVertically = last.y() > 0 && last.y() < h + 2 * b;
+    const bool besideOnSide = sides.horizontal < 0 ? last.x() < 0 : last.x() > w + 2 * b;
+    const bool widthDriven = besideVertically && besideOnSide;
+
+    const qreal change = widthDriven ? sides.horizontal * delta.x() : sides.vertical * delta.y();
+    const QSizeF candidate = widthDriven ? QSizeF(w + change, h) : QSizeF(w, h + change);
+    const qreal driven = widthDriven ? candidate.width() : candidate.height();
+    if (driven <= SmallestDrivenSide)
+        return;
+    setSize(candidate, change > 0 ? Qt::KeepAspectRatioByExpanding : Qt::KeepAspectRatio);
+
+    QPointF p = pos();
+    if (sides.horizontal < 0)
+        p.rx() += w - m_size.width();
+    if (sides.vertical < 0)
+        p.ry() += h - m_size.height();
+    setPos(p);
+}
+
+// Edge handles change one side freely; a left or top edge dragged past the smallest
+// side stops there with the opposite edge in place.
+void PxGraphicsPixmapItem::dragEdge(const QPointF &delta)
+{
+    const qreal b = getAdaptedBorderSize();
+    const qreal w = m_size.width();
+    const qreal h = m_size.height();
+    QPointF p = pos();
+    QSizeF next = m_size;
+    switch (m_resizeHandle) {
+    case 5:
+        next.setWidth(qMax<qreal>(w - delta.x(), MinimumSide));
+        p.rx() += w - next.width();
+        break;
+    case 6:
+        next.setWidth(qMax<qreal>(w + 2 * b + delta.x(), MinimumSide) - 2 * b);
+        break;
+    case 7:
+        next.setHeight(qMax<qreal>(h - delta.y(), MinimumSide));
+        p.ry() += h - next.height();
+        break;
+    case 8:
+        next.setHeight(h + delta.y());
+        break;
+    default:
+        return;
+    }
+    setSize(next, Qt::IgnoreAspectRatio);
+    setPos(p);
+}
+
+void PxGraphicsPixmapItem::save(QString folder, QDomDocument &doc, QDomElement &parent)
+{
+    QDomElement element = PxItemElement::createElement(doc, form(), this);
+    const QString target = folder + "/" + QFileInfo(m_resFileName).fileName();
+    // A picture whose file is gone is written from memory; an existing copy is kept.
+    if (QFileInfo::exists(m_resFileName))
+        QFile::copy(m_resFileName, target);
+    else
+        m_sourcePixmap.save(target);
+    PxItemElement::setFileName(element, m_resFileName);
+    if (m_resizeHandle == 0) {
+        qDebug() << "RESIZE m_size.width() = " << m_size.width();
+        qDebug() << "RESIZE STATE = " << m_resizeHandle;
+    }
+    PxItemElement::appendEffects(doc, element, graphicsEffect());
+    parent.appendChild(element);
+}
+
+PxPageElement *PxGraphicsPixmapItem::reconstruct(QString folder, QDomElement &element)
+{
+    return PxItemElement::reconstruct(this, folder, element, form());
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QPixmap>
+#include "pxitemelement.h"
+#include "pxpageelement.h"
+#include "pxprojectsmanagerlib_export.h"
+
+// A raster picture on a page, stretched to the item's size. Corner handles resize it
+// keeping the aspect ratio, edge handles change one side; element "PixmapObject".
+class PXPROJECTSMANAGERLIB_EXPORT PxGraphicsPixmapItem : public PxPageElement
+{
+    Q_OBJECT
+public:
+    enum { Type = QGraphicsItem::UserType + 51 };
+
+    explicit PxGraphicsPixmapItem(QGraphicsItem *parent = nullptr);
+    ~PxGraphicsPixmapItem() override;
+
+    PxPageElement *reconstruct(QString folder, QDomElement &element) override;
+    void setResourceFile(QString path) override;
+    int type() const override;
+    void save(QString folder, QDomDocument &doc, QDomElement &parent) override;
+    void setEditableMode(bool on) override;
+
+    static PxItemElement::Form form();
+
+protected:
+    void mouseMoveEvent(QGraphicsSceneMouseEvent *event) override;
+    void mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event) override;
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
+
+    // One step of a handle drag: the pointer moved by delta from last (item coordinates).
+    void dragHandleStep(const QPointF &last, const QPointF &delta);
+
+private:
+    void dragCorner(const QPointF &last, const QPointF &delta);
+    void dragEdge(const QPointF &delta);
+    bool loadPicture(const QString &path);
+
+    QPixmap m_pixmap;       // the picture at the item's current size
+    QPixmap m_sourcePixmap; // the picture as loaded
+};

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QPixmap>
+#include <QRectF>
+#include "pxprojectsmanagerlib_export.h"
+
+class QPainter;
+class QGraphicsItem;
+
+// What the picture-like items share: a picture stretched to the item's size from a
+// kept source, rescaled only when the size changes, and their selectable/movable flags.
+class PXPROJECTSMANAGERLIB_EXPORT PxStretchedPixmap
+{
+public:
+    // Draws cache at target's top-left corner, first rebuilding it from source (smooth,
+    // aspect ratio ignored) when its pixel size is not the target's size.
+    static void draw(QPainter *painter, QPixmap &cache, const QPixmap &source, const QRectF &target);
+    // Selectable and movable exactly while the item is editable.
+    static void followEditableMode(QGraphicsItem *item, bool editable);
+};

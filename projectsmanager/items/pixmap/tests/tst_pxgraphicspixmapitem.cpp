@@ -1,0 +1,402 @@
+#include <QDomDocument>
+#include <QGraphicsBlurEffect>
+#include <QGraphicsSceneMouseEvent>
+#include <QPainter>
+#include <QSignalSpy>
+#include <QStyleOptionGraphicsItem>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "pxgraphicspageitem.h"
+#include "pxgraphicspixmapitem.h"
+#include "pxtestitem.h"
+
+
+namespace {
+
+// A picture whose left half is red and right half blue, saved as PNG.
+QString writeHalves(const QString &path, const QSize &size = QSize(40, 20))
+{
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(Qt::blue);
+    QPainter painter(&image);
+    painter.fillRect(0, 0, size.width() / 2, size.height(), Qt::red);
+    painter.end();
+    image.save(path);
+    return path;
+}
+
+// The item as painted on a transparent canvas, unselected: only its picture.
+QImage painted(QGraphicsItem &item, const QSize &canvas)
+{
+    QImage image(canvas, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    QStyleOptionGraphicsItem option;
+    item.paint(&painter, &option, nullptr);
+    painter.end();
+    return image;
+}
+
+QDomElement writtenElement(PxPageElement &item, const QString &folder, QDomDocument &doc)
+{
+    QDomElement page = doc.createElement("Page");
+    doc.appendChild(page);
+    item.save(folder, doc, page);
+    return page.firstChildElement();
+}
+
+} // namespace
+
+// Exposes one handle-drag step with chosen pointer positions.
+class PxDraggedPixmapItem : public PxGraphicsPixmapItem
+{
+public:
+    using PxGraphicsPixmapItem::PxGraphicsPixmapItem;
+    void step(int handle, const QPointF &last, const QPointF &now)
+    {
+        m_resizeHandle = qint16(handle);
+        QGraphicsSceneMouseEvent event(QEvent::GraphicsSceneMouseMove);
+        event.setButtons(Qt::LeftButton);
+        event.setLastPos(last);
+        event.setPos(now);
+        mouseMoveEvent(&event);
+    }
+};
+
+class tst_PxGraphicsPixmapItem : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void newItem();
+    void handleStep_data();
+    void handleStep();
+    void ignoredStepStillReportsChange();
+    void dragOnSceneReportsResize();
+    void moveWithoutHandleMovesItem();
+    void paintsPictureStretched();
+    void unreadableFileLeavesItemAsItWas();
+    void replacementPathIsTaken();
+    void unreadableReplacementKeepsFirstFile();
+    void roundTrip();
+    void saveKeepsExistingFile();
+    void saveWritesLoadedPictureWhenFileIsGone();
+    void readDefaults();
+    void otherKindIsRefused();
+
+private:
+    QTemporaryDir *m_dir = nullptr;
+};
+
+void tst_PxGraphicsPixmapItem::init()
+{
+    m_dir = new QTemporaryDir;
+    QVERIFY(m_dir->isValid());
+}
+
+void tst_PxGraphicsPixmapItem::cleanup()
+{
+    delete m_dir;
+}
+
+void tst_PxGraphicsPixmapItem::newItem()
+{
+    PxGraphicsPixmapItem item;
+    QCOMPARE(item.type(), QGraphicsItem::UserType + 51);
+    QCOMPARE(item.size(), QSizeF(200, 200));
+    QVERIFY(item.isEditableMode());
+    QVERIFY(item.flags() & QGraphicsItem::ItemIsSelectable);
+    QVERIFY(item.flags() & QGraphicsItem::ItemIsMovable);
+    item.setEditableMode(false);
+    QVERIFY(!(item.flags() & QGraphicsItem::ItemIsSelectable));
+    QVERIFY(!(item.flags() & QGraphicsItem::ItemIsMovable));
+}
+
+// A 200 x 100 item at (100, 100), handle size 20; positions in item coordinates.
+void tst_PxGraphicsPixmapItem::handleStep_data()
+{
+    QTest::addColumn<int>("handle");
+    QTest::addColumn<QPointF>("last");
+    QTest::addColumn<QPointF>("now");
+    QTest::addColumn<QSizeF>("size");
+    QTest::addColumn<QPointF>("pos");
+
+    QTest::newRow("bottom-right down") << 4 << QPointF(210, 110) << QPointF(210, 130) << QSizeF(240, 120)
+                                       << QPointF(100, 100);
+    QTest::newRow("bottom-right up") << 4 << QPointF(210, 110) << QPointF(210, 90) << QSizeF(160, 80)
+                                     << QPointF(100, 100);
+    QTest::newRow("bottom-right, pointer beside: right") << 4 << QPointF(250, 50) << QPointF(270, 50)
+                                                         << QSizeF(220, 110) << QPointF(100, 100);
+    QTest::newRow("bottom-right, pointer beside: left") << 4 << QPointF(250, 50) << QPointF(230, 50)
+                                                        << QSizeF(180, 90) << QPointF(100, 100);
+    QTest::newRow("top-left up") << 1 << QPointF(-10, -10) << QPointF(-10, -30) << QSizeF(240, 120)
+                                 << QPointF(60, 80);
+    QTest::newRow("top-left, pointer beside: left") << 1 << QPointF(-30, 50) << QPointF(-50, 50)
+                                                    << QSizeF(220, 110) << QPointF(80, 90);
+    QTest::newRow("bottom-left, pointer below: down") << 3 << QPointF(-10, 150) << QPointF(-10, 170)
+                                                     << QSizeF(240, 120) << QPointF(60, 100);
+    QTest::newRow("bottom-left, in its square: width drives") << 3 << QPointF(-10, 110) << QPointF(-30, 130)
+                                                              << QSizeF(220, 110) << QPointF(80, 100);
+    QTest::newRow("bottom-left, pointer beside: left") << 3 << QPointF(-30, 50) << QPointF(-50, 50)
+                                                       << QSizeF(220, 110) << QPointF(80, 100);
+    QTest::newRow("top-right up") << 2 << QPointF(210, -10) << QPointF(210, -30) << QSizeF(240, 120)
+                                  << QPointF(100, 80);
+    QTest::newRow("top-right, pointer beside: right grows") << 2 << QPointF(250, 50) << QPointF(270, 50)
+                                                            << QSizeF(220, 110) << QPointF(100, 90);
+    QTest::newRow("top-right, pointer beside: left shrinks") << 2 << QPointF(250, 50) << QPointF(230, 50)
+                                                             << QSizeF(180, 90) << QPointF(100, 110);
+    QTest::newRow("pointer beside but above: height drives") << 4 << QPointF(250, -5) << QPointF(270, 15)
+                                                             << QSizeF(240, 120) << QPointF(100, 100);
+    QTest::newRow("driven side 10 or less: ignored") << 4 << QPointF(210, 110) << QPointF(210, 20)
+                                                     << QSizeF(200, 100) << QPointF(100, 100);
+    QTest::newRow("corner shrinks to fit 40 x 40") << 4 << QPointF(210, 110) << QPointF(210, 40)
+                                                   << QSizeF(40, 20) << QPointF(100, 100);
+    QTest::newRow("top-left shrinks to fit 40 x 40") << 1 << QPointF(-10, -10) << QPointF(-10, 60)
+                                                     << QSizeF(40, 20) << QPointF(260, 180);
+    QTest::newRow("left edge right") << 5 << QPointF(-10, 50) << QPointF(20, 50) << QSizeF(170, 100)
+                                     << QPointF(130, 100);
+    QTest::newRow("left edge past 40: right edge stays") << 5 << QPointF(-10, 50) << QPointF(170, 50)
+                                                         << QSizeF(40, 100) << QPointF(260, 100);
+    QTest::newRow("right edge right") << 6 << QPointF(210, 50) << QPointF(240, 50) << QSizeF(230, 100)
+                                      << QPointF(100, 100);
+    QTest::newRow("right edge past 40") << 6 << QPointF(210, 50) << QPointF(0, 50) << QSizeF(40, 100)
+                                        << QPointF(100, 100);
+    QTest::newRow("top edge up") << 7 << QPointF(100, -10) << QPointF(100, -30) << QSizeF(200, 120)
+                                 << QPointF(100, 80);
+    QTest::newRow("top edge past 40: bottom edge stays") << 7 << QPointF(100, -10) << QPointF(100, 80)
+                                                         << QSizeF(200, 40) << QPointF(100, 160);
+    QTest::newRow("bottom edge down") << 8 << QPointF(100, 110) << QPointF(100, 130) << QSizeF(200, 120)
+                                      << QPointF(100, 100);
+    QTest::newRow("bottom edge past 40") << 8 << QPointF(100, 110) << QPointF(100, 0) << QSizeF(200, 40)
+                                         << QPointF(100, 100);
+}
+
+void tst_PxGraphicsPixmapItem::handleStep()
+{
+    QFETCH(int, handle);
+    QFETCH(QPointF, last);
+    QFETCH(QPointF, now);
+    QFETCH(QSizeF, size);
+    QFETCH(QPointF, pos);
+    PxDraggedPixmapItem item;
+    item.setSize(QSizeF(200, 100), Qt::IgnoreAspectRatio);
+    item.setPos(100, 100);
+    item.step(handle, last, now);
+    QCOMPARE(item.size(), size);
+    QCOMPARE(item.pos(), pos);
+}
+
+void tst_PxGraphicsPixmapItem::ignoredStepStillReportsChange()
+{
+    PxDraggedPixmapItem item;
+    item.setSize(QSizeF(200, 100), Qt::IgnoreAspectRatio);
+    QSignalSpy spy(&item, &PxPageElement::itemChanged);
+    item.step(4, QPointF(210, 110), QPointF(210, 20));
+    QCOMPARE(item.size(), QSizeF(200, 100));
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.first().at(1).value<QGraphicsItem::GraphicsItemChange>(), QGraphicsItem::ItemPositionChange);
+}
+
+void tst_PxGraphicsPixmapItem::dragOnSceneReportsResize()
+{
+    PxTestStage stage;
+    auto *page = new PxGraphicsPageItem(nullptr);
+    page->setRect(QRectF(0, 0, 800, 600));
+    stage.scene.addItem(page);
+    auto *item = new PxGraphicsPixmapItem(page);
+    item->setSize(QSizeF(200, 100), Qt::IgnoreAspectRatio);
+    item->setPos(100, 100);
+    item->setSelected(true);
+    QSignalSpy spy(item, &PxPageElement::pageElementChanged);
+    const QPointF from = item->mapToScene(item->handleRect(4).center());
+    drag(stage.view, from, from + QPointF(0, 20));
+    QCOMPARE(item->size(), QSizeF(240, 120));
+    QCOMPARE(item->pos(), QPointF(100, 100));
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.first().at(1).value<PxNecropolisChanges>(), PxItemResized);
+    QCOMPARE(spy.first().at(2).toRectF(), QRectF(100, 100, 200, 100));
+    delete page;
+}
+
+void tst_PxGraphicsPixmapItem::moveWithoutHandleMovesItem()
+{
+    PxTestStage stage;
+    auto *item = new PxGraphicsPixmapItem;
+    stage.scene.addItem(item);
+    item->setSize(QSizeF(200, 100), Qt::IgnoreAspectRatio);
+    item->setPos(100, 100);
+    item->setSelected(true);
+    drag(stage.view, QPointF(200, 150), QPointF(230, 170));
+    QCOMPARE(item->pos(), QPointF(130, 120));
+    QCOMPARE(item->size(), QSizeF(200, 100));
+}
+
+void tst_PxGraphicsPixmapItem::paintsPictureStretched()
+{
+    PxGraphicsPixmapItem item;
+    item.setResourceFile(writeHalves(m_dir->filePath("halves.png")));
+    item.setSize(QSizeF(100, 50), Qt::IgnoreAspectRatio);
+    const QImage image = painted(item, QSize(120, 70));
+    QCOMPARE(QColor(image.pixel(10, 25)), QColor(Qt::red));
+    QCOMPARE(QColor(image.pixel(45, 45)), QColor(Qt::red));
+    QCOMPARE(QColor(image.pixel(55, 5)), QColor(Qt::blue));
+    QCOMPARE(QColor(image.pixel(99, 49)), QColor(Qt::blue));
+    QCOMPARE(qAlpha(image.pixel(105, 25)), 0); // nothing beyond the item's size
+    QCOMPARE(qAlpha(image.pixel(50, 55)), 0);
+}
+
+void tst_PxGraphicsPixmapItem::unreadableFileLeavesItemAsItWas()
+{
+    PxGraphicsPixmapItem item;
+    const QString good = writeHalves(m_dir->filePath("good.png"));
+    item.setResourceFile(good);
+    QFile text(m_dir->filePath("notes.png"));
+    QVERIFY(text.open(QIODevice::WriteOnly));
+    text.write("no picture here");
+    text.close();
+    int emitted = 0;
+    connect(&item, &PxPageElement::resourceChanged, this, [&](PxPageElement *, QString, QString, QString &) {
+        ++emitted;
+    });
+    item.setResourceFile(text.fileName());
+    item.setResourceFile(m_dir->filePath("missing.png"));
+    QCOMPARE(emitted, 0);
+    QCOMPARE(item.resFileName(), good);
+    item.setSize(QSizeF(60, 40), Qt::IgnoreAspectRatio); // rescaled from the kept picture
+    QCOMPARE(QColor(painted(item, QSize(60, 40)).pixel(50, 20)), QColor(Qt::blue));
+}
+
+void tst_PxGraphicsPixmapItem::replacementPathIsTaken()
+{
+    PxGraphicsPixmapItem item;
+    const QString first = writeHalves(m_dir->filePath("first.png"));
+    QImage green(10, 10, QImage::Format_ARGB32);
+    green.fill(Qt::green);
+    const QString copy = m_dir->filePath("copy.png");
+    green.save(copy);
+    QString seenOld = "unset";
+    QString seenNew;
+    connect(&item, &PxPageElement::resourceChanged, this,
+            [&](PxPageElement *, QString oldName, QString newName, QString &replacement) {
+                seenOld = oldName;
+                seenNew = newName;
+                replacement = copy;
+            });
+    item.setResourceFile(first);
+    QCOMPARE(seenOld, QString(""));
+    QCOMPARE(seenNew, first);
+    QCOMPARE(item.resFileName(), copy);
+    item.setSize(QSizeF(40, 40), Qt::IgnoreAspectRatio);
+    QCOMPARE(QColor(painted(item, QSize(40, 40)).pixel(5, 5)), QColor(Qt::green));
+}
+
+void tst_PxGraphicsPixmapItem::unreadableReplacementKeepsFirstFile()
+{
+    PxGraphicsPixmapItem item;
+    const QString first = writeHalves(m_dir->filePath("first.png"));
+    connect(&item, &PxPageElement::resourceChanged, this,
+            [&](PxPageElement *, QString, QString, QString &replacement) {
+                replacement = m_dir->filePath("missing.png");
+            });
+    item.setResourceFile(first);
+    QCOMPARE(item.resFileName(), first);
+    item.setSize(QSizeF(40, 40), Qt::IgnoreAspectRatio);
+    QCOMPARE(QColor(painted(item, QSize(40, 40)).pixel(5, 5)), QColor(Qt::red));
+}
+
+void tst_PxGraphicsPixmapItem::roundTrip()
+{
+    QVERIFY(QDir(m_dir->path()).mkpath("in") && QDir(m_dir->path()).mkpath("out"));
+    PxGraphicsPixmapItem item;
+    item.setResourceFile(writeHalves(m_dir->filePath("in/photo.png")));
+    item.setPos(12.5, 30);
+    item.setSize(QSizeF(150, 75), Qt::IgnoreAspectRatio);
+    item.setRotation(15);
+    item.setOpacity(0.5);
+    item.setZValue(4);
+    auto *blur = new QGraphicsBlurEffect;
+    blur->setBlurRadius(3);
+    item.setGraphicsEffect(blur);
+
+    QDomDocument doc;
+    QDomElement element = writtenElement(item, m_dir->filePath("out"), doc);
+    QCOMPARE(element.tagName(), QString("PixmapObject"));
+    QCOMPARE(element.attribute("file_name"), QString("photo.png"));
+    QCOMPARE(QImage(m_dir->filePath("out/photo.png")), QImage(m_dir->filePath("in/photo.png")));
+
+    PxGraphicsPixmapItem back;
+    QCOMPARE(back.reconstruct(m_dir->filePath("out"), element), &back);
+    QCOMPARE(back.pos(), QPointF(12.5, 30));
+    QCOMPARE(back.size(), QSizeF(150, 75));
+    QCOMPARE(back.rotation(), 15.0);
+    QCOMPARE(back.opacity(), 0.5);
+    QCOMPARE(back.zValue(), 4.0);
+    auto *readBlur = qobject_cast<QGraphicsBlurEffect *>(back.graphicsEffect());
+    QVERIFY(readBlur);
+    QCOMPARE(readBlur->blurRadius(), 3.0);
+    QCOMPARE(back.resFileName(), m_dir->filePath("out") + "/photo.png");
+    back.setRotation(0);
+    back.setOpacity(1);
+    item.setRotation(0);
+    item.setOpacity(1);
+    QCOMPARE(painted(back, QSize(160, 80)), painted(item, QSize(160, 80)));
+}
+
+void tst_PxGraphicsPixmapItem::saveKeepsExistingFile()
+{
+    PxGraphicsPixmapItem item;
+    const QString path = writeHalves(m_dir->filePath("photo.png"));
+    item.setResourceFile(path);
+    QFile::remove(path);
+    QImage green(10, 10, QImage::Format_ARGB32);
+    green.fill(Qt::green);
+    green.save(path); // changed on disk after loading: the copy is not overwritten
+    QDomDocument doc;
+    writtenElement(item, m_dir->path(), doc);
+    QCOMPARE(QImage(path).pixelColor(1, 1), QColor(Qt::green));
+}
+
+void tst_PxGraphicsPixmapItem::saveWritesLoadedPictureWhenFileIsGone()
+{
+    QVERIFY(QDir(m_dir->path()).mkpath("out"));
+    PxGraphicsPixmapItem item;
+    const QString path = writeHalves(m_dir->filePath("photo.png"));
+    item.setResourceFile(path);
+    QVERIFY(QFile::remove(path));
+    QDomDocument doc;
+    const QDomElement element = writtenElement(item, m_dir->filePath("out"), doc);
+    QCOMPARE(element.attribute("file_name"), QString("photo.png"));
+    const QImage written(m_dir->filePath("out/photo.png"));
+    QCOMPARE(written.size(), QSize(40, 20));
+    QCOMPARE(written.pixelColor(5, 5), QColor(Qt::red));
+    QCOMPARE(written.pixelColor(35, 5), QColor(Qt::blue));
+}
+
+void tst_PxGraphicsPixmapItem::readDefaults()
+{
+    QDomDocument doc;
+    doc.setContent(QString("<PixmapObject/>"));
+    QDomElement element = doc.documentElement();
+    PxGraphicsPixmapItem item;
+    QVERIFY(item.reconstruct(m_dir->path(), element));
+    QCOMPARE(item.size(), QSizeF(60, 80));
+    QCOMPARE(item.pos(), QPointF(0, 0));
+    QCOMPARE(item.opacity(), 1.0);
+}
+
+void tst_PxGraphicsPixmapItem::otherKindIsRefused()
+{
+    QDomDocument doc;
+    doc.setContent(QString("<SvgObject x='5' width='300'/>"));
+    QDomElement element = doc.documentElement();
+    PxGraphicsPixmapItem item;
+    QVERIFY(!item.reconstruct(m_dir->path(), element));
+    QCOMPARE(item.size(), QSizeF(200, 200));
+    QCOMPARE(item.pos(), QPointF(0, 0));
+}
+
+QTEST_MAIN(tst_PxGraphicsPixmapItem)
+#include "tst_pxgraphicspixmapitem.moc"
