@@ -28,6 +28,12 @@ inline QByteArray utf16Bytes(const QString &text)
     return QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
 }
 
+// A 32-bit value as the stream stores it in binary.
+inline QByteArray le32(int32_t v)
+{
+    return QByteArray(reinterpret_cast<const char *>(&v), 4);
+}
+
 // Each byte widened to one 16-bit unit, embedded zero bytes included.
 inline QByteArray wide(const QByteArray &latin1)
 {

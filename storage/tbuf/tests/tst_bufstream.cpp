@@ -5,15 +5,6 @@
 #include "bufstream.h"
 #include "tbuftesthelpers.h"
 
-namespace {
-
-QByteArray le32(int32_t v)
-{
-    return QByteArray(reinterpret_cast<const char *>(&v), 4);
-}
-
-} // namespace
-
 class tst_BufStream : public QObject
 {
     Q_OBJECT

@@ -9,11 +9,6 @@ Q_DECLARE_METATYPE(BS_READ_WRITE_MODE)
 
 namespace {
 
-QByteArray le32(int32_t v)
-{
-    return QByteArray(reinterpret_cast<const char *>(&v), 4);
-}
-
 // Reads one value of the named type; "status value" with untouched targets showing 99.
 QString readOne(BufStream &s, const QString &type)
 {
