@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QList>
+#include <QStaticText>
+#include <phonon/AudioOutput>
+#include <phonon/MediaObject>
+#include "pxpageelement.h"
+#include "pxprojectsmanagerlib_export.h"
+
+class PxGraphicsProMenuButton;
+
+// A small audio player on a page: a play/pause and a stop button above the name of the
+// audio file, which is the item's resource file.
+class PXPROJECTSMANAGERLIB_EXPORT PxGraphicsAudioPlayItem : public PxPageElement
+{
+    Q_OBJECT
+public:
+    enum { Type = QGraphicsItem::UserType + 53 };
+    enum ButtonType : char { PlayPauseButton = 1, StopButton = 2 };
+
+    explicit PxGraphicsAudioPlayItem(QGraphicsItem *parent = nullptr);
+    ~PxGraphicsAudioPlayItem() override;
+
+    void setCaption(QString text);
+    QString caption() const;
+    QRectF boundingRect() const override;
+    void stopAllActivities() override;
+    PxPageElement *reconstruct(QString folder, QDomElement &element) override;
+    void setResourceFile(QString path) override;
+    int type() const override;
+    void save(QString folder, QDomDocument &doc, QDomElement &parent) override;
+    void setEditableMode(bool on) override;
+
+    QList<PxGraphicsProMenuButton *> buttons() const { return m_buttons; }
+    Phonon::MediaObject *mediaObject() { return &m_mediaObject; }
+    // Playback is paused: the next play resumes from there.
+    bool isPaused() const { return m_paused; }
+
+signals:
+    void OnButtonClick(char btn_type);
+
+protected:
+    void mousePressEvent(QGraphicsSceneMouseEvent *event) override;
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent *event) override;
+    void mouseMoveEvent(QGraphicsSceneMouseEvent *event) override;
+    void mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event) override;
+    void hoverMoveEvent(QGraphicsSceneHoverEvent *event) override;
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
+
+private slots:
+    void onFinished();
+
+private:
+    PxGraphicsProMenuButton *buttonAt(const QPointF &pos) const;
+    void pressButton(PxGraphicsProMenuButton *button);
+    // Stops playback and shows the play icon again.
+    void showStopped();
+
+    QList<PxGraphicsProMenuButton *> m_buttons;
+    QStaticText m_caption;
+    Phonon::AudioOutput m_audioOutput;
+    Phonon::MediaObject m_mediaObject;
+    bool m_paused = false;
+};

@@ -1,0 +1,31 @@
+#include "pxgraphicspromenubutton.h"
+
+#include <QBitmap>
+
+PxGraphicsProMenuButton::PxGraphicsProMenuButton() = default;
+
+PxGraphicsProMenuButton::~PxGraphicsProMenuButton() = default;
+
+QPixmap PxGraphicsProMenuButton::maskedIcon(const QString &fileName)
+{
+    QPixmap icon(fileName);
+    if (!icon.isNull())
+        icon.setMask(icon.createMaskFromColor(Qt::white));
+    return icon;
+}
+
+void PxGraphicsProMenuButton::loadIcon(const QString &fileName)
+{
+    m_pixmap = maskedIcon(fileName);
+    QRectF::operator=(QRectF(m_pixmap.rect()));
+}
+
+const QPixmap &PxGraphicsProMenuButton::currentPixmap() const
+{
+    return m_toggled ? m_toggledPixmap : m_pixmap;
+}
+
+bool PxGraphicsProMenuButton::isHit(const QPointF &pos) const
+{
+    return m_placeRect.contains(pos);
+}
