@@ -1,0 +1,124 @@
+#include "pxgraphicssvgitem.h"
+
+#include <QDebug>
+#include <QDomDocument>
+#include <QFile>
+#include <QFileInfo>
+#include <QPainter>
+#include <QSaveFile>
+#include <QSvgRenderer>
+#include "pxstretchedpixmap.h"
+
+PxGraphicsSvgItem::PxGraphicsSvgItem(QGraphicsItem *parent)
+    : PxPageElement(parent)
+    , m_renderer(new QSvgRenderer(this))
+{
+    m_size = QSizeF(50, 50);
+    setEditableMode(true);
+    connect(m_renderer, &QSvgRenderer::repaintNeeded, this, &PxGraphicsSvgItem::repaintItem);
+    setCacheMode(QGraphicsItem::DeviceCoordinateCache);
+}
+
+PxGraphicsSvgItem::~PxGraphicsSvgItem()
+{
+    delete m_renderer;
+    m_renderer = nullptr;
+}
+
+int PxGraphicsSvgItem::type() const
+{
+    return Type;
+}
+
+PxItemElement::Form PxGraphicsSvgItem::form()
+{
+    PxItemElement::Form form;
+    form.tagName = QStringLiteral("SvgObject");
+    form.hasResource = true;
+    return form;
+}
+
+void PxGraphicsSvgItem::setEditableMode(bool on)
+{
+    PxElement::setEditableMode(on);
+    PxStretchedPixmap::followEditableMode(this, isEditableMode());
+}
+
+void PxGraphicsSvgItem::repaintItem()
+{
+    update(QRectF());
+}
+
+bool PxGraphicsSvgItem::loadPicture(const QString &path)
+{
+    m_resFileName = path;
+    m_renderer->load(path);
+    m_svgData.clear();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    m_svgData = file.readAll();
+    return true;
+}
+
+void PxGraphicsSvgItem::setResourceFile(QString path)
+{
+    if (path.isEmpty())
+        return;
+    const QString previous = m_resFileName;
+    if (!loadPicture(path)) {
+        qWarning() << "SVG picture cannot be read:" << path;
+        return;
+    }
+    QString replacement = QLatin1String("");
+    emit resourceChanged(this, previous, path, replacement);
+    if (!replacement.isEmpty() && !loadPicture(replacement))
+        qWarning() << "SVG picture cannot be read:" << replacement;
+}
+
+void PxGraphicsSvgItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget)
+{
+    const qreal b = getAdaptedBorderSize();
+    const QRectF target = boundingRect().adjusted(b, b, -b, -b);
+    painter->save();
+    painter->setClipRect(target, Qt::ReplaceClip);
+    m_renderer->render(painter, target);
+    painter->restore();
+    PxPageElement::paint(painter, option, widget);
+}
+
+// Writes the kept bytes through a temporary file, so a failed write never leaves
+// half a picture where a good one was.
+bool PxGraphicsSvgItem::writePicture(const QString &target) const
+{
+    QSaveFile file(target);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(m_svgData);
+    return file.commit();
+}
+
+// An item whose picture could not be read keeps its element and leaves whatever file
+// is at the target alone: an empty write would destroy the picture it names.
+void PxGraphicsSvgItem::save(QString folder, QDomDocument &doc, QDomElement &parent)
+{
+    const QString baseName = QFileInfo(m_resFileName).fileName();
+    if (baseName.isEmpty()) {
+        qWarning() << "SVG item without a picture file is not saved:" << m_resFileName;
+        return;
+    }
+    QDomElement element = PxItemElement::createElement(doc, form(), this);
+    const QString target = folder + "/" + baseName;
+    if (m_svgData.isEmpty())
+        qWarning() << "SVG picture was not read, its file is not written:" << m_resFileName;
+    else if (!writePicture(target))
+        qWarning() << "SVG picture cannot be written:" << target;
+    PxItemElement::setFileName(element, m_resFileName);
+    PxItemElement::appendEffects(doc, element, graphicsEffect());
+    parent.appendChild(element);
+}
+
+PxPageElement *PxGraphicsSvgItem::reconstruct(QString folder, QDomElement &element)
+{
+    return PxItemElement::reconstruct(this, folder, element, form());
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QByteArray>
+#include "pxitemelement.h"
+#include "pxpageelement.h"
+#include "pxprojectsmanagerlib_export.h"
+
+class QSvgRenderer;
+
+// A vector picture on a page, stretched to the item's size. The file's bytes are kept
+// so that saving writes the picture again even when its file is gone; element "SvgObject".
+class PXPROJECTSMANAGERLIB_EXPORT PxGraphicsSvgItem : public PxPageElement
+{
+    Q_OBJECT
+public:
+    enum { Type = QGraphicsItem::UserType + 54 };
+
+    explicit PxGraphicsSvgItem(QGraphicsItem *parent = nullptr);
+    ~PxGraphicsSvgItem() override;
+
+    PxPageElement *reconstruct(QString folder, QDomElement &element) override;
+    void setResourceFile(QString path) override;
+    int type() const override;
+    void setEditableMode(bool on) override;
+    void save(QString folder, QDomDocument &doc, QDomElement &parent) override;
+
+    static PxItemElement::Form form();
+
+public slots:
+    void repaintItem();
+
+protected:
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
+
+private:
+    // Points the renderer at path and keeps the file's bytes; false when it cannot be read.
+    bool loadPicture(const QString &path);
+    bool writePicture(const QString &target) const;
+
+    QByteArray m_svgData;   // the bytes last read; empty when none could be read
+    QSvgRenderer *m_renderer;
+};

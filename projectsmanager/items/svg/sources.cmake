@@ -1,0 +1,2 @@
+px_projects_manager_part(SOURCES
+    pxgraphicssvgitem.cpp)

@@ -1,0 +1,293 @@
+#include <QDomDocument>
+#include <QGraphicsDropShadowEffect>
+#include <QPainter>
+#include <QStyleOptionGraphicsItem>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "pxgraphicssvgitem.h"
+
+namespace {
+
+// Left half red, right half blue, drawn in a 40 x 20 view box.
+const QByteArray Halves =
+    "<svg xmlns='http://www.w3.org/2000/svg' width='40' height='20' viewBox='0 0 40 20'>"
+    "<rect x='0' y='0' width='20' height='20' fill='#ff0000'/>"
+    "<rect x='20' y='0' width='20' height='20' fill='#0000ff'/></svg>\n";
+
+QString writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(bytes);
+    return path;
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+// The item as painted on a transparent canvas, unselected: only its picture.
+QImage painted(QGraphicsItem &item, const QSize &canvas)
+{
+    QImage image(canvas, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    QStyleOptionGraphicsItem option;
+    item.paint(&painter, &option, nullptr);
+    painter.end();
+    return image;
+}
+
+QDomElement writtenElement(PxPageElement &item, const QString &folder, QDomDocument &doc)
+{
+    QDomElement page = doc.createElement("Page");
+    doc.appendChild(page);
+    item.save(folder, doc, page);
+    return page.firstChildElement();
+}
+
+} // namespace
+
+class tst_PxGraphicsSvgItem : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void newItem();
+    void emptyPathChangesNothing();
+    void rendersStretchedAndClipped();
+    void replacementPathIsTaken();
+    void roundTrip();
+    void saveRewritesOwnFileWithSameBytes();
+    void keptBytesSurviveDeletedFile();
+    void unparsableBytesAreStillWritten();
+    void unreadablePictureIsNotWrittenEmpty();
+    void unwritableFolderKeepsElement();
+    void missingFileNameLeavesNoElement();
+    void readDefaults();
+    void otherKindIsRefused();
+
+private:
+    QTemporaryDir *m_dir = nullptr;
+};
+
+void tst_PxGraphicsSvgItem::init()
+{
+    m_dir = new QTemporaryDir;
+    QVERIFY(m_dir->isValid());
+}
+
+void tst_PxGraphicsSvgItem::cleanup()
+{
+    delete m_dir;
+}
+
+void tst_PxGraphicsSvgItem::newItem()
+{
+    PxGraphicsSvgItem item;
+    QCOMPARE(item.type(), QGraphicsItem::UserType + 54);
+    QCOMPARE(item.size(), QSizeF(50, 50));
+    QCOMPARE(item.boundingRect(), QRectF(-20, -20, 90, 90));
+    QCOMPARE(item.cacheMode(), QGraphicsItem::DeviceCoordinateCache);
+    QVERIFY(item.isEditableMode());
+    QVERIFY(item.flags() & QGraphicsItem::ItemIsSelectable);
+    QVERIFY(item.flags() & QGraphicsItem::ItemIsMovable);
+    item.setEditableMode(false);
+    QVERIFY(!(item.flags() & QGraphicsItem::ItemIsSelectable));
+    QVERIFY(!(item.flags() & QGraphicsItem::ItemIsMovable));
+}
+
+void tst_PxGraphicsSvgItem::emptyPathChangesNothing()
+{
+    PxGraphicsSvgItem item;
+    const QString path = writeFile(m_dir->filePath("a.svg"), Halves);
+    item.setResourceFile(path);
+    int emitted = 0;
+    connect(&item, &PxPageElement::resourceChanged, this, [&](PxPageElement *, QString, QString, QString &) {
+        ++emitted;
+    });
+    item.setResourceFile(QString());
+    QCOMPARE(emitted, 0);
+    QCOMPARE(item.resFileName(), path);
+}
+
+void tst_PxGraphicsSvgItem::rendersStretchedAndClipped()
+{
+    PxGraphicsSvgItem item;
+    item.setResourceFile(writeFile(m_dir->filePath("a.svg"), Halves));
+    item.setSize(QSizeF(100, 40), Qt::IgnoreAspectRatio);
+    const QImage image = painted(item, QSize(130, 60));
+    QCOMPARE(image.pixelColor(5, 5), QColor(Qt::red));
+    QCOMPARE(image.pixelColor(45, 35), QColor(Qt::red));
+    QCOMPARE(image.pixelColor(55, 5), QColor(Qt::blue));
+    QCOMPARE(image.pixelColor(95, 35), QColor(Qt::blue));
+    QCOMPARE(qAlpha(image.pixel(110, 20)), 0);
+    QCOMPARE(qAlpha(image.pixel(50, 50)), 0);
+}
+
+void tst_PxGraphicsSvgItem::replacementPathIsTaken()
+{
+    PxGraphicsSvgItem item;
+    const QString first = writeFile(m_dir->filePath("first.svg"), Halves);
+    QByteArray green = Halves;
+    green.replace("#ff0000", "#00ff00");
+    const QString copy = writeFile(m_dir->filePath("copy.svg"), green);
+    QString seenNew;
+    connect(&item, &PxPageElement::resourceChanged, this,
+            [&](PxPageElement *, QString, QString newName, QString &replacement) {
+                seenNew = newName;
+                replacement = copy;
+            });
+    item.setResourceFile(first);
+    QCOMPARE(seenNew, first);
+    QCOMPARE(item.resFileName(), copy);
+    item.setSize(QSizeF(40, 40), Qt::IgnoreAspectRatio);
+    QCOMPARE(painted(item, QSize(40, 40)).pixelColor(5, 5), QColor(Qt::green));
+}
+
+void tst_PxGraphicsSvgItem::roundTrip()
+{
+    QVERIFY(QDir(m_dir->path()).mkpath("in") && QDir(m_dir->path()).mkpath("out"));
+    PxGraphicsSvgItem item;
+    item.setResourceFile(writeFile(m_dir->filePath("in/drawing.svg"), Halves));
+    item.setPos(-7, 40.25);
+    item.setSize(QSizeF(120, 60), Qt::IgnoreAspectRatio);
+    item.setRotation(90);
+    item.setOpacity(0.25);
+    item.setZValue(2);
+    auto *shadow = new QGraphicsDropShadowEffect;
+    shadow->setColor(QColor("#336699"));
+    shadow->setOffset(3, 4);
+    item.setGraphicsEffect(shadow);
+
+    QDomDocument doc;
+    QDomElement element = writtenElement(item, m_dir->filePath("out"), doc);
+    QCOMPARE(element.tagName(), QString("SvgObject"));
+    QCOMPARE(element.attribute("file_name"), QString("drawing.svg"));
+    QCOMPARE(readFile(m_dir->filePath("out/drawing.svg")), Halves);
+
+    PxGraphicsSvgItem back;
+    QCOMPARE(back.reconstruct(m_dir->filePath("out"), element), &back);
+    QCOMPARE(back.pos(), QPointF(-7, 40.25));
+    QCOMPARE(back.size(), QSizeF(120, 60));
+    QCOMPARE(back.rotation(), 90.0);
+    QCOMPARE(back.opacity(), 0.25);
+    QCOMPARE(back.zValue(), 2.0);
+    auto *readShadow = qobject_cast<QGraphicsDropShadowEffect *>(back.graphicsEffect());
+    QVERIFY(readShadow);
+    QCOMPARE(readShadow->color(), QColor("#336699"));
+    QCOMPARE(readShadow->offset(), QPointF(3, 4));
+    QCOMPARE(back.resFileName(), m_dir->filePath("out") + "/drawing.svg");
+    QCOMPARE(painted(back, QSize(130, 70)).pixelColor(100, 30), QColor(Qt::blue));
+}
+
+void tst_PxGraphicsSvgItem::saveRewritesOwnFileWithSameBytes()
+{
+    PxGraphicsSvgItem item;
+    const QString path = writeFile(m_dir->filePath("a.svg"), Halves);
+    item.setResourceFile(path);
+    QDomDocument doc;
+    QVERIFY(!writtenElement(item, m_dir->path(), doc).isNull());
+    QCOMPARE(readFile(path), Halves);
+}
+
+void tst_PxGraphicsSvgItem::keptBytesSurviveDeletedFile()
+{
+    QVERIFY(QDir(m_dir->path()).mkpath("out"));
+    PxGraphicsSvgItem item;
+    const QString path = writeFile(m_dir->filePath("a.svg"), Halves);
+    item.setResourceFile(path);
+    QVERIFY(QFile::remove(path));
+    QDomDocument doc;
+    QCOMPARE(writtenElement(item, m_dir->filePath("out"), doc).attribute("file_name"), QString("a.svg"));
+    QCOMPARE(readFile(m_dir->filePath("out/a.svg")), Halves);
+}
+
+void tst_PxGraphicsSvgItem::unparsableBytesAreStillWritten()
+{
+    QVERIFY(QDir(m_dir->path()).mkpath("out"));
+    PxGraphicsSvgItem item;
+    const QByteArray broken("<svg xmlns='http://www.w3.org/2000/svg'><rect");
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(".*"));
+    item.setResourceFile(writeFile(m_dir->filePath("broken.svg"), broken));
+    QDomDocument doc;
+    QVERIFY(!writtenElement(item, m_dir->filePath("out"), doc).isNull());
+    QCOMPARE(readFile(m_dir->filePath("out/broken.svg")), broken);
+}
+
+// A picture file that could not be read must not be replaced by an empty file, and the
+// item keeps its place in the page's element. A folder stands in for the unreadable file
+// (permissions do not stop root).
+void tst_PxGraphicsSvgItem::unreadablePictureIsNotWrittenEmpty()
+{
+    QVERIFY(QDir(m_dir->path()).mkpath("in/drawing.svg") && QDir(m_dir->path()).mkpath("out"));
+    const QString kept = writeFile(m_dir->filePath("out/drawing.svg"), Halves);
+    PxGraphicsSvgItem item;
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Cannot open file"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("SVG picture cannot be read"));
+    item.setResourceFile(m_dir->filePath("in/drawing.svg"));
+    QCOMPARE(item.resFileName(), m_dir->filePath("in/drawing.svg"));
+
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("SVG picture was not read"));
+    QDomDocument doc;
+    const QDomElement element = writtenElement(item, m_dir->filePath("out"), doc);
+    QCOMPARE(element.tagName(), QString("SvgObject"));
+    QCOMPARE(element.attribute("file_name"), QString("drawing.svg"));
+    QCOMPARE(readFile(kept), Halves);
+}
+
+void tst_PxGraphicsSvgItem::unwritableFolderKeepsElement()
+{
+    PxGraphicsSvgItem item;
+    item.setResourceFile(writeFile(m_dir->filePath("a.svg"), Halves));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("SVG picture cannot be written"));
+    QDomDocument doc;
+    const QDomElement element = writtenElement(item, m_dir->filePath("no/such/folder"), doc);
+    QCOMPARE(element.attribute("file_name"), QString("a.svg"));
+}
+
+void tst_PxGraphicsSvgItem::missingFileNameLeavesNoElement()
+{
+    QDomDocument in;
+    in.setContent(QString("<SvgObject width='100' height='100'/>"));
+    QDomElement element = in.documentElement();
+    PxGraphicsSvgItem item;
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Cannot open file"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("SVG picture cannot be read"));
+    QVERIFY(item.reconstruct(m_dir->path(), element));
+    QCOMPARE(item.resFileName(), m_dir->path() + "/");
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("without a picture file"));
+    QDomDocument doc;
+    QVERIFY(writtenElement(item, m_dir->path(), doc).isNull());
+}
+
+void tst_PxGraphicsSvgItem::readDefaults()
+{
+    writeFile(m_dir->filePath("a.svg"), Halves);
+    QDomDocument doc;
+    doc.setContent(QString("<SvgObject file_name='a.svg'/>"));
+    QDomElement element = doc.documentElement();
+    PxGraphicsSvgItem item;
+    QVERIFY(item.reconstruct(m_dir->path(), element));
+    QCOMPARE(item.size(), QSizeF(60, 80));
+    QCOMPARE(item.opacity(), 1.0);
+    QVERIFY(!item.graphicsEffect());
+}
+
+void tst_PxGraphicsSvgItem::otherKindIsRefused()
+{
+    QDomDocument doc;
+    doc.setContent(QString("<PixmapObject width='300'/>"));
+    QDomElement element = doc.documentElement();
+    PxGraphicsSvgItem item;
+    QVERIFY(!item.reconstruct(m_dir->path(), element));
+    QCOMPARE(item.size(), QSizeF(50, 50));
+}
+
+QTEST_MAIN(tst_PxGraphicsSvgItem)
+#include "tst_pxgraphicssvgitem.moc"
