@@ -50,6 +50,10 @@ public:
     // hand (data = ownData) would leave the attached array's capacity on the own block.
     void UnplugArray();
     int IsReadOnly() const { return ownData != nullptr; }
+    // Defined and exported by the file-storage library: map a file and attach the
+    // mapping in place, and take it out again (detaching through UnplugArray).
+    int PlugFile(char16_t *path, int size, int flags, int unused);
+    void UnplugFile();
 
     int Pos() const { return pos; }
     void SetPos(int p) { pos = p; }
