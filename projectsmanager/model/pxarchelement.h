@@ -2,6 +2,7 @@
 
 #include <QGraphicsObject>
 #include <QList>
+#include <QPointer>
 #include <QRectF>
 #include <QString>
 #include <QStringList>
@@ -109,7 +110,7 @@ private:
     void setState(bool &flag, bool value);
 
     QRectF m_rect;
-    PxProjectsManager *m_manager;
+    QPointer<PxProjectsManager> m_manager; // not owned; an element may outlive it
     bool m_locked = false;
     bool m_passed = false;
     bool m_visited = false;

@@ -32,6 +32,8 @@ private slots:
     void currentElementWithoutSending();
     void currentDocumentAndPage();
     void removeDocument();
+    void stepCurrentThroughTree();
+    void unlistedDocumentOutlivesManager();
     void deletingCurrentPageClearsCurrent();
     void relaysElementSignals();
     void editableModeReachesEveryElement();
@@ -212,6 +214,44 @@ void tst_PxProjectsManager::removeDocument()
     delete a; // the caller owns unlisted documents
     delete b;
     QCOMPARE(m_manager->currentElement(), nullptr);
+}
+
+void tst_PxProjectsManager::stepCurrentThroughTree()
+{
+    PxDocument *doc = m_manager->createDocument("", false);
+    PxGraphicsPageItem *a = m_manager->createPage(doc, "A", QSizeF(10, 10), "", true);
+    PxGraphicsPageItem *a1 = m_manager->createPage(a, "A1", QSizeF(10, 10), "", true);
+    PxGraphicsPageItem *b = m_manager->createPage(doc, "B", QSizeF(10, 10), "", true);
+    doc->setCurrent();
+    QList<PxArchElement *> visited;
+    for (int i = 0; i < 4; ++i) {
+        m_manager->currentElement()->setNextCurrent(PxFlags::AllElements);
+        visited << m_manager->currentElement();
+    }
+    QCOMPARE(visited, QList<PxArchElement *>({a, a1, b, b}));
+    b->setPrevCurrent(PxFlags::AllElements);
+    QCOMPARE(m_manager->currentElement(), a1);
+    QSignalSpy spy(m_manager, &PxProjectsManager::managerAction);
+    a1->setFirstCurrent(PxFlags::AllElements);
+    QCOMPARE(m_manager->currentElement(), doc);
+    doc->setFirstCurrent(PxFlags::AllElements);
+    QCOMPARE(spy.count(), 1);
+    a->setLock(false);
+    b->setFirstCurrent(PxFlags::PxArchElementFlags()); // locked only: A comes first
+    QCOMPARE(m_manager->currentElement(), a);
+}
+
+void tst_PxProjectsManager::unlistedDocumentOutlivesManager()
+{
+    PxDocument *doc = m_manager->createDocument("kept", false);
+    PxGraphicsPageItem *page = m_manager->createPage(doc, "p", QSizeF(10, 10), "", true);
+    page->setCurrent();
+    m_manager->removeDocument(doc);
+    delete m_manager;
+    m_manager = nullptr;
+    QCOMPARE(doc->manager(), nullptr);
+    page->setCurrent(); // no manager any more: nothing happens
+    delete doc;
 }
 
 void tst_PxProjectsManager::deletingCurrentPageClearsCurrent()
