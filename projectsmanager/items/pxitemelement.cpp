@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QDomDocument>
+#include <QFile>
 #include <QFileInfo>
 #include <QGraphicsBlurEffect>
 #include <QGraphicsDropShadowEffect>
@@ -57,6 +58,14 @@ QDomElement PxItemElement::createElement(QDomDocument &doc, const Form &form, co
 void PxItemElement::setFileName(QDomElement &element, const QString &resourcePath)
 {
     element.setAttribute(QStringLiteral("file_name"), QFileInfo(resourcePath).fileName());
+}
+
+bool PxItemElement::copyResource(const QString &folder, const QString &resourcePath)
+{
+    const QString target = folder + "/" + QFileInfo(resourcePath).fileName();
+    if (QFileInfo::exists(target))
+        return true;
+    return QFileInfo::exists(resourcePath) && QFile::copy(resourcePath, target);
 }
 
 void PxItemElement::appendEffects(QDomDocument &doc, QDomElement &element, const QGraphicsEffect *effect)

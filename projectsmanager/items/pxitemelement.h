@@ -45,6 +45,9 @@ public:
     static QDomElement createElement(QDomDocument &doc, const Form &form, const PxPageElement *item);
     // Sets "file_name" to the base name of the resource path.
     static void setFileName(QDomElement &element, const QString &resourcePath);
+    // Copies the resource file into folder under its base name; a file already there
+    // is kept. True when folder holds the file afterwards.
+    static bool copyResource(const QString &folder, const QString &resourcePath);
     // Appends "effects" holding the item's blur or drop shadow, empty without an effect.
     static void appendEffects(QDomDocument &doc, QDomElement &element, const QGraphicsEffect *effect);
     // Writes the whole element of a kind whose content is only the common part.

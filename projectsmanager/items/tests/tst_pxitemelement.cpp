@@ -26,6 +26,7 @@ private slots:
     void otherKindLeavesItemUntouched();
     void resourceIsTakenFromFolder();
     void savingDuringDragKeepsGeometryFromBefore();
+    void resourceCopiedIntoFolder();
 
 private:
     static QDomElement parse(QDomDocument &doc, const QString &xml);
@@ -273,6 +274,29 @@ void tst_PxItemElement::savingDuringDragKeepsGeometryFromBefore()
     QCOMPARE(e.attribute("height"), QString("100"));
     QCOMPARE(e.attribute("z"), QString("0")); // the value without the selection raise
     sendMouse(stage.view, QEvent::MouseButtonRelease, corner + QPointF(30, 20), Qt::LeftButton, Qt::NoButton);
+}
+
+void tst_PxItemElement::resourceCopiedIntoFolder()
+{
+    QTemporaryDir dir;
+    QDir(dir.path()).mkdir("out");
+    auto write = [&dir](const QString &name, const QByteArray &data) {
+        QFile f(dir.filePath(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(data);
+    };
+    write("a.png", "new");
+    write("out/b.png", "kept");
+    write("b.png", "other");
+    const QString out = dir.filePath("out");
+    QVERIFY(PxItemElement::copyResource(out, dir.filePath("a.png")));
+    QVERIFY(PxItemElement::copyResource(out, dir.filePath("b.png")));
+    QVERIFY(PxItemElement::copyResource(out, out + "/b.png")); // already in place
+    QVERIFY(!PxItemElement::copyResource(out, dir.filePath("missing.png")));
+    QFile kept(out + "/b.png");
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("kept"));
+    QVERIFY(QFile::exists(out + "/a.png"));
 }
 
 QTEST_MAIN(tst_PxItemElement)
