@@ -1,0 +1,237 @@
+#include "pxgraphicstestitem.h"
+
+#include <QCursor>
+#include <QDomDocument>
+#include <QFile>
+#include <QFileInfo>
+#include <QGraphicsSceneHoverEvent>
+#include <QGraphicsSceneMouseEvent>
+#include <QPainter>
+#include <QTextDocument>
+#include "pxbase64text.h"
+#include "pxgraphicspromenubutton.h"
+#include "pxgtaphicstextitem.h"
+#include "pxgtaphicstextitemprivate.h"
+#include "pxitemelement.h"
+
+namespace {
+
+const char LaunchButton = 1;
+
+PxItemElement::Form testForm()
+{
+    PxItemElement::Form form;
+    form.tagName = QStringLiteral("TestObject");
+    form.defaultWidth = QStringLiteral("100");
+    form.defaultHeight = QStringLiteral("100");
+    form.readsRotateOpacity = false;
+    form.hasResource = true;
+    return form;
+}
+
+QDomElement textChild(QDomDocument &doc, const QString &name, const QString &text)
+{
+    QDomElement child = doc.createElement(name);
+    child.appendChild(doc.createTextNode(PxBase64Text::encode(text)));
+    return child;
+}
+
+} // namespace
+
+PxGraphicsTestItem::PxGraphicsTestItem(QString testFile, QGraphicsItem *parent)
+    : PxPageElement(parent)
+    , m_caption(nullptr)
+{
+    m_resizable = false;
+    PxGraphicsTestItem::setResourceFile(testFile);
+    PxPageElement::setSize(QSizeF(200, 100), Qt::IgnoreAspectRatio);
+
+    m_caption = new PxGtaphicsTextItem(this);
+    m_caption->setPos(20, 20);
+    m_caption->m_textItem->setPlainText(QStringLiteral("Test description"));
+    m_caption->m_textItem->setTextWidth(m_size.width() - 40);
+    m_caption->setFlag(QGraphicsItem::ItemIsMovable, false);
+    m_caption->setFlag(QGraphicsItem::ItemIsSelectable, false);
+    m_caption->setAcceptHoverEvents(false);
+
+    setEditableMode(true);
+
+    auto *button = new PxGraphicsProMenuButton;
+    button->loadIcon(QStringLiteral("skins/test_button.png"));
+    button->m_type = LaunchButton;
+    button->m_twoState = false;
+    m_buttons.append(button);
+
+    if (!connect(m_caption->m_textItem->document(), &QTextDocument::contentsChanged, this,
+                 &PxGraphicsTestItem::onContentsChanged))
+        qWarning("failed to connect signal to slot\n");
+    m_caption->setVisible(true);
+    m_passed = false;
+}
+
+PxGraphicsTestItem::~PxGraphicsTestItem()
+{
+    qDeleteAll(m_buttons);
+    m_buttons.clear();
+}
+
+QRectF PxGraphicsTestItem::boundingRect() const
+{
+    return PxPageElement::boundingRect();
+}
+
+void PxGraphicsTestItem::enableEditMode(bool on)
+{
+    m_caption->enableEditMode(on);
+    PxPageElement::enableEditMode(on);
+}
+
+void PxGraphicsTestItem::setEditableMode(bool on)
+{
+    PxElement::setEditableMode(on);
+    const bool editable = isEditableMode();
+    setFlag(QGraphicsItem::ItemIsSelectable, editable);
+    setFlag(QGraphicsItem::ItemIsMovable, editable);
+    // The caption moves and is selected only with its launcher.
+    m_caption->setEditableMode(editable);
+    m_caption->setFlag(QGraphicsItem::ItemIsSelectable, false);
+    m_caption->setFlag(QGraphicsItem::ItemIsMovable, false);
+}
+
+int PxGraphicsTestItem::type() const
+{
+    return Type;
+}
+
+void PxGraphicsTestItem::setResourceFile(QString path)
+{
+    m_resFileName = path;
+    m_passed = false;
+}
+
+void PxGraphicsTestItem::setCaptionText(QString html)
+{
+    m_caption->safeSetHtml(html);
+}
+
+QString PxGraphicsTestItem::captionText() const
+{
+    return m_caption->m_textItem->toHtml();
+}
+
+void PxGraphicsTestItem::setButtonText(QString text)
+{
+    m_buttonText = text;
+}
+
+QString PxGraphicsTestItem::buttonText() const
+{
+    return m_buttonText;
+}
+
+void PxGraphicsTestItem::setPassed(bool passed)
+{
+    m_passed = passed;
+    if (passed)
+        onTestPassed();
+    else
+        onTestFailed();
+}
+
+bool PxGraphicsTestItem::isPassed() const
+{
+    return m_passed;
+}
+
+void PxGraphicsTestItem::onContentsChanged()
+{
+    prepareGeometryChange();
+    if (!m_buttons.isEmpty()) {
+        const qreal height = m_caption->boundingRect().height() + 50 + m_buttons.first()->height();
+        setSize(QSizeF(m_size.width(), height), Qt::IgnoreAspectRatio);
+    }
+    update();
+}
+
+void PxGraphicsTestItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget)
+{
+    PxPageElement::paint(painter, option, widget);
+    if (m_buttons.isEmpty())
+        return;
+    const qreal y = int(m_caption->pos().y() + m_caption->boundingRect().height() + 4);
+    const QRectF r = boundingRect();
+    for (PxGraphicsProMenuButton *button : qAsConst(m_buttons)) {
+        const qreal x = r.width() / 2 - button->width() / 2;
+        button->m_placeRect = QRectF(x, y, button->width(), button->height());
+        painter->drawPixmap(QPointF(x, y), button->m_pixmap);
+        painter->drawText(QPointF(x + 60, y + 22), m_buttonText);
+    }
+}
+
+PxGraphicsProMenuButton *PxGraphicsTestItem::buttonAt(const QPointF &pos) const
+{
+    for (PxGraphicsProMenuButton *button : m_buttons) {
+        if (button && button->isHit(pos))
+            return button;
+    }
+    return nullptr;
+}
+
+void PxGraphicsTestItem::hoverMoveEvent(QGraphicsSceneHoverEvent *event)
+{
+    if (buttonAt(event->pos())) {
+        setCursor(Qt::PointingHandCursor);
+        return;
+    }
+    setCursor(Qt::OpenHandCursor);
+    PxPageElement::hoverMoveEvent(event);
+}
+
+void PxGraphicsTestItem::mousePressEvent(QGraphicsSceneMouseEvent *event)
+{
+    if (PxGraphicsProMenuButton *button = buttonAt(event->pos())) {
+        update();
+        emit OnButtonClick(this, button->m_type);
+        return;
+    }
+    PxPageElement::mousePressEvent(event);
+}
+
+void PxGraphicsTestItem::save(QString folder, QDomDocument &doc, QDomElement &parent)
+{
+    QDomElement element = PxItemElement::createElement(doc, testForm(), this);
+    // A file of that name already in the folder is kept (QFile::copy does not overwrite).
+    if (QFileInfo::exists(m_resFileName))
+        QFile::copy(m_resFileName, folder + "/" + QFileInfo(m_resFileName).fileName());
+    PxItemElement::setFileName(element, m_resFileName);
+    element.appendChild(textChild(doc, QStringLiteral("captionText"), captionText()));
+    element.appendChild(textChild(doc, QStringLiteral("buttonText"), m_buttonText));
+    m_scenarioEngine.save(doc, element);
+    parent.appendChild(element);
+}
+
+PxPageElement *PxGraphicsTestItem::reconstruct(QString folder, QDomElement &element)
+{
+    const PxItemElement::Form form = testForm();
+    if (element.tagName() != form.tagName)
+        return nullptr;
+    const PxItemElement::Values values = PxItemElement::readValues(element, form);
+    QString caption;
+    QString button;
+    for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        if (!child.firstChild().isText())
+            continue;
+        const QString text = child.firstChild().toText().data();
+        if (child.tagName() == QLatin1String("captionText"))
+            caption = PxBase64Text::decode(text, false);
+        else if (child.tagName() == QLatin1String("buttonText"))
+            button = PxBase64Text::decode(text, false);
+    }
+    setResourceFile(folder + "/" + values.fileName);
+    setPos(values.x, values.y);
+    setSize(QSizeF(values.width, values.height), Qt::IgnoreAspectRatio);
+    setButtonText(button);
+    setCaptionText(caption);
+    setZValue(values.z);
+    return this;
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include "pxpageelement.h"
+#include "pxprojectsmanagerlib_export.h"
+
+class PxGraphicsProMenuButton;
+class PxGtaphicsTextItem;
+
+// A test on a page: a rich-text caption and one button; a press on the button asks the
+// program to play the test file (the item's resource), and the result the program
+// reports fires the launcher's "onTestPassed" or "onTestFailed" scenario event.
+class PXPROJECTSMANAGERLIB_EXPORT PxGraphicsTestItem : public PxPageElement
+{
+    Q_OBJECT
+public:
+    enum { Type = QGraphicsItem::UserType + 58 };
+
+    explicit PxGraphicsTestItem(QString testFile, QGraphicsItem *parent = nullptr);
+    ~PxGraphicsTestItem() override;
+
+    QRectF boundingRect() const override;
+    void enableEditMode(bool on) override;
+    PxPageElement *reconstruct(QString folder, QDomElement &element) override;
+    void setResourceFile(QString path) override;
+    void save(QString folder, QDomDocument &doc, QDomElement &parent) override;
+    int type() const override;
+    void setEditableMode(bool on) override;
+
+    void setCaptionText(QString html);
+    QString captionText() const;
+    void setButtonText(QString text);
+    QString buttonText() const;
+    // Records the result of playing the test and fires the matching scenario event.
+    void setPassed(bool passed);
+    bool isPassed() const;
+
+    PxGtaphicsTextItem *caption() const { return m_caption; }
+    QList<PxGraphicsProMenuButton *> buttons() const { return m_buttons; }
+
+signals:
+    void OnButtonClick(QGraphicsItem *item, char btn_type);
+
+public slots:
+    void onContentsChanged();
+
+protected:
+    void mousePressEvent(QGraphicsSceneMouseEvent *event) override;
+    void hoverMoveEvent(QGraphicsSceneHoverEvent *event) override;
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
+
+private:
+    PxGraphicsProMenuButton *buttonAt(const QPointF &pos) const;
+
+    QString m_buttonText;
+    PxGtaphicsTextItem *m_caption;
+    bool m_passed = false;
+    QList<PxGraphicsProMenuButton *> m_buttons;
+};
