@@ -5,14 +5,21 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
+#include <QFont>
 #include <QRandomGenerator>
+#include <QTextDocument>
+#include <QUrl>
 #include <atomic>
 #include "pxdocument.h"
 #include "pxfolderhelpers.h"
 #include "pxgraphicspageitem.h"
+#include "pxgraphicswebitem.h"
+#include "pxgtaphicstextitem.h"
+#include "pxgtaphicstextitemprivate.h"
 #include "pxlistneighbour.h"
 #include "pxnecropolis.h"
 #include "pxpageelement.h"
+#include "pxpxfplugin.h"
 #include "pxscenariorunner.h"
 #include "pxtomb.h"
 #include "pxtombsubstance.h"
@@ -20,7 +27,19 @@
 
 namespace {
 const int uniqueAttempts = 50;
-}
+
+// Holds a flag set for one call; the shared work folders allow one load or save at a time.
+class FlagGuard
+{
+public:
+    explicit FlagGuard(bool &flag) : m_flag(flag), m_old(flag) { m_flag = true; }
+    ~FlagGuard() { m_flag = m_old; }
+
+private:
+    bool &m_flag;
+    bool m_old;
+};
+} // namespace
 
 PxProjectsManager::PxProjectsManager(QString workPath, bool editableMode)
     : QObject(nullptr)
@@ -295,6 +314,103 @@ PxArchElement *PxProjectsManager::findInCurrentDocument(QString id)
     return nullptr;
 }
 
+PxDocument *PxProjectsManager::loadDocumentPrivate(QString path, PxDocumentFileType type, short &error, bool &)
+{
+    error = 0;
+    if (m_formatRunning) {
+        error = FormatBusy;
+        return nullptr;
+    }
+    FlagGuard running(m_formatRunning);
+    FlagGuard reading(m_reading);
+    switch (int(type)) {
+    case NativeFile:
+    case NativeFolder: {
+        PxPxfPlugin plugin(this, nullptr);
+        return type == NativeFile ? plugin.load(path, error) : plugin.loadUncompressed(path, error);
+    }
+    case 1:
+        return nullptr; // no reader, and nothing to report
+    case PptxFile:
+    case DocxFile:
+    case PlainTextFile:
+        error = FormatNotAvailable;
+        return nullptr;
+    default:
+        error = FormatUnknown;
+        return nullptr;
+    }
+}
+
+PxDocument *PxProjectsManager::loadDocument(QString path, PxDocumentFileType type, short &error, bool &cancel)
+{
+    PxDocument *doc = loadDocumentPrivate(path, type, error, cancel);
+    if (!doc)
+        return nullptr;
+    if (type == NativeFile) {
+        doc->setDestination(PxDocument::LocalDocument);
+        doc->setFileName(path);
+    } else {
+        doc->setDestination(PxDocument::NewDocument);
+        doc->setFileName(QLatin1String(""));
+    }
+    return doc;
+}
+
+PxDocument *PxProjectsManager::loadDocument(QString localPath, QString remoteName, PxDocumentServerInfo info,
+                                            PxDocumentFileType type, short &error, bool &cancel, bool)
+{
+    PxDocument *doc = loadDocumentPrivate(localPath, type, error, cancel);
+    if (!doc)
+        return nullptr;
+    doc->setServerInfo(info);
+    doc->setDestination(PxDocument::ServerDocument);
+    doc->setFileName(remoteName);
+    return doc;
+}
+
+int PxProjectsManager::saveDocument(PxDocument *doc, QString path, PxDocumentFileType type, bool)
+{
+    if (!doc)
+        return FormatUnknown;
+    if (m_formatRunning)
+        return FormatBusy;
+    FlagGuard running(m_formatRunning);
+    switch (int(type)) {
+    case NativeFile:
+        return saveNative(doc, path);
+    case NativeFolder:
+        return PxPxfPlugin(this, nullptr).saveUncompressed(doc);
+    case ScormPackage:
+    case Html5Package:
+    case PlainTextFile:
+        return FormatNotAvailable;
+    default:
+        return FormatUnknown;
+    }
+}
+
+int PxProjectsManager::saveNative(PxDocument *doc, const QString &path)
+{
+    const QString watched = doc->fileName();
+    if (!watched.isEmpty())
+        m_fileWatcher->removePath(watched);
+    const int result = PxPxfPlugin(this, nullptr).save(doc, path);
+    // A failed save keeps watching the file the document still belongs to.
+    const QString next = result == 0 ? path : watched;
+    if (!next.isEmpty() && QFileInfo::exists(next))
+        m_fileWatcher->addPath(next);
+    return result;
+}
+
+int PxProjectsManager::checkPxfType(QString path)
+{
+    if (m_formatRunning)
+        return FormatBusy;
+    FlagGuard running(m_formatRunning);
+    return PxPxfPlugin(this, nullptr).checkPxfType(path);
+}
+
 PxDocument *PxProjectsManager::findLocalDocumentByFileName(QString path) const
 {
     for (PxDocument *doc : m_documents) {
@@ -390,6 +506,38 @@ void PxProjectsManager::onPageElementControlSignal(PxPageElement *element)
     emit pageElementControlSignal(element);
 }
 
+PxGtaphicsTextItem *PxProjectsManager::createTextItem(QGraphicsItem *parent, QString html, QPointF pos,
+                                                      QSizeF size)
+{
+    auto *item = new PxGtaphicsTextItem(nullptr);
+    QFont font = item->m_textItem->font();
+    font.setPixelSize(16);
+    font.setFamily(QStringLiteral("Arial"));
+    item->m_textItem->document()->setDefaultFont(font);
+    item->safeSetHtml(html);
+    item->setSize(size, Qt::IgnoreAspectRatio);
+    item->setPos(pos);
+    item->setParentItem(parent);
+    item->setEditableMode(m_editableMode);
+    item->setVisible(true);
+    registerCreatedItem(item, parent);
+    return item;
+}
+
+PxGraphicsWebItem *PxProjectsManager::createWebItem(QGraphicsItem *parent, QString url, QPointF pos, QSizeF size,
+                                                    QString)
+{
+    auto *item = new PxGraphicsWebItem(parent);
+    connectItemResource(item);
+    item->setSize(size, Qt::IgnoreAspectRatio);
+    item->setPos(pos);
+    item->setEditableMode(m_editableMode);
+    if (!url.isEmpty())
+        item->loadPage(QUrl(url));
+    registerCreatedItem(item, parent);
+    return item;
+}
+
 void PxProjectsManager::connectItemResource(PxPageElement *item)
 {
     if (item)
@@ -455,7 +603,8 @@ void PxProjectsManager::onPageElementChanged(PxPageElement *item, PxNecropolisCh
 void PxProjectsManager::recordChange(PxTombSubstance *substance)
 {
     PxArchElement *current = m_currentElement;
-    if (!current || !current->undoStack) {
+    // Items made while a document is read are part of it, not an edit of the current page.
+    if (m_reading || !current || !current->undoStack) {
         delete substance;
         return;
     }

@@ -3,6 +3,7 @@
 #include <QGraphicsItem>
 #include <QList>
 #include <QObject>
+#include <QPointF>
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
@@ -15,6 +16,8 @@ class QFileSystemWatcher;
 class PxArchElement;
 class PxDocument;
 class PxGraphicsPageItem;
+class PxGraphicsWebItem;
+class PxGtaphicsTextItem;
 class PxPageElement;
 class PxTombSubstance;
 
@@ -24,6 +27,23 @@ class PXPROJECTSMANAGERLIB_EXPORT PxProjectsManager : public QObject
 {
     Q_OBJECT
 public:
+    // File types of loading and saving; callers pass the numbers.
+    enum PxDocumentFileType {
+        NativeFile = 0,
+        PptxFile = 2,
+        DocxFile = 3,
+        ScormPackage = 5,
+        Html5Package = 6,
+        PlainTextFile = 7,
+        NativeFolder = 8
+    };
+    // Codes the manager adds to those of the document formats.
+    enum PxFormatError : short {
+        FormatUnknown = -1,      // no format object for the type, or a null argument
+        FormatBusy = -7,         // another load or save is still running
+        FormatNotAvailable = -8  // the type's format is not part of this build yet
+    };
+
     PxProjectsManager(QString workPath, bool editableMode);
     ~PxProjectsManager() override;
 
@@ -63,11 +83,24 @@ public:
     void getPageNames(PxGraphicsPageItem *page, QStringList &names);
     PxArchElement *findInCurrentDocument(QString id);
 
+    // Loading and saving through the document formats. Loading records no undo steps;
+    // only one load, save or check runs at a time.
+    PxDocument *loadDocument(QString path, PxDocumentFileType type, short &error, bool &cancel);
+    PxDocument *loadDocument(QString localPath, QString remoteName, PxDocumentServerInfo info,
+                             PxDocumentFileType type, short &error, bool &cancel, bool flag);
+    int saveDocument(PxDocument *doc, QString path, PxDocumentFileType type, bool flag);
+    int checkPxfType(QString path);
+
     // Open documents by file.
     PxDocument *findLocalDocumentByFileName(QString path) const;
     PxDocument *findRemoteDocument(QString name, PxDocumentServerInfo info) const;
 
     bool isScenarioInDocument(PxDocument *document);
+
+    // Item factories: each item gets the editable mode, the manager's connections and
+    // a creation record in the current element's undo stack.
+    PxGtaphicsTextItem *createTextItem(QGraphicsItem *parent, QString html, QPointF pos, QSizeF size);
+    PxGraphicsWebItem *createWebItem(QGraphicsItem *parent, QString url, QPointF pos, QSizeF size, QString extra);
 
     // Items. Each item factory connects the resource signal right after constructing
     // the item and ends with registerCreatedItem, which connects the item's change
@@ -102,6 +135,8 @@ public slots:
 
 private:
     PxDocument *privateCreateDocument(QString name, QString source);
+    PxDocument *loadDocumentPrivate(QString path, PxDocumentFileType type, short &error, bool &cancel);
+    int saveNative(PxDocument *doc, const QString &path);
     // A fresh 32-digit identifier text; never the same twice in one process.
     static QString drawIdentifier();
     // Adds a one-record step to the current element's undo stack; a refused step is deleted.
@@ -116,4 +151,6 @@ private:
     QString m_workPath;
     QFileSystemWatcher *m_fileWatcher = nullptr;
     bool m_editableMode;
+    bool m_formatRunning = false; // a load, save or check is under way
+    bool m_reading = false;       // a document is being read: nothing is recorded for undo
 };

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QDomElement>
+#include <QString>
+#include "pxprojectsmanagerlib_export.h"
+
+class PxProjectsManager;
+
+// Keeps identifiers unique across open documents when a document tree is read: a page
+// whose identifier is already open, or repeats one earlier in the same tree, gets a fresh
+// one, and the scenario actions of the tree that target it follow.
+class PXPROJECTSMANAGERLIB_EXPORT PxPxfIdentifiers
+{
+public:
+    // Rewrites the "uniqueId" of "Page" elements and the "archElementId" of "action"
+    // elements under content. oldDocumentId (the stored "unicid") maps to newDocumentId.
+    static void renewTaken(QDomElement &content, PxProjectsManager *manager, const QString &oldDocumentId,
+                           const QString &newDocumentId);
+};

@@ -1,0 +1,345 @@
+#include "pxpxfplugin.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include "pxdocument.h"
+#include "pxfolderhelpers.h"
+#include "pxgraphicspageitem.h"
+#include "pxpageelement.h"
+#include "pxprojectsmanager.h"
+#include "pxprojectsziplib.h"
+#include "pxpxfidentifiers.h"
+#include "pxscenarioactionelement.h"
+#include "pxscenarioeventelement.h"
+
+namespace {
+
+const char DocumentXml[] = "document.xml";
+
+void pumpEvents()
+{
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void removeWorkFolder(const QString &path)
+{
+    QDir dir(path);
+    if (dir.exists())
+        removeFolder(dir);
+}
+
+bool flagValue(const QDomElement &element, const QString &name)
+{
+    return element.attribute(name, QStringLiteral("0")).toUInt() == 1;
+}
+
+} // namespace
+
+PxPxfPlugin::PxPxfPlugin(PxProjectsManager *manager, QObject *parent)
+    : QObject(parent)
+    , m_manager(manager)
+    , m_items(manager)
+{
+}
+
+PxPxfPlugin::~PxPxfPlugin() = default;
+
+QString PxPxfPlugin::workFolder() const
+{
+    return m_manager ? m_manager->workPath() + "/tmp_path" : QString();
+}
+
+bool PxPxfPlugin::unpackToWork(const QString &file, const char *operation)
+{
+    const QString work = workFolder();
+    removeWorkFolder(work);
+    QDir().mkpath(work);
+    const qint16 code = PxProjectsZipLib::unZip(file, work);
+    if (code != PxProjectsZipLib::ZipOk) {
+        qDebug() << "ZIP ERROR " << code << operation;
+        return false;
+    }
+    return true;
+}
+
+short PxPxfPlugin::readDocumentXml(const QString &folder, QDomDocument &dom)
+{
+    QFile file(folder + "/" + DocumentXml);
+    if (!file.open(QIODevice::ReadOnly))
+        return OpenFailed;
+    if (!dom.setContent(&file))
+        return XmlFailed;
+    return NoError;
+}
+
+QDomElement PxPxfPlugin::contentElement(const QDomDocument &dom, PxfKind *kind)
+{
+    static const char *const tags[] = {"Project", "PageTemplate", "ElementTemplate"};
+    const QDomElement root = dom.documentElement();
+    for (int i = 0; i < 3; ++i) {
+        const QDomElement content = root.firstChildElement(QLatin1String(tags[i]));
+        if (!content.isNull()) {
+            *kind = PxfKind(i);
+            return content;
+        }
+    }
+    *kind = UnknownKind;
+    return QDomElement();
+}
+
+PxDocument *PxPxfPlugin::createFor(PxfKind kind, const QDomElement &content)
+{
+    switch (kind) {
+    case ProjectKind:
+        return m_manager->createDocument(content.attribute(QStringLiteral("name"), QStringLiteral("New Document")),
+                                         QString(), true);
+    case PageTemplateKind:
+        return m_manager->createDocument(tr("Saved Page"), QString(), true);
+    case ElementTemplateKind:
+        return m_manager->createDocument(tr("Saved Element"), QString(), true);
+    default:
+        return nullptr;
+    }
+}
+
+PxDocument *PxPxfPlugin::build(PxDocument *document, PxfKind kind, const QString &source, QDomElement &content,
+                               short &error)
+{
+    const QString folder = document->tmpPath();
+    QDir old(folder);
+    removeFolder(old);
+    if (!cpDir(source, folder)) {
+        qDebug() << "Document files not copied from" << source << "to" << folder;
+        delete document;
+        error = CopyFailed;
+        return nullptr;
+    }
+    PxPxfIdentifiers::renewTaken(content, m_manager, content.attribute(QStringLiteral("unicid")),
+                                 document->uniqueId());
+    QGraphicsItem *parent = document;
+    if (kind == ElementTemplateKind)
+        parent = m_manager->createPage(document, tr("Saved Element"), QSizeF(500, 500), QString(), true);
+    pumpEvents();
+    m_items.setTargetDocument(document);
+    recursiveLoad(folder, content, parent);
+    m_items.setTargetDocument(nullptr);
+    error = NoError;
+    return document;
+}
+
+PxDocument *PxPxfPlugin::load(QString file, short &error)
+{
+    if (!m_manager || file.isEmpty())
+        return nullptr;
+    if (!unpackToWork(file, "load")) {
+        error = ArchiveFailed;
+        return nullptr;
+    }
+    const QString work = workFolder();
+    pumpEvents();
+    QDomDocument dom;
+    error = readDocumentXml(work, dom);
+    if (error != NoError)
+        return nullptr;
+    pumpEvents();
+    PxfKind kind;
+    QDomElement content = contentElement(dom, &kind);
+    if (content.isNull()) {
+        error = NoContent;
+        return nullptr;
+    }
+    PxDocument *document = createFor(kind, content);
+    pumpEvents();
+    if (document)
+        document = build(document, kind, work, content, error);
+    else
+        error = CreateFailed;
+    removeWorkFolder(work);
+    pumpEvents();
+    return document;
+}
+
+PxDocument *PxPxfPlugin::loadUncompressed(QString folder, short &error)
+{
+    if (!m_manager)
+        return nullptr;
+    QDomDocument dom;
+    error = readDocumentXml(folder, dom);
+    if (error != NoError)
+        return nullptr;
+    QDomElement content = dom.documentElement().firstChildElement(QStringLiteral("Project"));
+    if (content.isNull()) {
+        error = NoContent;
+        return nullptr;
+    }
+    PxDocument *document = m_manager->createDocument(
+        content.attribute(QStringLiteral("name"), QStringLiteral("New Document")), true);
+    if (!document) {
+        error = CreateFailed;
+        return nullptr;
+    }
+    return build(document, ProjectKind, folder, content, error);
+}
+
+int PxPxfPlugin::checkPxfType(QString file)
+{
+    if (!m_manager || !unpackToWork(file, "checkPxfType"))
+        return UnknownKind;
+    QDomDocument dom;
+    if (readDocumentXml(workFolder(), dom) != NoError)
+        return UnknownKind;
+    PxfKind kind;
+    contentElement(dom, &kind);
+    removeWorkFolder(workFolder());
+    return kind;
+}
+
+QDomDocument PxPxfPlugin::documentDom(PxDocument *document)
+{
+    pumpEvents();
+    QDomDocument dom(QStringLiteral("PlurexProject"));
+    QDomElement root = dom.createElement(QStringLiteral("Version_20130212"));
+    dom.appendChild(root);
+    QDomElement project = dom.createElement(QStringLiteral("Project"));
+    project.setAttribute(QStringLiteral("name"), document->name());
+    project.setAttribute(QStringLiteral("unicid"), document->uniqueId());
+    project.setAttribute(QStringLiteral("master"), QStringLiteral("root"));
+    root.appendChild(project);
+    const QList<PxArchElement *> childs = document->logicChilds();
+    for (PxArchElement *child : childs) {
+        pumpEvents();
+        if (auto *page = dynamic_cast<PxGraphicsPageItem *>(child))
+            page->save(document->tmpPath(), dom, project);
+        else
+            qDebug() << "PxGraphicsScene::saveDocument() >> Item is not page. This if not Good!";
+    }
+    return dom;
+}
+
+short PxPxfPlugin::writeDocumentXml(const QString &folder, const QDomDocument &dom)
+{
+    // Written whole or not at all: a failed write keeps the previous "document.xml".
+    QSaveFile file(folder + "/" + DocumentXml);
+    if (!file.open(QIODevice::WriteOnly))
+        return XmlFailed;
+    file.write(dom.toString(1).toUtf8());
+    return file.commit() ? NoError : XmlFailed;
+}
+
+short PxPxfPlugin::writeDocument(PxDocument *document)
+{
+    QDir().mkpath(document->tmpPath());
+    return writeDocumentXml(document->tmpPath(), documentDom(document));
+}
+
+int PxPxfPlugin::save(PxDocument *document, QString file)
+{
+    if (file.isEmpty())
+        return CreateFailed;
+    if (!document)
+        return OpenFailed;
+    const short written = writeDocument(document);
+    if (written != NoError)
+        return written;
+    const qint16 code = PxProjectsZipLib::zip(document->tmpPath(), file, true);
+    qDebug() << document->tmpPath() << "  <>  " << file;
+    qDebug() << "ZIP Result: " << code;
+    return code == PxProjectsZipLib::ZipOk ? NoError : ArchiveFailed;
+}
+
+int PxPxfPlugin::saveUncompressed(PxDocument *document)
+{
+    if (!document)
+        return OpenFailed;
+    return writeDocument(document);
+}
+
+void PxPxfPlugin::recursiveLoad(QString resourceFolder, QDomElement &element, QGraphicsItem *parent)
+{
+    if (!parent)
+        return;
+    for (QDomNode node = element.firstChild(); !node.isNull(); node = node.nextSibling()) {
+        pumpEvents();
+        if (node.isElement()) {
+            QDomElement child = node.toElement();
+            QGraphicsItem *next = readElement(resourceFolder, child, parent);
+            recursiveLoad(resourceFolder, child, next);
+        } else if (node.isText()) {
+            PxPxfItemReader::readText(node.toText().data(), parent);
+        }
+    }
+}
+
+QGraphicsItem *PxPxfPlugin::readElement(const QString &resourceFolder, QDomElement &element, QGraphicsItem *parent)
+{
+    const QString tag = element.tagName();
+    if (tag == QLatin1String("scenario")) {
+        readScenario(element, parent);
+        return nullptr;
+    }
+    if (tag == QLatin1String("Page"))
+        return readPage(element, parent);
+    if (m_items.isItemTag(tag)) {
+        QGraphicsItem *item = m_items.readItem(resourceFolder, element, parent);
+        return item ? item : parent;
+    }
+    return parent; // any other element is transparent
+}
+
+QGraphicsItem *PxPxfPlugin::readPage(QDomElement &element, QGraphicsItem *parent)
+{
+    auto *arch = dynamic_cast<PxArchElement *>(parent);
+    if (!arch)
+        return parent;
+    const QString name = element.attribute(QStringLiteral("name"), QStringLiteral("New Page"));
+    QString id = element.attribute(QStringLiteral("uniqueId"));
+    if (!element.hasAttribute(QStringLiteral("uniqueId")))
+        id = m_manager->generateUniqueId(name);
+    const QSizeF size(element.attribute(QStringLiteral("width"), QStringLiteral("800")).toFloat(),
+                      element.attribute(QStringLiteral("height"), QStringLiteral("600")).toFloat());
+    PxGraphicsPageItem *page = m_manager->createPage(arch, name, size, id, true);
+    if (!page)
+        return parent;
+    page->setPos(element.attribute(QStringLiteral("x"), QStringLiteral("0")).toFloat(),
+                 element.attribute(QStringLiteral("y"), QStringLiteral("0")).toFloat());
+    // Without events: reading a document runs none of its scenario.
+    flagValue(element, QStringLiteral("visited")) ? page->setVisit(false) : page->setUnVisit(false);
+    flagValue(element, QStringLiteral("passed")) ? page->setPass(false) : page->setUnPass(false);
+    flagValue(element, QStringLiteral("locked")) ? page->setLock(false) : page->setUnLock(false);
+    return page;
+}
+
+void PxPxfPlugin::readScenario(const QDomElement &element, QGraphicsItem *parent)
+{
+    qDebug() << "Scenario FOUND!!!    =)))";
+    auto *arch = dynamic_cast<PxArchElement *>(parent);
+    auto *pageElement = arch ? nullptr : dynamic_cast<PxPageElement *>(parent);
+    if (!arch && !pageElement)
+        return; // nothing to hold the events
+    PxScenarioEngine &engine = arch ? arch->scenarioEngine : pageElement->m_scenarioEngine;
+    for (QDomElement eventElement = element.firstChildElement(QStringLiteral("event")); !eventElement.isNull();
+         eventElement = eventElement.nextSiblingElement(QStringLiteral("event"))) {
+        pumpEvents();
+        const QString name = eventElement.attribute(QStringLiteral("name"));
+        if (name.isEmpty())
+            continue;
+        PxScenarioEventElement *event = engine.findEvent(name);
+        if (!event) {
+            event = new PxScenarioEventElement(name);
+            arch ? arch->addScenarioEvent(event) : pageElement->addScenarioEvent(event);
+        }
+        for (QDomElement action = eventElement.firstChildElement(QStringLiteral("action")); !action.isNull();
+             action = action.nextSiblingElement(QStringLiteral("action"))) {
+            const QString actionName = action.attribute(QStringLiteral("name"));
+            const QString castType = action.attribute(QStringLiteral("castType"));
+            if (actionName.isEmpty() || castType.isEmpty())
+                continue;
+            event->addAction(new PxScenarioActionElement(
+                action.attribute(QStringLiteral("archElementId")), action.attribute(QStringLiteral("pageElementId")),
+                PxScenarioActionElement::castTypeFromText(castType), actionName));
+        }
+    }
+}

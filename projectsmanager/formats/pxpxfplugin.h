@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QDomDocument>
+#include <QDomElement>
+#include <QObject>
+#include <QString>
+#include "pxpxfitemreader.h"
+#include "pxprojectsmanagerlib_export.h"
+
+class QGraphicsItem;
+class PxArchElement;
+class PxDocument;
+class PxProjectsManager;
+
+// The native document file: a zip archive of a document's temporary folder holding
+// "document.xml" and the items' resource files; also the same document as a plain
+// folder. Made by the projects manager for one call and deleted after it.
+class PXPROJECTSMANAGERLIB_EXPORT PxPxfPlugin : public QObject
+{
+    Q_OBJECT
+public:
+    enum ErrorCode : short {
+        NoError = 0,
+        CreateFailed = -1,   // no document could be made; for saving: no target file
+        OpenFailed = -2,     // "document.xml" cannot be read; for saving: no document
+        ArchiveFailed = -3,  // the archive cannot be unpacked or packed
+        XmlFailed = -4,      // "document.xml" is not well-formed, or cannot be written
+        NoContent = -5,      // no "Project", "PageTemplate" or "ElementTemplate"
+        CopyFailed = -6      // the unpacked files could not be put into the document
+    };
+    enum PxfKind { ProjectKind = 0, PageTemplateKind = 1, ElementTemplateKind = 2, UnknownKind = 3 };
+
+    PxPxfPlugin(PxProjectsManager *manager, QObject *parent);
+    ~PxPxfPlugin() override;
+
+    PxDocument *load(QString file, short &error);
+    PxDocument *loadUncompressed(QString folder, short &error);
+    int save(PxDocument *document, QString file);
+    int saveUncompressed(PxDocument *document);
+    int checkPxfType(QString file);
+
+    // Reads the child nodes of element into parent: pages, scenarios and page items.
+    void recursiveLoad(QString resourceFolder, QDomElement &element, QGraphicsItem *parent);
+
+    // The work folder that unpacked files pass through.
+    QString workFolder() const;
+
+signals:
+    void startingLoad(QString filename);
+    void progressLoad(QString filename);
+    void finishingLoad(QString filename);
+    void startingSave(PxDocument *target);
+    void progressSave(PxDocument *target);
+    void finishingSave(PxDocument *target);
+
+private:
+    // Empties the work folder and unpacks file into it; false (and a debug line) on failure.
+    bool unpackToWork(const QString &file, const char *operation);
+    static short readDocumentXml(const QString &folder, QDomDocument &dom);
+    // The first "Project", else "PageTemplate", else "ElementTemplate" under the root.
+    static QDomElement contentElement(const QDomDocument &dom, PxfKind *kind);
+    PxDocument *createFor(PxfKind kind, const QDomElement &content);
+    // Replaces the document's folder by a copy of source and reads content into it.
+    PxDocument *build(PxDocument *document, PxfKind kind, const QString &source, QDomElement &content,
+                      short &error);
+    QDomDocument documentDom(PxDocument *document);
+    static short writeDocumentXml(const QString &folder, const QDomDocument &dom);
+    short writeDocument(PxDocument *document);
+
+    QGraphicsItem *readElement(const QString &resourceFolder, QDomElement &element, QGraphicsItem *parent);
+    QGraphicsItem *readPage(QDomElement &element, QGraphicsItem *parent);
+    void readScenario(const QDomElement &element, QGraphicsItem *parent);
+
+    PxProjectsManager *m_manager;
+    PxPxfItemReader m_items;
+};
