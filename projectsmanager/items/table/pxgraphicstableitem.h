@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QList>
+#include <QRectF>
+#include "pxpageelement.h"
+#include "pxprojectsmanagerlib_export.h"
+
+class PxGraphicsTableCellItem;
+
+// A table on a page: a fixed grid of rich-text cells laid out in columns and rows, with
+// grid lines between them; dragging the gap between cells resizes a column or a row.
+class PXPROJECTSMANAGERLIB_EXPORT PxGraphicsTableItem : public PxPageElement
+{
+    Q_OBJECT
+public:
+    enum { Type = QGraphicsItem::UserType + 56 };
+
+    PxGraphicsTableItem(quint16 columns, quint16 rows, QGraphicsItem *parent = nullptr);
+    explicit PxGraphicsTableItem(QGraphicsItem *parent = nullptr);
+    ~PxGraphicsTableItem() override;
+
+    QRectF boundingRect() const override;
+    PxPageElement *reconstruct(QString folder, QDomElement &element) override;
+    virtual void a();
+    void save(QString folder, QDomDocument &doc, QDomElement &parent) override;
+    int type() const override;
+    void setEditableMode(bool editable) override;
+
+    uint getMaxRowHeight(quint16 row) const;
+    uint getMaxColumnWidth(quint16 column) const;
+    void repositionCells();
+    void setRowSize(quint16 row, double height);
+    void setColumnSize(quint16 column, double width);
+    QSizeF getTableSize() const;
+    void insertRow(quint16 row);
+    void insertColumn(quint16 column, quint16 count);
+    void setRect(const QRectF &rect);
+    QRectF rect() const;
+
+    quint16 columnCount() const;
+    quint16 rowCount() const;
+    // All cells in row-major order; the reader fills them from a stored table.
+    QList<PxGraphicsTableCellItem *> cells() const;
+    PxGraphicsTableCellItem *cellAt(quint16 row, quint16 column) const;
+
+public slots:
+    void onCellsContentsChanged();
+
+protected:
+    void mousePressEvent(QGraphicsSceneMouseEvent *event) override;
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent *event) override;
+    void mouseMoveEvent(QGraphicsSceneMouseEvent *event) override;
+    void hoverMoveEvent(QGraphicsSceneHoverEvent *event) override;
+    void hoverLeaveEvent(QGraphicsSceneHoverEvent *event) override;
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
+
+private:
+    void createCells(quint16 columns, quint16 rows);
+    // The cell whose column (isColumn) or row border lies under pos; null for none.
+    PxGraphicsTableCellItem *borderAt(const QPointF &pos, bool *isColumn) const;
+
+    bool m_dragging = false;
+    bool m_columnDrag = false;
+    quint16 m_dragIndex = 0;
+    quint16 m_columnCount = 1;
+    quint16 m_rowCount = 1;
+    QList<PxGraphicsTableCellItem *> m_cells;
+    QRectF m_rect;
+};
