@@ -89,7 +89,7 @@ int MappedFilesCount()
     return int(r.files.count);
 }
 
-int PlugFile(BufStream* stream, const char16_t* path, int size, int flags, int)
+int BufStream::PlugFile(char16_t* path, int size, int flags, int)
 {
     QString q;
     SetQPath(&q, path, -1);
@@ -125,24 +125,24 @@ int PlugFile(BufStream* stream, const char16_t* path, int size, int flags, int)
         delete file;
         return 0;
     }
-    RegisterMappedFile(file, stream);
-    if (!stream->PlugArray(reinterpret_cast<char*>(mapping), size, 0, PLUG_MAPPED)) {
-        UnregisterMappedFile(stream);
+    RegisterMappedFile(file, this);
+    if (!PlugArray(reinterpret_cast<char*>(mapping), size, 0, PLUG_MAPPED)) {
+        UnregisterMappedFile(this);
         return 0;
     }
     file->close();
     return 1;
 }
 
-void UnplugFile(BufStream* stream)
+void BufStream::UnplugFile()
 {
-    if (!stream->IsReadOnly())
+    if (!IsReadOnly())
         return;
     // A borrowed array has no record: nothing to unmap, no file to touch.
-    if (QFile* file = MappedFileOf(stream)) {
+    if (QFile* file = MappedFileOf(this)) {
         file->flush();
-        file->unmap(reinterpret_cast<uchar*>(stream->data));
-        UnregisterMappedFile(stream);
+        file->unmap(reinterpret_cast<uchar*>(data));
+        UnregisterMappedFile(this);
     }
-    stream->UnplugArray();
+    UnplugArray();
 }

@@ -19,16 +19,15 @@ struct PXPROJECTS_TFILE_EXPORT ASSOCIATED_QFile
     BufStream* stream;
 };
 
+// BufStream::PlugFile and BufStream::UnplugFile are defined with the registry:
+// PlugFile maps read-only with TF_MAP (read-write otherwise) and records the
+// QFile; UnplugFile unmaps a recorded mapping and only detaches anything else.
+
 // The process-wide registry of mapped files; safe from any thread, created on first use.
 PXPROJECTS_TFILE_EXPORT void RegisterMappedFile(QFile* file, BufStream* stream);
 PXPROJECTS_TFILE_EXPORT QFile* MappedFileOf(BufStream* stream);
 PXPROJECTS_TFILE_EXPORT void UnregisterMappedFile(BufStream* stream);
 // 1 when some stream has the file at this path (any spelling of it) mapped.
 PXPROJECTS_TFILE_EXPORT int IsFileMapped(const QString& path);
-// Maps a file and plugs the mapping into the stream (read-only with TF_MAP,
-// read-write otherwise); 1 when plugged. Only TF_CREATE and TF_MAP count.
-PXPROJECTS_TFILE_EXPORT int PlugFile(BufStream* stream, const char16_t* path, int size, int flags, int);
-// Unmaps what PlugFile plugged; a borrowed array is only detached.
-PXPROJECTS_TFILE_EXPORT void UnplugFile(BufStream* stream);
 // Records in the registry (0 before its first use).
 PXPROJECTS_TFILE_EXPORT int MappedFilesCount();

@@ -52,7 +52,7 @@ TFile::TFile(const char16_t* path, unsigned int reserve, int flags, BS_READ_WRIT
         FillSurrogateFileAttr(&attributes, &info);
     name = String(path);
     if (flags & TF_MAP) {
-        valid = ::PlugFile(this, path, int(reserve), flags, 128) ? 1 : 0;
+        valid = PlugFile(const_cast<char16_t*>(path), int(reserve), flags, 128) ? 1 : 0;
         m_contentReadOnly = valid; // writes into a read-only mapping are refused
         return;
     }
@@ -75,7 +75,7 @@ TFile::TFile(Buffer<char>* buffer, int flags, BS_READ_WRITE_MODE mode)
 TFile::~TFile()
 {
     if (IsReadOnly())
-        ::UnplugFile(this);
+        UnplugFile();
     if (HasProperty(1))
         DeleteFile(name);
     delete[] name;
@@ -103,7 +103,7 @@ void TFile::InitReadWrite(const char16_t* path, unsigned int reserve, int create
 {
     // A mapping is never refilled in place.
     if (IsReadOnly())
-        ::UnplugFile(this);
+        UnplugFile();
     m_contentReadOnly = 0;
     QFile file(QPathOf(path));
     unsigned int size = 0;

@@ -48,7 +48,7 @@ void tst_MappedFiles::missingFileIsNotMapped()
     const int before = MappedFilesCount();
     BufStream s(8, 8, BS_BINARY);
     const QString path = m_dir->filePath(QStringLiteral("missing.bin"));
-    QCOMPARE(PlugFile(&s, W(path), 100, TF_MAP | TF_CREATE, 128), 0);
+    QCOMPARE(s.PlugFile(W(path), 100, TF_MAP | TF_CREATE, 128), 0);
     QCOMPARE(MappedFilesCount(), before);
     QVERIFY(!s.IsReadOnly());
     QVERIFY(!QFile::exists(path));
@@ -58,7 +58,7 @@ void tst_MappedFiles::emptyFileIsNotMapped()
 {
     const QString path = makeFile(QStringLiteral("empty.bin"), QByteArray());
     BufStream s(8, 8, BS_BINARY);
-    QCOMPARE(PlugFile(&s, W(path), 0, TF_MAP, 128), 0);
+    QCOMPARE(s.PlugFile(W(path), 0, TF_MAP, 128), 0);
     QVERIFY(!s.IsReadOnly());
 }
 
@@ -67,14 +67,14 @@ void tst_MappedFiles::mapsWholeFile()
     const QString path = makeFile(QStringLiteral("data.bin"), "0123456789");
     const int before = MappedFilesCount();
     BufStream s(8, 8, BS_BINARY);
-    QCOMPARE(PlugFile(&s, W(path), 0, TF_MAP, 128), 1);
+    QCOMPARE(s.PlugFile(W(path), 0, TF_MAP, 128), 1);
     QVERIFY(s.IsReadOnly());
     QCOMPARE(MappedFilesCount(), before + 1);
     QVERIFY(MappedFileOf(&s));
     QCOMPARE(QByteArray(s.data, int(s.count)), QByteArray("0123456789"));
     QCOMPARE(s.Pos(), 0);
     QCOMPARE(s.increment, 10 / 4 + 1);
-    UnplugFile(&s);
+    s.UnplugFile();
     QCOMPARE(MappedFilesCount(), before);
 }
 
@@ -82,16 +82,16 @@ void tst_MappedFiles::mapsOnlyTheGivenSize()
 {
     const QString path = makeFile(QStringLiteral("data.bin"), "0123456789");
     BufStream s(8, 8, BS_BINARY);
-    QCOMPARE(PlugFile(&s, W(path), 4, TF_MAP, 128), 1);
+    QCOMPARE(s.PlugFile(W(path), 4, TF_MAP, 128), 1);
     QCOMPARE(QByteArray(s.data, int(s.count)), QByteArray("0123"));
-    UnplugFile(&s);
+    s.UnplugFile();
 }
 
 void tst_MappedFiles::neverMapsPastTheEndOfAReadOnlyFile()
 {
     const QString path = makeFile(QStringLiteral("short.bin"), "abc");
     BufStream s(8, 8, BS_BINARY);
-    QCOMPARE(PlugFile(&s, W(path), 5000, TF_MAP, 128), 0);
+    QCOMPARE(s.PlugFile(W(path), 5000, TF_MAP, 128), 0);
     QVERIFY(!s.IsReadOnly());
 }
 
@@ -100,9 +100,9 @@ void tst_MappedFiles::writableMappingOfNewFile()
     const QString path = m_dir->filePath(QStringLiteral("new.bin"));
     {
         BufStream s(8, 8, BS_BINARY);
-        QCOMPARE(PlugFile(&s, W(path), 6, TF_CREATE, 128), 1);
+        QCOMPARE(s.PlugFile(W(path), 6, TF_CREATE, 128), 1);
         std::memcpy(s.data, "mapped", 6);
-        UnplugFile(&s);
+        s.UnplugFile();
     }
     QFile f(path);
     QVERIFY(f.open(QIODevice::ReadOnly));
@@ -113,10 +113,10 @@ void tst_MappedFiles::unplugReleasesRecordAndFile()
 {
     const QString path = makeFile(QStringLiteral("data.bin"), "xyz");
     BufStream s(8, 8, BS_BINARY);
-    QCOMPARE(PlugFile(&s, W(path), 0, TF_MAP, 128), 1);
+    QCOMPARE(s.PlugFile(W(path), 0, TF_MAP, 128), 1);
     QPointer<QFile> file = MappedFileOf(&s);
     QVERIFY(file);
-    UnplugFile(&s);
+    s.UnplugFile();
     QVERIFY(!file); // deleted with its record
     QVERIFY(!MappedFileOf(&s));
     QVERIFY(!s.IsReadOnly());
@@ -130,7 +130,7 @@ void tst_MappedFiles::unplugOfNeverPluggedStream()
     BufStream s(8, 8, BS_BINARY);
     s.iAppend("keep", 4);
     const int before = MappedFilesCount();
-    UnplugFile(&s);
+    s.UnplugFile();
     QCOMPARE(QByteArray(s.data, int(s.count)), QByteArray("keep"));
     QCOMPARE(MappedFilesCount(), before);
 }
@@ -139,19 +139,19 @@ void tst_MappedFiles::unplugOfBorrowedArrayTouchesNoFile()
 {
     const QString path = makeFile(QStringLiteral("data.bin"), "mapped");
     BufStream mapped(8, 8, BS_BINARY);
-    QCOMPARE(PlugFile(&mapped, W(path), 0, TF_MAP, 128), 1);
+    QCOMPARE(mapped.PlugFile(W(path), 0, TF_MAP, 128), 1);
     const int before = MappedFilesCount();
 
     char outside[16] = "borrowed";
     BufStream s(8, 8, BS_BINARY);
     s.PlugArray(outside, 8, 0, PLUG_BORROWED);
     QVERIFY(s.IsReadOnly());
-    UnplugFile(&s);
+    s.UnplugFile();
     QVERIFY(!s.IsReadOnly());
     QCOMPARE(MappedFilesCount(), before);
     QCOMPARE(QByteArray(outside), QByteArray("borrowed"));
     QCOMPARE(QByteArray(mapped.data, int(mapped.count)), QByteArray("mapped"));
-    UnplugFile(&mapped);
+    mapped.UnplugFile();
 }
 
 void tst_MappedFiles::threadsMapAtOnce()
@@ -164,9 +164,9 @@ void tst_MappedFiles::threadsMapAtOnce()
         threads.emplace_back([&] {
             for (int i = 0; i < 50; ++i) {
                 BufStream s(8, 8, BS_BINARY);
-                if (PlugFile(&s, W(path), 0, TF_MAP, 128) != 1 || s.data[4095] != 's')
+                if (s.PlugFile(W(path), 0, TF_MAP, 128) != 1 || s.data[4095] != 's')
                     ++failures;
-                UnplugFile(&s);
+                s.UnplugFile();
             }
         });
     }
