@@ -48,6 +48,7 @@ private slots:
     void recursionSkipsHiddenAndLinkedFolders();
     void ownEntriesComeBeforeSubfolders();
     void subfoldersBreadthThenDepth();
+    void subfoldersLeaveOutHiddenOnes();
     void recordFields();
     void callbackStopsEnumeration();
     void findFile_data();
@@ -156,6 +157,14 @@ void tst_FileEnum::subfoldersBreadthThenDepth()
     QCOMPARE(paths.last(), path(QStringLiteral("T/A/A1")));
     QCOMPARE(QSet<QString>(paths.begin(), paths.end() - 1),
              (QSet<QString>{ path(QStringLiteral("T/A")), path(QStringLiteral("T/B")) }));
+}
+
+void tst_FileEnum::subfoldersLeaveOutHiddenOnes()
+{
+    PtrArray<WString> list(4, 4);
+    ListSubdirectories(W(path(QStringLiteral("R/*.txt"))), 0, &list);
+    // The pattern does not filter folders; the linked folder is listed but never entered.
+    QCOMPARE(rels(listed(list)), (QSet<QString>{ "sub", "link" }));
 }
 
 void tst_FileEnum::recordFields()
