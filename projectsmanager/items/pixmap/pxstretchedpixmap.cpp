@@ -6,9 +6,11 @@
 void PxStretchedPixmap::draw(QPainter *painter, QPixmap &cache, const QPixmap &source, const QRectF &target)
 {
     painter->save();
-    if (cache.width() != target.width() || cache.height() != target.height())
-        cache = source.scaled(qRound(target.width()), qRound(target.height()), Qt::IgnoreAspectRatio,
-                              Qt::SmoothTransformation);
+    if (cache.width() != target.width() || cache.height() != target.height()) {
+        cache = source.isNull() ? QPixmap()
+                                : source.scaled(qRound(target.width()), qRound(target.height()),
+                                                Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
     painter->drawPixmap(target.topLeft(), cache);
     painter->restore();
 }

@@ -1,0 +1,127 @@
+#include "pxgraphicsformulaitem.h"
+
+#include <QApplication>
+#include <QDebug>
+#include <QDomDocument>
+#include <QImage>
+#include <QPainter>
+#include "pxstretchedpixmap.h"
+#include "qtmmldocument.h"
+
+namespace {
+
+QImage transparentImage(const QSize &size)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    return image;
+}
+
+} // namespace
+
+PxGraphicsFormulaItem::PxGraphicsFormulaItem(QGraphicsItem *parent)
+    : PxPageElement(parent)
+{
+    setEditableMode(true);
+    m_mml = QLatin1String("");
+}
+
+PxGraphicsFormulaItem::~PxGraphicsFormulaItem() = default;
+
+int PxGraphicsFormulaItem::type() const
+{
+    return Type;
+}
+
+PxItemElement::Form PxGraphicsFormulaItem::form()
+{
+    PxItemElement::Form form;
+    form.tagName = QStringLiteral("FormulaObject");
+    form.defaultWidth = QStringLiteral("120");
+    form.defaultHeight = QStringLiteral("120");
+    return form;
+}
+
+void PxGraphicsFormulaItem::setEditableMode(bool on)
+{
+    PxElement::setEditableMode(on);
+    PxStretchedPixmap::followEditableMode(this, isEditableMode());
+}
+
+QString PxGraphicsFormulaItem::errorText(int line, int column)
+{
+    return QApplication::translate("QApplication", "Error in \"MML\" code. ") + QLatin1Char('\n')
+           + QApplication::translate("QApplication", "Line: %1 Column: %2").arg(line).arg(column);
+}
+
+// The laid-out formula, or an image of the item's size saying where the text is broken.
+QImage PxGraphicsFormulaItem::renderedFormula(const QString &mml) const
+{
+    QtMmlDocument document;
+    document.setBaseFontPointSize(BaseFontPointSize);
+    QString message;
+    int line = 0;
+    int column = 0;
+    if (document.setContent(mml, &message, &line, &column)) {
+        QImage image = transparentImage(document.size());
+        QPainter painter(&image);
+        document.paint(&painter, QPoint(0, 0));
+        return image;
+    }
+    qWarning().noquote() << QStringLiteral("MathML error: \"%1\" Line: %2 Column: %3 ").arg(message).arg(line).arg(column);
+    QImage image = transparentImage(QSize(int(m_size.width()), int(m_size.height())));
+    QPainter painter(&image);
+    painter.drawText(QRect(0, 0, image.width(), image.height()), Qt::AlignCenter, errorText(line, column));
+    return image;
+}
+
+void PxGraphicsFormulaItem::setMmlCode(QString mml, QSizeF size)
+{
+    m_mml = mml;
+    m_pixmap = QPixmap::fromImage(renderedFormula(mml));
+    m_sourcePixmap = m_pixmap;
+    setSize(size.isEmpty() ? QSizeF(m_pixmap.size()) : size, Qt::IgnoreAspectRatio);
+}
+
+void PxGraphicsFormulaItem::setMml(QString mml)
+{
+    setMmlCode(mml, QSizeF(0, 0));
+}
+
+QString PxGraphicsFormulaItem::mmlCode() const
+{
+    return m_mml;
+}
+
+void PxGraphicsFormulaItem::setPixmap(QPixmap &pixmap)
+{
+    m_pixmap = pixmap.copy();
+}
+
+void PxGraphicsFormulaItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget)
+{
+    const qreal b = getAdaptedBorderSize();
+    PxStretchedPixmap::draw(painter, m_pixmap, m_sourcePixmap, boundingRect().adjusted(b, b, -b, -b));
+    PxPageElement::paint(painter, option, widget);
+}
+
+void PxGraphicsFormulaItem::save(QString, QDomDocument &doc, QDomElement &parent)
+{
+    QDomElement element = PxItemElement::createElement(doc, form(), this);
+    element.appendChild(doc.createTextNode(m_mml));
+    PxItemElement::appendEffects(doc, element, graphicsEffect());
+    parent.appendChild(element);
+}
+
+PxPageElement *PxGraphicsFormulaItem::reconstruct(QString, QDomElement &element)
+{
+    if (element.tagName() != form().tagName)
+        return nullptr;
+    const PxItemElement::Values values = PxItemElement::readValues(element, form());
+    const QDomNode first = element.firstChild();
+    const QString mml = first.isText() ? first.toText().data() : QString();
+    PxItemElement::applyValues(this, values, form(), PxItemElement::readEffect(element));
+    // Rendered after the stored size is applied: an error image takes that size.
+    setMmlCode(mml, QSizeF(values.width, values.height));
+    return this;
+}

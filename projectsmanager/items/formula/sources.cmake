@@ -1,0 +1,3 @@
+px_projects_manager_part(SOURCES
+    pxgraphicsformulaitem.cpp
+    LINKS QtMmlWidgetLib)
