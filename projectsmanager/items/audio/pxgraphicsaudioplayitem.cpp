@@ -116,11 +116,7 @@ void PxGraphicsAudioPlayItem::paint(QPainter *painter, const QStyleOptionGraphic
 
 PxGraphicsProMenuButton *PxGraphicsAudioPlayItem::buttonAt(const QPointF &pos) const
 {
-    for (PxGraphicsProMenuButton *button : m_buttons) {
-        if (button && button->isHit(pos))
-            return button;
-    }
-    return nullptr;
+    return PxGraphicsProMenuButton::buttonAt(m_buttons, pos);
 }
 
 void PxGraphicsAudioPlayItem::hoverMoveEvent(QGraphicsSceneHoverEvent *event)

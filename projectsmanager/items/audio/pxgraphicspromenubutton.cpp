@@ -29,3 +29,13 @@ bool PxGraphicsProMenuButton::isHit(const QPointF &pos) const
 {
     return m_placeRect.contains(pos);
 }
+
+PxGraphicsProMenuButton *PxGraphicsProMenuButton::buttonAt(const QList<PxGraphicsProMenuButton *> &buttons,
+                                                           const QPointF &pos)
+{
+    for (PxGraphicsProMenuButton *button : buttons) {
+        if (button && button->isHit(pos))
+            return button;
+    }
+    return nullptr;
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QPixmap>
 #include <QRectF>
 #include <QString>
@@ -21,6 +22,8 @@ public:
     // The icon to draw: the toggled one while toggled.
     const QPixmap &currentPixmap() const;
     bool isHit(const QPointF &pos) const;
+    // The first button (list order, null entries skipped) last drawn under pos.
+    static PxGraphicsProMenuButton *buttonAt(const QList<PxGraphicsProMenuButton *> &buttons, const QPointF &pos);
 
     char m_type = 0;
     QRectF m_placeRect;

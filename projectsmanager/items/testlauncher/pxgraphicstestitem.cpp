@@ -170,11 +170,7 @@ void PxGraphicsTestItem::paint(QPainter *painter, const QStyleOptionGraphicsItem
 
 PxGraphicsProMenuButton *PxGraphicsTestItem::buttonAt(const QPointF &pos) const
 {
-    for (PxGraphicsProMenuButton *button : m_buttons) {
-        if (button && button->isHit(pos))
-            return button;
-    }
-    return nullptr;
+    return PxGraphicsProMenuButton::buttonAt(m_buttons, pos);
 }
 
 void PxGraphicsTestItem::hoverMoveEvent(QGraphicsSceneHoverEvent *event)

@@ -9,6 +9,7 @@
 #include "pxfakephononbackend.h"
 #include "pxgraphicsaudioplayitem.h"
 #include "pxgraphicspromenubutton.h"
+#include "pxitemtesthelpers.h"
 #include "pxtestitem.h"
 #include "pxtestworkdir.h"
 
@@ -16,23 +17,10 @@ namespace {
 
 const QPointF ItemPos(100, 100);
 
-void render(QGraphicsScene &scene)
-{
-    QImage image(800, 600, QImage::Format_ARGB32);
-    QPainter painter(&image);
-    scene.render(&painter, QRectF(0, 0, 800, 600), QRectF(0, 0, 800, 600));
-}
-
 void click(QGraphicsView &view, const QPointF &at)
 {
     sendMouse(view, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
     sendMouse(view, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
-}
-
-bool writeFile(const QString &path, const QByteArray &data)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
 }
 
 } // namespace
@@ -134,7 +122,7 @@ void tst_PxGraphicsAudioPlayItem::buttonsPlacedByPaint()
     PxTestStage stage;
     auto *item = new PxGraphicsAudioPlayItem;
     stage.scene.addItem(item);
-    render(stage.scene);
+    renderScene(stage.scene);
     QCOMPARE(item->buttons()[0]->m_placeRect, QRectF(-16, 4, 32, 32));
     QCOMPARE(item->buttons()[1]->m_placeRect, QRectF(20, 4, 32, 32));
 }
@@ -182,7 +170,7 @@ void tst_PxGraphicsAudioPlayItem::buttonSequence()
     stage.scene.addItem(item);
     item->setPos(ItemPos);
     item->setResourceFile(m_song);
-    render(stage.scene);
+    renderScene(stage.scene);
     PxFakeMediaObject *media = mediaOf(*item);
     QVERIFY(media);
     const int sourcesBefore = media->sourcesSet();
@@ -213,7 +201,7 @@ void tst_PxGraphicsAudioPlayItem::clicksThroughScene()
     auto *item = new PxGraphicsAudioPlayItem;
     stage.scene.addItem(item);
     item->setPos(ItemPos);
-    render(stage.scene);
+    renderScene(stage.scene);
     QSignalSpy clicks(item, &PxGraphicsAudioPlayItem::OnButtonClick);
     const QPointF onStop = item->mapToScene(item->buttons()[1]->m_placeRect.center());
     sendMouse(stage.view, QEvent::MouseButtonPress, onStop, Qt::LeftButton, Qt::LeftButton);
@@ -236,7 +224,7 @@ void tst_PxGraphicsAudioPlayItem::pressOutsideButtonsSelects()
     auto *item = new PxGraphicsAudioPlayItem;
     stage.scene.addItem(item);
     item->setPos(ItemPos);
-    render(stage.scene);
+    renderScene(stage.scene);
     const QPointF belowButtons = item->mapToScene(QPointF(10, 45));
     click(stage.view, belowButtons);
     QVERIFY(item->isSelected());
@@ -251,7 +239,7 @@ void tst_PxGraphicsAudioPlayItem::dragFromButtonDoesNotMove()
     stage.scene.addItem(item);
     item->setPos(ItemPos);
     item->setSelected(true);
-    render(stage.scene);
+    renderScene(stage.scene);
     const QPointF onStop = item->mapToScene(item->buttons()[1]->m_placeRect.center());
     drag(stage.view, onStop, onStop + QPointF(40, 40));
     QCOMPARE(item->pos(), ItemPos);
@@ -295,7 +283,7 @@ void tst_PxGraphicsAudioPlayItem::stopAllActivitiesShowsPlay()
     auto *item = new PxGraphicsAudioPlayItem;
     stage.scene.addItem(item);
     item->setResourceFile(m_song);
-    render(stage.scene);
+    renderScene(stage.scene);
     const QPointF play = item->mapToScene(item->buttons()[0]->m_placeRect.center());
     click(stage.view, play);
     click(stage.view, play); // paused

@@ -13,6 +13,7 @@
 #include "pxgraphicstestitem.h"
 #include "pxgtaphicstextitem.h"
 #include "pxgtaphicstextitemprivate.h"
+#include "pxitemtesthelpers.h"
 #include "pxprojectsmanager.h"
 #include "pxscenarioactionelement.h"
 #include "pxscenarioeventelement.h"
@@ -24,45 +25,12 @@ namespace {
 
 const QPointF ItemPos(100, 100);
 
-void render(QGraphicsScene &scene)
-{
-    QImage image(800, 600, QImage::Format_ARGB32);
-    QPainter painter(&image);
-    scene.render(&painter, QRectF(0, 0, 800, 600), QRectF(0, 0, 800, 600));
-}
-
-bool writeFile(const QString &path, const QByteArray &data)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
-}
-
 QDomElement saved(PxGraphicsTestItem &item, QDomDocument &doc, const QString &folder)
 {
     QDomElement page = doc.createElement("Page");
     doc.appendChild(page);
     item.save(folder, doc, page);
     return page.firstChildElement();
-}
-
-// Attributes and child elements compared as trees (attribute order means nothing).
-bool sameTree(const QDomElement &a, const QDomElement &b)
-{
-    if (a.tagName() != b.tagName() || a.attributes().count() != b.attributes().count() || a.text() != b.text())
-        return false;
-    const QDomNamedNodeMap attributes = a.attributes();
-    for (int i = 0; i < attributes.count(); ++i) {
-        const QDomAttr attr = attributes.item(i).toAttr();
-        if (b.attribute(attr.name(), "\x01") != attr.value())
-            return false;
-    }
-    QDomElement ca = a.firstChildElement();
-    QDomElement cb = b.firstChildElement();
-    for (; !ca.isNull() && !cb.isNull(); ca = ca.nextSiblingElement(), cb = cb.nextSiblingElement()) {
-        if (!sameTree(ca, cb))
-            return false;
-    }
-    return ca.isNull() && cb.isNull();
 }
 
 } // namespace
@@ -164,7 +132,7 @@ void tst_PxGraphicsTestItem::pressOnButton()
     item->setPos(ItemPos);
     item->setCaptionText("Quiz"); // fits the launcher around its button
     item->setEditableMode(editable);
-    render(stage.scene);
+    renderScene(stage.scene);
     const QRectF place = item->buttons().first()->m_placeRect;
     QVERIFY(!place.isEmpty());
     QSignalSpy clicks(item, &PxGraphicsTestItem::OnButtonClick);
@@ -185,7 +153,7 @@ void tst_PxGraphicsTestItem::hoverOverButton()
     stage.scene.addItem(item);
     item->setPos(ItemPos);
     item->setCaptionText("Quiz");
-    render(stage.scene);
+    renderScene(stage.scene);
     hover(stage.view, item->mapToScene(QPointF(5, 5)));
     hover(stage.view, item->mapToScene(item->buttons().first()->m_placeRect.center()));
     QCOMPARE(item->cursor().shape(), Qt::PointingHandCursor);
@@ -200,7 +168,7 @@ void tst_PxGraphicsTestItem::pressBesideButtonReachesPageElement()
     stage.scene.addItem(item);
     item->setPos(ItemPos);
     item->setSelected(true);
-    render(stage.scene);
+    renderScene(stage.scene);
     QSignalSpy clicks(item, &PxGraphicsTestItem::OnButtonClick);
     drag(stage.view, item->mapToScene(QPointF(5, 5)), item->mapToScene(QPointF(35, 25)));
     QCOMPARE(clicks.count(), 0);

@@ -9,6 +9,7 @@
 
 #include "pxgraphicswebitem.h"
 #include "pxgraphicswebview.h"
+#include "pxitemtesthelpers.h"
 #include "pxlocalhttpserver.h"
 #include "pxtestitem.h"
 #include "pxtestworkdir.h"
@@ -52,12 +53,7 @@ void doubleClick(QGraphicsView &view, const QPointF &at)
 
 QColor pixelAt(QGraphicsScene &scene, const QPointF &at)
 {
-    QImage image(800, 600, QImage::Format_ARGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    scene.render(&painter, QRectF(0, 0, 800, 600), QRectF(0, 0, 800, 600));
-    painter.end();
-    return image.pixelColor(at.toPoint());
+    return renderScene(scene).pixelColor(at.toPoint());
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 
 #include "pxgraphicswebitem.h"
 #include "pxgraphicswebview.h"
+#include "pxitemtesthelpers.h"
 #include "pxlocalhttpserver.h"
 
 namespace {
@@ -30,26 +31,6 @@ QDomElement parse(QDomDocument &doc, const QString &xml)
 {
     doc.setContent(xml);
     return doc.documentElement();
-}
-
-// Attributes and children compared as trees: attribute order means nothing.
-bool sameTree(const QDomElement &a, const QDomElement &b)
-{
-    if (a.tagName() != b.tagName() || a.attributes().count() != b.attributes().count())
-        return false;
-    const QDomNamedNodeMap attributes = a.attributes();
-    for (int i = 0; i < attributes.count(); ++i) {
-        const QDomAttr attr = attributes.item(i).toAttr();
-        if (b.attribute(attr.name(), "\x01") != attr.value())
-            return false;
-    }
-    QDomElement ca = a.firstChildElement();
-    QDomElement cb = b.firstChildElement();
-    for (; !ca.isNull() && !cb.isNull(); ca = ca.nextSiblingElement(), cb = cb.nextSiblingElement()) {
-        if (!sameTree(ca, cb))
-            return false;
-    }
-    return ca.isNull() && cb.isNull();
 }
 
 QWebElement iframeOf(PxGraphicsWebItem &item)
@@ -104,10 +85,7 @@ void tst_PxWebElements::roundTrip()
     QTemporaryDir source;
     QTemporaryDir target;
     const QString flash = source.filePath("clip.swf");
-    QFile file(flash);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("FWS");
-    file.close();
+    QVERIFY(writeFile(flash, "FWS"));
 
     PxGraphicsWebItem item;
     item.contentKind = kind;
