@@ -35,6 +35,7 @@ private slots:
     void editModeNeedsSelection();
     void doubleClickEntersEditMode();
     void deselectLeavesEditMode();
+    void widerGlyphKeepsTypingFocus();
     void notEditableItemIsFixed();
     void pressOnLinkOpensIt_data();
     void pressOnLinkOpensIt();
@@ -244,6 +245,27 @@ void tst_PxGtaphicsTextItem::deselectLeavesEditMode()
     QVERIFY(!item->m_textItem->textCursor().hasSelection());
     QVERIFY(!item->m_textItem->hasFocus());
     QCOMPARE(item->m_textItem->textInteractionFlags(), Qt::LinksAccessibleByMouse);
+}
+
+// A format that needs a wider text (a big font) must not take the keyboard from the text.
+void tst_PxGtaphicsTextItem::widerGlyphKeepsTypingFocus()
+{
+    PxTestStage stage;
+    activate(stage.scene);
+    auto *item = new PxGtaphicsTextItem;
+    stage.scene.addItem(item);
+    item->setSize(QSizeF(40, 100), Qt::IgnoreAspectRatio);
+    item->setSelected(true);
+    item->enableEditMode(true);
+    QVERIFY(item->m_textItem->hasFocus());
+    const qreal before = item->m_textItem->textWidth();
+    QTextCharFormat huge;
+    huge.setFontPointSize(150);
+    item->safeMergeCharFormat(huge);
+    QVERIFY(item->m_textItem->textWidth() > before);
+    QCOMPARE(item->m_textItem->parentItem(), item);
+    QVERIFY(item->m_textItem->hasFocus());
+    QVERIFY(item->isEditModeEnabled());
 }
 
 void tst_PxGtaphicsTextItem::notEditableItemIsFixed()
