@@ -158,6 +158,9 @@ void PxGraphicsAudioPlayItem::pressButton(PxGraphicsProMenuButton *button)
             m_paused = false;
         } else {
             m_mediaObject.stop();
+            // A source queued by stopAllActivities would play the file a second time
+            // instead of ending.
+            m_mediaObject.clearQueue();
             m_mediaObject.setCurrentSource(sourceOf(m_resFileName));
             m_mediaObject.play();
         }

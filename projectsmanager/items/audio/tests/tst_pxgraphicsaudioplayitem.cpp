@@ -294,6 +294,9 @@ void tst_PxGraphicsAudioPlayItem::stopAllActivitiesShowsPlay()
     click(stage.view, play);
     QCOMPARE(int(media->state()), int(Phonon::PlayingState));
     QCOMPARE(media->source().fileName(), QFileInfo(m_song).absoluteFilePath());
+    QVERIFY(item->mediaObject()->queue().isEmpty()); // the file ends instead of playing twice
+    media->finishPlaying();
+    QTRY_VERIFY(!item->buttons()[0]->m_toggled);
 }
 
 void tst_PxGraphicsAudioPlayItem::roundTrip()
