@@ -9,6 +9,7 @@
 #include "pxgraphicstablecellitem.h"
 #include "pxgraphicstableitem.h"
 #include "pxtestitem.h"
+#include "pxwrittenelement.h"
 
 class tst_PxGraphicsTableItem : public QObject
 {
@@ -35,7 +36,6 @@ private slots:
 private:
     // The point in the gap right of column c (isColumn) or below row r, in scene coordinates.
     static QPointF gapPoint(const PxGraphicsTableItem &table, quint16 index, bool isColumn);
-    static QDomElement written(PxGraphicsTableItem &table, QDomDocument &doc);
 };
 
 QPointF tst_PxGraphicsTableItem::gapPoint(const PxGraphicsTableItem &table, quint16 index, bool isColumn)
@@ -47,15 +47,6 @@ QPointF tst_PxGraphicsTableItem::gapPoint(const PxGraphicsTableItem &table, quin
     return table.mapToScene(local);
 }
 
-QDomElement tst_PxGraphicsTableItem::written(PxGraphicsTableItem &table, QDomDocument &doc)
-{
-    QDomDocument out;
-    QDomElement page = out.createElement("Page");
-    out.appendChild(page);
-    table.save(QString(), out, page);
-    doc.setContent(out.toString());
-    return doc.documentElement().firstChildElement();
-}
 
 void tst_PxGraphicsTableItem::gridOfCells_data()
 {
@@ -314,7 +305,7 @@ void tst_PxGraphicsTableItem::saveWritesGrid()
     table.setOpacity(0.5);
     table.cellAt(1, 2)->setHtml("<b>R&amp;D</b> &lt;5&gt;");
     QDomDocument doc;
-    const QDomElement element = written(table, doc);
+    const QDomElement element = writtenElement(table, doc);
     QCOMPARE(element.tagName(), QString("TableObject"));
     QCOMPARE(element.attribute("x"), QString("15"));
     QCOMPARE(element.attribute("y"), QString("25.5"));
@@ -378,7 +369,7 @@ void tst_PxGraphicsTableItem::savedTableRebuildsEqual()
     table.cellAt(1, 1)->setHtml("<span style=\"font-size:30px\">Big</span> text that wraps");
     table.setColumnSize(0, 70);
     QDomDocument doc;
-    const QDomElement element = written(table, doc);
+    const QDomElement element = writtenElement(table, doc);
 
     PxGraphicsTableItem copy(quint16(element.attribute("columns").toUInt()),
                              quint16(element.attribute("rows").toUInt()));

@@ -9,6 +9,7 @@
 #include "pxbase64text.h"
 #include "pxgtaphicstextitem.h"
 #include "pxgtaphicstextitemprivate.h"
+#include "pxwrittenelement.h"
 
 class tst_PxTextElement : public QObject
 {
@@ -28,7 +29,6 @@ private slots:
     void savingDuringDragKeepsGeometryFromBefore();
 
 private:
-    static QDomElement written(PxGtaphicsTextItem &item, QDomDocument &doc);
     static QDomElement parse(QDomDocument &doc, const QString &xml);
     static QStringList fragments(const PxGtaphicsTextItem &item);
 };
@@ -55,16 +55,6 @@ QStringList tst_PxTextElement::fragments(const PxGtaphicsTextItem &item)
     return runs;
 }
 
-// The item's element as written, serialised and parsed again, as a reader meets it.
-QDomElement tst_PxTextElement::written(PxGtaphicsTextItem &item, QDomDocument &doc)
-{
-    QDomDocument out;
-    QDomElement page = out.createElement("Page");
-    out.appendChild(page);
-    item.save(QString(), out, page);
-    doc.setContent(out.toString());
-    return doc.documentElement().firstChildElement();
-}
 
 QDomElement tst_PxTextElement::parse(QDomDocument &doc, const QString &xml)
 {
@@ -91,7 +81,7 @@ void tst_PxTextElement::roundTrip()
     item.setSize(QSizeF(300, 120), Qt::IgnoreAspectRatio);
     item.safeSetHtml(html);
     QDomDocument doc;
-    QDomElement element = written(item, doc);
+    QDomElement element = writtenElement(item, doc);
 
     PxGtaphicsTextItem copy;
     QCOMPARE(copy.reconstruct(QString(), element), &copy);
@@ -100,7 +90,7 @@ void tst_PxTextElement::roundTrip()
 
     // Read once, the HTML is stable: a second generation writes the same text.
     QDomDocument again;
-    QDomElement second = written(copy, again);
+    QDomElement second = writtenElement(copy, again);
     PxGtaphicsTextItem third;
     third.reconstruct(QString(), second);
     QCOMPARE(third.m_textItem->toHtml(), copy.m_textItem->toHtml());
@@ -120,7 +110,7 @@ void tst_PxTextElement::geometryAndEffectRoundTrip()
     shadow->setOffset(2, 3);
     item.setGraphicsEffect(shadow);
     QDomDocument doc;
-    QDomElement element = written(item, doc);
+    QDomElement element = writtenElement(item, doc);
     QCOMPARE(element.attribute("text_width"), QString("321"));
     QCOMPARE(element.attribute("text_height"), QString("150"));
     QVERIFY(!element.hasAttribute("width"));
@@ -146,7 +136,7 @@ void tst_PxTextElement::contentIsBase64OfUtf8Html()
     PxGtaphicsTextItem item;
     item.safeSetHtml(QString::fromUtf8("Жёлтый"));
     QDomDocument doc;
-    const QDomElement element = written(item, doc);
+    const QDomElement element = writtenElement(item, doc);
     const QString content = element.firstChild().toText().data();
     QVERIFY(QRegularExpression("^[A-Za-z0-9+/]+=*$").match(content).hasMatch());
     QCOMPARE(QString::fromUtf8(QByteArray::fromBase64(content.toLatin1())), item.m_textItem->toHtml());
@@ -166,7 +156,7 @@ void tst_PxTextElement::childOrder()
     if (withEffect)
         item.setGraphicsEffect(new QGraphicsBlurEffect);
     QDomDocument doc;
-    const QDomElement element = written(item, doc);
+    const QDomElement element = writtenElement(item, doc);
     QCOMPARE(element.tagName(), QString("TextObject"));
     QCOMPARE(element.childNodes().count(), 2);
     QVERIFY(element.firstChild().isText());
@@ -273,7 +263,7 @@ void tst_PxTextElement::savingDuringDragKeepsGeometryFromBefore()
     item.setPos(50, 60);
     item.setSize(QSizeF(400, 200), Qt::IgnoreAspectRatio);
     QDomDocument doc;
-    const QDomElement element = written(item, doc);
+    const QDomElement element = writtenElement(item, doc);
     QCOMPARE(element.attribute("x"), QString("10"));
     QCOMPARE(element.attribute("y"), QString("20"));
     QCOMPARE(element.attribute("text_width"), QString("300"));
