@@ -41,6 +41,7 @@ private slots:
     void pressOnLinkOpensIt();
     void hoverOverWrappedLinkInEditMode();
     void plainTextReachesTheItem();
+    void handleDragResizesText();
 
 private:
     // Centre of the character at position, in scene coordinates.
@@ -368,6 +369,27 @@ void tst_PxGtaphicsTextItem::plainTextReachesTheItem()
     QCOMPARE(item->pos(), QPointF(130, 120));
     QCOMPARE(changed.count(), 1);
     QCOMPARE(changed.first().at(2).toPointF(), QPointF(100, 100));
+}
+
+void tst_PxGtaphicsTextItem::handleDragResizesText()
+{
+    PxTestStage stage;
+    auto *item = new PxGtaphicsTextItem;
+    stage.scene.addItem(item);
+    item->setPos(100, 100);
+    item->setSize(QSizeF(300, 100), Qt::IgnoreAspectRatio);
+    item->safeSetPlainText("words enough to wrap once the item is made much narrower than now");
+    item->setSelected(true);
+    QSignalSpy changed(item, &PxPageElement::pageElementChanged);
+    const qreal linesBefore = item->m_textItem->document()->size().height();
+    const QPointF right = item->mapToScene(item->handleRect(6).center());
+    drag(stage.view, right, right - QPointF(150, 0));
+    QCOMPARE(item->size().width(), 150.0);
+    QCOMPARE(item->m_textItem->textWidth(), 150.0);
+    QVERIFY(item->m_textItem->document()->size().height() > linesBefore);
+    QCOMPARE(item->pos(), QPointF(100, 100));
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed.first().at(2).toRectF(), QRectF(100, 100, 300, 100));
 }
 
 QTEST_MAIN(tst_PxGtaphicsTextItem)
