@@ -52,6 +52,8 @@ private slots:
 
 private:
     PxFakeMediaObject *mediaOf(PxGraphicsAudioPlayItem &item) const;
+    // A player at ItemPos on the stage, painted once so its buttons have their places.
+    static PxGraphicsAudioPlayItem *placedPlayer(PxTestStage &stage, const QString &file = QString());
 
     PxTestWorkDir m_workDir; // the icons under ./skins
     PxFakePhononBackend *m_backend = nullptr;
@@ -66,6 +68,16 @@ void tst_PxGraphicsAudioPlayItem::initTestCase()
     Phonon::Factory::setBackend(m_backend);
     m_song = m_files.filePath("song.wav");
     QVERIFY(writeFile(m_song, "RIFF....WAVE"));
+}
+
+PxGraphicsAudioPlayItem *tst_PxGraphicsAudioPlayItem::placedPlayer(PxTestStage &stage, const QString &file)
+{
+    auto *item = new PxGraphicsAudioPlayItem;
+    stage.scene.addItem(item);
+    item->setPos(ItemPos);
+    item->setResourceFile(file);
+    renderScene(stage.scene);
+    return item;
 }
 
 PxFakeMediaObject *tst_PxGraphicsAudioPlayItem::mediaOf(PxGraphicsAudioPlayItem &item) const
@@ -120,9 +132,7 @@ void tst_PxGraphicsAudioPlayItem::geometryWithoutIcons()
 void tst_PxGraphicsAudioPlayItem::buttonsPlacedByPaint()
 {
     PxTestStage stage;
-    auto *item = new PxGraphicsAudioPlayItem;
-    stage.scene.addItem(item);
-    renderScene(stage.scene);
+    PxGraphicsAudioPlayItem *item = placedPlayer(stage);
     QCOMPARE(item->buttons()[0]->m_placeRect, QRectF(-16, 4, 32, 32));
     QCOMPARE(item->buttons()[1]->m_placeRect, QRectF(20, 4, 32, 32));
 }
@@ -166,11 +176,7 @@ void tst_PxGraphicsAudioPlayItem::buttonSequence()
     QFETCH(int, sourcesSet);
 
     PxTestStage stage;
-    auto *item = new PxGraphicsAudioPlayItem;
-    stage.scene.addItem(item);
-    item->setPos(ItemPos);
-    item->setResourceFile(m_song);
-    renderScene(stage.scene);
+    PxGraphicsAudioPlayItem *item = placedPlayer(stage, m_song);
     PxFakeMediaObject *media = mediaOf(*item);
     QVERIFY(media);
     const int sourcesBefore = media->sourcesSet();
@@ -198,10 +204,7 @@ void tst_PxGraphicsAudioPlayItem::buttonSequence()
 void tst_PxGraphicsAudioPlayItem::clicksThroughScene()
 {
     PxTestStage stage;
-    auto *item = new PxGraphicsAudioPlayItem;
-    stage.scene.addItem(item);
-    item->setPos(ItemPos);
-    renderScene(stage.scene);
+    PxGraphicsAudioPlayItem *item = placedPlayer(stage);
     QSignalSpy clicks(item, &PxGraphicsAudioPlayItem::OnButtonClick);
     const QPointF onStop = item->mapToScene(item->buttons()[1]->m_placeRect.center());
     sendMouse(stage.view, QEvent::MouseButtonPress, onStop, Qt::LeftButton, Qt::LeftButton);
@@ -221,10 +224,7 @@ void tst_PxGraphicsAudioPlayItem::pressOutsideButtonsSelects()
     stage.scene.addItem(other);
     other->setPos(400, 400);
     other->setSelected(true);
-    auto *item = new PxGraphicsAudioPlayItem;
-    stage.scene.addItem(item);
-    item->setPos(ItemPos);
-    renderScene(stage.scene);
+    PxGraphicsAudioPlayItem *item = placedPlayer(stage);
     const QPointF belowButtons = item->mapToScene(QPointF(10, 45));
     click(stage.view, belowButtons);
     QVERIFY(item->isSelected());
@@ -280,10 +280,7 @@ void tst_PxGraphicsAudioPlayItem::replacementKeepsFirstCaption()
 void tst_PxGraphicsAudioPlayItem::stopAllActivitiesShowsPlay()
 {
     PxTestStage stage;
-    auto *item = new PxGraphicsAudioPlayItem;
-    stage.scene.addItem(item);
-    item->setResourceFile(m_song);
-    renderScene(stage.scene);
+    PxGraphicsAudioPlayItem *item = placedPlayer(stage, m_song);
     const QPointF play = item->mapToScene(item->buttons()[0]->m_placeRect.center());
     click(stage.view, play);
     click(stage.view, play); // paused

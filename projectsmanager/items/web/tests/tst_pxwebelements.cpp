@@ -299,13 +299,10 @@ void tst_PxWebElements::flashSaveCopiesFile()
 {
     QTemporaryDir source;
     QTemporaryDir target;
-    QFile file(source.filePath("clip.swf"));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("FWS-original");
-    file.close();
+    QVERIFY(writeFile(source.filePath("clip.swf"), "FWS-original"));
     PxGraphicsWebItem item;
     item.contentKind = 2;
-    item.setResourceFile(file.fileName());
+    item.setResourceFile(source.filePath("clip.swf"));
     QDomDocument doc;
     const QDomElement e = written(item, doc, target.path());
     QCOMPARE(e.attribute("file_name"), QString("clip.swf"));
@@ -317,10 +314,8 @@ void tst_PxWebElements::flashSaveCopiesFile()
 void tst_PxWebElements::flashSaveKeepsExistingFile()
 {
     QTemporaryDir dir;
+    QVERIFY(writeFile(dir.filePath("clip.swf"), "in place"));
     QFile file(dir.filePath("clip.swf"));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("in place");
-    file.close();
     PxGraphicsWebItem item;
     item.contentKind = 2;
     item.setResourceFile(file.fileName());
