@@ -18,7 +18,7 @@ PACKAGES=(
     libqwtmathml-qt5-dev
     libzip-dev zlib1g-dev
     fonts-liberation
-    python3 python3-docx unzip zip libxml2-utils xvfb xauth locales
+    python3 python3-docx unzip zip libxml2-utils xvfb xauth locales nodejs
 )
 
 as_root() {
