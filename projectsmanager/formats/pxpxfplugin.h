@@ -10,6 +10,7 @@
 class QGraphicsItem;
 class PxArchElement;
 class PxDocument;
+class PxGraphicsPageItem;
 class PxProjectsManager;
 
 // The native document file: a zip archive of a document's temporary folder holding
@@ -39,6 +40,12 @@ public:
     int saveUncompressed(PxDocument *document);
     int checkPxfType(QString file);
 
+    // Page and element templates: one page with its sub-tree, or one page item.
+    int savePage(PxGraphicsPageItem *page, QString file);
+    int saveElement(QGraphicsItem *item, QString file);
+    // Adds the template's page (or a document's pages) under target, or its item on target.
+    PxArchElement *loadPageOrElement(QString file, PxArchElement *target, short &error);
+
     // Reads the child nodes of element into parent: pages, scenarios and page items.
     void recursiveLoad(QString resourceFolder, QDomElement &element, QGraphicsItem *parent);
 
@@ -66,6 +73,8 @@ private:
     QDomDocument documentDom(PxDocument *document);
     static short writeDocumentXml(const QString &folder, const QDomDocument &dom);
     short writeDocument(PxDocument *document);
+    // Writes "document.xml" into the work folder, packs it into file and removes the folder.
+    int packTemplate(const QDomDocument &dom, const QString &file);
 
     QGraphicsItem *readElement(const QString &resourceFolder, QDomElement &element, QGraphicsItem *parent);
     QGraphicsItem *readPage(QDomElement &element, QGraphicsItem *parent);
