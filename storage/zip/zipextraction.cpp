@@ -1,0 +1,314 @@
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <vector>
+
+#include "filequeries.h"
+#include "pathutils.h"
+#include "wstrings.h"
+#include "storagezip.h"
+#include "zipformat.h"
+#include "zipjobs.h"
+#include "zipoperations.h"
+#include "zipspace.h"
+
+namespace {
+
+bool isSeparator(QChar c)
+{
+    return c == QLatin1Char('/') || c == QLatin1Char('\\');
+}
+
+// Names that could reach outside the target folder: absolute, a drive, a
+// backslash, a ".." component, or a NUL that would cut the name short.
+bool safeEntryName(const QString& name)
+{
+    if (name.isEmpty() || isSeparator(name.at(0)) || name.contains(QLatin1Char('\\'))
+        || name.contains(QChar(0)))
+        return false;
+    if (name.size() >= 2 && name.at(1) == QLatin1Char(':'))
+        return false;
+    const QStringList parts = name.split(QLatin1Char('/'));
+    return !parts.contains(QStringLiteral(".."));
+}
+
+QString nameOf(const ZIP_CENTRAL_RECORD* r)
+{
+    Buffer<QChar> units(100, 100);
+    QConvertUTF8toUTF16(reinterpret_cast<const char*>(r + 1), r->nameLength, &units);
+    return QString(units.items(), int(units.count));
+}
+
+bool isFolderRecord(const ZIP_CENTRAL_RECORD* r, const QString& name)
+{
+    return (r->externalAttributes & 0x10) || name.endsWith(QLatin1Char('/'));
+}
+
+DECOMPRESSION_TASK* addTask(ZIP_EXTRACTION* x, ZIP_CENTRAL_RECORD* r, const QString& path)
+{
+    DECOMPRESSION_TASK* task = AppendTask(x->tasks);
+    if (!task)
+        return nullptr;
+    task->entry = r;
+    task->targetPath = String(UnitsOf(path));
+    return task;
+}
+
+void refuse(DECOMPRESSION_TASK* task)
+{
+    task->state = TASK_FAILED;
+    task->localHeader = nullptr;
+}
+
+struct TargetWalk
+{
+    QString folder; // with a final '/'
+};
+
+// Folders are made one level at a time below verified folders, and an
+// existing link or file in a folder's place refuses everything below it.
+int makeTargetPath(ZIP_UNFOLD_NODE* node, void* context)
+{
+    auto* walk = static_cast<TargetWalk*>(context);
+    const QString old = QString(node->path->items(), int(node->path->count) - (node->path->count ? 1 : 0));
+    const QString full = old.isEmpty() ? walk->folder : walk->folder + old;
+    const int nameLength = node->nameLength();
+    node->path->iEmpty();
+    const QChar zero(0);
+    node->path->iAppend(const_cast<QChar*>(full.constData()), full.size());
+    node->path->iAppend(const_cast<QChar*>(&zero), 1);
+    node->setNameLength(nameLength);
+    if (!node->isFolder() || old.isEmpty())
+        return 0;
+    if (!node->refused) {
+        const QFileInfo info(full);
+        if (info.isSymLink() || (info.exists() && !info.isDir()))
+            node->refused = 1;
+        else if (!info.exists() && !QDir().mkdir(full))
+            node->refused = 1;
+    }
+    if (node->refused)
+        for (int i = 0; i < int(node->children->count); ++i)
+            (*node->children)[i]->refused = 1;
+    return 0;
+}
+
+int addExtractionTask(ZIP_UNFOLD_NODE* node, void* context)
+{
+    if (node->isFolder() || !node->entry)
+        return 0;
+    auto* x = static_cast<ZIP_EXTRACTION*>(context);
+    DECOMPRESSION_TASK* task = AppendTask(x->tasks);
+    if (!task)
+        return 1;
+    task->entry = node->entry;
+    task->targetPath = String(reinterpret_cast<const char16_t*>(node->path->items()));
+    task->localHeader = node->refused ? nullptr : LocalHeaderOf(x->archive, node->entry, x->entryAreaEnd);
+    if (!task->localHeader)
+        refuse(task);
+    return 0;
+}
+
+// Entries whose bytes overlap an earlier entry's are refused: honest
+// archives never share data, bombs do.
+void refuseOverlaps(ZIP_EXTRACTION* x)
+{
+    struct Span
+    {
+        unsigned long long begin, end;
+        int task;
+    };
+    std::vector<Span> spans;
+    for (int i = 0; i < int(x->tasks->count); ++i) {
+        DECOMPRESSION_TASK& t = (*x->tasks)[i];
+        if (!t.localHeader)
+            continue;
+        ZIP_ENTRY_DATA d;
+        const unsigned long long begin = (unsigned long long)(reinterpret_cast<char*>(t.localHeader) - x->archive->data);
+        unsigned long long end = begin + sizeof(ZIP_LOCAL_HEADER);
+        if (GetEntryData(x->archive, t.localHeader, t.entry, x->entryAreaEnd, &d))
+            end = (unsigned long long)(d.data - x->archive->data) + d.compressedSize;
+        spans.push_back({ begin, end, i });
+    }
+    std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) {
+        return a.begin != b.begin ? a.begin < b.begin : a.task < b.task;
+    });
+    unsigned long long reached = 0;
+    for (const Span& s : spans) {
+        if (s.begin < reached)
+            refuse(&(*x->tasks)[s.task]);
+        else
+            reached = s.end;
+    }
+}
+
+bool writeNewFile(const QString& path, const char* data, unsigned int n, const QDateTime& time)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return false;
+    bool ok = n == 0 || file.write(data, n) == qint64(n);
+    if (ok && time.isValid())
+        file.setFileTime(time, QFileDevice::FileModificationTime);
+    file.close();
+    ok = ok && file.error() == QFileDevice::NoError;
+    if (!ok)
+        file.remove(); // only ever the file this call created
+    return ok;
+}
+
+// A new file is written in place; an existing one is replaced through a
+// temporary file, so a failed write never costs the old content.
+bool saveOutput(DECOMPRESSION_TASK* task, const ZIP_ENTRY_DATA& d)
+{
+    const QString path = QPathOf(task->targetPath);
+    const QFileInfo info(path);
+    if (info.isSymLink() || (info.exists() && !info.isFile()))
+        return false;
+    sl_FILETIME written;
+    DosDateTimeToFileTime(d.date, d.time, &written);
+    if (!info.exists())
+        return writeNewFile(path, task->output->data, unsigned(task->output->count), FILETIME_to_QDateTime(&written));
+    sl_FILETIME* times[3] = { nullptr, nullptr, written.dwLowDateTime || written.dwHighDateTime ? &written : nullptr };
+    return task->output->SaveEx(task->targetPath, times) == 1;
+}
+
+bool extractOne(DECOMPRESSION_TASK* task, TFile* archive, unsigned int entryAreaEnd)
+{
+    ZIP_ENTRY_DATA d;
+    if (task->state == TASK_FAILED || !task->localHeader
+        || !GetEntryData(archive, task->localHeader, task->entry, entryAreaEnd, &d))
+        return false;
+    if (d.method > 8 || !ZipMethods[d.method])
+        return false;
+    // Decoded in memory first: nothing on disk changes for a corrupt entry.
+    task->output = new TFile(nullptr, d.uncompressedSize, 0, BS_BINARY);
+    if (!task->output->data || task->output->capacity < (long long)d.uncompressedSize)
+        return false;
+    task->output->count = d.uncompressedSize;
+    if (!DecodeEntry(&d, task->output->data))
+        return false;
+    if (!saveOutput(task, d))
+        return false;
+    task->done = 1;
+    return true;
+}
+
+} // namespace
+
+ZIP_EXTRACTION::ZIP_EXTRACTION() : archive(nullptr), tree(nullptr), tasks(nullptr), entryAreaEnd(0), totalBytes(0) {}
+
+ZIP_EXTRACTION::~ZIP_EXTRACTION()
+{
+    delete tasks; // before the archive: tasks point into its mapping
+    delete tree;
+    delete archive;
+}
+
+int PrepareExtraction(const char16_t* archive, const char16_t* folder, ZIP_EXTRACTION* out)
+{
+    out->archive = new TFile(archive, 0, TF_MAP, BS_BINARY);
+    if (!out->archive->IsValid())
+        return ZIP_SOURCE_UNUSABLE;
+    if (!folder || !*folder)
+        return ZIP_TARGET_UNUSABLE;
+    const QString target = QDir::cleanPath(QFileInfo(QPathOf(folder)).absoluteFilePath());
+    const int what = WhatAboutPath(UnitsOf(target));
+    if (what != PATH_FOLDER && what != PATH_ROOT_PARENT)
+        return ZIP_TARGET_UNUSABLE;
+    if (!QFileInfo(target).isDir() && !QDir().mkdir(target))
+        return ZIP_TARGET_UNUSABLE;
+    ZIP_CENTRAL_RECORD* record = nullptr;
+    const int count = FindEndRecord(out->archive, &record);
+    unsigned int begin = 0;
+    if (count <= 0 || !CentralDirectorySpan(out->archive, &begin, &out->entryAreaEnd))
+        return ZIP_FILE_FAILED;
+    const char* centralEnd = out->archive->data + out->entryAreaEnd;
+    out->tree = new ZIP_UNFOLD_NODE;
+    out->tree->children = new Buffer<ZIP_UNFOLD_NODE*>(10, 10);
+    out->tasks = new ObjectArray<DECOMPRESSION_TASK>(50, 50);
+    const QString base = target.endsWith(QLatin1Char('/')) ? target : target + QLatin1Char('/');
+    // Every record must lie whole inside the central directory.
+    for (int i = 0; i < count; ++i) {
+        ZIP_CENTRAL_RECORD* next = NextCentralRecord(record, centralEnd);
+        if (!next || record->signature != ZIP_CENTRAL_SIGNATURE)
+            return ZIP_FILE_FAILED;
+        const QString name = nameOf(record);
+        const bool folderRecord = isFolderRecord(record, name);
+        ZIP_UNFOLD_NODE* node =
+            safeEntryName(name) ? InsertPath(out->tree, name.constData(), folderRecord ? 1 : 0) : nullptr;
+        if (node)
+            node->entry = record;
+        else if (!folderRecord || !safeEntryName(name))
+            refuse(addTask(out, record, base + name)); // reported among the failed files
+        record = next;
+    }
+    WalkTree(out->tree, [](ZIP_UNFOLD_NODE* node, void* total) {
+        if (!node->isFolder() && node->entry)
+            *static_cast<double*>(total) += node->entry->uncompressedSize;
+        return 0;
+    }, &out->totalBytes);
+    if (FreeSpaceAt(UnitsOf(target)) < out->totalBytes + 10000)
+        return ZIP_NO_SPACE;
+    TargetWalk walk{ base };
+    WalkTree(out->tree, makeTargetPath, &walk);
+    WalkTree(out->tree, addExtractionTask, out);
+    refuseOverlaps(out);
+    return ZIP_OK;
+}
+
+int ExtractTasks(ObjectArray<DECOMPRESSION_TASK>* tasks, unsigned int entryAreaEnd, TFile* archive,
+                 ZIP_STATISTICS_EX* job, int background)
+{
+    int result = ZIP_OK;
+    const int n = int(tasks->count);
+    for (int i = 0; i < n; ++i) {
+        DECOMPRESSION_TASK& task = (*tasks)[i];
+        const bool ok = extractOne(&task, archive, entryAreaEnd);
+        if (!ok) {
+            task.state = TASK_FAILED;
+            result = ZIP_FILE_FAILED;
+        }
+        const unsigned int length = ok ? unsigned(task.output->count) : 0;
+        delete task.output;
+        task.output = nullptr;
+        if (job) {
+            ZIP_ENTRY_DATA d;
+            const unsigned int size = task.localHeader && GetEntryData(archive, task.localHeader, task.entry, entryAreaEnd, &d)
+                                          ? d.uncompressedSize
+                                          : 0;
+            if (ReportFile(job, task.targetPath, length, size, ok)) {
+                if (result != ZIP_FILE_FAILED && i != n - 1)
+                    result = ZIP_CANCELLED;
+                break;
+            }
+        }
+        if (!job && !background && QCoreApplication::instance())
+            QCoreApplication::processEvents();
+    }
+    return result;
+}
+
+int UnpackArchive(const char16_t* archive, const char16_t* folder, int background, int* jobId)
+{
+    auto* x = new ZIP_EXTRACTION;
+    int result = PrepareExtraction(archive, folder, x);
+    if (result != ZIP_OK) {
+        delete x;
+        return result;
+    }
+    if (background) {
+        const QString target = QDir::cleanPath(QFileInfo(QPathOf(folder)).absoluteFilePath());
+        return StartExtractionJob(x, target.endsWith(QLatin1Char('/')) ? target.size() : target.size() + 1, jobId);
+    }
+    result = ExtractTasks(x->tasks, x->entryAreaEnd, x->archive, nullptr, 0);
+    delete x;
+    return result;
+}
+
+int unZip(QString archive, QString folder)
+{
+    return UnpackArchive(UnitsOf(archive), UnitsOf(folder), 0, nullptr);
+}
