@@ -149,8 +149,8 @@ bool writeNewFile(const QString& path, const char* data, unsigned int n, const Q
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         return false;
-    bool ok = n == 0 || file.write(data, n) == qint64(n);
-    if (ok && time.isValid())
+    bool ok = (n == 0 || file.write(data, n) == qint64(n)) && file.flush();
+    if (ok && time.isValid()) // after the flush, which would stamp the file again
         file.setFileTime(time, QFileDevice::FileModificationTime);
     file.close();
     ok = ok && file.error() == QFileDevice::NoError;

@@ -39,8 +39,10 @@ int addSourceTask(ObjectArray<COMPRESSION_TASK>* tasks, const char16_t* path)
     task->source = new TFile(path, 0, TF_MAP, BS_BINARY);
     if (task->source->IsValid())
         task->state = TASK_READY;
-    else // only an empty file has nothing to map; any other is unreadable
-        task->state = QFileInfo(QPathOf(path)).size() == 0 ? TASK_EMPTY_SOURCE : TASK_FAILED;
+    else { // only an empty file has nothing to map; a missing or unreadable one fails
+        const QFileInfo info(QPathOf(path));
+        task->state = info.isFile() && info.size() == 0 ? TASK_EMPTY_SOURCE : TASK_FAILED;
+    }
     return 1;
 }
 

@@ -27,3 +27,27 @@ QByteArray readFile(const QString& path);
 bool writeFile(const QString& path, const QByteArray& bytes);
 
 } // namespace ZipTest
+
+// One entry of an archive built byte by byte, for archives no tool writes.
+struct RawZipEntry
+{
+    QString name;
+    QByteArray data;       // the entry data as stored (already compressed for method 8)
+    int method = 0;
+    quint32 crc = 0;
+    quint32 compressedSize = 0;   // of data unless forged
+    quint32 uncompressedSize = 0;
+    quint16 flags = 0x0800;
+    bool descriptor = false;      // local sizes and CRC 0, a data descriptor after the data
+    qint64 localOffset = -1;      // forged offset in the central record; -1 for the true one
+    quint32 externalAttributes = 0x80;
+};
+
+namespace ZipTest {
+// A stored entry of the given content, sizes and CRC true.
+RawZipEntry stored(const QString& name, const QByteArray& content);
+// A deflated entry of the given content (raw deflate), sizes and CRC true.
+RawZipEntry deflated(const QString& name, const QByteArray& content);
+QByteArray buildZip(const QList<RawZipEntry>& entries, const QByteArray& comment = QByteArray());
+quint32 crcOf(const QByteArray& bytes);
+} // namespace ZipTest
