@@ -1,0 +1,195 @@
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <QtTest>
+
+#include "storagezip.h"
+#include "ziptesthelpers.h"
+
+using namespace ZipTest;
+
+Q_DECLARE_METATYPE(RawZipEntry)
+
+// Archives made to hurt: each fails cleanly and writes nothing outside the target.
+class tst_ZipHostile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void brokenDirectory_data();
+    void brokenDirectory();
+    void forgedEntry_data();
+    void forgedEntry();
+    void zipSlip_data();
+    void zipSlip();
+    void linkInTargetIsNotFollowed();
+    void overlappingEntriesBomb();
+    void expansionBeyondDeclaredSize();
+    void corruptEntryKeepsExistingFile_data();
+    void corruptEntryKeepsExistingFile();
+
+private:
+    int extract(const QByteArray& archive);
+    QString target() const { return m_dir->filePath("box/target"); }
+    QScopedPointer<QTemporaryDir> m_dir;
+};
+
+void tst_ZipHostile::init()
+{
+    m_dir.reset(new QTemporaryDir);
+    QVERIFY(m_dir->isValid());
+    QVERIFY(QDir().mkpath(target()));
+}
+
+int tst_ZipHostile::extract(const QByteArray& archive)
+{
+    writeFile(m_dir->filePath("in.zip"), archive);
+    return unZip(m_dir->filePath("in.zip"), target());
+}
+
+void tst_ZipHostile::brokenDirectory_data()
+{
+    QTest::addColumn<QByteArray>("archive");
+    const QByteArray good = buildZip({ stored("a.txt", "aaaa"), stored("b.txt", "bbbb") });
+    const int end = good.size() - 22;
+    QTest::newRow("end record truncated") << good.left(good.size() - 10);
+    QByteArray count = good;
+    qToLittleEndian<quint16>(9, count.data() + end + 10); // more records than the directory holds
+    QTest::newRow("entry count too large") << count;
+    QByteArray size = good;
+    qToLittleEndian<quint32>(0xFFFFFF00u, size.data() + end + 12);
+    QTest::newRow("directory size forged") << size;
+    QByteArray offset = good;
+    qToLittleEndian<quint32>(0x7FFFFFF0u, offset.data() + end + 16);
+    QTest::newRow("directory offset forged") << offset;
+    QByteArray name = good;
+    const int central = int(qFromLittleEndian<quint32>(good.constData() + end + 16));
+    qToLittleEndian<quint16>(0xFFFF, name.data() + central + 28); // name runs past the directory
+    QTest::newRow("name length forged") << name;
+    QByteArray second = good;
+    second[central + 46 + 5] = 'X'; // the second record's signature
+    QTest::newRow("second record signature") << second;
+}
+
+void tst_ZipHostile::brokenDirectory()
+{
+    QFETCH(QByteArray, archive);
+    QCOMPARE(extract(archive), 3);
+    QCOMPARE(readTree(m_dir->filePath("box")), ZipTree());
+}
+
+void tst_ZipHostile::forgedEntry_data()
+{
+    QTest::addColumn<RawZipEntry>("entry");
+    RawZipEntry offset = stored("bad.txt", "content");
+    offset.localOffset = 0x7FFF0000;
+    QTest::newRow("local offset past the archive") << offset;
+    RawZipEntry onCentral = stored("bad.txt", "content");
+    onCentral.localOffset = 5; // inside the first entry, no local signature there
+    QTest::newRow("local offset to no header") << onCentral;
+    RawZipEntry compressed = deflated("bad.txt", QByteArray(3000, 'c'));
+    compressed.compressedSize = 0x7FFFFFF0;
+    QTest::newRow("compressed size past the archive") << compressed;
+    RawZipEntry huge = deflated("bad.txt", QByteArray(3000, 'c'));
+    huge.uncompressedSize = 0x7FFFFF00;
+    QTest::newRow("uncompressed size beyond any deflate ratio") << huge;
+    RawZipEntry storedLonger = stored("bad.txt", "12345678");
+    storedLonger.uncompressedSize = 4;
+    QTest::newRow("stored larger than its content") << storedLonger;
+    RawZipEntry storedShorter = stored("bad.txt", "1234");
+    storedShorter.uncompressedSize = 4000;
+    QTest::newRow("stored smaller than its content") << storedShorter;
+}
+
+void tst_ZipHostile::forgedEntry()
+{
+    QFETCH(RawZipEntry, entry);
+    QCOMPARE(extract(buildZip({ stored("good.txt", "good"), entry })), 3);
+    QCOMPARE(readTree(m_dir->filePath("box")), ZipTree({ { "target/good.txt", "good" } }));
+}
+
+void tst_ZipHostile::zipSlip_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("parent") << "../evil.txt";
+    QTest::newRow("parent inside") << "a/../../evil.txt";
+    QTest::newRow("parent at the end") << "a/..";
+    QTest::newRow("absolute") << m_dir->filePath("box/evil.txt");
+    QTest::newRow("drive") << "C:/evil.txt";
+    QTest::newRow("drive relative") << "C:evil.txt";
+    QTest::newRow("backslash parent") << "..\\evil.txt";
+    QTest::newRow("backslash inside") << "a\\..\\..\\evil.txt";
+}
+
+void tst_ZipHostile::zipSlip()
+{
+    QFETCH(QString, name);
+    QCOMPARE(extract(buildZip({ stored(name, "evil"), stored("fine/ok.txt", "ok") })), 3);
+    QCOMPARE(readTree(m_dir->filePath("box")), ZipTree({ { "target/fine/ok.txt", "ok" } }));
+}
+
+void tst_ZipHostile::linkInTargetIsNotFollowed()
+{
+    const QString outside = m_dir->filePath("box/outside");
+    QVERIFY(writeFile(outside + "/kept.txt", "kept"));
+    QVERIFY(QFile::link(outside, target() + "/dir"));
+    QVERIFY(QFile::link(outside + "/kept.txt", target() + "/file.txt"));
+    const QByteArray archive =
+        buildZip({ stored("dir/new.txt", "evil"), stored("file.txt", "evil"), stored("ok.txt", "ok") });
+    QCOMPARE(extract(archive), 3);
+    QCOMPARE(readTree(outside), ZipTree({ { "kept.txt", "kept" } }));
+    QCOMPARE(readFile(target() + "/ok.txt"), QByteArray("ok"));
+}
+
+void tst_ZipHostile::overlappingEntriesBomb()
+{
+    // Many central records share one local entry: honest archives never do.
+    const RawZipEntry shared = deflated("0.bin", QByteArray(1 << 20, '\0'));
+    QList<RawZipEntry> entries{ shared };
+    for (int i = 1; i < 200; ++i) {
+        RawZipEntry copy = shared;
+        copy.name = QString::number(i) + ".bin";
+        copy.data.clear();
+        copy.localOffset = 0;
+        entries << copy;
+    }
+    QCOMPARE(extract(buildZip(entries)), 3);
+    const ZipTree written = readTree(target());
+    QCOMPARE(written.keys(), QStringList({ "0.bin" }));
+}
+
+void tst_ZipHostile::expansionBeyondDeclaredSize()
+{
+    RawZipEntry bomb = deflated("bomb.bin", QByteArray(4 << 20, '\0'));
+    bomb.uncompressedSize = 1000;
+    bomb.crc = crcOf(QByteArray(1000, '\0'));
+    QCOMPARE(extract(buildZip({ bomb })), 3);
+    QVERIFY(!QFile::exists(target() + "/bomb.bin"));
+}
+
+void tst_ZipHostile::corruptEntryKeepsExistingFile_data()
+{
+    QTest::addColumn<RawZipEntry>("entry");
+    RawZipEntry crc = stored("keep.txt", "new content");
+    crc.crc ^= 1;
+    QTest::newRow("CRC mismatch") << crc;
+    RawZipEntry data = deflated("keep.txt", QByteArray(5000, 'k'));
+    data.data[data.data.size() / 2] = char(data.data[data.data.size() / 2] ^ 0x55);
+    data.data.truncate(data.data.size() - 2);
+    data.compressedSize = quint32(data.data.size());
+    QTest::newRow("damaged deflate data") << data;
+}
+
+void tst_ZipHostile::corruptEntryKeepsExistingFile()
+{
+    QFETCH(RawZipEntry, entry);
+    QVERIFY(writeFile(target() + "/keep.txt", "precious"));
+    QCOMPARE(extract(buildZip({ entry })), 3);
+    QCOMPARE(readFile(target() + "/keep.txt"), QByteArray("precious"));
+    QCOMPARE(QDir(target()).entryList(QDir::Files | QDir::Hidden), QStringList({ "keep.txt" }));
+}
+
+QTEST_GUILESS_MAIN(tst_ZipHostile)
+#include "tst_ziphostile.moc"
