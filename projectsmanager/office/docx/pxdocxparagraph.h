@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QDomElement>
+#include <QString>
+#include <QtGlobal>
+#include "pxprojectsmanagerlib_export.h"
+
+// One body paragraph ("w:p") of a word-processor file read as rich text: its runs as
+// styled spans, and the last picture it shows.
+class PXPROJECTSMANAGERLIB_EXPORT PxDocxParagraph
+{
+public:
+    explicit PxDocxParagraph(const QDomElement &paragraph);
+
+    // Empty when none of its runs holds text.
+    QString html() const;
+    bool hasText() const;
+    // True when a picture reference with both extents of at least one EMU was found.
+    bool hasPicture() const;
+    QString pictureId() const;
+    qint64 pictureWidth() const; // EMU
+    qint64 pictureHeight() const;
+
+    // The inline style of a run's properties ("w:rPr").
+    static QString runStyle(const QDomElement &properties);
+
+private:
+    void readProperties(const QDomElement &properties);
+    void readRun(const QDomElement &run);
+    void readDrawing(const QDomElement &drawing);
+
+    QString m_opening;
+    QString m_content;
+    QString m_ending;
+    QString m_pictureId;
+    qint64 m_pictureWidth = 0;
+    qint64 m_pictureHeight = 0;
+};

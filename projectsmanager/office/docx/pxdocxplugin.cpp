@@ -1,0 +1,240 @@
+#include "pxdocxplugin.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include "pxdocument.h"
+#include "pxdocxparagraph.h"
+#include "pxdocxpart.h"
+#include "pxfolderhelpers.h"
+#include "pxgraphicspageitem.h"
+#include "pxgraphicspixmapitem.h"
+#include "pxgtaphicstextitem.h"
+#include "pxprojectsmanager.h"
+#include "pxprojectsziplib.h"
+
+namespace {
+
+const QSizeF PageSize(793.7007874015748, 1122.51968503937); // A4 at 96 dots per inch
+const int LeftEdge = 20;
+const int FirstTop = 20;
+const int Gap = 10;
+const int TextMargin = 40;
+const int TextHeight = 10;
+const qint64 EmuPerCentimetre = 360000;
+const double PixelsPerCentimetre = 37.79527559055118;
+const QLatin1String PageName("From Docx Page");
+const QLatin1String ImageRelationship("http://schemas.openxmlformats.org/officeDocument/2006/relationships/image");
+
+void pumpEvents()
+{
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+// Drawing extents count in whole centimetres.
+int emuToWholeCentimetrePixels(qint64 emu)
+{
+    const double pixels = PixelsPerCentimetre * double(emu / EmuPerCentimetre);
+    return int(qBound(-1e9, pixels, 1e9));
+}
+
+double twipsToCentimetres(double twips)
+{
+    return twips / 1440 * 2.54;
+}
+
+void logSectionSize(const QDomElement &body)
+{
+    const QDomElement size =
+        body.firstChildElement(QStringLiteral("w:sectPr")).firstChildElement(QStringLiteral("w:pgSz"));
+    if (size.isNull())
+        return;
+    const double width = size.attribute(QStringLiteral("w:w"), QStringLiteral("11906")).toDouble();
+    const double height = size.attribute(QStringLiteral("w:h"), QStringLiteral("16838")).toDouble();
+    qDebug() << "new page size: " << twipsToCentimetres(width) << ":" << twipsToCentimetres(height);
+}
+
+// Null when file is no loadable picture. Without a size the picture's own is used; a
+// picture larger than its page takes the page's size.
+PxGraphicsPixmapItem *createPixmapItem(PxProjectsManager *manager, QGraphicsItem *parent, const QString &file,
+                                       QPointF pos, QSizeF size)
+{
+    QImage picture;
+    if (!QFileInfo(file).isFile() || !picture.load(file))
+        return nullptr;
+    if (size.width() <= 0 || size.height() <= 0)
+        size = picture.size();
+    if (parent && parent->type() == PxGraphicsPageItem::Type) {
+        const QSizeF bounds = parent->boundingRect().size();
+        if (size.width() > bounds.width() - 20 || size.height() > bounds.height() - 20)
+            size = bounds;
+    }
+    auto *item = new PxGraphicsPixmapItem(parent);
+    manager->connectItemResource(item);
+    item->setResourceFile(file);
+    item->setSize(size, Qt::IgnoreAspectRatio);
+    item->setPos(pos);
+    item->setEditableMode(manager->editableMode());
+    item->setVisible(true);
+    manager->registerCreatedItem(item, parent);
+    return item;
+}
+
+} // namespace
+
+// The state of one body walk.
+struct PxDocxPlugin::Walk
+{
+    QString wordFolder;
+    QList<PxDocxRelation> relations;
+    PxGraphicsPageItem *page = nullptr;
+    int y = FirstTop;
+    int pageNumber = 1;
+};
+
+PxDocxPlugin::PxDocxPlugin(PxProjectsManager *manager, QObject *)
+    : QObject(nullptr)
+    , m_manager(manager)
+{
+}
+
+PxDocument *PxDocxPlugin::loadDocument(QString file, short &error, bool &cancel)
+{
+    if (cancel)
+        return nullptr;
+    pumpEvents();
+    if (file.isEmpty() || !m_manager || !QFileInfo::exists(file))
+        return nullptr;
+    const QString workFolder = m_manager->workPath() + QLatin1String("/pxf_tmp");
+    QDir work(workFolder);
+    if (work.exists())
+        removeFolder(work);
+    QDir().mkdir(workFolder);
+    if (PxProjectsZipLib::unZip(file, workFolder) != 0) {
+        error = -3;
+        return nullptr;
+    }
+    return readBody(file, workFolder);
+}
+
+PxDocument *PxDocxPlugin::readBody(const QString &file, const QString &workFolder)
+{
+    const QString partPath = QDir(workFolder).absolutePath() + QLatin1String("/word/document.xml");
+    QDomDocument dom(QStringLiteral("mydocument"));
+    if (!PxDocxPart::read(partPath, dom))
+        return nullptr;
+    QDir work(workFolder);
+    QDomElement root = dom.documentElement();
+    if (root.isNull()) {
+        removeFolder(work);
+        return nullptr;
+    }
+    qDebug() << "root found";
+    QDomElement body = root.firstChildElement(QStringLiteral("w:body"));
+    if (body.isNull()) {
+        removeFolder(work);
+        return nullptr;
+    }
+    logSectionSize(body);
+    qDebug() << "body found";
+    const QFileInfo info(file);
+    PxDocument *doc = m_manager->createDocument(info.baseName(), info.absoluteFilePath(), true);
+    PxGraphicsPageItem *page = m_manager->createPage(doc, PageName, PageSize, QString(), true);
+    const QString wordFolder = QFileInfo(partPath).absolutePath() + QLatin1String("/");
+    recursiveLoadFromDocx(wordFolder, dom, body, page);
+    removeFolder(work);
+    return doc;
+}
+
+QList<PxDocxRelation> PxDocxPlugin::getRelationsFromType(QString relsFile, QString type)
+{
+    QList<PxDocxRelation> relations;
+    if (relsFile.isEmpty() || type.isEmpty())
+        return relations;
+    QDomDocument dom(QStringLiteral("rels_document"));
+    if (!QFileInfo(relsFile).isFile() || !PxDocxPart::read(relsFile, dom))
+        return relations;
+    const QDomElement root = dom.documentElement();
+    if (root.isNull()) {
+        qDebug() << "SlideRels DomDocument incorrect!" << relsFile;
+        return relations;
+    }
+    for (QDomElement rel = root.firstChildElement(QStringLiteral("Relationship")); !rel.isNull();
+         rel = rel.nextSiblingElement(QStringLiteral("Relationship"))) {
+        if (rel.attribute(QStringLiteral("Type"), QStringLiteral("none")) != type)
+            continue;
+        const QString target = rel.attribute(QStringLiteral("Target"));
+        relations.append({target.mid(target.lastIndexOf(QLatin1Char('/')) + 1), rel.attribute(QStringLiteral("Id"))});
+    }
+    return relations;
+}
+
+void PxDocxPlugin::recursiveLoadFromDocx(QString wordFolder, QDomDocument &, QDomElement &body, QGraphicsItem *page)
+{
+    Walk walk;
+    walk.wordFolder = wordFolder;
+    walk.relations = getRelationsFromType(wordFolder + QLatin1String("_rels/document.xml.rels"), ImageRelationship);
+    walk.page = dynamic_cast<PxGraphicsPageItem *>(page);
+    qDebug() << "In recursive";
+    for (QDomElement child = body.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        if (child.tagName() == QLatin1String("w:p"))
+            placeParagraph(walk, child);
+    }
+}
+
+void PxDocxPlugin::placeParagraph(Walk &walk, const QDomElement &element)
+{
+    qDebug() << "Paragraph found";
+    pumpEvents();
+    const PxDocxParagraph paragraph(element);
+    // Once a page could not be made, nothing further has a place.
+    if (!walk.page)
+        return;
+    if (paragraph.hasPicture())
+        placePicture(walk, paragraph.pictureId(), paragraph.pictureWidth(), paragraph.pictureHeight());
+    if (paragraph.hasText())
+        placeText(walk, paragraph.html());
+}
+
+void PxDocxPlugin::placePicture(Walk &walk, const QString &pictureId, qint64 width, qint64 height)
+{
+    QString target;
+    for (const PxDocxRelation &relation : qAsConst(walk.relations)) {
+        if (relation.id == pictureId) {
+            target = relation.target;
+            break;
+        }
+    }
+    const QSizeF size(emuToWholeCentimetrePixels(width), emuToWholeCentimetrePixels(height));
+    PxGraphicsPixmapItem *item = createPixmapItem(m_manager, walk.page, walk.wordFolder + QLatin1String("media/") + target,
+                                                  QPointF(LeftEdge, walk.y), size);
+    if (item)
+        walk.y = int(walk.y + item->boundingRect().height() + Gap);
+}
+
+void PxDocxPlugin::placeText(Walk &walk, const QString &html)
+{
+    const int textWidth = int(walk.page->boundingRect().width() - TextMargin);
+    PxGtaphicsTextItem *item =
+        m_manager->createTextItem(walk.page, QString(), QPointF(LeftEdge, walk.y), QSizeF(textWidth, TextHeight));
+    item->safeSetHtml(html);
+    if (walk.y + item->boundingRect().height() + Gap >= walk.page->rect().height()) {
+        ++walk.pageNumber;
+        PxGraphicsPageItem *next = m_manager->createPage(walk.page->logicParent(),
+                                                         PageName + QLatin1Char('_') + QString::number(walk.pageNumber),
+                                                         PageSize, QString(), true);
+        if (!next) {
+            delete item;
+            walk.page = nullptr;
+            return;
+        }
+        item->setParentItem(next);
+        item->setPos(LeftEdge, FirstTop);
+        item->setVisible(true);
+        walk.page = next;
+        walk.y = FirstTop;
+    }
+    walk.y = int(walk.y + item->boundingRect().height() + Gap);
+}

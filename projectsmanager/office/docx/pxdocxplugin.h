@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QDomDocument>
+#include <QDomElement>
+#include <QList>
+#include <QObject>
+#include <QPointF>
+#include <QSizeF>
+#include <QString>
+#include "pxdocxrelation.h"
+#include "pxprojectsmanagerlib_export.h"
+
+class QGraphicsItem;
+class PxDocument;
+class PxGraphicsPageItem;
+class PxProjectsManager;
+
+// Imports a word-processor file (.docx) as a new document: every body paragraph with
+// text becomes a text item, its last picture a picture item above it, stacked down
+// A4 pages. Made by the projects manager for one load and deleted after it.
+class PXPROJECTSMANAGERLIB_EXPORT PxDocxPlugin : public QObject
+{
+    Q_OBJECT
+public:
+    // Always made without a parent, whatever parent says.
+    PxDocxPlugin(PxProjectsManager *manager, QObject *parent);
+
+    // The new document, or null; error becomes -3 when the file cannot be unpacked.
+    PxDocument *loadDocument(QString file, short &error, bool &cancel);
+    QList<PxDocxRelation> getRelationsFromType(QString relsFile, QString type);
+    void recursiveLoadFromDocx(QString wordFolder, QDomDocument &domDocument, QDomElement &body,
+                               QGraphicsItem *page);
+
+private:
+    struct Walk;
+
+    PxDocument *readBody(const QString &file, const QString &workFolder);
+    void placeParagraph(Walk &walk, const QDomElement &paragraph);
+    void placePicture(Walk &walk, const QString &pictureId, qint64 width, qint64 height);
+    void placeText(Walk &walk, const QString &html);
+
+    PxProjectsManager *m_manager; // not owned
+};
