@@ -143,8 +143,10 @@ PxPageElement *PxItemElement::reconstruct(PxPageElement *item, const QString &fo
         return nullptr;
     const Values values = readValues(element, form);
     QGraphicsEffect *effect = readEffect(element);
+    // Resources sit beside the document by base name; a name climbing out of the folder
+    // ("../...") must not pull in files from elsewhere.
     if (form.hasResource)
-        item->setResourceFile(folder + "/" + values.fileName);
+        item->setResourceFile(folder + "/" + QFileInfo(values.fileName).fileName());
     applyValues(item, values, form, effect);
     return item;
 }
