@@ -2,7 +2,6 @@
 
 #include <QDebug>
 #include <QDomDocument>
-#include <QFile>
 #include <QFileInfo>
 #include <QGraphicsSceneMouseEvent>
 #include "pxstretchedpixmap.h"
@@ -179,12 +178,9 @@ void PxGraphicsPixmapItem::dragEdge(const QPointF &delta)
 void PxGraphicsPixmapItem::save(QString folder, QDomDocument &doc, QDomElement &parent)
 {
     QDomElement element = PxItemElement::createElement(doc, form(), this);
-    const QString target = folder + "/" + QFileInfo(m_resFileName).fileName();
     // A picture whose file is gone is written from memory; an existing copy is kept.
-    if (QFileInfo::exists(m_resFileName))
-        QFile::copy(m_resFileName, target);
-    else
-        m_sourcePixmap.save(target);
+    if (!PxItemElement::copyResource(folder, m_resFileName))
+        m_sourcePixmap.save(folder + "/" + QFileInfo(m_resFileName).fileName());
     PxItemElement::setFileName(element, m_resFileName);
     if (m_resizeHandle == 0) {
         qDebug() << "RESIZE m_size.width() = " << m_size.width();

@@ -38,6 +38,16 @@ QImage painted(QGraphicsItem &item, const QSize &canvas)
     return image;
 }
 
+QRect inkRect(const QImage &image)
+{
+    QRect ink;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) != 0)
+                ink |= QRect(x, y, 1, 1);
+    return ink;
+}
+
 QDomElement writtenElement(PxPageElement &item, const QString &folder, QDomDocument &doc)
 {
     QDomElement page = doc.createElement("Page");
@@ -85,6 +95,7 @@ private slots:
     void saveKeepsExistingFile();
     void saveWritesLoadedPictureWhenFileIsGone();
     void readDefaults();
+    void fileNameStaysInFolder();
     void otherKindIsRefused();
 
 private:
@@ -385,6 +396,24 @@ void tst_PxGraphicsPixmapItem::readDefaults()
     QCOMPARE(item.size(), QSizeF(60, 80));
     QCOMPARE(item.pos(), QPointF(0, 0));
     QCOMPARE(item.opacity(), 1.0);
+}
+
+// A document names its pictures by base name; a name leading out of its folder is not followed.
+void tst_PxGraphicsPixmapItem::fileNameStaysInFolder()
+{
+    QVERIFY(QDir(m_dir->path()).mkpath("doc"));
+    writeHalves(m_dir->filePath("private.png"));
+    QDomDocument doc;
+    doc.setContent(QString("<PixmapObject file_name='../private.png'/>"));
+    QDomElement element = doc.documentElement();
+    PxGraphicsPixmapItem item;
+    QVERIFY(item.reconstruct(m_dir->filePath("doc"), element));
+    QCOMPARE(item.resFileName(), QString(""));
+    QCOMPARE(inkRect(painted(item, QSize(60, 80))), QRect());
+
+    writeHalves(m_dir->filePath("doc/private.png"));
+    QVERIFY(item.reconstruct(m_dir->filePath("doc"), element));
+    QCOMPARE(item.resFileName(), m_dir->filePath("doc") + "/private.png");
 }
 
 void tst_PxGraphicsPixmapItem::otherKindIsRefused()
