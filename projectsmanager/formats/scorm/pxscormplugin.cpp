@@ -1,0 +1,518 @@
+#include "pxscormplugin.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QDir>
+#include <QDirIterator>
+#include <QDomDocument>
+#include <QFile>
+#include <QFileInfo>
+#include <QGraphicsDropShadowEffect>
+#include <QImage>
+#include <QPainter>
+#include <QStyleOptionGraphicsItem>
+#include <QSvgRenderer>
+#include <QTemporaryDir>
+#include <QTextDocument>
+#include <QTextStream>
+#include <QUrl>
+#include <cmath>
+#include "pxdocument.h"
+#include "pxfolderhelpers.h"
+#include "pxgraphicsaudioplayitem.h"
+#include "pxgraphicsformulaitem.h"
+#include "pxgraphicspageitem.h"
+#include "pxgraphicspixmapitem.h"
+#include "pxgraphicssvgitem.h"
+#include "pxgraphicstablecellitem.h"
+#include "pxgraphicstableitem.h"
+#include "pxgraphicstestitem.h"
+#include "pxgraphicswebitem.h"
+#include "pxgtaphicstextitem.h"
+#include "pxgtaphicstextitemprivate.h"
+#include "pxprojectsmanager.h"
+#include "pxprojectsziplib.h"
+#include "pxscormmarkup.h"
+#include "pxscormscenario.h"
+#include "pxxmlnumber.h"
+
+namespace {
+
+const char *const ManifestName = "imsmanifest.xml";
+
+QString num(qreal value)
+{
+    return PxXmlNumber::toText(value);
+}
+
+void letEventsRun()
+{
+    QCoreApplication::processEvents();
+}
+
+// The last logic child that is a page: the course tree puts no comma after its entry.
+PxArchElement *lastPage(const QList<PxArchElement *> &children)
+{
+    for (int i = children.size() - 1; i >= 0; --i) {
+        if (qgraphicsitem_cast<PxGraphicsPageItem *>(children.at(i)))
+            return children.at(i);
+    }
+    return nullptr;
+}
+
+QString sizeStyle(PxPageElement *item, const QString &afterWidth)
+{
+    return "width: " + num(item->size().width()) + "px;" + afterWidth + "height: " + num(item->size().height())
+        + "px;";
+}
+
+// Paints an item's content (without frames or handles) at the item's size.
+QImage paintedItem(PxPageElement *item)
+{
+    const QSizeF size = item->size();
+    QImage image(qMax(1, int(std::ceil(size.width()))), qMax(1, int(std::ceil(size.height()))),
+                 QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    const qreal b = item->getAdaptedBorderSize();
+    painter.translate(-item->boundingRect().adjusted(b, b, -b, -b).topLeft());
+    QStyleOptionGraphicsItem option;
+    static_cast<QGraphicsItem *>(item)->paint(&painter, &option, nullptr);
+    return image;
+}
+
+// The picture of a picture, formula or SVG item as it is to appear in the package.
+QImage pictureOf(PxPageElement *item)
+{
+    switch (item->type() - QGraphicsItem::UserType) {
+    case 51:
+        return QImage(item->resFileName());
+    case 59: {
+        // A fresh item renders the same picture without the selection frame of the original.
+        PxGraphicsFormulaItem copy;
+        copy.setMmlCode(static_cast<PxGraphicsFormulaItem *>(item)->mmlCode(), item->size());
+        return paintedItem(&copy);
+    }
+    case 54: {
+        // The item writes its own picture bytes, also when its file has gone.
+        QTemporaryDir scratch;
+        QDomDocument doc;
+        QDomElement parent = doc.createElement("Page");
+        item->save(scratch.path(), doc, parent);
+        QSvgRenderer renderer(scratch.path() + "/" + QFileInfo(item->resFileName()).fileName());
+        if (!scratch.isValid() || !renderer.isValid())
+            return QImage();
+        QImage image = paintedItem(item).copy();
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        renderer.render(&painter, QRectF(QPointF(0, 0), item->size()));
+        return image;
+    }
+    default:
+        return QImage();
+    }
+}
+
+// Suffix and MIME type of an audio file in the package: those of its own format.
+QPair<QString, QString> audioKind(const QString &file)
+{
+    static const QHash<QString, QString> types = {
+        {"mp3", "audio/mpeg"}, {"ogg", "audio/ogg"}, {"oga", "audio/ogg"}, {"opus", "audio/ogg"},
+        {"wav", "audio/wav"},  {"m4a", "audio/mp4"}, {"mp4", "audio/mp4"}, {"aac", "audio/aac"},
+        {"flac", "audio/flac"}, {"webm", "audio/webm"}, {"wma", "audio/x-ms-wma"}};
+    QString suffix = QFileInfo(file).suffix().toLower();
+    suffix.remove(QRegularExpression("[^a-z0-9]"));
+    if (suffix.isEmpty() || suffix.size() > 8)
+        suffix = "mp3";
+    return qMakePair(suffix, types.value(suffix, "audio/" + suffix));
+}
+
+// Web addresses reach the package only as http or https.
+QString webAddress(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || (scheme != "http" && scheme != "https"))
+        return QString();
+    return PxScormMarkup::escape(url.toString(QUrl::FullyEncoded));
+}
+
+} // namespace
+
+PxScormPlugin::PxScormPlugin(PxProjectsManager *manager) : m_manager(manager) {}
+
+QString PxScormPlugin::templateFolder(FormatType type)
+{
+    switch (type) {
+    case Html5Format:
+        return "./HTML5_template";
+    case Scorm12Format:
+        return "./scorm12_template";
+    default:
+        return "./scorm_template";
+    }
+}
+
+QString PxScormPlugin::workFolder() const
+{
+    return m_manager ? m_manager->workPath() + "/pxf_tmp" : QString();
+}
+
+int PxScormPlugin::save(PxDocument *document, QString file, FormatType type)
+{
+    if (file.isEmpty())
+        return -1;
+    m_resourceCounter = 0;
+    m_packageFiles.clear();
+    m_failed = false;
+    const QString source = templateFolder(type);
+    if (!QDir(source).exists()) {
+        qDebug() << "template dir not found!";
+        return -2;
+    }
+    if (!m_manager)
+        return -3;
+    QDir work(workFolder());
+    if (work.exists())
+        removeFolder(work);
+    const bool copied = cpDir(source, work.absolutePath());
+    if (!work.exists()) {
+        qDebug() << "SCORM create tmp dir error!";
+        return -3;
+    }
+    bool ok = copied;
+    if (ok && !QFile::exists(work.filePath(ManifestName))) {
+        qDebug() << "SCORM manifest file not found!";
+        ok = false;
+    }
+    ok = ok && writeCourseTree(document) && !m_failed;
+    letEventsRun();
+    ok = ok && editManifest(type);
+    if (!ok) {
+        removeFolder(work);
+        return -3;
+    }
+    if (PxProjectsZipLib::zip(work.absolutePath(), file, true) != 0)
+        return -3;
+    removeFolder(work);
+    return 0;
+}
+
+bool PxScormPlugin::writeCourseTree(PxDocument *document)
+{
+    QFile file(workFolder() + "/CourseTree.json");
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        qDebug() << "SCORM create CourseCree file error!";
+        return false;
+    }
+    QTextStream out(&file);
+    out.setCodec("UTF-8");
+    out << "{ \"courseTree\":[";
+    if (document) {
+        const QList<PxArchElement *> children = document->logicChilds();
+        PxArchElement *last = lastPage(children);
+        for (PxArchElement *child : children) {
+            letEventsRun();
+            if (!qgraphicsitem_cast<PxGraphicsPageItem *>(child))
+                continue;
+            ++m_resourceCounter;
+            addToCourseTreeForSCORM(out, PxScormScenario::pageFileName(child->uniqueId()), child == last, child);
+        }
+    }
+    out << "]}";
+    out.flush();
+    file.close();
+    return out.status() == QTextStream::Ok && file.error() == QFileDevice::NoError;
+}
+
+bool PxScormPlugin::editManifest(FormatType type)
+{
+    QFile file(workFolder() + "/" + ManifestName);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QDomDocument doc("scormdocument");
+    if (!doc.setContent(&file)) {
+        qDebug() << "SCORM open manifest error!";
+        return false;
+    }
+    file.close();
+    QDomElement resources = doc.documentElement().firstChildElement("resources");
+    if (resources.isNull()) {
+        qDebug() << "SCORM in manifest <resources> not found!";
+        return false;
+    }
+    QDomElement resource = doc.createElement("resource");
+    resource.setAttribute("identifier", "havingfun_resource");
+    resource.setAttribute("type", "webcontent");
+    // SCORM 1.2 spells the attribute in lower case; its schema refuses the 2004 spelling.
+    resource.setAttribute(type == Scorm12Format ? "adlcp:scormtype" : "adlcp:scormType", "sco");
+    resource.setAttribute("href", "launchfull.html");
+    resources.appendChild(resource);
+    for (const QString &name : qAsConst(m_packageFiles)) {
+        letEventsRun();
+        QDomElement entry = doc.createElement("file");
+        entry.setAttribute("href", name);
+        resource.appendChild(entry);
+    }
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        qDebug() << "SCORM manifest not writable!";
+        return false;
+    }
+    QTextStream out(&file);
+    out.setCodec("UTF-8");
+    doc.save(out, 1);
+    out.flush();
+    file.close();
+    return out.status() == QTextStream::Ok && file.error() == QFileDevice::NoError;
+}
+
+void PxScormPlugin::addToCourseTreeForSCORM(QTextStream &courseTree, QString fileName, bool isLast,
+                                            PxArchElement *element)
+{
+    if (!element)
+        return;
+    if (!QDir(workFolder()).exists()) {
+        qDebug() << "SCORM find tmp dir error!";
+        fail("work folder");
+        return;
+    }
+    if (!writePage(fileName, element))
+        return;
+    auto *page = qgraphicsitem_cast<PxGraphicsPageItem *>(element);
+    if (!page)
+        return;
+    courseTree << "{\"idPage\": " << PxScormMarkup::jsonString(fileName)
+               << ",\"name\": " << PxScormMarkup::jsonString(page->name()) << ",\"objPage\": null,\"parent\": null"
+               << ",\"access\": " << (page->isLocked() ? "false" : "true")
+               << ",\"passed\": " << (page->isPassed() ? "true" : "false")
+               << ",\"visited\": " << (page->isVisited() ? "true" : "false") << ",\"childs\":[";
+    registerFile(fileName);
+    qDebug() << "addChilds";
+    const QList<PxArchElement *> children = page->logicChilds();
+    PxArchElement *last = lastPage(children);
+    for (PxArchElement *child : children) {
+        letEventsRun();
+        if (qgraphicsitem_cast<PxGraphicsPageItem *>(child))
+            addToCourseTreeForSCORM(courseTree, PxScormScenario::pageFileName(child->uniqueId()), child == last,
+                                    child);
+    }
+    courseTree << "]}";
+    if (!isLast)
+        courseTree << ",";
+}
+
+QString PxScormPlugin::generateScenarioFromElement(PxArchElement *element)
+{
+    return PxScormScenario::script(element);
+}
+
+bool PxScormPlugin::writePage(const QString &fileName, PxArchElement *element)
+{
+    // The name is a bare file name of the work folder, never a path.
+    if (fileName.isEmpty() || QFileInfo(fileName).fileName() != fileName || fileName.startsWith('.')) {
+        fail("page name " + fileName);
+        return false;
+    }
+    const QString path = workFolder() + "/" + fileName;
+    if (QFile::exists(path))
+        QFile::remove(path);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        qDebug() << "SCORM create CourseCree file error!";
+        fail("page " + fileName);
+        return false;
+    }
+    QString text = "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\" "
+                   "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd\">"
+                   "<html xmlns=\"http://www.w3.org/1999/xhtml\" dir=\"ltr\" lang=\"en-US\"><head>"
+                   "<meta http-equiv=\"Content-Type\" content=\"text/xhtml+xml; charset=utf-8\" />"
+                   "<title>HTesting</title></head><body>";
+    text += generateScenarioFromElement(element) + " ";
+    if (qgraphicsitem_cast<PxGraphicsPageItem *>(element)) {
+        const QList<QGraphicsItem *> items = element->childItems();
+        for (QGraphicsItem *item : items) {
+            letEventsRun();
+            text += itemFragment(item);
+        }
+    }
+    text += "</body></html>";
+    text = PxScormMarkup::closeEmptyElements(text);
+    QTextStream out(&file);
+    out.setCodec("UTF-8");
+    out << text;
+    out.flush();
+    file.close();
+    if (out.status() != QTextStream::Ok || file.error() != QFileDevice::NoError) {
+        fail("page " + fileName);
+        return false;
+    }
+    return true;
+}
+
+QString PxScormPlugin::itemFragment(QGraphicsItem *item)
+{
+    QGraphicsObject *object = item->toGraphicsObject();
+    auto *element = object ? qobject_cast<PxPageElement *>(object) : nullptr;
+    if (!element)
+        return QString();
+    QString s1 = item->rotation() != 0 ? "transform: rotate(" + num(item->rotation()) + "deg); " : QString();
+    s1 += "opacity: " + num(item->opacity()) + "; ";
+    QString s2;
+    QString s3;
+    if (auto *shadow = qobject_cast<QGraphicsDropShadowEffect *>(element->graphicsEffect())) {
+        const QString parts = num(shadow->offset().x()) + "px " + num(shadow->offset().y()) + "px "
+            + num(shadow->blurRadius()) + "px " + shadow->color().name() + "; ";
+        s2 = "box-shadow: " + parts;
+        s3 = "text-shadow: " + parts;
+    }
+    const QString p = "left: " + num(item->pos().x()) + "px; top: " + num(item->pos().y()) + "px; position:absolute; ";
+    qDebug() << QString(79, '#') << ("opacity: " + num(item->opacity()) + "; ");
+    switch (item->type() - QGraphicsItem::UserType) {
+    case 50: {
+        auto *text = static_cast<PxGtaphicsTextItem *>(element);
+        return "<div style=\"" + s1 + s3 + p + sizeStyle(element, QString()) + "word-wrap: break-word;\">"
+            + PxScormMarkup::bodyInnerXml(text->m_textItem->document()->toHtml(), true) + "</div>";
+    }
+    case 51:
+    case 54:
+    case 59:
+        return pictureFragment(element, s1 + s2 + p);
+    case 53:
+        return audioFragment(element, s1 + s2 + p);
+    case 55:
+        return webFragment(element, s1 + s2 + p);
+    case 56:
+        return tableFragment(element);
+    case 58:
+        return testFragment(element);
+    default:
+        return QString();
+    }
+}
+
+// SVG pictures are rendered to PNG like formulas, so every picture reaches the package.
+QString PxScormPlugin::pictureFragment(PxPageElement *item, const QString &styles)
+{
+    const QString name = "pixmap" + QString::number(++m_resourceCounter);
+    const QString fragment = "<img src= \"" + name + ".png\" style=\"" + styles + sizeStyle(item, " ")
+        + "\" alt= \"" + name + "\"/>";
+    registerFile(name + ".png");
+    const QImage picture = pictureOf(item);
+    if (picture.isNull() || !picture.save(workFolder() + "/" + name + ".png", "PNG"))
+        fail("picture " + name + " from " + item->resFileName());
+    return fragment;
+}
+
+QString PxScormPlugin::audioFragment(PxPageElement *item, const QString &styles)
+{
+    const auto kind = audioKind(item->resFileName());
+    const QString name = "audio" + QString::number(++m_resourceCounter) + "." + kind.first;
+    const QString fragment = "<div style=\"" + styles + "width: " + num(item->size().width())
+        + "px; \"><audio controls=\"controls\"><source src= \"" + name + "\" type=\""
+        + PxScormMarkup::escape(kind.second) + "\" /></audio></div>";
+    registerFile(name);
+    if (!QFile::copy(item->resFileName(), workFolder() + "/" + name))
+        fail("audio " + item->resFileName());
+    return fragment;
+}
+
+QString PxScormPlugin::webFragment(PxPageElement *item, const QString &styles)
+{
+    auto *web = static_cast<PxGraphicsWebItem *>(item);
+    const QString frame = "<iframe style=\"" + styles + sizeStyle(item, QString()) + "\"";
+    switch (web->contentKind) {
+    case PxGraphicsWebItem::WebPage:
+        return frame + " src = \"" + webAddress(web->pageAddress()) + " \"></iframe>";
+    case PxGraphicsWebItem::OnlineVideo:
+        qDebug() << "PLAYER HTML: " << web->mediaUrl;
+        return frame + " src=\"" + webAddress(QUrl(web->mediaUrl)) + "\" frameborder=\"0\"></iframe>";
+    case PxGraphicsWebItem::FlashFile: {
+        const QString name = "flash" + QString::number(++m_resourceCounter) + ".swf";
+        registerFile(name);
+        if (!QFile::copy(item->resFileName(), workFolder() + "/" + name))
+            fail("flash " + item->resFileName());
+        return "<embed style=\"" + styles + sizeStyle(item, QString()) + "\" "
+            + QString("src='%1' wmode='%2'></embed>").arg(name, "transparent");
+    }
+    default:
+        return frame + " ></iframe>";
+    }
+}
+
+QString PxScormPlugin::tableFragment(PxPageElement *item)
+{
+    auto *table = static_cast<PxGraphicsTableItem *>(item);
+    const QString p = "left: " + num(item->pos().x()) + "px; top: " + num(item->pos().y()) + "px; position:absolute; ";
+    QString text = "<table style=\"" + p + sizeStyle(item, QString()) + "\" border=\"1\">";
+    bool rowOpen = false;
+    const QList<PxGraphicsTableCellItem *> cells = table->cells();
+    for (PxGraphicsTableCellItem *cell : cells) {
+        if (cell->columnPos() == 0) {
+            if (rowOpen)
+                text += "</tr>";
+            text += "<tr style=\"height: " + num(cell->boundingRect().height()) + "px;\">";
+            rowOpen = true;
+        }
+        text += "<td valign=\"top\" style=\"width: " + num(cell->textWidth()) + "px;\">"
+            + PxScormMarkup::bodyInnerXml(cell->document()->toHtml(), false) + "</td>";
+        if (rowOpen && cell->columnPos() == table->columnCount() - 1) {
+            text += "</tr>";
+            rowOpen = false;
+        }
+    }
+    if (rowOpen)
+        text += "</tr>";
+    return text + "</table>";
+}
+
+QString PxScormPlugin::testFragment(PxPageElement *item)
+{
+    auto *launcher = static_cast<PxGraphicsTestItem *>(item);
+    ++m_resourceCounter;
+    const QString id = "test" + PxScormScenario::launcherNumber(launcher);
+    qDebug() << "Text Item is! Saving..." << id;
+    const QString p = "left: " + num(item->pos().x()) + "px; top: " + num(item->pos().y()) + "px; position:absolute; ";
+    const QString fragment = "<a class=\"showBlock\" filename=\"" + id + ".xml\" style=\"" + p
+        + sizeStyle(item, QString()) + "word-wrap: break-word;\">"
+        + PxScormMarkup::bodyInnerXml(launcher->captionText(), false) + "</a>";
+    registerFile(id + ".xml");
+    if (!copyTest(item->resFileName(), id))
+        fail("test " + item->resFileName());
+    return fragment;
+}
+
+// The test's pictures and embedded objects go into the folder named like the test, so
+// no file of a test can replace a package file or another test's file.
+bool PxScormPlugin::copyTest(const QString &testFile, const QString &id)
+{
+    QDir unpacked(m_manager->workPath() + "/tmp_path");
+    removeFolder(unpacked);
+    QDir().mkpath(unpacked.path());
+    const qint16 result = PxProjectsZipLib::unZip(testFile, unpacked.path());
+    bool ok = false;
+    if (result != 0) {
+        qDebug() << "ZIP ERROR " + QString::number(result) + " addToCourseTreeForSCORM";
+    } else if (QFile::exists(unpacked.filePath("test.xml"))) {
+        ok = QFile::copy(unpacked.filePath("test.xml"), workFolder() + "/" + id + ".xml");
+        QFile::remove(unpacked.filePath("test.xml"));
+        if (ok && !unpacked.entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty()) {
+            const QString media = workFolder() + "/" + id;
+            ok = cpDir(unpacked.path(), media);
+            QDirIterator files(media, QDir::Files, QDirIterator::Subdirectories);
+            while (files.hasNext())
+                registerFile(id + "/" + QDir(media).relativeFilePath(files.next()));
+        }
+    }
+    removeFolder(unpacked);
+    return ok;
+}
+
+void PxScormPlugin::registerFile(const QString &name)
+{
+    m_packageFiles.insert(0, name);
+}
+
+void PxScormPlugin::fail(const QString &what)
+{
+    qDebug() << "SCORM export failed:" << what;
+    m_failed = true;
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include "pxprojectsmanagerlib_export.h"
+
+class QGraphicsItem;
+class QTextStream;
+class PxArchElement;
+class PxDocument;
+class PxPageElement;
+class PxProjectsManager;
+
+// Exports a document as a web package: a copy of a template folder plus one page file
+// per page, the pages' resources, "CourseTree.json" and the lesson's manifest entry,
+// packed into a zip file. Created for one export and deleted after it.
+class PXPROJECTSMANAGERLIB_EXPORT PxScormPlugin
+{
+public:
+    enum FormatType {
+        ScormFormat = 0,   // SCORM 2004, "./scorm_template"
+        Html5Format = 1,   // "./HTML5_template"
+        Scorm12Format = 2  // SCORM 1.2, "./scorm12_template"
+    };
+
+    explicit PxScormPlugin(PxProjectsManager *manager);
+
+    // 0 on success; -1 empty path, -2 template folder missing, -3 the work folder, a page,
+    // a resource, the manifest, the course tree or the packing failed.
+    int save(PxDocument *document, QString file, FormatType type);
+    // Writes the page's file and resources and its course-tree entry, then its child pages.
+    void addToCourseTreeForSCORM(QTextStream &courseTree, QString fileName, bool isLast, PxArchElement *element);
+    QString generateScenarioFromElement(PxArchElement *element);
+
+    static QString templateFolder(FormatType type);
+
+private:
+    QString workFolder() const;
+    bool writeCourseTree(PxDocument *document);
+    bool editManifest(FormatType type);
+    bool writePage(const QString &fileName, PxArchElement *element);
+    QString itemFragment(QGraphicsItem *item);
+    QString pictureFragment(PxPageElement *item, const QString &styles);
+    QString audioFragment(PxPageElement *item, const QString &styles);
+    QString webFragment(PxPageElement *item, const QString &styles);
+    QString tableFragment(PxPageElement *item);
+    QString testFragment(PxPageElement *item);
+    // Unpacks a launcher's test: "test.xml" as id + ".xml", its media into the folder id.
+    bool copyTest(const QString &testFile, const QString &id);
+    // Names a package file: registered at the front of the package files list.
+    void registerFile(const QString &name);
+    void fail(const QString &what);
+
+    PxProjectsManager *m_manager; // not owned
+    int m_resourceCounter = 0;
+    QStringList m_packageFiles;
+    bool m_failed = false; // a page or a resource of the running export could not be written
+};
