@@ -21,6 +21,7 @@ const QChar* units(const QString& s)
     return s.constData();
 }
 
+// The record is packed: fields are read by value (int(s.x)), never bound by reference.
 // Polls until the job ended (30 s at most); its last progress.
 ZIP_STATISTICS waitFor(int id)
 {
@@ -84,7 +85,7 @@ void tst_ZipJobs::noJobBeforeTheFirst()
     ZIP_STATISTICS s;
     std::memset(&s, 0x5A, sizeof s);
     QCOMPARE(GetProgress_zip(1, &s), 0);
-    QCOMPARE(s.filesTotal, 0x5A5A5A5A);
+    QCOMPARE(int(s.filesTotal), 0x5A5A5A5A);
     QVERIFY(!GetListOfFailed_zip(1));
     Cancel_zip(1);
     End_zip(1);
@@ -99,17 +100,17 @@ void tst_ZipJobs::idsAndStateWords()
     QCOMPARE(first, 1);
     QCOMPARE(second, 2);
     ZIP_STATISTICS s = waitFor(second);
-    QCOMPARE(s.zipState, 0);
-    QCOMPARE(s.unzipState, 6);
-    QCOMPARE(s.filesTotal, m_tree.size());
-    QCOMPARE(s.filesDone, m_tree.size());
-    QCOMPARE(s.filesFailed, 0);
+    QCOMPARE(int(s.zipState), 0);
+    QCOMPARE(int(s.unzipState), 6);
+    QCOMPARE(int(s.filesTotal), m_tree.size());
+    QCOMPARE(int(s.filesDone), m_tree.size());
+    QCOMPARE(int(s.filesFailed), 0);
     double total = 0;
     for (const QByteArray& b : m_tree)
         total += b.size();
-    QCOMPARE(s.bytesTotal, total);
-    QCOMPARE(s.bytesIn, total);
-    QVERIFY(s.bytesOut > 0 && s.bytesOut < total);
+    QCOMPARE(double(s.bytesTotal), total);
+    QCOMPARE(double(s.bytesIn), total);
+    QVERIFY(double(s.bytesOut) > 0 && double(s.bytesOut) < total);
     waitFor(first);
     QCOMPARE(pythonRead(m_dir.filePath("j2.zip")), m_tree);
     End_zip(second);
@@ -120,8 +121,8 @@ void tst_ZipJobs::idsAndStateWords()
     QCOMPARE(Launch_unzip(units(m_dir.filePath("j1.zip")), units(m_dir.filePath("x3")), &third), 0);
     QCOMPARE(third, 2); // the largest id left is 1
     s = waitFor(third);
-    QCOMPARE(s.unzipState, 0);
-    QCOMPARE(s.zipState, 6);
+    QCOMPARE(int(s.unzipState), 0);
+    QCOMPARE(int(s.zipState), 6);
     QCOMPARE(readTree(m_dir.filePath("x3")), m_tree);
     End_zip(first);
     End_zip(third);
@@ -150,10 +151,10 @@ void tst_ZipJobs::extractionFailedList()
     int id = 0;
     QCOMPARE(Launch_unzip(units(m_dir.filePath("failing.zip")), units(target), &id), 0);
     const ZIP_STATISTICS s = waitFor(id);
-    QCOMPARE(s.unzipState, 3);
-    QCOMPARE(s.filesTotal, 3);
-    QCOMPARE(s.filesDone, 1);
-    QCOMPARE(s.filesFailed, 2);
+    QCOMPARE(int(s.unzipState), 3);
+    QCOMPARE(int(s.filesTotal), 3);
+    QCOMPARE(int(s.filesDone), 1);
+    QCOMPARE(int(s.filesFailed), 2);
     PtrArray<WString> copy;
     WGetListOfFailed_zip(id, &copy);
     QCOMPARE(int(copy.count), 2);
@@ -176,8 +177,8 @@ void tst_ZipJobs::unusableLocalHeaderEndsTheJob()
     int id = 0;
     QCOMPARE(Launch_unzip(units(m_dir.filePath("lost.zip")), units(target), &id), 0);
     const ZIP_STATISTICS s = waitFor(id);
-    QCOMPARE(s.unzipState, 3);
-    QCOMPARE(s.filesDone + s.filesFailed, s.filesTotal);
+    QCOMPARE(int(s.unzipState), 3);
+    QCOMPARE(int(s.filesDone) + int(s.filesFailed), int(s.filesTotal));
     QCOMPARE(GetProgress_zip(id, nullptr), 0);
     QScopedPointer<QStringList> failed(GetListOfFailed_zip(id));
     QVERIFY(failed);
@@ -194,8 +195,8 @@ void tst_ZipJobs::cancelBeforeTheEnd()
     QCOMPARE(Launch_zip(units(folder), units(archive), 1, &id), 0);
     Cancel_zip(id);
     const ZIP_STATISTICS s = waitFor(id);
-    QCOMPARE(s.zipState, 5);
-    QVERIFY(s.filesDone < s.filesTotal);
+    QCOMPARE(int(s.zipState), 5);
+    QVERIFY(int(s.filesDone) < int(s.filesTotal));
     QCOMPARE(GetProgress_zip(id, nullptr), 0);
     QVERIFY(!QFile::exists(archive));
     End_zip(id);
@@ -220,7 +221,7 @@ void tst_ZipJobs::severalJobsAtOnce()
     QCOMPARE(QSet<int>(ids.begin(), ids.end()).size(), 6);
     for (int i = 0; i < ids.size(); ++i) {
         const ZIP_STATISTICS s = waitFor(ids[i]);
-        QCOMPARE(i < 4 ? s.zipState : s.unzipState, 0);
+        QCOMPARE(i < 4 ? int(s.zipState) : int(s.unzipState), 0);
     }
     QCOMPARE(IsThereAnyBusy_zip(), 0);
     for (int i = 0; i < 4; ++i)
@@ -288,7 +289,7 @@ void tst_ZipJobs::interfaceForwards()
     ZIP_STATISTICS s;
     while (zi.GetProgress_zip(id, &s))
         QThread::msleep(2);
-    QCOMPARE(s.zipState, 0);
+    QCOMPARE(int(s.zipState), 0);
     QCOMPARE(zi.IsThereAnyBusy_zip(), 0);
     zi.End_zip(id);
 }
