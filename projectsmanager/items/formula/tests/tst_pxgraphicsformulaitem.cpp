@@ -1,11 +1,11 @@
 #include <QDomDocument>
 #include <QGraphicsBlurEffect>
 #include <QPainter>
-#include <QStyleOptionGraphicsItem>
 #include <QTranslator>
 #include <QtTest>
 
 #include "pxgraphicsformulaitem.h"
+#include "pxpicturetestkit.h"
 #include "qtmmldocument.h"
 
 namespace {
@@ -19,28 +19,6 @@ QImage transparentImage(const QSize &size)
     return image;
 }
 
-// The item as painted on a transparent canvas, unselected: only its image.
-QImage painted(QGraphicsItem &item, const QSize &canvas)
-{
-    QImage image = transparentImage(canvas);
-    QPainter painter(&image);
-    QStyleOptionGraphicsItem option;
-    item.paint(&painter, &option, nullptr);
-    painter.end();
-    return image;
-}
-
-// The bounding box of every pixel that is not fully transparent.
-QRect inkRect(const QImage &image)
-{
-    QRect ink;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (qAlpha(image.pixel(x, y)) != 0)
-                ink |= QRect(x, y, 1, 1);
-    return ink;
-}
-
 // The error image as the user should see it: the two lines centred on a transparent image.
 QImage errorImage(const QSize &size, const QString &text)
 {
@@ -48,14 +26,6 @@ QImage errorImage(const QSize &size, const QString &text)
     QPainter painter(&image);
     painter.drawText(QRect(QPoint(0, 0), size), Qt::AlignCenter, text);
     return image;
-}
-
-QDomElement writtenElement(PxPageElement &item, QDomDocument &doc)
-{
-    QDomElement page = doc.createElement("Page");
-    doc.appendChild(page);
-    item.save(QString(), doc, page);
-    return page.firstChildElement();
 }
 
 // Answers one text of the "QApplication" context, as a loaded translation would.
@@ -99,12 +69,8 @@ void tst_PxGraphicsFormulaItem::newItem()
     QCOMPARE(item.mmlCode(), QString(""));
     QCOMPARE(item.size(), QSizeF(200, 100));
     QVERIFY(item.isResizable());
-    QVERIFY(item.flags() & QGraphicsItem::ItemIsSelectable);
-    QVERIFY(item.flags() & QGraphicsItem::ItemIsMovable);
     QCOMPARE(inkRect(painted(item, QSize(220, 120))), QRect()); // nothing to draw yet
-    item.setEditableMode(false);
-    QVERIFY(!(item.flags() & QGraphicsItem::ItemIsSelectable));
-    QVERIFY(!(item.flags() & QGraphicsItem::ItemIsMovable));
+    verifyEditableFlags(item);
 }
 
 void tst_PxGraphicsFormulaItem::formulaTakesLaidOutSize()
@@ -235,7 +201,7 @@ void tst_PxGraphicsFormulaItem::roundTrip()
     item.setGraphicsEffect(new QGraphicsBlurEffect);
 
     QDomDocument doc;
-    QDomElement element = writtenElement(item, doc);
+    QDomElement element = writtenElement(item, QString(), doc);
     QCOMPARE(element.tagName(), QString("FormulaObject"));
     QVERIFY(!element.hasAttribute("file_name"));
     QVERIFY(element.firstChild().isText());

@@ -3,12 +3,11 @@
 #include <QGraphicsSceneMouseEvent>
 #include <QPainter>
 #include <QSignalSpy>
-#include <QStyleOptionGraphicsItem>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include "pxgraphicspageitem.h"
 #include "pxgraphicspixmapitem.h"
+#include "pxpicturetestkit.h"
 #include "pxtestitem.h"
 
 
@@ -24,36 +23,6 @@ QString writeHalves(const QString &path, const QSize &size = QSize(40, 20))
     painter.end();
     image.save(path);
     return path;
-}
-
-// The item as painted on a transparent canvas, unselected: only its picture.
-QImage painted(QGraphicsItem &item, const QSize &canvas)
-{
-    QImage image(canvas, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    QStyleOptionGraphicsItem option;
-    item.paint(&painter, &option, nullptr);
-    painter.end();
-    return image;
-}
-
-QRect inkRect(const QImage &image)
-{
-    QRect ink;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (qAlpha(image.pixel(x, y)) != 0)
-                ink |= QRect(x, y, 1, 1);
-    return ink;
-}
-
-QDomElement writtenElement(PxPageElement &item, const QString &folder, QDomDocument &doc)
-{
-    QDomElement page = doc.createElement("Page");
-    doc.appendChild(page);
-    item.save(folder, doc, page);
-    return page.firstChildElement();
 }
 
 } // namespace
@@ -74,13 +43,10 @@ public:
     }
 };
 
-class tst_PxGraphicsPixmapItem : public QObject
+class tst_PxGraphicsPixmapItem : public PxPictureTestBase
 {
     Q_OBJECT
 private slots:
-    void init();
-    void cleanup();
-
     void newItem();
     void handleStep_data();
     void handleStep();
@@ -97,33 +63,14 @@ private slots:
     void readDefaults();
     void fileNameStaysInFolder();
     void otherKindIsRefused();
-
-private:
-    QTemporaryDir *m_dir = nullptr;
 };
-
-void tst_PxGraphicsPixmapItem::init()
-{
-    m_dir = new QTemporaryDir;
-    QVERIFY(m_dir->isValid());
-}
-
-void tst_PxGraphicsPixmapItem::cleanup()
-{
-    delete m_dir;
-}
 
 void tst_PxGraphicsPixmapItem::newItem()
 {
     PxGraphicsPixmapItem item;
     QCOMPARE(item.type(), QGraphicsItem::UserType + 51);
     QCOMPARE(item.size(), QSizeF(200, 200));
-    QVERIFY(item.isEditableMode());
-    QVERIFY(item.flags() & QGraphicsItem::ItemIsSelectable);
-    QVERIFY(item.flags() & QGraphicsItem::ItemIsMovable);
-    item.setEditableMode(false);
-    QVERIFY(!(item.flags() & QGraphicsItem::ItemIsSelectable));
-    QVERIFY(!(item.flags() & QGraphicsItem::ItemIsMovable));
+    verifyEditableFlags(item);
 }
 
 // A 200 x 100 item at (100, 100), handle size 20; positions in item coordinates.

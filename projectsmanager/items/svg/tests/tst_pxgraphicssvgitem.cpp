@@ -1,11 +1,10 @@
 #include <QDomDocument>
 #include <QGraphicsDropShadowEffect>
 #include <QPainter>
-#include <QStyleOptionGraphicsItem>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include "pxgraphicssvgitem.h"
+#include "pxpicturetestkit.h"
 
 namespace {
 
@@ -29,35 +28,12 @@ QByteArray readFile(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
 }
 
-// The item as painted on a transparent canvas, unselected: only its picture.
-QImage painted(QGraphicsItem &item, const QSize &canvas)
-{
-    QImage image(canvas, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    QStyleOptionGraphicsItem option;
-    item.paint(&painter, &option, nullptr);
-    painter.end();
-    return image;
-}
-
-QDomElement writtenElement(PxPageElement &item, const QString &folder, QDomDocument &doc)
-{
-    QDomElement page = doc.createElement("Page");
-    doc.appendChild(page);
-    item.save(folder, doc, page);
-    return page.firstChildElement();
-}
-
 } // namespace
 
-class tst_PxGraphicsSvgItem : public QObject
+class tst_PxGraphicsSvgItem : public PxPictureTestBase
 {
     Q_OBJECT
 private slots:
-    void init();
-    void cleanup();
-
     void newItem();
     void emptyPathChangesNothing();
     void rendersStretchedAndClipped();
@@ -71,21 +47,7 @@ private slots:
     void missingFileNameLeavesNoElement();
     void readDefaults();
     void otherKindIsRefused();
-
-private:
-    QTemporaryDir *m_dir = nullptr;
 };
-
-void tst_PxGraphicsSvgItem::init()
-{
-    m_dir = new QTemporaryDir;
-    QVERIFY(m_dir->isValid());
-}
-
-void tst_PxGraphicsSvgItem::cleanup()
-{
-    delete m_dir;
-}
 
 void tst_PxGraphicsSvgItem::newItem()
 {
@@ -94,12 +56,7 @@ void tst_PxGraphicsSvgItem::newItem()
     QCOMPARE(item.size(), QSizeF(50, 50));
     QCOMPARE(item.boundingRect(), QRectF(-20, -20, 90, 90));
     QCOMPARE(item.cacheMode(), QGraphicsItem::DeviceCoordinateCache);
-    QVERIFY(item.isEditableMode());
-    QVERIFY(item.flags() & QGraphicsItem::ItemIsSelectable);
-    QVERIFY(item.flags() & QGraphicsItem::ItemIsMovable);
-    item.setEditableMode(false);
-    QVERIFY(!(item.flags() & QGraphicsItem::ItemIsSelectable));
-    QVERIFY(!(item.flags() & QGraphicsItem::ItemIsMovable));
+    verifyEditableFlags(item);
 }
 
 void tst_PxGraphicsSvgItem::emptyPathChangesNothing()
