@@ -1,0 +1,541 @@
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTimer>
+#include <QtTest>
+
+#include "pxdocument.h"
+#include "pxgraphicspageitem.h"
+#include "pxgraphicspixmapitem.h"
+#include "pxgraphicstablecellitem.h"
+#include "pxgraphicstableitem.h"
+#include "pxgtaphicstextitem.h"
+#include "pxgtaphicstextitemprivate.h"
+#include "pxofficexml.h"
+#include "pxpptxpackage.h"
+#include "pxpptxplugin.h"
+#include "pxprojectsmanager.h"
+#include "pxprojectsziplib.h"
+
+// Importing whole presentations: LibreOffice files and small hand-made packages.
+class tst_PxPptxPlugin : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void lessonPagesAndSize();
+    void lessonTextRuns();
+    void lessonPictureAndGroup();
+    void lessonTable();
+    void elevenSlidesInOrder();
+    void slideOrder_data();
+    void slideOrder();
+    void brokenSlidesAndMasters();
+    void placeholders();
+    void pictures();
+    void tables();
+    void failures_data();
+    void failures();
+    void cancelDuringImport();
+
+private:
+    PxDocument *import(const QString &file, short *error = nullptr);
+    PxDocument *importPackage(const PxPptxPackage &package, short *error = nullptr);
+    static QList<PxGraphicsPageItem *> pages(PxDocument *document);
+    static QStringList pageNames(PxDocument *document);
+    template<class Item>
+    static QList<Item *> items(QGraphicsItem *page);
+    static QString text(PxGtaphicsTextItem *item);
+    // The character format at the start of the first occurrence of fragment.
+    static QTextCharFormat formatOf(QTextDocument *document, const QString &fragment);
+
+    QTemporaryDir *m_dir = nullptr;
+    PxProjectsManager *m_manager = nullptr;
+    int m_packages = 0;
+};
+
+namespace {
+const QString dataDir = QStringLiteral(PX_TEST_DATA_DIR);
+
+bool near(double a, double b)
+{
+    return qAbs(a - b) < 0.01;
+}
+
+QString paragraph(const QString &text)
+{
+    return "<a:p><a:r><a:t>" + text + "</a:t></a:r></a:p>";
+}
+
+QString picture(const QString &id, int x, int cx)
+{
+    return "<p:pic><p:nvPicPr><p:cNvPr id=\"3\" name=\"p\"/><p:cNvPicPr/><p:nvPr/></p:nvPicPr><p:blipFill>"
+           + (id.isEmpty() ? QString() : "<a:blip r:embed=\"" + id + "\"/>") + "</p:blipFill><p:spPr>"
+           + PxPptxPackage::transform(x, 0, cx, 360000) + "</p:spPr></p:pic>";
+}
+
+QString tableFrame(const QString &grid, const QString &rows, int cx = 0)
+{
+    return "<p:graphicFrame><p:nvGraphicFramePr/><p:xfrm><a:off x=\"360000\" y=\"720000\"/><a:ext cx=\""
+           + QString::number(cx) + "\" cy=\"0\"/></p:xfrm><a:graphic><a:graphicData><a:tbl>" + grid + rows
+           + "</a:tbl></a:graphicData></a:graphic></p:graphicFrame>";
+}
+
+QString cell(const QString &text, const QString &attributes = QString())
+{
+    return "<a:tc " + attributes + "><a:txBody><a:bodyPr/>" + paragraph(text) + "</a:txBody></a:tc>";
+}
+} // namespace
+
+void tst_PxPptxPlugin::init()
+{
+    m_dir = new QTemporaryDir;
+    QVERIFY(m_dir->isValid());
+    m_manager = new PxProjectsManager(m_dir->path(), true);
+}
+
+void tst_PxPptxPlugin::cleanup()
+{
+    delete m_manager;
+    m_manager = nullptr;
+    delete m_dir;
+    m_dir = nullptr;
+}
+
+PxDocument *tst_PxPptxPlugin::import(const QString &file, short *error)
+{
+    short code = 0;
+    bool cancel = false;
+    PxPptxPlugin plugin(m_manager, nullptr);
+    PxDocument *document = plugin.loadDocument(file, code, cancel);
+    if (error)
+        *error = code;
+    return document;
+}
+
+PxDocument *tst_PxPptxPlugin::importPackage(const PxPptxPackage &package, short *error)
+{
+    const QString name = QString("package%1").arg(++m_packages);
+    const QString file = m_dir->filePath(name + ".pptx");
+    if (!package.write(m_dir->filePath(name), file))
+        return nullptr;
+    return import(file, error);
+}
+
+QList<PxGraphicsPageItem *> tst_PxPptxPlugin::pages(PxDocument *document)
+{
+    QList<PxGraphicsPageItem *> result;
+    for (PxArchElement *child : document->logicChilds())
+        result << qobject_cast<PxGraphicsPageItem *>(child);
+    return result;
+}
+
+QStringList tst_PxPptxPlugin::pageNames(PxDocument *document)
+{
+    QStringList names;
+    for (PxGraphicsPageItem *page : pages(document))
+        names << page->name();
+    return names;
+}
+
+template<class Item>
+QList<Item *> tst_PxPptxPlugin::items(QGraphicsItem *page)
+{
+    QList<Item *> result;
+    for (QGraphicsItem *child : page->childItems()) {
+        if (child->type() == Item::Type)
+            result << static_cast<Item *>(child);
+    }
+    return result;
+}
+
+QString tst_PxPptxPlugin::text(PxGtaphicsTextItem *item)
+{
+    return item->m_textItem->document()->toPlainText();
+}
+
+QTextCharFormat tst_PxPptxPlugin::formatOf(QTextDocument *document, const QString &fragment)
+{
+    const QTextCursor found = document->find(fragment);
+    if (found.isNull())
+        return QTextCharFormat();
+    QTextCursor at(document);
+    at.setPosition(found.selectionStart() + 1);
+    return at.charFormat();
+}
+
+void tst_PxPptxPlugin::lessonPagesAndSize()
+{
+    PxDocument *document = import(dataDir + "/impress-lesson.pptx");
+    QVERIFY(document);
+    QCOMPARE(document->name(), QString("impress-lesson"));
+    QCOMPARE(pageNames(document), QStringList({"slide1.xml", "slide2.xml", "slide3.xml", "slide4.xml"}));
+    for (PxGraphicsPageItem *page : pages(document)) {
+        QVERIFY(near(page->rect().width(), 960));
+        QVERIFY(near(page->rect().height(), 720));
+    }
+    QVERIFY(m_manager->documents().contains(document));
+    QVERIFY(!QFileInfo::exists(m_manager->workPath() + "/pxf_tmp"));
+
+    const QString renamed = m_dir->filePath("Unit 3.final.pptx");
+    QVERIFY(QFile::copy(dataDir + "/impress-lesson.pptx", renamed));
+    PxDocument *unit = import(renamed);
+    QVERIFY(unit);
+    QCOMPARE(unit->name(), QString("Unit 3"));
+}
+
+void tst_PxPptxPlugin::lessonTextRuns()
+{
+    PxDocument *document = import(dataDir + "/impress-lesson.pptx");
+    QVERIFY(document);
+    const QList<PxGtaphicsTextItem *> first = items<PxGtaphicsTextItem>(pages(document).at(0));
+    QCOMPARE(first.size(), 2);
+    QCOMPARE(text(first.at(0)), QString("Plants & light"));
+    QVERIFY(near(first.at(0)->pos().x(), 48) && near(first.at(0)->pos().y(), 28.7244));
+    const QTextCharFormat title = formatOf(first.at(0)->m_textItem->document(), "Plants");
+    QCOMPARE(title.foreground().color(), QColor("#1f3864"));
+    QCOMPARE(title.font().pixelSize(), 40);
+
+    QTextDocument *body = first.at(1)->m_textItem->document();
+    for (const QString &line : {"Leaves catch sunlight", "Chlorophyll is green", "It absorbs red and blue",
+                                "Stomata let gas in", "Roots take up water", "Signs: a<b & c"})
+        QVERIFY2(body->toPlainText().contains(line), qPrintable(line));
+    QCOMPARE(formatOf(body, "sunlight").fontWeight(), int(QFont::Bold));
+    QCOMPARE(formatOf(body, "Leaves").fontWeight(), int(QFont::Normal));
+    QVERIFY(formatOf(body, "green").fontItalic());
+    QVERIFY(!formatOf(body, "Chlorophyll").fontItalic());
+    // LibreOffice writes underline as "sng".
+    QVERIFY(formatOf(body, "red").fontUnderline());
+    QVERIFY(!formatOf(body, "blue").fontUnderline());
+    QCOMPARE(formatOf(body, "sunlight").font().pixelSize(), 28);
+
+    const QList<PxGtaphicsTextItem *> last = items<PxGtaphicsTextItem>(pages(document).at(3));
+    QCOMPARE(last.size(), 2);
+    const QTextCharFormat summary = formatOf(last.at(1)->m_textItem->document(), "Light makes food");
+    QVERIFY(summary.fontWeight() == QFont::Bold && summary.fontItalic() && summary.fontUnderline());
+    QCOMPARE(summary.foreground().color(), QColor("#c9211e"));
+    QCOMPARE(last.at(1)->m_textItem->document()->firstBlock().blockFormat().alignment() & Qt::AlignHorizontal_Mask,
+             Qt::AlignHCenter);
+}
+
+void tst_PxPptxPlugin::lessonPictureAndGroup()
+{
+    PxDocument *document = import(dataDir + "/impress-lesson.pptx");
+    QVERIFY(document);
+    PxGraphicsPageItem *page = pages(document).at(1);
+    const QList<PxGraphicsPixmapItem *> pictures = items<PxGraphicsPixmapItem>(page);
+    QCOMPARE(pictures.size(), 1);
+    QVERIFY(near(pictures.first()->pos().x(), 75.5906) && near(pictures.first()->pos().y(), 188.976));
+    QVERIFY(near(pictures.first()->size().width(), 302.362) && near(pictures.first()->size().height(), 226.772));
+    const QFileInfo resource(pictures.first()->resFileName());
+    QCOMPARE(resource.absolutePath(), QFileInfo(document->tmpPath()).absoluteFilePath());
+    QVERIFY(resource.isFile());
+
+    const QList<PxGtaphicsTextItem *> texts = items<PxGtaphicsTextItem>(page);
+    QCOMPARE(texts.size(), 3);
+    QCOMPARE(text(texts.at(1)), QString("The sun is high"));
+    QCOMPARE(text(texts.at(2)), QString("The grass is green"));
+    QVERIFY(near(texts.at(1)->pos().x(), 453.543) && near(texts.at(1)->pos().y(), 188.976));
+    QVERIFY(near(texts.at(2)->pos().y(), 302.362));
+    QCOMPARE(formatOf(texts.at(1)->m_textItem->document(), "sun").fontWeight(), int(QFont::Bold));
+    // Pictures lie under the text made after them.
+    QVERIFY(page->childItems().indexOf(pictures.first()) < page->childItems().indexOf(texts.first()));
+}
+
+void tst_PxPptxPlugin::lessonTable()
+{
+    PxDocument *document = import(dataDir + "/impress-lesson.pptx");
+    QVERIFY(document);
+    const QList<PxGraphicsTableItem *> tables = items<PxGraphicsTableItem>(pages(document).at(2));
+    QCOMPARE(tables.size(), 1);
+    PxGraphicsTableItem *table = tables.first();
+    QCOMPARE(table->columnCount(), quint16(3));
+    QCOMPARE(table->rowCount(), quint16(3));
+    QVERIFY(near(table->pos().x(), 75.5906) && near(table->pos().y(), 188.976));
+    const QStringList expected = {"Hours of light (merged)", "", "Growth", "4", "short day", "slow",
+                                  "12", "long day", "fast"};
+    const QList<PxGraphicsTableCellItem *> cells = table->cells();
+    QCOMPARE(cells.size(), 9);
+    for (int i = 0; i < cells.size(); ++i)
+        QCOMPARE(cells.at(i)->document()->toPlainText(), expected.at(i));
+    QCOMPARE(formatOf(cells.at(0)->document(), "Hours").fontWeight(), int(QFont::Bold));
+    QVERIFY(formatOf(cells.at(5)->document(), "slow").fontItalic());
+    QVERIFY(formatOf(cells.at(8)->document(), "fast").fontUnderline());
+    // Whole centimetres: 5, 4.5 and 5 cm give 188, 151 and 188 pixels.
+    QVERIFY(cells.at(0)->textWidth() >= 188);
+    QCOMPARE(cells.at(4)->minHeight(), qreal(37));
+}
+
+void tst_PxPptxPlugin::elevenSlidesInOrder()
+{
+    PxDocument *document = import(dataDir + "/impress-eleven-slides.pptx");
+    QVERIFY(document);
+    QStringList expected;
+    for (int i = 1; i <= 11; ++i)
+        expected << QString("slide%1.xml").arg(i);
+    QCOMPARE(pageNames(document), expected);
+    const QList<PxGraphicsPageItem *> all = pages(document);
+    QVERIFY(near(all.first()->rect().width(), 1058.33) && near(all.first()->rect().height(), 595.333));
+    for (int i = 0; i < all.size(); ++i) {
+        QStringList texts;
+        for (PxGtaphicsTextItem *item : items<PxGtaphicsTextItem>(all.at(i)))
+            texts << text(item);
+        QCOMPARE(texts, QStringList({QString("Slide %1").arg(i + 1), QString("Text of slide %1").arg(i + 1)}));
+    }
+}
+
+void tst_PxPptxPlugin::slideOrder_data()
+{
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QStringList>("order");
+
+    QTest::newRow("file numbers, none beyond the count dropped")
+        << QStringList({"slide4.xml", "slide2.xml", "slide1.xml", "notes.xml"}) << QString()
+        << QStringList({"slide1.xml", "slide2.xml", "slide4.xml"});
+    QTest::newRow("file numbers are numeric") << QStringList({"slide10.xml", "slide9.xml", "slide2.xml"})
+                                              << QString() << QStringList({"slide2.xml", "slide9.xml", "slide10.xml"});
+    QTest::newRow("the slide list decides")
+        << QStringList({"slide1.xml", "slide2.xml", "slide3.xml"}) << QString("rId12 rId10 rId11")
+        << QStringList({"slide3.xml", "slide1.xml", "slide2.xml"});
+    QTest::newRow("list names files of any name")
+        << QStringList({"intro.xml", "slide1.xml"}) << QString("rId10 rId13")
+        << QStringList({"slide1.xml", "intro.xml"});
+    QTest::newRow("list without relationships falls back to numbers")
+        << QStringList({"slide2.xml", "slide1.xml"}) << QString("rId99")
+        << QStringList({"slide1.xml", "slide2.xml"});
+}
+
+void tst_PxPptxPlugin::slideOrder()
+{
+    QFETCH(QStringList, files);
+    QFETCH(QString, list);
+    QFETCH(QStringList, order);
+    PxPptxPackage package;
+    QString relations;
+    for (const QString &file : files) {
+        package.addSlide(file, PxPptxPackage::textShape(QString(), PxPptxPackage::transform(0, 0, 100, 100),
+                                                        paragraph(file)));
+        const QString number = file == "intro.xml" ? "13" : QString::number(file.mid(5).split('.').first().toInt() + 9);
+        relations += PxPptxPackage::relationship("rId" + number, "slide", "slides/" + file);
+    }
+    QString ids;
+    for (const QString &id : list.split(' ', Qt::SkipEmptyParts))
+        ids += "<p:sldId id=\"256\" r:id=\"" + id + "\"/>";
+    package.setPresentation((ids.isEmpty() ? QString() : "<p:sldIdLst>" + ids + "</p:sldIdLst>")
+                            + "<p:sldSz cx=\"9144000\" cy=\"6858000\"/>");
+    package.setPart("ppt/_rels/presentation.xml.rels", PxPptxPackage::relationships(relations));
+    PxDocument *document = importPackage(package);
+    QVERIFY(document);
+    QCOMPARE(pageNames(document), order);
+    for (PxGraphicsPageItem *page : pages(document))
+        QCOMPARE(text(items<PxGtaphicsTextItem>(page).value(0)), page->name());
+}
+
+void tst_PxPptxPlugin::brokenSlidesAndMasters()
+{
+    PxPptxPackage package;
+    const QString shape = PxPptxPackage::textShape(QString(), PxPptxPackage::transform(0, 0, 100, 100), paragraph("x"));
+    package.addSlide("slide1.xml", shape);
+    package.addSlide("slide2.xml", shape);
+    package.removePart("ppt/slides/_rels/slide2.xml.rels");
+    package.addSlide("slide3.xml", shape);
+    package.setPart("ppt/slides/_rels/slide3.xml.rels",
+                    PxPptxPackage::relationships(
+                        PxPptxPackage::relationship("rId1", "slideLayout", "../slideLayouts/slideLayout2.xml")));
+    package.setPart("ppt/slideLayouts/slideLayout2.xml", PxPptxPackage::part("p:sldLayout", "<p:cSld><p:spTree/></p:cSld>"));
+    package.setPart("ppt/slideLayouts/_rels/slideLayout2.xml.rels", PxPptxPackage::relationships(QString()));
+    package.addSlide("slide4.xml", shape);
+    package.setPart("ppt/slides/slide4.xml", "<p:sld");
+    PxDocument *document = importPackage(package);
+    QVERIFY(document);
+    // No relationships or no readable slide: no page; a layout without master: an empty page.
+    QCOMPARE(pageNames(document), QStringList({"slide1.xml", "slide3.xml"}));
+    QCOMPARE(pages(document).at(0)->childItems().size(), 1);
+    QCOMPARE(pages(document).at(1)->childItems().size(), 0);
+}
+
+void tst_PxPptxPlugin::placeholders()
+{
+    PxPptxPackage package;
+    const QString layoutTitle = PxPptxPackage::textShape("<p:ph type=\"title\"/>",
+                                                         PxPptxPackage::transform(360000, 720000, 3600000, 100), "<a:p/>");
+    const QString layoutBody = PxPptxPackage::textShape("<p:ph type=\"body\" idx=\"1\"/>",
+                                                        PxPptxPackage::transform(720000, 1440000, 1800000, 100), "<a:p/>");
+    package.setPart("ppt/slideLayouts/slideLayout1.xml",
+                    PxPptxPackage::part("p:sldLayout", "<p:cSld><p:spTree>" + layoutTitle + layoutBody + "</p:spTree></p:cSld>"));
+    const QString styles = "<p:txStyles><p:titleStyle><a:lvl1pPr><a:defRPr><a:solidFill><a:srgbClr val=\"ff0000\"/>"
+                           "</a:solidFill></a:defRPr></a:lvl1pPr></p:titleStyle><p:bodyStyle><a:lvl1pPr><a:defRPr>"
+                           "<a:solidFill><a:srgbClr val=\"00ff00\"/></a:solidFill></a:defRPr></a:lvl1pPr></p:bodyStyle></p:txStyles>";
+    package.setPart("ppt/slideMasters/slideMaster1.xml",
+                    PxPptxPackage::part("p:sldMaster", "<p:cSld><p:spTree/></p:cSld>" + styles));
+    const QString run = "<a:p><a:r><a:rPr/><a:t>%1</a:t></a:r></a:p>";
+    package.addSlide("slide1.xml",
+                     PxPptxPackage::textShape("<p:ph type=\"title\"/>", QString(), run.arg("title"))
+                         + PxPptxPackage::textShape("<p:ph type=\"body\" idx=\"1\"/>", "<a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"0\" cy=\"0\"/></a:xfrm>", run.arg("typed body"))
+                         + PxPptxPackage::textShape("<p:ph idx=\"1\"/>", QString(), run.arg("untyped body"))
+                         + PxPptxPackage::textShape("<p:ph type=\"title&apos;) | doc(&apos;x\"/>", QString(), run.arg("odd type"))
+                         + PxPptxPackage::textShape(QString(), PxPptxPackage::transform(0, 0, 100, 100), "<a:p/>"));
+    PxDocument *document = importPackage(package);
+    QVERIFY(document);
+    const QList<PxGtaphicsTextItem *> texts = items<PxGtaphicsTextItem>(pages(document).first());
+    QCOMPARE(texts.size(), 5);
+    auto colour = [](PxGtaphicsTextItem *item) {
+        return formatOf(item->m_textItem->document(), text(item).left(3)).foreground().color();
+    };
+    // Frame from the layout's placeholder of the same type and idx; colour from the master.
+    QVERIFY(near(texts.at(0)->pos().x(), 37.7953) && near(texts.at(0)->pos().y(), 75.5906));
+    QCOMPARE(colour(texts.at(0)), QColor("#ff0000"));
+    QVERIFY(near(texts.at(1)->pos().x(), 75.5906) && near(texts.at(1)->pos().y(), 151.181));
+    QCOMPARE(colour(texts.at(1)), QColor("#00ff00"));
+    QCOMPARE(texts.at(2)->pos(), QPointF(0, 0));
+    QCOMPARE(colour(texts.at(2)), QColor("#000000"));
+    QCOMPARE(text(texts.at(3)), QString("odd type"));
+    QCOMPARE(colour(texts.at(3)), QColor("#000000"));
+    QCOMPARE(text(texts.at(4)), QString("Unrecognize text!!!"));
+}
+
+void tst_PxPptxPlugin::pictures()
+{
+    PxPptxPackage package;
+    QFile source(dataDir + "/picture.png");
+    QVERIFY(source.open(QIODevice::ReadOnly));
+    package.setBinaryPart("ppt/media/image1.png", source.readAll());
+    const QString relations = PxPptxPackage::relationship("rId2", "image", "../media/image1.png")
+                              + PxPptxPackage::relationship("rId3", "image", "../media/missing.png");
+    package.setPart("ppt/slideMasters/slideMaster1.xml",
+                    PxPptxPackage::part("p:sldMaster", "<p:cSld><p:spTree>" + picture("rId2", 0, 360000) + "</p:spTree></p:cSld>"));
+    package.setPart("ppt/slideMasters/_rels/slideMaster1.xml.rels", PxPptxPackage::relationships(relations));
+    package.addSlide("slide1.xml",
+                     PxPptxPackage::textShape(QString(), PxPptxPackage::transform(0, 0, 100, 100), paragraph("over"))
+                         + picture("rId2", 360000, 720000) + picture("rId2", 0, 0) + picture(QString(), 0, 360000)
+                         + picture("rId3", 0, 360000) + picture("rId9", 0, 360000),
+                     relations);
+    PxDocument *document = importPackage(package);
+    QVERIFY(document);
+    // The master's picture, then the slide's one good picture: no size, no id, no
+    // media file or an unknown id make nothing.
+    PxGraphicsPageItem *page = pages(document).first();
+    const QList<PxGraphicsPixmapItem *> found = items<PxGraphicsPixmapItem>(page);
+    QCOMPARE(found.size(), 2);
+    QCOMPARE(found.at(0)->pos(), QPointF(0, 0));
+    QVERIFY(near(found.at(1)->pos().x(), 37.7953));
+    QVERIFY(near(found.at(1)->size().width(), 75.5906));
+    const QList<QGraphicsItem *> stack = page->childItems();
+    QVERIFY(stack.indexOf(found.at(1)) < stack.indexOf(items<PxGtaphicsTextItem>(page).value(0)));
+}
+
+void tst_PxPptxPlugin::tables()
+{
+    PxPptxPackage package;
+    const QString twoColumns = "<a:tblGrid><a:gridCol w=\"1800000\"/><a:gridCol w=\"1620000\"/></a:tblGrid>";
+    QString hugeGrid = "<a:tblGrid>";
+    for (int i = 0; i < 200; ++i)
+        hugeGrid += "<a:gridCol w=\"360000\"/>";
+    hugeGrid += "</a:tblGrid>";
+    const QString chart = "<p:graphicFrame><p:xfrm/><a:graphic><a:graphicData><c:chart xmlns:c=\"c\"/></a:graphicData></a:graphic></p:graphicFrame>";
+    package.addSlide("slide1.xml",
+                     chart
+                         + tableFrame(twoColumns, "<a:tr h=\"360000\">" + cell("a") + cell("b") + cell("c") + cell("d") + "</a:tr>")
+                         + tableFrame(QString(), "<a:tr>" + cell("only") + "</a:tr>", 1800000)
+                         + tableFrame(twoColumns, "<a:tr>" + cell("x") + cell("y", "hMerge=\"1\"") + "</a:tr><a:tr>"
+                                                      + cell("z", "vMerge=\"1\"") + "<a:tc/></a:tr>")
+                         + tableFrame(hugeGrid, QString("<a:tr/>").repeated(60)));
+    PxDocument *document = importPackage(package);
+    QVERIFY(document);
+    const QList<PxGraphicsTableItem *> found = items<PxGraphicsTableItem>(pages(document).first());
+    QCOMPARE(found.size(), 3);
+    // Cells beyond rows x columns are left out.
+    QCOMPARE(found.at(0)->cells().size(), 2);
+    QCOMPARE(found.at(0)->cells().at(0)->document()->toPlainText(), QString("a"));
+    QCOMPARE(found.at(0)->cells().at(1)->document()->toPlainText(), QString("b"));
+    QCOMPARE(found.at(0)->cells().at(0)->minHeight(), qreal(37));
+    // Without grid columns the one column is as wide as the table.
+    QCOMPARE(found.at(1)->cells().size(), 1);
+    QCOMPARE(found.at(1)->cells().at(0)->document()->toPlainText(), QString("only"));
+    QVERIFY(found.at(1)->cells().at(0)->textWidth() >= 188);
+    // Continuations of merged cells stay empty; a cell without body keeps its text.
+    QStringList texts;
+    for (PxGraphicsTableCellItem *item : found.at(2)->cells())
+        texts << item->document()->toPlainText();
+    QCOMPARE(texts, QStringList({"x", "", "", ""}));
+}
+
+void tst_PxPptxPlugin::failures_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("error");
+
+    QTest::newRow("missing file") << "missing" << 0;
+    QTest::newRow("empty path") << "empty" << 0;
+    QTest::newRow("not an archive") << "text" << int(PxPptxPlugin::UnpackFailed);
+    QTest::newRow("archive without ppt") << "noppt" << 0;
+    QTest::newRow("no layouts folder") << "nolayouts" << 0;
+    QTest::newRow("no presentation.xml") << "nopresentation" << 0;
+    QTest::newRow("broken presentation.xml") << "brokenpresentation" << 0;
+}
+
+void tst_PxPptxPlugin::failures()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, error);
+    QString file = m_dir->filePath("input.pptx");
+    PxPptxPackage package;
+    package.addSlide("slide1.xml", QString());
+    if (kind == "empty") {
+        file.clear();
+    } else if (kind == "text") {
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write("plain text, no archive");
+    } else if (kind == "noppt") {
+        QVERIFY(QDir().mkpath(m_dir->filePath("noppt/docProps")));
+        QFile part(m_dir->filePath("noppt/docProps/app.xml"));
+        QVERIFY(part.open(QIODevice::WriteOnly));
+        part.write("<Properties/>");
+        part.close();
+        QCOMPARE(int(PxProjectsZipLib::zip(m_dir->filePath("noppt"), file, true)), 0);
+    } else if (kind != "missing") {
+        if (kind == "nolayouts") {
+            package.removePart("ppt/slideLayouts/slideLayout1.xml");
+            package.removePart("ppt/slideLayouts/_rels/slideLayout1.xml.rels");
+        } else if (kind == "nopresentation") {
+            package.removePart("ppt/presentation.xml");
+        } else {
+            package.setPart("ppt/presentation.xml", "<p:presentation>");
+        }
+        QVERIFY(package.write(m_dir->filePath(kind), file));
+    }
+    const int before = m_manager->documentsCount();
+    short code = 0;
+    QVERIFY(!import(file, &code));
+    QCOMPARE(int(code), error);
+    QCOMPARE(m_manager->documentsCount(), before);
+}
+
+void tst_PxPptxPlugin::cancelDuringImport()
+{
+    const QString work = m_manager->workPath() + "/pxf_tmp";
+    QVERIFY(QDir().mkpath(work));
+    PxPptxPlugin plugin(m_manager, nullptr);
+    short code = 0;
+    bool cancel = true;
+    QVERIFY(!plugin.loadDocument(dataDir + "/impress-lesson.pptx", code, cancel));
+    QCOMPARE(int(code), 0);
+    QVERIFY(QFileInfo::exists(work)); // nothing touched when cancelled on entry
+
+    // Cancelled while the events run: the document comes back with the pages made so far.
+    cancel = false;
+    QTimer::singleShot(0, this, [&cancel]() { cancel = true; });
+    PxDocument *document = plugin.loadDocument(dataDir + "/impress-lesson.pptx", code, cancel);
+    QVERIFY(document);
+    QCOMPARE(int(code), 0);
+    QVERIFY(pages(document).size() < 4);
+}
+
+QTEST_MAIN(tst_PxPptxPlugin)
+#include "tst_pxpptxplugin.moc"
