@@ -7,6 +7,13 @@
 #include <QGraphicsItem>
 #include "pxbase64text.h"
 #include "pxdocument.h"
+#include "pxgraphicsaudioplayitem.h"
+#include "pxgraphicsformulaitem.h"
+#include "pxgraphicspixmapitem.h"
+#include "pxgraphicssvgitem.h"
+#include "pxgraphicstablecellitem.h"
+#include "pxgraphicstableitem.h"
+#include "pxgraphicstestitem.h"
 #include "pxgraphicswebitem.h"
 #include "pxgtaphicstextitem.h"
 #include "pxprojectsmanager.h"
@@ -38,6 +45,18 @@ void PxPxfItemReader::addKinds()
             QStringLiteral("100"));
     m_kinds[QStringLiteral("TextObject")].form.widthName = QStringLiteral("text_width");
     m_kinds[QStringLiteral("TextObject")].form.heightName = QStringLiteral("text_height");
+    addKind(QStringLiteral("TestObject"), &PxPxfItemReader::readTestItem, QStringLiteral("100"),
+            QStringLiteral("100"));
+    addKind(QStringLiteral("TableObject"), &PxPxfItemReader::readTableItem, QStringLiteral("60"),
+            QStringLiteral("80"));
+    addKind(QStringLiteral("FormulaObject"), &PxPxfItemReader::readFormulaItem, QStringLiteral("60"),
+            QStringLiteral("80"));
+    addKind(QStringLiteral("PixmapObject"), &PxPxfItemReader::readPictureItem, QStringLiteral("60"),
+            QStringLiteral("80"));
+    addKind(QStringLiteral("SvgObject"), &PxPxfItemReader::readPictureItem, QStringLiteral("60"),
+            QStringLiteral("80"));
+    addKind(QStringLiteral("AudioObject"), &PxPxfItemReader::readAudioItem, QStringLiteral("60"),
+            QStringLiteral("80"));
     addKind(QStringLiteral("WebMediaObject"), &PxPxfItemReader::readWebItem, QStringLiteral("320"),
             QStringLiteral("240"));
     addKind(QStringLiteral("WebFlashObject"), &PxPxfItemReader::readWebItem, QStringLiteral("320"),
@@ -148,5 +167,92 @@ QGraphicsItem *PxPxfItemReader::readWebItem(const QString &folder, const QDomEle
     }
     if (effect)
         item->setGraphicsEffect(effect);
+    return item;
+}
+
+QGraphicsItem *PxPxfItemReader::readTestItem(const QString &folder, const QDomElement &element,
+                                             QGraphicsItem *parent)
+{
+    const PxItemElement::Values v = values(element);
+    QString caption;
+    QString button;
+    for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        if (!child.firstChild().isText())
+            continue;
+        // The launcher writes both texts as Base64; older files may hold them as they are.
+        const QString text = child.firstChild().toText().data();
+        if (child.tagName() == QLatin1String("captionText"))
+            caption = PxBase64Text::decode(text, false);
+        else if (child.tagName() == QLatin1String("buttonText"))
+            button = PxBase64Text::decode(text, false);
+    }
+    PxGraphicsTestItem *item = m_manager->createTestItem(parent, resourceFile(folder, v.fileName), caption, button,
+                                                         position(v), QSizeF(v.width, v.height));
+    item->setZValue(v.z);
+    return item;
+}
+
+QGraphicsItem *PxPxfItemReader::readTableItem(const QString &, const QDomElement &element, QGraphicsItem *parent)
+{
+    const PxItemElement::Values v = values(element);
+    const quint16 columns = quint16(element.attribute(QStringLiteral("columns"), QStringLiteral("1")).toUInt());
+    const quint16 rows = quint16(element.attribute(QStringLiteral("rows"), QStringLiteral("1")).toUInt());
+    PxGraphicsTableItem *item = m_manager->createTableItem(parent, columns, rows, position(v));
+    applyCommon(item, v, nullptr);
+    readCells(element, item->cells());
+    return item;
+}
+
+void PxPxfItemReader::readCells(const QDomElement &element, const QList<PxGraphicsTableCellItem *> &cells)
+{
+    int index = 0;
+    for (QDomElement row = element.firstChildElement(QStringLiteral("TR")); !row.isNull();
+         row = row.nextSiblingElement(QStringLiteral("TR"))) {
+        for (QDomElement data = row.firstChildElement(QStringLiteral("TD")); !data.isNull() && index < cells.size();
+             data = data.nextSiblingElement(QStringLiteral("TD"))) {
+            PxGraphicsTableCellItem *cell = cells.at(index++);
+            cell->setTextWidth(data.attribute(QStringLiteral("textWidth"), QStringLiteral("50")).toFloat());
+            cell->setMinHeight(data.attribute(QStringLiteral("minHeight"), QStringLiteral("20")).toFloat());
+            if (data.firstChild().isText())
+                cell->setHtml(data.firstChild().toText().data());
+        }
+    }
+}
+
+QGraphicsItem *PxPxfItemReader::readFormulaItem(const QString &, const QDomElement &element, QGraphicsItem *parent)
+{
+    const PxItemElement::Values v = values(element);
+    QGraphicsEffect *effect = PxItemElement::readEffect(element);
+    const QString mml = element.firstChild().isText() ? element.firstChild().toText().data() : QString();
+    PxGraphicsFormulaItem *item = m_manager->createFormulaItem(parent, mml, position(v), QSizeF(v.width, v.height));
+    applyCommon(item, v, effect);
+    return item;
+}
+
+QGraphicsItem *PxPxfItemReader::readPictureItem(const QString &folder, const QDomElement &element,
+                                                QGraphicsItem *parent)
+{
+    const PxItemElement::Values v = values(element);
+    const QString file = resourceFile(folder, v.fileName);
+    const QSizeF size(v.width, v.height);
+    PxPageElement *item = nullptr;
+    if (element.tagName() == QLatin1String("SvgObject"))
+        item = m_manager->createSvgItem(parent, file, position(v), size);
+    else if (!file.isEmpty())
+        item = m_manager->createPixmapItem(parent, file, position(v), size);
+    if (!item)
+        return nullptr; // a picture that does not load makes no item
+    applyCommon(item, v, PxItemElement::readEffect(element));
+    return item;
+}
+
+QGraphicsItem *PxPxfItemReader::readAudioItem(const QString &folder, const QDomElement &element,
+                                              QGraphicsItem *parent)
+{
+    const PxItemElement::Values v = values(element);
+    QGraphicsEffect *effect = PxItemElement::readEffect(element);
+    PxGraphicsAudioPlayItem *item =
+        m_manager->createAudioItem(parent, resourceFile(folder, v.fileName), position(v));
+    applyCommon(item, v, effect);
     return item;
 }

@@ -10,6 +10,7 @@
 class QGraphicsEffect;
 class QGraphicsItem;
 class PxDocument;
+class PxGraphicsTableCellItem;
 class PxPageElement;
 class PxProjectsManager;
 
@@ -53,6 +54,13 @@ private:
 
     QGraphicsItem *readTextItem(const QString &folder, const QDomElement &element, QGraphicsItem *parent);
     QGraphicsItem *readWebItem(const QString &folder, const QDomElement &element, QGraphicsItem *parent);
+    QGraphicsItem *readTestItem(const QString &folder, const QDomElement &element, QGraphicsItem *parent);
+    QGraphicsItem *readTableItem(const QString &folder, const QDomElement &element, QGraphicsItem *parent);
+    QGraphicsItem *readFormulaItem(const QString &folder, const QDomElement &element, QGraphicsItem *parent);
+    QGraphicsItem *readPictureItem(const QString &folder, const QDomElement &element, QGraphicsItem *parent);
+    QGraphicsItem *readAudioItem(const QString &folder, const QDomElement &element, QGraphicsItem *parent);
+    // The "TD" cells of a table element, in one running index over all rows.
+    static void readCells(const QDomElement &element, const QList<PxGraphicsTableCellItem *> &cells);
     static QPointF position(const PxItemElement::Values &values);
 
     PxProjectsManager *m_manager;

@@ -111,7 +111,9 @@ PxDocument *PxPxfPlugin::build(PxDocument *document, PxfKind kind, const QString
     const QString folder = document->tmpPath();
     QDir old(folder);
     removeFolder(old);
-    if (!cpDir(source, folder)) {
+    // The unpacked work folder is not needed afterwards: moving it saves a copy of every file.
+    const bool moved = source == workFolder() && QDir().rename(source, folder);
+    if (!moved && !cpDir(source, folder)) {
         qDebug() << "Document files not copied from" << source << "to" << folder;
         delete document;
         error = CopyFailed;

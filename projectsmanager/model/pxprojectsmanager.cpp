@@ -6,13 +6,21 @@
 #include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QFont>
+#include <QPixmap>
 #include <QRandomGenerator>
+#include <QSvgRenderer>
 #include <QTextDocument>
 #include <QUrl>
 #include <atomic>
 #include "pxdocument.h"
 #include "pxfolderhelpers.h"
+#include "pxgraphicsaudioplayitem.h"
+#include "pxgraphicsformulaitem.h"
 #include "pxgraphicspageitem.h"
+#include "pxgraphicspixmapitem.h"
+#include "pxgraphicssvgitem.h"
+#include "pxgraphicstableitem.h"
+#include "pxgraphicstestitem.h"
 #include "pxgraphicswebitem.h"
 #include "pxgtaphicstextitem.h"
 #include "pxgtaphicstextitemprivate.h"
@@ -538,6 +546,102 @@ PxGraphicsWebItem *PxProjectsManager::createWebItem(QGraphicsItem *parent, QStri
     return item;
 }
 
+PxGraphicsTableItem *PxProjectsManager::createTableItem(QGraphicsItem *parent, unsigned short columns,
+                                                        unsigned short rows, QPointF pos)
+{
+    auto *item = new PxGraphicsTableItem(columns, rows, parent);
+    item->setPos(pos);
+    item->setEditableMode(m_editableMode);
+    item->setVisible(true);
+    registerCreatedItem(item, parent);
+    return item;
+}
+
+PxGraphicsPixmapItem *PxProjectsManager::createPixmapItem(QGraphicsItem *parent, QString file, QPointF pos,
+                                                          QSizeF size)
+{
+    if (!QFile::exists(file))
+        return nullptr;
+    const QPixmap picture(file);
+    if (picture.isNull())
+        return nullptr;
+    auto *item = new PxGraphicsPixmapItem(parent);
+    connectItemResource(item);
+    item->setPos(pos);
+    item->setEditableMode(m_editableMode);
+    if (size.width() <= 0 || size.height() <= 0)
+        size = picture.size();
+    // A picture larger than its page is fitted to the page.
+    if (auto *page = dynamic_cast<PxGraphicsPageItem *>(parent)) {
+        const QRectF bounds = page->boundingRect();
+        if (size.width() > bounds.width() - 20 || size.height() > bounds.height() - 20)
+            size = bounds.size();
+    }
+    item->setSize(size, Qt::IgnoreAspectRatio);
+    item->setResourceFile(file);
+    item->setVisible(true);
+    registerCreatedItem(item, parent);
+    return item;
+}
+
+PxGraphicsSvgItem *PxProjectsManager::createSvgItem(QGraphicsItem *parent, QString file, QPointF pos, QSizeF size)
+{
+    auto *item = new PxGraphicsSvgItem(parent);
+    connectItemResource(item);
+    item->setPos(pos);
+    if (size.width() <= 0 || size.height() <= 0) {
+        QSvgRenderer renderer;
+        if (renderer.load(file))
+            size = renderer.defaultSize();
+    }
+    item->setSize(size, Qt::IgnoreAspectRatio);
+    item->setResourceFile(file);
+    item->setEditableMode(m_editableMode);
+    item->setVisible(true);
+    registerCreatedItem(item, parent);
+    return item;
+}
+
+PxGraphicsAudioPlayItem *PxProjectsManager::createAudioItem(QGraphicsItem *parent, QString file, QPointF pos)
+{
+    auto *item = new PxGraphicsAudioPlayItem(parent);
+    connectItemResource(item);
+    item->setPos(pos);
+    item->setResourceFile(file);
+    item->setEditableMode(m_editableMode);
+    item->setVisible(true);
+    registerCreatedItem(item, parent);
+    return item;
+}
+
+PxGraphicsFormulaItem *PxProjectsManager::createFormulaItem(QGraphicsItem *parent, QString mml, QPointF pos,
+                                                            QSizeF size)
+{
+    auto *item = new PxGraphicsFormulaItem(parent);
+    item->setPos(pos);
+    item->setEditableMode(m_editableMode);
+    item->setMmlCode(mml, size);
+    item->setVisible(true);
+    registerCreatedItem(item, parent);
+    return item;
+}
+
+PxGraphicsTestItem *PxProjectsManager::createTestItem(QGraphicsItem *parent, QString file, QString caption,
+                                                      QString buttonText, QPointF pos, QSizeF size)
+{
+    auto *item = new PxGraphicsTestItem(file, parent);
+    connectItemResource(item);
+    item->setPos(pos);
+    item->setSize(size, Qt::IgnoreAspectRatio);
+    item->setCaptionText(caption);
+    item->setButtonText(buttonText);
+    item->setEditableMode(m_editableMode);
+    item->setVisible(true);
+    connect(item, &PxGraphicsTestItem::OnButtonClick, this, &PxProjectsManager::onGraphicsItemButtonClick);
+    registerCreatedItem(item, parent);
+    return item;
+}
+
 void PxProjectsManager::connectItemResource(PxPageElement *item)
 {
     if (item)
@@ -581,15 +685,23 @@ void PxProjectsManager::onItemResourceChanged(PxPageElement *item, QString, QStr
         return;
     }
     // The same content is already there: items showing one file share one copy.
-    if (PxUtils::calcFileMD5(dest.absoluteFilePath()) == PxUtils::calcFileMD5(fileName)) {
+    if (source.absoluteFilePath() == dest.absoluteFilePath()
+        || PxUtils::calcFileMD5(dest.absoluteFilePath()) == PxUtils::calcFileMD5(fileName)) {
         newGenerateName = dest.absoluteFilePath();
         return;
     }
-    const QString renamed = doc->tmpPath() + "/" + source.completeBaseName()
-                            + QString::number(QRandomGenerator::global()->bounded(RAND_MAX)) + "."
-                            + source.suffix();
-    if (QFile::copy(fileName, renamed))
-        newGenerateName = renamed;
+    // Another file has the name: the copy takes a free one, so the item never keeps
+    // a file outside its document.
+    for (int attempt = 0; attempt < uniqueAttempts; ++attempt) {
+        const QString renamed = doc->tmpPath() + "/" + source.completeBaseName()
+                                + QString::number(QRandomGenerator::global()->bounded(RAND_MAX)) + "."
+                                + source.suffix();
+        if (QFileInfo::exists(renamed))
+            continue;
+        if (QFile::copy(fileName, renamed))
+            newGenerateName = renamed;
+        return;
+    }
 }
 
 void PxProjectsManager::onPageElementChanged(PxPageElement *item, PxNecropolisChanges change,

@@ -15,7 +15,13 @@
 class QFileSystemWatcher;
 class PxArchElement;
 class PxDocument;
+class PxGraphicsAudioPlayItem;
+class PxGraphicsFormulaItem;
 class PxGraphicsPageItem;
+class PxGraphicsPixmapItem;
+class PxGraphicsSvgItem;
+class PxGraphicsTableItem;
+class PxGraphicsTestItem;
 class PxGraphicsWebItem;
 class PxGtaphicsTextItem;
 class PxPageElement;
@@ -101,6 +107,15 @@ public:
     // a creation record in the current element's undo stack.
     PxGtaphicsTextItem *createTextItem(QGraphicsItem *parent, QString html, QPointF pos, QSizeF size);
     PxGraphicsWebItem *createWebItem(QGraphicsItem *parent, QString url, QPointF pos, QSizeF size, QString extra);
+    PxGraphicsTableItem *createTableItem(QGraphicsItem *parent, unsigned short columns, unsigned short rows,
+                                         QPointF pos);
+    // Null when file is missing or is no picture.
+    PxGraphicsPixmapItem *createPixmapItem(QGraphicsItem *parent, QString file, QPointF pos, QSizeF size);
+    PxGraphicsSvgItem *createSvgItem(QGraphicsItem *parent, QString file, QPointF pos, QSizeF size);
+    PxGraphicsAudioPlayItem *createAudioItem(QGraphicsItem *parent, QString file, QPointF pos);
+    PxGraphicsFormulaItem *createFormulaItem(QGraphicsItem *parent, QString mml, QPointF pos, QSizeF size);
+    PxGraphicsTestItem *createTestItem(QGraphicsItem *parent, QString file, QString caption, QString buttonText,
+                                       QPointF pos, QSizeF size);
 
     // Items. Each item factory connects the resource signal right after constructing
     // the item and ends with registerCreatedItem, which connects the item's change

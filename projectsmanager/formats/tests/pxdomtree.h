@@ -4,8 +4,43 @@
 #include <QDomElement>
 #include <QFile>
 #include <QMap>
+#include <QRegularExpression>
 #include <QString>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QStringList>
+
+// Rich text as its characters with the formats that mark them: the HTML that the text
+// classes write spells the same formatting differently from one reading to the next.
+inline QString pxRichTextFingerprint(const QString &html)
+{
+    QTextDocument doc;
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(16);
+    doc.setDefaultFont(font);
+    doc.setHtml(html);
+    QString out;
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            out += QStringLiteral("[%1%2%3%4]").arg(format.fontWeight() > QFont::Normal ? "b" : "")
+                       .arg(format.fontItalic() ? "i" : "").arg(format.fontUnderline() ? "u" : "")
+                       .arg(format.font().pixelSize()) + it.fragment().text();
+        }
+        out += QLatin1Char('\n');
+    }
+    return out;
+}
+
+// Base64 texts (the HTML of text items) shown decoded; HTML by its rich-text fingerprint.
+inline QString pxReadableText(const QString &text)
+{
+    static const QRegularExpression base64(QStringLiteral("^[A-Za-z0-9+/]+={0,2}$"));
+    QString decoded = text;
+    if (text.size() >= 8 && text.size() % 4 == 0 && base64.match(text).hasMatch())
+        decoded = QString::fromUtf8(QByteArray::fromBase64(text.toLatin1()));
+    return decoded.contains(QLatin1String("<html")) ? pxRichTextFingerprint(decoded) : decoded;
+}
 
 // XML compared as trees: attribute order is the DOM writer's choice, so each element
 // becomes one line of its tag and sorted attributes, its text, then its children.
@@ -26,7 +61,7 @@ inline void pxDomLines(const QDomElement &element, const QStringList &ignored, i
         if (node.isElement())
             pxDomLines(node.toElement(), ignored, depth + 1, lines);
         else if (node.isText())
-            lines.append(QString(depth + 1, QLatin1Char(' ')) + "#text " + node.toText().data());
+            lines.append(QString(depth + 1, QLatin1Char(' ')) + "#text " + pxReadableText(node.toText().data()));
     }
 }
 

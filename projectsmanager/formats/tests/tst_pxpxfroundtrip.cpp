@@ -1,0 +1,268 @@
+#include <QCryptographicHash>
+#include <QGraphicsBlurEffect>
+#include <QGraphicsDropShadowEffect>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTextDocument>
+#include <QtTest>
+
+#include "pxdocument.h"
+#include "pxdomtree.h"
+#include "pxgraphicsaudioplayitem.h"
+#include "pxgraphicsformulaitem.h"
+#include "pxgraphicspageitem.h"
+#include "pxgraphicspixmapitem.h"
+#include "pxgraphicssvgitem.h"
+#include "pxgraphicstablecellitem.h"
+#include "pxgraphicstableitem.h"
+#include "pxgraphicstestitem.h"
+#include "pxgraphicswebitem.h"
+#include "pxgtaphicstextitem.h"
+#include "pxgtaphicstextitemprivate.h"
+#include "pxprojectsmanager.h"
+#include "pxprojectsziplib.h"
+#include "pxscenarioactionelement.h"
+#include "pxscenarioeventelement.h"
+#include "pxtestworkdir.h"
+
+// A lesson holding every item kind, nested pages, effects and scenarios survives save,
+// close and reopen, as a native file and as a folder: the second save writes the same
+// "document.xml" tree and the same resource files as the first.
+class tst_PxPxfRoundTrip : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void everyKindSurvives_data();
+    void everyKindSurvives();
+    void sameFileNameOfAnotherDocumentIsRenamed();
+    void missingPictureMakesNoItem();
+
+private:
+    QString writeFile(const QString &name, const QByteArray &data);
+    QString writePicture(const QString &name, const QColor &colour, const QSize &size);
+    PxDocument *buildLesson();
+    // The saved form as a plain folder: the archive unpacked, or the folder itself.
+    QString savedFolder(PxDocument *doc, bool archive, const QString &name);
+    static QMap<QString, QByteArray> resourceDigests(const QString &folder);
+    static int countItems(PxArchElement *root, int type);
+
+    QTemporaryDir *m_dir = nullptr;
+    PxProjectsManager *m_manager = nullptr;
+};
+
+void tst_PxPxfRoundTrip::init()
+{
+    m_dir = new QTemporaryDir;
+    QDir(m_dir->path()).mkdir("work");
+    QDir(m_dir->path()).mkdir("in");
+    m_manager = new PxProjectsManager(m_dir->filePath("work"), true);
+}
+
+void tst_PxPxfRoundTrip::cleanup()
+{
+    delete m_manager;
+    delete m_dir;
+}
+
+QString tst_PxPxfRoundTrip::writeFile(const QString &name, const QByteArray &data)
+{
+    QFile file(m_dir->filePath("in/" + name));
+    if (file.open(QIODevice::WriteOnly))
+        file.write(data);
+    return file.fileName();
+}
+
+QString tst_PxPxfRoundTrip::writePicture(const QString &name, const QColor &colour, const QSize &size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    const QString path = m_dir->filePath("in/" + name);
+    image.save(path);
+    return path;
+}
+
+PxDocument *tst_PxPxfRoundTrip::buildLesson()
+{
+    PxDocument *doc = m_manager->createDocument("Every kind", false);
+    PxGraphicsPageItem *first = m_manager->createPage(doc, "First", QSizeF(1024, 768), "", true);
+    PxGraphicsPageItem *nested = m_manager->createPage(first, "Nested", QSizeF(640, 480), "", true);
+    PxGraphicsPageItem *second = m_manager->createPage(doc, "Second", QSizeF(800, 600), "", true);
+    first->setVisit(false);
+    second->setLock(false);
+    nested->setPos(3, 4);
+    m_manager->setCurrentElement(first);
+
+    auto *visit = new PxScenarioEventElement("onVisit");
+    visit->addAction(new PxScenarioActionElement(second->uniqueId(), "", PxScenarioActionElement::Other, "setUnLock"));
+    visit->addAction(new PxScenarioActionElement("", "", PxScenarioActionElement::AllChilds, "setPass"));
+    first->addScenarioEvent(visit);
+
+    PxGtaphicsTextItem *text = m_manager->createTextItem(first, "<p>Hello <b>class</b> \u00e9</p>", QPointF(10.5, 20),
+                                                         QSizeF(300, 80));
+    text->setRotation(15);
+    text->setOpacity(0.5);
+    text->setZValue(3);
+    auto *shadow = new QGraphicsDropShadowEffect;
+    shadow->setColor(QColor("#ff8000"));
+    shadow->setOffset(2, -3);
+    text->setGraphicsEffect(shadow);
+
+    PxGraphicsTableItem *table = m_manager->createTableItem(first, 3, 2, QPointF(50, 300));
+    for (int i = 0; i < table->cells().size(); ++i)
+        table->cells().at(i)->setHtml(QString("<i>cell %1</i>").arg(i));
+    m_manager->createFormulaItem(nested, "<math><mi>x</mi><mo>+</mo><mn>1</mn></math>", QPointF(5, 5),
+                                 QSizeF(120, 60));
+
+    const QString png = writePicture("photo.png", Qt::darkGreen, QSize(64, 48));
+    PxGraphicsPixmapItem *pixmap = m_manager->createPixmapItem(second, png, QPointF(100, 100), QSizeF(-1, -1));
+    pixmap->setGraphicsEffect(new QGraphicsBlurEffect);
+    const QString svg = writeFile("shape.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"30\">"
+                                               "<rect width=\"40\" height=\"30\" fill=\"red\"/></svg>");
+    m_manager->createSvgItem(second, svg, QPointF(200, 10), QSizeF(0, 0));
+    m_manager->createAudioItem(second, writeFile("sound.wav", QByteArray("RIFF....WAVE", 12)), QPointF(300, 10));
+
+    m_manager->createWebItem(second, "http://127.0.0.1:9/page", QPointF(1.25, 2.75), QSizeF(320, 200), QString());
+    PxGraphicsWebItem *media = m_manager->createWebItem(second, QString(), QPointF(400, 300), QSizeF(320, 240), QString());
+    media->contentKind = PxGraphicsWebItem::OnlineVideo;
+    media->mediaUrl = "http://127.0.0.1:9/embed/7";
+    media->setHtml(PxGraphicsWebItem::mediaHtml(media->mediaUrl));
+    PxGraphicsWebItem *flash = m_manager->createWebItem(second, QString(), QPointF(0, 400), QSizeF(160, 120), QString());
+    flash->setResourceFile(writeFile("movie.swf", "FWS flash bytes"));
+    flash->contentKind = PxGraphicsWebItem::FlashFile;
+
+    PxGraphicsTestItem *test = m_manager->createTestItem(second, writeFile("quiz.pxf", "test archive bytes"),
+                                                         "<p>Quiz <u>one</u></p>", "Start \u2192", QPointF(500, 50),
+                                                         QSizeF(200, 120));
+    auto *passed = new PxScenarioEventElement("onTestPassed");
+    passed->addAction(new PxScenarioActionElement(first->uniqueId(), "", PxScenarioActionElement::Other, "setPass"));
+    test->addScenarioEvent(passed);
+    return doc;
+}
+
+QString tst_PxPxfRoundTrip::savedFolder(PxDocument *doc, bool archive, const QString &name)
+{
+    const QString folder = m_dir->filePath(name);
+    if (archive) {
+        const QString file = m_dir->filePath(name + ".pxf");
+        if (m_manager->saveDocument(doc, file, PxProjectsManager::NativeFile, false) != 0)
+            return QString();
+        return PxProjectsZipLib::unZip(file, folder) == 0 ? folder : QString();
+    }
+    if (m_manager->saveDocument(doc, QString(), PxProjectsManager::NativeFolder, false) != 0)
+        return QString();
+    QDir(folder).removeRecursively();
+    return PxTestWorkDir::copyTree(doc->tmpPath(), folder) ? folder : QString();
+}
+
+QMap<QString, QByteArray> tst_PxPxfRoundTrip::resourceDigests(const QString &folder)
+{
+    QMap<QString, QByteArray> digests;
+    const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files);
+    for (const QFileInfo &info : files) {
+        QFile file(info.filePath());
+        if (info.fileName() != "document.xml" && file.open(QIODevice::ReadOnly))
+            digests.insert(info.fileName(), QCryptographicHash::hash(file.readAll(), QCryptographicHash::Md5).toHex());
+    }
+    return digests;
+}
+
+int tst_PxPxfRoundTrip::countItems(PxArchElement *root, int type)
+{
+    int count = 0;
+    const QList<PxArchElement *> elements = root->buildArchList(PxFlags::AllElements);
+    for (PxArchElement *element : elements) {
+        for (QGraphicsItem *item : element->childItems())
+            count += item->type() == type ? 1 : 0;
+    }
+    return count;
+}
+
+void tst_PxPxfRoundTrip::everyKindSurvives_data()
+{
+    QTest::addColumn<bool>("archive");
+    QTest::newRow("native file") << true;
+    QTest::newRow("folder form") << false;
+}
+
+void tst_PxPxfRoundTrip::everyKindSurvives()
+{
+    QFETCH(bool, archive);
+    PxDocument *doc = buildLesson();
+    const QString first = savedFolder(doc, archive, "first");
+    QVERIFY(!first.isEmpty());
+    const QStringList tree = pxDomTreeOfFile(first + "/document.xml", {"unicid"});
+    const QMap<QString, QByteArray> resources = resourceDigests(first);
+    QCOMPARE(resources.keys(), QStringList({"movie.swf", "photo.png", "quiz.pxf", "shape.svg", "sound.wav"}));
+    delete doc;
+    QDir(m_dir->filePath("in")).removeRecursively(); // the reopened lesson needs none of the originals
+
+    short error = 99;
+    bool cancel = false;
+    const QString source = archive ? m_dir->filePath("first.pxf") : first;
+    PxDocument *loaded = m_manager->loadDocument(
+        source, archive ? PxProjectsManager::NativeFile : PxProjectsManager::NativeFolder, error, cancel);
+    QVERIFY(loaded);
+    QCOMPARE(int(error), 0);
+    const QString second = savedFolder(loaded, archive, "second");
+    QVERIFY(!second.isEmpty());
+    QCOMPARE(pxDomTreeOfFile(second + "/document.xml", {"unicid"}), tree);
+    QCOMPARE(resourceDigests(second), resources);
+
+    QCOMPARE(m_manager->getPageNames(loaded), QStringList({"First", "Nested", "Second"}));
+    const int types[] = {50, 51, 53, 54, 55, 56, 58, 59};
+    const int counts[] = {1, 1, 1, 1, 3, 1, 1, 1};
+    for (int i = 0; i < 8; ++i)
+        QCOMPARE(countItems(loaded, QGraphicsItem::UserType + types[i]), counts[i]);
+    // Every resource the items use lies in the reopened document's own folder.
+    const QList<PxArchElement *> elements = loaded->buildArchList(PxFlags::AllElements);
+    for (PxArchElement *element : elements) {
+        for (QGraphicsItem *item : element->childItems()) {
+            auto *pageElement = dynamic_cast<PxPageElement *>(item);
+            if (pageElement && !pageElement->resFileName().isEmpty())
+                QCOMPARE(QFileInfo(pageElement->resFileName()).absolutePath(), QFileInfo(loaded->tmpPath()).absoluteFilePath());
+        }
+    }
+}
+
+void tst_PxPxfRoundTrip::sameFileNameOfAnotherDocumentIsRenamed()
+{
+    PxDocument *doc = m_manager->createDocument("a", false);
+    PxGraphicsPageItem *page = m_manager->createPage(doc, "p", QSizeF(800, 600), "", true);
+    const QString red = writePicture("pic.png", Qt::red, QSize(10, 10));
+    PxGraphicsPixmapItem *one = m_manager->createPixmapItem(page, red, QPointF(), QSizeF(-1, -1));
+    QDir().mkpath(m_dir->filePath("in/other"));
+    QImage blue(QSize(10, 10), QImage::Format_RGB32);
+    blue.fill(Qt::blue);
+    QVERIFY(blue.save(m_dir->filePath("in/other/pic.png")));
+    PxGraphicsPixmapItem *two = m_manager->createPixmapItem(page, m_dir->filePath("in/other/pic.png"), QPointF(),
+                                                            QSizeF(-1, -1));
+    PxGraphicsPixmapItem *three = m_manager->createPixmapItem(page, red, QPointF(), QSizeF(-1, -1));
+    QCOMPARE(one->resFileName(), doc->tmpPath() + "/pic.png");
+    QCOMPARE(QFileInfo(three->resFileName()).absoluteFilePath(), QFileInfo(one->resFileName()).absoluteFilePath());
+    QVERIFY(two->resFileName() != one->resFileName());
+    QVERIFY(two->resFileName().startsWith(doc->tmpPath() + "/pic"));
+    QCOMPARE(QImage(two->resFileName()).pixelColor(0, 0), QColor(Qt::blue));
+}
+
+void tst_PxPxfRoundTrip::missingPictureMakesNoItem()
+{
+    const QString folder = m_dir->filePath("in");
+    QFile xml(folder + "/document.xml");
+    QVERIFY(xml.open(QIODevice::WriteOnly));
+    xml.write("<V><Project><Page><PixmapObject file_name=\"gone.png\"><TextObject/></PixmapObject>"
+              "<PixmapObject file_name=\"document.xml\"/><PixmapObject/><TextObject/></Page></Project></V>");
+    xml.close();
+    short error = 0;
+    bool cancel = false;
+    PxDocument *doc = m_manager->loadDocument(folder, PxProjectsManager::NativeFolder, error, cancel);
+    QVERIFY(doc);
+    QCOMPARE(countItems(doc, PxGraphicsPixmapItem::Type), 0);
+    // The children of an item not made land on the page.
+    QCOMPARE(countItems(doc, PxGtaphicsTextItem::Type), 2);
+}
+
+QTEST_MAIN(tst_PxPxfRoundTrip)
+#include "tst_pxpxfroundtrip.moc"
