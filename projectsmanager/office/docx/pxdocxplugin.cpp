@@ -1,17 +1,16 @@
 #include "pxdocxplugin.h"
 
-#include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include "pxdocument.h"
 #include "pxdocxparagraph.h"
-#include "pxdocxpart.h"
 #include "pxfolderhelpers.h"
 #include "pxgraphicspageitem.h"
 #include "pxgraphicspixmapitem.h"
 #include "pxgtaphicstextitem.h"
+#include "pxofficexml.h"
 #include "pxprojectsmanager.h"
 #include "pxprojectsziplib.h"
 
@@ -23,20 +22,14 @@ const int FirstTop = 20;
 const int Gap = 10;
 const int TextMargin = 40;
 const int TextHeight = 10;
-const qint64 EmuPerCentimetre = 360000;
-const double PixelsPerCentimetre = 37.79527559055118;
 const QLatin1String PageName("From Docx Page");
 const QLatin1String ImageRelationship("http://schemas.openxmlformats.org/officeDocument/2006/relationships/image");
-
-void pumpEvents()
-{
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-}
 
 // Drawing extents count in whole centimetres.
 int emuToWholeCentimetrePixels(qint64 emu)
 {
-    const double pixels = PixelsPerCentimetre * double(emu / EmuPerCentimetre);
+    const qint64 centimetres = emu / qint64(PxOfficeXml::emuPerCentimetre);
+    const double pixels = PxOfficeXml::pixelsPerCentimetre * double(centimetres);
     return int(qBound(-1e9, pixels, 1e9));
 }
 
@@ -104,7 +97,7 @@ PxDocument *PxDocxPlugin::loadDocument(QString file, short &error, bool &cancel)
 {
     if (cancel)
         return nullptr;
-    pumpEvents();
+    PxOfficeXml::pumpEvents();
     if (file.isEmpty() || !m_manager || !QFileInfo::exists(file))
         return nullptr;
     const QString workFolder = m_manager->workPath() + QLatin1String("/pxf_tmp");
@@ -123,7 +116,7 @@ PxDocument *PxDocxPlugin::readBody(const QString &file, const QString &workFolde
 {
     const QString partPath = QDir(workFolder).absolutePath() + QLatin1String("/word/document.xml");
     QDomDocument dom(QStringLiteral("mydocument"));
-    if (!PxDocxPart::read(partPath, dom))
+    if (!PxOfficeXml::readPart(partPath, dom))
         return nullptr;
     QDir work(workFolder);
     QDomElement root = dom.documentElement();
@@ -154,7 +147,7 @@ QList<PxDocxRelation> PxDocxPlugin::getRelationsFromType(QString relsFile, QStri
     if (relsFile.isEmpty() || type.isEmpty())
         return relations;
     QDomDocument dom(QStringLiteral("rels_document"));
-    if (!QFileInfo(relsFile).isFile() || !PxDocxPart::read(relsFile, dom))
+    if (!QFileInfo(relsFile).isFile() || !PxOfficeXml::readPart(relsFile, dom))
         return relations;
     const QDomElement root = dom.documentElement();
     if (root.isNull()) {
@@ -187,7 +180,7 @@ void PxDocxPlugin::recursiveLoadFromDocx(QString wordFolder, QDomDocument &, QDo
 void PxDocxPlugin::placeParagraph(Walk &walk, const QDomElement &element)
 {
     qDebug() << "Paragraph found";
-    pumpEvents();
+    PxOfficeXml::pumpEvents();
     const PxDocxParagraph paragraph(element);
     // Once a page could not be made, nothing further has a place.
     if (!walk.page)

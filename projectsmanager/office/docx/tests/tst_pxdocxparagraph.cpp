@@ -1,9 +1,8 @@
-#include <QBuffer>
 #include <QDomDocument>
 #include <QtTest>
 
 #include "pxdocxparagraph.h"
-#include "pxdocxpart.h"
+#include "pxofficexml.h"
 
 namespace {
 
@@ -19,10 +18,7 @@ PxDocxParagraph paragraph(const QString &inner)
 {
     QDomDocument dom;
     const QString xml = QLatin1String("<w:p ") + Namespaces + QLatin1String(">") + inner + QLatin1String("</w:p>");
-    QBuffer buffer;
-    buffer.setData(xml.toUtf8());
-    buffer.open(QIODevice::ReadOnly);
-    if (!PxDocxPart::read(&buffer, dom))
+    if (!PxOfficeXml::parsePart(xml.toUtf8(), dom))
         qFatal("fixture is not well-formed");
     return PxDocxParagraph(dom.documentElement());
 }
