@@ -3,7 +3,6 @@
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
-#include <QImage>
 #include "pxdocument.h"
 #include "pxdocxparagraph.h"
 #include "pxfolderhelpers.h"
@@ -47,32 +46,6 @@ void logSectionSize(const QDomElement &body)
     const double width = size.attribute(QStringLiteral("w:w"), QStringLiteral("11906")).toDouble();
     const double height = size.attribute(QStringLiteral("w:h"), QStringLiteral("16838")).toDouble();
     qDebug() << "new page size: " << twipsToCentimetres(width) << ":" << twipsToCentimetres(height);
-}
-
-// Null when file is no loadable picture. Without a size the picture's own is used; a
-// picture larger than its page takes the page's size.
-PxGraphicsPixmapItem *createPixmapItem(PxProjectsManager *manager, QGraphicsItem *parent, const QString &file,
-                                       QPointF pos, QSizeF size)
-{
-    QImage picture;
-    if (!QFileInfo(file).isFile() || !picture.load(file))
-        return nullptr;
-    if (size.width() <= 0 || size.height() <= 0)
-        size = picture.size();
-    if (parent && parent->type() == PxGraphicsPageItem::Type) {
-        const QSizeF bounds = parent->boundingRect().size();
-        if (size.width() > bounds.width() - 20 || size.height() > bounds.height() - 20)
-            size = bounds;
-    }
-    auto *item = new PxGraphicsPixmapItem(parent);
-    manager->connectItemResource(item);
-    item->setResourceFile(file);
-    item->setSize(size, Qt::IgnoreAspectRatio);
-    item->setPos(pos);
-    item->setEditableMode(manager->editableMode());
-    item->setVisible(true);
-    manager->registerCreatedItem(item, parent);
-    return item;
 }
 
 } // namespace
@@ -201,7 +174,7 @@ void PxDocxPlugin::placePicture(Walk &walk, const QString &pictureId, qint64 wid
         }
     }
     const QSizeF size(emuToWholeCentimetrePixels(width), emuToWholeCentimetrePixels(height));
-    PxGraphicsPixmapItem *item = createPixmapItem(m_manager, walk.page, walk.wordFolder + QLatin1String("media/") + target,
+    PxGraphicsPixmapItem *item = m_manager->createPixmapItem(walk.page, walk.wordFolder + QLatin1String("media/") + target,
                                                   QPointF(LeftEdge, walk.y), size);
     if (item)
         walk.y = int(walk.y + item->boundingRect().height() + Gap);
