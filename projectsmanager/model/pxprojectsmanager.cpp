@@ -13,6 +13,7 @@
 #include <QUrl>
 #include <atomic>
 #include "pxdocument.h"
+#include "pxdocxplugin.h"
 #include "pxfolderhelpers.h"
 #include "pxgraphicsaudioplayitem.h"
 #include "pxgraphicsformulaitem.h"
@@ -322,7 +323,7 @@ PxArchElement *PxProjectsManager::findInCurrentDocument(QString id)
     return nullptr;
 }
 
-PxDocument *PxProjectsManager::loadDocumentPrivate(QString path, PxDocumentFileType type, short &error, bool &)
+PxDocument *PxProjectsManager::loadDocumentPrivate(QString path, PxDocumentFileType type, short &error, bool &cancel)
 {
     error = 0;
     if (m_formatRunning) {
@@ -339,8 +340,9 @@ PxDocument *PxProjectsManager::loadDocumentPrivate(QString path, PxDocumentFileT
     }
     case 1:
         return nullptr; // no reader, and nothing to report
-    case PptxFile:
     case DocxFile:
+        return PxDocxPlugin(this, nullptr).loadDocument(path, error, cancel);
+    case PptxFile:
     case PlainTextFile:
         error = FormatNotAvailable;
         return nullptr;
