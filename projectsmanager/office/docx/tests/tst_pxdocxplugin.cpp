@@ -186,6 +186,8 @@ private slots:
     void twoImportsLeaveNothingBehind();
     void relations_data();
     void relations();
+    void managerOpensDocx_data();
+    void managerOpensDocx();
 
 private:
     PxDocument *import(const QString &file, short *errorOut = nullptr);
@@ -675,6 +677,37 @@ void tst_PxDocxPlugin::relations()
         got << relation.id + "=" + relation.target;
     QCOMPARE(got, expected);
     QVERIFY(plugin.getRelationsFromType(QString(), ImageType).isEmpty());
+}
+
+void tst_PxDocxPlugin::managerOpensDocx_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("opens");
+    QTest::addColumn<short>("error");
+    QTest::newRow("lesson") << FixtureDir + "writer-lesson.docx" << true << short(0);
+    QTest::newRow("no archive") << FixtureDir + "README.txt" << false << short(-3);
+}
+
+// Type 3 of the manager's load is this import; the result is a new, unsaved document.
+void tst_PxDocxPlugin::managerOpensDocx()
+{
+    QFETCH(QString, file);
+    QFETCH(bool, opens);
+    QFETCH(short, error);
+    short got = 9;
+    bool cancel = false;
+    PxDocument *doc = m_manager->loadDocument(file, PxProjectsManager::PxDocumentFileType(3), got, cancel);
+    QCOMPARE(doc != nullptr, opens);
+    QCOMPARE(got, error);
+    if (!doc)
+        return;
+    QCOMPARE(doc->name(), QString("writer-lesson"));
+    QCOMPARE(doc->destination(), PxDocument::NewDocument);
+    QVERIFY(doc->fileName().isEmpty());
+    QCOMPARE(textItems(doc).size(), 74);
+    cancel = true;
+    QVERIFY(!m_manager->loadDocument(file, PxProjectsManager::DocxFile, got, cancel));
+    QCOMPARE(got, short(0));
 }
 
 QTEST_MAIN(tst_PxDocxPlugin)
