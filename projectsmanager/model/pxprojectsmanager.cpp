@@ -28,6 +28,7 @@
 #include "pxlistneighbour.h"
 #include "pxnecropolis.h"
 #include "pxpageelement.h"
+#include "pxplaintextplugin.h"
 #include "pxpxfplugin.h"
 #include "pxscenariorunner.h"
 #include "pxtomb.h"
@@ -338,12 +339,13 @@ PxDocument *PxProjectsManager::loadDocumentPrivate(QString path, PxDocumentFileT
         PxPxfPlugin plugin(this, nullptr);
         return type == NativeFile ? plugin.load(path, error) : plugin.loadUncompressed(path, error);
     }
+    case PlainTextFile:
+        return PxPlainTextPlugin(this, nullptr).load(path, error);
     case 1:
         return nullptr; // no reader, and nothing to report
     case DocxFile:
         return PxDocxPlugin(this, nullptr).loadDocument(path, error, cancel);
     case PptxFile:
-    case PlainTextFile:
         error = FormatNotAvailable;
         return nullptr;
     default:
@@ -389,11 +391,12 @@ int PxProjectsManager::saveDocument(PxDocument *doc, QString path, PxDocumentFil
     switch (int(type)) {
     case NativeFile:
         return saveNative(doc, path);
+    case PlainTextFile:
+        return PxPlainTextPlugin(this, nullptr).save(doc, path);
     case NativeFolder:
         return PxPxfPlugin(this, nullptr).saveUncompressed(doc);
     case ScormPackage:
     case Html5Package:
-    case PlainTextFile:
         return FormatNotAvailable;
     default:
         return FormatUnknown;
@@ -419,6 +422,39 @@ int PxProjectsManager::checkPxfType(QString path)
         return FormatBusy;
     FlagGuard running(m_formatRunning);
     return PxPxfPlugin(this, nullptr).checkPxfType(path);
+}
+
+int PxProjectsManager::savePage(PxGraphicsPageItem *page, QString path)
+{
+    if (!page)
+        return FormatUnknown;
+    if (m_formatRunning)
+        return FormatBusy;
+    FlagGuard running(m_formatRunning);
+    return PxPxfPlugin(this, nullptr).savePage(page, path);
+}
+
+int PxProjectsManager::saveElement(QGraphicsItem *item, QString path)
+{
+    if (!item)
+        return FormatUnknown;
+    if (m_formatRunning)
+        return FormatBusy;
+    FlagGuard running(m_formatRunning);
+    return PxPxfPlugin(this, nullptr).saveElement(item, path);
+}
+
+short PxProjectsManager::loadPageOrElement(PxArchElement *target, QString path)
+{
+    if (!target)
+        return FormatUnknown;
+    if (m_formatRunning)
+        return FormatBusy;
+    FlagGuard running(m_formatRunning);
+    FlagGuard reading(m_reading);
+    short error = 0;
+    PxPxfPlugin(this, nullptr).loadPageOrElement(path, target, error);
+    return error;
 }
 
 PxDocument *PxProjectsManager::findLocalDocumentByFileName(QString path) const

@@ -96,6 +96,10 @@ public:
                              PxDocumentFileType type, short &error, bool &cancel, bool flag);
     int saveDocument(PxDocument *doc, QString path, PxDocumentFileType type, bool flag);
     int checkPxfType(QString path);
+    // Page and element templates of native files; -1 for a null page, item or target.
+    int savePage(PxGraphicsPageItem *page, QString path);
+    int saveElement(QGraphicsItem *item, QString path);
+    short loadPageOrElement(PxArchElement *target, QString path);
 
     // Open documents by file.
     PxDocument *findLocalDocumentByFileName(QString path) const;
