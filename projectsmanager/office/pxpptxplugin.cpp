@@ -4,7 +4,6 @@
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
-#include <QPixmap>
 #include <QPointF>
 #include <QRegularExpression>
 #include <QTextDocument>
@@ -748,41 +747,10 @@ bool PxPptxPlugin::loadPicture(QDir presentationFolder, QDomElement picture, QLi
         }
         const QString file = presentationFolder.absolutePath() + "/media/" + target;
         if (!target.isEmpty() && QFileInfo(file).isFile())
-            createPixmapItem(page, file, pixelPosition(frame.x, frame.y),
-                             QSizeF(emuToPixels(frame.width), emuToPixels(frame.height)));
+            m_manager->createPixmapItem(page, file, pixelPosition(frame.x, frame.y),
+                                        QSizeF(emuToPixels(frame.width), emuToPixels(frame.height)));
     }
     return true;
-}
-
-// Picture and table items are made as the manager's factories make them: placed, in the
-// manager's editable mode, connected to it and recorded as created.
-PxGraphicsPixmapItem *PxPptxPlugin::createPixmapItem(PxGraphicsPageItem *page, const QString &file, QPointF pos,
-                                                     QSizeF size)
-{
-    if (QPixmap(file).isNull())
-        return nullptr;
-    auto *item = new PxGraphicsPixmapItem(page);
-    m_manager->connectItemResource(item);
-    item->setPos(pos);
-    item->setEditableMode(m_manager->editableMode());
-    const QSizeF room = page->boundingRect().size();
-    if (size.width() > room.width() - 20 || size.height() > room.height() - 20)
-        size = room;
-    item->setSize(size, Qt::IgnoreAspectRatio);
-    item->setResourceFile(file);
-    item->setVisible(true);
-    m_manager->registerCreatedItem(item, page);
-    return item;
-}
-
-PxGraphicsTableItem *PxPptxPlugin::createTableItem(PxGraphicsPageItem *page, quint16 columns, quint16 rows, QPointF pos)
-{
-    auto *item = new PxGraphicsTableItem(columns, rows, page);
-    item->setPos(pos);
-    item->setEditableMode(m_manager->editableMode());
-    item->setVisible(true);
-    m_manager->registerCreatedItem(item, page);
-    return item;
 }
 
 // ---- tables
@@ -836,7 +804,7 @@ void PxPptxPlugin::loadTable(const QDomElement &frame, PxGraphicsPageItem *page)
     }
     // A column the grid does not describe takes the width of the whole table.
     const qint64 tableWidth = transform.firstChildElement("a:ext").attribute("cx", "0").toLongLong();
-    PxGraphicsTableItem *item = createTableItem(
+    PxGraphicsTableItem *item = m_manager->createTableItem(
         page, quint16(widths.size()), quint16(rows),
         pixelPosition(offset.attribute("x", "0").toDouble(), offset.attribute("y", "0").toDouble()));
     const QList<PxGraphicsTableCellItem *> cells = item->cells();

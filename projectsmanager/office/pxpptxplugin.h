@@ -14,9 +14,7 @@
 
 class PxDocument;
 class PxGraphicsPageItem;
-class PxGraphicsPixmapItem;
 class PxGraphicsTableCellItem;
-class PxGraphicsTableItem;
 class PxProjectsManager;
 
 // Imports a presentation (.pptx) as a new document: one page per slide with the
@@ -108,8 +106,6 @@ private:
 
     void loadTextShape(const QDomElement &shape, PxGraphicsPageItem *page, const QString &layoutPath,
                        const QString &masterPath);
-    PxGraphicsPixmapItem *createPixmapItem(PxGraphicsPageItem *page, const QString &file, QPointF pos, QSizeF size);
-    PxGraphicsTableItem *createTableItem(PxGraphicsPageItem *page, quint16 columns, quint16 rows, QPointF pos);
     void loadTable(const QDomElement &frame, PxGraphicsPageItem *page);
     void setCellText(PxGraphicsTableCellItem *cell, const QDomElement &body);
 
