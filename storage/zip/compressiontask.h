@@ -3,18 +3,22 @@
 #include "bufstream.h"
 #include "objectarray.h"
 #include "tfile.h"
+#include "tfile.h"
 
 // One file to pack. Lives in an ObjectArray, which destroys it in place.
 #pragma pack(push, 1)
 struct COMPRESSION_TASK
 {
-    TFile* source;     // mapped read-only; owned
+    char16_t* path;    // the source path; owned
+    TFile* source;     // opened by the compressing thread (large files mapped); owned
     BufStream* packed; // the entry data once made; owned
     int state;         // 0 ready, 2 empty file (nothing to map), 3 failed
     char compressed;   // 1 once packed holds the entry data
+    unsigned int crc;  // of the source's content, made with the entry data
 
     ~COMPRESSION_TASK()
     {
+        delete[] path;
         delete source;
         delete packed;
     }

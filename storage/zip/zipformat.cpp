@@ -88,6 +88,25 @@ unsigned int CompressionBound(unsigned int size)
     return unsigned(std::ceil(product)) + 12;
 }
 
+namespace {
+
+// Mapping pays off for large files only: unmapping thousands of small ones
+// costs more than reading them.
+const double kMapFrom = 16.0 * 1024 * 1024;
+
+} // namespace
+
+int OpenSource(COMPRESSION_TASK* task)
+{
+    const QFileInfo info(QPathOf(task->path));
+    task->source = new TFile(task->path, 0, info.size() >= kMapFrom ? TF_MAP : 0, BS_BINARY);
+    if (task->source->IsValid())
+        task->state = 0;
+    else // only an empty file has nothing to map; a missing or unreadable one fails
+        task->state = info.isFile() && info.size() == 0 ? 2 : 3;
+    return task->state != 3;
+}
+
 int DeflateFile(COMPRESSION_TASK* task)
 {
     const unsigned int size = task->source ? unsigned(task->source->count) : 0;
@@ -100,6 +119,7 @@ int DeflateFile(COMPRESSION_TASK* task)
     if (Qt_compress(task->packed->data, &produced, src, size) != 0)
         return 0;
     task->packed->count = produced;
+    task->crc = crc32(0, size ? src : nullptr, size);
     task->compressed = 1;
     return 1;
 }
@@ -158,13 +178,22 @@ int WriteArchive(TFile* archive, ObjectArray<COMPRESSION_TASK>* tasks, int nameP
     std::memset(&end, 0, sizeof end);
     end.signature = ZIP_END_SIGNATURE;
     unsigned int entries = 0;
+    // Room for every record and name at once: growing step by step costs more.
+    long long room = sizeof end;
+    for (int i = 0; i < int(tasks->count); ++i) {
+        const COMPRESSION_TASK& task = (*tasks)[i];
+        if (task.compressed)
+            room += task.packed->count + 2 * (sizeof local + 9 + 3LL * PathLength(task.path)) + 46;
+    }
+    if (room < 0x7FFFFFFF)
+        archive->Reserve(int(room));
     for (int i = 0; i < int(tasks->count); ++i) {
         COMPRESSION_TASK& task = (*tasks)[i];
         if (!task.compressed)
             continue;
-        const char16_t* source = task.source->GetName();
+        const char16_t* source = task.path;
         const unsigned int size = unsigned(task.source->count);
-        local.crc = crc32(0, size ? task.source->data : nullptr, size);
+        local.crc = task.crc;
         local.uncompressedSize = size;
         local.compressedSize = unsigned(task.packed->count);
         local.date = local.time = 0;

@@ -103,6 +103,8 @@ PXPROJECTS_ZIP_EXPORT int InflateEntry(char* dst, unsigned int dstLen, const cha
 
 // ceil(size * 1.001) + 12: room for the deflate output of size bytes.
 PXPROJECTS_ZIP_EXPORT unsigned int CompressionBound(unsigned int size);
+// Opens the task's source file; 0 when it exists but cannot be read, or is missing.
+PXPROJECTS_ZIP_EXPORT int OpenSource(COMPRESSION_TASK* task);
 // Deflates the task's whole source into its packed stream; 1 on success.
 PXPROJECTS_ZIP_EXPORT int DeflateFile(COMPRESSION_TASK* task);
 

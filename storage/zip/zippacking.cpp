@@ -7,6 +7,7 @@
 #include "wstring.h"
 #include "wstrings.h"
 #include "storagezip.h"
+#include "zipdeflatepool.h"
 #include "zipformat.h"
 #include "zipjobs.h"
 #include "zipoperations.h"
@@ -36,13 +37,7 @@ int addSourceTask(ObjectArray<COMPRESSION_TASK>* tasks, const char16_t* path)
     COMPRESSION_TASK* task = AppendTask(tasks);
     if (!task)
         return 0;
-    task->source = new TFile(path, 0, TF_MAP, BS_BINARY);
-    if (task->source->IsValid())
-        task->state = TASK_READY;
-    else { // only an empty file has nothing to map; a missing or unreadable one fails
-        const QFileInfo info(QPathOf(path));
-        task->state = info.isFile() && info.size() == 0 ? TASK_EMPTY_SOURCE : TASK_FAILED;
-    }
+    task->path = String(path);
     return 1;
 }
 
@@ -143,9 +138,12 @@ int CompressTasks(ObjectArray<COMPRESSION_TASK>* tasks, ZIP_STATISTICS_EX* job, 
 {
     int result = ZIP_OK;
     const int n = int(tasks->count);
+    // Files are deflated ahead on helper threads; reports, cancel and the
+    // event loop still follow the files one by one, in order.
+    ZipDeflatePool pool(tasks);
     for (int i = 0; i < n; ++i) {
         COMPRESSION_TASK& task = (*tasks)[i];
-        const bool ok = task.state != TASK_FAILED && DeflateFile(&task);
+        const bool ok = pool.waitFor(i);
         if (!ok) {
             task.state = TASK_FAILED;
             result = ZIP_FILE_FAILED;
@@ -153,7 +151,7 @@ int CompressTasks(ObjectArray<COMPRESSION_TASK>* tasks, ZIP_STATISTICS_EX* job, 
         if (job) {
             const unsigned int produced = ok ? unsigned(task.packed->count) : 0;
             const unsigned int size = task.source ? unsigned(task.source->count) : 0;
-            if (ReportFile(job, task.source ? task.source->GetName() : u"", produced, size, ok)) {
+            if (ReportFile(job, task.path, produced, size, ok)) {
                 if (result != ZIP_FILE_FAILED && i != n - 1)
                     result = ZIP_CANCELLED;
                 break;
