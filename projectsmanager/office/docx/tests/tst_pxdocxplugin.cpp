@@ -97,28 +97,28 @@ QTextDocument *textOf(QGraphicsItem *item)
     return static_cast<PxGtaphicsTextItem *>(item)->m_textItem->document();
 }
 
-QList<PxGtaphicsTextItem *> textItems(PxDocument *doc)
+// Items of one kind over all pages, in reading order.
+template<typename Item>
+QList<Item *> itemsOfType(PxDocument *doc)
 {
-    QList<PxGtaphicsTextItem *> result;
+    QList<Item *> result;
     for (PxArchElement *page : pagesOf(doc)) {
         for (QGraphicsItem *item : pageItems(page)) {
-            if (item->type() == PxGtaphicsTextItem::Type)
-                result.append(static_cast<PxGtaphicsTextItem *>(item));
+            if (item->type() == Item::Type)
+                result.append(static_cast<Item *>(item));
         }
     }
     return result;
 }
 
+QList<PxGtaphicsTextItem *> textItems(PxDocument *doc)
+{
+    return itemsOfType<PxGtaphicsTextItem>(doc);
+}
+
 QList<PxGraphicsPixmapItem *> pictureItems(PxDocument *doc)
 {
-    QList<PxGraphicsPixmapItem *> result;
-    for (PxArchElement *page : pagesOf(doc)) {
-        for (QGraphicsItem *item : pageItems(page)) {
-            if (item->type() == PxGraphicsPixmapItem::Type)
-                result.append(static_cast<PxGraphicsPixmapItem *>(item));
-        }
-    }
-    return result;
+    return itemsOfType<PxGraphicsPixmapItem>(doc);
 }
 
 PxGtaphicsTextItem *itemWithText(PxDocument *doc, const QString &text)
