@@ -174,8 +174,8 @@ void PxDocxPlugin::placePicture(Walk &walk, const QString &pictureId, qint64 wid
         }
     }
     const QSizeF size(emuToWholeCentimetrePixels(width), emuToWholeCentimetrePixels(height));
-    PxGraphicsPixmapItem *item = m_manager->createPixmapItem(walk.page, walk.wordFolder + QLatin1String("media/") + target,
-                                                  QPointF(LeftEdge, walk.y), size);
+    const QString file = walk.wordFolder + QLatin1String("media/") + target;
+    PxGraphicsPixmapItem *item = m_manager->createPixmapItem(walk.page, file, QPointF(LeftEdge, walk.y), size);
     if (item)
         walk.y = int(walk.y + item->boundingRect().height() + Gap);
 }

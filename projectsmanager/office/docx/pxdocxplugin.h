@@ -4,8 +4,6 @@
 #include <QDomElement>
 #include <QList>
 #include <QObject>
-#include <QPointF>
-#include <QSizeF>
 #include <QString>
 #include "pxdocxrelation.h"
 #include "pxprojectsmanagerlib_export.h"
