@@ -1,0 +1,583 @@
+#include <QDomDocument>
+#include <QGraphicsDropShadowEffect>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+#include "pxdocument.h"
+#include "pxfolderhelpers.h"
+#include "pxgraphicsaudioplayitem.h"
+#include "pxgraphicsformulaitem.h"
+#include "pxgraphicspageitem.h"
+#include "pxgraphicspixmapitem.h"
+#include "pxgraphicssvgitem.h"
+#include "pxgraphicstablecellitem.h"
+#include "pxgraphicstableitem.h"
+#include "pxgraphicstestitem.h"
+#include "pxgraphicswebitem.h"
+#include "pxgtaphicstextitem.h"
+#include "pxprojectsmanager.h"
+#include "pxprojectsziplib.h"
+#include "pxscenarioactionelement.h"
+#include "pxscenarioeventelement.h"
+#include "pxscormplugin.h"
+#include "pxscormscenario.h"
+#include "pxtestworkdir.h"
+
+namespace {
+const QString Q = "\"";
+const QString ScriptStart = "<script id = \"idName\" type = \"text/javascript\">/*{fn: {";
+const QString EmptyPageEntries = "onLock: function(){},onPass: function(){},onUnLock: function(){},"
+                                 "onUnPass: function(){},onVisit: function(){}";
+const QString HexA = "0123456789abcdef0123456789abcdef";
+
+template<typename Element>
+void addAction(Element *element, const QString &event, const QString &action,
+               PxScenarioActionElement::CastType cast, const QString &target = QString())
+{
+    PxScenarioEventElement *found = element->scenarioEngine.findEvent(event);
+    if (!found) {
+        found = new PxScenarioEventElement(event);
+        element->addScenarioEvent(found);
+    }
+    found->addAction(new PxScenarioActionElement(target, QString(), cast, action));
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeFile(const QString &path, const QByteArray &data)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
+}
+} // namespace
+
+class tst_PxScormPlugin : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void scriptOfPlainPage();
+    void scriptCalls_data();
+    void scriptCalls();
+    void scriptLaunchersFirst();
+    void documentWithoutPages();
+    void emptyPageFile();
+    void pictureFragmentAndNumbers();
+    void manifestFileOrder();
+    void courseTree();
+    void audioKeepsItsFormat();
+    void launcherTakesWholeTest();
+    void svgBecomesPicture();
+    void unsafeIdentifiers();
+    void wholeLesson_data();
+    void wholeLesson();
+    void failures_data();
+    void failures();
+    void staleWorkFolderIsWiped();
+
+private:
+    PxGraphicsPageItem *page(PxArchElement *parent, const QString &name);
+    PxGraphicsPixmapItem *picture(PxGraphicsPageItem *page, QPointF pos, QSizeF size);
+    QString makeTest(const QString &name, bool withMedia);
+    // Exports into a fresh archive and unpacks it; the unpacked folder or empty.
+    int exportDocument(PxScormPlugin::FormatType type, QString *unpacked = nullptr);
+    QString file(const QString &relative) const;
+
+    PxTestWorkDir *m_work = nullptr;
+    PxProjectsManager *m_manager = nullptr;
+    PxDocument *m_doc = nullptr;
+    QTemporaryDir *m_out = nullptr;
+    int m_exports = 0;
+};
+
+void tst_PxScormPlugin::init()
+{
+    m_work = new PxTestWorkDir;
+    QVERIFY(m_work->isValid());
+    QVERIFY(QDir().mkpath(m_work->filePath("work")));
+    m_manager = new PxProjectsManager(m_work->filePath("work"), true);
+    m_doc = m_manager->createDocument("Lesson", false);
+    m_out = new QTemporaryDir;
+}
+
+void tst_PxScormPlugin::cleanup()
+{
+    delete m_doc;
+    delete m_manager;
+    delete m_out;
+    delete m_work;
+}
+
+QString tst_PxScormPlugin::file(const QString &relative) const
+{
+    return m_work->filePath(relative);
+}
+
+PxGraphicsPageItem *tst_PxScormPlugin::page(PxArchElement *parent, const QString &name)
+{
+    return m_manager->createPage(parent, name, QSizeF(800, 600), QString(), false);
+}
+
+PxGraphicsPixmapItem *tst_PxScormPlugin::picture(PxGraphicsPageItem *page, QPointF pos, QSizeF size)
+{
+    const QString path = file("media/pic.png");
+    if (!QFile::exists(path)) {
+        QDir().mkpath(file("media"));
+        QImage image(40, 30, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        image.save(path);
+    }
+    auto *item = new PxGraphicsPixmapItem(page);
+    item->setResourceFile(path);
+    item->setPos(pos);
+    item->setSize(size, Qt::IgnoreAspectRatio);
+    return item;
+}
+
+QString tst_PxScormPlugin::makeTest(const QString &name, bool withMedia)
+{
+    const QString folder = file("testsrc/" + name);
+    writeFile(folder + "/test.xml", "<!DOCTYPE PlurexProject><Version_20130212><Project/></Version_20130212>");
+    if (withMedia) {
+        QImage image(8, 8, QImage::Format_RGB32);
+        image.fill(Qt::blue);
+        image.save(folder + "/q1.png");
+        writeFile(folder + "/objects/answer.pxf", "object");
+    }
+    const QString archive = file("testsrc/" + name + ".pxf");
+    return PxProjectsZipLib::zip(folder, archive, true) == 0 ? archive : QString();
+}
+
+int tst_PxScormPlugin::exportDocument(PxScormPlugin::FormatType type, QString *unpacked)
+{
+    const QString target = m_out->filePath(QString("package%1.zip").arg(++m_exports));
+    const int result = PxScormPlugin(m_manager).save(m_doc, target, type);
+    if (unpacked) {
+        *unpacked = m_out->filePath(QString("unpacked%1").arg(m_exports));
+        if (result != 0 || PxProjectsZipLib::unZip(target, *unpacked) != 0)
+            unpacked->clear();
+    }
+    return result;
+}
+
+void tst_PxScormPlugin::scriptOfPlainPage()
+{
+    PxGraphicsPageItem *p = page(m_doc, "A");
+    QCOMPARE(PxScormPlugin(m_manager).generateScenarioFromElement(p),
+             ScriptStart + EmptyPageEntries + "}}*/</script>");
+    QCOMPARE(PxScormPlugin(m_manager).generateScenarioFromElement(nullptr), QString());
+}
+
+void tst_PxScormPlugin::scriptCalls_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<int>("cast");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("call");
+    QTest::newRow("self") << "setLock" << 0 << QString() << "course.setLock();";
+    QTest::newRow("children") << "setPass" << 1 << QString() << "course.setPassPageChilds(\"PAGE\");";
+    QTest::newRow("next") << "setPass" << 2 << QString() << "course.setPassNext();";
+    QTest::newRow("previous") << "setUnPass" << 3 << QString() << "course.setUnPassPrev();";
+    QTest::newRow("other") << "setUnLock" << 4 << HexA << "course.setUnLockOther('page" + HexA + ".html');";
+    QTest::newRow("unknown action skipped") << "alert(1)" << 0 << QString() << QString();
+    QTest::newRow("other with path skipped") << "setPass" << 4 << "x');alert('1" << QString();
+    QTest::newRow("other with short id skipped") << "setPass" << 4 << "abc" << QString();
+}
+
+void tst_PxScormPlugin::scriptCalls()
+{
+    QFETCH(QString, action);
+    QFETCH(int, cast);
+    QFETCH(QString, target);
+    QFETCH(QString, call);
+    PxGraphicsPageItem *p = page(m_doc, "A");
+    addAction(p, "onVisit", action, PxScenarioActionElement::castTypeFromValue(cast), target);
+    addAction(p, "onVisit", "setVisit", PxScenarioActionElement::Self); // not an action of the player
+    addAction(p, "onNothing", "setPass", PxScenarioActionElement::Self); // not an event of a page
+    call.replace("PAGE", "page" + p->uniqueId() + ".html");
+    const QString script = PxScormPlugin(m_manager).generateScenarioFromElement(p);
+    QCOMPARE(script, ScriptStart + QString(EmptyPageEntries).replace("onVisit: function(){}",
+                                                                    "onVisit: function(){" + call + "}")
+                 + "}}*/</script>");
+}
+
+void tst_PxScormPlugin::scriptLaunchersFirst()
+{
+    PxGraphicsPageItem *p = page(m_doc, "A");
+    auto *first = new PxGraphicsTestItem(QString(), p);
+    auto *second = new PxGraphicsTestItem(QString(), p);
+    addAction(second, "onTestPassed", "setPass", PxScenarioActionElement::Next);
+    addAction(p, "onVisit", "setPass", PxScenarioActionElement::Next);
+    addAction(p, "onVisit", "setLock", PxScenarioActionElement::Self);
+    const QString n1 = PxScormScenario::launcherNumber(first);
+    const QString n2 = PxScormScenario::launcherNumber(second);
+    const QString expected = ScriptStart + "onTestPassedtest" + n1 + "xml: function(){},onTestFailedtest" + n1
+        + "xml: function(){},onTestPassedtest" + n2 + "xml: function(){course.setPassNext();},onTestFailedtest" + n2
+        + "xml: function(){}," + QString(EmptyPageEntries).replace("onVisit: function(){}",
+                                                                  "onVisit: function(){course.setPassNext();"
+                                                                  "course.setLock();}")
+        + "}}*/</script>";
+    QCOMPARE(PxScormPlugin(m_manager).generateScenarioFromElement(p), expected);
+}
+
+void tst_PxScormPlugin::documentWithoutPages()
+{
+    QString unpacked;
+    QCOMPARE(exportDocument(PxScormPlugin::ScormFormat, &unpacked), 0);
+    QVERIFY(!unpacked.isEmpty());
+    QCOMPARE(readAll(unpacked + "/CourseTree.json"), QByteArray("{ \"courseTree\":[]}"));
+    QVERIFY(QFile::exists(unpacked + "/launchfull.html"));
+    QVERIFY(QFile::exists(unpacked + "/player/course.js"));
+    QDomDocument manifest;
+    QVERIFY(manifest.setContent(readAll(unpacked + "/imsmanifest.xml")));
+    const QDomElement resources = manifest.documentElement().firstChildElement("resources");
+    const QDomElement lesson = resources.lastChildElement("resource");
+    QCOMPARE(lesson.attribute("identifier"), QString("havingfun_resource"));
+    QCOMPARE(lesson.attribute("type"), QString("webcontent"));
+    QCOMPARE(lesson.attribute("adlcp:scormType"), QString("sco"));
+    QCOMPARE(lesson.attribute("href"), QString("launchfull.html"));
+    QVERIFY(lesson.firstChildElement().isNull());
+    QVERIFY(!readAll(unpacked + "/imsmanifest.xml").startsWith("<?xml"));
+    QVERIFY(!QFileInfo::exists(m_manager->workPath() + "/pxf_tmp"));
+}
+
+void tst_PxScormPlugin::emptyPageFile()
+{
+    PxGraphicsPageItem *p = page(m_doc, "A");
+    QString unpacked;
+    QCOMPARE(exportDocument(PxScormPlugin::Html5Format, &unpacked), 0);
+    const QString expected =
+        "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\" "
+        "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd\"><html xmlns=\"http://www.w3.org/1999/xhtml\" "
+        "dir=\"ltr\" lang=\"en-US\"><head><meta http-equiv=\"Content-Type\" content=\"text/xhtml+xml; "
+        "charset=utf-8\" /><title>HTesting</title></head><body>"
+        + ScriptStart + EmptyPageEntries + "}}*/</script> </body></html>";
+    QCOMPARE(QString::fromUtf8(readAll(unpacked + "/page" + p->uniqueId() + ".html")), expected);
+}
+
+// Two pictures on the first page take 2 and 3, one on the second page 5.
+void tst_PxScormPlugin::pictureFragmentAndNumbers()
+{
+    PxGraphicsPageItem *a = page(m_doc, "A");
+    PxGraphicsPageItem *b = page(m_doc, "B");
+    picture(a, QPointF(10, 20), QSizeF(200, 150));
+    picture(a, QPointF(0.5, 0), QSizeF(40, 30))->setRotation(22.5);
+    picture(b, QPointF(0, 0), QSizeF(40, 30));
+    QString unpacked;
+    QCOMPARE(exportDocument(PxScormPlugin::ScormFormat, &unpacked), 0);
+    const QString pageA = QString::fromUtf8(readAll(unpacked + "/page" + a->uniqueId() + ".html"));
+    QVERIFY2(pageA.contains("<img src= " + Q + "pixmap2.png" + Q + " style=" + Q + "opacity: 1; left: 10px; top: "
+                            "20px; position:absolute; width: 200px; height: 150px;" + Q + " alt= " + Q + "pixmap2"
+                            + Q + "/>"),
+             qPrintable(pageA));
+    QVERIFY(pageA.contains("src= \"pixmap3.png\" style=\"transform: rotate(22.5deg); opacity: 1; left: 0.5px;"));
+    QVERIFY(readAll(unpacked + "/page" + b->uniqueId() + ".html").contains("pixmap5.png"));
+    for (const QString name : {"pixmap2.png", "pixmap3.png", "pixmap5.png"})
+        QVERIFY2(!QImage(unpacked + "/" + name).isNull(), qPrintable(name));
+}
+
+void tst_PxScormPlugin::manifestFileOrder()
+{
+    PxGraphicsPageItem *a = page(m_doc, "A");
+    PxGraphicsPageItem *b = page(m_doc, "B");
+    picture(a, QPointF(0, 0), QSizeF(40, 30));
+    QString unpacked;
+    QCOMPARE(exportDocument(PxScormPlugin::ScormFormat, &unpacked), 0);
+    QDomDocument manifest;
+    QVERIFY(manifest.setContent(readAll(unpacked + "/imsmanifest.xml")));
+    const QDomElement lesson = manifest.documentElement().firstChildElement("resources").lastChildElement();
+    QStringList files;
+    for (QDomElement f = lesson.firstChildElement("file"); !f.isNull(); f = f.nextSiblingElement("file"))
+        files << f.attribute("href");
+    QCOMPARE(files, QStringList({"page" + b->uniqueId() + ".html", "page" + a->uniqueId() + ".html", "pixmap2.png"}));
+}
+
+void tst_PxScormPlugin::courseTree()
+{
+    PxGraphicsPageItem *a = page(m_doc, "Intro");
+    PxGraphicsPageItem *a1 = page(a, "Details \"in depth\" \\ back");
+    PxGraphicsPageItem *a2 = page(a, "Second\nline");
+    PxGraphicsPageItem *b = page(m_doc, "Summary");
+    b->setLock(false);
+    a1->setPass(false);
+    a2->setVisit(false);
+    QString unpacked;
+    QCOMPARE(exportDocument(PxScormPlugin::ScormFormat, &unpacked), 0);
+    const QByteArray text = readAll(unpacked + "/CourseTree.json");
+    QVERIFY(!text.contains('\n'));
+    QVERIFY(text.startsWith("{ \"courseTree\":[{\"idPage\": \"page" + a->uniqueId().toLatin1()
+                            + ".html\",\"name\": \"Intro\",\"objPage\": null,\"parent\": null,\"access\": true,"
+                              "\"passed\": false,\"visited\": false,\"childs\":[{"));
+    QJsonParseError error;
+    const QJsonDocument json = QJsonDocument::fromJson(text, &error);
+    QCOMPARE(error.error, QJsonParseError::NoError);
+    const QJsonArray top = json.object().value("courseTree").toArray();
+    QCOMPARE(top.size(), 2);
+    const QJsonArray childs = top.at(0).toObject().value("childs").toArray();
+    QCOMPARE(childs.size(), 2);
+    QCOMPARE(childs.at(0).toObject().value("name").toString(), a1->name());
+    QCOMPARE(childs.at(0).toObject().value("passed").toBool(), true);
+    QCOMPARE(childs.at(1).toObject().value("name").toString(), a2->name());
+    QCOMPARE(childs.at(1).toObject().value("visited").toBool(), true);
+    QCOMPARE(top.at(1).toObject().value("access").toBool(), false);
+    QCOMPARE(top.at(1).toObject().value("idPage").toString(), "page" + b->uniqueId() + ".html");
+    for (PxGraphicsPageItem *p : {a, a1, a2, b})
+        QVERIFY(QFile::exists(unpacked + "/page" + p->uniqueId() + ".html"));
+}
+
+void tst_PxScormPlugin::audioKeepsItsFormat()
+{
+    PxGraphicsPageItem *a = page(m_doc, "A");
+    QVERIFY(writeFile(file("media/sound.ogg"), "OggS audio"));
+    auto *audio = new PxGraphicsAudioPlayItem(a);
+    audio->setResourceFile(file("media/sound.ogg"));
+    QString unpacked;
+    QCOMPARE(exportDocument(PxScormPlugin::ScormFormat, &unpacked), 0);
+    QCOMPARE(readAll(unpacked + "/audio2.ogg"), QByteArray("OggS audio"));
+    QVERIFY(!QFile::exists(unpacked + "/audio2.mp3"));
+    const QString pageText = QString::fromUtf8(readAll(unpacked + "/page" + a->uniqueId() + ".html"));
+    QVERIFY2(pageText.contains("<audio controls=\"controls\"><source src= \"audio2.ogg\" type=\"audio/ogg\" />"),
+             qPrintable(pageText));
+}
+
+void tst_PxScormPlugin::launcherTakesWholeTest()
+{
+    PxGraphicsPageItem *a = page(m_doc, "A");
+    auto *launcher = new PxGraphicsTestItem(makeTest("quiz", true), a);
+    launcher->setCaptionText("<p>Start &amp; <b>go</b></p>");
+    QString unpacked;
+    QCOMPARE(exportDocument(PxScormPlugin::ScormFormat, &unpacked), 0);
+    const QString id = "test" + PxScormScenario::launcherNumber(launcher);
+    QVERIFY(readAll(unpacked + "/" + id + ".xml").contains("<Project/>"));
+    QVERIFY(!QImage(unpacked + "/" + id + "/q1.png").isNull());
+    QCOMPARE(readAll(unpacked + "/" + id + "/objects/answer.pxf"), QByteArray("object"));
+    const QByteArray manifest = readAll(unpacked + "/imsmanifest.xml");
+    for (const QString name : {id + ".xml", id + "/q1.png", id + "/objects/answer.pxf"})
+        QVERIFY2(manifest.contains("href=\"" + name.toUtf8() + "\""), qPrintable(name));
+    const QString pageText = QString::fromUtf8(readAll(unpacked + "/page" + a->uniqueId() + ".html"));
+    QVERIFY2(pageText.contains("<a class=\"showBlock\" filename=\"" + id + ".xml\" style=\"left: 0px; top: 0px; "
+                               "position:absolute; width: 200px;height: "
+                               + QString::number(launcher->size().height()) + "px;word-wrap: break-word;\">"),
+             qPrintable(pageText));
+    QVERIFY(!QFileInfo::exists(m_manager->workPath() + "/tmp_path"));
+}
+
+void tst_PxScormPlugin::svgBecomesPicture()
+{
+    PxGraphicsPageItem *a = page(m_doc, "A");
+    QVERIFY(writeFile(file("media/shape.svg"),
+                      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\">"
+                      "<rect width=\"10\" height=\"10\" fill=\"#00ff00\"/></svg>"));
+    auto *svg = new PxGraphicsSvgItem(a);
+    svg->setResourceFile(file("media/shape.svg"));
+    svg->setSize(QSizeF(60, 40), Qt::IgnoreAspectRatio);
+    svg->setPos(5, 6);
+    picture(a, QPointF(0, 0), QSizeF(40, 30));
+    QString unpacked;
+    QCOMPARE(exportDocument(PxScormPlugin::ScormFormat, &unpacked), 0);
+    const QImage image(unpacked + "/pixmap2.png");
+    QCOMPARE(image.size(), QSize(60, 40));
+    QCOMPARE(QColor(image.pixel(30, 20)), QColor(Qt::green));
+    QVERIFY(readAll(unpacked + "/page" + a->uniqueId() + ".html").contains("left: 5px; top: 6px;"));
+    QVERIFY(QFile::exists(unpacked + "/pixmap3.png"));
+}
+
+// Identifiers come from document files: a page named outside the plain form still
+// lands in the package folder, under a plain name.
+void tst_PxScormPlugin::unsafeIdentifiers()
+{
+    const QString hostile = "../../escape";
+    PxGraphicsPageItem *p = m_manager->createPage(m_doc, "A", QSizeF(100, 100), hostile, false);
+    QCOMPARE(p->uniqueId(), hostile);
+    const QString name = PxScormScenario::pageFileName(hostile);
+    QVERIFY(QRegularExpression("^page[0-9a-f]{32}\\.html$").match(name).hasMatch());
+    QString unpacked;
+    QCOMPARE(exportDocument(PxScormPlugin::ScormFormat, &unpacked), 0);
+    QVERIFY(QFile::exists(unpacked + "/" + name));
+    QVERIFY(readAll(unpacked + "/CourseTree.json").contains(name.toUtf8()));
+    QVERIFY(!QFileInfo::exists(m_manager->workPath() + "/escape.html"));
+    QVERIFY(!QFileInfo::exists(m_out->filePath("escape.html")));
+}
+
+void tst_PxScormPlugin::wholeLesson_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QString>("edition");
+    QTest::addColumn<QString>("scoAttribute");
+    QTest::newRow("SCORM 2004") << int(PxScormPlugin::ScormFormat) << "scorm2004" << "adlcp:scormType";
+    QTest::newRow("HTML5") << int(PxScormPlugin::Html5Format) << "scorm2004" << "adlcp:scormType";
+    QTest::newRow("SCORM 1.2") << int(PxScormPlugin::Scorm12Format) << "scorm12" << "adlcp:scormtype";
+}
+
+// A lesson of every item kind, nested pages and scenarios, checked by Python's zipfile,
+// xmllint with the schemas of the edition, and XML and JSON parsers.
+void tst_PxScormPlugin::wholeLesson()
+{
+    QFETCH(int, format);
+    QFETCH(QString, edition);
+    QFETCH(QString, scoAttribute);
+    PxGraphicsPageItem *a = page(m_doc, "Intro <&> \"quoted\"");
+    PxGraphicsPageItem *a1 = page(a, "Details");
+    PxGraphicsPageItem *b = page(m_doc, "Summary");
+    addAction(a, "onVisit", "setPass", PxScenarioActionElement::Self);
+    addAction(a, "onPass", "setPass", PxScenarioActionElement::AllChilds);
+    addAction(a1, "onVisit", "setUnLock", PxScenarioActionElement::Other, b->uniqueId());
+    b->setLock(false);
+
+    m_manager->createTextItem(a, QString(), QPointF(10, 10), QSizeF(300, 60))->safeSetPlainText("Two  spaces & <tag>");
+    auto *shadow = new QGraphicsDropShadowEffect;
+    shadow->setOffset(3, 4);
+    shadow->setBlurRadius(5);
+    shadow->setColor(Qt::black);
+    picture(a, QPointF(10, 100), QSizeF(40, 30))->setGraphicsEffect(shadow);
+    auto *formula = new PxGraphicsFormulaItem(a);
+    formula->setMml("<math><mi>x</mi><mo>+</mo><mn>1</mn></math>");
+    QVERIFY(writeFile(file("media/shape.svg"), "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" height=\"4\"/>"));
+    (new PxGraphicsSvgItem(a))->setResourceFile(file("media/shape.svg"));
+    QVERIFY(writeFile(file("media/voice.mp3"), "ID3"));
+    (new PxGraphicsAudioPlayItem(a))->setResourceFile(file("media/voice.mp3"));
+    auto *web = new PxGraphicsWebItem(a1);
+    web->loadPage(QUrl("http://127.0.0.1:9/page?a=1&b=2"));
+    auto *video = new PxGraphicsWebItem(a1);
+    video->contentKind = PxGraphicsWebItem::OnlineVideo;
+    video->mediaUrl = "https://video.invalid/embed?v=1&t=\"2\"";
+    auto *script = new PxGraphicsWebItem(a1);
+    script->loadPage(QUrl("javascript:alert(1)"));
+    QVERIFY(writeFile(file("media/movie.swf"), "FWS"));
+    auto *flash = new PxGraphicsWebItem(a1);
+    flash->setResourceFile(file("media/movie.swf"));
+    flash->contentKind = PxGraphicsWebItem::FlashFile;
+    auto *table = new PxGraphicsTableItem(2, 2, b);
+    table->cells().at(0)->setPlainText("a & b < c");
+    table->cells().at(3)->setHtml("<p>x<br/>y</p>");
+    auto *launcher = new PxGraphicsTestItem(makeTest("quiz", true), a);
+    addAction(launcher, "onTestPassed", "setUnLock", PxScenarioActionElement::Other, b->uniqueId());
+
+    const QString target = m_out->filePath("lesson.zip");
+    QCOMPARE(PxScormPlugin(m_manager).save(m_doc, target, PxScormPlugin::FormatType(format)), 0);
+
+    QProcess check;
+    check.start("python3", {QFINDTESTDATA("check-package.py"), target, edition,
+                            QString(PX_SOURCE_DIR) + "/projectsmanager/formats/tests/data/xsd/validate-manifest.sh"});
+    QVERIFY(check.waitForFinished(60000));
+    const QByteArray out = check.readAllStandardOutput();
+    QVERIFY2(check.exitCode() == 0, out.constData());
+    const QJsonObject summary = QJsonDocument::fromJson(out).object();
+    QCOMPARE(summary.value("pages").toArray().size(), 3);
+    QStringList files;
+    for (const QJsonValue &f : summary.value("files").toArray())
+        files << f.toString();
+    const QString id = "test" + PxScormScenario::launcherNumber(launcher);
+    const QStringList expected = {"page" + b->uniqueId() + ".html", "page" + a1->uniqueId() + ".html", "flash7.swf",
+                                  "page" + a->uniqueId() + ".html", id + "/q1.png", id + "/objects/answer.pxf",
+                                  id + ".xml", "audio5.mp3", "pixmap4.png", "pixmap3.png", "pixmap2.png"};
+    QVERIFY2(files.size() == expected.size(), qPrintable(files.join(' ')));
+    QCOMPARE(QSet<QString>(files.begin(), files.end()), QSet<QString>(expected.begin(), expected.end()));
+    QCOMPARE(files.first(), expected.first());
+
+    QString unpacked = m_out->filePath("lesson");
+    QCOMPARE(PxProjectsZipLib::unZip(target, unpacked), qint16(0));
+    const QByteArray manifest = readAll(unpacked + "/imsmanifest.xml");
+    QVERIFY(manifest.contains(scoAttribute.toUtf8() + "=\"sco\""));
+    const QString pageA = QString::fromUtf8(readAll(unpacked + "/page" + a->uniqueId() + ".html"));
+    QVERIFY(pageA.contains("Two&#160;&#160;spaces&#160;&amp;&#160;&lt;tag&gt;"));
+    QVERIFY(pageA.contains("box-shadow: 3px 4px 5px #000000; "));
+    QVERIFY(pageA.contains("onVisit: function(){course.setPass();}"));
+    QVERIFY(pageA.contains("onPass: function(){course.setPassPageChilds(\"page" + a->uniqueId() + ".html\");}"));
+    QVERIFY(pageA.contains("onTestPassed" + id + "xml: function(){course.setUnLockOther('page" + b->uniqueId()
+                           + ".html');}"));
+    const QString pageA1 = QString::fromUtf8(readAll(unpacked + "/page" + a1->uniqueId() + ".html"));
+    QVERIFY2(pageA1.contains("src = \"http://127.0.0.1:9/page?a=1&amp;b=2 \""), qPrintable(pageA1));
+    QVERIFY(pageA1.contains(QRegularExpression("src=\"https://video.invalid/embed\\?v=1&amp;t=[^\"]*2\" frameborder=\"0\"")));
+    QVERIFY(pageA1.contains(" src = \" \"></iframe>"));
+    QVERIFY(!pageA1.contains("javascript:"));
+    QVERIFY(pageA1.contains("src='flash7.swf' wmode='transparent'></embed>"));
+    const QString pageB = QString::fromUtf8(readAll(unpacked + "/page" + b->uniqueId() + ".html"));
+    QVERIFY(pageB.contains("a &amp; b &lt; c"));
+    QCOMPARE(pageB.count("<tr "), 2);
+    QCOMPARE(pageB.count("</tr>"), 2);
+}
+
+void tst_PxScormPlugin::failures_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<int>("format");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("empty path") << "path" << 0 << -1;
+    QTest::newRow("HTML5 template missing") << "html5" << 1 << -2;
+    QTest::newRow("SCORM 1.2 template missing") << "scorm12" << 2 << -2;
+    QTest::newRow("manifest missing") << "manifest" << 0 << -3;
+    QTest::newRow("manifest not XML") << "badxml" << 0 << -3;
+    QTest::newRow("manifest without resources") << "noresources" << 0 << -3;
+    QTest::newRow("audio file gone") << "audio" << 0 << -3;
+    QTest::newRow("test file no archive") << "test" << 1 << -3;
+    QTest::newRow("test without test.xml") << "notest" << 0 << -3;
+    QTest::newRow("picture unreadable") << "picture" << 2 << -3;
+}
+
+void tst_PxScormPlugin::failures()
+{
+    QFETCH(QString, fault);
+    QFETCH(int, format);
+    QFETCH(int, expected);
+    PxGraphicsPageItem *a = page(m_doc, "A");
+    QDir html5("HTML5_template");
+    QDir scorm12("scorm12_template");
+    if (fault == "html5")
+        removeFolder(html5);
+    if (fault == "scorm12")
+        removeFolder(scorm12);
+    if (fault == "manifest")
+        QVERIFY(QFile::remove("scorm_template/imsmanifest.xml"));
+    if (fault == "badxml")
+        QVERIFY(writeFile("scorm_template/imsmanifest.xml", "<manifest><resources></manifest>"));
+    if (fault == "noresources")
+        QVERIFY(writeFile("scorm_template/imsmanifest.xml", "<manifest><organizations/></manifest>"));
+    if (fault == "audio") {
+        QVERIFY(writeFile(file("media/gone.mp3"), "ID3"));
+        (new PxGraphicsAudioPlayItem(a))->setResourceFile(file("media/gone.mp3"));
+        QVERIFY(QFile::remove(file("media/gone.mp3")));
+    }
+    if (fault == "test") {
+        QVERIFY(writeFile(file("media/quiz.pxf"), "no zip"));
+        new PxGraphicsTestItem(file("media/quiz.pxf"), a);
+    }
+    if (fault == "notest") {
+        QVERIFY(writeFile(file("testsrc/other/readme.txt"), "x"));
+        QCOMPARE(PxProjectsZipLib::zip(file("testsrc/other"), file("testsrc/other.pxf"), true), qint16(0));
+        new PxGraphicsTestItem(file("testsrc/other.pxf"), a);
+    }
+    if (fault == "picture") {
+        PxGraphicsPixmapItem *item = picture(a, QPointF(0, 0), QSizeF(40, 30));
+        QVERIFY(QFile::remove(item->resFileName()));
+    }
+    QVERIFY(writeFile(m_out->filePath("old.zip"), "earlier"));
+    const QString target = fault == "path" ? QString() : m_out->filePath("old.zip");
+    QCOMPARE(PxScormPlugin(m_manager).save(m_doc, target, PxScormPlugin::FormatType(format)), expected);
+    QCOMPARE(readAll(m_out->filePath("old.zip")), QByteArray("earlier"));
+    QVERIFY(!QFileInfo::exists(m_manager->workPath() + "/pxf_tmp"));
+}
+
+void tst_PxScormPlugin::staleWorkFolderIsWiped()
+{
+    page(m_doc, "A");
+    QVERIFY(writeFile(m_manager->workPath() + "/pxf_tmp/stale.txt", "left over"));
+    QString unpacked;
+    QCOMPARE(exportDocument(PxScormPlugin::ScormFormat, &unpacked), 0);
+    QVERIFY(!unpacked.isEmpty());
+    QVERIFY(!QFile::exists(unpacked + "/stale.txt"));
+    QVERIFY(!QFileInfo::exists(m_manager->workPath() + "/pxf_tmp"));
+}
+
+QTEST_MAIN(tst_PxScormPlugin)
+#include "tst_pxscormplugin.moc"
