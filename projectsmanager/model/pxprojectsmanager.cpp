@@ -29,6 +29,7 @@
 #include "pxnecropolis.h"
 #include "pxpageelement.h"
 #include "pxplaintextplugin.h"
+#include "pxpptxplugin.h"
 #include "pxpxfplugin.h"
 #include "pxscenariorunner.h"
 #include "pxtomb.h"
@@ -346,8 +347,7 @@ PxDocument *PxProjectsManager::loadDocumentPrivate(QString path, PxDocumentFileT
     case DocxFile:
         return PxDocxPlugin(this, nullptr).loadDocument(path, error, cancel);
     case PptxFile:
-        error = FormatNotAvailable;
-        return nullptr;
+        return PxPptxPlugin(this, nullptr).loadDocument(path, error, cancel);
     default:
         error = FormatUnknown;
         return nullptr;
