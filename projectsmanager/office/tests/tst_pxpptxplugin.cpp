@@ -13,6 +13,7 @@
 #include "pxgraphicstableitem.h"
 #include "pxgtaphicstextitem.h"
 #include "pxgtaphicstextitemprivate.h"
+#include "pxnecropolis.h"
 #include "pxofficexml.h"
 #include "pxpptxpackage.h"
 #include "pxpptxplugin.h"
@@ -41,6 +42,7 @@ private slots:
     void failures_data();
     void failures();
     void cancelDuringImport();
+    void loadThroughManager();
 
 private:
     PxDocument *import(const QString &file, short *error = nullptr);
@@ -535,6 +537,28 @@ void tst_PxPptxPlugin::cancelDuringImport()
     QVERIFY(document);
     QCOMPARE(int(code), 0);
     QVERIFY(pages(document).size() < 4);
+}
+
+void tst_PxPptxPlugin::loadThroughManager()
+{
+    PxDocument *current = m_manager->createDocument("current", false);
+    m_manager->setCurrentElement(current);
+    const int steps = current->undoStack->count();
+    short error = 5;
+    bool cancel = false;
+    PxDocument *document = m_manager->loadDocument(dataDir + "/impress-lesson.pptx", PxProjectsManager::PptxFile,
+                                                   error, cancel);
+    QVERIFY(document);
+    QCOMPARE(int(error), 0);
+    QCOMPARE(pages(document).size(), 4);
+    QCOMPARE(document->destination(), PxDocument::NewDocument);
+    QVERIFY(document->fileName().isEmpty());
+    // Items made while importing are no edits of the current element.
+    QCOMPARE(current->undoStack->count(), steps);
+
+    error = 5;
+    QVERIFY(!m_manager->loadDocument(m_dir->filePath("missing.pptx"), PxProjectsManager::PptxFile, error, cancel));
+    QCOMPARE(int(error), 0);
 }
 
 QTEST_MAIN(tst_PxPptxPlugin)
