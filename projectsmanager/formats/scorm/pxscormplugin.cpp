@@ -66,6 +66,11 @@ QString sizeStyle(PxPageElement *item, const QString &afterWidth)
         + "px;";
 }
 
+QString positionStyle(QGraphicsItem *item)
+{
+    return "left: " + num(item->pos().x()) + "px; top: " + num(item->pos().y()) + "px; position:absolute; ";
+}
+
 // Paints an item's content (without frames or handles) at the item's size.
 QImage paintedItem(PxPageElement *item)
 {
@@ -364,7 +369,7 @@ QString PxScormPlugin::itemFragment(QGraphicsItem *item)
         s2 = "box-shadow: " + parts;
         s3 = "text-shadow: " + parts;
     }
-    const QString p = "left: " + num(item->pos().x()) + "px; top: " + num(item->pos().y()) + "px; position:absolute; ";
+    const QString p = positionStyle(item);
     qDebug() << QString(79, '#') << ("opacity: " + num(item->opacity()) + "; ");
     switch (item->type() - QGraphicsItem::UserType) {
     case 50: {
@@ -441,7 +446,7 @@ QString PxScormPlugin::webFragment(PxPageElement *item, const QString &styles)
 QString PxScormPlugin::tableFragment(PxPageElement *item)
 {
     auto *table = static_cast<PxGraphicsTableItem *>(item);
-    const QString p = "left: " + num(item->pos().x()) + "px; top: " + num(item->pos().y()) + "px; position:absolute; ";
+    const QString p = positionStyle(item);
     QString text = "<table style=\"" + p + sizeStyle(item, QString()) + "\" border=\"1\">";
     bool rowOpen = false;
     const QList<PxGraphicsTableCellItem *> cells = table->cells();
@@ -470,7 +475,7 @@ QString PxScormPlugin::testFragment(PxPageElement *item)
     ++m_resourceCounter;
     const QString id = "test" + PxScormScenario::launcherNumber(launcher);
     qDebug() << "Text Item is! Saving..." << id;
-    const QString p = "left: " + num(item->pos().x()) + "px; top: " + num(item->pos().y()) + "px; position:absolute; ";
+    const QString p = positionStyle(item);
     const QString fragment = "<a class=\"showBlock\" filename=\"" + id + ".xml\" style=\"" + p
         + sizeStyle(item, QString()) + "word-wrap: break-word;\">"
         + PxScormMarkup::bodyInnerXml(launcher->captionText(), false) + "</a>";
