@@ -58,7 +58,7 @@ run_tests() {
 
 # The storage libraries handle raw memory: their tests run a second time
 # under AddressSanitizer and UndefinedBehaviorSanitizer.
-SANITIZED_DIRS="testsupport;platform/storagebase;storage/tbuf;storage/tfile;storage/zip"
+SANITIZED_DIRS="testsupport;platform/storagebase;storage/tbuf;storage/tfile;storage/zip;fuzz"
 
 run_sanitized_tests() {
     [ -f "$here/storage/tbuf/CMakeLists.txt" ] || return 0
