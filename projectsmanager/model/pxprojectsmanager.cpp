@@ -32,6 +32,7 @@
 #include "pxpptxplugin.h"
 #include "pxpxfplugin.h"
 #include "pxscenariorunner.h"
+#include "pxscormplugin.h"
 #include "pxtomb.h"
 #include "pxtombsubstance.h"
 #include "pxutils.h"
@@ -396,8 +397,9 @@ int PxProjectsManager::saveDocument(PxDocument *doc, QString path, PxDocumentFil
     case NativeFolder:
         return PxPxfPlugin(this, nullptr).saveUncompressed(doc);
     case ScormPackage:
+        return PxScormPlugin(this).save(doc, path, PxScormPlugin::ScormFormat);
     case Html5Package:
-        return FormatNotAvailable;
+        return PxScormPlugin(this).save(doc, path, PxScormPlugin::Html5Format);
     default:
         return FormatUnknown;
     }
