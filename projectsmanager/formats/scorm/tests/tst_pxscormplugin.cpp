@@ -84,6 +84,8 @@ private slots:
     void failures_data();
     void failures();
     void staleWorkFolderIsWiped();
+    void managerDispatch_data();
+    void managerDispatch();
 
 private:
     PxGraphicsPageItem *page(PxArchElement *parent, const QString &name);
@@ -577,6 +579,30 @@ void tst_PxScormPlugin::staleWorkFolderIsWiped()
     QVERIFY(!unpacked.isEmpty());
     QVERIFY(!QFile::exists(unpacked + "/stale.txt"));
     QVERIFY(!QFileInfo::exists(m_manager->workPath() + "/pxf_tmp"));
+}
+
+void tst_PxScormPlugin::managerDispatch_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("schemaVersion");
+    QTest::newRow("5 SCORM") << int(PxProjectsManager::ScormPackage) << "2004 4th Edition";
+    QTest::newRow("6 HTML5") << int(PxProjectsManager::Html5Package) << QString();
+}
+
+void tst_PxScormPlugin::managerDispatch()
+{
+    QFETCH(int, type);
+    QFETCH(QString, schemaVersion);
+    page(m_doc, "A");
+    const QString target = m_out->filePath("dispatched.zip");
+    QCOMPARE(m_manager->saveDocument(m_doc, target, PxProjectsManager::PxDocumentFileType(type), false), 0);
+    const QString unpacked = m_out->filePath("dispatched");
+    QCOMPARE(PxProjectsZipLib::unZip(target, unpacked), qint16(0));
+    QDomDocument manifest;
+    QVERIFY(manifest.setContent(readAll(unpacked + "/imsmanifest.xml")));
+    const QDomElement metadata = manifest.documentElement().firstChildElement("metadata");
+    QCOMPARE(metadata.firstChildElement("schemaversion").text(), schemaVersion);
+    QCOMPARE(m_manager->saveDocument(m_doc, QString(), PxProjectsManager::PxDocumentFileType(type), false), -1);
 }
 
 QTEST_MAIN(tst_PxScormPlugin)
