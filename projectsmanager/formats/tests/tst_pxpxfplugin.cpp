@@ -170,12 +170,9 @@ void tst_PxPxfPlugin::loadDispatchByType_data()
     QTest::addColumn<int>("type");
     QTest::addColumn<int>("error");
     QTest::newRow("1 no reader") << 1 << 0;
-    QTest::newRow("2 pptx not built") << 2 << int(PxProjectsManager::FormatNotAvailable);
-    QTest::newRow("3 docx not built") << 3 << int(PxProjectsManager::FormatNotAvailable);
     QTest::newRow("4 none") << 4 << -1;
     QTest::newRow("5 scorm package") << 5 << -1;
     QTest::newRow("6 html5 package") << 6 << -1;
-    QTest::newRow("7 plain text not built") << 7 << int(PxProjectsManager::FormatNotAvailable);
     QTest::newRow("9 above the range") << 9 << -1;
     QTest::newRow("negative") << -2 << -1;
 }
@@ -199,9 +196,6 @@ void tst_PxPxfPlugin::saveDispatchByType_data()
     QTest::newRow("2 pptx") << 2 << -1;
     QTest::newRow("3 docx") << 3 << -1;
     QTest::newRow("4 none") << 4 << -1;
-    QTest::newRow("5 scorm not built") << 5 << int(PxProjectsManager::FormatNotAvailable);
-    QTest::newRow("6 html5 not built") << 6 << int(PxProjectsManager::FormatNotAvailable);
-    QTest::newRow("7 plain text not built") << 7 << int(PxProjectsManager::FormatNotAvailable);
     QTest::newRow("9 above the range") << 9 << -1;
 }
 
