@@ -469,7 +469,7 @@ void tst_PxScormPlugin::wholeLesson()
     QCOMPARE(PxScormPlugin(m_manager).save(m_doc, target, PxScormPlugin::FormatType(format)), 0);
 
     QProcess check;
-    check.start("python3", {QFINDTESTDATA("check-package.py"), target, edition,
+    check.start("python3", {QString(PX_SOURCE_DIR) + "/projectsmanager/formats/scorm/tests/check-package.py", target, edition,
                             QString(PX_SOURCE_DIR) + "/projectsmanager/formats/tests/data/xsd/validate-manifest.sh"});
     QVERIFY(check.waitForFinished(60000));
     const QByteArray out = check.readAllStandardOutput();
