@@ -600,17 +600,16 @@ PxGraphicsTableItem *PxProjectsManager::createTableItem(QGraphicsItem *parent, u
 PxGraphicsPixmapItem *PxProjectsManager::createPixmapItem(QGraphicsItem *parent, QString file, QPointF pos,
                                                           QSizeF size)
 {
-    if (!QFile::exists(file))
-        return nullptr;
-    const QPixmap picture(file);
-    if (picture.isNull())
+    // The header tells a picture and its size; the item decodes it when first drawn.
+    const QSize pictureSize = PxGraphicsPixmapItem::pictureFileSize(file);
+    if (!pictureSize.isValid())
         return nullptr;
     auto *item = new PxGraphicsPixmapItem(parent);
     connectItemResource(item);
     item->setPos(pos);
     item->setEditableMode(m_editableMode);
     if (size.width() <= 0 || size.height() <= 0)
-        size = picture.size();
+        size = pictureSize;
     // A picture larger than its page is fitted to the page.
     if (auto *page = dynamic_cast<PxGraphicsPageItem *>(parent)) {
         const QRectF bounds = page->boundingRect();

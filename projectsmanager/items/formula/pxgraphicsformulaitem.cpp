@@ -1,6 +1,7 @@
 #include "pxgraphicsformulaitem.h"
 
 #include <QApplication>
+#include <QCache>
 #include <QDebug>
 #include <QDomDocument>
 #include <QImage>
@@ -15,6 +16,17 @@ QImage transparentImage(const QSize &size)
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     return image;
+}
+
+// Laying a formula out costs the MathML engine tens of milliseconds, so the images of
+// formulas laid out before are kept (up to 32 MB) for the copies, undo steps and
+// exports that show the same text again.
+using FormulaImages = QCache<QString, QImage>;
+Q_GLOBAL_STATIC_WITH_ARGS(FormulaImages, laidOutFormulas, (32 * 1024 * 1024))
+
+int imageCost(const QImage &image)
+{
+    return int(qMin<qint64>(image.sizeInBytes(), INT_MAX));
 }
 
 } // namespace
@@ -57,6 +69,8 @@ QString PxGraphicsFormulaItem::errorText(int line, int column)
 // The laid-out formula, or an image of the item's size saying where the text is broken.
 QImage PxGraphicsFormulaItem::renderedFormula(const QString &mml) const
 {
+    if (const QImage *kept = laidOutFormulas()->object(mml))
+        return *kept;
     QtMmlDocument document;
     document.setBaseFontPointSize(BaseFontPointSize);
     QString message;
@@ -66,6 +80,8 @@ QImage PxGraphicsFormulaItem::renderedFormula(const QString &mml) const
         QImage image = transparentImage(document.size());
         QPainter painter(&image);
         document.paint(&painter, QPoint(0, 0));
+        painter.end();
+        laidOutFormulas()->insert(mml, new QImage(image), imageCost(image));
         return image;
     }
     qWarning().noquote() << QStringLiteral("MathML error: \"%1\" Line: %2 Column: %3 ").arg(message).arg(line).arg(column);
@@ -78,9 +94,28 @@ QImage PxGraphicsFormulaItem::renderedFormula(const QString &mml) const
 void PxGraphicsFormulaItem::setMmlCode(QString mml, QSizeF size)
 {
     m_mml = mml;
-    m_pixmap = QPixmap::fromImage(renderedFormula(mml));
+    if (size.isEmpty()) {
+        m_renderPending = true;
+        renderIfPending();
+        setSize(QSizeF(m_pixmap.size()), Qt::IgnoreAspectRatio);
+        return;
+    }
+    // The size is known: the formula is laid out when it is first needed, so reading a
+    // document full of formulas does not lay out those of pages nobody looks at.
+    setSize(size, Qt::IgnoreAspectRatio);
+    m_pixmap = QPixmap();
+    m_sourcePixmap = QPixmap();
+    m_renderPending = true;
+    update();
+}
+
+void PxGraphicsFormulaItem::renderIfPending()
+{
+    if (!m_renderPending)
+        return;
+    m_renderPending = false;
+    m_pixmap = QPixmap::fromImage(renderedFormula(m_mml));
     m_sourcePixmap = m_pixmap;
-    setSize(size.isEmpty() ? QSizeF(m_pixmap.size()) : size, Qt::IgnoreAspectRatio);
 }
 
 void PxGraphicsFormulaItem::setMml(QString mml)
@@ -95,11 +130,13 @@ QString PxGraphicsFormulaItem::mmlCode() const
 
 void PxGraphicsFormulaItem::setPixmap(QPixmap &pixmap)
 {
+    renderIfPending(); // a later resize starts again from the formula
     m_pixmap = pixmap.copy();
 }
 
 void PxGraphicsFormulaItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget)
 {
+    renderIfPending();
     const qreal b = getAdaptedBorderSize();
     PxStretchedPixmap::draw(painter, m_pixmap, m_sourcePixmap, boundingRect().adjusted(b, b, -b, -b));
     PxPageElement::paint(painter, option, widget);

@@ -8,7 +8,7 @@
 
 class QImage;
 
-// A MathML formula on a page, rendered once into an image that is drawn stretched to
+// A MathML formula on a page, rendered once (when first drawn) into an image that is drawn stretched to
 // the item's size; a text that does not parse shows an error image. Element "FormulaObject".
 class PXPROJECTSMANAGERLIB_EXPORT PxGraphicsFormulaItem : public PxPageElement
 {
@@ -27,8 +27,9 @@ public:
     // setMmlCode with no size of its own: the item takes the rendered image's size.
     virtual void setMml(QString mml);
 
-    // Stores and renders the text. The item ends at size when it is not empty (the
-    // stored size of a read element), otherwise at the size of the rendered image.
+    // Stores the text. The item ends at size when it is not empty (the stored size of a
+    // read element) and renders the text when it is first drawn; otherwise it renders the
+    // text at once and takes the size of the rendered image.
     void setMmlCode(QString mml, QSizeF size);
     QString mmlCode() const;
     void setPixmap(QPixmap &pixmap);
@@ -42,8 +43,10 @@ protected:
 
 private:
     QImage renderedFormula(const QString &mml) const;
+    void renderIfPending();
 
     QPixmap m_pixmap;       // the image as drawn, at the item's size
     QString m_mml;
     QPixmap m_sourcePixmap; // the image as rendered; every rescale starts from it
+    bool m_renderPending = false; // the text has not been rendered into the images yet
 };

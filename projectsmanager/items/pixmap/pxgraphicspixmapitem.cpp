@@ -4,6 +4,7 @@
 #include <QDomDocument>
 #include <QFileInfo>
 #include <QGraphicsSceneMouseEvent>
+#include <QImageReader>
 #include "pxstretchedpixmap.h"
 
 namespace {
@@ -59,16 +60,40 @@ void PxGraphicsPixmapItem::setEditableMode(bool on)
     PxStretchedPixmap::followEditableMode(this, isEditableMode());
 }
 
-// A file that is no picture leaves the item as it was, source included.
+QSize PxGraphicsPixmapItem::pictureFileSize(const QString &path)
+{
+    QImageReader reader(path);
+    if (!reader.canRead())
+        return QSize();
+    QSize size = reader.size();
+    if (reader.autoTransform() && (reader.transformation() & QImageIOHandler::TransformationRotate90))
+        size.transpose();
+    return size.isEmpty() ? QSize() : size;
+}
+
+// A file that is no picture leaves the item as it was, source included. Only the
+// picture's header is read here; the picture is decoded when it is first drawn, so
+// opening a document does not decode every picture in it.
 bool PxGraphicsPixmapItem::loadPicture(const QString &path)
 {
-    QPixmap loaded;
-    if (!loaded.load(path))
+    if (!pictureFileSize(path).isValid())
         return false;
-    m_sourcePixmap = loaded;
-    m_pixmap = loaded.copy();
+    m_sourcePixmap = QPixmap();
+    m_pixmap = QPixmap();
+    m_decodePending = true;
     m_resFileName = path;
+    update();
     return true;
+}
+
+void PxGraphicsPixmapItem::decodeIfPending()
+{
+    if (!m_decodePending)
+        return;
+    m_decodePending = false;
+    if (!m_sourcePixmap.load(m_resFileName))
+        qWarning() << "Picture not readable:" << m_resFileName;
+    m_pixmap = m_sourcePixmap;
 }
 
 void PxGraphicsPixmapItem::setResourceFile(QString path)
@@ -86,6 +111,7 @@ void PxGraphicsPixmapItem::paint(QPainter *painter, const QStyleOptionGraphicsIt
 {
     const qreal b = getAdaptedBorderSize();
     const QRectF target = boundingRect().adjusted(b, b, -b, -b);
+    decodeIfPending();
     if (!m_pixmap.isNull())
         PxStretchedPixmap::draw(painter, m_pixmap, m_sourcePixmap, target);
     PxPageElement::paint(painter, option, widget);
@@ -180,7 +206,7 @@ void PxGraphicsPixmapItem::save(QString folder, QDomDocument &doc, QDomElement &
     QDomElement element = PxItemElement::createElement(doc, form(), this);
     // A picture whose file is gone is written from memory; an existing copy is kept.
     if (!PxItemElement::copyResource(folder, m_resFileName))
-        m_sourcePixmap.save(folder + "/" + QFileInfo(m_resFileName).fileName());
+        writeShownPicture(folder + "/" + QFileInfo(m_resFileName).fileName());
     PxItemElement::setFileName(element, m_resFileName);
     if (m_resizeHandle == 0) {
         qDebug() << "RESIZE m_size.width() = " << m_size.width();
@@ -188,6 +214,14 @@ void PxGraphicsPixmapItem::save(QString folder, QDomDocument &doc, QDomElement &
     }
     PxItemElement::appendEffects(doc, element, graphicsEffect());
     parent.appendChild(element);
+}
+
+// Only a picture that has been decoded is held in memory; one never shown is known by
+// its file alone.
+void PxGraphicsPixmapItem::writeShownPicture(const QString &target) const
+{
+    if (m_sourcePixmap.isNull() || !m_sourcePixmap.save(target))
+        qWarning() << "Picture" << m_resFileName << "is gone and could not be written to" << target;
 }
 
 PxPageElement *PxGraphicsPixmapItem::reconstruct(QString folder, QDomElement &element)

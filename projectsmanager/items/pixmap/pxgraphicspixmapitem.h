@@ -23,6 +23,9 @@ public:
     void setEditableMode(bool on) override;
 
     static PxItemElement::Form form();
+    // The size of the picture in a file from its header alone; invalid for a file that
+    // is no picture Qt can read.
+    static QSize pictureFileSize(const QString &path);
 
 protected:
     void mouseMoveEvent(QGraphicsSceneMouseEvent *event) override;
@@ -36,7 +39,10 @@ private:
     void dragCorner(const QPointF &last, const QPointF &delta);
     void dragEdge(const QPointF &delta);
     bool loadPicture(const QString &path);
+    void decodeIfPending();
+    void writeShownPicture(const QString &target) const;
 
     QPixmap m_pixmap;       // the picture at the item's current size
-    QPixmap m_sourcePixmap; // the picture as loaded
+    QPixmap m_sourcePixmap; // the picture as decoded
+    bool m_decodePending = false; // the file's picture is decoded when first drawn
 };

@@ -58,6 +58,8 @@ private slots:
     void pixmapOfItemSizeIsDrawnUnchanged();
     void roundTrip();
     void elementChildIsNoFormula();
+    void readFormulaIsLaidOutWhenFirstDrawn_data();
+    void readFormulaIsLaidOutWhenFirstDrawn();
     void readDefaults();
     void otherKindIsRefused();
 };
@@ -231,10 +233,56 @@ void tst_PxGraphicsFormulaItem::elementChildIsNoFormula()
     doc.setContent(QString("<FormulaObject width='200' height='100'><math><mi>x</mi></math></FormulaObject>"));
     QDomElement element = doc.documentElement();
     PxGraphicsFormulaItem item;
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^MathML error"));
     QVERIFY(item.reconstruct(QString(), element));
     QCOMPARE(item.mmlCode(), QString());
     QCOMPARE(item.size(), QSizeF(200, 100));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^MathML error"));
+    QCOMPARE(painted(item, QSize(200, 100)),
+             errorImage(QSize(200, 100), "Error in \"MML\" code. \nLine: 1 Column: 1"));
+}
+
+// A read formula keeps its stored size and is laid out only when first drawn: a
+// document of many formulas opens without laying out those nobody looks at.
+void tst_PxGraphicsFormulaItem::readFormulaIsLaidOutWhenFirstDrawn_data()
+{
+    QTest::addColumn<QString>("mml");
+    QTest::addColumn<bool>("broken");
+    QTest::newRow("fraction") << QString(Fraction) << false;
+    QTest::newRow("unclosed") << QString("<math><mi>y</mi>") << true;
+}
+
+void tst_PxGraphicsFormulaItem::readFormulaIsLaidOutWhenFirstDrawn()
+{
+    QFETCH(QString, mml);
+    QFETCH(bool, broken);
+    QDomDocument doc;
+    QDomElement element = doc.createElement("FormulaObject");
+    element.setAttribute("width", "180");
+    element.setAttribute("height", "70");
+    element.appendChild(doc.createTextNode(mml));
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &text) {
+        if (type == QtWarningMsg)
+            warnings << text;
+    });
+    PxGraphicsFormulaItem item;
+    QVERIFY(item.reconstruct(QString(), element));
+    const QStringList beforeDrawing = warnings;
+    const QImage image = painted(item, QSize(180, 70));
+    qInstallMessageHandler(previous);
+    QCOMPARE(beforeDrawing, QStringList());
+    QCOMPARE(warnings.size(), broken ? 1 : 0);
+    QCOMPARE(item.size(), QSizeF(180, 70));
+
+    PxGraphicsFormulaItem eager; // the same text, rendered at once, then given the stored size
+    if (broken)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^MathML error"));
+    eager.setSize(QSizeF(180, 70), Qt::IgnoreAspectRatio);
+    eager.setMml(mml);
+    eager.setSize(QSizeF(180, 70), Qt::IgnoreAspectRatio);
+    QCOMPARE(image, painted(eager, QSize(180, 70)));
+    QVERIFY(!inkRect(image).isEmpty());
 }
 
 void tst_PxGraphicsFormulaItem::readDefaults()

@@ -59,7 +59,10 @@ private slots:
     void unreadableReplacementKeepsFirstFile();
     void roundTrip();
     void saveKeepsExistingFile();
-    void saveWritesLoadedPictureWhenFileIsGone();
+    void saveWritesShownPictureWhenFileIsGone();
+    void saveOfNeverShownPictureWhoseFileIsGone();
+    void pictureFileSizeFromHeader_data();
+    void pictureFileSizeFromHeader();
     void readDefaults();
     void fileNameStaysInFolder();
     void otherKindIsRefused();
@@ -317,12 +320,13 @@ void tst_PxGraphicsPixmapItem::saveKeepsExistingFile()
     QCOMPARE(QImage(path).pixelColor(1, 1), QColor(Qt::green));
 }
 
-void tst_PxGraphicsPixmapItem::saveWritesLoadedPictureWhenFileIsGone()
+void tst_PxGraphicsPixmapItem::saveWritesShownPictureWhenFileIsGone()
 {
     QVERIFY(QDir(m_dir->path()).mkpath("out"));
     PxGraphicsPixmapItem item;
     const QString path = writeHalves(m_dir->filePath("photo.png"));
     item.setResourceFile(path);
+    painted(item, QSize(40, 20)); // drawing decodes the picture and keeps it
     QVERIFY(QFile::remove(path));
     QDomDocument doc;
     const QDomElement element = writtenElement(item, m_dir->filePath("out"), doc);
@@ -331,6 +335,64 @@ void tst_PxGraphicsPixmapItem::saveWritesLoadedPictureWhenFileIsGone()
     QCOMPARE(written.size(), QSize(40, 20));
     QCOMPARE(written.pixelColor(5, 5), QColor(Qt::red));
     QCOMPARE(written.pixelColor(35, 5), QColor(Qt::blue));
+}
+
+// A picture is decoded when first drawn: one whose file went before that is not
+// written, and saying so is all the item can do.
+void tst_PxGraphicsPixmapItem::saveOfNeverShownPictureWhoseFileIsGone()
+{
+    QVERIFY(QDir(m_dir->path()).mkpath("out"));
+    PxGraphicsPixmapItem item;
+    const QString path = writeHalves(m_dir->filePath("photo.png"));
+    item.setResourceFile(path);
+    QVERIFY(QFile::remove(path));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("is gone and could not be written"));
+    QDomDocument doc;
+    const QDomElement element = writtenElement(item, m_dir->filePath("out"), doc);
+    QCOMPARE(element.attribute("file_name"), QString("photo.png"));
+    QVERIFY(!QFileInfo::exists(m_dir->filePath("out/photo.png")));
+}
+
+// Only the header is read when a file is taken: its size and whether Qt can read it.
+void tst_PxGraphicsPixmapItem::pictureFileSizeFromHeader_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("format"); // empty: bytes written as they stand
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("png") << "a.png" << QByteArray("PNG") << QByteArray() << QSize(40, 20);
+    QTest::newRow("jpeg") << "b.jpg" << QByteArray("JPG") << QByteArray() << QSize(40, 20);
+    QTest::newRow("bmp named png") << "c.png" << QByteArray("BMP") << QByteArray() << QSize(40, 20);
+    QTest::newRow("text") << "d.png" << QByteArray() << QByteArray("no picture here") << QSize();
+    QTest::newRow("empty") << "e.png" << QByteArray() << QByteArray() << QSize();
+    QTest::newRow("missing") << "" << QByteArray() << QByteArray() << QSize();
+}
+
+void tst_PxGraphicsPixmapItem::pictureFileSizeFromHeader()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, format);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QSize, size);
+    const QString path = m_dir->filePath(name.isEmpty() ? QString("missing.png") : name);
+    if (!format.isEmpty()) {
+        QImage image(40, 20, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        QVERIFY(image.save(path, format.constData()));
+    } else if (!name.isEmpty()) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    QCOMPARE(PxGraphicsPixmapItem::pictureFileSize(path), size);
+    PxGraphicsPixmapItem item;
+    item.setResourceFile(path);
+    QCOMPARE(item.resFileName(), size.isValid() ? path : QString());
+    if (size.isValid()) { // decoded when drawn, whatever its name says
+        item.setSize(QSizeF(size), Qt::IgnoreAspectRatio);
+        const QColor drawn = painted(item, size).pixelColor(20, 10); // JPEG is near red
+        QVERIFY2(drawn.red() > 240 && drawn.green() < 16 && drawn.blue() < 16, qPrintable(drawn.name()));
+    }
 }
 
 void tst_PxGraphicsPixmapItem::readDefaults()
