@@ -1,7 +1,5 @@
 #include "pxpxfidentifiers.h"
 
-#include <QDomNodeList>
-#include <QHash>
 #include <QSet>
 #include "pxprojectsmanager.h"
 
@@ -14,9 +12,7 @@ void PxPxfIdentifiers::renewTaken(QDomElement &content, PxProjectsManager *manag
     if (!oldDocumentId.isEmpty() && oldDocumentId != newDocumentId)
         renewed.insert(oldDocumentId, newDocumentId);
     QSet<QString> seen;
-    const QDomNodeList pages = content.elementsByTagName(QStringLiteral("Page"));
-    for (int i = 0; i < pages.size(); ++i) {
-        QDomElement page = pages.at(i).toElement();
+    for (QDomElement &page : elementsNamed(content, QStringLiteral("Page"))) {
         const QString id = page.attribute(QStringLiteral("uniqueId"));
         if (id.isEmpty())
             continue; // the reader draws a fresh one
@@ -32,11 +28,32 @@ void PxPxfIdentifiers::renewTaken(QDomElement &content, PxProjectsManager *manag
         seen.insert(id);
         seen.insert(fresh);
     }
-    const QDomNodeList actions = content.elementsByTagName(QStringLiteral("action"));
-    for (int i = 0; i < actions.size(); ++i) {
-        QDomElement action = actions.at(i).toElement();
+    retargetActions(content, renewed);
+}
+
+void PxPxfIdentifiers::retargetActions(const QDomElement &content, const QHash<QString, QString> &renewed)
+{
+    if (renewed.isEmpty())
+        return;
+    for (QDomElement &action : elementsNamed(content, QStringLiteral("action"))) {
         const auto target = renewed.constFind(action.attribute(QStringLiteral("archElementId")));
         if (target != renewed.constEnd())
             action.setAttribute(QStringLiteral("archElementId"), *target);
     }
+}
+
+QVector<QDomElement> PxPxfIdentifiers::elementsNamed(const QDomElement &root, const QString &tag)
+{
+    QVector<QDomElement> found;
+    QVector<QDomElement> pending{root};
+    while (!pending.isEmpty()) {
+        const QDomElement parent = pending.takeLast();
+        // Children are pushed last first, so the walk keeps document order.
+        for (QDomElement child = parent.lastChildElement(); !child.isNull(); child = child.previousSiblingElement()) {
+            pending.append(child);
+        }
+        if (parent != root && parent.tagName() == tag)
+            found.append(parent);
+    }
+    return found;
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QDomElement>
+#include <QHash>
 #include <QString>
+#include <QVector>
 #include "pxprojectsmanagerlib_export.h"
 
 class PxProjectsManager;
@@ -16,4 +18,10 @@ public:
     // elements under content. oldDocumentId (the stored "unicid") maps to newDocumentId.
     static void renewTaken(QDomElement &content, PxProjectsManager *manager, const QString &oldDocumentId,
                            const QString &newDocumentId);
+    // Points the "archElementId" of every "action" under content from a renewed
+    // identifier to its new one.
+    static void retargetActions(const QDomElement &content, const QHash<QString, QString> &renewed);
+    // Every element named tag below root, in document order. Collected once: a list from
+    // elementsByTagName is gathered again after every change to the tree.
+    static QVector<QDomElement> elementsNamed(const QDomElement &root, const QString &tag);
 };

@@ -19,6 +19,9 @@ namespace {
 
 const char DocumentXml[] = "document.xml";
 
+// How long reading a tree goes on without letting the event loop run.
+const qint64 ReadingPumpPeriodMs = 15;
+
 void pumpEvents()
 {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
@@ -264,7 +267,7 @@ void PxPxfPlugin::recursiveLoad(QString resourceFolder, QDomElement &element, QG
     if (!parent)
         return;
     for (QDomNode node = element.firstChild(); !node.isNull(); node = node.nextSibling()) {
-        pumpEvents();
+        pumpWhileReading();
         if (node.isElement()) {
             QDomElement child = node.toElement();
             QGraphicsItem *next = readElement(resourceFolder, child, parent);
@@ -273,6 +276,14 @@ void PxPxfPlugin::recursiveLoad(QString resourceFolder, QDomElement &element, QG
             PxPxfItemReader::readText(node.toText().data(), parent);
         }
     }
+}
+
+void PxPxfPlugin::pumpWhileReading()
+{
+    if (m_sincePump.isValid() && m_sincePump.elapsed() < ReadingPumpPeriodMs)
+        return;
+    pumpEvents();
+    m_sincePump.start();
 }
 
 QGraphicsItem *PxPxfPlugin::readElement(const QString &resourceFolder, QDomElement &element, QGraphicsItem *parent)
@@ -324,7 +335,7 @@ void PxPxfPlugin::readScenario(const QDomElement &element, QGraphicsItem *parent
     PxScenarioEngine &engine = arch ? arch->scenarioEngine : pageElement->m_scenarioEngine;
     for (QDomElement eventElement = element.firstChildElement(QStringLiteral("event")); !eventElement.isNull();
          eventElement = eventElement.nextSiblingElement(QStringLiteral("event"))) {
-        pumpEvents();
+        pumpWhileReading();
         const QString name = eventElement.attribute(QStringLiteral("name"));
         if (name.isEmpty())
             continue;

@@ -2,6 +2,7 @@
 
 #include <QDomDocument>
 #include <QDomElement>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include "pxpxfitemreader.h"
@@ -79,7 +80,10 @@ private:
     QGraphicsItem *readElement(const QString &resourceFolder, QDomElement &element, QGraphicsItem *parent);
     QGraphicsItem *readPage(QDomElement &element, QGraphicsItem *parent);
     void readScenario(const QDomElement &element, QGraphicsItem *parent);
+    // Lets the event loop run now and then while a tree is read, not after every node.
+    void pumpWhileReading();
 
     PxProjectsManager *m_manager;
+    QElapsedTimer m_sincePump;
     PxPxfItemReader m_items;
 };

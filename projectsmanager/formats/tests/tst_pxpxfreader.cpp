@@ -10,6 +10,7 @@
 #include "pxgtaphicstextitem.h"
 #include "pxgtaphicstextitemprivate.h"
 #include "pxprojectsmanager.h"
+#include "pxpxfidentifiers.h"
 #include "pxpxfitemreader.h"
 #include "pxpxfplugin.h"
 #include "pxscenarioactionelement.h"
@@ -32,6 +33,8 @@ private slots:
     void scenarioOfDocument();
     void takenIdentifiersAreRenewed();
     void repeatedIdentifierInOneFileIsRenewed();
+    void elementsNamedInDocumentOrder_data();
+    void elementsNamedInDocumentOrder();
     void bareFileName_data();
     void bareFileName();
     void resourceOutsideFolderIsIgnored();
@@ -224,6 +227,38 @@ void tst_PxPxfReader::takenIdentifiersAreRenewed()
     QCOMPARE(action->archElementId(), renewedB);
     // The first document keeps its own.
     QCOMPARE(page(first, 0)->scenarioEngine.findEvent("onPass")->actions().first()->archElementId(), b);
+}
+
+void tst_PxPxfReader::elementsNamedInDocumentOrder_data()
+{
+    QTest::addColumn<QString>("xml");
+    QTest::addColumn<QStringList>("names"); // the "n" of every "Page" found, in order
+    QTest::newRow("none") << "<Page n='root'><TextObject/></Page>" << QStringList();
+    QTest::newRow("siblings") << "<Project><Page n='1'/><Page n='2'/><Page n='3'/></Project>"
+                              << QStringList{"1", "2", "3"};
+    QTest::newRow("nested before later siblings")
+        << "<Project><Page n='1'><Page n='1.1'><Page n='1.1.1'/></Page><Page n='1.2'/></Page><Page n='2'/></Project>"
+        << QStringList{"1", "1.1", "1.1.1", "1.2", "2"};
+    QTest::newRow("under other elements, root left out")
+        << "<Page n='root'><TextObject><Page n='a'/></TextObject><scenario/><Page n='b'/></Page>"
+        << QStringList{"a", "b"};
+}
+
+void tst_PxPxfReader::elementsNamedInDocumentOrder()
+{
+    QFETCH(QString, xml);
+    QFETCH(QStringList, names);
+    QDomDocument doc;
+    QVERIFY(doc.setContent(xml));
+    QStringList found;
+    for (const QDomElement &page : PxPxfIdentifiers::elementsNamed(doc.documentElement(), "Page"))
+        found << page.attribute("n");
+    QCOMPARE(found, names);
+    QStringList expected; // the same as the DOM's own search
+    const QDomNodeList listed = doc.documentElement().elementsByTagName("Page");
+    for (int i = 0; i < listed.size(); ++i)
+        expected << listed.at(i).toElement().attribute("n");
+    QCOMPARE(found, expected);
 }
 
 void tst_PxPxfReader::repeatedIdentifierInOneFileIsRenewed()
