@@ -199,12 +199,16 @@ QGraphicsItem *PxPxfItemReader::readTableItem(const QString &, const QDomElement
     const quint16 rows = quint16(element.attribute(QStringLiteral("rows"), QStringLiteral("1")).toUInt());
     PxGraphicsTableItem *item = m_manager->createTableItem(parent, columns, rows, position(v));
     applyCommon(item, v, nullptr);
-    readCells(element, item->cells());
+    readCells(element, item);
     return item;
 }
 
-void PxPxfItemReader::readCells(const QDomElement &element, const QList<PxGraphicsTableCellItem *> &cells)
+void PxPxfItemReader::readCells(const QDomElement &element, PxGraphicsTableItem *table)
 {
+    const QList<PxGraphicsTableCellItem *> cells = table->cells();
+    // A cell stored just as a fresh one writes itself (an empty cell) is left as it is:
+    // reading its text again would change nothing but cost a parse and a relayout.
+    const QString fresh = cells.isEmpty() ? QString() : cells.first()->toHtml();
     int index = 0;
     for (QDomElement row = element.firstChildElement(QStringLiteral("TR")); !row.isNull();
          row = row.nextSiblingElement(QStringLiteral("TR"))) {
@@ -213,10 +217,11 @@ void PxPxfItemReader::readCells(const QDomElement &element, const QList<PxGraphi
             PxGraphicsTableCellItem *cell = cells.at(index++);
             cell->setTextWidth(data.attribute(QStringLiteral("textWidth"), QStringLiteral("50")).toFloat());
             cell->setMinHeight(data.attribute(QStringLiteral("minHeight"), QStringLiteral("20")).toFloat());
-            if (data.firstChild().isText())
+            if (data.firstChild().isText() && data.firstChild().toText().data() != fresh)
                 cell->setHtml(data.firstChild().toText().data());
         }
     }
+    table->onCellsContentsChanged(); // the widths and heights just read
 }
 
 QGraphicsItem *PxPxfItemReader::readFormulaItem(const QString &, const QDomElement &element, QGraphicsItem *parent)

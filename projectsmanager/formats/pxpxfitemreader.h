@@ -11,6 +11,7 @@ class QGraphicsEffect;
 class QGraphicsItem;
 class PxDocument;
 class PxGraphicsTableCellItem;
+class PxGraphicsTableItem;
 class PxPageElement;
 class PxProjectsManager;
 
@@ -60,7 +61,7 @@ private:
     QGraphicsItem *readPictureItem(const QString &folder, const QDomElement &element, QGraphicsItem *parent);
     QGraphicsItem *readAudioItem(const QString &folder, const QDomElement &element, QGraphicsItem *parent);
     // The "TD" cells of a table element, in one running index over all rows.
-    static void readCells(const QDomElement &element, const QList<PxGraphicsTableCellItem *> &cells);
+    static void readCells(const QDomElement &element, PxGraphicsTableItem *table);
     static QPointF position(const PxItemElement::Values &values);
 
     PxProjectsManager *m_manager;

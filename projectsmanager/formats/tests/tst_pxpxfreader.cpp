@@ -6,6 +6,8 @@
 
 #include "pxdocument.h"
 #include "pxgraphicspageitem.h"
+#include "pxgraphicstablecellitem.h"
+#include "pxgraphicstableitem.h"
 #include "pxgraphicswebitem.h"
 #include "pxgtaphicstextitem.h"
 #include "pxgtaphicstextitemprivate.h"
@@ -45,6 +47,7 @@ private slots:
     void webPositionsKeepFractions_data();
     void webPositionsKeepFractions();
     void webMedia();
+    void tableCellsEmptyAndFilled();
 
 private:
     PxDocument *read(const QByteArray &projectContent);
@@ -418,6 +421,38 @@ void tst_PxPxfReader::webMedia()
     QCOMPARE(media->mediaUrl, QString("http://127.0.0.1:9/embed/1"));
     QVERIFY(media->html().contains("src=\"http://127.0.0.1:9/embed/1\""));
     QCOMPARE(web->contentKind, int(PxGraphicsWebItem::WebPage));
+}
+
+// Empty cells (stored as a fresh cell writes itself) and filled ones side by side: the
+// stored widths and heights place every cell, and each keeps its own text.
+void tst_PxPxfReader::tableCellsEmptyAndFilled()
+{
+    PxGraphicsTableItem sample(2, 2);
+    const QString empty = sample.cells().first()->toHtml();
+    const QString filled = "<p>wide <b>filled</b> cell</p>";
+    auto cell = [](const QString &html, int width, int minHeight) {
+        return QString("<TD textWidth='%1' minHeight='%2'>%3</TD>").arg(width).arg(minHeight).arg(html.toHtmlEscaped());
+    };
+    // The wide first column and the tall second row come from cells read after the last filled one.
+    const QString table = "<Page><TableObject x='10' y='20' columns='2' rows='2'><TR>" + cell(filled, 60, 20)
+                          + cell(empty, 60, 20) + "</TR><TR>" + cell(empty, 150, 90) + cell(empty, 60, 90)
+                          + "</TR></TableObject></Page>";
+    QVERIFY(read(table.toUtf8()));
+    auto *item = static_cast<PxGraphicsTableItem *>(firstItem(PxGraphicsTableItem::Type));
+    QVERIFY(item);
+    const QList<PxGraphicsTableCellItem *> cells = item->cells();
+    QCOMPARE(cells.size(), 4);
+    const QStringList texts{cells[0]->toPlainText(), cells[1]->toPlainText(), cells[2]->toPlainText(),
+                            cells[3]->toPlainText()};
+    QCOMPARE(texts, (QStringList{"wide filled cell", "", "", ""}));
+    QCOMPARE(cells[1]->toHtml(), empty);
+    // The second column starts after the first one's stored width; the second row after the
+    // first row, and its height is the stored one.
+    QVERIFY2(cells[1]->pos().x() >= cells[0]->pos().x() + 150, qPrintable(QString::number(cells[1]->pos().x())));
+    QCOMPARE(cells[3]->pos().x(), cells[1]->pos().x());
+    QVERIFY(cells[2]->pos().y() > cells[0]->pos().y());
+    QCOMPARE(cells[3]->pos().y(), cells[2]->pos().y());
+    QVERIFY(cells[3]->boundingRect().height() >= 90);
 }
 
 QTEST_MAIN(tst_PxPxfReader)
