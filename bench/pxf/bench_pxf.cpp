@@ -6,6 +6,8 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QLoggingCategory>
+#include <QPainter>
+#include <QStyleOptionGraphicsItem>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -80,6 +82,17 @@ bool runTool(const QString &program, const QStringList &args, const QString &fol
     return process.waitForFinished(600000) && process.exitCode() == 0;
 }
 
+// Pictures and formulas are decoded and laid out when first drawn: drawing every item of
+// the loaded lesson once shows what opening it put off.
+void paintAll(QGraphicsItem *item, QPainter &painter)
+{
+    QStyleOptionGraphicsItem option;
+    option.exposedRect = item->boundingRect();
+    item->paint(&painter, &option, nullptr);
+    for (QGraphicsItem *child : item->childItems())
+        paintAll(child, painter);
+}
+
 double median(QList<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -112,6 +125,7 @@ int main(int argc, char **argv)
     const QString infoZip = dir.filePath(QStringLiteral("infozip.zip"));
     const int runs = qEnvironmentVariableIntValue("PX_BENCH_PAGES") > 0 ? 1 : 3;
     QList<double> save, load, zip, unzip;
+    double firstDrawing = 0;
     for (int run = 0; run < runs; ++run) {
         save << timeIt([&] { return manager.saveDocument(doc, file, PxProjectsManager::NativeFile, false) == 0; });
         QFile::remove(infoZip);
@@ -123,6 +137,15 @@ int main(int argc, char **argv)
             loaded = manager.loadDocument(file, PxProjectsManager::NativeFile, error, cancel);
             return loaded != nullptr;
         });
+        if (run == runs - 1) {
+            QImage canvas(1024, 768, QImage::Format_ARGB32_Premultiplied);
+            QPainter painter(&canvas);
+            firstDrawing = timeIt([&] {
+                for (PxArchElement *page : loaded->buildArchList(PxFlags::AllElements))
+                    paintAll(page, painter);
+                return true;
+            });
+        }
         delete loaded;
         const QString target = dir.filePath(QStringLiteral("unzipped"));
         QDir(target).removeRecursively();
@@ -137,5 +160,6 @@ int main(int argc, char **argv)
                 median(save) / median(zip));
     std::printf("median of %d runs, ms: load %.0f, unzip -q %.0f, ratio %.2f\n", runs, median(load), median(unzip),
                 median(load) / median(unzip));
+    std::printf("first drawing of every item of the loaded lesson: %.0f ms\n", firstDrawing);
     return 0;
 }

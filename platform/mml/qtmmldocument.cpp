@@ -46,7 +46,11 @@ bool QtMmlDocument::setContent(const QString &text, QString *errorMsg, int *erro
     if (m_layoutSize.isEmpty() && !dom.documentElement().firstChildElement().isNull())
         return failed(QStringLiteral("unknown entity or element"), 0, 0, errorMsg, errorLine, errorColumn);
     m_content = text;
-    m_picture = record(marked);
+    // Only fractions (which the marks announce) and roots have bars to put right; other
+    // formulas spare the engine a run, which costs it tens of milliseconds.
+    const bool hasBars = marked != text || text.contains(QLatin1String("msqrt"))
+                         || text.contains(QLatin1String("mroot"));
+    m_picture = record(marked, hasBars);
     return true;
 }
 
@@ -103,10 +107,11 @@ void QtMmlDocument::paint(QPainter *painter, const QPoint &pos) const
 
 // Recorded once: the engine places root signs through the view transform,
 // which a picture keeps as plain transforms that follow the target's scaling.
-QPicture QtMmlDocument::record(const QString &marked) const
+QPicture QtMmlDocument::record(const QString &marked, bool hasBars) const
 {
     QtMmlProbeDevice probe;
-    drawWithEngine(&probe, marked);
+    if (hasBars)
+        drawWithEngine(&probe, marked);
     QPicture picture;
     QPainter recorder(&picture);
     drawWithEngine(&recorder, marked);
