@@ -68,6 +68,17 @@ bool PxPxfPlugin::unpackToWork(const QString &file, const char *operation)
     return true;
 }
 
+short PxPxfPlugin::unpackAndRead(const QString &file, const char *operation, QDomDocument &dom)
+{
+    if (!unpackToWork(file, operation))
+        return ArchiveFailed;
+    pumpEvents();
+    const short error = readDocumentXml(workFolder(), dom);
+    if (error == NoError)
+        pumpEvents();
+    return error;
+}
+
 short PxPxfPlugin::readDocumentXml(const QString &folder, QDomDocument &dom)
 {
     QFile file(folder + "/" + DocumentXml);
@@ -139,17 +150,11 @@ PxDocument *PxPxfPlugin::load(QString file, short &error)
 {
     if (!m_manager || file.isEmpty())
         return nullptr;
-    if (!unpackToWork(file, "load")) {
-        error = ArchiveFailed;
-        return nullptr;
-    }
-    const QString work = workFolder();
-    pumpEvents();
     QDomDocument dom;
-    error = readDocumentXml(work, dom);
+    error = unpackAndRead(file, "load", dom);
     if (error != NoError)
         return nullptr;
-    pumpEvents();
+    const QString work = workFolder();
     PxfKind kind;
     QDomElement content = contentElement(dom, &kind);
     if (content.isNull()) {

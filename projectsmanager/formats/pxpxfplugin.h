@@ -64,6 +64,8 @@ signals:
 private:
     // Empties the work folder and unpacks file into it; false (and a debug line) on failure.
     bool unpackToWork(const QString &file, const char *operation);
+    // unpackToWork, then "document.xml" of the work folder into dom; NoError or the failure.
+    short unpackAndRead(const QString &file, const char *operation, QDomDocument &dom);
     static short readDocumentXml(const QString &folder, QDomDocument &dom);
     // The first "Project", else "PageTemplate", else "ElementTemplate" under the root.
     static QDomElement contentElement(const QDomDocument &dom, PxfKind *kind);

@@ -129,17 +129,11 @@ PxArchElement *PxPxfPlugin::loadPageOrElement(QString file, PxArchElement *targe
 {
     if (!m_manager || file.isEmpty() || !target || !m_manager->currentDocument())
         return nullptr;
-    if (!unpackToWork(file, "loadPageOrElement")) {
-        error = ArchiveFailed;
-        return nullptr;
-    }
-    const QString work = workFolder();
-    pumpEvents();
     QDomDocument dom;
-    error = readDocumentXml(work, dom);
+    error = unpackAndRead(file, "loadPageOrElement", dom);
     if (error != NoError)
         return nullptr;
-    pumpEvents();
+    const QString work = workFolder();
     const QDomElement root = dom.documentElement();
     QDomElement content = root.firstChildElement(QStringLiteral("PageTemplate"));
     if (content.isNull())
