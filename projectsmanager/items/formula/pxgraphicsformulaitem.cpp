@@ -18,7 +18,7 @@ QImage transparentImage(const QSize &size)
     return image;
 }
 
-// Laying a formula out costs the MathML engine tens of milliseconds, so the images of
+// Laying a formula out costs the MathML engine about a fifth of a second, so the images of
 // formulas laid out before are kept (up to 32 MB) for the copies, undo steps and
 // exports that show the same text again.
 using FormulaImages = QCache<QString, QImage>;
