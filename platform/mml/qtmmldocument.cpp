@@ -109,12 +109,19 @@ void QtMmlDocument::paint(QPainter *painter, const QPoint &pos) const
 // which a picture keeps as plain transforms that follow the target's scaling.
 QPicture QtMmlDocument::record(const QString &marked, bool hasBars) const
 {
+    QPicture engineDrawing;
+    drawWithEngine(&engineDrawing, marked);
+    if (!hasBars)
+        return engineDrawing;
+    // The engine reads its whole entity table on every run: the probe watches the
+    // recording played back rather than a second run of the engine.
     QtMmlProbeDevice probe;
-    if (hasBars)
-        drawWithEngine(&probe, marked);
+    QPainter watcher(&probe);
+    engineDrawing.play(&watcher);
+    watcher.end();
     QPicture picture;
     QPainter recorder(&picture);
-    drawWithEngine(&recorder, marked);
+    recorder.drawPicture(0, 0, engineDrawing);
     for (const QtMmlProbeEngine::Bar &bar : probe.bars()) {
         recorder.setPen(QPen(Qt::black, bar.width, Qt::SolidLine, Qt::FlatCap));
         recorder.drawLine(bar.line);

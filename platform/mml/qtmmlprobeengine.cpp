@@ -48,6 +48,14 @@ void QtMmlProbeEngine::drawLines(const QLineF *lines, int count)
     }
 }
 
+void QtMmlProbeEngine::drawPolygon(const QPointF *points, int count, PolygonDrawMode mode)
+{
+    if (mode == PolylineMode && count == 2) {
+        const QLineF line(points[0], points[1]);
+        drawLines(&line, 1);
+    }
+}
+
 // The engine draws a text at its rectangle's left minus twice the glyphs'
 // left bearing, on the row's axis plus the strike-out position; the fraction
 // follows one pixel after the marker's ink.

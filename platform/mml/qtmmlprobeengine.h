@@ -27,7 +27,8 @@ public:
     void drawLines(const QLineF *lines, int count) override;
     void drawPath(const QPainterPath &) override {}
     void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
-    void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
+    // A recorded picture plays its lines back as two-point polylines.
+    void drawPolygon(const QPointF *points, int count, PolygonDrawMode mode) override;
     Type type() const override { return QPaintEngine::User; }
 
 private:
