@@ -46,11 +46,7 @@ bool QtMmlDocument::setContent(const QString &text, QString *errorMsg, int *erro
     if (m_layoutSize.isEmpty() && !dom.documentElement().firstChildElement().isNull())
         return failed(QStringLiteral("unknown entity or element"), 0, 0, errorMsg, errorLine, errorColumn);
     m_content = text;
-    // Only fractions (which the marks announce) and roots have bars to put right; other
-    // formulas spare the engine a run, which costs it tens of milliseconds.
-    const bool hasBars = marked != text || text.contains(QLatin1String("msqrt"))
-                         || text.contains(QLatin1String("mroot"));
-    m_picture = record(marked, hasBars);
+    m_picture = record(marked);
     return true;
 }
 
@@ -107,12 +103,10 @@ void QtMmlDocument::paint(QPainter *painter, const QPoint &pos) const
 
 // Recorded once: the engine places root signs through the view transform,
 // which a picture keeps as plain transforms that follow the target's scaling.
-QPicture QtMmlDocument::record(const QString &marked, bool hasBars) const
+QPicture QtMmlDocument::record(const QString &marked) const
 {
     QPicture engineDrawing;
     drawWithEngine(&engineDrawing, marked);
-    if (!hasBars)
-        return engineDrawing;
     // The engine reads its whole entity table on every run: the probe watches the
     // recording played back rather than a second run of the engine.
     QtMmlProbeDevice probe;

@@ -36,8 +36,7 @@ public:
 private:
     bool failed(const QString &message, int line, int column, QString *errorMsg, int *errorLine,
                 int *errorColumn);
-    // hasBars: the formula holds fractions or roots whose bars the engine misplaces.
-    QPicture record(const QString &marked, bool hasBars) const;
+    QPicture record(const QString &marked) const;
     void drawWithEngine(QPaintDevice *device, const QString &marked) const;
     void drawWithEngine(QPainter *painter, const QString &marked) const;
     qreal scale() const;
