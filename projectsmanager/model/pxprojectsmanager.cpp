@@ -51,6 +51,16 @@ private:
     bool &m_flag;
     bool m_old;
 };
+
+// Runs one format operation unless another is under way, which answers FormatBusy.
+template <typename Work>
+int whileFormatRuns(bool &running, Work work)
+{
+    if (running)
+        return PxProjectsManager::FormatBusy;
+    FlagGuard guard(running);
+    return work();
+}
 } // namespace
 
 PxProjectsManager::PxProjectsManager(QString workPath, bool editableMode)
@@ -386,23 +396,22 @@ int PxProjectsManager::saveDocument(PxDocument *doc, QString path, PxDocumentFil
 {
     if (!doc)
         return FormatUnknown;
-    if (m_formatRunning)
-        return FormatBusy;
-    FlagGuard running(m_formatRunning);
-    switch (int(type)) {
-    case NativeFile:
-        return saveNative(doc, path);
-    case PlainTextFile:
-        return PxPlainTextPlugin(this, nullptr).save(doc, path);
-    case NativeFolder:
-        return PxPxfPlugin(this, nullptr).saveUncompressed(doc);
-    case ScormPackage:
-        return PxScormPlugin(this).save(doc, path, PxScormPlugin::ScormFormat);
-    case Html5Package:
-        return PxScormPlugin(this).save(doc, path, PxScormPlugin::Html5Format);
-    default:
-        return FormatUnknown;
-    }
+    return whileFormatRuns(m_formatRunning, [&] {
+        switch (int(type)) {
+        case NativeFile:
+            return saveNative(doc, path);
+        case PlainTextFile:
+            return PxPlainTextPlugin(this, nullptr).save(doc, path);
+        case NativeFolder:
+            return PxPxfPlugin(this, nullptr).saveUncompressed(doc);
+        case ScormPackage:
+            return PxScormPlugin(this).save(doc, path, PxScormPlugin::ScormFormat);
+        case Html5Package:
+            return PxScormPlugin(this).save(doc, path, PxScormPlugin::Html5Format);
+        default:
+            return int(FormatUnknown);
+        }
+    });
 }
 
 int PxProjectsManager::saveNative(PxDocument *doc, const QString &path)
@@ -420,43 +429,33 @@ int PxProjectsManager::saveNative(PxDocument *doc, const QString &path)
 
 int PxProjectsManager::checkPxfType(QString path)
 {
-    if (m_formatRunning)
-        return FormatBusy;
-    FlagGuard running(m_formatRunning);
-    return PxPxfPlugin(this, nullptr).checkPxfType(path);
+    return whileFormatRuns(m_formatRunning, [&] { return PxPxfPlugin(this, nullptr).checkPxfType(path); });
 }
 
 int PxProjectsManager::savePage(PxGraphicsPageItem *page, QString path)
 {
     if (!page)
         return FormatUnknown;
-    if (m_formatRunning)
-        return FormatBusy;
-    FlagGuard running(m_formatRunning);
-    return PxPxfPlugin(this, nullptr).savePage(page, path);
+    return whileFormatRuns(m_formatRunning, [&] { return PxPxfPlugin(this, nullptr).savePage(page, path); });
 }
 
 int PxProjectsManager::saveElement(QGraphicsItem *item, QString path)
 {
     if (!item)
         return FormatUnknown;
-    if (m_formatRunning)
-        return FormatBusy;
-    FlagGuard running(m_formatRunning);
-    return PxPxfPlugin(this, nullptr).saveElement(item, path);
+    return whileFormatRuns(m_formatRunning, [&] { return PxPxfPlugin(this, nullptr).saveElement(item, path); });
 }
 
 short PxProjectsManager::loadPageOrElement(PxArchElement *target, QString path)
 {
     if (!target)
         return FormatUnknown;
-    if (m_formatRunning)
-        return FormatBusy;
-    FlagGuard running(m_formatRunning);
-    FlagGuard reading(m_reading);
-    short error = 0;
-    PxPxfPlugin(this, nullptr).loadPageOrElement(path, target, error);
-    return error;
+    return short(whileFormatRuns(m_formatRunning, [&] {
+        FlagGuard reading(m_reading);
+        short error = 0;
+        PxPxfPlugin(this, nullptr).loadPageOrElement(path, target, error);
+        return int(error);
+    }));
 }
 
 PxDocument *PxProjectsManager::findLocalDocumentByFileName(QString path) const
