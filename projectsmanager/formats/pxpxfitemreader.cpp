@@ -176,16 +176,7 @@ QGraphicsItem *PxPxfItemReader::readTestItem(const QString &folder, const QDomEl
     const PxItemElement::Values v = values(element);
     QString caption;
     QString button;
-    for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
-        if (!child.firstChild().isText())
-            continue;
-        // The launcher writes both texts as Base64; older files may hold them as they are.
-        const QString text = child.firstChild().toText().data();
-        if (child.tagName() == QLatin1String("captionText"))
-            caption = PxBase64Text::decode(text, false);
-        else if (child.tagName() == QLatin1String("buttonText"))
-            button = PxBase64Text::decode(text, false);
-    }
+    PxGraphicsTestItem::readTexts(element, &caption, &button);
     PxGraphicsTestItem *item = m_manager->createTestItem(parent, resourceFile(folder, v.fileName), caption, button,
                                                          position(v), QSizeF(v.width, v.height));
     item->setZValue(v.z);

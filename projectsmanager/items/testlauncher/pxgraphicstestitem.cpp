@@ -206,6 +206,19 @@ void PxGraphicsTestItem::save(QString folder, QDomDocument &doc, QDomElement &pa
     parent.appendChild(element);
 }
 
+void PxGraphicsTestItem::readTexts(const QDomElement &element, QString *caption, QString *button)
+{
+    for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        if (!child.firstChild().isText())
+            continue;
+        const QString text = child.firstChild().toText().data();
+        if (child.tagName() == QLatin1String("captionText"))
+            *caption = PxBase64Text::decode(text, false);
+        else if (child.tagName() == QLatin1String("buttonText"))
+            *button = PxBase64Text::decode(text, false);
+    }
+}
+
 PxPageElement *PxGraphicsTestItem::reconstruct(QString folder, QDomElement &element)
 {
     const PxItemElement::Form form = testForm();
@@ -214,15 +227,7 @@ PxPageElement *PxGraphicsTestItem::reconstruct(QString folder, QDomElement &elem
     const PxItemElement::Values values = PxItemElement::readValues(element, form);
     QString caption;
     QString button;
-    for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
-        if (!child.firstChild().isText())
-            continue;
-        const QString text = child.firstChild().toText().data();
-        if (child.tagName() == QLatin1String("captionText"))
-            caption = PxBase64Text::decode(text, false);
-        else if (child.tagName() == QLatin1String("buttonText"))
-            button = PxBase64Text::decode(text, false);
-    }
+    readTexts(element, &caption, &button);
     setResourceFile(folder + "/" + values.fileName);
     setPos(values.x, values.y);
     setSize(QSizeF(values.width, values.height), Qt::IgnoreAspectRatio);

@@ -32,6 +32,9 @@ public:
     QString captionText() const;
     void setButtonText(QString text);
     QString buttonText() const;
+    // The caption and button texts of a "TestObject" element. Both are written as
+    // Base64; older files may hold them as they are.
+    static void readTexts(const QDomElement &element, QString *caption, QString *button);
     // Records the result of playing the test and fires the matching scenario event.
     void setPassed(bool passed);
     bool isPassed() const;
