@@ -599,16 +599,19 @@ PxGraphicsTableItem *PxProjectsManager::createTableItem(QGraphicsItem *parent, u
 PxGraphicsPixmapItem *PxProjectsManager::createPixmapItem(QGraphicsItem *parent, QString file, QPointF pos,
                                                           QSizeF size)
 {
-    // The header tells a picture and its size; the item decodes it when first drawn.
-    const QSize pictureSize = PxGraphicsPixmapItem::pictureFileSize(file);
-    if (!pictureSize.isValid())
-        return nullptr;
     auto *item = new PxGraphicsPixmapItem(parent);
     connectItemResource(item);
+    // The item reads the picture's header (and decodes it when first drawn); a file that
+    // is no picture leaves it without one.
+    item->setResourceFile(file);
+    if (item->resFileName().isEmpty()) {
+        delete item;
+        return nullptr;
+    }
     item->setPos(pos);
     item->setEditableMode(m_editableMode);
     if (size.width() <= 0 || size.height() <= 0)
-        size = pictureSize;
+        size = item->pictureSize();
     // A picture larger than its page is fitted to the page.
     if (auto *page = dynamic_cast<PxGraphicsPageItem *>(parent)) {
         const QRectF bounds = page->boundingRect();
@@ -616,7 +619,6 @@ PxGraphicsPixmapItem *PxProjectsManager::createPixmapItem(QGraphicsItem *parent,
             size = bounds.size();
     }
     item->setSize(size, Qt::IgnoreAspectRatio);
-    item->setResourceFile(file);
     item->setVisible(true);
     registerCreatedItem(item, parent);
     return item;

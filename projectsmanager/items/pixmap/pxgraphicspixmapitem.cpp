@@ -76,8 +76,10 @@ QSize PxGraphicsPixmapItem::pictureFileSize(const QString &path)
 // opening a document does not decode every picture in it.
 bool PxGraphicsPixmapItem::loadPicture(const QString &path)
 {
-    if (!pictureFileSize(path).isValid())
+    const QSize size = pictureFileSize(path);
+    if (!size.isValid())
         return false;
+    m_pictureSize = size;
     m_sourcePixmap = QPixmap();
     m_pixmap = QPixmap();
     m_decodePending = true;
@@ -103,7 +105,7 @@ void PxGraphicsPixmapItem::setResourceFile(QString path)
         return;
     QString replacement = QLatin1String("");
     emit resourceChanged(this, previous, path, replacement);
-    if (!replacement.isEmpty())
+    if (!replacement.isEmpty() && replacement != path)
         loadPicture(replacement);
 }
 

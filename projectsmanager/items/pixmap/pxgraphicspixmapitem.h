@@ -26,6 +26,8 @@ public:
     // The size of the picture in a file from its header alone; invalid for a file that
     // is no picture Qt can read.
     static QSize pictureFileSize(const QString &path);
+    // The size of the picture the item shows, from its file's header; empty without one.
+    QSize pictureSize() const { return m_pictureSize; }
 
 protected:
     void mouseMoveEvent(QGraphicsSceneMouseEvent *event) override;
@@ -44,5 +46,6 @@ private:
 
     QPixmap m_pixmap;       // the picture at the item's current size
     QPixmap m_sourcePixmap; // the picture as decoded
+    QSize m_pictureSize;
     bool m_decodePending = false; // the file's picture is decoded when first drawn
 };
