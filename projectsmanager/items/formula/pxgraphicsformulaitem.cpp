@@ -94,18 +94,16 @@ QImage PxGraphicsFormulaItem::renderedFormula(const QString &mml) const
 void PxGraphicsFormulaItem::setMmlCode(QString mml, QSizeF size)
 {
     m_mml = mml;
-    if (size.isEmpty()) {
-        m_renderPending = true;
-        renderIfPending();
-        setSize(QSizeF(m_pixmap.size()), Qt::IgnoreAspectRatio);
-        return;
-    }
-    // The size is known: the formula is laid out when it is first needed, so reading a
-    // document full of formulas does not lay out those of pages nobody looks at.
-    setSize(size, Qt::IgnoreAspectRatio);
     m_pixmap = QPixmap();
     m_sourcePixmap = QPixmap();
     m_renderPending = true;
+    // With a known size the formula is laid out when it is first needed, so reading a
+    // document full of formulas does not lay out those of pages nobody looks at.
+    if (size.isEmpty()) {
+        renderIfPending();
+        size = QSizeF(m_pixmap.size());
+    }
+    setSize(size, Qt::IgnoreAspectRatio);
     update();
 }
 
