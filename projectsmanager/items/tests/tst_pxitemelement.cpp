@@ -7,6 +7,7 @@
 #include "pxgraphicspageitem.h"
 #include "pxitemelement.h"
 #include "pxtestitem.h"
+#include "pxwrittenelement.h"
 
 class tst_PxItemElement : public QObject
 {
@@ -30,24 +31,12 @@ private slots:
 
 private:
     static QDomElement parse(QDomDocument &doc, const QString &xml);
-    static QDomElement written(PxTestItem &item, QDomDocument &doc);
 };
 
 QDomElement tst_PxItemElement::parse(QDomDocument &doc, const QString &xml)
 {
     doc.setContent(xml);
     return doc.documentElement();
-}
-
-// The item's element as written and parsed again.
-QDomElement tst_PxItemElement::written(PxTestItem &item, QDomDocument &doc)
-{
-    QDomDocument out;
-    QDomElement page = out.createElement("Page");
-    out.appendChild(page);
-    item.save(QString(), out, page);
-    doc.setContent(out.toString());
-    return doc.documentElement().firstChildElement();
 }
 
 void tst_PxItemElement::writesCommonAttributes()
@@ -59,7 +48,7 @@ void tst_PxItemElement::writesCommonAttributes()
     item.setRotation(45);
     item.setOpacity(0.5);
     QDomDocument doc;
-    const QDomElement e = written(item, doc);
+    const QDomElement e = writtenElement(item, doc);
     QCOMPARE(e.tagName(), QString("SvgObject"));
     QCOMPARE(e.attribute("x"), QString("12.3457"));
     QCOMPARE(e.attribute("y"), QString("-4"));
@@ -98,7 +87,7 @@ void tst_PxItemElement::blurWrittenAndRead()
     blur->setBlurRadius(2.5);
     item.setGraphicsEffect(blur);
     QDomDocument doc;
-    QDomElement e = written(item, doc);
+    QDomElement e = writtenElement(item, doc);
     const QDomElement effect = e.firstChildElement("effects").firstChildElement("effect");
     QCOMPARE(effect.attribute("type"), QString("1"));
     QCOMPARE(effect.attribute("radius"), QString("2.5"));
@@ -119,7 +108,7 @@ void tst_PxItemElement::shadowWrittenAndRead()
     shadow->setOffset(3.5, -2);
     item.setGraphicsEffect(shadow);
     QDomDocument doc;
-    QDomElement e = written(item, doc);
+    QDomElement e = writtenElement(item, doc);
     const QDomElement effect = e.firstChildElement("effects").firstChildElement("effect");
     QCOMPARE(effect.attribute("type"), QString("2"));
     QCOMPARE(effect.attribute("blurRadius"), QString("6"));
@@ -140,7 +129,7 @@ void tst_PxItemElement::noEffectWritesEmptyEffects()
 {
     PxTestItem item;
     QDomDocument doc;
-    QDomElement e = written(item, doc);
+    QDomElement e = writtenElement(item, doc);
     QCOMPARE(e.elementsByTagName("effects").size(), 1);
     QVERIFY(e.firstChildElement("effects").firstChild().isNull());
 
@@ -250,7 +239,7 @@ void tst_PxItemElement::resourceIsTakenFromFolder()
     item.reconstruct(dir.path(), e);
     QCOMPARE(item.resFileName(), dir.path() + "/picture.svg");
     QDomDocument again;
-    QCOMPARE(written(item, again).attribute("file_name"), QString("picture.svg"));
+    QCOMPARE(writtenElement(item, again).attribute("file_name"), QString("picture.svg"));
 }
 
 void tst_PxItemElement::savingDuringDragKeepsGeometryFromBefore()
@@ -267,7 +256,7 @@ void tst_PxItemElement::savingDuringDragKeepsGeometryFromBefore()
     sendMouse(stage.view, QEvent::MouseMove, corner + QPointF(30, 20), Qt::NoButton, Qt::LeftButton);
     QCOMPARE(item->pos(), QPointF(130, 120));
     QDomDocument doc;
-    const QDomElement e = written(*item, doc);
+    const QDomElement e = writtenElement(*item, doc);
     QCOMPARE(e.attribute("x"), QString("100"));
     QCOMPARE(e.attribute("y"), QString("100"));
     QCOMPARE(e.attribute("width"), QString("200"));

@@ -11,21 +11,11 @@
 #include "pxgraphicswebview.h"
 #include "pxitemtesthelpers.h"
 #include "pxlocalhttpserver.h"
+#include "pxwrittenelement.h"
 
 namespace {
 
 const int LoadTimeout = 15000;
-
-// The item's element as written, parsed again.
-QDomElement written(PxGraphicsWebItem &item, QDomDocument &doc, const QString &folder = QString())
-{
-    QDomDocument out;
-    QDomElement page = out.createElement("Page");
-    out.appendChild(page);
-    item.save(folder, out, page);
-    doc.setContent(out.toString());
-    return doc.documentElement().firstChildElement();
-}
 
 QDomElement parse(QDomDocument &doc, const QString &xml)
 {
@@ -112,7 +102,7 @@ void tst_PxWebElements::roundTrip()
         item.setResourceFile(flash);
 
     QDomDocument doc;
-    QDomElement first = written(item, doc, target.path());
+    QDomElement first = writtenElement(item, doc, target.path());
     PxGraphicsWebItem copy;
     QCOMPARE(copy.reconstruct(target.path(), first), &copy);
     QCOMPARE(copy.contentKind, kind);
@@ -126,7 +116,7 @@ void tst_PxWebElements::roundTrip()
         QCOMPARE(copy.resFileName(), target.filePath("clip.swf"));
 
     QDomDocument again;
-    QVERIFY(sameTree(written(copy, again, target.path()), first));
+    QVERIFY(sameTree(writtenElement(copy, again, target.path()), first));
 }
 
 void tst_PxWebElements::elementNameFollowsKind_data()
@@ -147,7 +137,7 @@ void tst_PxWebElements::elementNameFollowsKind()
     PxGraphicsWebItem item;
     item.contentKind = kind;
     QDomDocument doc;
-    const QDomElement e = written(item, doc);
+    const QDomElement e = writtenElement(item, doc);
     QCOMPARE(e.tagName(), name);
     QCOMPARE(e.hasAttribute("url"), hasUrl);
     QCOMPARE(e.hasAttribute("file_name"), !hasUrl);
@@ -162,7 +152,7 @@ void tst_PxWebElements::unknownKindWritesNothing()
     PxGraphicsWebItem item;
     item.contentKind = 3;
     QDomDocument doc;
-    QVERIFY(written(item, doc).isNull());
+    QVERIFY(writtenElement(item, doc).isNull());
 }
 
 void tst_PxWebElements::defaultsWhenAbsent_data()
@@ -304,7 +294,7 @@ void tst_PxWebElements::flashSaveCopiesFile()
     item.contentKind = 2;
     item.setResourceFile(source.filePath("clip.swf"));
     QDomDocument doc;
-    const QDomElement e = written(item, doc, target.path());
+    const QDomElement e = writtenElement(item, doc, target.path());
     QCOMPARE(e.attribute("file_name"), QString("clip.swf"));
     QFile copy(target.filePath("clip.swf"));
     QVERIFY(copy.open(QIODevice::ReadOnly));
@@ -320,7 +310,7 @@ void tst_PxWebElements::flashSaveKeepsExistingFile()
     item.contentKind = 2;
     item.setResourceFile(file.fileName());
     QDomDocument doc;
-    QCOMPARE(written(item, doc, dir.path()).attribute("file_name"), QString("clip.swf"));
+    QCOMPARE(writtenElement(item, doc, dir.path()).attribute("file_name"), QString("clip.swf"));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("in place"));
 
@@ -329,7 +319,7 @@ void tst_PxWebElements::flashSaveKeepsExistingFile()
     missing.contentKind = 2;
     missing.setResourceFile(dir.filePath("gone.swf"));
     QDomDocument doc2;
-    QCOMPARE(written(missing, doc2, dir.path()).attribute("file_name"), QString("gone.swf"));
+    QCOMPARE(writtenElement(missing, doc2, dir.path()).attribute("file_name"), QString("gone.swf"));
     QVERIFY(!QFile::exists(dir.filePath("gone.swf")));
 }
 
@@ -369,7 +359,7 @@ void tst_PxWebElements::pageSavedWithShownAddress()
     QVERIFY(loaded.wait(LoadTimeout));
     QCOMPARE(loaded.first().first().toBool(), true);
     QDomDocument doc;
-    QCOMPARE(written(item, doc).attribute("url"), server.url("/lesson").toString());
+    QCOMPARE(writtenElement(item, doc).attribute("url"), server.url("/lesson").toString());
 }
 
 void tst_PxWebElements::failedPageSavedWithOwnAddress()
@@ -384,7 +374,7 @@ void tst_PxWebElements::failedPageSavedWithOwnAddress()
     QTest::qWait(50); // let the failure text settle
     QVERIFY(item.url().toString() != address);
     QDomDocument doc;
-    QCOMPARE(written(item, doc).attribute("url"), address);
+    QCOMPARE(writtenElement(item, doc).attribute("url"), address);
 }
 
 void tst_PxWebElements::loadingPageSavedWithOwnAddress()
@@ -393,7 +383,7 @@ void tst_PxWebElements::loadingPageSavedWithOwnAddress()
     PxGraphicsWebItem item;
     item.loadPage(QUrl(address));
     QDomDocument doc;
-    QCOMPARE(written(item, doc).attribute("url"), address);
+    QCOMPARE(writtenElement(item, doc).attribute("url"), address);
 }
 
 QTEST_MAIN(tst_PxWebElements)
