@@ -8,6 +8,8 @@
 #include "pxservernetwrork.h"
 #include "pxsignalwatcher.h"
 
+#include <sys/resource.h>
+
 namespace {
 
 constexpr quint16 DEFAULT_PORT = 8080;
@@ -19,7 +21,34 @@ struct Options
     bool denyWrite = false;
     bool quiet = false;
     int sessionTimeoutMs = 0;
+    qint64 replyBufferLimit = PxServerNetwrork::DEFAULT_REPLY_BUFFER_LIMIT;
+    int loginDelayMs = PxLoginThrottle::DEFAULT_FIRST_DELAY_MS;
 };
+
+// A positive whole number given with an option; false when malformed.
+bool positiveValue(const QCommandLineParser &parser, const QCommandLineOption &option, qint64 &value, QString &error)
+{
+    if (!parser.isSet(option))
+        return true;
+    bool ok = false;
+    const qint64 given = parser.value(option).toLongLong(&ok);
+    if (!ok || given <= 0) {
+        error = QStringLiteral("invalid value \"%1\" for --%2").arg(parser.value(option), option.names().first());
+        return false;
+    }
+    value = given;
+    return true;
+}
+
+// Every connection holds a descriptor: take all the system allows.
+void raiseDescriptorLimit()
+{
+    rlimit limit {};
+    if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &limit);
+    }
+}
 
 bool parseOptions(const QCoreApplication &app, Options &options, QString &error)
 {
@@ -38,7 +67,13 @@ bool parseOptions(const QCoreApplication &app, Options &options, QString &error)
     const QCommandLineOption timeoutOption(QStringLiteral("session-timeout"),
                                            QStringLiteral("Milliseconds before an unfinished handshake or message is dropped."),
                                            QStringLiteral("ms"));
-    parser.addOptions({ portOption, hostOption, denyOption, quietOption, timeoutOption });
+    const QCommandLineOption replyLimitOption(QStringLiteral("reply-buffer-limit"),
+                                              QStringLiteral("Unsent reply bytes of one connection beyond which its next request waits."),
+                                              QStringLiteral("bytes"));
+    const QCommandLineOption loginDelayOption(QStringLiteral("login-delay"),
+                                              QStringLiteral("Milliseconds the first login waits after a few refused ones from its address; doubles with each further refusal."),
+                                              QStringLiteral("ms"));
+    parser.addOptions({ portOption, hostOption, denyOption, quietOption, timeoutOption, replyLimitOption, loginDelayOption });
     parser.process(app);
 
     QString portText = parser.value(portOption);
@@ -65,6 +100,11 @@ bool parseOptions(const QCoreApplication &app, Options &options, QString &error)
             return false;
         }
     }
+    qint64 loginDelay = options.loginDelayMs;
+    if (!positiveValue(parser, replyLimitOption, options.replyBufferLimit, error)
+        || !positiveValue(parser, loginDelayOption, loginDelay, error))
+        return false;
+    options.loginDelayMs = int(qMin<qint64>(loginDelay, PxLoginThrottle::MAX_DELAY_MS));
     options.denyWrite = parser.isSet(denyOption);
     options.quiet = parser.isSet(quietOption);
     return true;
@@ -95,8 +135,11 @@ int main(int argc, char *argv[])
         return 1;
     }
 
+    raiseDescriptorLimit();
     PxServerNetwrork server;
     server.setWriteDenied(options.denyWrite);
+    server.setReplyBufferLimit(options.replyBufferLimit);
+    server.setLoginDelay(options.loginDelayMs);
     server.StartServer(options.port, options.address);
     if (!server.isStarted()) {
         err << "PlurexProServer: cannot listen on " << options.address.toString() << ":" << options.port

@@ -86,6 +86,11 @@ void PxHistoryManager::addToHistory(QString record)
     QSaveFile out(m_file.fileName());
     if (!out.open(QIODevice::WriteOnly))
         return;
-    out.write(contents);
+    // A full disk shows only when the buffer goes out: check the write and
+    // the flush before the new file may take the old one's place.
+    if (out.write(contents) != contents.size() || !out.flush()) {
+        out.cancelWriting();
+        return;
+    }
     out.commit();
 }

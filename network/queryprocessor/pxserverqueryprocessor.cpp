@@ -6,10 +6,14 @@
 #include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRegularExpression>
 #include <QSettings>
+#include <QTemporaryFile>
 
+#include <cstdio>
 #include <memory>
+
+#include <unistd.h>
 
 #include "pxpack.h"
 #include "pxprotocol.h"
@@ -79,10 +83,75 @@ QString PxServerQueryProcessor::cutName(const QString &name)
 
 bool PxServerQueryProcessor::isPlainFileName(const QString &name)
 {
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+    if (name.isEmpty() || name.startsWith(QLatin1Char('.')))
         return false;
-    return !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))
-        && !name.contains(QChar(0));
+    return !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && isXmlText(name);
+}
+
+bool PxServerQueryProcessor::isXmlText(const QString &text)
+{
+    for (int i = 0; i < text.size(); ++i) {
+        const ushort c = text.at(i).unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && QChar::isLowSurrogate(text.at(i + 1).unicode())) {
+            ++i;
+            continue;
+        }
+        const bool allowed = c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c < 0xD800)
+            || (c >= 0xE000 && c <= 0xFFFD);
+        if (!allowed)
+            return false;
+    }
+    return true;
+}
+
+QString PxServerQueryProcessor::temporaryPrefix()
+{
+    return QStringLiteral(".pxsave-");
+}
+
+bool PxServerQueryProcessor::isTemporaryName(const QString &fileName)
+{
+    if (fileName.startsWith(temporaryPrefix()))
+        return true;
+    // An earlier version saved through "<project>.XXXXXX", six random letters
+    // of both cases; a name a teacher gives rarely mixes them so.
+    static const QRegularExpression legacy(QStringLiteral("^[^.]+\\.([A-Za-z]{6})$"));
+    const QRegularExpressionMatch match = legacy.match(fileName);
+    if (!match.hasMatch())
+        return false;
+    const QString suffix = match.captured(1);
+    return suffix != suffix.toLower() && suffix != suffix.toUpper();
+}
+
+void PxServerQueryProcessor::removeStrayFiles()
+{
+    const QDir dir(projectsFolder());
+    const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : names) {
+        if (!isTemporaryName(name))
+            continue;
+        if (QFile::remove(dir.filePath(name)))
+            qWarning() << "PxServerQueryProcessor removed the temporary file of an unfinished save" << name;
+        else
+            qCritical() << "PxServerQueryProcessor cannot remove the temporary file" << name;
+    }
+}
+
+QString PxServerQueryProcessor::addressedFile(const QString &name, bool listedNameFirst)
+{
+    if (isTemporaryName(name))
+        return QString();
+    const QString cut = cutName(name);
+    if (listedNameFirst && cut != name && isPlainFileName(name) && QFileInfo(projectPath(name)).isFile())
+        return name;
+    return isPlainFileName(cut) ? cut : QString();
+}
+
+bool PxServerQueryProcessor::writeWhole(QFile &file, const QByteArray &contents)
+{
+    // A full disk may only show when the buffer goes out: flush and sync
+    // before the file can take the project's place.
+    return file.write(contents) == contents.size() && file.flush() && ::fsync(file.handle()) == 0;
 }
 
 QString PxServerQueryProcessor::projectPath(const QString &name)
@@ -132,9 +201,14 @@ int PxServerQueryProcessor::GetProjectsList(unsigned int, QByteArray &out)
     QDir dir(projectsFolder());
     if (!dir.exists())
         qDebug() << "PxServerQueryProcessor Dir \"Projects\" not exists.";
-    const QFileInfoList files = dir.exists()
-        ? dir.entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase)
-        : QFileInfoList();
+    QFileInfoList files;
+    if (dir.exists()) {
+        const QFileInfoList entries = dir.entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+        for (const QFileInfo &entry : entries) {
+            if (isXmlText(entry.fileName()) && !isTemporaryName(entry.fileName()))
+                files.append(entry);
+        }
+    }
 
     QDomDocument doc = PxProtocolXml::newDocument();
     QDomElement root = doc.createElement(QStringLiteral("projectlist"));
@@ -154,8 +228,8 @@ int PxServerQueryProcessor::GetProjectsList(unsigned int, QByteArray &out)
 int PxServerQueryProcessor::GetProject(unsigned int, QString name, QByteArray &out)
 {
     out.clear();
-    const QString cut = cutName(name);
-    if (!isPlainFileName(cut)) {
+    const QString cut = addressedFile(name, false);
+    if (cut.isEmpty()) {
         qDebug() << "PxServerQueryProcessor in getPtoject: refused project name" << name;
         return RES_NO_SUCH_PROJECT;
     }
@@ -185,8 +259,8 @@ int PxServerQueryProcessor::GetProject(unsigned int, QString name, QByteArray &o
 
 int PxServerQueryProcessor::SaveProject(unsigned int, QString name, QByteArray &contents, QByteArray &out)
 {
-    const QString cut = cutName(name);
-    if (!isPlainFileName(cut)) {
+    const QString cut = addressedFile(name, false);
+    if (cut.isEmpty()) {
         qDebug() << "PxServerQueryProcessor SaveProject: refused project name" << name;
         return RES_NO_SUCH_PROJECT;
     }
@@ -195,17 +269,28 @@ int PxServerQueryProcessor::SaveProject(unsigned int, QString name, QByteArray &
         qDebug() << "PxServerQueryProcessor SaveProject: write file error";
         return RES_INTERNAL_ERROR;
     }
-    // Written beside the old file and renamed over it, so a failure keeps the stored project.
-    QSaveFile file(projectPath(cut));
-    if (!file.open(QIODevice::WriteOnly)) {
+    // Written to a hidden file beside the old one and renamed over it once
+    // stored whole, so a failure or a crash keeps the stored project.
+    const QString path = projectPath(cut);
+    QTemporaryFile file(projectsFolder() + temporaryPrefix() + QStringLiteral("XXXXXX"));
+    if (!QDir(projectsFolder()).exists() || !file.open()) {
         qCritical() << "PxServerQueryProcessor in NewProject: unable to create file";
         return RES_INTERNAL_ERROR;
     }
-    if (file.write(contents) != contents.size() || !file.commit()) {
-        file.cancelWriting();
+    const QFileInfo stored(path);
+    file.setPermissions(stored.exists() ? stored.permissions()
+                                        : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
+                                            | QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    if (!writeWhole(file, contents)) {
         qDebug() << "PxServerQueryProcessor SaveProject: write file error";
         return RES_INTERNAL_ERROR;
     }
+    file.close();
+    if (std::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData()) != 0) {
+        qCritical() << "PxServerQueryProcessor SaveProject: unable to replace the project" << cut;
+        return RES_INTERNAL_ERROR;
+    }
+    file.setAutoRemove(false);
     QDomDocument doc = PxProtocolXml::newDocument();
     QDomElement root = propertyElement(doc, cut);
     root.setAttribute(QStringLiteral("success"), QStringLiteral("true"));
@@ -217,8 +302,10 @@ int PxServerQueryProcessor::SaveProject(unsigned int, QString name, QByteArray &
 
 int PxServerQueryProcessor::DeleteProject(unsigned int, QString name)
 {
-    const QString cut = cutName(name);
-    if (!isPlainFileName(cut)) {
+    // A listed name that holds a dot names its own file, never the project
+    // its cut name would address.
+    const QString cut = addressedFile(name, true);
+    if (cut.isEmpty()) {
         qCritical() << "PxServerQueryProcessor in DeleteProject: refused project name" << name;
         return RES_NO_SUCH_PROJECT;
     }
@@ -249,6 +336,8 @@ int PxServerQueryProcessor::ModifiedTime(unsigned int, QByteArray names, QByteAr
         for (QDomElement e = requestRoot.firstChildElement(QStringLiteral("project")); !e.isNull();
              e = e.nextSiblingElement(QStringLiteral("project"))) {
             const QString projectName = e.attribute(QStringLiteral("name"));
+            if (!isXmlText(projectName))
+                continue; // a character reference XML cannot carry back
             QDomElement project = doc.createElement(QStringLiteral("project"));
             project.setAttribute(QStringLiteral("name"), projectName);
             project.setAttribute(QStringLiteral("datatime"), modificationTime(projectName));

@@ -5,6 +5,7 @@
 #include "pxserverqueryprocessor_export.h"
 
 class QDateTime;
+class QFile;
 class QFileInfo;
 
 // Answers the classroom server's requests from the "Projects/" folder of the
@@ -29,11 +30,25 @@ public:
     static QString projectsFolder();
     // The part of a received name before its first '.'.
     static QString cutName(const QString &name);
-    // True for a name that addresses one file directly inside the projects folder.
+    // True for a name that addresses one visible file directly inside the
+    // projects folder and that XML replies can carry.
     static bool isPlainFileName(const QString &name);
+    // True when every character of the text may stand in an XML document.
+    static bool isXmlText(const QString &text);
+
+    // Saves are written to a hidden temporary file named with this prefix
+    // and renamed over the project once stored whole.
+    static QString temporaryPrefix();
+    // True for a file name of an unfinished save: this server's temporary
+    // files and those an earlier version left beside a project ("big.mtVMxe").
+    static bool isTemporaryName(const QString &fileName);
+    // Clears the temporary files of saves that never finished.
+    static void removeStrayFiles();
 
 private:
     static QString projectPath(const QString &name);
+    static QString addressedFile(const QString &name, bool listedNameFirst);
+    static bool writeWhole(QFile &file, const QByteArray &contents);
     static QString modificationTime(const QString &name);
     static QString creationTime(const QFileInfo &info);
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHostAddress>
 #include <QObject>
 #include <QPointer>
 #include "pxservernetwork_export.h"
@@ -37,6 +38,10 @@ public:
     unsigned int command = 0;
     QByteArray buf;
     bool closing = false;
+    QHostAddress peer;        // kept: the socket forgets it once disconnected
+    bool repliesBacklogged = false; // reading waits while its replies stay unsent
+    bool loginHeld = false;   // a login waits for its turn before its check
+    bool loginAdmitted = false; // the login throttle counts a login of this session
 
 protected:
     void timerEvent(QTimerEvent *event) override;

@@ -1,8 +1,15 @@
 #include "pxservernetwrork.h"
 
 #include <QDebug>
+#include <QSocketNotifier>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QTimerEvent>
+
+#include <cerrno>
+#include <limits>
+
+#include <sys/socket.h>
 
 #include "pxclientsession.h"
 #include "pxmessage.h"
@@ -29,12 +36,25 @@ QString logText(const QByteArray &body)
                                : QString::fromUtf8(body);
 }
 
+// Connections taken in one go before other events get their turn.
+constexpr int ACCEPT_BATCH = 64;
+
+bool outOfDescriptors(int error)
+{
+    return error == EMFILE || error == ENFILE || error == ENOBUFS || error == ENOMEM;
+}
+
 } // namespace
 
 PxServerNetwrork::PxServerNetwrork()
     : QTcpServer(nullptr)
+    , acceptRetry(new QTimer(this))
 {
     qDebug() << "PxTcpServer Constructor";
+    clock.start();
+    acceptRetry->setSingleShot(true);
+    acceptRetry->setInterval(DEFAULT_ACCEPT_RETRY_MS);
+    connect(acceptRetry, &QTimer::timeout, this, &PxServerNetwrork::restartAccepting);
 }
 
 PxServerNetwrork::~PxServerNetwrork()
@@ -45,6 +65,12 @@ PxServerNetwrork::~PxServerNetwrork()
     Sessions.clear();
     for (PxClientSession *session : sessions)
         dropSession(session);
+    delete acceptNotifier;
+}
+
+void PxServerNetwrork::setAcceptRetryDelay(int ms)
+{
+    acceptRetry->setInterval(ms);
 }
 
 void PxServerNetwrork::StartServer(quint16 port, const QHostAddress &address)
@@ -64,6 +90,48 @@ void PxServerNetwrork::StartServer(quint16 port, const QHostAddress &address)
         qDebug() << "Error connect signal to slot";
     started = true;
     setMaxPendingConnections(MAX_PENDING);
+    // Connections are taken by the server itself so that running out of
+    // descriptors rests accepting instead of retrying it without end.
+    pauseAccepting();
+    acceptNotifier = new QSocketNotifier(socketDescriptor(), QSocketNotifier::Read, this);
+    connect(acceptNotifier, &QSocketNotifier::activated, this, &PxServerNetwrork::acceptWaiting);
+    PxServerQueryProcessor::removeStrayFiles();
+}
+
+void PxServerNetwrork::acceptWaiting()
+{
+    for (int i = 0; i < ACCEPT_BATCH && acceptNotifier; ++i) {
+        const int descriptor = ::accept4(int(socketDescriptor()), nullptr, nullptr, SOCK_CLOEXEC);
+        if (descriptor >= 0) {
+            exhaustionLogged = false;
+            incomingConnection(descriptor);
+            slotNewConnection();
+            continue;
+        }
+        const int error = errno;
+        if (error == EINTR || error == ECONNABORTED)
+            continue;
+        if (outOfDescriptors(error)) {
+            if (!exhaustionLogged)
+                qWarning() << "Out of descriptors with" << Sessions.size() << "connections: accepting rests";
+            exhaustionLogged = true;
+            acceptPaused = true;
+            acceptNotifier->setEnabled(false);
+            acceptRetry->start();
+        } else if (error != EAGAIN && error != EWOULDBLOCK) {
+            qWarning() << "Accepting a connection failed:" << qt_error_string(error);
+        }
+        return;
+    }
+}
+
+void PxServerNetwrork::restartAccepting()
+{
+    if (!acceptPaused || !acceptNotifier)
+        return;
+    acceptPaused = false;
+    acceptRetry->stop();
+    acceptNotifier->setEnabled(true);
 }
 
 void PxServerNetwrork::StopServer()
@@ -78,13 +146,27 @@ void PxServerNetwrork::StopServer()
             socket->deleteLater();
         }
     }
+    delete acceptNotifier;
+    acceptNotifier = nullptr;
+    acceptPaused = false;
+    acceptRetry->stop();
     close();
     qDebug() << "The server is stopped";
     started = false;
 }
 
+void PxServerNetwrork::forgetSession(PxClientSession *session)
+{
+    if (session->loginAdmitted)
+        loginThrottle.cancel(session->peer);
+    session->loginAdmitted = false;
+    // A closed connection gives its descriptor back.
+    restartAccepting();
+}
+
 void PxServerNetwrork::dropSession(PxClientSession *session)
 {
+    forgetSession(session);
     session->stopInactivityTimer();
     session->closing = true;
     if (session->socket)
@@ -109,6 +191,7 @@ void PxServerNetwrork::slotNewConnection()
             continue;
         }
         auto *session = new PxClientSession(socket);
+        session->peer = socket->peerAddress();
         Sessions.insert(identity(socket), session);
         // Every signal is bound to the session itself: once the session is gone,
         // nothing of its socket reaches the server any more.
@@ -120,11 +203,22 @@ void PxServerNetwrork::slotNewConnection()
         });
         connect(socket, &QTcpSocket::disconnected, session,
                 [this, session] { slotClientDisconnected(session); }, Qt::QueuedConnection);
+        connect(socket, &QTcpSocket::bytesWritten, session, [this, session] {
+            if (session->repliesBacklogged && session->socket && session->socket->bytesToWrite() <= replyLimit / 2) {
+                session->repliesBacklogged = false;
+                QTimer::singleShot(0, session, [this, session] { resumeReading(session); });
+            }
+        });
         connect(socket, &QObject::destroyed, session, [this, session] {
             Sessions.remove(Sessions.key(session));
+            forgetSession(session);
             session->deleteLater();
         });
     }
+    // Taking a connection lets the base class watch the socket again; the
+    // server keeps accepting on its own.
+    if (isListening())
+        pauseAccepting();
 }
 
 void PxServerNetwrork::slotReadReadHandShake(PxClientSession *session)
@@ -182,18 +276,68 @@ bool PxServerNetwrork::readHeader(PxClientSession &session)
     return true;
 }
 
-void PxServerNetwrork::dispatch(PxClientSession &session)
+bool PxServerNetwrork::dispatch(PxClientSession &session)
 {
+    if (holdLogin(session))
+        return false;
     MassagePreProcessing(session);
     session.nextReadBlockSize = 0;
     session.buf.clear();
+    return true;
+}
+
+// A login from an address with refused ones behind it waits its turn; the
+// connection reads nothing more meanwhile.
+bool PxServerNetwrork::holdLogin(PxClientSession &session)
+{
+    if (session.userId != 0 || session.command != CMD_AUTORIZATION || session.loginAdmitted)
+        return false;
+    session.loginAdmitted = true;
+    const qint64 wait = loginThrottle.admit(session.peer, clock.elapsed());
+    if (wait <= 0)
+        return false;
+    qDebug() << " Login from" << session.peer.toString() << "waits" << wait << "ms";
+    session.loginHeld = true;
+    pauseReading(session);
+    PxClientSession *held = &session;
+    QTimer::singleShot(int(qMin<qint64>(wait, std::numeric_limits<int>::max())), held, [this, held] {
+        held->loginHeld = false;
+        if (held->closing || !held->socket)
+            return;
+        dispatch(*held);
+        resumeReading(held);
+    });
+    return true;
+}
+
+void PxServerNetwrork::pauseReading(PxClientSession &session)
+{
+    // A bounded read buffer lets the kernel hold the client back.
+    if (session.socket)
+        session.socket->setReadBufferSize(1);
+}
+
+void PxServerNetwrork::resumeReading(PxClientSession *session)
+{
+    if (session->repliesBacklogged || session->loginHeld || session->closing || !session->socket)
+        return;
+    session->socket->setReadBufferSize(0);
+    slotReadyRead(session);
 }
 
 void PxServerNetwrork::slotReadyRead(PxClientSession *session)
 {
+    if (session->repliesBacklogged || session->loginHeld)
+        return;
     session->stopInactivityTimer();
     while (!session->closing && session->socket) {
         QTcpSocket *socket = session->socket;
+        if (socket->bytesToWrite() > replyLimit) {
+            // The client does not read its replies: its next request waits.
+            session->repliesBacklogged = true;
+            pauseReading(*session);
+            return;
+        }
         const qint64 available = socket->bytesAvailable();
         if (session->nextReadBlockSize == 0) {
             if (available < PxMessage::SIZE) {
@@ -203,8 +347,8 @@ void PxServerNetwrork::slotReadyRead(PxClientSession *session)
             }
             if (!readHeader(*session))
                 return;
-            if (session->nextReadBlockSize == 0)
-                dispatch(*session);
+            if (session->nextReadBlockSize == 0 && !dispatch(*session))
+                return;
             continue;
         }
         if (available < qint64(session->nextReadBlockSize)) {
@@ -216,7 +360,8 @@ void PxServerNetwrork::slotReadyRead(PxClientSession *session)
             qCritical() << " Failed to read data session.buf.size()!=session.nextReadBlockSize";
             continue;
         }
-        dispatch(*session);
+        if (!dispatch(*session))
+            return;
     }
 }
 
@@ -237,6 +382,9 @@ void PxServerNetwrork::MassagePreProcessing(PxClientSession &session)
     if (session.userId == 0) {
         if (session.command == CMD_AUTORIZATION) {
             session.userId = queryProcessor.UserLogin(session.buf);
+            if (session.loginAdmitted)
+                loginThrottle.record(session.peer, session.userId != 0, clock.elapsed());
+            session.loginAdmitted = false;
             if (session.userId != 0) {
                 qDebug() << " Autorization user " << session.userId;
                 Send(socket, CMD_AUTORIZATION, RES_LOGIN_ACCEPTED, nullptr);
@@ -348,6 +496,7 @@ void PxServerNetwrork::slotClientDisconnected(PxClientSession *session)
     const quint64 key = Sessions.key(session, 0);
     if (key != 0) {
         Sessions.remove(key);
+        forgetSession(session);
         session->stopInactivityTimer();
         session->closing = true;
         if (socket) {

@@ -1,15 +1,19 @@
 #pragma once
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QMap>
 #include <QString>
 #include <QTcpServer>
+#include "pxloginthrottle.h"
 #include "pxserverqueryprocessor.h"
 #include "pxservernetwork_export.h"
 
 class PxClientSession;
+class QSocketNotifier;
 class QTcpSocket;
+class QTimer;
 
 // Protocol versions the server offers, ending with 0; it agrees to the first.
 extern PXSERVERNETWORK_EXPORT const quint32 AvailableProtocols[2];
@@ -24,6 +28,8 @@ public:
     static constexpr quint32 MESSAGE_SIZE_LIMIT = 1000000000u;
     static constexpr int DUMP_PERIOD_MS = 20000;
     static constexpr int MAX_PENDING = 30;
+    static constexpr qint64 DEFAULT_REPLY_BUFFER_LIMIT = 64 * 1024 * 1024;
+    static constexpr int DEFAULT_ACCEPT_RETRY_MS = 250;
 
     PxServerNetwrork();
     ~PxServerNetwrork() override;
@@ -36,6 +42,17 @@ public:
     bool isWriteDenied() const { return writeDenied; }
     int sessionCount() const { return Sessions.size(); }
 
+    // A connection's next request waits while more than this many bytes of
+    // its replies are still unsent.
+    void setReplyBufferLimit(qint64 bytes) { replyLimit = bytes; }
+    qint64 replyBufferLimit() const { return replyLimit; }
+    // The first delay of a login after a few refused ones from its address.
+    void setLoginDelay(int ms) { loginThrottle.setFirstDelay(ms); }
+    // How long accepting rests when the process is out of descriptors and
+    // no connection closes meanwhile.
+    void setAcceptRetryDelay(int ms);
+    bool isAcceptingPaused() const { return acceptPaused; }
+
     QByteArray Pack(QString name, QByteArray data);
     int UnPack(QByteArray &in, QString &name, QByteArray &data);
 
@@ -44,6 +61,8 @@ protected:
 
 private slots:
     void slotNewConnection();
+    void acceptWaiting();
+    void restartAccepting();
 
 private:
     void slotReadReadHandShake(PxClientSession *session);
@@ -54,12 +73,23 @@ private:
     void dispatchLoggedIn(PxClientSession &session);
     void countProtocolError(PxClientSession &session);
     bool readHeader(PxClientSession &session);
-    void dispatch(PxClientSession &session);
+    bool dispatch(PxClientSession &session);
     void dropSession(PxClientSession *session);
+    void forgetSession(PxClientSession *session);
+    bool holdLogin(PxClientSession &session);
+    void pauseReading(PxClientSession &session);
+    void resumeReading(PxClientSession *session);
     static QString nameFromBody(const QByteArray &body);
 
     bool started = false;
     QMap<quint64, PxClientSession *> Sessions;
     PxServerQueryProcessor queryProcessor;
     bool writeDenied = false;
+    qint64 replyLimit = DEFAULT_REPLY_BUFFER_LIMIT;
+    PxLoginThrottle loginThrottle;
+    QElapsedTimer clock;
+    QSocketNotifier *acceptNotifier = nullptr;
+    bool acceptPaused = false;
+    bool exhaustionLogged = false;
+    QTimer *acceptRetry = nullptr;
 };

@@ -218,7 +218,14 @@ void PxClientsManager::saveServerList()
         return;
     }
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    file.write(PxProtocolXml::toBody(doc));
+    // A full disk shows only when the buffer goes out: check the write and
+    // the flush before the new list may take the old one's place.
+    const QByteArray body = PxProtocolXml::toBody(doc);
+    if (file.write(body) != body.size() || !file.flush()) {
+        file.cancelWriting();
+        qCritical() << " SaveServerList: unable to write file " << m_filePath;
+        return;
+    }
     if (!file.commit())
         qCritical() << " SaveServerList: unable to write file " << m_filePath;
 }

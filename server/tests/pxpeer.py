@@ -4,6 +4,7 @@ PlurexProServer program in a temporary working folder."""
 
 import os
 import re
+import resource
 import select
 import signal
 import socket
@@ -53,11 +54,23 @@ def names_body(names):
 class Server:
     """PlurexProServer on 127.0.0.1 with a port picked by the system."""
 
-    def __init__(self, program, *extra):
+    def __init__(self, program, *extra, files=None, nofile=None):
+        """files: {name: bytes} placed in "Projects/" before the start;
+        nofile: the program's limit of open descriptors, one number for
+        both the soft and the hard limit or a pair (soft, hard)."""
         self.dir = tempfile.TemporaryDirectory(prefix="pxserver.")
+        self.projects = os.path.join(self.dir.name, "Projects")
+        if files:
+            os.mkdir(self.projects)
+            for name, data in files.items():
+                with open(os.path.join(self.projects, name), "wb") as f:
+                    f.write(data)
         self.log = open(os.path.join(self.dir.name, "server.log"), "wb")
+        limits = nofile if isinstance(nofile, tuple) else (nofile, nofile)
+        limit = (lambda: resource.setrlimit(resource.RLIMIT_NOFILE, limits)) if nofile else None
         self.proc = subprocess.Popen([os.path.abspath(program), "--port", "0", "--listen", "127.0.0.1", *extra],
-                                     cwd=self.dir.name, stdout=subprocess.PIPE, stderr=self.log)
+                                     cwd=self.dir.name, stdout=subprocess.PIPE, stderr=self.log,
+                                     preexec_fn=limit)
         ready, _, _ = select.select([self.proc.stdout], [], [], 15)
         line = self.proc.stdout.readline().decode() if ready else ""
         found = re.search(r"listening on 127\.0\.0\.1:(\d+)", line)
@@ -65,7 +78,6 @@ class Server:
             self.proc.kill()
             raise RuntimeError("server did not start: %r" % line)
         self.port = int(found.group(1))
-        self.projects = os.path.join(self.dir.name, "Projects")
 
     def rss_kib(self):
         with open("/proc/%d/status" % self.proc.pid) as status:
@@ -73,6 +85,12 @@ class Server:
                 if line.startswith("VmRSS:"):
                     return int(line.split()[1])
         return 0
+
+    def cpu_seconds(self):
+        """User and system time the program has used so far."""
+        with open("/proc/%d/stat" % self.proc.pid) as stat:
+            fields = stat.read().rsplit(")", 1)[1].split()
+        return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
     def sanitized(self):
         """True when the program runs under AddressSanitizer, whose quarantine

@@ -142,7 +142,9 @@ int TFile::SaveEx(const char16_t* path, sl_FILETIME** times)
     long long n = count;
     if (IsStorageEnabled() && count == 4)
         n = 0;
-    const bool written = n == 0 || file.write(data, n) == n;
+    // The save file buffers small writes: a full disk shows only when the
+    // buffer is flushed, and must be seen before the rename.
+    const bool written = (n == 0 || file.write(data, n) == n) && file.flush();
     if (!written) {
         file.cancelWriting();
         file.commit();

@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include "pxhistorymanager.h"
+#include "pxsmalldisk.h"
 
 namespace {
 
@@ -64,6 +65,7 @@ private slots:
     void setFileNameEmptyKeepsBinding();
     void setFileNameRebinds();
     void failedWriteKeepsOldRecords();
+    void fullDiskKeepsOldRecords();
     void missingFolderWritesNothing();
     void shippedDefaultHistoriesAreEmpty_data();
     void shippedDefaultHistoriesAreEmpty();
@@ -259,6 +261,22 @@ void tst_PxHistoryManager::failedWriteKeepsOldRecords()
                                       | QFileDevice::ExeOwner);
     if (!enforced)
         QSKIP("file permissions are not enforced for this user");
+}
+
+void tst_PxHistoryManager::fullDiskKeepsOldRecords()
+{
+    const QString folder = m_dir.filePath(QStringLiteral("small"));
+    QVERIFY(QDir().mkpath(folder));
+    const PxSmallDisk disk(folder, 64);
+    if (!disk.isMounted())
+        QSKIP("a small file system needs root and mount");
+    const QString file = folder + QStringLiteral("/usr_open.hsr");
+    QVERIFY(writeBytes(file, asFile(recs("abc"))));
+    QVERIFY(PxSmallDisk::fill(folder + QStringLiteral("/filler")));
+    // The new list fits in the save file's buffer: only its flush meets the full disk.
+    PxHistoryManager manager(file);
+    manager.addToHistory(rec("d"));
+    QCOMPARE(readBytes(file), asFile(recs("abc")));
 }
 
 void tst_PxHistoryManager::missingFolderWritesNothing()

@@ -5,6 +5,7 @@
 #include "pxpack.h"
 #include "pxprotocol.h"
 #include "pxserverqueryprocessor.h"
+#include "pxsmalldisk.h"
 #include "pxtestworkdir.h"
 
 using namespace PxProtocol;
@@ -30,6 +31,11 @@ private slots:
     void modifiedTimes();
     void modifiedTimesRefuseOutsideNames();
     void modifiedTimesWithoutRoot();
+    void fullDiskKeepsStoredProject_data();
+    void fullDiskKeepsStoredProject();
+    void deleteTakesListedDottedName();
+    void strayTemporaryFilesNeverListedAndCleared();
+    void repliesStayWellFormed();
 
 private:
     static QByteArray readFile(const QString &path);
@@ -187,6 +193,10 @@ void tst_PxServerQueryProcessor::refusedNames_data()
     QTest::newRow("hidden, empty after cut") << QStringLiteral(".hidden");
     QTest::newRow("empty") << QString();
     QTest::newRow("nul inside") << QString::fromLatin1("a\0b", 3);
+    QTest::newRow("control character") << QStringLiteral("a\u0001b");
+    QTest::newRow("escape") << QStringLiteral("\u001b[2J");
+    QTest::newRow("non-character") << QStringLiteral("a\uFFFEb");
+    QTest::newRow("lone surrogate") << QString(QChar(0xD800)) + QStringLiteral("x");
 }
 
 void tst_PxServerQueryProcessor::refusedNames()
@@ -278,6 +288,100 @@ void tst_PxServerQueryProcessor::modifiedTimesWithoutRoot()
     const QDomElement root = rootOf(out);
     QCOMPARE(root.tagName(), QStringLiteral("projectlist"));
     QVERIFY(root.firstChildElement().isNull());
+}
+
+void tst_PxServerQueryProcessor::fullDiskKeepsStoredProject_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::newRow("500 bytes") << 500;
+    QTest::newRow("16 KiB") << 16384;
+    QTest::newRow("1 MiB") << 1024 * 1024;
+}
+
+// A save that cannot be stored whole must fail and keep the stored project.
+void tst_PxServerQueryProcessor::fullDiskKeepsStoredProject()
+{
+    QFETCH(int, size);
+    const QString projects = QDir(QStringLiteral("Projects")).absolutePath();
+    const PxSmallDisk disk(projects, 3 * 1024);
+    if (!disk.isMounted())
+        QSKIP("a small file system needs root and mount");
+    const QByteArray stored(2 * 1024 * 1024, 's');
+    writeFile(QStringLiteral("Projects/big"), stored);
+    QVERIFY(PxSmallDisk::fill(QStringLiteral("Projects/filler")));
+
+    QByteArray contents(size, 'n');
+    QByteArray out("caller's");
+    QCOMPARE(m_qp.SaveProject(123, QStringLiteral("big"), contents, out), int(RES_INTERNAL_ERROR));
+    QCOMPARE(out, QByteArray("caller's"));
+    QCOMPARE(readFile(QStringLiteral("Projects/big")), stored);
+    QCOMPARE(m_qp.SaveProject(123, QStringLiteral("fresh"), contents, out), int(RES_INTERNAL_ERROR));
+    QVERIFY(!QFile::exists(QStringLiteral("Projects/fresh")));
+    QCOMPARE(QDir(projects).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+             QStringList({ "big", "filler" }));
+
+    // Room again: the same save goes through.
+    QVERIFY(QFile::remove(QStringLiteral("Projects/filler")));
+    QCOMPARE(m_qp.SaveProject(123, QStringLiteral("big"), contents, out), int(RES_SUCCESS));
+    QCOMPARE(readFile(QStringLiteral("Projects/big")), contents);
+}
+
+// A listed name holding a dot names that file: deleting it leaves the
+// project its cut name would address alone.
+void tst_PxServerQueryProcessor::deleteTakesListedDottedName()
+{
+    writeFile(QStringLiteral("Projects/notes"), "project");
+    writeFile(QStringLiteral("Projects/notes.txt"), "placed by hand");
+    QCOMPARE(m_qp.DeleteProject(123, QStringLiteral("notes.txt")), int(RES_SUCCESS));
+    QVERIFY(!QFile::exists(QStringLiteral("Projects/notes.txt")));
+    QCOMPARE(readFile(QStringLiteral("Projects/notes")), QByteArray("project"));
+    // A name with an extension and no such file still addresses its project.
+    QCOMPARE(m_qp.DeleteProject(123, QStringLiteral("notes.pxf")), int(RES_SUCCESS));
+    QVERIFY(!QFile::exists(QStringLiteral("Projects/notes")));
+}
+
+// Temporary files left by a save that never finished (the process killed
+// before its rename) are neither listed nor addressed, and go at start.
+void tst_PxServerQueryProcessor::strayTemporaryFilesNeverListedAndCleared()
+{
+    writeFile(QStringLiteral("Projects/big"), "stored");
+    writeFile(QStringLiteral("Projects/big.mtVMxe"), "stray of an older save");
+    writeFile(QStringLiteral("Projects/") + PxServerQueryProcessor::temporaryPrefix() + QStringLiteral("aBcDeF"),
+              "stray");
+    writeFile(QStringLiteral("Projects/report.backup"), "placed by hand");
+
+    QByteArray out;
+    QCOMPARE(m_qp.GetProjectsList(123, out), int(RES_SUCCESS));
+    QStringList names;
+    const QDomElement root = rootOf(out);
+    for (QDomElement p = root.firstChildElement(); !p.isNull(); p = p.nextSiblingElement())
+        names << p.attribute(QStringLiteral("name"));
+    QCOMPARE(names, QStringList({ "big", "report.backup" }));
+    QCOMPARE(root.attribute(QStringLiteral("number")), QStringLiteral("2"));
+    QCOMPARE(m_qp.DeleteProject(123, QStringLiteral("big.mtVMxe")), int(RES_NO_SUCH_PROJECT));
+    QCOMPARE(readFile(QStringLiteral("Projects/big")), QByteArray("stored"));
+
+    PxServerQueryProcessor::removeStrayFiles();
+    QCOMPARE(QDir(QStringLiteral("Projects")).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+             QStringList({ "big", "report.backup" }));
+}
+
+// A file whose name XML cannot carry, placed by other means, is left out of
+// the replies rather than making them unreadable for every client.
+void tst_PxServerQueryProcessor::repliesStayWellFormed()
+{
+    writeFile(QStringLiteral("Projects/ok"), "x");
+    writeFile(QStringLiteral("Projects/bad\u0001name"), "x");
+    QByteArray out;
+    QCOMPARE(m_qp.GetProjectsList(123, out), int(RES_SUCCESS));
+    QDomDocument doc;
+    QVERIFY2(doc.setContent(out), out.constData());
+    QCOMPARE(doc.documentElement().attribute(QStringLiteral("number")), QStringLiteral("1"));
+    QCOMPARE(doc.documentElement().firstChildElement().attribute(QStringLiteral("name")), QStringLiteral("ok"));
+
+    const QByteArray request("<projectlist><project name=\"ok\"/><project name=\"bad&#x1;name\"/></projectlist>");
+    QCOMPARE(m_qp.ModifiedTime(123, request, out), int(RES_SUCCESS));
+    QVERIFY2(doc.setContent(out), out.constData());
 }
 
 QTEST_GUILESS_MAIN(tst_PxServerQueryProcessor)

@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include "pxclientsmanager.h"
+#include "pxsmalldisk.h"
 #include "pxtcpclient.h"
 
 class tst_PxClientsManager : public QObject
@@ -24,6 +25,7 @@ private slots:
     void saveRoundTrip();
     void saveCreatesFolderAndIsPrivate();
     void saveEmptyList();
+    void fullDiskKeepsStoredList();
     void malformedFileGivesEmptyList();
     void relaysProjectChanged();
     void shippedDefaultListIsEmpty();
@@ -273,6 +275,33 @@ void tst_PxClientsManager::saveEmptyList()
     QCOMPARE(doc.doctype().name(), QStringLiteral("PxServerList"));
     QCOMPARE(doc.documentElement().attribute(QStringLiteral("number")), QStringLiteral("0"));
     QVERIFY(doc.documentElement().firstChildElement().isNull());
+}
+
+// A list that cannot be stored whole leaves the stored one as it was.
+void tst_PxClientsManager::fullDiskKeepsStoredList()
+{
+    QTemporaryDir dir;
+    const PxSmallDisk disk(dir.path(), 64);
+    if (!disk.isMounted())
+        QSKIP("a small file system needs root and mount");
+    const QString path = dir.filePath(QStringLiteral("usr_servers"));
+    PxClientsManager manager(path);
+    manager.append(server(QStringLiteral("a"), QStringLiteral("h"), 1, QStringLiteral("u")));
+    manager.saveServerList();
+    const QByteArray stored = [&] {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    QVERIFY(stored.contains("name=\"a\""));
+    QVERIFY(PxSmallDisk::fill(dir.filePath(QStringLiteral("filler"))));
+
+    manager.append(server(QStringLiteral("b"), QStringLiteral("h"), 2, QStringLiteral("u")));
+    manager.saveServerList();
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), stored);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+             QStringList({ "filler", "usr_servers" }));
 }
 
 void tst_PxClientsManager::malformedFileGivesEmptyList()

@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include "associatedqfile.h"
+#include "pxsmalldisk.h"
 #include "tfile.h"
 #include "testhelpers.h"
 
@@ -39,6 +40,7 @@ private slots:
     void mappedFileSavedOverItself();
     void mappedMissingFileIsInvalid();
     void failedSaveKeepsOldFile();
+    void fullDiskKeepsOldFile();
     void buffersCallerArrayInPlace();
     void createdFileWithExistingContentIsLoaded();
     void mappedContentRefusesWrites();
@@ -331,6 +333,23 @@ void tst_TFile::mappedMissingFileIsInvalid()
     QCOMPARE(f.IsValid(), 0);
     QVERIFY(!f.IsReadOnly());
     QVERIFY(!QFile::exists(path));
+}
+
+void tst_TFile::fullDiskKeepsOldFile()
+{
+    const QString folder = m_dir->filePath(QStringLiteral("small"));
+    QVERIFY(QDir().mkpath(folder));
+    const PxSmallDisk disk(folder, 64);
+    if (!disk.isMounted())
+        QSKIP("a small file system needs root and mount");
+    const QString path = folder + QStringLiteral("/kept.txt");
+    QCOMPARE(WriteTestFile(path, QByteArray("old contents")), path);
+    QVERIFY(PxSmallDisk::fill(folder + QStringLiteral("/filler")));
+    // Small enough to sit in the save file's buffer until it is flushed.
+    TFile f(nullptr, 0, 0, BS_TEXT);
+    f << "new contents that the full disk cannot take";
+    QCOMPARE(f.SaveEx(W(path), nullptr), 0);
+    QCOMPARE(contentOf(path), QByteArray("old contents"));
 }
 
 void tst_TFile::failedSaveKeepsOldFile()

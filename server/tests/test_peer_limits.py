@@ -1,0 +1,221 @@
+"""The server program against faults and abuse from outside: stray files of
+unfinished saves, names XML cannot carry, running out of descriptors, a
+client that never reads its replies, and guessed passwords."""
+
+import os
+import socket
+import sys
+import time
+import unittest
+import xml.etree.ElementTree as ElementTree
+
+from pxpeer import (CMD_DELETE, CMD_GET, CMD_LIST, CMD_LOGIN, CMD_SAVE, PASSWORD, VERSION, Peer,
+                    Server, login_body, message, pack, unpack, welcome)
+
+PROGRAM = None
+
+
+def listed_names(body):
+    """The names of a list reply, read by an independent XML parser."""
+    root = ElementTree.fromstring(body)
+    assert root.tag == "projectlist"
+    assert int(root.get("number")) == len(root)
+    return [project.get("name") for project in root]
+
+
+class Running(unittest.TestCase):
+    """A server started per test with its own options, stopped cleanly."""
+
+    def setUp(self):
+        self.server = None
+        self.peers = []
+
+    def start(self, *options, **kwargs):
+        self.server = Server(PROGRAM, "--quiet", *options, **kwargs)
+
+    def tearDown(self):
+        for p in self.peers:
+            p.close()
+        if not self.server:
+            return
+        code = self.server.stop()
+        self.server.cleanup()
+        self.assertEqual(code, 0)
+
+    def peer(self, timeout=5.0):
+        p = Peer(self.server.port, timeout)
+        self.peers.append(p)
+        return p
+
+    def logged_in(self):
+        p = self.peer()
+        self.assertEqual(p.login(), (CMD_LOGIN, 118, b""))
+        return p
+
+    def assert_serves(self):
+        p = self.logged_in()
+        command, state, body = p.request(CMD_LIST)
+        self.assertEqual((command, state), (CMD_LIST, 1))
+        return listed_names(body)
+
+
+class StrayFiles(Running):
+    def test_unfinished_saves_are_cleared_and_never_served(self):
+        stored = os.urandom(200000)
+        self.start(files={"big": stored, "big.mtVMxe": stored[:1000], ".pxsave-QwErTy": b"x",
+                          "notes.txt": b"by hand"})
+        self.assertEqual(sorted(os.listdir(self.server.projects)), ["big", "notes.txt"])
+        self.assertEqual(self.assert_serves(), ["big", "notes.txt"])
+        p = self.logged_in()
+        self.assertEqual(p.request(CMD_DELETE, b"big.mtVMxe"), (CMD_DELETE, -1021, b""))
+        self.assertEqual(p.request(CMD_GET, b"big.mtVMxe"), (CMD_GET, -1021, b""))
+        # A listed name with a dot names its own file, not the project "notes".
+        self.assertEqual(p.request(CMD_SAVE, pack("notes", b"project"))[:2], (CMD_SAVE, 1))
+        self.assertEqual(p.request(CMD_DELETE, b"notes.txt"), (CMD_DELETE, 1, b""))
+        self.assertEqual(sorted(os.listdir(self.server.projects)), ["big", "notes"])
+        command, state, body = p.request(CMD_GET, b"big")
+        self.assertEqual((command, state), (CMD_GET, 1))
+        self.assertEqual(unpack(body)[1], stored)
+
+    def test_saves_leave_no_temporary_file(self):
+        self.start()
+        p = self.logged_in()
+        for size in (1, 70000, 3000000):
+            self.assertEqual(p.request(CMD_SAVE, pack("lesson.pxf", b"s" * size))[:2], (CMD_SAVE, 1))
+        self.assertEqual(os.listdir(self.server.projects), ["lesson"])
+
+
+class Names(Running):
+    def test_names_xml_cannot_carry_are_refused(self):
+        self.start(files={"hand\x02made": b"x", "kept": b"y"})
+        p = self.logged_in()
+        for name in ["bad\x01name", "\x1b[2J", "tab\x0bname", "x\ufffe", "\udc00x"]:
+            self.assertEqual(p.request(CMD_SAVE, pack_lenient(name, b"data")), (CMD_SAVE, -1021, b""), repr(name))
+        self.assertEqual(p.request(CMD_GET, b"bad\x01name"), (CMD_GET, -1021, b""))
+        self.assertEqual(p.request(CMD_SAVE, pack("fine name", b"data"))[:2], (CMD_SAVE, 1))
+        # Every other client can still read the list.
+        self.assertEqual(self.assert_serves(), ["fine name", "kept"])
+
+
+def pack_lenient(name, data):
+    """pack() for names that hold lone surrogates."""
+    text = name.encode("utf-16-be", "surrogatepass")
+    return len(text).to_bytes(4, "big") + text + len(data).to_bytes(4, "big") + data
+
+
+class Descriptors(Running):
+    def open_waiting(self, count):
+        conns = []
+        for _ in range(count):
+            conns.append(socket.create_connection(("127.0.0.1", self.server.port), timeout=10))
+        return conns
+
+    def handshake_all(self, conns):
+        for c in conns:
+            c.sendall(welcome(b"U"))
+        for c in conns:
+            self.assertEqual(c.recv(5), welcome(b"X"))
+
+    def test_out_of_descriptors_pauses_and_resumes(self):
+        self.start(nofile=40)
+        conns = self.open_waiting(60)
+        try:
+            before = self.server.cpu_seconds()
+            time.sleep(1.0)  # measuring the idle cost, not waiting for an event
+            self.assertLess(self.server.cpu_seconds() - before, 0.3)
+            # Connections closing make room: those still waiting get served.
+            for c in conns[:30]:
+                c.close()
+            self.handshake_all(conns[30:])
+        finally:
+            for c in conns:
+                c.close()
+        self.assert_serves()
+
+    def test_soft_limit_raised_to_hard_limit(self):
+        self.start(nofile=(40, 400))
+        conns = self.open_waiting(150)
+        try:
+            self.handshake_all(conns)
+        finally:
+            for c in conns:
+                c.close()
+        self.assert_serves()
+
+
+class SlowReader(Running):
+    LIMIT = 4 << 20
+    PROJECT = 4 << 20
+    FETCHES = 30
+
+    def test_replies_held_back_while_unread(self):
+        self.start("--reply-buffer-limit", str(self.LIMIT))
+        project = os.urandom(self.PROJECT)
+        p = self.logged_in()
+        self.assertEqual(p.request(CMD_SAVE, pack("big", project))[:2], (CMD_SAVE, 1))
+        start_rss = self.server.rss_kib()
+        p.send(message(CMD_GET, b"big") * self.FETCHES)
+        peak = start_rss
+        deadline = time.time() + 2.0
+        while time.time() < deadline:  # sampling memory while the client reads nothing
+            peak = max(peak, self.server.rss_kib())
+            time.sleep(0.05)
+        other = self.assert_serves()
+        self.assertEqual(other, ["big"])
+        for i in range(self.FETCHES):
+            command, state, body = p.read_reply()
+            self.assertEqual((command, state), (CMD_GET, 1), i)
+            self.assertEqual(unpack(body)[1], project, i)
+        if not self.server.sanitized():
+            # Unbounded, the thirty replies would hold 120 MiB at once.
+            self.assertLess(peak - start_rss, 40 * 1024, (start_rss, peak))
+
+
+class GuessedPasswords(Running):
+    DELAY_MS = 300
+    FREE = 5
+
+    def attempt(self, password):
+        p = self.peer(timeout=30)
+        self.assertEqual(p.handshake(), (b"X", VERSION))
+        started = time.monotonic()
+        _, state, _ = p.request(CMD_LOGIN, login_body(password=password))
+        return state, time.monotonic() - started
+
+    def test_failures_slow_down_further_logins(self):
+        self.start("--login-delay", str(self.DELAY_MS))
+        delay = self.DELAY_MS / 1000
+        for _ in range(self.FREE):
+            self.assertEqual(self.attempt("wrong")[0], -1019)
+        state, took = self.attempt("wrong")
+        self.assertEqual(state, -1019)
+        self.assertGreaterEqual(took, delay * 0.95)
+        state, took = self.attempt("guess")
+        self.assertEqual(state, -1019)
+        self.assertGreaterEqual(took, 2 * delay * 0.95)
+        # The right password still works, after the delay; then the count starts again.
+        state, took = self.attempt(PASSWORD)
+        self.assertEqual(state, 118)
+        self.assertGreaterEqual(took, 4 * delay * 0.95)
+        for _ in range(self.FREE):
+            self.assertEqual(self.attempt("wrong")[0], -1019)
+
+        # Guesses on parallel connections wait their turn, each longer.
+        waiting = []
+        for _ in range(3):
+            p = self.peer(timeout=30)
+            self.assertEqual(p.handshake(), (b"X", VERSION))
+            waiting.append(p)
+        started = time.monotonic()
+        for p in waiting:
+            p.send(message(CMD_LOGIN, login_body(password="parallel")))
+        for p in waiting:
+            self.assertEqual(p.read_reply()[1], -1019)
+        self.assertGreaterEqual(time.monotonic() - started, 7 * delay * 0.95)
+        for p in waiting:
+            self.assertTrue(p.is_closed())
+
+
+if __name__ == "__main__":
+    PROGRAM = sys.argv.pop(1)
+    unittest.main(verbosity=2)
