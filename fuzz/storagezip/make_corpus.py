@@ -78,6 +78,15 @@ def infozip():
             return f.read()
 
 
+def count_short(archive):
+    """The end record counts one record fewer than the directory holds, as a
+    16-bit count that wrapped does."""
+    end = bytearray(archive[-22:])
+    count = struct.unpack("<H", end[10:12])[0] - 1
+    end[8:12] = struct.pack("<HH", count, count)
+    return archive[:-22] + bytes(end)
+
+
 def main():
     out = sys.argv[1]
     os.makedirs(out, exist_ok=True)
@@ -103,6 +112,8 @@ def main():
         "overlap.zip": build([entry("0.bin", b"\0" * 4096)] +
                              [entry("%d.bin" % i, b"", 0, as_method=8, csize=0, usize=4096, offset=0)
                               for i in range(1, 8)]),
+        "many_small_bombs.zip": build([entry("%d.bin" % i, bytes(16 << 20)) for i in range(3)]),
+        "count_short.zip": count_short(good),
         "truncated_end.zip": good[:-7],
         "trailing_byte.zip": good + b"x",
     }

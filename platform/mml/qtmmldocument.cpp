@@ -1,6 +1,7 @@
 #include "qtmmldocument.h"
 
 #include <QDomDocument>
+#include <QImage>
 #include <QPainter>
 #include <QtMath>
 #include <qwt_mathml_text_engine.h>
@@ -15,6 +16,31 @@ const int EngineBasePointSize = 16;
 // coordinates; drawing the formula this far from the painter's origin keeps
 // such strays off the target; the bars are then drawn in their place.
 const qreal StrayOffset = 1.0e5;
+// Glyphs are measured at the engine's size; drawn larger or on a denser device
+// their edges may round this much further out.
+const qreal InkRoundingMargin = 1.0;
+
+// The bounding box of every pixel that is not fully transparent.
+QRect inkOf(const QImage &image)
+{
+    int left = image.width();
+    int right = -1;
+    int top = -1;
+    int bottom = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        const QRgb *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(row[x]) == 0)
+                continue;
+            left = qMin(left, x);
+            right = qMax(right, x);
+            if (top < 0)
+                top = y;
+            bottom = y;
+        }
+    }
+    return top < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
 }
 
 QtMmlDocument::QtMmlDocument()
@@ -28,6 +54,7 @@ void QtMmlDocument::clear()
 {
     m_content.clear();
     m_layoutSize = QSizeF();
+    m_box = QRectF();
     m_picture = QPicture();
 }
 
@@ -47,6 +74,7 @@ bool QtMmlDocument::setContent(const QString &text, QString *errorMsg, int *erro
         return failed(QStringLiteral("unknown entity or element"), 0, 0, errorMsg, errorLine, errorColumn);
     m_content = text;
     m_picture = record(marked);
+    m_box = QRectF(QPointF(0, 0), m_layoutSize) | inkBox();
     return true;
 }
 
@@ -54,6 +82,7 @@ bool QtMmlDocument::failed(const QString &message, int line, int column, QString
                            int *errorColumn)
 {
     m_layoutSize = QSizeF();
+    m_box = QRectF();
     if (errorMsg)
         *errorMsg = message;
     if (errorLine)
@@ -80,25 +109,51 @@ void QtMmlDocument::setBaseFontPointSize(int size)
 
 QSize QtMmlDocument::size() const
 {
-    if (m_layoutSize.isEmpty())
+    if (m_box.isEmpty())
         return QSize();
-    return QSize(qCeil(m_layoutSize.width() * scale()), qCeil(m_layoutSize.height() * scale()));
+    return QSize(qCeil(m_box.width() * scale()), qCeil(m_box.height() * scale()));
 }
 
 void QtMmlDocument::paint(QPainter *painter, const QPoint &pos) const
 {
-    if (m_layoutSize.isEmpty() || !painter)
+    if (m_box.isEmpty() || !painter)
         return;
     painter->save();
     painter->translate(pos);
     painter->scale(scale(), scale());
-    painter->translate(-StrayOffset, -StrayOffset);
+    replay(painter, -m_box.topLeft());
+    painter->restore();
+}
+
+// Draws the recorded formula with its layout origin at origin, in the engine's units.
+void QtMmlDocument::replay(QPainter *painter, const QPointF &origin) const
+{
+    painter->translate(origin.x() - StrayOffset, origin.y() - StrayOffset);
     // A picture replays scaled to the device's resolution; the layout is in pixels already.
     const qreal resolution = qreal(painter->device()->logicalDpiX()) / m_picture.logicalDpiX();
     painter->scale(1 / resolution, 1 / resolution);
     painter->setPen(Qt::black); // a picture keeps no state its recorder began with
     painter->drawPicture(0, 0, m_picture);
-    painter->restore();
+}
+
+// Where the formula puts ink, in layout coordinates. The engine lays rows out
+// with the font's ascent and descent, but a font's glyphs may reach beyond
+// them (the numerator of a fraction in Liberation Sans rises above the box),
+// and a formula must never paint outside the rectangle it claims.
+QRectF QtMmlDocument::inkBox() const
+{
+    const int margin = qCeil(m_layoutSize.height()) + 2;
+    QImage image(qCeil(m_layoutSize.width()) + 2 * margin, qCeil(m_layoutSize.height()) + 2 * margin,
+                 QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    replay(&painter, QPointF(margin, margin));
+    painter.end();
+    const QRect ink = inkOf(image);
+    if (ink.isNull())
+        return QRectF();
+    return QRectF(ink).translated(-margin, -margin).adjusted(-InkRoundingMargin, -InkRoundingMargin,
+                                                             InkRoundingMargin, InkRoundingMargin);
 }
 
 // Recorded once: the engine places root signs through the view transform,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPicture>
+#include <QRectF>
 #include <QSize>
 #include <QSizeF>
 #include <QString>
@@ -39,11 +40,14 @@ private:
     QPicture record(const QString &marked) const;
     void drawWithEngine(QPaintDevice *device, const QString &marked) const;
     void drawWithEngine(QPainter *painter, const QString &marked) const;
+    void replay(QPainter *painter, const QPointF &origin) const;
+    QRectF inkBox() const;
     qreal scale() const;
 
     std::unique_ptr<QwtMathMLTextEngine> m_engine;
     QString m_content;
     QSizeF m_layoutSize; // at the engine's own base size
+    QRectF m_box;        // what the formula covers, laid-out box and ink, at that size
     QPicture m_picture;  // the formula at that size
     int m_baseFontPointSize = 16;
 };

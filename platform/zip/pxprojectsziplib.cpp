@@ -62,6 +62,7 @@ qint16 PxProjectsZipLib::zip(const QString &folder, const QString &file, bool re
 
 qint16 PxProjectsZipLib::unZip(const QString &file, const QString &folder)
 {
+    const bool folderExisted = QFileInfo(folder).isDir();
     if (!QDir().mkpath(folder))
         return ZipTargetUnusable;
     const QString root = QFileInfo(folder).absoluteFilePath();
@@ -71,6 +72,8 @@ qint16 PxProjectsZipLib::unZip(const QString &file, const QString &folder)
         code = reader.check(root);
     if (code == ZipOk)
         code = reader.extractTo(root);
+    if (code != ZipOk && !folderExisted)
+        QDir().rmdir(root); // a refused archive leaves nothing behind
     return code;
 }
 

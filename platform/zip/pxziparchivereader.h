@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVector>
 #include <QtGlobal>
 
@@ -8,7 +9,9 @@ typedef struct zip zip_t;
 typedef struct zip_file zip_file_t;
 
 // Unpacks an archive into a folder. Every entry is checked before the first
-// byte is written, so a refused archive leaves nothing behind.
+// byte is written, and the entries are unpacked into a hidden folder inside
+// the target and moved into place only once all of them were read whole, so
+// a refused or damaged archive leaves nothing behind.
 class PxZipArchiveReader
 {
 public:
@@ -30,8 +33,14 @@ private:
     qint16 readEntry(quint64 index, const QString &root, quint64 *total);
     qint16 extractFile(const Entry &entry, const QString &path);
     qint16 copyData(zip_file_t *data, const Entry &entry, const QString &path);
+    qint16 moveIntoPlace(const QString &root, const QString &staging);
+    bool makeFolders(const QString &root, const QString &name);
+    void undoPlacing();
 
     QString m_file;
     zip_t *m_archive = nullptr;
+    quint64 m_archiveSize = 0;
     QVector<Entry> m_entries;
+    QStringList m_madeFolders; // by moveIntoPlace, in the order they were made
+    QStringList m_placedFiles; // new files moveIntoPlace put in the target
 };

@@ -48,6 +48,15 @@ bool PxZipEntryPolicy::isSaneTotal(quint64 totalSize)
     return totalSize <= s_maxTotalSize;
 }
 
+bool PxZipEntryPolicy::isSaneArchiveTotal(quint64 totalSize, quint64 archiveSize)
+{
+    if (!isSaneTotal(totalSize))
+        return false;
+    if (totalSize <= s_largeEntrySize)
+        return true;
+    return archiveSize > 0 && totalSize / archiveSize <= s_maxRatio;
+}
+
 bool PxZipEntryPolicy::staysInside(const QString &root, const QString &name)
 {
     QString path = root;

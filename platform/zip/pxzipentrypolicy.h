@@ -13,6 +13,9 @@ public:
     // The entry's declared size against its compressed size.
     static bool isSaneRatio(quint64 size, quint64 compressedSize);
     static bool isSaneTotal(quint64 totalSize);
+    // The whole archive's expanded size against its own size: up to the large
+    // entry size any archive may expand; beyond it, no more than the ratio.
+    static bool isSaneArchiveTotal(quint64 totalSize, quint64 archiveSize);
     // Nothing on the way from root to root + "/" + name may be a link.
     static bool staysInside(const QString &root, const QString &name);
 

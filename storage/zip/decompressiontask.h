@@ -10,14 +10,12 @@ struct DECOMPRESSION_TASK
     ZIP_LOCAL_HEADER* localHeader; // inside the mapped archive; null when unusable
     ZIP_CENTRAL_RECORD* entry;     // its central record; null for a refused name
     char16_t* targetPath;          // full output path; owned
-    TFile* output;                 // the decoded content while it is written; owned
     int state;                     // 0 ready, 3 failed
     char done;                     // 1 once the file is saved
 
     ~DECOMPRESSION_TASK()
     {
         delete[] targetPath;
-        delete output;
     }
 };
 #pragma pack(pop)

@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <algorithm>
 #include <vector>
 
@@ -15,6 +16,10 @@
 #include "zipspace.h"
 
 namespace {
+
+const unsigned long long kSmallArchiveBound = 32ULL << 20; // 32 MiB
+const unsigned long long kMaxArchiveRatio = 200;
+const unsigned long long kMaxArchiveTotal = 4ULL << 30; // 4 GiB
 
 bool isSeparator(QChar c)
 {
@@ -111,56 +116,90 @@ int addExtractionTask(ZIP_UNFOLD_NODE* node, void* context)
     return 0;
 }
 
-// Entries whose bytes overlap an earlier entry's are refused: honest
-// archives never share data, bombs do.
-void refuseOverlaps(ZIP_EXTRACTION* x)
+// The bytes of one entry, header and data, and what it decodes to (0 when
+// it cannot be decoded).
+struct Span
 {
-    struct Span
-    {
-        unsigned long long begin, end;
-        int task;
-    };
-    std::vector<Span> spans;
-    for (int i = 0; i < int(x->tasks->count); ++i) {
-        DECOMPRESSION_TASK& t = (*x->tasks)[i];
-        if (!t.localHeader)
-            continue;
-        ZIP_ENTRY_DATA d;
-        const unsigned long long begin = (unsigned long long)(reinterpret_cast<char*>(t.localHeader) - x->archive->data);
-        unsigned long long end = begin + sizeof(ZIP_LOCAL_HEADER);
-        if (GetEntryData(x->archive, t.localHeader, t.entry, x->entryAreaEnd, &d))
-            end = (unsigned long long)(d.data - x->archive->data) + d.compressedSize;
-        spans.push_back({ begin, end, i });
+    unsigned long long begin, end, size;
+    int index;
+};
+
+Span spanOf(TFile* archive, const ZIP_LOCAL_HEADER* h, const ZIP_CENTRAL_RECORD* r, unsigned int entryAreaEnd,
+            int index)
+{
+    const unsigned long long begin = (unsigned long long)(reinterpret_cast<const char*>(h) - archive->data);
+    Span span{ begin, begin + sizeof(ZIP_LOCAL_HEADER), 0, index };
+    ZIP_ENTRY_DATA d;
+    if (GetEntryData(archive, h, r, entryAreaEnd, &d)) {
+        span.end = (unsigned long long)(d.data - archive->data) + d.compressedSize;
+        span.size = d.uncompressedSize;
     }
+    return span;
+}
+
+// Marks, by index, the spans that begin inside an earlier one: honest
+// archives never share data, bombs do.
+std::vector<bool> overlapping(std::vector<Span> spans, int indices)
+{
     std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) {
-        return a.begin != b.begin ? a.begin < b.begin : a.task < b.task;
+        return a.begin != b.begin ? a.begin < b.begin : a.index < b.index;
     });
+    std::vector<bool> shared(size_t(indices), false);
     unsigned long long reached = 0;
     for (const Span& s : spans) {
         if (s.begin < reached)
-            refuse(&(*x->tasks)[s.task]);
+            shared[size_t(s.index)] = true;
         else
             reached = s.end;
     }
+    return shared;
 }
 
-bool writeNewFile(const QString& path, const char* data, unsigned int n, const QDateTime& time)
+void refuseOverlaps(ZIP_EXTRACTION* x)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        return false;
-    bool ok = (n == 0 || file.write(data, n) == qint64(n)) && file.flush();
-    if (ok && time.isValid()) // after the flush, which would stamp the file again
-        file.setFileTime(time, QFileDevice::FileModificationTime);
-    file.close();
-    ok = ok && file.error() == QFileDevice::NoError;
-    if (!ok)
-        file.remove(); // only ever the file this call created
-    return ok;
+    std::vector<Span> spans;
+    for (int i = 0; i < int(x->tasks->count); ++i) {
+        const DECOMPRESSION_TASK& t = (*x->tasks)[i];
+        if (t.localHeader)
+            spans.push_back(spanOf(x->archive, t.localHeader, t.entry, x->entryAreaEnd, i));
+    }
+    const std::vector<bool> shared = overlapping(spans, int(x->tasks->count));
+    for (int i = 0; i < int(x->tasks->count); ++i)
+        if (shared[size_t(i)])
+            refuse(&(*x->tasks)[i]);
 }
 
-// A new file is written in place; an existing one is replaced through a
-// temporary file, so a failed write never costs the old content.
+// What the entries that are not refused for sharing data expand to.
+unsigned long long expandedSize(const std::vector<Span>& spans, int records)
+{
+    const std::vector<bool> shared = overlapping(spans, records);
+    unsigned long long total = 0;
+    for (const Span& s : spans)
+        if (!shared[size_t(s.index)])
+            total += s.size;
+    return total;
+}
+
+bool writeBlock(void* context, const char* data, unsigned int length)
+{
+    return static_cast<QFileDevice*>(context)->write(data, length) == qint64(length);
+}
+
+// Streams the entry into an open file; the modification time is set after
+// the last write, which would stamp the file again.
+bool streamInto(QFileDevice* file, const ZIP_ENTRY_DATA& d, const QDateTime& time)
+{
+    if (!StreamEntry(&d, writeBlock, file) || !file->flush())
+        return false;
+    if (time.isValid())
+        file->setFileTime(time, QFileDevice::FileModificationTime);
+    return file->error() == QFileDevice::NoError;
+}
+
+// A new file is written in place and removed again when the entry fails; an
+// existing one is replaced through a temporary file, so a failed entry never
+// costs the old content. Either way the entry passes through memory one
+// block at a time.
 bool saveOutput(DECOMPRESSION_TASK* task, const ZIP_ENTRY_DATA& d)
 {
     const QString path = QPathOf(task->targetPath);
@@ -169,10 +208,26 @@ bool saveOutput(DECOMPRESSION_TASK* task, const ZIP_ENTRY_DATA& d)
         return false;
     sl_FILETIME written;
     DosDateTimeToFileTime(d.date, d.time, &written);
-    if (!info.exists())
-        return writeNewFile(path, task->output->data, unsigned(task->output->count), FILETIME_to_QDateTime(&written));
-    sl_FILETIME* times[3] = { nullptr, nullptr, written.dwLowDateTime || written.dwHighDateTime ? &written : nullptr };
-    return task->output->SaveEx(task->targetPath, times) == 1;
+    const QDateTime time =
+        written.dwLowDateTime || written.dwHighDateTime ? FILETIME_to_QDateTime(&written) : QDateTime();
+    if (info.exists()) {
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            return false;
+        if (streamInto(&file, d, time))
+            return file.commit();
+        file.cancelWriting();
+        return false;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return false;
+    bool ok = streamInto(&file, d, time);
+    file.close();
+    ok = ok && file.error() == QFileDevice::NoError;
+    if (!ok)
+        file.remove(); // only ever the file this call created
+    return ok;
 }
 
 bool extractOne(DECOMPRESSION_TASK* task, TFile* archive, unsigned int entryAreaEnd)
@@ -183,17 +238,19 @@ bool extractOne(DECOMPRESSION_TASK* task, TFile* archive, unsigned int entryArea
         return false;
     if (d.method > 8 || !ZipMethods[d.method])
         return false;
-    // Decoded in memory first: nothing on disk changes for a corrupt entry.
-    task->output = new TFile(nullptr, d.uncompressedSize, 0, BS_BINARY);
-    if (!task->output->data || task->output->capacity < (long long)d.uncompressedSize)
-        return false;
-    task->output->count = d.uncompressedSize;
-    if (!DecodeEntry(&d, task->output->data))
-        return false;
     if (!saveOutput(task, d))
         return false;
     task->done = 1;
     return true;
+}
+
+// Up to kSmallArchiveBound any archive may expand; beyond it, no more than
+// kMaxArchiveRatio times its own size, and never beyond kMaxArchiveTotal.
+bool saneExpansion(unsigned long long total, unsigned long long archiveSize)
+{
+    if (total > kMaxArchiveTotal)
+        return false;
+    return total <= kSmallArchiveBound || (archiveSize > 0 && total / archiveSize <= kMaxArchiveRatio);
 }
 
 } // namespace
@@ -218,8 +275,6 @@ int PrepareExtraction(const char16_t* archive, const char16_t* folder, ZIP_EXTRA
     const int what = WhatAboutPath(UnitsOf(target));
     if (what != PATH_FOLDER && what != PATH_ROOT_PARENT)
         return ZIP_TARGET_UNUSABLE;
-    if (!QFileInfo(target).isDir() && !QDir().mkdir(target))
-        return ZIP_TARGET_UNUSABLE;
     ZIP_CENTRAL_RECORD* record = nullptr;
     const int count = FindEndRecord(out->archive, &record);
     unsigned int begin = 0;
@@ -230,11 +285,14 @@ int PrepareExtraction(const char16_t* archive, const char16_t* folder, ZIP_EXTRA
     out->tree->children = new Buffer<ZIP_UNFOLD_NODE*>(10, 10);
     out->tasks = new ObjectArray<DECOMPRESSION_TASK>(50, 50);
     const QString base = target.endsWith(QLatin1Char('/')) ? target : target + QLatin1Char('/');
+    std::vector<Span> spans;
     // Every record must lie whole inside the central directory.
     for (int i = 0; i < count; ++i) {
         ZIP_CENTRAL_RECORD* next = NextCentralRecord(record, centralEnd);
         if (!next || record->signature != ZIP_CENTRAL_SIGNATURE)
             return ZIP_FILE_FAILED;
+        if (const ZIP_LOCAL_HEADER* h = LocalHeaderOf(out->archive, record, out->entryAreaEnd))
+            spans.push_back(spanOf(out->archive, h, record, out->entryAreaEnd, i));
         const QString name = nameOf(record);
         const bool folderRecord = isFolderRecord(record, name);
         ZIP_UNFOLD_NODE* node =
@@ -245,6 +303,15 @@ int PrepareExtraction(const char16_t* archive, const char16_t* folder, ZIP_EXTRA
             refuse(addTask(out, record, base + name)); // reported among the failed files
         record = next;
     }
+    // The records must fill the directory: one that goes on past the end
+    // record's count (a 16-bit count that wrapped) hides entries.
+    if (reinterpret_cast<const char*>(record) != centralEnd)
+        return ZIP_FILE_FAILED;
+    // Entries that are each small can still add up to a bomb.
+    if (!saneExpansion(expandedSize(spans, count), (unsigned long long)out->archive->count))
+        return ZIP_FILE_FAILED;
+    if (!QFileInfo(target).isDir() && !QDir().mkdir(target))
+        return ZIP_TARGET_UNUSABLE;
     WalkTree(out->tree, [](ZIP_UNFOLD_NODE* node, void* total) {
         if (!node->isFolder() && node->entry)
             *static_cast<double*>(total) += node->entry->uncompressedSize;
@@ -271,15 +338,12 @@ int ExtractTasks(ObjectArray<DECOMPRESSION_TASK>* tasks, unsigned int entryAreaE
             task.state = TASK_FAILED;
             result = ZIP_FILE_FAILED;
         }
-        const unsigned int length = ok ? unsigned(task.output->count) : 0;
-        delete task.output;
-        task.output = nullptr;
         if (job) {
             ZIP_ENTRY_DATA d;
             const unsigned int size = task.localHeader && GetEntryData(archive, task.localHeader, task.entry, entryAreaEnd, &d)
                                           ? d.uncompressedSize
                                           : 0;
-            if (ReportFile(job, task.targetPath, length, size, ok)) {
+            if (ReportFile(job, task.targetPath, ok ? size : 0, size, ok)) {
                 if (result != ZIP_FILE_FAILED && i != n - 1)
                     result = ZIP_CANCELLED;
                 break;

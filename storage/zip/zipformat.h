@@ -136,3 +136,11 @@ PXPROJECTS_ZIP_EXPORT bool GetEntryData(TFile* archive, const ZIP_LOCAL_HEADER* 
                                         unsigned int entryAreaEnd, ZIP_ENTRY_DATA* out);
 // Decodes an entry into dst (exactly uncompressedSize bytes) and checks its CRC; 1 on success.
 PXPROJECTS_ZIP_EXPORT int DecodeEntry(const ZIP_ENTRY_DATA* entry, char* dst);
+
+// Takes one block of an entry's content; false stops the decoding.
+typedef bool (*ZIP_SINK)(void* context, const char* data, unsigned int length);
+// Decodes an entry block by block into sink, so memory stays bounded whatever
+// the entry's size; 1 when it gave exactly uncompressedSize bytes (never more
+// reach the sink) and its CRC matches. The sink may have taken blocks of a
+// failed entry.
+PXPROJECTS_ZIP_EXPORT int StreamEntry(const ZIP_ENTRY_DATA* entry, ZIP_SINK sink, void* context);

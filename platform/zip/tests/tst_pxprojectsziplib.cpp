@@ -164,6 +164,9 @@ private slots:
     void expansionBeyondBoundsRefused();
     void damagedArchiveFails_data();
     void damagedArchiveFails();
+    void forgedLayoutRefused_data();
+    void forgedLayoutRefused();
+    void refusedArchiveLeavesNoFolder();
 
 private:
     QString path(const QString &relative) const { return m_dir->filePath(relative); }
@@ -467,7 +470,48 @@ void tst_PxProjectsZipLib::damagedArchiveFails()
     QVERIFY(writeFile(path("doc.zip"), bytes));
 
     QVERIFY(PxProjectsZipLib::unZip(path("doc.zip"), path("out")) != 0);
-    QVERIFY(QFileInfo(path("out/a.txt")).size() <= 1000 || !lieAboutSize);
+    QVERIFY(entriesOf(path("out")).isEmpty());
+}
+
+// Archives written byte by byte whose directory lies about where entries are
+// or how many there are (see data/make_hostile_archive.py). Each begins with a
+// harmless "good.txt", which must not replace the file already in the target.
+void tst_PxProjectsZipLib::forgedLayoutRefused_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("code");
+    const int failed = PxProjectsZipLib::ZipEntryFailed;
+    QTest::newRow("records sharing one entry's data") << "shared-data" << failed;
+    // 127 records on one 1 MiB entry of zeros: 127 MiB from 8 KB.
+    QTest::newRow("records sharing one bomb entry") << "shared-bomb" << failed;
+    QTest::newRow("an entry inside another's data") << "partial-overlap" << failed;
+    // 8 entries of 16 MiB of zeros, each small enough alone: 128 MiB from 130 KB.
+    QTest::newRow("many small bombs") << "separate-bomb" << int(PxProjectsZipLib::ZipTooLarge);
+    QTest::newRow("data running into the directory") << "past-directory" << failed;
+    // 70,000 entries, the end record's 16-bit count wrapped to 4,464.
+    QTest::newRow("entry count wrapped") << "wrapped-count" << failed;
+    QTest::newRow("last entry damaged") << "bad-crc-last" << failed;
+}
+
+void tst_PxProjectsZipLib::forgedLayoutRefused()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, code);
+    const QString script = QStringLiteral(PX_TEST_DATA_DIR "/make_hostile_archive.py");
+    QCOMPARE(runTool(python(), {script, kind, path("hostile.zip")}), 0);
+    QVERIFY(writeFile(path("out/good.txt"), "precious"));
+
+    QCOMPARE(int(PxProjectsZipLib::unZip(path("hostile.zip"), path("out"))), code);
+    QCOMPARE(entriesOf(path("out")), QStringList({"good.txt"}));
+    QCOMPARE(readFile(path("out/good.txt")), QByteArray("precious"));
+}
+
+void tst_PxProjectsZipLib::refusedArchiveLeavesNoFolder()
+{
+    const QString script = QStringLiteral(PX_TEST_DATA_DIR "/make_hostile_archive.py");
+    QCOMPARE(runTool(python(), {script, "bad-crc-last", path("hostile.zip")}), 0);
+    QVERIFY(PxProjectsZipLib::unZip(path("hostile.zip"), path("new/out")) != 0);
+    QVERIFY(!QFileInfo::exists(path("new/out")));
 }
 
 QTEST_GUILESS_MAIN(tst_PxProjectsZipLib)

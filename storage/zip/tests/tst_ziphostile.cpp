@@ -26,6 +26,9 @@ private slots:
     void zipSlip();
     void linkInTargetIsNotFollowed();
     void overlappingEntriesBomb();
+    void manySmallBombs();
+    void wrappedEntryCount();
+    void largeEntryStreamsWhole();
     void expansionBeyondDeclaredSize();
     void corruptEntryKeepsExistingFile_data();
     void corruptEntryKeepsExistingFile();
@@ -158,6 +161,55 @@ void tst_ZipHostile::overlappingEntriesBomb()
     QCOMPARE(extract(buildZip(entries)), 3);
     const ZipTree written = readTree(target());
     QCOMPARE(written.keys(), QStringList({ "0.bin" }));
+}
+
+void tst_ZipHostile::manySmallBombs()
+{
+    // Each entry alone is an honest 1000:1 stream of zeros; together 128 MiB
+    // come out of an archive of 130 KB. Nothing at all is written.
+    const RawZipEntry zeros = deflated("0.bin", QByteArray(16 << 20, '\0'));
+    QList<RawZipEntry> entries{ stored("good.txt", "good") };
+    for (int i = 0; i < 8; ++i) {
+        RawZipEntry copy = zeros;
+        copy.name = QString::number(i) + ".bin";
+        entries << copy;
+    }
+    QCOMPARE(extract(buildZip(entries)), 3);
+    QCOMPARE(readTree(m_dir->filePath("box")), ZipTree());
+}
+
+void tst_ZipHostile::wrappedEntryCount()
+{
+    // 70,000 entries: the end record's 16-bit count says 4,464, and a reader
+    // that trusts it unpacks the first 4,464 as if they were all.
+    QList<RawZipEntry> entries;
+    for (int i = 0; i < 70000; ++i)
+        entries << stored(QString("f/%1.txt").arg(i, 5, 10, QChar('0')), "x");
+    const QByteArray archive = buildZip(entries);
+    QCOMPARE(qFromLittleEndian<quint16>(archive.constData() + archive.size() - 12), quint16(70000 & 0xFFFF));
+    QCOMPARE(extract(archive), 3);
+    QCOMPARE(readTree(m_dir->filePath("box")), ZipTree());
+}
+
+void tst_ZipHostile::largeEntryStreamsWhole()
+{
+    // Many decoding blocks long; damaged in its last block, so earlier blocks
+    // are already on disk when the damage shows.
+    QByteArray content;
+    for (int i = 0; content.size() < (6 << 20); ++i)
+        content += QByteArray::number(i) + ' ';
+    const RawZipEntry whole = deflated("big.txt", content);
+    QCOMPARE(extract(buildZip({ whole })), 0);
+    QCOMPARE(readFile(target() + "/big.txt"), content);
+
+    QVERIFY(QFile::remove(target() + "/big.txt"));
+    RawZipEntry damaged = whole;
+    damaged.crc ^= 1;
+    QVERIFY(writeFile(target() + "/kept.txt", "precious"));
+    RawZipEntry replacing = damaged;
+    replacing.name = "kept.txt";
+    QCOMPARE(extract(buildZip({ damaged, replacing })), 3);
+    QCOMPARE(readTree(target()), ZipTree({ { "kept.txt", "precious" } }));
 }
 
 void tst_ZipHostile::expansionBeyondDeclaredSize()
