@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QPair>
+#include <QTcpServer>
+
+class QTcpSocket;
+
+// A web service stand-in on 127.0.0.1 (a free port) for the tests: records
+// every request exactly as received and answers each path as told.
+class PxTestHttpServer : public QObject
+{
+    Q_OBJECT
+public:
+    enum Framing { ContentLength, Chunked, CloseDelimited, Silent, Garbage };
+
+    struct Answer {
+        int status = 200;
+        QByteArray body;
+        Framing framing = ContentLength;
+    };
+
+    struct Request {
+        QByteArray head; // request line and header lines with the empty line
+        QByteArray requestLine;
+        QList<QPair<QByteArray, QByteArray>> headers;
+        QByteArray body;
+    };
+
+    explicit PxTestHttpServer(QObject *parent = nullptr);
+    ~PxTestHttpServer() override;
+
+    bool listen();
+    void close();
+    quint16 port() const;
+
+    void setAnswer(const QByteArray &path, const Answer &answer);
+    static Answer answer(int status, const QByteArray &body = QByteArray(),
+                         Framing framing = ContentLength);
+
+    int connectionCount() const { return m_connections; }
+    const QList<Request> &requests() const { return m_requests; }
+
+signals:
+    void requestReceived();
+
+private:
+    void onNewConnection();
+    void onReadyRead(QTcpSocket *socket);
+    void reply(QTcpSocket *socket, const Request &request);
+
+    QTcpServer m_server;
+    QHash<QByteArray, Answer> m_answers;
+    QHash<QTcpSocket *, QByteArray> m_buffers;
+    QList<Request> m_requests;
+    int m_connections = 0;
+};

@@ -1,0 +1,308 @@
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <QtTest>
+
+#include "pxhttpassistance.h"
+#include "pxtesthttpserver.h"
+
+class tst_PxHttpAssistance : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void requestHead_data();
+    void requestHead();
+    void versionIsFormEncoded();
+    void updateAnswers_data();
+    void updateAnswers();
+    void downloadWritesTarget_data();
+    void downloadWritesTarget();
+    void downloadWithoutTargetSendsNothing();
+    void refusedHost_data();
+    void refusedHost();
+    void acceptedHost_data();
+    void acceptedHost();
+    void silentServerTimesOut();
+    void zeroTimeoutEndsFirstWait();
+    void cancelBeforeStart();
+    void cancelDuringWait();
+    void connectionRefusedIsClientError();
+    void callsInARowUseFreshConnections();
+    void strFromCodeIsEmpty();
+
+private:
+    PxTestHttpServer *m_server = nullptr;
+};
+
+void tst_PxHttpAssistance::init()
+{
+    m_server = new PxTestHttpServer;
+    QVERIFY(m_server->listen());
+}
+
+void tst_PxHttpAssistance::cleanup()
+{
+    delete m_server;
+    m_server = nullptr;
+}
+
+void tst_PxHttpAssistance::requestHead_data()
+{
+    QTest::addColumn<bool>("download");
+    QTest::addColumn<QByteArray>("head");
+    QTest::addColumn<QByteArray>("body");
+    const QByteArray check = "version=20140124&product=quizsmith&os=Linux";
+    const QByteArray fetch = "product=quizsmith&os=Linux";
+    QTest::newRow("update check") << false
+        << QByteArray("POST /be/launcher/version/ HTTP/1.1\r\n"
+                      "Host: 127.0.0.1\r\n"
+                      "User-Agent: User Agent\r\n"
+                      "Content-Type: application/x-www-form-urlencoded\r\n"
+                      "Content-Length: " + QByteArray::number(check.size()) + "\r\n\r\n")
+        << check;
+    QTest::newRow("update download") << true
+        << QByteArray("POST /be/launcher/update/ HTTP/1.1\r\n"
+                      "Host: 127.0.0.1\r\n"
+                      "User-Agent: User Agent\r\n"
+                      "Content-Type: application/x-www-form-urlencoded\r\n"
+                      "Content-Length: " + QByteArray::number(fetch.size()) + "\r\n\r\n")
+        << fetch;
+}
+
+void tst_PxHttpAssistance::requestHead()
+{
+    QFETCH(bool, download);
+    QFETCH(QByteArray, head);
+    QFETCH(QByteArray, body);
+    PxHttpAssistance service(QStringLiteral("127.0.0.1"), m_server->port());
+    bool cancel = false;
+    QBuffer target;
+    target.open(QIODevice::WriteOnly);
+    const qint16 result = download
+        ? service.getUpdate(PxUtils::Quizsmith, PxUtils::Linux, &target, 5000, cancel)
+        : service.checkForUpdate(QStringLiteral("20140124"), PxUtils::Quizsmith, PxUtils::Linux,
+                                 5000, cancel);
+    QCOMPARE(result, qint16(0));
+    QCOMPARE(m_server->requests().size(), 1);
+    QCOMPARE(m_server->requests().first().head, head);
+    QCOMPARE(m_server->requests().first().body, body);
+}
+
+void tst_PxHttpAssistance::versionIsFormEncoded()
+{
+    PxHttpAssistance service(QStringLiteral("127.0.0.1"), m_server->port());
+    bool cancel = false;
+    QCOMPARE(service.checkForUpdate(QStringLiteral("2014 01&x=é"), PxUtils::Editor,
+                                    PxUtils::Windows, 5000, cancel), qint16(0));
+    QCOMPARE(m_server->requests().size(), 1);
+    const PxTestHttpServer::Request &request = m_server->requests().first();
+    const QByteArray body = "version=2014%2001%26x%3D%C3%A9&product=editor&os=Windows";
+    QCOMPARE(request.body, body);
+    QVERIFY(request.head.contains("\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n"));
+}
+
+void tst_PxHttpAssistance::updateAnswers_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<int>("framing");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("200 with body: newer build") << 200 << QByteArray("1.2.3") << int(PxTestHttpServer::ContentLength) << 1;
+    QTest::newRow("200 one byte: newer build") << 200 << QByteArray("0") << int(PxTestHttpServer::ContentLength) << 1;
+    QTest::newRow("200 empty: nothing newer") << 200 << QByteArray() << int(PxTestHttpServer::ContentLength) << 0;
+    QTest::newRow("404") << 404 << QByteArray() << int(PxTestHttpServer::ContentLength) << -12;
+    QTest::newRow("500 with body") << 500 << QByteArray("oops") << int(PxTestHttpServer::ContentLength) << -12;
+    QTest::newRow("chunked body") << 200 << QByteArray("abcdef") << int(PxTestHttpServer::Chunked) << 1;
+    QTest::newRow("chunked empty") << 200 << QByteArray() << int(PxTestHttpServer::Chunked) << 0;
+    QTest::newRow("body until close") << 200 << QByteArray("x") << int(PxTestHttpServer::CloseDelimited) << 1;
+    QTest::newRow("empty until close") << 200 << QByteArray() << int(PxTestHttpServer::CloseDelimited) << 0;
+    QTest::newRow("no valid answer head") << 200 << QByteArray() << int(PxTestHttpServer::Garbage) << -12;
+}
+
+void tst_PxHttpAssistance::updateAnswers()
+{
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
+    QFETCH(int, framing);
+    QFETCH(int, expected);
+    m_server->setAnswer("/be/launcher/version/",
+                        PxTestHttpServer::answer(status, body, PxTestHttpServer::Framing(framing)));
+    PxHttpAssistance service(QStringLiteral("127.0.0.1"), m_server->port());
+    bool cancel = false;
+    QCOMPARE(int(service.checkForUpdate(QStringLiteral("20140124"), PxUtils::Quizsmith,
+                                        PxUtils::Linux, 5000, cancel)), expected);
+}
+
+void tst_PxHttpAssistance::downloadWritesTarget_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("framing");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("200") << 200 << int(PxTestHttpServer::ContentLength) << 0;
+    QTest::newRow("200 chunked") << 200 << int(PxTestHttpServer::Chunked) << 0;
+    QTest::newRow("404 body still written") << 404 << int(PxTestHttpServer::ContentLength) << -12;
+}
+
+void tst_PxHttpAssistance::downloadWritesTarget()
+{
+    QFETCH(int, status);
+    QFETCH(int, framing);
+    QFETCH(int, expected);
+    QByteArray payload(70000, '\0');
+    for (int i = 0; i < payload.size(); ++i)
+        payload[i] = char(i * 7 + i / 251);
+    m_server->setAnswer("/be/launcher/update/",
+                        PxTestHttpServer::answer(status, payload, PxTestHttpServer::Framing(framing)));
+    PxHttpAssistance service(QStringLiteral("127.0.0.1"), m_server->port());
+    bool cancel = false;
+    QBuffer target;
+    QVERIFY(target.open(QIODevice::WriteOnly));
+    target.write("kept:");
+    QCOMPARE(int(service.getUpdate(PxUtils::Quizsmith, PxUtils::Linux, &target, 5000, cancel)),
+             expected);
+    QVERIFY(target.isOpen());
+    QCOMPARE(target.data(), QByteArray("kept:") + payload);
+}
+
+void tst_PxHttpAssistance::downloadWithoutTargetSendsNothing()
+{
+    PxHttpAssistance service(QStringLiteral("127.0.0.1"), m_server->port());
+    bool cancel = false;
+    QCOMPARE(service.getUpdate(PxUtils::Quizsmith, PxUtils::Linux, nullptr, 5000, cancel),
+             qint16(-15));
+    QTest::qWait(50); // let a stray connection reach the server if there were one
+    QCOMPARE(m_server->connectionCount(), 0);
+}
+
+void tst_PxHttpAssistance::refusedHost_data()
+{
+    QTest::addColumn<QString>("host");
+    QTest::newRow("empty") << QString();
+    QTest::newRow("CR LF header injection") << QStringLiteral("127.0.0.1\r\nX-Evil: 1");
+    QTest::newRow("line feed") << QStringLiteral("127.0.0.1\n");
+    QTest::newRow("trailing blank") << QStringLiteral("127.0.0.1 ");
+    QTest::newRow("inner blank") << QStringLiteral("evil host");
+    QTest::newRow("slash") << QStringLiteral("127.0.0.1/x");
+    QTest::newRow("user info") << QStringLiteral("user@127.0.0.1");
+    QTest::newRow("port") << QStringLiteral("127.0.0.1:80");
+    QTest::newRow("scheme") << QStringLiteral("http://127.0.0.1");
+    QTest::newRow("bare IPv6") << QStringLiteral("::1");
+}
+
+void tst_PxHttpAssistance::refusedHost()
+{
+    QFETCH(QString, host);
+    QVERIFY(!PxHttpAssistance::isValidHost(host));
+    PxHttpAssistance service(host, m_server->port());
+    bool cancel = false;
+    QBuffer target;
+    target.open(QIODevice::WriteOnly);
+    QCOMPARE(service.checkForUpdate(QStringLiteral("1"), PxUtils::Quizsmith, PxUtils::Linux,
+                                    5000, cancel), qint16(-14));
+    QCOMPARE(service.getUpdate(PxUtils::Quizsmith, PxUtils::Linux, &target, 5000, cancel),
+             qint16(-14));
+    QTest::qWait(50);
+    QCOMPARE(m_server->connectionCount(), 0);
+}
+
+void tst_PxHttpAssistance::acceptedHost_data()
+{
+    QTest::addColumn<QString>("host");
+    QTest::newRow("IPv4") << QStringLiteral("127.0.0.1");
+    QTest::newRow("name") << QStringLiteral("service.example.org");
+    QTest::newRow("name with dash and underscore") << QStringLiteral("my-host_1");
+    QTest::newRow("bracketed IPv6") << QStringLiteral("[::1]");
+}
+
+void tst_PxHttpAssistance::acceptedHost()
+{
+    QFETCH(QString, host);
+    QVERIFY(PxHttpAssistance::isValidHost(host));
+}
+
+void tst_PxHttpAssistance::silentServerTimesOut()
+{
+    m_server->setAnswer("/be/launcher/version/",
+                        PxTestHttpServer::answer(200, QByteArray(), PxTestHttpServer::Silent));
+    PxHttpAssistance service(QStringLiteral("127.0.0.1"), m_server->port());
+    bool cancel = false;
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(service.checkForUpdate(QStringLiteral("1"), PxUtils::Quizsmith, PxUtils::Linux,
+                                    300, cancel), qint16(-10));
+    QVERIFY(clock.elapsed() >= 300);
+    QCOMPARE(m_server->requests().size(), 1);
+}
+
+void tst_PxHttpAssistance::zeroTimeoutEndsFirstWait()
+{
+    PxHttpAssistance service(QStringLiteral("127.0.0.1"), m_server->port());
+    bool cancel = false;
+    QCOMPARE(service.checkForUpdate(QStringLiteral("1"), PxUtils::Quizsmith, PxUtils::Linux,
+                                    0, cancel), qint16(-10));
+    QTest::qWait(50);
+    QCOMPARE(m_server->connectionCount(), 0);
+}
+
+void tst_PxHttpAssistance::cancelBeforeStart()
+{
+    PxHttpAssistance service(QStringLiteral("127.0.0.1"), m_server->port());
+    bool cancel = true;
+    QStringList replies{QStringLiteral("untouched")};
+    QCOMPARE(service.checkForUpdate(QStringLiteral("1"), PxUtils::Quizsmith, PxUtils::Linux,
+                                    5000, cancel), qint16(-11));
+    QTemporaryDir logs;
+    QCOMPARE(service.sendLogs(logs.path(), replies, 5000, cancel), qint16(-11));
+    QCOMPARE(replies, QStringList{QStringLiteral("untouched")});
+    QTest::qWait(50);
+    QCOMPARE(m_server->connectionCount(), 0);
+}
+
+void tst_PxHttpAssistance::cancelDuringWait()
+{
+    m_server->setAnswer("/be/launcher/version/",
+                        PxTestHttpServer::answer(200, QByteArray(), PxTestHttpServer::Silent));
+    PxHttpAssistance service(QStringLiteral("127.0.0.1"), m_server->port());
+    bool cancel = false;
+    connect(m_server, &PxTestHttpServer::requestReceived, this, [&cancel]() { cancel = true; });
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(service.checkForUpdate(QStringLiteral("1"), PxUtils::Quizsmith, PxUtils::Linux,
+                                    30000, cancel), qint16(-11));
+    QVERIFY2(clock.elapsed() < 20000, "the cancel flag must end the wait, not the time-out");
+}
+
+void tst_PxHttpAssistance::connectionRefusedIsClientError()
+{
+    const quint16 port = m_server->port();
+    m_server->close();
+    PxHttpAssistance service(QStringLiteral("127.0.0.1"), port);
+    bool cancel = false;
+    QCOMPARE(service.checkForUpdate(QStringLiteral("1"), PxUtils::Quizsmith, PxUtils::Linux,
+                                    5000, cancel), qint16(-13));
+}
+
+void tst_PxHttpAssistance::callsInARowUseFreshConnections()
+{
+    m_server->setAnswer("/be/launcher/version/", PxTestHttpServer::answer(200, "new"));
+    PxHttpAssistance service(QStringLiteral("127.0.0.1"), m_server->port());
+    bool cancel = false;
+    QCOMPARE(service.checkForUpdate(QStringLiteral("1"), PxUtils::Quizsmith, PxUtils::Linux,
+                                    5000, cancel), qint16(1));
+    QCOMPARE(service.checkForUpdate(QStringLiteral("1"), PxUtils::Quizsmith, PxUtils::Linux,
+                                    5000, cancel), qint16(1));
+    QCOMPARE(m_server->connectionCount(), 2);
+    QCOMPARE(m_server->requests().size(), 2);
+}
+
+void tst_PxHttpAssistance::strFromCodeIsEmpty()
+{
+    PxHttpAssistance service(QStringLiteral("127.0.0.1"), 80);
+    for (const int code : {0, 1, -10, -11, -12, -13, -14, -15, -16, -50})
+        QVERIFY(service.strFromCode(quint16(code)).isEmpty());
+}
+
+QTEST_MAIN(tst_PxHttpAssistance)
+#include "tst_pxhttpassistance.moc"

@@ -1,0 +1,3 @@
+# Editing, scenario and simple test dialogs.
+set(sources
+)
