@@ -1,0 +1,203 @@
+#include "pxabstractquestion.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+#include "pxtestscreen.h"
+
+PxAbstractQuestion::PxAbstractQuestion(QWidget *parent)
+    : QWidget(parent)
+    , number(0)
+    , shufling(false)
+    , tries(1)
+    , type(0)
+    , rightNotification(tr("It's correct"))
+    , wrongNotification(tr("It's incorrect"))
+    , picturePath(QString())
+    , objectPath(QString())
+    , selected(false)
+    , correct(false)
+    , score(1)
+    , userResponse(QString())
+    , maxScore(0)
+    , passingScore(1)
+    , currentScore(0)
+    , visited(false)
+    , numberLabel(new QLabel)
+    , textLabel(new QLabel)
+    , typeLabel(new QLabel)
+    , markersLabel(new QLabel(tr("Markers:")))
+    , scoreLabel(new QLabel)
+    , resolutionCoefficient(calculateResolutionCoefficient())
+    , dpiCoefficient(calculateDpiCoefficient())
+{
+    setMinimumSize(200, 150);
+    setMaximumSize(480, 200);
+
+    auto *mainLayout = new QVBoxLayout(this);
+    mainLayout->setContentsMargins(0, 6, 0, 15);
+    mainLayout->setSpacing(0);
+
+    auto *firstRow = new QHBoxLayout;
+    firstRow->setContentsMargins(5, 0, 0, 0);
+    numberLabel->setMinimumSize(25, 80);
+    numberLabel->setMaximumSize(30, 80);
+    numberLabel->setAlignment(Qt::AlignTop);
+    textLabel->setMinimumHeight(80);
+    textLabel->setMaximumHeight(80);
+    textLabel->setWordWrap(true);
+    textLabel->setAlignment(Qt::AlignTop);
+    firstRow->addWidget(numberLabel);
+    firstRow->addWidget(textLabel);
+
+    auto *secondRow = new QHBoxLayout;
+    secondRow->setContentsMargins(0, 0, 0, 0);
+    const int labelMargin = int(10 / dpiCoefficient);
+    typeLabel->setObjectName(QStringLiteral("blueLabel"));
+    typeLabel->setMinimumHeight(50);
+    typeLabel->setAlignment(Qt::AlignCenter);
+    typeLabel->setMargin(labelMargin);
+    scoreLabel->setObjectName(QStringLiteral("blueLabel"));
+    scoreLabel->setText(tr("Score: ") + QString::number(score));
+    scoreLabel->setMinimumSize(70, 50);
+    scoreLabel->setMaximumWidth(100);
+    scoreLabel->setAlignment(Qt::AlignCenter);
+    scoreLabel->setMargin(labelMargin);
+    secondRow->addWidget(typeLabel);
+    secondRow->addWidget(scoreLabel);
+
+    mainLayout->addLayout(firstRow);
+    mainLayout->addLayout(secondRow);
+
+    // Kept for the marker words but never placed in the layout.
+    markersLabel->setMinimumHeight(20);
+    markersLabel->setStyleSheet(QStringLiteral("border-top:2px solid rgb(211,215,214);"));
+}
+
+PxAbstractQuestion::~PxAbstractQuestion()
+{
+    delete markersLabel;
+}
+
+double PxAbstractQuestion::calculateResolutionCoefficient() const
+{
+    return PxTestScreen::adjustedRatio(this);
+}
+
+double PxAbstractQuestion::calculateDpiCoefficient() const
+{
+    return PxTestScreen::dpiRatio(this);
+}
+
+bool PxAbstractQuestion::canBeCorrect() const
+{
+    return false;
+}
+
+void PxAbstractQuestion::baseResultStep()
+{
+    if (!visited)
+        correct = false;
+}
+
+void PxAbstractQuestion::getQuestionResult()
+{
+    baseResultStep();
+}
+
+void PxAbstractQuestion::setResponseData(QString text)
+{
+    setUserResponse(text);
+}
+
+void PxAbstractQuestion::addLabel(QString)
+{
+}
+
+void PxAbstractQuestion::setShufling(bool on)
+{
+    shufling = on;
+}
+
+void PxAbstractQuestion::setTries(int value)
+{
+    tries = static_cast<qint16>(value);
+}
+
+void PxAbstractQuestion::setName(QString text)
+{
+    name = text;
+    textLabel->setText(text);
+}
+
+void PxAbstractQuestion::setType(QString text)
+{
+    typeLabel->setText(text);
+}
+
+void PxAbstractQuestion::setLabels(QStringList words)
+{
+    QString shown;
+    for (const QString &word : words)
+        shown += QLatin1Char('|') + word;
+    markersLabel->setText(shown);
+    labels = words;
+}
+
+void PxAbstractQuestion::setNumber(int value)
+{
+    number = value;
+    numberLabel->setText(QString::number(value) + QLatin1Char('.'));
+}
+
+void PxAbstractQuestion::setScore(int value)
+{
+    score = value;
+    scoreLabel->setText(tr("Score: ") + QString::number(value));
+}
+
+void PxAbstractQuestion::setPassingScore(int value)
+{
+    passingScore = value;
+}
+
+void PxAbstractQuestion::setPicturePath(QString path)
+{
+    picturePath = path;
+}
+
+void PxAbstractQuestion::setObjectPath(QString path)
+{
+    objectPath = path;
+}
+
+void PxAbstractQuestion::selectThisAnswer(PxAbstractAnswer *)
+{
+}
+
+void PxAbstractQuestion::setUserResponse(QString text)
+{
+    userResponse = text;
+}
+
+void PxAbstractQuestion::mousePressEvent(QMouseEvent *event)
+{
+    event->accept();
+    emit questionSelected(this);
+}
+
+void PxAbstractQuestion::paintEvent(QPaintEvent *event)
+{
+    QWidget::paintEvent(event);
+    QPainter painter(this);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing
+                           | QPainter::SmoothPixmapTransform);
+    painter.setPen(QPen(QColor(211, 215, 214), 2));
+    painter.setBrush(selected ? QColor(Qt::white) : QColor(219, 234, 241));
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
+    painter.drawRoundRect(QRect(0, 0, width(), height()), 8, 20);
+    QT_WARNING_POP
+}

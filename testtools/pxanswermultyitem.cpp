@@ -1,0 +1,80 @@
+#include "pxanswermultyitem.h"
+
+#include <QCheckBox>
+#include <QGraphicsView>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
+
+namespace {
+const int kMaxAnswerLength = 120;
+}
+
+PxAnswerMultyItem::PxAnswerMultyItem(QWidget *parent)
+    : PxAbstractAnswer(parent)
+    , scoreValue(0)
+    , numberLabel(new QLabel)
+    , checkBox(new QCheckBox)
+    , textLabel(new QLabel)
+    , textEdit(new QLineEdit)
+    , spinBox(new QSpinBox)
+{
+    auto *layout = new QHBoxLayout(this);
+    numberLabel->setMinimumWidth(40);
+    textLabel->setMinimumWidth(350);
+    textLabel->hide();
+    textEdit->setMaxLength(kMaxAnswerLength);
+    textEdit->setMinimumWidth(350);
+    textEdit->setMinimumHeight(40);
+    spinBox->setMinimumHeight(50);
+    spinBox->setMinimumWidth(90);
+    spinBox->setRange(-100, 100);
+    checkBox->setFixedWidth(60);
+    checkBox->hide();
+    layout->addWidget(numberLabel);
+    layout->addWidget(textLabel);
+    layout->addWidget(textEdit);
+    layout->addWidget(spinBox);
+    layout->addWidget(previewView);
+    layout->addWidget(checkBox);
+    connect(spinBox, QOverload<int>::of(&QSpinBox::valueChanged), this, &PxAbstractAnswer::contentClicked);
+    connect(spinBox, QOverload<int>::of(&QSpinBox::valueChanged), this, &PxAnswerMultyItem::setOpt);
+    connect(textEdit, &QLineEdit::textChanged, this, &PxAbstractAnswer::setText);
+    connect(checkBox, &QCheckBox::clicked, this, &PxAnswerMultyItem::radioChecking);
+}
+
+PxAnswerMultyItem::~PxAnswerMultyItem() = default;
+
+void PxAnswerMultyItem::showData()
+{
+    numberLabel->setText(QString::number(number));
+    textLabel->setText(text);
+    textEdit->setText(text);
+    spinBox->setValue(scoreValue);
+    textLabel->setVisible(playMode);
+    checkBox->setVisible(playMode);
+    textEdit->setVisible(!playMode);
+    spinBox->setVisible(!playMode);
+}
+
+void PxAnswerMultyItem::setChecked(bool on)
+{
+    checkBox->setChecked(on);
+}
+
+void PxAnswerMultyItem::setScoreValue(int value)
+{
+    scoreValue = value;
+}
+
+void PxAnswerMultyItem::setOpt()
+{
+    scoreValue = spinBox->value();
+}
+
+void PxAnswerMultyItem::radioChecking()
+{
+    checked = checkBox->checkState() == Qt::Checked;
+    update();
+}

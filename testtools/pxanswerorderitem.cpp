@@ -1,0 +1,8 @@
+#include "pxanswerorderitem.h"
+
+PxAnswerOrderItem::PxAnswerOrderItem(QWidget *parent)
+    : PxAbstractAnswer(parent)
+{
+}
+
+PxAnswerOrderItem::~PxAnswerOrderItem() = default;

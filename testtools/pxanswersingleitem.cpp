@@ -1,0 +1,59 @@
+#include "pxanswersingleitem.h"
+
+#include <QGraphicsView>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+
+namespace {
+const int kMaxAnswerLength = 120;
+}
+
+PxAnswerSingleItem::PxAnswerSingleItem(QWidget *parent)
+    : PxAbstractAnswer(parent)
+    , numberLabel(new QLabel)
+    , radioButton(new QRadioButton)
+    , textLabel(new QLabel)
+    , textEdit(new QLineEdit)
+{
+    auto *layout = new QHBoxLayout(this);
+    numberLabel->setMinimumWidth(40);
+    textLabel->hide();
+    textEdit->setMinimumHeight(40);
+    textEdit->setMaxLength(kMaxAnswerLength);
+    radioButton->setMaximumWidth(40);
+    // Exclusivity is the question's business: the buttons of a page must not group.
+    radioButton->setAutoExclusive(false);
+    layout->addWidget(numberLabel);
+    layout->addWidget(textLabel);
+    layout->addWidget(textEdit);
+    layout->addWidget(previewView);
+    layout->addWidget(radioButton);
+    connect(radioButton, &QRadioButton::clicked, this, &PxAbstractAnswer::contentClicked);
+    connect(textEdit, &QLineEdit::textChanged, this, &PxAbstractAnswer::setText);
+    connect(radioButton, &QRadioButton::clicked, this, &PxAnswerSingleItem::radioChecking);
+    showData();
+}
+
+PxAnswerSingleItem::~PxAnswerSingleItem() = default;
+
+void PxAnswerSingleItem::showData()
+{
+    numberLabel->setText(QString::number(number));
+    textLabel->setText(text);
+    textEdit->setText(text);
+    textLabel->setVisible(playMode);
+    textEdit->setVisible(!playMode);
+}
+
+void PxAnswerSingleItem::setChecked(bool on)
+{
+    radioButton->setChecked(on);
+}
+
+void PxAnswerSingleItem::radioChecking()
+{
+    checked = radioButton->isChecked();
+    update();
+}

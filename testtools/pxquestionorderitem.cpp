@@ -1,0 +1,8 @@
+#include "pxquestionorderitem.h"
+
+PxQuestionOrderItem::PxQuestionOrderItem(QWidget *parent)
+    : PxAbstractQuestion(parent)
+{
+}
+
+PxQuestionOrderItem::~PxQuestionOrderItem() = default;

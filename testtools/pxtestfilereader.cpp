@@ -1,0 +1,239 @@
+#include "pxtestfilereader.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QDir>
+#include <QDomDocument>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QStackedWidget>
+#include <QTextEdit>
+#include <QVBoxLayout>
+#include "pxanswermultyitem.h"
+#include "pxanswernumberitem.h"
+#include "pxanswersingleitem.h"
+#include "pxanswertextitem.h"
+#include "pxansweryesnoitem.h"
+#include "pxquestionessayitem.h"
+#include "pxquestionmultyitem.h"
+#include "pxquestionnumberitem.h"
+#include "pxquestionsingleitem.h"
+#include "pxquestiontextitem.h"
+#include "pxquestionyesnoitem.h"
+#include "pxtestitem.h"
+#include "pxtestplayerpagewidget.h"
+#include "pxtestplayerwidget3000.h"
+
+namespace {
+
+// "test.xml" of a real test is small; a larger file is not read into memory.
+const qint64 kMaxTestFileSize = 64 * 1024 * 1024;
+const int kEssayResponseHeight = 250;
+
+QString attr(const QDomElement &element, const char *name, const char *defaultValue = "")
+{
+    return element.attribute(QLatin1String(name), QLatin1String(defaultValue));
+}
+
+bool flag(const QString &text)
+{
+    return PxTestFileReader::toInt(text) == 1;
+}
+
+QList<int> intList(const QString &text)
+{
+    QList<int> values;
+    const QStringList parts = text.split(QLatin1Char(';'), Qt::KeepEmptyParts);
+    for (const QString &part : parts)
+        values.append(PxTestFileReader::toInt(part));
+    return values;
+}
+
+} // namespace
+
+PxTestFileReader::PxTestFileReader(PxTestPlayerWidget3000 *player, PxTestItem *testItem)
+    : m_player(player)
+    , m_test(testItem)
+{
+}
+
+int PxTestFileReader::toInt(const QString &text)
+{
+    bool ok = false;
+    const int value = text.toInt(&ok, 10);
+    return ok ? value : 0;
+}
+
+QString PxTestFileReader::mediaPath(const QString &folder, const QString &name)
+{
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")
+        || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || name.contains(QLatin1Char(':'))
+        || QDir::isAbsolutePath(name))
+        return QString();
+    const QString joined = folder + QLatin1Char('/') + name;
+    const QFileInfo info(joined);
+    if (!info.isFile())
+        return QString();
+    return joined;
+}
+
+PxTestFileReader::Outcome PxTestFileReader::read(const QString &folder)
+{
+    m_folder = folder;
+    QFile file(folder + QStringLiteral("/test.xml"));
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxTestFileSize)
+        return NoTest;
+    QDomDocument document;
+    if (!document.setContent(&file))
+        return NoTest;
+    file.close();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+
+    const QDomElement project = document.documentElement().firstChildElement(QStringLiteral("Project"));
+    if (project.isNull())
+        return UnknownObject;
+    const QDomElement row = project.firstChildElement(QStringLiteral("TestObjectRow"));
+    if (row.isNull())
+        return NotATest;
+    const QDomElement test = row.firstChildElement(QStringLiteral("Test"));
+    readSettings(test);
+
+    const QDomElement questions = test.firstChildElement(QStringLiteral("Questions"));
+    int pageIndex = 0;
+    for (QDomElement question = questions.firstChildElement(QStringLiteral("Question")); !question.isNull();
+         question = question.nextSiblingElement(QStringLiteral("Question")))
+        readQuestion(question, ++pageIndex);
+    return Read;
+}
+
+void PxTestFileReader::readSettings(const QDomElement &test)
+{
+    const QString name = attr(test, "name", "test");
+    m_test->setName(name);
+    m_test->setTries(toInt(attr(test, "tries", "1")));
+    m_test->setAccuracy(toInt(attr(test, "accuracy", "1")));
+    m_test->setShufling(flag(attr(test, "shufling", "1")));
+    m_test->isTimeLimited = flag(attr(test, "isTimeLimited", "1"));
+    m_test->questionary = flag(attr(test, "isQuestionary", "1"));
+    m_test->setElapsedTime(toInt(attr(test, "elapsedTime", "1")));
+    m_test->setEndPointAddress(attr(test, "endPointAddress", "1"));
+
+    const QString description = test.firstChildElement(QStringLiteral("Description")).text();
+    m_test->setDescription(description);
+    m_player->setName(name);
+    m_player->setDescription(description);
+}
+
+PxAbstractQuestion *PxTestFileReader::createQuestion(int type, PxTestPlayerPageWidget *page) const
+{
+    // The player keeps the questions alive through the test item, never on screen.
+    QWidget *owner = m_test;
+    switch (type) {
+    case 0: return new PxQuestionSingleItem(owner);
+    case 1: return new PxQuestionMultyItem(owner);
+    case 2: page->responseEdit->show(); return new PxQuestionNumberItem(owner);
+    case 3: page->responseEdit->show(); return new PxQuestionTextItem(owner);
+    case 5: return new PxQuestionYesNoItem(owner);
+    case 6:
+        page->responseEdit->show();
+        page->responseEdit->setMaximumHeight(kEssayResponseHeight);
+        return new PxQuestionEssayItem(owner);
+    default: return new PxAbstractQuestion(owner);
+    }
+}
+
+void PxTestFileReader::readQuestion(const QDomElement &element, int pageIndex)
+{
+    auto *page = new PxTestPlayerPageWidget(nullptr);
+    const int type = toInt(attr(element, "type", "0"));
+    page->questionType = type;
+    PxAbstractQuestion *question = createQuestion(type, page);
+    question->hide();
+
+    question->setTries(toInt(attr(element, "tries", "1")));
+    question->setNumber(toInt(attr(element, "number", "0")));
+    question->setShufling(flag(attr(element, "shufling", "0")));
+    question->setScore(toInt(attr(element, "score")));
+    question->rightNotification = attr(element, "rightNotification");
+    question->wrongNotification = attr(element, "wrongNotification");
+    question->passingScore = toInt(attr(element, "passingScore"));
+
+    const QString picture = mediaPath(m_folder, attr(element, "picturePath"));
+    if (!picture.isEmpty())
+        question->setPicturePath(picture);
+    const QString object = mediaPath(m_folder, attr(element, "objectPath"));
+    if (!object.isEmpty())
+        question->setObjectPath(object);
+
+    const QString text = element.firstChildElement(QStringLiteral("Text")).text();
+    question->setName(text);
+    page->captionLabel->setText(text);
+    QObject::connect(page, &PxTestPlayerPageWidget::userResponding, question, &PxAbstractQuestion::setResponseData);
+
+    for (QDomElement answerElement = element.firstChildElement(QStringLiteral("Answer")); !answerElement.isNull();
+         answerElement = answerElement.nextSiblingElement(QStringLiteral("Answer"))) {
+        PxAbstractAnswer *answer = createAnswer(type, question, element, answerElement, page);
+        answer->number = toInt(attr(answerElement, "number", "0"));
+        const QString answerPicture = mediaPath(m_folder, attr(answerElement, "picture"));
+        if (!answerPicture.isEmpty())
+            answer->setPicturePath(answerPicture);
+        const QString answerObject = mediaPath(m_folder, attr(answerElement, "object"));
+        if (!answerObject.isEmpty())
+            answer->setObjectPath(answerObject);
+        answer->setPlayMode(true);
+        answer->showData();
+        if (type != 6)
+            question->answers.append(answer);
+        QObject::connect(answer, &PxAbstractAnswer::answerSelected, question, &PxAbstractQuestion::selectThisAnswer);
+    }
+
+    m_test->questions.append(question);
+    m_player->getStackedWidget()->insertWidget(pageIndex, page);
+}
+
+PxAbstractAnswer *PxTestFileReader::createAnswer(int type, PxAbstractQuestion *question,
+                                                 const QDomElement &questionElement,
+                                                 const QDomElement &answerElement, PxTestPlayerPageWidget *page) const
+{
+    const QString text = answerElement.text();
+    switch (type) {
+    case 0: {
+        auto *answer = new PxAnswerSingleItem(nullptr);
+        page->answersLayout->addWidget(answer);
+        answer->setText(text);
+        static_cast<PxQuestionSingleItem *>(question)->correctAnswer = toInt(attr(questionElement, "correctAnswer"));
+        return answer;
+    }
+    case 1: {
+        auto *answer = new PxAnswerMultyItem(nullptr);
+        page->answersLayout->addWidget(answer);
+        answer->setText(text);
+        answer->setScoreValue(toInt(attr(answerElement, "score", "0")));
+        static_cast<PxQuestionMultyItem *>(question)->scoreList = intList(attr(questionElement, "scoreList"));
+        return answer;
+    }
+    case 2: {
+        auto *answer = new PxAnswerNumberItem(question);
+        answer->setDigit(toInt(text));
+        static_cast<PxQuestionNumberItem *>(question)->correctList.append(toInt(attr(questionElement, "correctList")));
+        return answer;
+    }
+    case 3: {
+        auto *answer = new PxAnswerTextItem(question);
+        answer->setText(text);
+        static_cast<PxQuestionTextItem *>(question)->correctList =
+            attr(questionElement, "correctList").split(QLatin1Char(';'), Qt::KeepEmptyParts);
+        return answer;
+    }
+    case 5: {
+        auto *answer = new PxAnswerYesNoItem(nullptr);
+        page->answersLayout->addWidget(answer);
+        answer->setLabel(text);
+        static_cast<PxQuestionYesNoItem *>(question)->correctAnswer = toInt(attr(questionElement, "correctAnswer"));
+        return answer;
+    }
+    default:
+        return new PxAbstractAnswer(question);
+    }
+}

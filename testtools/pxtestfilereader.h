@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QDomElement>
+#include <QString>
+#include "pxtesttoolslib_export.h"
+
+class PxAbstractAnswer;
+class PxAbstractQuestion;
+class PxTestItem;
+class PxTestPlayerPageWidget;
+class PxTestPlayerWidget3000;
+
+// Reads an unpacked test's "test.xml" into a test item and the player's pages:
+// one question widget, its answers and one page per "Question".
+class PXTESTTOOLSLIB_EXPORT PxTestFileReader
+{
+public:
+    enum Outcome { Read, NoTest, UnknownObject, NotATest };
+
+    PxTestFileReader(PxTestPlayerWidget3000 *player, PxTestItem *testItem);
+
+    Outcome read(const QString &folder);
+
+    // folder + "/" + name when name is a bare file name of a file in folder;
+    // empty for anything else (empty names, paths, "..", missing files).
+    static QString mediaPath(const QString &folder, const QString &name);
+    // Decimal integer of an attribute text; anything else reads as 0.
+    static int toInt(const QString &text);
+
+private:
+    void readSettings(const QDomElement &test);
+    void readQuestion(const QDomElement &element, int pageIndex);
+    PxAbstractQuestion *createQuestion(int type, PxTestPlayerPageWidget *page) const;
+    PxAbstractAnswer *createAnswer(int type, PxAbstractQuestion *question, const QDomElement &questionElement,
+                                   const QDomElement &answerElement, PxTestPlayerPageWidget *page) const;
+
+    PxTestPlayerWidget3000 *m_player;
+    PxTestItem *m_test;
+    QString m_folder;
+};

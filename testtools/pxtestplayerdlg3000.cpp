@@ -1,0 +1,119 @@
+#include "pxtestplayerdlg3000.h"
+
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QToolButton>
+#include "pxtestitem.h"
+#include "pxtestplayerwidget3000.h"
+#include "ui_pxtestplayerdlg3000.h"
+
+PxTestPlayerDlg3000::PxTestPlayerDlg3000(QWidget *parent)
+    : PxAbstractDialog(parent)
+    , ui(new Ui_PxTestPlayerDlg3000)
+    , player(nullptr)
+{
+    ui->setupUi(this);
+    setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
+    setSkinIcon(ui->closeBtn, QStringLiteral("close.png"), 15);
+    setSkinIcon(ui->okBtn, QStringLiteral("finish_test.png"), 20);
+    setSkinIcon(ui->nextBtn, QStringLiteral("next.png"), 20);
+    setSkinIcon(ui->prevBtn, QStringLiteral("previous.png"), 20);
+    addLabelShadow(ui->headerTitle);
+
+    player = new PxTestPlayerWidget3000(nullptr);
+    ui->playerLayout->addWidget(player);
+
+    connect(ui->nextBtn, &QToolButton::clicked, this, &PxTestPlayerDlg3000::nextQuestion);
+    connect(ui->closeBtn, &QToolButton::clicked, this, &PxTestPlayerDlg3000::reject);
+    connect(ui->prevBtn, &QToolButton::clicked, this, &PxTestPlayerDlg3000::prevQuestion);
+    connect(ui->okBtn, &QPushButton::clicked, this, &PxTestPlayerDlg3000::onTestFinish);
+    connect(player, &PxTestPlayerWidget3000::pageChanged, this, &PxTestPlayerDlg3000::onChangePage);
+
+    finishSkin(ui->headerTestPlayerDlg, ui->bodyTestPlayerDlg, ui->footerTestPlayerDlg, 6, 8);
+}
+
+PxTestPlayerDlg3000::~PxTestPlayerDlg3000()
+{
+    // The player removes its pages as it goes; the buttons must not follow that.
+    disconnect(player, nullptr, this, nullptr);
+    delete player;
+    delete ui;
+}
+
+void PxTestPlayerDlg3000::loadFromFile(QString folder)
+{
+    setPrevHide();
+    player->loadTest(folder);
+}
+
+bool PxTestPlayerDlg3000::isPassed() const
+{
+    return player->testItem && player->testItem->passed;
+}
+
+int PxTestPlayerDlg3000::getTestCurrentScore() const
+{
+    return player->testItem ? player->testItem->currentScore : 0;
+}
+
+int PxTestPlayerDlg3000::getTestMaxScore() const
+{
+    return player->testItem ? player->testItem->calculateMaxScore() : 0;
+}
+
+void PxTestPlayerDlg3000::setPrevHide()
+{
+    ui->prevBtn->setHidden(!ui->prevBtn->isHidden());
+}
+
+void PxTestPlayerDlg3000::setNextHide()
+{
+    ui->nextBtn->setHidden(!ui->nextBtn->isHidden());
+}
+
+void PxTestPlayerDlg3000::nextQuestion()
+{
+    player->nextQuestion();
+}
+
+void PxTestPlayerDlg3000::prevQuestion()
+{
+    player->prevQuestion();
+}
+
+void PxTestPlayerDlg3000::onChangePage()
+{
+    const QStackedWidget *stack = player->getStackedWidget();
+    const int index = stack->currentIndex();
+    const int count = stack->count();
+    if (index == 0) {
+        ui->prevBtn->hide();
+        ui->nextBtn->show();
+    } else if (index != count - 1) {
+        ui->prevBtn->show();
+        ui->nextBtn->show();
+    }
+    if (index == count - 1) {
+        ui->prevBtn->show();
+        ui->nextBtn->hide();
+    }
+    ui->progressBar->setRange(0, count - 1);
+    ui->progressBar->setValue(index);
+}
+
+void PxTestPlayerDlg3000::onTestFinish()
+{
+    player->finishTest();
+    accept();
+}
+
+void PxTestPlayerDlg3000::accept()
+{
+    PxAbstractDialog::accept();
+}
+
+void PxTestPlayerDlg3000::reject()
+{
+    PxAbstractDialog::reject();
+}

@@ -1,0 +1,90 @@
+#include "pxtestplayerpagewidget.h"
+
+#include <QGraphicsScene>
+#include <QGraphicsView>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QSpacerItem>
+#include <QTextEdit>
+#include <QVBoxLayout>
+#include "pxtestscreen.h"
+
+PxTestPlayerPageWidget::PxTestPlayerPageWidget(QWidget *parent)
+    : QScrollArea(parent)
+    , contentWidget(new QWidget)
+    , captionLabel(new QLabel)
+    , pictureView(new QGraphicsView)
+    , pictureScene(new QGraphicsScene(pictureView))
+    , answersLayout(new QVBoxLayout)
+    , responseEdit(new QTextEdit)
+    , questionType(0)
+{
+    const double r = calculateResolutionCoefficient();
+    const double d = calculateDpiCoefficient();
+    const int wide = int(r * 770);
+
+    setMinimumWidth(int(r * 750));
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setWidgetResizable(true);
+
+    auto *mainLayout = new QVBoxLayout(contentWidget);
+    mainLayout->setContentsMargins(0, 10, 0, 10);
+
+    auto *header = new QWidget;
+    header->setMinimumSize(wide, int(r * 150));
+    auto *headerLayout = new QHBoxLayout(header);
+
+    responseEdit->setMinimumSize(wide, int(r * 40));
+    responseEdit->setMaximumSize(wide, int(r * 40));
+    responseEdit->hide();
+
+    captionLabel->setMinimumSize(wide, int(r * 140));
+    captionLabel->setAlignment(Qt::AlignHCenter);
+    captionLabel->setWordWrap(true);
+    captionLabel->setText(QStringLiteral("caption"));
+    QFont captionFont(QStringLiteral("Arial"));
+    captionFont.setPointSize(qMax(1, int(r * 10 / d)));
+    captionLabel->setFont(captionFont);
+
+    const int side = int(r * 140);
+    pictureView->setMinimumSize(side, side);
+    pictureView->setScene(pictureScene);
+    pictureScene->setSceneRect(0, 0, 140, 140);
+    pictureView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    pictureView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    pictureView->hide();
+
+    headerLayout->addWidget(captionLabel);
+    headerLayout->addWidget(pictureView);
+
+    auto *answerRow = new QHBoxLayout;
+    answerRow->addItem(new QSpacerItem(20, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    answersLayout->addWidget(responseEdit);
+    answerRow->addLayout(answersLayout);
+    answerRow->addItem(new QSpacerItem(20, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+
+    mainLayout->addWidget(header);
+    mainLayout->addLayout(answerRow);
+    mainLayout->addItem(new QSpacerItem(20, 20, QSizePolicy::Minimum, QSizePolicy::Expanding));
+
+    setWidget(contentWidget);
+    contentWidget->show();
+    connect(responseEdit, &QTextEdit::textChanged, this, &PxTestPlayerPageWidget::getResponse);
+}
+
+PxTestPlayerPageWidget::~PxTestPlayerPageWidget() = default;
+
+double PxTestPlayerPageWidget::calculateResolutionCoefficient() const
+{
+    return PxTestScreen::adjustedRatio(this);
+}
+
+double PxTestPlayerPageWidget::calculateDpiCoefficient() const
+{
+    return PxTestScreen::dpiRatio(this);
+}
+
+void PxTestPlayerPageWidget::getResponse()
+{
+    emit userResponding(responseEdit->toPlainText());
+}

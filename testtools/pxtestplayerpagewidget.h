@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QScrollArea>
+#include <QString>
+#include "pxtesttoolslib_export.h"
+
+class QGraphicsScene;
+class QGraphicsView;
+class QLabel;
+class QTextEdit;
+class QVBoxLayout;
+
+// One question page of the test player: the question text, a response field for
+// typed answers and the column of answer widgets.
+class PXTESTTOOLSLIB_EXPORT PxTestPlayerPageWidget : public QScrollArea
+{
+    Q_OBJECT
+public:
+    explicit PxTestPlayerPageWidget(QWidget *parent = nullptr);
+    ~PxTestPlayerPageWidget() override;
+
+    double calculateResolutionCoefficient() const;
+    double calculateDpiCoefficient() const;
+
+    QWidget *contentWidget;
+    QLabel *captionLabel;
+    QGraphicsView *pictureView;
+    QGraphicsScene *pictureScene;
+    QVBoxLayout *answersLayout;
+    QTextEdit *responseEdit;
+    int questionType;
+
+signals:
+    void userResponding(QString txt);
+
+public slots:
+    void getResponse();
+};

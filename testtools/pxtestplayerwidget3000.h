@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include "pxtesttoolslib_export.h"
+
+class QStackedWidget;
+class Ui_PxTestPlayerWidget3000;
+class PxAbstractQuestion;
+class PxTestItem;
+class PxTestPlayerPageWidget;
+
+// The body of the test player: a start page with the test's name and description,
+// then one page per question. Reads a test, moves through it, scores it and sends
+// the result report.
+class PXTESTTOOLSLIB_EXPORT PxTestPlayerWidget3000 : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit PxTestPlayerWidget3000(QWidget *parent = nullptr);
+    ~PxTestPlayerWidget3000() override;
+
+    void setName(QString text);
+    void setDescription(QString text);
+    void setRules(QString text);
+
+    // Builds the test of folder + "/test.xml"; a second call replaces the first test.
+    void loadTest(QString folder);
+    // Scores the test, tells the learner, sends the report and removes the pages.
+    void finishTest();
+    // Posts one report; true when the service took it. A report that could not be
+    // sent is told to the learner.
+    bool sendResult(QString report);
+    // The report text finishTest sends, for the test as scored now.
+    QString buildReport() const;
+
+    QStackedWidget *getStackedWidget() const;
+    void nextQuestion();
+    void prevQuestion();
+    void deletePages();
+
+    void addObjectToQuestion(QString unused, PxAbstractQuestion *question, PxTestPlayerPageWidget *page);
+
+    double calculateResolutionCoefficient() const;
+    double calculateDpiCoefficient() const;
+    double getResolutioinCoefficient() const;
+    double getDpiCoefficient() const;
+
+    // How long sendResult waits for the service; tests shorten it.
+    void setSendTimeout(int milliseconds);
+    int sendTimeout() const;
+
+    PxTestItem *testItem;
+    Ui_PxTestPlayerWidget3000 *ui;
+    double resolutionCoefficient;
+    double dpiCoefficient;
+
+signals:
+    void pageChanged();
+
+private slots:
+    void onPageChanged();
+
+private:
+    void releaseTest();
+    void showMessage(const QString &text);
+
+    int m_sendTimeout = 5000;
+};

@@ -1,0 +1,518 @@
+#include <QtTest>
+#include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTextEdit>
+#include <QToolButton>
+
+#include "pxanswermultyitem.h"
+#include "pxanswersingleitem.h"
+#include "pxansweryesnoitem.h"
+#include "pxmodaldriver.h"
+#include "pxquestionmultyitem.h"
+#include "pxquestionnumberitem.h"
+#include "pxquestionsingleitem.h"
+#include "pxquestiontextitem.h"
+#include "pxquestionyesnoitem.h"
+#include "pxreportserver.h"
+#include "pxtestitem.h"
+#include "pxtestplayerdlg3000.h"
+#include "pxtestplayerpagewidget.h"
+#include "pxtestplayerwidget3000.h"
+#include "pxtestresultsender.h"
+#include "pxtestsettings.h"
+#include "pxtestworkdir.h"
+#include "ui_pxtestplayerdlg3000.h"
+#include "ui_pxtestplayerwidget3000.h"
+
+namespace {
+
+// Answers every message box with OK and keeps the texts, in order.
+class MessageCollector
+{
+public:
+    MessageCollector() { arm(); }
+    QStringList messages;
+
+private:
+    void arm()
+    {
+        m_driver.onDialog(QStringLiteral("PxQuestionDlg"), [this](QWidget *dialog) {
+            if (auto *label = dialog->findChild<QLabel *>(QStringLiteral("label")))
+                messages.append(label->text());
+            arm();
+            if (QAbstractButton *ok = PxModalDriver::findButton(dialog, QStringLiteral("pushButton")))
+                ok->click();
+        }, 60000);
+    }
+    PxModalDriver m_driver;
+};
+
+void setResultHost(const QString &host)
+{
+    PxUtils::setRegKeyValue(PxTestSettings::edition(), QLatin1String(PxTestSettings::resultHostKey()), host);
+}
+
+QString minimalTest(const QString &questions, const QString &testAttributes = QString())
+{
+    return QStringLiteral("<!DOCTYPE PlurexProject><Version_20130212><Project><TestObjectRow>"
+                          "<Test name=\"T\" %1><Description>D</Description><Questions>%2</Questions></Test>"
+                          "</TestObjectRow></Project></Version_20130212>").arg(testAttributes, questions);
+}
+
+} // namespace
+
+class tst_PxTestPlayer : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void readsEveryKind();
+    void ignoresNamesOutsideTheFolder();
+    void testDefaults();
+    void brokenFiles_data();
+    void brokenFiles();
+    void safeBeforeLoad();
+    void loadingAgainReplaces();
+    void navigationMarksVisited();
+    void scores_data();
+    void scores();
+    void reportText();
+    void reportPosted();
+    void reportEscaping();
+    void reportFailures_data();
+    void reportFailures();
+    void reportNoHost();
+    void playThroughDialog();
+    void closeIsNotPassed();
+    void pageButtons();
+
+private:
+    QString writeTest(const QString &xml);
+    QString copyAllKinds();
+
+    PxTestWorkDir *m_work = nullptr;
+    QTemporaryDir *m_tmp = nullptr;
+};
+
+void tst_PxTestPlayer::init()
+{
+    m_work = new PxTestWorkDir;
+    m_tmp = new QTemporaryDir;
+    setResultHost(QString());
+}
+
+void tst_PxTestPlayer::cleanup()
+{
+    PxModalDriver::closeAllModals();
+    delete m_tmp;
+    delete m_work;
+}
+
+QString tst_PxTestPlayer::writeTest(const QString &xml)
+{
+    const QString folder = m_tmp->filePath(QStringLiteral("test%1").arg(QDateTime::currentMSecsSinceEpoch()));
+    QDir().mkpath(folder);
+    QFile file(folder + QStringLiteral("/test.xml"));
+    if (!file.open(QIODevice::WriteOnly) || file.write(xml.toUtf8()) < 0)
+        return QString();
+    file.close();
+    return folder;
+}
+
+QString tst_PxTestPlayer::copyAllKinds()
+{
+    const QString folder = m_tmp->filePath(QStringLiteral("unpacked/allkinds"));
+    PxTestWorkDir::copyTree(QStringLiteral(PX_TEST_DATA_DIR "/allkinds"), folder);
+    // Files a hostile name would reach if it were followed.
+    QFile::copy(folder + QStringLiteral("/picture.png"), m_tmp->filePath(QStringLiteral("unpacked/escape.png")));
+    return folder;
+}
+
+void tst_PxTestPlayer::readsEveryKind()
+{
+    PxTestPlayerWidget3000 player;
+    player.loadTest(copyAllKinds());
+    PxTestItem *test = player.testItem;
+    QVERIFY(test);
+    QCOMPARE(test->name, QStringLiteral("Capitals & numbers"));
+    QCOMPARE(player.ui->testNameLabel->text(), test->name);
+    QCOMPARE(player.ui->descriptionLabel->text(), QStringLiteral("Six kinds of question"));
+    QCOMPARE(int(test->accuracy), 60);
+    QCOMPARE(test->questions.size(), 7);
+    QCOMPARE(player.getStackedWidget()->count(), 8);
+    QCOMPARE(player.getStackedWidget()->currentIndex(), 0);
+
+    auto *single = qobject_cast<PxQuestionSingleItem *>(test->questions[0]);
+    QVERIFY(single);
+    QCOMPARE(single->correctAnswer, 2);
+    QCOMPARE(single->answers.size(), 3);
+    QCOMPARE(single->score, 2);
+    QCOMPARE(single->rightNotification, QStringLiteral("Yes!"));
+    QVERIFY(single->picturePath.endsWith(QLatin1String("/picture.png")));
+
+    auto *multy = qobject_cast<PxQuestionMultyItem *>(test->questions[1]);
+    QVERIFY(multy);
+    QCOMPARE(multy->scoreList, (QList<int>{3, 0, 1, 0}));
+    QVERIFY(!multy->shufling);
+    QCOMPARE(qobject_cast<PxAnswerMultyItem *>(multy->answers[1])->scoreValue, -1);
+    QVERIFY(multy->answers[2]->picturePath.endsWith(QLatin1String("/picture.png")));
+
+    auto *number = qobject_cast<PxQuestionNumberItem *>(test->questions[2]);
+    QVERIFY(number);
+    QCOMPARE(number->correctList, (QList<int>{7, 7, 7}));
+    auto *text = qobject_cast<PxQuestionTextItem *>(test->questions[3]);
+    QCOMPARE(text->correctList, (QStringList{"cat", "", "dog"}));
+    auto *yesNo = qobject_cast<PxQuestionYesNoItem *>(test->questions[4]);
+    QCOMPARE(yesNo->answers[1]->text, QStringLiteral("No"));
+    QCOMPARE(test->questions[5]->type, 6);
+    QVERIFY(test->questions[5]->answers.isEmpty());
+    QCOMPARE(test->questions[6]->metaObject()->className(), "PxAbstractQuestion");
+    QCOMPARE(test->questions[6]->answers.size(), 1);
+
+    // Typed kinds show the response field; selection kinds place their answers.
+    auto *numberPage = qobject_cast<PxTestPlayerPageWidget *>(player.getStackedWidget()->widget(3));
+    QVERIFY(!numberPage->responseEdit->isHidden());
+    QCOMPARE(numberPage->answersLayout->count(), 1);
+    auto *singlePage = qobject_cast<PxTestPlayerPageWidget *>(player.getStackedWidget()->widget(1));
+    QVERIFY(singlePage->responseEdit->isHidden());
+    QCOMPARE(singlePage->answersLayout->count(), 4);
+    QCOMPARE(singlePage->captionLabel->text(), QStringLiteral("Capital of France?"));
+}
+
+void tst_PxTestPlayer::ignoresNamesOutsideTheFolder()
+{
+    PxTestPlayerWidget3000 player;
+    player.loadTest(copyAllKinds());
+    const PxAbstractQuestion *multy = player.testItem->questions[1];
+    QCOMPARE(multy->picturePath, QString());
+    QCOMPARE(multy->objectPath, QString());
+}
+
+void tst_PxTestPlayer::testDefaults()
+{
+    PxTestPlayerWidget3000 player;
+    player.loadTest(writeTest(QStringLiteral("<!DOCTYPE PlurexProject><Version_20130212><Project><TestObjectRow>"
+                                             "<Test><Questions><Question type=\"0\"/></Questions></Test>"
+                                             "</TestObjectRow></Project></Version_20130212>")));
+    PxTestItem *test = player.testItem;
+    QCOMPARE(test->name, QStringLiteral("test"));
+    QCOMPARE(int(test->accuracy), 1);
+    QVERIFY(test->shufling);
+    QVERIFY(test->isTimeLimited);
+    QVERIFY(test->questionary);
+    QCOMPARE(test->elapsedTime, 1);
+    QCOMPARE(test->endPointAddress, QStringLiteral("1"));
+    QCOMPARE(test->questions.size(), 1);
+    QCOMPARE(test->questions[0]->score, 0);
+    QCOMPARE(test->questions[0]->passingScore, 0);
+    QCOMPARE(test->questions[0]->rightNotification, QString());
+}
+
+void tst_PxTestPlayer::brokenFiles_data()
+{
+    QTest::addColumn<QString>("xml");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("missing") << QString() << QString();
+    QTest::newRow("not well-formed") << "<Version_20130212><Project>" << QString();
+    QTest::newRow("no Project") << "<Version_20130212><Other/></Version_20130212>" << "Unknown object!";
+    QTest::newRow("no TestObjectRow") << "<Version_20130212><Project/></Version_20130212>" << "Object is not a test!";
+    QTest::newRow("no questions") << minimalTest(QString()) << QString();
+}
+
+void tst_PxTestPlayer::brokenFiles()
+{
+    QFETCH(QString, xml);
+    QFETCH(QString, message);
+    const QString folder = xml.isEmpty() ? m_tmp->path() : writeTest(xml);
+    MessageCollector messages;
+    PxTestPlayerWidget3000 player;
+    player.loadTest(folder);
+    QCOMPARE(messages.messages, message.isEmpty() ? QStringList() : QStringList{message});
+    QCOMPARE(player.getStackedWidget()->count(), 1);
+    QVERIFY(player.testItem->questions.isEmpty());
+
+    // Nothing to score is not a pass.
+    player.finishTest();
+    QVERIFY(!player.testItem->passed);
+}
+
+void tst_PxTestPlayer::safeBeforeLoad()
+{
+    PxTestPlayerWidget3000 player;
+    player.nextQuestion();
+    player.prevQuestion();
+    player.finishTest();
+    player.deletePages();
+    PxTestPlayerDlg3000 dialog;
+    QVERIFY(!dialog.isPassed());
+    QCOMPARE(dialog.getTestCurrentScore(), 0);
+    QCOMPARE(dialog.getTestMaxScore(), 0);
+}
+
+void tst_PxTestPlayer::loadingAgainReplaces()
+{
+    PxTestPlayerWidget3000 player;
+    player.loadTest(copyAllKinds());
+    QPointer<PxAbstractQuestion> oldQuestion = player.testItem->questions[0];
+    QPointer<PxAbstractAnswer> oldAnswer = player.testItem->questions[0]->answers[0];
+    player.loadTest(writeTest(minimalTest(QStringLiteral("<Question type=\"6\" score=\"1\"/>"))));
+    QVERIFY(oldQuestion.isNull());
+    QVERIFY(oldAnswer.isNull());
+    QCOMPARE(player.testItem->questions.size(), 1);
+    QCOMPARE(player.getStackedWidget()->count(), 2);
+}
+
+void tst_PxTestPlayer::navigationMarksVisited()
+{
+    PxTestPlayerWidget3000 player;
+    player.loadTest(writeTest(minimalTest(QStringLiteral("<Question type=\"6\"/><Question type=\"6\"/>"))));
+    QSignalSpy pages(&player, &PxTestPlayerWidget3000::pageChanged);
+    player.prevQuestion();
+    QCOMPARE(player.getStackedWidget()->currentIndex(), 0);
+    player.nextQuestion();
+    QVERIFY(player.testItem->questions[0]->visited);
+    QVERIFY(!player.testItem->questions[1]->visited);
+    player.nextQuestion();
+    player.nextQuestion();
+    QCOMPARE(player.getStackedWidget()->currentIndex(), 2);
+    QVERIFY(player.testItem->questions[1]->visited);
+    player.deletePages();
+    QCOMPARE(player.getStackedWidget()->count(), 1);
+    QCOMPARE(player.ui->descriptionLabel->text(), QStringLiteral("Description"));
+    QCOMPARE(pages.count(), 4); // two moves forward, then one per page removed
+}
+
+void tst_PxTestPlayer::scores_data()
+{
+    QTest::addColumn<QString>("responses"); // per essay question: text typed, "-" for not visited
+    QTest::addColumn<QString>("scores");
+    QTest::addColumn<int>("accuracy");
+    QTest::addColumn<int>("current");
+    QTest::addColumn<int>("maximum");
+    QTest::addColumn<bool>("passed");
+    QTest::newRow("worth 3 of 5 at 60 passes") << "|x" << "2,3" << 60 << 3 << 5 << true;
+    QTest::newRow("worth 2 of 5 at 60 fails") << "x|" << "2,3" << 60 << 2 << 5 << false;
+    QTest::newRow("never visited") << "-|-" << "2,3" << 60 << 0 << 5 << false;
+    QTest::newRow("all answered") << "a|b" << "1,1" << 100 << 2 << 2 << true;
+    QTest::newRow("worth 0 points") << "a" << "0" << 80 << 0 << 0 << false;
+}
+
+void tst_PxTestPlayer::scores()
+{
+    QFETCH(QString, responses);
+    QFETCH(QString, scores);
+    QFETCH(int, accuracy);
+    QFETCH(int, current);
+    QFETCH(int, maximum);
+    QFETCH(bool, passed);
+    const QStringList scoreList = scores.split(QLatin1Char(','));
+    QString questions;
+    for (const QString &score : scoreList)
+        questions += QStringLiteral("<Question type=\"6\" score=\"%1\"/>").arg(score);
+    PxTestPlayerWidget3000 player;
+    player.setSendTimeout(200);
+    player.loadTest(writeTest(minimalTest(questions, QStringLiteral("accuracy=\"%1\"").arg(accuracy))));
+    const QStringList typed = responses.split(QLatin1Char('|'));
+    for (int i = 0; i < typed.size(); ++i) {
+        if (typed[i] == QLatin1String("-"))
+            continue;
+        player.nextQuestion();
+        auto *page = qobject_cast<PxTestPlayerPageWidget *>(player.getStackedWidget()->currentWidget());
+        page->responseEdit->setPlainText(typed[i]);
+    }
+    MessageCollector messages;
+    player.finishTest();
+    QCOMPARE(player.testItem->currentScore, current);
+    QCOMPARE(player.testItem->maxScore, maximum);
+    QCOMPARE(player.testItem->passed, passed);
+    QVERIFY(!messages.messages.isEmpty());
+    QVERIFY(messages.messages.first().startsWith(passed ? QStringLiteral("Test is passed!") : QStringLiteral("Test failed!")));
+}
+
+void tst_PxTestPlayer::reportText()
+{
+    PxTestPlayerWidget3000 player;
+    player.loadTest(writeTest(minimalTest(QStringLiteral(
+        "<Question number=\"4\" type=\"1\" score=\"1\"><Answer number=\"1\"/><Answer number=\"2\"/><Answer number=\"3\"/></Question>"
+        "<Question number=\"2\" type=\"0\" score=\"1\"><Answer number=\"1\"/></Question>"
+        "<Question number=\"5\" type=\"3\" score=\"1\" correctList=\"Paris\"><Answer number=\"1\">Paris</Answer></Question>"
+        "<Question number=\"9\" type=\"4\" score=\"1\"/>"))));
+    PxTestItem *test = player.testItem;
+    test->questions[0]->answers[0]->checked = true;
+    test->questions[0]->answers[2]->checked = true;
+    test->questions[2]->setResponseData(QStringLiteral("Paris&x=1"));
+    QCOMPARE(player.buildReport(),
+             QString::fromUtf8("Test name=T; question \u21164 (MultyQuestion) = 1, 3, ; question \u21162 (SingleQuestion) = ; "
+                               "question \u21165 (TextQuestion) = Paris&x=1;  Result = 0 of 3 score points!"));
+}
+
+void tst_PxTestPlayer::reportPosted()
+{
+    PxReportServer server(200);
+    setResultHost(server.hostSetting());
+    PxTestPlayerWidget3000 player;
+    player.setSendTimeout(10000);
+    MessageCollector messages;
+    QVERIFY(player.sendResult(QStringLiteral("Test name=T;  Result = 0 of 0 score points!")));
+    QVERIFY(server.hasRequest());
+    QCOMPARE(server.requestLine(), QByteArray("POST /php/getter.php/ HTTP/1.1"));
+    QCOMPARE(server.header("Content-Type"), QByteArray("application/x-www-form-urlencoded"));
+    QCOMPARE(server.header("User-Agent"), QByteArray("User-agent"));
+    QCOMPARE(server.body(), QByteArray("data=Test%20name%3DT%3B%20%20Result%20%3D%200%20of%200%20score%20points%21"));
+    QVERIFY(messages.messages.isEmpty());
+}
+
+void tst_PxTestPlayer::reportEscaping()
+{
+    const QString report = QString::fromUtf8("Test name=A&B; question \u21161 (TextQuestion) = x&data=evil; ");
+    const QByteArray body = PxTestResultSender::requestBody(report);
+    QVERIFY(body.startsWith("data="));
+    QCOMPARE(body.count('&'), 0);
+    QCOMPARE(body.count('='), 1);
+    QCOMPARE(QString::fromUtf8(QByteArray::fromPercentEncoding(body.mid(5))), report);
+}
+
+void tst_PxTestPlayer::reportFailures_data()
+{
+    QTest::addColumn<int>("status"); // 0: never answers; -1: nobody listening
+    QTest::newRow("server error") << 500;
+    QTest::newRow("not found") << 404;
+    QTest::newRow("redirect") << 302;
+    QTest::newRow("time-out") << 0;
+    QTest::newRow("refused") << -1;
+}
+
+void tst_PxTestPlayer::reportFailures()
+{
+    QFETCH(int, status);
+    QString host;
+    QScopedPointer<PxReportServer> server;
+    if (status >= 0) {
+        server.reset(new PxReportServer(status));
+        host = server->hostSetting();
+    } else {
+        QTcpServer closed;
+        QVERIFY(closed.listen(QHostAddress::LocalHost, 0));
+        host = QStringLiteral("127.0.0.1:%1").arg(closed.serverPort());
+    }
+    setResultHost(host);
+    PxTestPlayerWidget3000 player;
+    player.setSendTimeout(status == 0 ? 300 : 10000);
+    MessageCollector messages;
+    QVERIFY(!player.sendResult(QStringLiteral("report")));
+    QCOMPARE(messages.messages.size(), 1);
+    QVERIFY(messages.messages.first().startsWith(QStringLiteral("The result was not sent.")));
+}
+
+void tst_PxTestPlayer::reportNoHost()
+{
+    PxTestResultSender sender;
+    QCOMPARE(sender.post(QString(), QStringLiteral("r"), 1000), PxTestResultSender::NoHost);
+    QCOMPARE(sender.post(QStringLiteral("ftp://host"), QStringLiteral("r"), 1000), PxTestResultSender::InvalidHost);
+    QCOMPARE(sender.post(QStringLiteral("user:pw@host"), QStringLiteral("r"), 1000), PxTestResultSender::InvalidHost);
+    QCOMPARE(PxTestResultSender::requestUrl(QStringLiteral("lms.example:8080")).toString(),
+             QStringLiteral("http://lms.example:8080/php/getter.php/"));
+    PxTestPlayerWidget3000 player;
+    MessageCollector messages;
+    QVERIFY(!player.sendResult(QStringLiteral("r")));
+    QCOMPARE(messages.messages.size(), 1);
+}
+
+void tst_PxTestPlayer::playThroughDialog()
+{
+    PxReportServer server(200);
+    setResultHost(server.hostSetting());
+    PxTestPlayerDlg3000 dialog;
+    dialog.player->setSendTimeout(10000);
+    dialog.loadFromFile(copyAllKinds());
+    MessageCollector messages;
+    PxModalDriver driver;
+    driver.onDialog(QStringLiteral("PxTestPlayerDlg3000"), [&dialog](QWidget *) {
+        PxTestPlayerWidget3000 *player = dialog.player;
+        auto page = [player] { return qobject_cast<PxTestPlayerPageWidget *>(player->getStackedWidget()->currentWidget()); };
+        dialog.ui->nextBtn->click(); // single: Paris
+        qobject_cast<PxAnswerSingleItem *>(player->testItem->questions[0]->answers[1])->radioButton->click();
+        dialog.ui->nextBtn->click(); // multiple: 2 and 4, one click each
+        QTest::mouseClick(player->testItem->questions[1]->answers[0], Qt::LeftButton);
+        QTest::mouseClick(player->testItem->questions[1]->answers[2], Qt::LeftButton);
+        dialog.ui->nextBtn->click(); // number: typed wrong first, then right
+        page()->responseEdit->setPlainText(QStringLiteral("8"));
+        page()->responseEdit->setPlainText(QStringLiteral("7"));
+        dialog.ui->nextBtn->click(); // text: a wrong pet
+        page()->responseEdit->setPlainText(QStringLiteral("fish"));
+        dialog.ui->prevBtn->click();
+        dialog.ui->nextBtn->click();
+        dialog.ui->nextBtn->click(); // yes or no: Yes
+        qobject_cast<PxAnswerYesNoItem *>(player->testItem->questions[4]->answers[0])->radioButton->click();
+        dialog.ui->nextBtn->click(); // essay
+        page()->responseEdit->setPlainText(QStringLiteral("Sea & sun"));
+        dialog.ui->nextBtn->click(); // no kind
+        dialog.ui->okBtn->click();
+    });
+    QCOMPARE(dialog.exec(), 1);
+    QVERIFY(driver.handled());
+    // 2 + 3 + 1 + 0 + 1 + 1 of 9 (the question without a kind is left out); 60 % of 9 is 5.4.
+    QCOMPARE(dialog.getTestCurrentScore(), 8);
+    QCOMPARE(dialog.getTestMaxScore(), 9);
+    QVERIFY(dialog.isPassed());
+    QCOMPARE(messages.messages.size(), 1);
+    QCOMPARE(messages.messages.first(), QStringLiteral("Test is passed!You are scores 8 of 9 score points!"));
+    QVERIFY(server.hasRequest());
+    const QString report = QString::fromUtf8(QByteArray::fromPercentEncoding(server.body().mid(5)));
+    QCOMPARE(report, QString::fromUtf8("Test name=Capitals & numbers; question \u21161 (SingleQuestion) = 2; "
+                                       "question \u21162 (MultyQuestion) = 1, 3, ; question \u21163 (NumberQuestion) = 7; "
+                                       "question \u21164 (TextQuestion) = fish; question \u21165 (YesNoQuestion) = 1; "
+                                       "question \u21166 (EssayQuestion) = Sea & sun;  Result = 8 of 9 score points!"));
+    QCOMPARE(dialog.player->getStackedWidget()->count(), 1);
+}
+
+void tst_PxTestPlayer::closeIsNotPassed()
+{
+    PxTestPlayerDlg3000 dialog;
+    dialog.loadFromFile(copyAllKinds());
+    PxModalDriver driver;
+    driver.onDialog(QStringLiteral("PxTestPlayerDlg3000"), [&dialog](QWidget *) {
+        dialog.ui->nextBtn->click();
+        qobject_cast<PxAnswerSingleItem *>(dialog.player->testItem->questions[0]->answers[1])->radioButton->click();
+        dialog.ui->closeBtn->click();
+    });
+    QCOMPARE(dialog.exec(), 0);
+    QVERIFY(!dialog.isPassed());
+}
+
+void tst_PxTestPlayer::pageButtons()
+{
+    PxTestPlayerDlg3000 dialog;
+    dialog.loadFromFile(writeTest(minimalTest(QStringLiteral("<Question type=\"6\"/><Question type=\"6\"/><Question type=\"6\"/>"))));
+    QVERIFY(dialog.ui->prevBtn->isHidden());
+    dialog.setPrevHide();
+    dialog.setPrevHide();
+    QVERIFY(dialog.ui->prevBtn->isHidden());
+    dialog.show();
+    QVERIFY(dialog.ui->nextBtn->isVisible());
+    QVERIFY(dialog.ui->okBtn->isVisible());
+    const QList<bool> prevShown{true, true, true};
+    const QList<bool> nextShown{true, true, false};
+    for (int i = 0; i < 3; ++i) {
+        dialog.ui->nextBtn->click();
+        QCOMPARE(!dialog.ui->prevBtn->isHidden(), prevShown[i]);
+        QCOMPARE(!dialog.ui->nextBtn->isHidden(), nextShown[i]);
+        QCOMPARE(dialog.ui->progressBar->maximum(), 3);
+        QCOMPARE(dialog.ui->progressBar->value(), i + 1);
+    }
+    dialog.ui->prevBtn->click();
+    dialog.ui->prevBtn->click();
+    dialog.ui->prevBtn->click();
+    QVERIFY(dialog.ui->prevBtn->isHidden());
+    QVERIFY(!dialog.ui->nextBtn->isHidden());
+    dialog.hide();
+}
+
+QTEST_MAIN(tst_PxTestPlayer)
+#include "tst_pxtestplayer.moc"
