@@ -31,6 +31,13 @@ bool PxScenarioEventElement::removeAction(PxScenarioActionElement *action)
     return action && m_actions.removeAll(action) > 0;
 }
 
+PxScenarioActionElement *PxScenarioEventElement::takeAction(int index)
+{
+    if (index < 0 || index >= m_actions.size())
+        return nullptr;
+    return m_actions.takeAt(index);
+}
+
 bool PxScenarioEventElement::moveAction(int from, int to)
 {
     const int count = m_actions.size();

@@ -21,6 +21,8 @@ public:
     void addAction(PxScenarioActionElement *action);
     // Takes the action out of the list without destroying it; false when it was not there.
     bool removeAction(PxScenarioActionElement *action);
+    // Takes the action at that position out and hands it to the caller; null when out of range.
+    PxScenarioActionElement *takeAction(int index);
     // Moves one action to another position in place (the scenario dialog's up and down).
     bool moveAction(int from, int to);
     QList<PxScenarioActionElement *> actions() const;

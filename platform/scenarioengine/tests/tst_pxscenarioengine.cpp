@@ -11,6 +11,7 @@ class tst_PxScenarioEngine : public QObject
 private slots:
     void findEventReturnsFirstOfName();
     void removeActionLeavesActionToCaller();
+    void takeActionHandsThatPositionToCaller();
     void moveActionReordersInPlace();
     void moveActionRefusesOutOfRange();
     void castTypeFromText_data();
@@ -51,6 +52,21 @@ void tst_PxScenarioEngine::removeActionLeavesActionToCaller()
     QCOMPARE(event.actions(), QList<PxScenarioActionElement *>() << b);
     QCOMPARE(a->actionName(), QString("setPass")); // still alive: the caller owns it now
     delete a;
+}
+
+void tst_PxScenarioEngine::takeActionHandsThatPositionToCaller()
+{
+    PxScenarioEventElement event("onVisit");
+    auto *first = action("setPass", PxScenarioActionElement::Self);
+    auto *second = action("setPass", PxScenarioActionElement::Next);
+    event.addAction(first);
+    event.addAction(second);
+    QCOMPARE(event.takeAction(2), nullptr);
+    QCOMPARE(event.takeAction(-1), nullptr);
+    PxScenarioActionElement *taken = event.takeAction(1);
+    QCOMPARE(taken, second); // the second of two equal names, not the first
+    QCOMPARE(event.actions(), QList<PxScenarioActionElement *>() << first);
+    delete taken;
 }
 
 void tst_PxScenarioEngine::moveActionReordersInPlace()

@@ -1,0 +1,40 @@
+#include "pxwidgetscreen.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+#include "pxabstractdialog.h"
+
+namespace {
+
+const QScreen *screenOf(const QWidget *widget)
+{
+    const QScreen *screen = widget ? widget->screen() : nullptr;
+    return screen ? screen : QGuiApplication::primaryScreen();
+}
+
+} // namespace
+
+double PxWidgetScreen::resolutionCoefficient(const QWidget *widget)
+{
+    const QScreen *screen = screenOf(widget);
+    return PxAbstractDialog::resolutionCoefficientFor(screen ? screen->geometry().size()
+                                                             : QSize(1366, 768));
+}
+
+double PxWidgetScreen::dpiCoefficient(const QWidget *widget)
+{
+    const QScreen *screen = screenOf(widget);
+    return PxAbstractDialog::dpiCoefficientFor(screen ? screen->logicalDotsPerInchX() : 96.0);
+}
+
+QFont PxWidgetScreen::boldArial(int basePointSize, double k, double dpi)
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setWeight(75);
+    const int size = int(k * basePointSize / dpi);
+    // A tiny screen could truncate to 0, which QFont refuses with a warning.
+    font.setPointSize(size > 0 ? size : 1);
+    return font;
+}

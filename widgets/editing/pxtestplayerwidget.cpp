@@ -1,0 +1,281 @@
+#include "pxtestplayerwidget.h"
+
+#include <QCheckBox>
+#include <QDebug>
+#include <QGraphicsDropShadowEffect>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSpacerItem>
+#include <QVBoxLayout>
+
+#include "pxsimpletestfile.h"
+#include "pxtestplayerquestionwidget.h"
+#include "ui_pxtestplayerwidget.h"
+
+namespace {
+
+void addShadow(QWidget *widget)
+{
+    auto *shadow = new QGraphicsDropShadowEffect;
+    shadow->setColor(Qt::white);
+    shadow->setOffset(1, 1);
+    shadow->setBlurRadius(0);
+    widget->setGraphicsEffect(shadow);
+}
+
+int pageKind(int type)
+{
+    switch (type) {
+    case 0:
+        return PxTestPlayerQuestionWidget::SingleChoice;
+    case 1:
+        return PxTestPlayerQuestionWidget::MultipleChoice;
+    case 2:
+        return PxTestPlayerQuestionWidget::TypedAnswer;
+    default:
+        return PxTestPlayerQuestionWidget::NoAnswers;
+    }
+}
+
+// Points a page earns and can earn; false for a page that is not counted.
+bool scorePage(const PxTestPlayerQuestionWidget *page, int *earned)
+{
+    *earned = 0;
+    switch (page->questionType) {
+    case PxTestPlayerQuestionWidget::MultipleChoice: {
+        if (page->checkBoxes.isEmpty() || page->correctFlags.size() != page->checkBoxes.size())
+            return false;
+        // Scores only when the ticked set is exactly the set of right answers.
+        bool exact = page->correctFlags.contains(true);
+        for (int i = 0; i < page->checkBoxes.size(); ++i)
+            exact = exact && page->checkBoxes.at(i)->isChecked() == page->correctFlags.at(i);
+        *earned = exact ? page->weight : 0;
+        return true;
+    }
+    case PxTestPlayerQuestionWidget::TypedAnswer: {
+        if (page->lineEdits.isEmpty())
+            return false;
+        const QString expected = page->expectedText.toLower();
+        for (const QLineEdit *field : page->lineEdits) {
+            if (!expected.isEmpty() && field->text().toLower() == expected)
+                *earned = page->weight;
+        }
+        return true;
+    }
+    case PxTestPlayerQuestionWidget::SingleChoice: {
+        if (page->radioButtons.isEmpty() || page->correctFlags.size() != page->radioButtons.size())
+            return false;
+        for (int i = 0; i < page->radioButtons.size(); ++i) {
+            if (page->radioButtons.at(i)->isChecked() && page->correctFlags.at(i))
+                *earned = page->weight;
+        }
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+PxTestPlayerWidget::PxTestPlayerWidget(QWidget *parent)
+    : QWidget(parent)
+    , m_ui(new Ui_PxTestPlayerWidget)
+{
+    m_ui->setupUi(this);
+    m_ui->descriptionLabel->setTextFormat(Qt::PlainText);
+    addShadow(m_ui->descriptionLabel);
+    addShadow(m_ui->rulesLabel);
+    connect(m_ui->stackedWidget, SIGNAL(currentChanged(int)), this, SLOT(onPageChanged()));
+    resolutionCoefficient = calculateResolutionCoefficient();
+    dpiCoefficient = calculateDpiCoefficient();
+}
+
+PxTestPlayerWidget::~PxTestPlayerWidget()
+{
+    delete m_ui;
+}
+
+double PxTestPlayerWidget::calculateResolutionCoefficient() const
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const QRect geometry = screen ? screen->geometry() : QRect(0, 0, 1366, 768);
+    const double x = geometry.width() / 1366.0;
+    const double y = geometry.height() / 768.0;
+    const double result = qMin(x, y);
+    qDebug() << " resolution = " << geometry.width() << " : " << geometry.height() << "X:Y" << x
+             << ":" << y << "min" << result;
+    return result;
+}
+
+double PxTestPlayerWidget::calculateDpiCoefficient() const
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const double dpi = screen ? screen->logicalDotsPerInchX() : 96.0;
+    qDebug() << "DPI=" << dpi;
+    return dpi / 96.0;
+}
+
+QFont PxTestPlayerWidget::playerFont() const
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setWeight(75);
+    font.setPointSize(qMax(1, int(resolutionCoefficient * 8 / dpiCoefficient)));
+    return font;
+}
+
+bool PxTestPlayerWidget::loadTest(QString fileName)
+{
+    PxSimpleTest test;
+    if (!PxSimpleTestFile::read(fileName, &test)) {
+        qDebug() << "Navernoe chtoto sluchilos'";
+        return false;
+    }
+    deletePages();
+    const QFont font = playerFont();
+    passMark = test.weight;
+    if (!test.description.isNull()) {
+        setDescription(test.description);
+        m_ui->descriptionLabel->setFont(font);
+    }
+    for (int n = 0; n < test.questions.size(); ++n)
+        m_ui->stackedWidget->insertWidget(n + 1, createPage(test.questions.at(n), font));
+    m_loaded = true;
+    return true;
+}
+
+PxTestPlayerQuestionWidget *PxTestPlayerWidget::createPage(const PxSimpleTestQuestion &question,
+                                                           const QFont &font)
+{
+    const double r = resolutionCoefficient;
+    auto *page = new PxTestPlayerQuestionWidget;
+    page->setObjectName(QStringLiteral("questPage"));
+    page->questionType = pageKind(question.type);
+    page->weight = qMax(0, question.weight); // a negative weight would take points away
+    auto *pageLayout = new QVBoxLayout(page->contentWidget);
+
+    if (!question.text.isNull()) {
+        auto *wording = new QLabel(question.text);
+        wording->setTextFormat(Qt::PlainText); // the file's text is shown, never interpreted
+        wording->setFont(font);
+        wording->setWordWrap(true);
+        wording->setMinimumHeight(int(r * 50));
+        wording->setMaximumWidth(int(r * 750));
+        wording->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+        pageLayout->addWidget(wording);
+        addShadow(wording);
+    }
+
+    auto *answerRow = new QHBoxLayout;
+    answerRow->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    auto *answerColumn = new QVBoxLayout;
+    answerRow->addLayout(answerColumn);
+    for (const PxSimpleTestAnswer &answer : question.answers) {
+        const bool right = answer.correct == 1;
+        if (page->questionType == PxTestPlayerQuestionWidget::SingleChoice
+            || page->questionType == PxTestPlayerQuestionWidget::MultipleChoice) {
+            QAbstractButton *button;
+            if (page->questionType == PxTestPlayerQuestionWidget::SingleChoice) {
+                auto *radio = new QRadioButton(answer.text, page->contentWidget);
+                page->radioButtons.append(radio);
+                button = radio;
+            } else {
+                auto *check = new QCheckBox(answer.text, page->contentWidget);
+                page->checkBoxes.append(check);
+                button = check;
+            }
+            button->setFont(font);
+            button->setMinimumHeight(int(r * 30));
+            button->setMaximumWidth(int(r * 700));
+            answerColumn->addWidget(button);
+            page->correctFlags.append(right);
+        } else if (page->questionType == PxTestPlayerQuestionWidget::TypedAnswer) {
+            auto *prompt = new QLabel(tr("Enter an answer"), page->contentWidget);
+            prompt->setFont(font);
+            prompt->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+            auto *field = new QLineEdit(page->contentWidget);
+            field->setMinimumHeight(int(r * 30));
+            field->setMaximumWidth(int(r * 750));
+            pageLayout->addWidget(prompt);
+            pageLayout->addWidget(field);
+            page->lineEdits.append(field);
+            page->expectedText = answer.text;
+        }
+    }
+    answerRow->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    pageLayout->addLayout(answerRow);
+    pageLayout->addItem(new QSpacerItem(20, 0, QSizePolicy::Minimum, QSizePolicy::Expanding));
+    return page;
+}
+
+void PxTestPlayerWidget::setDescription(QString text)
+{
+    m_ui->descriptionLabel->setText(text);
+}
+
+void PxTestPlayerWidget::setRules(QString)
+{
+}
+
+void PxTestPlayerWidget::deletePages()
+{
+    QStackedWidget *stack = m_ui->stackedWidget;
+    while (stack->count() >= 2) {
+        QWidget *page = stack->widget(stack->count() - 1);
+        stack->removeWidget(page);
+        delete page;
+        qDebug() << stack->count();
+    }
+    setDescription(QStringLiteral("Description"));
+    stack->setCurrentIndex(0);
+    m_loaded = false;
+    passed = false;
+}
+
+QStackedWidget *PxTestPlayerWidget::getStackedWidget() const
+{
+    return m_ui->stackedWidget;
+}
+
+void PxTestPlayerWidget::showPage(int index)
+{
+    if (index >= 0 && index < m_ui->stackedWidget->count())
+        m_ui->stackedWidget->setCurrentIndex(index);
+}
+
+void PxTestPlayerWidget::nextQuestion()
+{
+    showPage(m_ui->stackedWidget->currentIndex() + 1);
+}
+
+void PxTestPlayerWidget::prevQuestion()
+{
+    showPage(m_ui->stackedWidget->currentIndex() - 1);
+}
+
+void PxTestPlayerWidget::onPageChanged()
+{
+    emit pageChanged();
+}
+
+void PxTestPlayerWidget::finishTest()
+{
+    score = 0;
+    maximum = 0;
+    QStackedWidget *stack = m_ui->stackedWidget;
+    for (int i = 1; i < stack->count(); ++i) {
+        const auto *page = qobject_cast<PxTestPlayerQuestionWidget *>(stack->widget(i));
+        int earned = 0;
+        if (!page || !scorePage(page, &earned))
+            continue;
+        score += earned;
+        maximum += page->weight;
+        qDebug() << score << QStringLiteral(" %1 ").arg(page->questionType + 1) << passMark;
+    }
+    passed = m_loaded && score >= passMark;
+    qDebug() << score << "IZ" << maximum;
+}

@@ -1,0 +1,397 @@
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QtTest>
+
+#include "pxaboutdlg.h"
+#include "pxchoosestyledlg.h"
+#include "pxconvertersettings.h"
+#include "pxfilesystemwidget.h"
+#include "pxlangsdlg.h"
+#include "pxmodaldriver.h"
+#include "pxtestworkdir.h"
+
+static bool writeFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write("QWidget {}\n") == 11;
+}
+
+static QStringList comboTexts(const QComboBox *combo)
+{
+    QStringList texts;
+    for (int i = 0; i < combo->count(); ++i)
+        texts << combo->itemText(i);
+    return texts;
+}
+
+static void screenshot(QWidget *dialog, const QString &name)
+{
+    const QString dir = qEnvironmentVariable("PX_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        return;
+    QCoreApplication::processEvents();
+    dialog->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+static int itemPointSize(double r, double dpi)
+{
+    return int(8 * r / dpi);
+}
+
+class tst_PxChoiceDialogs : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void cleanup();
+
+    void themesFromStyleFolder();
+    void themesWithoutStyleFolder();
+    void themeResults_data();
+    void themeResults();
+
+    void languagesStartEmpty();
+    void languageNamesAppend();
+    void languageResults_data();
+    void languageResults();
+
+    void aboutVersionFromBuildDate_data();
+    void aboutVersionFromBuildDate();
+    void aboutShowsVersion();
+    void aboutResults_data();
+    void aboutResults();
+
+    void converterRefusesMissingPath_data();
+    void converterRefusesMissingPath();
+    void converterAcceptsExistingPath_data();
+    void converterAcceptsExistingPath();
+    void converterBrowsesFromDocuments_data();
+    void converterBrowsesFromDocuments();
+    void converterNextBrowseOpensInParent();
+
+private:
+    // A working folder with the suite's skins, icons and themes.
+    PxTestWorkDir *m_work = nullptr;
+};
+
+void tst_PxChoiceDialogs::initTestCase()
+{
+    m_work = new PxTestWorkDir;
+    QVERIFY(m_work->isValid());
+}
+
+void tst_PxChoiceDialogs::cleanupTestCase()
+{
+    delete m_work;
+    m_work = nullptr;
+}
+
+void tst_PxChoiceDialogs::cleanup()
+{
+    PxModalDriver::closeAllModals();
+}
+
+// A working folder of its own, with the skins but the themes given.
+static bool makeStyleWorkDir(const PxTestWorkDir &work, const QStringList &styleFiles)
+{
+    bool ok = PxTestWorkDir::copyTree(PxTestWorkDir::resourcesDir() + QStringLiteral("/skins"),
+                                      work.filePath(QStringLiteral("skins")));
+    if (styleFiles.isEmpty())
+        return ok;
+    QDir style(work.filePath(QStringLiteral("style")));
+    ok = style.mkpath(QStringLiteral("folder.qss")) && ok;
+    for (const QString &name : styleFiles)
+        ok = writeFile(style.filePath(name)) && ok;
+    return ok;
+}
+
+void tst_PxChoiceDialogs::themesFromStyleFolder()
+{
+    PxTestWorkDir work(false);
+    QVERIFY(makeStyleWorkDir(work, {"base.qss", "graphite.qss", "night.blue.qss", "notes.txt"}));
+    PxChooseStyleDlg dlg;
+    auto *combo = qobject_cast<QComboBox *>(dlg.getListWidget());
+    QVERIFY(combo);
+    QCOMPARE(combo->objectName(), QStringLiteral("styleComboBox"));
+    QStringList names = comboTexts(combo);
+    names.sort();
+    QCOMPARE(names, (QStringList{"base", "graphite", "night"}));
+    for (int i = 0; i < combo->count(); ++i) {
+        const QFont font = combo->itemData(i, Qt::FontRole).value<QFont>();
+        QCOMPARE(font.family(), QStringLiteral("Arial"));
+        QCOMPARE(font.weight(), 75);
+        QCOMPARE(font.pointSize(), itemPointSize(dlg.getResolutioinCoefficient(), dlg.getDpiCoefficient()));
+    }
+    QCOMPARE(combo->focusPolicy(), Qt::NoFocus);
+    screenshot(&dlg, QStringLiteral("style"));
+}
+
+void tst_PxChoiceDialogs::themesWithoutStyleFolder()
+{
+    PxTestWorkDir work(false);
+    QVERIFY(makeStyleWorkDir(work, {}));
+    PxChooseStyleDlg dlg;
+    auto *combo = qobject_cast<QComboBox *>(dlg.getListWidget());
+    QCOMPARE(combo->count(), 0);
+    PxModalDriver driver;
+    driver.clickButton(QStringLiteral("PxChooseStyleDlg"), QStringLiteral("acceptStyleBtn"));
+    QCOMPARE(dlg.exec(), 1);
+    QVERIFY(combo->currentText().isEmpty());
+}
+
+void tst_PxChoiceDialogs::themeResults_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("result");
+    QTest::newRow("Accept") << "acceptStyleBtn" << 1;
+    QTest::newRow("Cancel") << "cancelBtn" << 0;
+    QTest::newRow("close") << "closeBtn" << 0;
+}
+
+void tst_PxChoiceDialogs::themeResults()
+{
+    QFETCH(QString, button);
+    QFETCH(int, result);
+    PxChooseStyleDlg dlg;
+    auto *combo = qobject_cast<QComboBox *>(dlg.getListWidget());
+    // The callers' preselection: the current theme by its exact name.
+    combo->setCurrentIndex(combo->findData(QStringLiteral("graphite"), Qt::DisplayRole));
+    PxModalDriver driver;
+    driver.clickButton(QStringLiteral("PxChooseStyleDlg"), button);
+    QCOMPARE(dlg.exec(), result);
+    QCOMPARE(combo->currentText(), QStringLiteral("graphite"));
+}
+
+void tst_PxChoiceDialogs::languagesStartEmpty()
+{
+    PxLangsDlg dlg;
+    QCOMPARE(dlg.getCombo()->count(), 0);
+    QCOMPARE(dlg.lenguageSelectId(), -1);
+    PxModalDriver driver;
+    driver.clickButton(QStringLiteral("PxLangsDlg"), QStringLiteral("okBtn"));
+    QCOMPARE(dlg.exec(), 1);
+    QCOMPARE(dlg.lenguageSelectId(), -1);
+    QVERIFY(dlg.lenguageName().isEmpty());
+}
+
+void tst_PxChoiceDialogs::languageNamesAppend()
+{
+    PxLangsDlg dlg;
+    dlg.setLanguageNames({QStringLiteral("English"), QStringLiteral("Deutsch")});
+    QCOMPARE(dlg.lenguageSelectId(), 0);
+    dlg.setLanguageNames({QStringLiteral("Русский")});
+    QCOMPARE(comboTexts(dlg.getCombo()), (QStringList{"English", "Deutsch", "Русский"}));
+    QCOMPARE(dlg.lenguageSelectId(), 0);
+    const int size = itemPointSize(dlg.getResolutioinCoefficient(), dlg.getDpiCoefficient());
+    for (int i = 0; i < 3; ++i) {
+        const QFont font = dlg.getCombo()->itemData(i, Qt::FontRole).value<QFont>();
+        QCOMPARE(font.weight(), 75);
+        QCOMPARE(font.pointSize(), size);
+    }
+    QVERIFY(!dlg.getCombo()->font().bold());
+    dlg.getCombo()->setCurrentIndex(2);
+    screenshot(&dlg, QStringLiteral("langs"));
+}
+
+void tst_PxChoiceDialogs::languageResults_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("result");
+    QTest::newRow("OK") << "okBtn" << 1;
+    QTest::newRow("Cancel") << "cancelBtn" << 0;
+    QTest::newRow("close") << "closeBtn" << 0;
+}
+
+void tst_PxChoiceDialogs::languageResults()
+{
+    QFETCH(QString, button);
+    QFETCH(int, result);
+    PxLangsDlg dlg;
+    dlg.setLanguageNames({QStringLiteral("English"), QStringLiteral("Русский")});
+    dlg.getCombo()->setCurrentIndex(1);
+    PxModalDriver driver;
+    driver.clickButton(QStringLiteral("PxLangsDlg"), button);
+    QCOMPARE(dlg.exec(), result);
+    QCOMPARE(dlg.lenguageSelectId(), 1);
+    QCOMPARE(dlg.lenguageName(), QStringLiteral("Русский"));
+}
+
+void tst_PxChoiceDialogs::aboutVersionFromBuildDate_data()
+{
+    QTest::addColumn<QString>("buildDate");
+    QTest::addColumn<QString>("version");
+    QTest::newRow("two-digit day") << "Jan 24 2014" << "20140124";
+    QTest::newRow("padded one-digit day") << "Feb  3 2021" << "20210203";
+    QTest::newRow("December") << "Dec 31 1999" << "19991231";
+    QTest::newRow("this build") << QString::fromLatin1(__DATE__)
+                                << QLocale::c().toDate(QString::fromLatin1(__DATE__).simplified(),
+                                                       QStringLiteral("MMM d yyyy")).toString(QStringLiteral("yyyyMMdd"));
+    QTest::newRow("not a date") << "yesterday" << "";
+}
+
+void tst_PxChoiceDialogs::aboutVersionFromBuildDate()
+{
+    QFETCH(QString, buildDate);
+    QFETCH(QString, version);
+    QCOMPARE(PxAboutDlg::versionFromBuildDate(buildDate), version);
+}
+
+void tst_PxChoiceDialogs::aboutShowsVersion()
+{
+    PxAboutDlg dlg;
+    auto *label = dlg.findChild<QLabel *>(QStringLiteral("version_label"));
+    QCOMPARE(label->text(), QStringLiteral("123"));
+    dlg.setVersion(PxAboutDlg::versionFromBuildDate(QStringLiteral("Jan 24 2014")));
+    QCOMPARE(label->text(), QStringLiteral("20140124"));
+    screenshot(&dlg, QStringLiteral("about"));
+    dlg.setVersion(QString());
+    QVERIFY(label->text().isEmpty());
+}
+
+void tst_PxChoiceDialogs::aboutResults_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("result");
+    QTest::newRow("OK") << "okBtn" << 1;
+    QTest::newRow("close accepts") << "closeBtn" << 1;
+    QTest::newRow("Escape") << "" << 0;
+}
+
+void tst_PxChoiceDialogs::aboutResults()
+{
+    QFETCH(QString, button);
+    QFETCH(int, result);
+    PxAboutDlg dlg;
+    PxModalDriver driver;
+    driver.onDialog(QStringLiteral("PxAboutDlg"), [button](QWidget *dialog) {
+        if (button.isEmpty())
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        else
+            PxModalDriver::findButton(dialog, button)->click();
+    });
+    QCOMPARE(dlg.exec(), result);
+    QVERIFY(!driver.timedOut());
+}
+
+void tst_PxChoiceDialogs::converterRefusesMissingPath_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::newRow("empty") << "";
+    QTest::newRow("missing") << "/no/such/folder/here";
+}
+
+// A path that does not exist is told and the dialog stays open with its text.
+void tst_PxChoiceDialogs::converterRefusesMissingPath()
+{
+    QFETCH(QString, path);
+    PxConverterSettings dlg;
+    dlg.setDefaultPath(path);
+    PxModalDriver driver;
+    PxModalDriver message;
+    QString told;
+    bool stillOpen = false;
+    driver.onDialog(QStringLiteral("PxConverterSettings"), [&](QWidget *dialog) {
+        screenshot(dialog, QStringLiteral("converter"));
+        message.onDialog(QStringLiteral("PxQuestionDlg"), [&](QWidget *box) {
+            told = box->findChild<QLabel *>(QStringLiteral("label"))->text();
+            PxModalDriver::findButton(box, QStringLiteral("pushButton"))->click();
+        });
+        PxModalDriver::findButton(dialog, QStringLiteral("okBtn"))->click();
+        stillOpen = dialog->isVisible();
+        PxModalDriver::findButton(dialog, QStringLiteral("cancelBtn"))->click();
+    });
+    QCOMPARE(dlg.exec(), 0);
+    QVERIFY(stillOpen);
+    QCOMPARE(told, QStringLiteral("Selected path is not exists."));
+    QCOMPARE(dlg.defaultPath(), path);
+}
+
+void tst_PxChoiceDialogs::converterAcceptsExistingPath_data()
+{
+    QTest::addColumn<bool>("folder");
+    QTest::newRow("folder") << true;
+    QTest::newRow("file: only existence counts") << false;
+}
+
+void tst_PxChoiceDialogs::converterAcceptsExistingPath()
+{
+    QFETCH(bool, folder);
+    QTemporaryDir tmp;
+    const QString path = folder ? tmp.path() : tmp.filePath(QStringLiteral("out.txt"));
+    if (!folder)
+        QVERIFY(writeFile(path));
+    PxConverterSettings dlg;
+    dlg.setDefaultPath(path);
+    PxModalDriver driver;
+    driver.clickButton(QStringLiteral("PxConverterSettings"), QStringLiteral("okBtn"));
+    QCOMPARE(dlg.exec(), 1);
+    QCOMPARE(dlg.defaultPath(), path);
+}
+
+void tst_PxChoiceDialogs::converterBrowsesFromDocuments_data()
+{
+    QTest::addColumn<bool>("documentsExist");
+    QTest::newRow("Documents folder") << true;
+    QTest::newRow("no Documents folder: home") << false;
+}
+
+// The chooser starts in the Documents folder, or in the home folder when there is none.
+void tst_PxChoiceDialogs::converterBrowsesFromDocuments()
+{
+    QFETCH(bool, documentsExist);
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QVERIFY(documents.startsWith(QDir::homePath()));
+    if (documentsExist)
+        QVERIFY(QDir().mkpath(documents));
+    else
+        QVERIFY(QDir(documents).removeRecursively());
+    const QString expected = QFileInfo(documentsExist ? documents : QDir::homePath()).absoluteFilePath();
+    QCOMPARE(PxConverterSettings::documentsFolder(), documentsExist ? documents : QDir::homePath());
+
+    PxConverterSettings dlg;
+    dlg.setDefaultPath(QStringLiteral("/tmp"));
+    PxModalDriver driver;
+    QString startedIn;
+    driver.onDialog(QStringLiteral("PxOpenSaveFileDlg"), [&](QWidget *chooser) {
+        startedIn = chooser->findChild<PxFilesystemWidget *>()->curDir().absoluteFilePath();
+        PxModalDriver::findButton(chooser, QStringLiteral("pushButton"))->click();
+    });
+    PxModalDriver::findButton(&dlg, QStringLiteral("browseBtn"))->click();
+    QVERIFY(driver.handled());
+    QCOMPARE(startedIn, expected);
+    QCOMPARE(dlg.defaultPath(), QStringLiteral("/tmp"));
+}
+
+void tst_PxChoiceDialogs::converterNextBrowseOpensInParent()
+{
+    QTemporaryDir tmp;
+    const QString a = QFileInfo(tmp.path()).absoluteFilePath() + QStringLiteral("/a");
+    QVERIFY(QDir().mkpath(a + QStringLiteral("/b")));
+    PxConverterSettings dlg;
+    PxModalDriver driver;
+    driver.onDialog(QStringLiteral("PxOpenSaveFileDlg"), [&](QWidget *chooser) {
+        auto *browser = chooser->findChild<PxFilesystemWidget *>();
+        browser->setCurrentDir(QFileInfo(a));
+        browser->setCurrentItem(browser->findItems(QStringLiteral("b"), Qt::MatchExactly).first());
+        PxModalDriver::findButton(chooser, QStringLiteral("pushButton_2"))->click();
+    });
+    PxModalDriver::findButton(&dlg, QStringLiteral("browseBtn"))->click();
+    QCOMPARE(dlg.defaultPath(), a + QStringLiteral("/b"));
+
+    QString startedIn;
+    driver.onDialog(QStringLiteral("PxOpenSaveFileDlg"), [&](QWidget *chooser) {
+        startedIn = chooser->findChild<PxFilesystemWidget *>()->curDir().absoluteFilePath();
+        PxModalDriver::findButton(chooser, QStringLiteral("closeBtn"))->click();
+    });
+    PxModalDriver::findButton(&dlg, QStringLiteral("browseBtn"))->click();
+    QCOMPARE(startedIn, a);
+    QCOMPARE(dlg.defaultPath(), a + QStringLiteral("/b"));
+}
+
+QTEST_MAIN(tst_PxChoiceDialogs)
+#include "tst_pxchoicedialogs.moc"
