@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QTreeWidget>
+#include "pxinterfacelib_export.h"
+
+// The tree of the project-tree panel: presses on inactive rows go nowhere.
+class PXINTERFACELIB_EXPORT PxTreeWidget : public QTreeWidget
+{
+    Q_OBJECT
+public:
+    explicit PxTreeWidget(QWidget *parent = nullptr);
+
+protected:
+    void mousePressEvent(QMouseEvent *e) override;
+};
