@@ -2,6 +2,7 @@
 # Build the suite and run its tests or the test-authoring program.
 #   ./build.sh test   install what is missing, build, run every test
 #   ./build.sh run    install what is missing, build, start the test-authoring program
+#   ./build.sh run editor   the same, then start the lesson editor
 #   ./build.sh build  install what is missing, build only
 set -euo pipefail
 
@@ -18,7 +19,7 @@ PACKAGES=(
     libqwtmathml-qt5-dev
     libzip-dev zlib1g-dev
     fonts-liberation
-    python3 python3-docx unzip zip libxml2-utils xvfb xauth locales nodejs
+    python3 python3-docx unzip zip libxml2-utils xvfb xauth locales nodejs time
 )
 
 as_root() {
@@ -74,11 +75,17 @@ run_sanitized_tests() {
         ctest --output-on-failure --parallel "$jobs" --timeout 600)
 }
 
+# "./build.sh run" starts the test-authoring program, "./build.sh run editor"
+# the lesson editor; both read their look and texts from resources/.
 run_program() {
-    local prog="$BUILD_DIR/bin/PlurexProQuizsmith"
+    local name="PlurexProQuizsmith"
+    if [ "${1:-}" = "editor" ]; then
+        name="PlurexProEditor"
+        shift
+    fi
+    local prog="$BUILD_DIR/bin/$name"
     if [ ! -x "$prog" ]; then
-        echo "The test-authoring program PlurexProQuizsmith is not built yet."
-        echo "Programs built so far:"
+        echo "$name was not built. Programs built:"
         ls "$BUILD_DIR/bin" 2>/dev/null | sed 's/^/  /' || true
         return 1
     fi

@@ -2,11 +2,19 @@
 """Classroom server benchmark: requests per second and p50/p99 latency for 1,
 50 and 200 concurrent clients, and memory per idle logged-in connection.
 
-    python3 bench_server.py path/to/PlurexProServer [--seconds 5]
+    python3 bench_server.py path/to/PlurexProServer [--seconds 2] [--pairs 5]
 
 Each client sends one request at a time in a closed loop, as an editor does.
 Clients are spread over several worker processes so that the load generator is
-not the bottleneck. Everything runs on 127.0.0.1."""
+not the bottleneck. Everything runs on 127.0.0.1.
+
+The reference is a minimal responder in this script (one asyncio process) that
+answers the same frames with replies of the same sizes without doing any work:
+it measures what loopback and the load generator cost on this machine at this
+moment. Every pair runs the server and the responder one after the other (in
+turns, which goes first), and the figures are medians over the pairs; the
+ratio is the median of the per-pair ratios. --seconds sets the length of each
+run only, never the number of runs."""
 
 import argparse
 import asyncio
@@ -104,14 +112,97 @@ def memory_per_idle_connection(server, n):
     return (after - before) * 1024 / n
 
 
+MIN_PAIRS = 5
+
+
+def responder(reply_sizes, ready, stop):
+    """The reference: answers the handshake, the login and every request
+    with a reply of the size the server gave for that command."""
+    async def serve(reader, writer):
+        try:
+            hello = await reader.readexactly(5)
+            writer.write(struct.pack("<cI", b"X", struct.unpack("<cI", hello)[1]))
+            while True:
+                command, size, _ = struct.unpack("<IIi", await reader.readexactly(12))
+                if size:
+                    await reader.readexactly(size)
+                if command == CMD_LOGIN:
+                    writer.write(struct.pack("<IIi", command, 0, 118))
+                    continue
+                n = reply_sizes.get(command, 0)
+                writer.write(struct.pack("<IIi", command, n, 1) + bytes(n))
+                await writer.drain()
+        except (asyncio.IncompleteReadError, ConnectionError):
+            pass
+        writer.close()
+
+    async def run():
+        server = await asyncio.start_server(serve, "127.0.0.1", 0, backlog=1024)
+        ready.put(server.sockets[0].getsockname()[1])
+        while not stop.is_set():
+            await asyncio.sleep(0.1)
+        server.close()
+    asyncio.run(run())
+
+
+class Reference:
+    def __init__(self, reply_sizes):
+        self.stop_event = multiprocessing.Event()
+        ready = multiprocessing.Queue()
+        self.proc = multiprocessing.Process(target=responder, args=(reply_sizes, ready, self.stop_event))
+        self.proc.start()
+        self.port = ready.get(timeout=15)
+
+    def peak_kib(self):
+        return status_kib(self.proc.pid, "VmHWM")
+
+    def stop(self):
+        self.stop_event.set()
+        self.proc.join(10)
+        if self.proc.is_alive():
+            self.proc.kill()
+
+
+def status_kib(pid, field):
+    with open("/proc/%d/status" % pid) as status:
+        for line in status:
+            if line.startswith(field + ":"):
+                return int(line.split()[1])
+    return 0
+
+
+def reply_size(port, frame):
+    async def one():
+        reader, writer = await open_logged_in(port)
+        writer.write(frame)
+        command, size, state = struct.unpack("<IIi", await reader.readexactly(12))
+        await reader.readexactly(size)
+        writer.close()
+        return command, size
+    return asyncio.run(one())
+
+
+def median(values):
+    values = sorted(values)
+    n = len(values)
+    return values[n // 2] if n % 2 else (values[n // 2 - 1] + values[n // 2]) / 2
+
+
+def load_average():
+    return os.getloadavg()[0]
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("server")
-    parser.add_argument("--seconds", type=float, default=5.0)
+    parser.add_argument("--seconds", type=float, default=2.0)
+    parser.add_argument("--pairs", type=int, default=MIN_PAIRS)
     parser.add_argument("--idle", type=int, default=1000)
     args = parser.parse_args()
+    pairs = max(MIN_PAIRS, args.pairs)
 
     server = Server(args.server, "--quiet")
+    reference = None
     try:
         # One stored project for the fetch and poll requests.
         async def store():
@@ -122,15 +213,33 @@ def main():
         asyncio.run(store())
         kinds = [("poll (25, one name)", message(CMD_TIMES, names_body(["bench"]))),
                  ("fetch (21, 64 KiB)", message(CMD_GET, b"bench"))]
-        print("| request | clients | requests/s | p50 ms | p99 ms |")
-        print("|---|---|---|---|---|")
+        reference = Reference(dict(reply_size(server.port, frame) for _, frame in kinds))
+        print("%d cores, load average %.1f at the start; %d pairs of %.1f s runs, server and reference in turns."
+              % (os.cpu_count() or 0, load_average(), pairs, args.seconds))
+        print("Reference: a minimal asyncio responder giving replies of the same sizes (loopback floor).\n")
+        print("| request | clients | requests/s (server) | requests/s (reference) | server / reference "
+              "| p50 ms | p99 ms |")
+        print("|---|---|---|---|---|---|---|")
         for label, frame in kinds:
             for clients in (1, 50, 200):
-                rps, p50, p99 = measure(server.port, clients, frame, args.seconds)
-                print("| %s | %d | %.0f | %.2f | %.2f |" % (label, clients, rps, p50, p99), flush=True)
-        per_conn = memory_per_idle_connection(server, args.idle)
-        print("\nmemory per idle logged-in connection: %.1f KiB (%d connections)" % (per_conn / 1024, args.idle))
+                ours, theirs = [], []
+                for r in range(pairs):
+                    order = [(server.port, ours), (reference.port, theirs)]
+                    for port, out in (order if r % 2 == 0 else order[::-1]):
+                        out.append(measure(port, clients, frame, args.seconds))
+                ratio = median([o[0] / t[0] for o, t in zip(ours, theirs)])
+                print("| %s | %d | %.0f | %.0f | x%.2f | %.2f | %.2f |"
+                      % (label, clients, median([o[0] for o in ours]), median([t[0] for t in theirs]), ratio,
+                         median([o[1] for o in ours]), median([o[2] for o in ours])), flush=True)
+        per_conn = [memory_per_idle_connection(server, args.idle) for _ in range(pairs)]
+        print("\nmemory per idle logged-in connection: median %.1f KiB, range %.1f-%.1f KiB (%d connections, %d runs)"
+              % (median(per_conn) / 1024, min(per_conn) / 1024, max(per_conn) / 1024, args.idle, pairs))
+        print("peak resident memory: server %.1f MiB, reference %.1f MiB"
+              % (status_kib(server.proc.pid, "VmHWM") / 1024, reference.peak_kib() / 1024))
+        print("load average at the end: %.1f" % load_average())
     finally:
+        if reference:
+            reference.stop()
         server.stop()
         server.cleanup()
 

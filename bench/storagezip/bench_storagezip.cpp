@@ -1,17 +1,29 @@
-// Pack and unpack throughput of the storage zip library against Info-ZIP
-// (zip -6 / unzip) and libzip (through PxProjectsZipLib), on one mixed
-// corpus in the same run, and the speed-up of background jobs run together.
+// Pack and unpack time of the storage zip library against Info-ZIP
+// (zip -6 / unzip, whole processes) and libzip (through PxProjectsZipLib, in
+// this process), on one mixed corpus. Every round runs each contender once,
+// in a rotating order, so that the load of a shared machine falls on all of
+// them alike; the figures are medians over the rounds, and the ratios the
+// medians of the per-round ratios.
 #include <QCoreApplication>
 #include <QDir>
-#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
+#include <QFileInfo>
 #include <QRandomGenerator>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QThread>
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <functional>
+#include <string>
+#include <malloc.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 #include "pxprojectsziplib.h"
 #include "storagezip.h"
@@ -19,7 +31,15 @@
 
 namespace {
 
-const int kRounds = 3;
+// PX_BENCH_PAIRS raises the number of rounds; nothing lowers it below this.
+const int kMinRounds = 5;
+const int kDefaultRounds = 7;
+
+int rounds()
+{
+    const int wanted = qEnvironmentVariableIntValue("PX_BENCH_PAIRS");
+    return std::max(kMinRounds, wanted > 0 ? wanted : kDefaultRounds);
+}
 
 void writeFile(const QString& path, const QByteArray& bytes)
 {
@@ -76,28 +96,178 @@ qint64 makeCorpus(const QString& root)
     return total;
 }
 
-double best(const std::function<bool()>& prepare, const std::function<bool()>& work)
+double median(std::vector<double> v)
 {
-    double fastest = 1e30;
-    for (int r = 0; r < kRounds; ++r) {
-        if (!prepare())
-            return -1;
-        QElapsedTimer t;
-        t.start();
-        if (!work())
-            return -1;
-        fastest = std::min(fastest, t.nsecsElapsed() / 1e9);
-    }
-    return fastest;
+    if (v.empty())
+        return -1;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-bool run(const QString& program, const QStringList& args, const QString& dir = QString())
+// "VmRSS" or "VmHWM" of this process in KiB, -1 when unknown.
+long statusKiB(const char* field)
 {
-    QProcess p;
-    if (!dir.isEmpty())
-        p.setWorkingDirectory(dir);
-    p.start(program, args);
-    return p.waitForFinished(600000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray key = QByteArray(field) + ':';
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
+// Sets the peak resident size back to the current one; false where the
+// kernel does not allow it.
+bool resetPeak()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    return f.open(QIODevice::WriteOnly) && f.write("5") == 1;
+}
+
+// One timed run: seconds, and the peak memory in MiB it needed (-1 unknown).
+struct Sample
+{
+    double seconds = -1;
+    double peakMiB = -1;
+};
+
+// In this process: the peak resident size above the size before the run,
+// after handing freed heap back so that an earlier contender's leftovers
+// cannot hide a later one's needs.
+Sample inProcess(const std::function<bool()>& work)
+{
+    malloc_trim(0);
+    const bool peakKnown = resetPeak();
+    const long before = statusKiB("VmRSS");
+    QElapsedTimer t;
+    t.start();
+    if (!work())
+        return {};
+    Sample s;
+    s.seconds = t.nsecsElapsed() / 1e9;
+    const long peak = statusKiB("VmHWM");
+    if (peakKnown && before >= 0 && peak >= 0)
+        s.peakMiB = std::max(0L, peak - before) / 1024.0;
+    return s;
+}
+
+// A whole process and its own peak resident size. The program is started
+// through GNU time, a small process: a child forked from this one would carry
+// this process's peak into its own maxrss, exec or not.
+Sample childProcess(const QString& program, const QStringList& args, const QString& dir = QString())
+{
+    const QString path = QStandardPaths::findExecutable(program);
+    const QString time = QStandardPaths::findExecutable(QStringLiteral("time"), { QStringLiteral("/usr/bin") });
+    if (path.isEmpty() || time.isEmpty())
+        return {};
+    QTemporaryFile report;
+    if (!report.open())
+        return {};
+    std::vector<QByteArray> bytes{ QFile::encodeName(time), "-f", "%M", "-o", QFile::encodeName(report.fileName()),
+                                   QFile::encodeName(path) };
+    for (const QString& a : args)
+        bytes.push_back(QFile::encodeName(a));
+    const QByteArray cwd = QFile::encodeName(dir);
+    std::vector<char*> argv;
+    for (QByteArray& b : bytes)
+        argv.push_back(b.data());
+    argv.push_back(nullptr);
+    QElapsedTimer t;
+    t.start();
+    const pid_t pid = fork();
+    if (pid < 0)
+        return {};
+    if (pid == 0) {
+        if (!cwd.isEmpty() && chdir(cwd.constData()) != 0)
+            _exit(127);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    struct rusage usage;
+    std::memset(&usage, 0, sizeof usage);
+    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return {};
+    Sample s;
+    s.seconds = t.nsecsElapsed() / 1e9;
+    bool known = false;
+    const long kib = report.readAll().trimmed().toLong(&known);
+    s.peakMiB = known ? kib / 1024.0 : -1;
+    return s;
+}
+
+struct Contender
+{
+    const char* name;
+    std::function<bool()> prepare; // untimed
+    std::function<Sample()> run;
+    std::vector<Sample> samples;
+};
+
+// Runs every contender once per round, starting each round one contender
+// further on. False when a run failed.
+bool compete(std::vector<Contender>& all, int n)
+{
+    for (int r = 0; r < n; ++r) {
+        for (size_t k = 0; k < all.size(); ++k) {
+            Contender& c = all[(k + size_t(r)) % all.size()];
+            if (!c.prepare())
+                return false;
+            const Sample s = c.run();
+            if (s.seconds < 0) {
+                std::fprintf(stderr, "%s failed\n", c.name);
+                return false;
+            }
+            c.samples.push_back(s);
+        }
+    }
+    return true;
+}
+
+std::vector<double> secondsOf(const Contender& c)
+{
+    std::vector<double> v;
+    for (const Sample& s : c.samples)
+        v.push_back(s.seconds);
+    return v;
+}
+
+// The median over the rounds of how many times faster `ours` was than c.
+double medianRatio(const Contender& ours, const Contender& c)
+{
+    std::vector<double> v;
+    for (size_t r = 0; r < ours.samples.size() && r < c.samples.size(); ++r)
+        v.push_back(c.samples[r].seconds / ours.samples[r].seconds);
+    return median(v);
+}
+
+std::string mib(double v)
+{
+    char buf[32];
+    if (v < 0)
+        std::snprintf(buf, sizeof buf, "n/a");
+    else
+        std::snprintf(buf, sizeof buf, "%.1f", v);
+    return buf;
+}
+
+// One table: median time and throughput, the ours/contender ratio and the
+// peak memory of each contender; `ours` is the row the ratios refer to.
+void table(const std::vector<Contender>& all, const Contender& ours, double mb)
+{
+    std::printf("  %-30s %9s %9s %16s %9s %9s\n", "", "median s", "MB/s", "ours x (median)", "peak MiB",
+                "max MiB");
+    for (const Contender& c : all) {
+        const double t = median(secondsOf(c));
+        std::vector<double> peaks;
+        for (const Sample& s : c.samples)
+            peaks.push_back(s.peakMiB);
+        const double peakMax = *std::max_element(peaks.begin(), peaks.end());
+        std::printf("  %-30s %9.3f %9.1f %16.2f %9s %9s\n", c.name, t, mb / t, medianRatio(ours, c),
+                    mib(median(peaks)).c_str(), mib(peakMax).c_str());
+    }
 }
 
 bool fresh(const QString& path)
@@ -120,9 +290,10 @@ bool waitJobs(const QList<int>& ids)
     return ok;
 }
 
-void row(const char* what, double mb, double seconds, double reference)
+double loadAverage()
 {
-    std::printf("  %-28s %8.1f MB/s  (%.3f s)  x%.2f\n", what, mb / seconds, seconds, reference / seconds);
+    double load[1] = { -1 };
+    return getloadavg(load, 1) == 1 ? load[0] : -1;
 }
 
 } // namespace
@@ -135,33 +306,48 @@ int main(int argc, char** argv)
     const double mb = makeCorpus(corpus) / 1e6;
     const QString out = tmp.filePath("out");
     const QString archive = tmp.filePath("a.zip");
+    const int n = rounds();
     auto clean = [&] { QFile::remove(archive); return true; };
 
     std::printf("Corpus: %.1f MB (8 text documents, 12 incompressible pictures, 3000 small files)\n", mb);
-    std::printf("Pack, level 6 (best of %d):\n", kRounds);
-    const double infoPack = best(clean, [&] { return run("zip", { "-q", "-r", "-6", archive, "." }, corpus); });
-    const qint64 infoSize = QFileInfo(archive).size();
-    const double ourPack = best(clean, [&] { return zip(corpus, archive, true) == 0; });
-    const qint64 ourSize = QFileInfo(archive).size();
-    const double libzipPack = best(clean, [&] { return PxProjectsZipLib::zip(corpus, archive, true) == 0; });
-    row("Info-ZIP zip -6", mb, infoPack, infoPack);
-    row("storage zip (ours)", mb, ourPack, infoPack);
-    row("libzip (PxProjectsZipLib)", mb, libzipPack, infoPack);
-    std::printf("  archive sizes: Info-ZIP %lld, ours %lld bytes\n", infoSize, ourSize);
+    std::printf("%d cores, load average %.1f at the start; %d rounds, each contender once per round.\n",
+                QThread::idealThreadCount(), loadAverage(), n);
+    std::printf("Peak MiB: Info-ZIP as a whole process (maxrss, through GNU time); ours and libzip in this process,\n"
+                "the peak resident size above the size before the run (VmHWM after clear_refs).\n");
 
-    std::printf("Unpack the same Info-ZIP archive (best of %d):\n", kRounds);
-    if (!run("zip", { "-q", "-r", "-6", archive, "." }, corpus))
+    std::printf("\nPack, level 6:\n");
+    std::vector<Contender> pack{
+        { "storage zip (ours)", clean, [&] { return inProcess([&] { return zip(corpus, archive, true) == 0; }); }, {} },
+        { "Info-ZIP zip -6", clean, [&] { return childProcess("zip", { "-q", "-r", "-6", archive, "." }, corpus); }, {} },
+        { "libzip (PxProjectsZipLib)", clean,
+          [&] { return inProcess([&] { return PxProjectsZipLib::zip(corpus, archive, true) == 0; }); }, {} },
+    };
+    if (!compete(pack, n))
         return 1;
+    table(pack, pack[0], mb);
+    if (!clean() || zip(corpus, archive, true) != 0)
+        return 1;
+    const qint64 ourSize = QFileInfo(archive).size();
+    if (childProcess("zip", { "-q", "-r", "-6", archive, "." }, corpus).seconds < 0)
+        return 1;
+    std::printf("  archive sizes: Info-ZIP %lld, ours %lld bytes\n", QFileInfo(archive).size(), ourSize);
+
+    std::printf("\nUnpack the same Info-ZIP archive:\n");
     auto target = [&] { return fresh(out); };
-    const double infoUnpack = best(target, [&] { return run("unzip", { "-q", "-o", archive, "-d", out }); });
-    const double ourUnpack = best(target, [&] { return unZip(archive, out) == 0; });
-    const double libzipUnpack = best(target, [&] { return PxProjectsZipLib::unZip(archive, out) == 0; });
-    row("Info-ZIP unzip", mb, infoUnpack, infoUnpack);
-    row("storage zip (ours)", mb, ourUnpack, infoUnpack);
-    row("libzip (PxProjectsZipLib)", mb, libzipUnpack, infoUnpack);
+    std::vector<Contender> unpack{
+        { "storage zip (ours)", target, [&] { return inProcess([&] { return unZip(archive, out) == 0; }); }, {} },
+        { "Info-ZIP unzip", target, [&] { return childProcess("unzip", { "-q", "-o", archive, "-d", out }); }, {} },
+        { "libzip (PxProjectsZipLib)", target,
+          [&] { return inProcess([&] { return PxProjectsZipLib::unZip(archive, out) == 0; }); }, {} },
+    };
+    if (!compete(unpack, n))
+        return 1;
+    table(unpack, unpack[0], mb);
+    std::printf("  (ours maps the archive: its %.1f MiB count in its peak as they are read)\n",
+                QFileInfo(archive).size() / 1048576.0);
 
     const int jobs = 4;
-    std::printf("Background packing jobs, %d archives of the corpus (best of %d):\n", jobs, kRounds);
+    std::printf("\nBackground packing jobs, %d archives of the corpus:\n", jobs);
     auto cleanJobs = [&] {
         for (int i = 0; i < jobs; ++i)
             QFile::remove(tmp.filePath(QString("job%1.zip").arg(i)));
@@ -173,22 +359,23 @@ int main(int argc, char** argv)
         Launch_zip(corpus.constData(), a.constData(), 1, &id);
         return id;
     };
-    const double oneByOne = best(cleanJobs, [&] {
-        bool ok = true;
-        for (int i = 0; i < jobs; ++i)
-            ok = waitJobs({ launch(i) }) && ok;
-        return ok;
-    });
-    const double together = best(cleanJobs, [&] {
-        QList<int> ids;
-        for (int i = 0; i < jobs; ++i)
-            ids << launch(i);
-        return waitJobs(ids);
-    });
-    row("one job after another", jobs * mb, oneByOne, oneByOne);
-    row("all jobs at once", jobs * mb, together, oneByOne);
-    std::printf("  speed-up of %d jobs at once on %d cores: x%.2f\n", jobs, QThread::idealThreadCount(),
-                oneByOne / together);
-    return infoPack < 0 || ourPack < 0 || libzipPack < 0 || infoUnpack < 0 || ourUnpack < 0 || libzipUnpack < 0
-               || oneByOne < 0 || together < 0;
+    std::vector<Contender> background{
+        { "all jobs at once", cleanJobs, [&] { return inProcess([&] {
+              QList<int> ids;
+              for (int i = 0; i < jobs; ++i)
+                  ids << launch(i);
+              return waitJobs(ids);
+          }); }, {} },
+        { "one job after another", cleanJobs, [&] { return inProcess([&] {
+              bool ok = true;
+              for (int i = 0; i < jobs; ++i)
+                  ok = waitJobs({ launch(i) }) && ok;
+              return ok;
+          }); }, {} },
+    };
+    if (!compete(background, n))
+        return 1;
+    table(background, background[0], jobs * mb);
+    std::printf("\nLoad average at the end: %.1f\n", loadAverage());
+    return 0;
 }

@@ -1,37 +1,34 @@
 #include "zipformat.h"
 
-#include <vector>
-#include <zlib.h>
+#include <algorithm>
+#include <memory>
+
+#include "zlibzip.h"
 
 namespace {
 
 // Entries reach the sink in blocks of this size at most, whatever their size.
 const unsigned int kBlockSize = 256 * 1024;
 
-struct Inflater
+// The block an entry is inflated into: one per thread, made once and left
+// uninitialised, since clearing it for each of thousands of small entries
+// cost more than inflating them.
+char* threadBlock()
 {
-    z_stream z{};
-    bool ready = false;
-    Inflater() { ready = inflateInit2(&z, -MAX_WBITS) == Z_OK; }
-    ~Inflater()
-    {
-        if (ready)
-            inflateEnd(&z);
-    }
-    Inflater(const Inflater&) = delete;
-    Inflater& operator=(const Inflater&) = delete;
-};
+    thread_local std::unique_ptr<char[]> block(new char[kBlockSize]);
+    return block.get();
+}
 
 int streamStored(const ZIP_ENTRY_DATA* entry, ZIP_SINK sink, void* context)
 {
     // A stored entry is its content: any other length is a forged size.
     if (entry->compressedSize != entry->uncompressedSize)
         return 0;
-    uLong crc = crc32(0L, Z_NULL, 0);
+    unsigned int crc = 0;
     for (unsigned int done = 0; done < entry->uncompressedSize;) {
-        const unsigned int n = qMin(kBlockSize, entry->uncompressedSize - done);
+        const unsigned int n = std::min(kBlockSize, entry->uncompressedSize - done);
         const char* block = entry->data + done;
-        crc = crc32(crc, reinterpret_cast<const Bytef*>(block), n);
+        crc = crc32(crc, block, n);
         if (!sink(context, block, n))
             return 0;
         done += n;
@@ -39,35 +36,37 @@ int streamStored(const ZIP_ENTRY_DATA* entry, ZIP_SINK sink, void* context)
     return crc == entry->crc ? 1 : 0;
 }
 
+// Counts and checks what the inflater gives before the sink sees it.
+struct InflatedOutput
+{
+    const ZIP_ENTRY_DATA* entry;
+    ZIP_SINK sink;
+    void* context;
+    unsigned long long produced;
+    unsigned int crc;
+
+    static bool take(void* self, const char* data, unsigned int length)
+    {
+        auto* out = static_cast<InflatedOutput*>(self);
+        // Never more than the declared size: the archive's bounds were weighed on it.
+        if (out->produced + length > out->entry->uncompressedSize)
+            return false;
+        out->crc = crc32(out->crc, data, length);
+        out->produced += length;
+        return out->sink(out->context, data, length);
+    }
+};
+
 int streamDeflated(const ZIP_ENTRY_DATA* entry, ZIP_SINK sink, void* context)
 {
-    Inflater inflater;
-    if (!inflater.ready)
+    InflatedOutput out{ entry, sink, context, 0, 0 };
+    // A block no larger than the entry lets a small one end in a single call;
+    // one byte more makes output beyond the declared size show at once.
+    const unsigned int blockLen = std::min(kBlockSize, entry->uncompressedSize + 1);
+    if (Qt_uncompressBlocks(entry->data, entry->compressedSize, threadBlock(), blockLen, InflatedOutput::take, &out)
+        != 0)
         return 0;
-    std::vector<char> block(kBlockSize);
-    z_stream& z = inflater.z;
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(entry->data));
-    z.avail_in = entry->compressedSize;
-    uLong crc = crc32(0L, Z_NULL, 0);
-    unsigned long long produced = 0;
-    int rc = Z_OK;
-    while (rc != Z_STREAM_END) {
-        z.next_out = reinterpret_cast<Bytef*>(block.data());
-        z.avail_out = kBlockSize;
-        rc = inflate(&z, Z_NO_FLUSH);
-        // Z_BUF_ERROR: the data ended before the stream did.
-        if (rc != Z_OK && rc != Z_STREAM_END)
-            return 0;
-        const unsigned int n = kBlockSize - z.avail_out;
-        // Never more than the declared size: the archive's bounds were weighed on it.
-        if (produced + n > entry->uncompressedSize)
-            return 0;
-        crc = crc32(crc, reinterpret_cast<const Bytef*>(block.data()), n);
-        if (n && !sink(context, block.data(), n))
-            return 0;
-        produced += n;
-    }
-    return produced == entry->uncompressedSize && crc == entry->crc ? 1 : 0;
+    return out.produced == entry->uncompressedSize && out.crc == entry->crc ? 1 : 0;
 }
 
 } // namespace

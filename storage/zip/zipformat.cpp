@@ -16,46 +16,6 @@ namespace {
 const double kMaxDeflateRatio = 1032.0;
 const unsigned int kDeflateSlack = 1024;
 
-ZIP_LOCAL_HEADER localTemplate()
-{
-    ZIP_LOCAL_HEADER h;
-    std::memset(&h, 0, sizeof h);
-    h.signature = ZIP_LOCAL_SIGNATURE;
-    h.versionNeeded = 0;
-    h.flags = ZIP_FLAG_UTF8;
-    h.method = 8;
-    return h;
-}
-
-ZIP_CENTRAL_RECORD centralTemplate()
-{
-    ZIP_CENTRAL_RECORD r;
-    std::memset(&r, 0, sizeof r);
-    r.signature = ZIP_CENTRAL_SIGNATURE;
-    r.versionMadeBy = 0x0A3F;
-    r.versionNeeded = 20;
-    r.flags = ZIP_FLAG_UTF8;
-    r.method = 8;
-    return r;
-}
-
-// The entry name of a task's source: its base name, or the path after prefix
-// units; out gets its UTF-8 bytes, the result points at its UTF-16 units.
-const char16_t* entryName(const char16_t* source, int namePrefix, int flags, Buffer<char>* out)
-{
-    const char16_t* start = source;
-    if (flags & ZIP_WRITE_BASE_NAMES) {
-        const char16_t* sep = find_path_separatorR(source, nullptr);
-        if (sep)
-            start = sep + 1;
-    } else if (namePrefix > 0 && namePrefix <= PathLength(source)) {
-        start = source + namePrefix;
-    }
-    out->iEmpty();
-    Additive_QConvertUTF16toUTF8(reinterpret_cast<const QChar*>(start), PathLength(start), out);
-    return start;
-}
-
 bool inside(unsigned long long from, unsigned long long n, unsigned long long limit)
 {
     return from <= limit && n <= limit - from;
@@ -164,78 +124,6 @@ void DosDateTimeToFileTime(unsigned short date, unsigned short time, sl_FILETIME
         return;
     }
     QDateTime_to_FILETIME(&t, ft);
-}
-
-int WriteArchive(TFile* archive, ObjectArray<COMPRESSION_TASK>* tasks, int namePrefix, int flags,
-                 const char16_t* path)
-{
-    BufStream extra(100, 100, BS_BINARY);
-    BufStream central(1000, 1000, BS_BINARY);
-    Buffer<char> name(100, 100);
-    ZIP_LOCAL_HEADER local = localTemplate();
-    ZIP_CENTRAL_RECORD record = centralTemplate();
-    ZIP_END_RECORD end;
-    std::memset(&end, 0, sizeof end);
-    end.signature = ZIP_END_SIGNATURE;
-    unsigned int entries = 0;
-    // Room for every record and name at once: growing step by step costs more.
-    long long room = sizeof end;
-    for (int i = 0; i < int(tasks->count); ++i) {
-        const COMPRESSION_TASK& task = (*tasks)[i];
-        if (task.compressed)
-            room += task.packed->count + 2 * (sizeof local + 9 + 3LL * PathLength(task.path)) + 46;
-    }
-    if (room < 0x7FFFFFFF)
-        archive->Reserve(int(room));
-    for (int i = 0; i < int(tasks->count); ++i) {
-        COMPRESSION_TASK& task = (*tasks)[i];
-        if (!task.compressed)
-            continue;
-        const char16_t* source = task.path;
-        const unsigned int size = unsigned(task.source->count);
-        local.crc = task.crc;
-        local.uncompressedSize = size;
-        local.compressedSize = unsigned(task.packed->count);
-        local.date = local.time = 0;
-        GetDosDateTime(source, &local.date, &local.time);
-        const char16_t* wname = entryName(source, namePrefix, flags, &name);
-        extra.iEmpty();
-        if (flags & ZIP_WRITE_UNICODE_EXTRA)
-            MakeUnicodePathExtra(&extra, &name, reinterpret_cast<const QChar*>(wname), PathLength(wname));
-        if (name.count > 0xFFFF || entries == 0xFFFF || archive->count + local.compressedSize > 0xFFFFFFFFu)
-            return 0; // beyond what the record widths can hold
-        local.nameLength = static_cast<unsigned short>(name.count);
-        local.extraLength = static_cast<unsigned short>(extra.count);
-        record.date = local.date;
-        record.time = local.time;
-        record.crc = local.crc;
-        record.compressedSize = local.compressedSize;
-        record.uncompressedSize = local.uncompressedSize;
-        record.nameLength = local.nameLength;
-        record.extraLength = local.extraLength;
-        record.externalAttributes = task.source->GetAttr();
-        record.localHeaderOffset = unsigned(archive->count);
-        if (!archive->iAppend(&local, sizeof local) || !archive->iAppend(name.data, int(name.count))
-            || !archive->iAppend(extra.data, int(extra.count))
-            || !archive->iAppend(task.packed->data, int(task.packed->count)))
-            return 0;
-        central.iAppend(&record, sizeof record);
-        central.iAppend(name.data, int(name.count));
-        central.iAppend(extra.data, int(extra.count));
-        ++entries;
-        // Memory falls as the archive grows.
-        delete task.source;
-        delete task.packed;
-        task.source = nullptr;
-        task.packed = nullptr;
-    }
-    end.entriesOnDisk = end.totalEntries = static_cast<unsigned short>(entries);
-    end.centralSize = unsigned(central.count);
-    end.centralOffset = unsigned(archive->count);
-    if (!archive->iAppend(central.data, int(central.count)) || !archive->iAppend(&end, sizeof end))
-        return 0;
-    archive->pos = int(archive->count);
-    return archive->SaveEx(path, nullptr);
 }
 
 bool CentralDirectorySpan(TFile* archive, unsigned int* begin, unsigned int* end)

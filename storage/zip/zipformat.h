@@ -79,7 +79,7 @@ enum : unsigned short {
     ZIP_UNICODE_PATH_ID = 0x7075
 };
 
-// WriteArchive flags.
+// Archive writing flags (ZipArchiveWriter).
 enum { ZIP_WRITE_UNICODE_EXTRA = 1, ZIP_WRITE_BASE_NAMES = 2 };
 
 // What one entry's data is, checked against the archive it lies in.
@@ -108,11 +108,6 @@ PXPROJECTS_ZIP_EXPORT int OpenSource(COMPRESSION_TASK* task);
 // Deflates the task's whole source into its packed stream; 1 on success.
 PXPROJECTS_ZIP_EXPORT int DeflateFile(COMPRESSION_TASK* task);
 
-// Appends every compressed task, the central directory and the end record to
-// archive and saves it at path (written beside it and renamed over it).
-// Returns 1 when saved, 0 when the archive could not be written.
-PXPROJECTS_ZIP_EXPORT int WriteArchive(TFile* archive, ObjectArray<COMPRESSION_TASK>* tasks, int namePrefix,
-                                       int flags, const char16_t* path);
 PXPROJECTS_ZIP_EXPORT void MakeUnicodePathExtra(BufStream* extra, Buffer<char>* name, const QChar* wname,
                                                 int wlen);
 PXPROJECTS_ZIP_EXPORT bool GetDosDateTime(const char16_t* path, unsigned short* date, unsigned short* time);

@@ -9,10 +9,11 @@
 #include "zipunfoldnode.h"
 
 class WString;
+class ZipArchiveWriter;
 struct ZIP_STATISTICS_EX;
 
-// What a packing has prepared: the archive being built in memory, the path
-// it is saved to, and the files to pack.
+// What a packing has prepared: the path the archive is saved to and the
+// files to pack.
 struct PXPROJECTS_ZIP_EXPORT ZIP_PACKING
 {
     ZIP_PACKING();
@@ -20,7 +21,6 @@ struct PXPROJECTS_ZIP_EXPORT ZIP_PACKING
     ZIP_PACKING(const ZIP_PACKING&) = delete;
     ZIP_PACKING& operator=(const ZIP_PACKING&) = delete;
 
-    TFile* archive;
     char16_t* archivePath;
     ObjectArray<COMPRESSION_TASK>* tasks;
     double totalBytes;
@@ -55,11 +55,14 @@ PXPROJECTS_ZIP_EXPORT int CollectFolder(const char16_t* folder, int namesRelativ
 PXPROJECTS_ZIP_EXPORT int PrepareArchive(PtrArray<WString>* files, const char16_t* archive, ZIP_PACKING* out);
 PXPROJECTS_ZIP_EXPORT int PrepareExtraction(const char16_t* archive, const char16_t* folder, ZIP_EXTRACTION* out);
 
-// The loops: 0, 3 (a file failed) or 5 (cancelled before the last file).
+// The loops: 0, 3 (a file failed) or 5 (cancelled before the last file);
+// packing also 1 (ZIP_TARGET_UNUSABLE) when the writer refuses an entry.
+// Each packed file goes to writer as soon as it is deflated.
 PXPROJECTS_ZIP_EXPORT int CompressTasks(ObjectArray<COMPRESSION_TASK>* tasks, ZIP_STATISTICS_EX* job,
-                                        int background);
+                                        int background, ZipArchiveWriter* writer);
 PXPROJECTS_ZIP_EXPORT int ExtractTasks(ObjectArray<DECOMPRESSION_TASK>* tasks, unsigned int entryAreaEnd,
                                        TFile* archive, ZIP_STATISTICS_EX* job, int background);
-// Compresses, then writes the archive when every file was packed.
+// Compresses and writes the archive file by file; it is put in place only
+// when every file was packed.
 PXPROJECTS_ZIP_EXPORT int RunPacking(ZIP_PACKING* packing, int namePrefix, int flags, ZIP_STATISTICS_EX* job,
                                      int background);

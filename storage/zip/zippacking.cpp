@@ -7,6 +7,7 @@
 #include "wstring.h"
 #include "wstrings.h"
 #include "storagezip.h"
+#include "ziparchivewriter.h"
 #include "zipdeflatepool.h"
 #include "zipformat.h"
 #include "zipjobs.h"
@@ -75,12 +76,11 @@ void processEventsInForeground(ZIP_STATISTICS_EX* job, int background)
 
 } // namespace
 
-ZIP_PACKING::ZIP_PACKING() : archive(nullptr), archivePath(nullptr), tasks(nullptr), totalBytes(0) {}
+ZIP_PACKING::ZIP_PACKING() : archivePath(nullptr), tasks(nullptr), totalBytes(0) {}
 
 ZIP_PACKING::~ZIP_PACKING()
 {
     delete tasks;
-    delete archive;
     delete[] archivePath;
 }
 
@@ -129,17 +129,16 @@ int PrepareArchive(PtrArray<WString>* files, const char16_t* archive, ZIP_PACKIN
     if (!archiveWritable(path))
         return ZIP_TARGET_UNUSABLE;
     out->archivePath = String(UnitsOf(path));
-    // Built in memory and saved once: a failed packing leaves no file behind.
-    out->archive = new TFile(nullptr, 0, 0, BS_BINARY);
     return ZIP_OK;
 }
 
-int CompressTasks(ObjectArray<COMPRESSION_TASK>* tasks, ZIP_STATISTICS_EX* job, int background)
+int CompressTasks(ObjectArray<COMPRESSION_TASK>* tasks, ZIP_STATISTICS_EX* job, int background,
+                  ZipArchiveWriter* writer)
 {
     int result = ZIP_OK;
     const int n = int(tasks->count);
-    // Files are deflated ahead on helper threads; reports, cancel and the
-    // event loop still follow the files one by one, in order.
+    // Files are deflated ahead on helper threads; reports, cancel, writing and
+    // the event loop still follow the files one by one, in order.
     ZipDeflatePool pool(tasks);
     for (int i = 0; i < n; ++i) {
         COMPRESSION_TASK& task = (*tasks)[i];
@@ -148,14 +147,22 @@ int CompressTasks(ObjectArray<COMPRESSION_TASK>* tasks, ZIP_STATISTICS_EX* job, 
             task.state = TASK_FAILED;
             result = ZIP_FILE_FAILED;
         }
-        if (job) {
-            const unsigned int produced = ok ? unsigned(task.packed->count) : 0;
-            const unsigned int size = task.source ? unsigned(task.source->count) : 0;
-            if (ReportFile(job, task.path, produced, size, ok)) {
-                if (result != ZIP_FILE_FAILED && i != n - 1)
-                    result = ZIP_CANCELLED;
-                break;
-            }
+        const unsigned int produced = ok ? unsigned(task.packed->count) : 0;
+        const unsigned int size = task.source ? unsigned(task.source->count) : 0;
+        // After a failed file the archive will not be kept: nothing more is written.
+        if (result == ZIP_OK && !writer->add(&task))
+            result = ZIP_TARGET_UNUSABLE;
+        delete task.source;
+        delete task.packed;
+        task.source = nullptr;
+        task.packed = nullptr;
+        pool.release(i);
+        if (result == ZIP_TARGET_UNUSABLE)
+            break;
+        if (job && ReportFile(job, task.path, produced, size, ok)) {
+            if (result != ZIP_FILE_FAILED && i != n - 1)
+                result = ZIP_CANCELLED;
+            break;
         }
         processEventsInForeground(job, background);
     }
@@ -164,8 +171,11 @@ int CompressTasks(ObjectArray<COMPRESSION_TASK>* tasks, ZIP_STATISTICS_EX* job, 
 
 int RunPacking(ZIP_PACKING* packing, int namePrefix, int flags, ZIP_STATISTICS_EX* job, int background)
 {
-    int result = CompressTasks(packing->tasks, job, background);
-    if (result == ZIP_OK && !WriteArchive(packing->archive, packing->tasks, namePrefix, flags, packing->archivePath))
+    ZipArchiveWriter writer(packing->archivePath, namePrefix, flags);
+    if (!writer.open())
+        return ZIP_TARGET_UNUSABLE;
+    int result = CompressTasks(packing->tasks, job, background, &writer);
+    if (result == ZIP_OK && !writer.commit())
         result = ZIP_TARGET_UNUSABLE;
     return result;
 }

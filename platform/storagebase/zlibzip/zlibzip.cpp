@@ -95,6 +95,35 @@ int Qt_uncompress(char* dst, unsigned int* dstLen, const char* src, unsigned int
     return 0;
 }
 
+int Qt_uncompressBlocks(const char* src, unsigned int srcLen, char* block, unsigned int blockLen,
+                        QtInflateSink sink, void* context)
+{
+    if (!block || !blockLen || !sink || (!src && srcLen))
+        return Z_STREAM_ERROR;
+    InflateState& s = t_inflate;
+    if (!s.prepare())
+        return Z_MEM_ERROR;
+    // A stream whose output fits the block ends in one call, without the window.
+    Bytef spare = 0;
+    s.z.next_in = src ? reinterpret_cast<Bytef*>(const_cast<char*>(src)) : &spare;
+    s.z.avail_in = srcLen;
+    for (;;) {
+        s.z.next_out = reinterpret_cast<Bytef*>(block);
+        s.z.avail_out = blockLen;
+        const int r = inflate(&s.z, Z_FINISH);
+        // With Z_FINISH, Z_BUF_ERROR and a full block mean only "more to come";
+        // with room left, the data ended before the stream did.
+        const bool more = r == Z_BUF_ERROR && s.z.avail_out == 0;
+        if (r != Z_STREAM_END && !more)
+            return r == Z_OK || r == Z_BUF_ERROR ? Z_DATA_ERROR : r;
+        const unsigned int n = blockLen - s.z.avail_out;
+        if (n && !sink(context, block, n))
+            return Z_ERRNO;
+        if (r == Z_STREAM_END)
+            return 0;
+    }
+}
+
 unsigned int crc32(unsigned int start, const void* buf, unsigned int len)
 {
     if (!buf || !len)

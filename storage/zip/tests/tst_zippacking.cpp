@@ -31,6 +31,8 @@ private slots:
     void missingFolderIsRefused();
     void archivePathThatIsAFolder();
     void failedSaveKeepsOldArchive();
+    void manyLargeFilesInOrder();
+    void lateMissingFileLeavesNothing();
     void unzipResults_data();
     void unzipResults();
 
@@ -182,6 +184,56 @@ void tst_ZipPacking::failedSaveKeepsOldArchive()
     const int result = zip(m_dir->filePath("s"), archive, true);
     setrlimit(RLIMIT_FSIZE, &saved);
     QCOMPARE(result, 1);
+    QCOMPARE(readFile(archive), QByteArray("the old archive"));
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList({ "old.zip" }));
+}
+
+namespace {
+
+// More than the bytes the packer deflates ahead of what it has written.
+ZipTree largeTree()
+{
+    ZipTree tree;
+    QRandomGenerator rng(11);
+    for (int i = 0; i < 24; ++i) {
+        QByteArray content(700 * 1024 + i * 1000, '\0');
+        for (int k = 0; k < content.size(); k += 4)
+            content[k] = i % 2 ? char(rng.generate()) : char('a' + (k / 4 + i) % 26);
+        tree.insert(QString("part%1/file%2.bin").arg(i % 3).arg(i, 2, 10, QChar('0')), content);
+    }
+    return tree;
+}
+
+} // namespace
+
+void tst_ZipPacking::manyLargeFilesInOrder()
+{
+    // Files written as they are deflated still give a whole archive, read by
+    // an independent reader, with every entry in place.
+    const ZipTree tree = largeTree();
+    QVERIFY(writeTree(m_dir->filePath("s"), tree));
+    const QString archive = m_dir->filePath("large.zip");
+    QCOMPARE(zip(m_dir->filePath("s"), archive, true), 0);
+    if (!python().isEmpty())
+        QCOMPARE(pythonRead(archive), tree);
+    QVERIFY(QDir().mkpath(m_dir->filePath("back")));
+    QCOMPARE(unZip(archive, m_dir->filePath("back")), 0);
+    QCOMPARE(readTree(m_dir->filePath("back")), tree);
+}
+
+void tst_ZipPacking::lateMissingFileLeavesNothing()
+{
+    // The entries before the missing file were already written: neither they
+    // nor a temporary file may stay behind, and an old archive stays as it was.
+    const ZipTree tree = largeTree();
+    QVERIFY(writeTree(m_dir->filePath("s"), tree));
+    QStringList files;
+    for (auto it = tree.constBegin(); it != tree.constEnd(); ++it)
+        files << m_dir->filePath("s/" + it.key());
+    files.insert(files.size() - 2, m_dir->filePath("s/part2/zz_gone.bin"));
+    const QString archive = m_dir->filePath("old.zip");
+    QVERIFY(writeFile(archive, "the old archive"));
+    QCOMPARE(zip_Filelist(&files, archive), 3);
     QCOMPARE(readFile(archive), QByteArray("the old archive"));
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList({ "old.zip" }));
 }

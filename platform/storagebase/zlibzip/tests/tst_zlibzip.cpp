@@ -1,6 +1,7 @@
 #include <QByteArray>
 #include <QRandomGenerator>
 #include <QtTest>
+#include <algorithm>
 #include <thread>
 #include <vector>
 #include <zlib.h>
@@ -48,6 +49,26 @@ QByteArray zlibInflate(const QByteArray& raw, int size)
     return r == Z_STREAM_END && int(z.total_out) == size ? out : QByteArray("mismatch");
 }
 
+// Collects the blocks of Qt_uncompressBlocks; refuses once it holds `limit` bytes.
+struct Collector
+{
+    QByteArray data;
+    int blocks = 0;
+    unsigned int largest = 0;
+    int limit = -1;
+
+    static bool take(void* context, const char* bytes, unsigned int length)
+    {
+        auto* c = static_cast<Collector*>(context);
+        if (c->limit >= 0 && c->data.size() + int(length) > c->limit)
+            return false;
+        c->data.append(bytes, int(length));
+        ++c->blocks;
+        c->largest = std::max(c->largest, length);
+        return true;
+    }
+};
+
 } // namespace
 
 class tst_ZlibZip : public QObject
@@ -61,6 +82,10 @@ private slots:
     void smallOutputRefused();
     void damagedStreamFails();
     void outputLargerThanRoomFails();
+    void blocksRoundTrip_data();
+    void blocksRoundTrip();
+    void blocksOfDamagedStreamFail();
+    void blocksStopWhenSinkRefuses();
     void crcOfKnownText();
     void concurrentUse();
 };
@@ -129,6 +154,65 @@ void tst_ZlibZip::outputLargerThanRoomFails()
     unsigned int len = 1000;
     QVERIFY(Qt_uncompress(out.data(), &len, packed.constData(), unsigned(packed.size())) != 0);
     QCOMPARE(out.right(16), QByteArray(16, '\x55'));
+}
+
+void tst_ZlibZip::blocksRoundTrip_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("blockLen");
+    QTest::newRow("empty") << 0 << 0 << 4096;
+    QTest::newRow("text in one block") << 0 << 100000 << 100000;
+    QTest::newRow("text in odd blocks") << 0 << 100000 << 7;
+    QTest::newRow("random in 4 KiB blocks") << 1 << 70000 << 4096;
+    QTest::newRow("zeros in 64 KiB blocks") << 2 << 1000000 << 65536;
+    QTest::newRow("one byte blocks") << 0 << 3000 << 1;
+}
+
+void tst_ZlibZip::blocksRoundTrip()
+{
+    QFETCH(int, kind);
+    QFETCH(int, size);
+    QFETCH(int, blockLen);
+    const QByteArray src = sample(kind, size);
+    const QByteArray packed = compressed(src);
+    QByteArray block(blockLen, '\0');
+    Collector c;
+    QCOMPARE(Qt_uncompressBlocks(packed.constData(), unsigned(packed.size()), block.data(), unsigned(blockLen),
+                                 Collector::take, &c),
+             0);
+    QCOMPARE(c.data, src);
+    QVERIFY(c.largest <= unsigned(blockLen));
+    QCOMPARE(c.blocks, (size + blockLen - 1) / blockLen);
+}
+
+void tst_ZlibZip::blocksOfDamagedStreamFail()
+{
+    QByteArray packed = compressed(sample(0, 200000));
+    QByteArray block(4096, '\0');
+    // Cut off at the end of a block and in the middle of one.
+    for (int keep : { packed.size() / 2, packed.size() - 1 }) {
+        Collector c;
+        QVERIFY(Qt_uncompressBlocks(packed.constData(), unsigned(keep), block.data(), 4096, Collector::take, &c)
+                != 0);
+        QVERIFY(c.data.size() < 200000);
+    }
+    const QByteArray junk = sample(1, 300);
+    Collector c;
+    QVERIFY(Qt_uncompressBlocks(junk.constData(), unsigned(junk.size()), block.data(), 4096, Collector::take, &c)
+            != 0);
+}
+
+void tst_ZlibZip::blocksStopWhenSinkRefuses()
+{
+    // A bomb stops at the sink's limit: nothing beyond it is ever made.
+    const QByteArray packed = compressed(sample(2, 1000000));
+    QByteArray block(1024, '\0');
+    Collector c;
+    c.limit = 5000;
+    QVERIFY(Qt_uncompressBlocks(packed.constData(), unsigned(packed.size()), block.data(), 1024, Collector::take, &c)
+            != 0);
+    QCOMPARE(c.data.size(), 5120 - 1024);
 }
 
 void tst_ZlibZip::crcOfKnownText()
