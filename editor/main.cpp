@@ -1,0 +1,111 @@
+// PlurexProEditor: the lesson editor. It hosts the main editor window: the
+// per-user data folder, one toolbar per toolbar file, the scene tool panels,
+// and a restart whenever the window ends the event loop with code 2.
+
+#include <QApplication>
+#include <QDir>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QToolBar>
+#include <QTranslator>
+#include <cstdio>
+
+#include "pxplurexmainform.h"
+#include "pxutils.h"
+#include "pxtoolpanelhorizontal.h"
+#include "pxtoolpanelmanager.h"
+
+namespace {
+
+const int RestartCode = 2;
+
+QString editorDataFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QLatin1Char('/')
+           + PxUtils::getProductNameFromType(PxUtils::Editor);
+}
+
+QStringList filesIn(const QString &folder)
+{
+    QStringList paths;
+    const QDir dir(folder);
+    for (const QString &name : dir.entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name))
+        paths << dir.filePath(name);
+    return paths;
+}
+
+void installPanels(PxPlurexMainForm *window)
+{
+    const QStringList panelFiles = filesIn(QStringLiteral("./panels"));
+    if (panelFiles.isEmpty())
+        return;
+    auto *manager = new PxToolPanelManager(nullptr);
+    window->toolPanelManager = manager; // owned by the window from here on
+    QObject::connect(manager, &PxToolPanelManager::panelButtonClick, window, &PxPlurexMainForm::onActionById);
+    QObject::connect(manager, &PxToolPanelManager::panelCreated, window, &PxPlurexMainForm::onPanelCreated);
+    for (const QString &path : panelFiles)
+        manager->addMainToolPanel(path);
+}
+
+// Installs the two translations of the chosen language; the caller deletes them.
+QList<QTranslator *> installTranslations()
+{
+    QList<QTranslator *> installed;
+    QString language = PxUtils::getLehguageFromGlobalSettings(PxUtils::Unknown);
+    if (language.isEmpty())
+        language = QStringLiteral("en");
+    for (const QString &prefix : {QStringLiteral("./langs/PlurexPro_utl_"), QStringLiteral("./langs/PlurexPro_")}) {
+        auto *translator = new QTranslator;
+        if (translator->load(prefix + language + QStringLiteral(".qm"))) {
+            QCoreApplication::installTranslator(translator);
+            installed << translator;
+        } else {
+            delete translator;
+        }
+    }
+    return installed;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(PxUtils::getProductNameFromType(PxUtils::Editor));
+    QCoreApplication::setApplicationName(QStringLiteral("App"));
+    // "--check-start" shows the window, reports it and ends the loop: the smoke
+    // test of the program.
+    const bool checkStart = app.arguments().contains(QStringLiteral("--check-start"));
+
+    int code = 0;
+    do {
+        const QList<QTranslator *> translations = installTranslations();
+        auto *window = new PxPlurexMainForm(nullptr, editorDataFolder());
+        window->setWindowTitle(QObject::tr("PlurexPro lesson editor"));
+        for (const QString &path : filesIn(QStringLiteral("./toolbars")))
+            window->createToolBar(path);
+        // Context toolbars appear only for a selected item of their kind.
+        window->hideContextToolBars(true);
+        installPanels(window);
+        // The window writes its mode under its own edition; read it back from there.
+        window->setClassicInterface(PxUtils::getLastStyleFromGlobalSettings(PxUtils::Unknown)
+                                    != QStringLiteral("plurex"));
+        window->resize(1280, 800);
+        window->show();
+        if (checkStart) {
+            QTimer::singleShot(0, window, [window] {
+                printf("shown %d toolbars:%d\n", int(window->isVisible()),
+                       window->findChildren<QToolBar *>().size());
+                fflush(stdout);
+                QCoreApplication::exit(0);
+            });
+        }
+        code = app.exec();
+        delete window;
+        for (QTranslator *translator : translations) {
+            QCoreApplication::removeTranslator(translator);
+            delete translator;
+        }
+    } while (code == RestartCode);
+    return code;
+}

@@ -1,0 +1,35 @@
+#include <QtTest>
+
+#include "pxtestworkdir.h"
+
+// The lesson editor started as a program from a working folder holding the
+// suite's resources.
+class tst_PlurexProEditor : public QObject
+{
+    Q_OBJECT
+private slots:
+    void startsShowsAndExits();
+};
+
+void tst_PlurexProEditor::startsShowsAndExits()
+{
+    PxTestWorkDir work;
+    QVERIFY(work.isValid());
+    QProcess editor;
+    editor.setWorkingDirectory(work.path());
+    editor.setProcessChannelMode(QProcess::SeparateChannels);
+    editor.start(QStringLiteral(PX_EDITOR_PATH), {QStringLiteral("--check-start")});
+    QVERIFY(editor.waitForStarted());
+    QVERIFY2(editor.waitForFinished(60000), editor.readAllStandardError().constData());
+    QCOMPARE(editor.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(editor.exitCode(), 0);
+    const QByteArray out = editor.readAllStandardOutput();
+    QVERIFY2(out.contains("shown 1 toolbars:15"), out.constData());
+    // The data folder of the editor edition was made with the default histories.
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+                         + QStringLiteral("/PlurexProEditor");
+    QVERIFY(QFile::exists(data + QStringLiteral("/usr_open.hsr")));
+}
+
+QTEST_GUILESS_MAIN(tst_PlurexProEditor)
+#include "tst_plurexproeditor.moc"

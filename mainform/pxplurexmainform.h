@@ -1,0 +1,182 @@
+#pragma once
+
+#include <QGraphicsItem>
+#include <QMainWindow>
+#include <QPolygonF>
+#include <QString>
+#include <QVector>
+
+#include "pxmodeltypes.h"
+#include "pxplurexmainformlib_export.h"
+#include "pxserverproperty.h"
+
+class QCloseEvent;
+class QToolBar;
+class QTreeWidgetItem;
+class PxArchElement;
+class PxClientsManager;
+class PxDocument;
+class PxGraphicsDocumentTree;
+class PxGraphicsDocumentTreeItem;
+class PxGraphicsPageItem;
+class PxGraphicsScene;
+class PxGraphicsView;
+class PxHistoryManager;
+class PxPageElement;
+class PxProjectsManager;
+class PxStyleManager;
+class PxTcpClient;
+class PxToolPanel;
+class PxToolPanelHorizontal;
+class PxToolPanelManager;
+
+// The lesson editor's main window. The hosting program constructs it with the
+// user's data folder, hands it one toolbar file at a time, may give it a scene
+// tool panel manager, and shows it. Every command arrives as an id at
+// onActionById, whether from a toolbar, a scene panel or a page item.
+class PXPLUREXMAINFORMLIB_EXPORT PxPlurexMainForm : public QMainWindow
+{
+    Q_OBJECT
+public:
+    PxPlurexMainForm(QWidget *parent, QString userDataDir);
+    ~PxPlurexMainForm() override;
+
+    // Ids 0..LastCommandId form the command table; anything above is refused.
+    static const int LastCommandId = 195;
+
+    double calculateResolutionCoefficient();
+    double calculateDpiCoefficient();
+    double getResolutioinCoefficient() const { return resolutionCoefficient; }
+    double getDpiCoefficient() const { return dpiCoefficient; }
+    double zoomFactor() const { return zoom; }
+    void setSuportedLoadFormats(QString formats) { loadFormats = formats; }
+    void setSuportedSaveFormats(QString formats) { saveFormats = formats; }
+
+    // Toolbars and menus from toolbar files.
+    void createToolBar(QString xmlPath);
+    QString findIconPath(int id);
+
+    // Interface modes and context toolbars or panels.
+    void setClassicInterface(bool classic);
+    void hideAllClassicIface(bool hide, bool onlyMenuToolBars);
+    void hideContextToolBars(bool hide);
+    PxToolPanel *getToolPanel(QGraphicsItem *item);
+    QToolBar *getToolBarByItem(QGraphicsItem *item);
+    static int purposeOfItem(QGraphicsItem *item);
+    static int purposeOfToolBar(const QToolBar *toolBar);
+
+    // Project tree.
+    void rebuildTree(PxArchElement *, PxArchElement *element, PxGraphicsDocumentTreeItem *parentRow);
+    bool RemovePage(PxArchElement *element);
+
+    // Document operations: 0 on success, negative on failure, 1 for a cancelled save dialog.
+    PxDocument *createDocumentInteractive();
+    PxGraphicsPageItem *createPageInteractive(PxArchElement *parent);
+    short loadDocumentLocal(QString path);
+    short loadDocumentRemote(PxServerProperty server, QString name);
+    short save();
+    short saveToLocal();
+    short saveToRemote();
+
+    // True when the id has a handler in the command table.
+    bool isCommandHandled(int id) const;
+
+    QString loadFormats;
+    QString saveFormats;
+    double resolutionCoefficient = 1.0;
+    double dpiCoefficient = 1.0;
+    bool classicInterface = false;
+    PxStyleManager *styleManager = nullptr;
+    PxGraphicsScene *scene = nullptr;
+    PxGraphicsView *view = nullptr;
+    PxToolPanelManager *toolPanelManager = nullptr; // set by the host, owned from then on
+    PxProjectsManager *projectsManager = nullptr;
+    PxGraphicsDocumentTree *documentTree = nullptr;
+    PxHistoryManager *openHistory = nullptr;
+    PxHistoryManager *libsHistory = nullptr;
+    PxClientsManager *clientsManager = nullptr;
+    double zoom = 1.0;
+    QString userDataDir;
+    QString productName;
+    QString lastPath;
+    bool initialized = false;
+
+signals:
+    void newRect(const QPolygonF &visibleArea);
+    void zoomChanged();
+    void languageChanged();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+protected slots:
+    virtual void deleteDocument(PxDocument *doc);
+    virtual void deletePage(PxGraphicsPageItem *page);
+    virtual void setTreeItemStyle(PxArchElement *element, PxGraphicsDocumentTreeItem *row);
+    virtual void onSceneMousePress();
+    virtual void onDocumentAdded(PxDocument *doc);
+    virtual void onPageAdded(PxGraphicsPageItem *page);
+    virtual void onDocumentDeleted(PxDocument *doc);
+    virtual void onPageDeleted(PxGraphicsPageItem *page);
+    virtual void onProjecsManagerDocumentAction(PxDocument *doc, ActionTypes action);
+    virtual void onProjecsManagerPageAction(PxGraphicsPageItem *page, ActionTypes action);
+    virtual void onProjecsManagerAction(PxArchElement *element, ActionTypes action);
+    virtual void onProjecsManagerItemsAction(QGraphicsItem *item, QGraphicsItem::GraphicsItemChange change);
+    virtual void onTreeWidgetClick(QTreeWidgetItem *row, int column);
+    virtual void onTreeDeleteButtonClick();
+    virtual void onPrevElementClick();
+    virtual void onNextElementClick();
+    virtual void onDocumentLoaded(PxDocument *doc);
+    virtual void onLocalDocumentFileChanged(QString docName);
+    virtual void onFromServerDocumentChanged(PxTcpClient *client, QString name);
+    virtual void onGraphicsItemButtonClick(QGraphicsItem *item, char btnType);
+    virtual void onTestResult(QGraphicsItem *item, bool isPassed);
+    virtual void onPageElementControlSignal(PxPageElement *element);
+
+public slots:
+    void onActionById(uchar id);
+
+private slots:
+    void onViewRectChanged(const QPolygonF &visibleArea);
+    void onTreeCreateDocumentButtonClick();
+    void onTreeCreatePageButtonClick();
+
+public slots:
+    void onPanelCreated(PxToolPanelHorizontal *panel);
+
+private:
+    using Command = void (PxPlurexMainForm::*)();
+
+    void copyDefaultFile(const QString &name);
+    void connectTree();
+    void buildCommandTable();
+    void addToolBarEntry(QToolBar *toolBar, QMenu *menu, const QString &tooltip, const QString &idText);
+    void showPage(PxGraphicsPageItem *page);
+    void revealRow(PxArchElement *element);
+    PxGraphicsDocumentTreeItem *makeRow(PxArchElement *element);
+    void removeRow(PxArchElement *element);
+    QFont treeFont() const;
+    void placePanel(PxToolPanel *panel, QGraphicsItem *item);
+    QGraphicsItem *firstSelectedItem() const;
+    void showMessage(const QString &text);
+    int askAccept(const QString &caption, const QString &text, bool withCancel);
+    bool askToSaveDocuments();
+
+    // Commands of the table.
+    void cmdNewPage();
+    void cmdOpenDocument();
+    void cmdSaveAs();
+    void cmdSave();
+    void cmdSaveToServer();
+    void cmdNewDocument();
+    void cmdOpenFromServer();
+    void cmdPrevElement();
+    void cmdNextElement();
+    void cmdCloseWindow();
+    void cmdInterfaceMode();
+    void cmdUndo();
+    void cmdNotAvailable();
+
+    QVector<Command> m_commands;
+    int m_runningCommand = -1;
+};

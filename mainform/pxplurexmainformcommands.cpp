@@ -1,0 +1,269 @@
+// Command dispatch of the main window and the document operations it wraps.
+
+#include "pxplurexmainform.h"
+
+#include <QDebug>
+#include <QScreen>
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include "pxclientsmanager.h"
+#include "pxdocument.h"
+#include "pxgraphicspageitem.h"
+#include "pxgraphicsscene.h"
+#include "pxopensavefiledlg.h"
+#include "pxpageelement.h"
+#include "pxprojectsmanager.h"
+#include "pxquestiondlg.h"
+#include "pxstylemanager.h"
+#include "pxutils.h"
+
+namespace {
+// Ids whose commands other parts of the window carry out; until those are
+// built the command only says so in the debug stream.
+const int PendingCommands[] = {3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13,  14,  17,  21,  22,  23,  24,  25,
+                               44, 45, 55, 56, 57, 58, 59, 61, 62, 100, 101, 102, 111, 121, 125, 126, 127, 128,
+                               130, 131, 132, 133, 134, 191, 192, 195};
+}
+
+void PxPlurexMainForm::buildCommandTable()
+{
+    m_commands = QVector<Command>(LastCommandId + 1, nullptr);
+    for (int id : PendingCommands)
+        m_commands[id] = &PxPlurexMainForm::cmdNotAvailable;
+    m_commands[0] = &PxPlurexMainForm::cmdNewPage;
+    m_commands[1] = &PxPlurexMainForm::cmdOpenDocument;
+    m_commands[2] = &PxPlurexMainForm::cmdSaveAs;
+    m_commands[20] = &PxPlurexMainForm::cmdSaveToServer;
+    m_commands[31] = &PxPlurexMainForm::cmdPrevElement;
+    m_commands[32] = &PxPlurexMainForm::cmdNextElement;
+    m_commands[33] = &PxPlurexMainForm::cmdNewDocument;
+    m_commands[47] = &PxPlurexMainForm::cmdOpenFromServer;
+    m_commands[50] = &PxPlurexMainForm::cmdCloseWindow;
+    m_commands[113] = &PxPlurexMainForm::cmdSave;
+    m_commands[120] = &PxPlurexMainForm::cmdInterfaceMode;
+    m_commands[135] = &PxPlurexMainForm::cmdUndo;
+}
+
+bool PxPlurexMainForm::isCommandHandled(int id) const
+{
+    return id >= 0 && id <= LastCommandId && m_commands.at(id) != nullptr;
+}
+
+void PxPlurexMainForm::onActionById(uchar id)
+{
+    if (!projectsManager || !isCommandHandled(id))
+        return;
+    const int outer = m_runningCommand;
+    m_runningCommand = id;
+    (this->*m_commands.at(id))();
+    m_runningCommand = outer;
+}
+
+void PxPlurexMainForm::onPageElementControlSignal(PxPageElement *element)
+{
+    if (!element || firstSelectedItem() != element)
+        return;
+    switch (element->type() - QGraphicsItem::UserType) {
+    case 51:
+        onActionById(12);
+        break;
+    case 53:
+        onActionById(14);
+        break;
+    case 58:
+        onActionById(127);
+        break;
+    case 59:
+        onActionById(62);
+        break;
+    default:
+        break;
+    }
+}
+
+void PxPlurexMainForm::cmdNotAvailable()
+{
+    qDebug() << "Command" << m_runningCommand << "is not available in this build yet";
+}
+
+void PxPlurexMainForm::cmdNewPage()
+{
+    PxArchElement *element = projectsManager->currentElement();
+    if (!element) {
+        showMessage(tr("Can't add page. Please select slide or document."));
+        return;
+    }
+    createPageInteractive(element);
+}
+
+void PxPlurexMainForm::cmdOpenDocument()
+{
+    PxOpenSaveFileDlg dlg(this);
+    dlg.setCurDir(QFileInfo(lastPath).isDir() ? lastPath : QString());
+    dlg.setStyleSheet(styleManager->style());
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    dlg.move((screen.left() + screen.right()) / 2 - (dlg.width() - 1) / 2,
+             (screen.top() + screen.bottom()) / 2 - (dlg.height() - 1) / 2);
+    const QString path = dlg.getFileName(loadFormats);
+    if (path.isEmpty() || !QFileInfo::exists(path))
+        return;
+    lastPath = QFileInfo(path).absolutePath();
+    PxUtils::setLastPathToGlobalSettings(lastPath, PxUtils::getProductTypeFromNameString(productName));
+    const short result = loadDocumentLocal(path);
+    if (result < 0)
+        showMessage(tr("Project can't be load. Error code: ") + QString::number(result));
+}
+
+void PxPlurexMainForm::cmdSaveAs()
+{
+    const short result = saveToLocal();
+    if (result < 0)
+        showMessage(tr("Project can't be save. Error code: ") + QString::number(result));
+}
+
+void PxPlurexMainForm::cmdSave()
+{
+    const short result = save();
+    if (result < 0)
+        showMessage(tr("Project can't be save. Error code: ") + QString::number(result));
+}
+
+void PxPlurexMainForm::cmdSaveToServer()
+{
+    const short result = saveToRemote();
+    if (result < 0 && result != -11)
+        showMessage(tr("Project can't be save. Error code: ") + QString::number(result));
+}
+
+void PxPlurexMainForm::cmdNewDocument()
+{
+    PxDocument *doc = createDocumentInteractive();
+    qDebug() << "Need to remove doc created";
+    if (doc)
+        createPageInteractive(doc);
+    qDebug() << "Need to remove page created";
+}
+
+void PxPlurexMainForm::cmdOpenFromServer()
+{
+    if (!clientsManager)
+        return;
+    // The server list dialog is not part of this build yet.
+    qDebug() << "Command" << m_runningCommand << "is not available in this build yet";
+}
+
+void PxPlurexMainForm::cmdPrevElement()
+{
+    onPrevElementClick();
+}
+
+void PxPlurexMainForm::cmdNextElement()
+{
+    onNextElementClick();
+}
+
+void PxPlurexMainForm::cmdCloseWindow()
+{
+    close();
+}
+
+void PxPlurexMainForm::cmdInterfaceMode()
+{
+    setClassicInterface(!classicInterface);
+}
+
+void PxPlurexMainForm::cmdUndo()
+{
+    projectsManager->unDo();
+}
+
+// ---- Document operations ---------------------------------------------------
+
+PxDocument *PxPlurexMainForm::createDocumentInteractive()
+{
+    qDebug() << "Creating a document interactively is not available in this build yet";
+    return nullptr;
+}
+
+PxGraphicsPageItem *PxPlurexMainForm::createPageInteractive(PxArchElement *parent)
+{
+    if (parent)
+        qDebug() << "Creating a page interactively is not available in this build yet";
+    return nullptr;
+}
+
+short PxPlurexMainForm::loadDocumentLocal(QString path)
+{
+    qDebug() << "Opening" << path << "is not available in this build yet";
+    return -20;
+}
+
+short PxPlurexMainForm::loadDocumentRemote(PxServerProperty, QString name)
+{
+    qDebug() << "Opening" << name << "from a server is not available in this build yet";
+    return -99;
+}
+
+short PxPlurexMainForm::save()
+{
+    if (!projectsManager)
+        return -1;
+    PxDocument *doc = projectsManager->currentDocument();
+    if (!doc)
+        return -20;
+    if (doc->fileName().isEmpty() || doc->destination() == PxDocument::NewDocument)
+        return saveToLocal();
+    if (doc->destination() == PxDocument::LocalDocument)
+        return short(projectsManager->saveDocument(doc, doc->fileName(), PxProjectsManager::NativeFile, false));
+    qDebug() << "Saving to a classroom server is not available in this build yet";
+    return -20;
+}
+
+short PxPlurexMainForm::saveToLocal()
+{
+    if (!projectsManager || !projectsManager->currentDocument())
+        return -15;
+    // Never reports success: a caller closing the document must not lose it.
+    qDebug() << "Save as is not available in this build yet";
+    return -20;
+}
+
+short PxPlurexMainForm::saveToRemote()
+{
+    qDebug() << "Saving to a classroom server is not available in this build yet";
+    return -15;
+}
+
+void PxPlurexMainForm::onDocumentLoaded(PxDocument *doc)
+{
+    qDebug() << "INS - 1";
+    if (!doc)
+        return;
+    qDebug() << "INS - 2";
+    if (PxArchElement *first = doc->firstLogicChildElement()) {
+        qDebug() << "INS - 3";
+        first->setCurrent();
+    }
+}
+
+void PxPlurexMainForm::onTestResult(QGraphicsItem *, bool)
+{
+}
+
+void PxPlurexMainForm::onLocalDocumentFileChanged(QString docName)
+{
+    qDebug() << "Reloading" << docName << "after an outside change is not available in this build yet";
+}
+
+void PxPlurexMainForm::onFromServerDocumentChanged(PxTcpClient *, QString name)
+{
+    qDebug() << "Reloading" << name << "from its server is not available in this build yet";
+}
+
+void PxPlurexMainForm::onGraphicsItemButtonClick(QGraphicsItem *item, char)
+{
+    if (item)
+        qDebug() << "Playing a page's test is not available in this build yet";
+}
