@@ -101,12 +101,7 @@ void PxPxfItemReader::applyCommon(QGraphicsItem *item, const PxItemElement::Valu
 
 QString PxPxfItemReader::bareFileName(const QString &stored)
 {
-    // Names written on another system may use either separator.
-    const int cut = qMax(stored.lastIndexOf(QLatin1Char('/')), stored.lastIndexOf(QLatin1Char('\\')));
-    const QString name = stored.mid(cut + 1);
-    if (name == QLatin1String(".") || name == QLatin1String(".."))
-        return QString();
-    return name;
+    return PxItemElement::bareFileName(stored);
 }
 
 QString PxPxfItemReader::resourceFile(const QString &resourceFolder, const QString &stored) const
@@ -158,7 +153,7 @@ QGraphicsItem *PxPxfItemReader::readWebItem(const QString &folder, const QDomEle
                                                        QSizeF(v.width, v.height), QString());
     applyCommon(item, v, nullptr);
     if (tag == QLatin1String("WebFlashObject")) {
-        item->setResourceFile(resourceFile(folder, element.attribute(QStringLiteral("file_name"))));
+        item->setResourceFile(resourceFile(folder, v.fileName));
         item->contentKind = PxGraphicsWebItem::FlashFile;
     } else if (!page) {
         item->contentKind = PxGraphicsWebItem::OnlineVideo;

@@ -133,8 +133,10 @@ PxDocument *PxPxfPlugin::build(PxDocument *document, PxfKind kind, const QString
         error = CopyFailed;
         return nullptr;
     }
-    PxPxfIdentifiers::renewTaken(content, m_manager, content.attribute(QStringLiteral("unicid")),
-                                 document->uniqueId());
+    // Only a project's "unicid" names a document; a page template's names its page, which
+    // keeps its identifier (and the actions aimed at it) unless that one is taken.
+    const QString storedDocumentId = kind == ProjectKind ? content.attribute(QStringLiteral("unicid")) : QString();
+    PxPxfIdentifiers::renewTaken(content, m_manager, storedDocumentId, document->uniqueId());
     QGraphicsItem *parent = document;
     if (kind == ElementTemplateKind)
         parent = m_manager->createPage(document, tr("Saved Element"), QSizeF(500, 500), QString(), true);
@@ -235,7 +237,11 @@ short PxPxfPlugin::writeDocumentXml(const QString &folder, const QDomDocument &d
     QSaveFile file(folder + "/" + DocumentXml);
     if (!file.open(QIODevice::WriteOnly))
         return XmlFailed;
-    file.write(dom.toString(1).toUtf8());
+    const QByteArray text = dom.toString(1).toUtf8();
+    if (file.write(text) != text.size()) {
+        file.cancelWriting();
+        return XmlFailed;
+    }
     return file.commit() ? NoError : XmlFailed;
 }
 

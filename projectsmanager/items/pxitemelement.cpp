@@ -107,8 +107,23 @@ PxItemElement::Values PxItemElement::readValues(const QDomElement &element, cons
     values.height = PxXmlNumber::read(element, form.heightName, form.defaultHeight);
     values.rotate = PxXmlNumber::read(element, QStringLiteral("rotate"), QStringLiteral("0"));
     values.opacity = qMin<qreal>(PxXmlNumber::read(element, QStringLiteral("opacity"), QStringLiteral("100")), 1);
-    values.fileName = element.attribute(QStringLiteral("file_name"), QString());
+    values.fileName = bareFileName(element.attribute(QStringLiteral("file_name"), QString()));
     return values;
+}
+
+QString PxItemElement::bareFileName(const QString &stored)
+{
+    // Names written on another system may use either separator.
+    const int cut = qMax(stored.lastIndexOf(QLatin1Char('/')), stored.lastIndexOf(QLatin1Char('\\')));
+    const QString name = stored.mid(cut + 1);
+    if (name == QLatin1String(".") || name == QLatin1String(".."))
+        return QString();
+    return name;
+}
+
+QString PxItemElement::resourcePath(const QString &folder, const QString &stored)
+{
+    return folder + "/" + bareFileName(stored);
 }
 
 QGraphicsEffect *PxItemElement::readEffect(const QDomElement &element)
@@ -143,10 +158,8 @@ PxPageElement *PxItemElement::reconstruct(PxPageElement *item, const QString &fo
         return nullptr;
     const Values values = readValues(element, form);
     QGraphicsEffect *effect = readEffect(element);
-    // Resources sit beside the document by base name; a name climbing out of the folder
-    // ("../...") must not pull in files from elsewhere.
     if (form.hasResource)
-        item->setResourceFile(folder + "/" + QFileInfo(values.fileName).fileName());
+        item->setResourceFile(resourcePath(folder, values.fileName));
     applyValues(item, values, form, effect);
     return item;
 }

@@ -53,7 +53,15 @@ public:
     // Writes the whole element of a kind whose content is only the common part.
     static void save(QDomDocument &doc, QDomElement &parent, const Form &form, const PxPageElement *item);
 
+    // The values; "file_name" reduced to a bare name (bareFileName).
     static Values readValues(const QDomElement &element, const Form &form);
+    // The last segment of a stored file name, either separator counting; empty for "."
+    // and "..". A document's resources sit in its folder under bare names, so a name that
+    // climbs out of it or is absolute never reaches a file elsewhere.
+    static QString bareFileName(const QString &stored);
+    // The stored file's place in folder: folder + "/" + its bare name (the folder itself,
+    // which no item takes as a file, when the name is empty).
+    static QString resourcePath(const QString &folder, const QString &stored);
     // A new effect (no parent) from the first "effect" of type 1 or 2; null when none.
     static QGraphicsEffect *readEffect(const QDomElement &element);
     // Position, size (through the kind's setSize), rotation, opacity, z and effect.

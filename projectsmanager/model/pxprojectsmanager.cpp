@@ -32,6 +32,7 @@
 #include "pxpptxplugin.h"
 #include "pxpxfplugin.h"
 #include "pxscenariorunner.h"
+#include "pxpicturereader.h"
 #include "pxscormplugin.h"
 #include "pxtomb.h"
 #include "pxtombsubstance.h"
@@ -405,13 +406,33 @@ int PxProjectsManager::saveDocument(PxDocument *doc, QString path, PxDocumentFil
         case NativeFolder:
             return PxPxfPlugin(this, nullptr).saveUncompressed(doc);
         case ScormPackage:
-            return PxScormPlugin(this).save(doc, path, PxScormPlugin::ScormFormat);
+            return exportPackage(doc, path, PxScormPlugin::ScormFormat);
         case Html5Package:
-            return PxScormPlugin(this).save(doc, path, PxScormPlugin::Html5Format);
+            return exportPackage(doc, path, PxScormPlugin::Html5Format);
         default:
             return int(FormatUnknown);
         }
     });
+}
+
+int PxProjectsManager::exportPackage(PxDocument *doc, const QString &path, int format)
+{
+    PxScormPlugin plugin(this);
+    m_leftOutOfExport.clear();
+    const int result = plugin.save(doc, path, PxScormPlugin::FormatType(format));
+    for (PxPageElement *item : plugin.leftOutItems())
+        m_leftOutOfExport.append(item);
+    return result;
+}
+
+QList<PxPageElement *> PxProjectsManager::leftOutOfExport() const
+{
+    QList<PxPageElement *> items;
+    for (const QPointer<PxPageElement> &item : m_leftOutOfExport) {
+        if (item)
+            items.append(item);
+    }
+    return items;
 }
 
 int PxProjectsManager::saveNative(PxDocument *doc, const QString &path)
@@ -599,10 +620,13 @@ PxGraphicsTableItem *PxProjectsManager::createTableItem(QGraphicsItem *parent, u
 PxGraphicsPixmapItem *PxProjectsManager::createPixmapItem(QGraphicsItem *parent, QString file, QPointF pos,
                                                           QSizeF size)
 {
+    // A picture is taken only when it decodes whole: one whose header reads but whose
+    // body is broken makes no item, no undo step and no copy. The check decodes at a
+    // small size; the item decodes the picture again when it is first drawn.
+    if (!QFileInfo::exists(file) || !PxPictureReader::decodes(file))
+        return nullptr;
     auto *item = new PxGraphicsPixmapItem(parent);
     connectItemResource(item);
-    // The item reads the picture's header (and decodes it when first drawn); a file that
-    // is no picture leaves it without one.
     item->setResourceFile(file);
     if (item->resFileName().isEmpty()) {
         delete item;

@@ -3,6 +3,7 @@
 #include <QGraphicsItem>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QPointF>
 #include <QSizeF>
 #include <QString>
@@ -95,6 +96,10 @@ public:
     PxDocument *loadDocument(QString localPath, QString remoteName, PxDocumentServerInfo info,
                              PxDocumentFileType type, short &error, bool &cancel, bool flag);
     int saveDocument(PxDocument *doc, QString path, PxDocumentFileType type, bool flag);
+    // The items the last package export (ScormPackage, Html5Package) left out because their
+    // media file was missing or unreadable; the package itself was written. Items deleted
+    // since are not listed.
+    QList<PxPageElement *> leftOutOfExport() const;
     int checkPxfType(QString path);
     // Page and element templates of native files; -1 for a null page, item or target.
     int savePage(PxGraphicsPageItem *page, QString path);
@@ -156,6 +161,7 @@ private:
     PxDocument *privateCreateDocument(QString name, QString source);
     PxDocument *loadDocumentPrivate(QString path, PxDocumentFileType type, short &error, bool &cancel);
     int saveNative(PxDocument *doc, const QString &path);
+    int exportPackage(PxDocument *doc, const QString &path, int format);
     // A fresh 32-digit identifier text; never the same twice in one process.
     static QString drawIdentifier();
     // Adds a one-record step to the current element's undo stack; a refused step is deleted.
@@ -172,4 +178,5 @@ private:
     bool m_editableMode;
     bool m_formatRunning = false; // a load, save or check is under way
     bool m_reading = false;       // a document is being read: nothing is recorded for undo
+    QList<QPointer<PxPageElement>> m_leftOutOfExport;
 };

@@ -11,14 +11,26 @@ namespace PxOfficeXml {
 constexpr double pixelsPerCentimetre = 37.79527559055118;
 constexpr double emuPerCentimetre = 360000.0;
 
+// A part's tree takes many times the part's size in memory, most of all with many small
+// elements, so parts are bounded twice before they are parsed: by their size, and by
+// their count of elements and attributes, counted by a reader that builds no tree.
+constexpr qint64 maxPartBytes = qint64(16) * 1024 * 1024;
+constexpr qint64 maxPartNodes = 500000;
+
 // An office length in EMU as pixels.
 PXPROJECTSMANAGERLIB_EXPORT double emuToPixels(double emu);
+// A font size in points as whole pixels at 96 dots per inch (4/3 pixel per point), as
+// the editor converts them.
+PXPROJECTSMANAGERLIB_EXPORT int pointsToPixels(double points);
 
 // Parses the file at path without namespace processing. Text made only of blanks is
 // kept, so a run holding a single space still separates its neighbours.
-// False when the file cannot be opened or is not well-formed (message says why).
-PXPROJECTSMANAGERLIB_EXPORT bool readPart(const QString &path, QDomDocument &dom, QString *message = nullptr);
-PXPROJECTSMANAGERLIB_EXPORT bool parsePart(const QByteArray &text, QDomDocument &dom, QString *message = nullptr);
+// False when the file cannot be opened, is above the limits or is not well-formed
+// (message says why); tooLarge, when given, tells the limits apart from the rest.
+PXPROJECTSMANAGERLIB_EXPORT bool readPart(const QString &path, QDomDocument &dom, QString *message = nullptr,
+                                          bool *tooLarge = nullptr);
+PXPROJECTSMANAGERLIB_EXPORT bool parsePart(const QByteArray &text, QDomDocument &dom, QString *message = nullptr,
+                                           bool *tooLarge = nullptr);
 
 // Lets pending events run, so a progress display stays alive during an import.
 PXPROJECTSMANAGERLIB_EXPORT void pumpEvents();

@@ -58,8 +58,12 @@ PxDocument *PxPptxPlugin::loadDocument(QString file, short &error, bool &cancel)
     }
     const QDir presentation(work.path() + "/ppt");
     QDomDocument settings;
-    if (!hasPresentationFolders(presentation) || !readPresentation(presentation, settings))
+    bool tooLarge = false;
+    if (!hasPresentationFolders(presentation) || !readPresentation(presentation, settings, &tooLarge)) {
+        if (tooLarge)
+            error = PartTooLarge;
         return nullptr;
+    }
     const QSizeF pageSize = readPageSize(settings.documentElement());
     const QStringList slides = slideFiles(presentation, settings.documentElement());
 
@@ -110,7 +114,7 @@ bool PxPptxPlugin::hasPresentationFolders(const QDir &presentation) const
     return true;
 }
 
-bool PxPptxPlugin::readPresentation(const QDir &presentation, QDomDocument &settings) const
+bool PxPptxPlugin::readPresentation(const QDir &presentation, QDomDocument &settings, bool *tooLarge) const
 {
     const QString path = presentation.absolutePath() + "/presentation.xml";
     QString message;
@@ -118,7 +122,7 @@ bool PxPptxPlugin::readPresentation(const QDir &presentation, QDomDocument &sett
         qDebug() << "Slide 8!";
         return false;
     }
-    if (!PxOfficeXml::readPart(path, settings, &message)) {
+    if (!PxOfficeXml::readPart(path, settings, &message, tooLarge)) {
         qDebug() << "Slide 9! " << message;
         return false;
     }
@@ -610,7 +614,8 @@ QString PxPptxPlugin::runStyle(const QDomElement &properties, const Levels &leve
     QString size = properties.attribute("sz");
     if (size.isEmpty())
         size = levels.layout.isEmpty() ? QStringLiteral("2400") : levels.layout.first().fontSize;
-    style += "font-size: " + QString::number(size.toInt() / 100) + "px; ";
+    // Sizes are in hundredths of a point; text is laid out in pixels.
+    style += "font-size: " + QString::number(PxOfficeXml::pointsToPixels(size.toInt() / 100.0)) + "px; ";
 
     QString color = properties.firstChildElement("a:solidFill").firstChildElement("a:srgbClr").attribute("val");
     if (color.isEmpty())

@@ -26,7 +26,8 @@ class PXPROJECTSMANAGERLIB_EXPORT PxPptxPlugin : public QObject
 public:
     enum ErrorCode : short {
         CreateFailed = -1, // the manager made no document
-        UnpackFailed = -3  // the file is no readable archive
+        UnpackFailed = -3, // the file is no readable archive
+        PartTooLarge = -9  // "presentation.xml" is above the part limits (PxOfficeXml)
     };
 
     static const QString slideLayoutType;
@@ -36,7 +37,8 @@ public:
 
     PxPptxPlugin(PxProjectsManager *manager, QObject *parent);
 
-    // The new document, or null; error is set only for the two coded failures.
+    // The new document, or null; error is set only for the coded failures. A slide, layout
+    // or master part above the limits leaves its slide out, with a warning.
     PxDocument *loadDocument(QString file, short &error, bool &cancel);
     // One slide file of the presentation folder as a page of document; true when its
     // shapes were reached.
@@ -88,7 +90,7 @@ private:
     // Empties the work folder and unpacks file into it; false when unpacking fails.
     bool unpack(const QString &file, QDir &work) const;
     bool hasPresentationFolders(const QDir &presentation) const;
-    bool readPresentation(const QDir &presentation, QDomDocument &settings) const;
+    bool readPresentation(const QDir &presentation, QDomDocument &settings, bool *tooLarge) const;
     QSizeF readPageSize(const QDomElement &presentation) const;
     QStringList slideFilesByList(QDir presentationFolder, const QDomElement &presentation);
     QStringList slideFilesByNumber(QDir presentationFolder) const;

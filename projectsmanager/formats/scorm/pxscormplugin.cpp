@@ -22,6 +22,7 @@
 #include "pxgraphicsaudioplayitem.h"
 #include "pxgraphicsformulaitem.h"
 #include "pxgraphicspageitem.h"
+#include "pxpicturereader.h"
 #include "pxgraphicspixmapitem.h"
 #include "pxgraphicssvgitem.h"
 #include "pxgraphicstablecellitem.h"
@@ -39,6 +40,21 @@
 namespace {
 
 const char *const ManifestName = "imsmanifest.xml";
+// The player's start page and scripts, the same in every package format.
+const char *const PlayerFolder = "./package_player";
+
+// Copies every file and folder of source into the existing folder target.
+bool copyInto(const QString &source, const QString &target)
+{
+    const QFileInfoList entries = QDir(source).entryInfoList(QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot);
+    for (const QFileInfo &entry : entries) {
+        const QString to = target + "/" + entry.fileName();
+        QFile::remove(to);
+        if (!(entry.isDir() ? cpDir(entry.filePath(), to) : QFile::copy(entry.filePath(), to)))
+            return false;
+    }
+    return true;
+}
 
 QString num(qreal value)
 {
@@ -71,14 +87,25 @@ QString positionStyle(QGraphicsItem *item)
     return "left: " + num(item->pos().x()) + "px; top: " + num(item->pos().y()) + "px; position:absolute; ";
 }
 
+// A transparent picture of the item's size, scaled down to the pixel limit when larger
+// (the page shows it at the item's size either way).
+QImage itemCanvas(PxPageElement *item)
+{
+    const QSizeF size = item->size();
+    const QSize pixels(qBound(1, int(std::ceil(size.width())), 1 << 20), qBound(1, int(std::ceil(size.height())), 1 << 20));
+    QImage image(PxPictureReader::boundedSize(pixels), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    return image;
+}
+
 // Paints an item's content (without frames or handles) at the item's size.
 QImage paintedItem(PxPageElement *item)
 {
-    const QSizeF size = item->size();
-    QImage image(qMax(1, int(std::ceil(size.width()))), qMax(1, int(std::ceil(size.height()))),
-                 QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
+    QImage image = itemCanvas(item);
     QPainter painter(&image);
+    const QSizeF size = item->size();
+    if (size.width() > 0 && size.height() > 0)
+        painter.scale(image.width() / size.width(), image.height() / size.height());
     const qreal b = item->getAdaptedBorderSize();
     painter.translate(-item->boundingRect().adjusted(b, b, -b, -b).topLeft());
     QStyleOptionGraphicsItem option;
@@ -91,7 +118,7 @@ QImage pictureOf(PxPageElement *item)
 {
     switch (item->type() - QGraphicsItem::UserType) {
     case 51:
-        return QImage(item->resFileName());
+        return PxPictureReader::read(item->resFileName());
     case 59: {
         // A fresh item renders the same picture without the selection frame of the original.
         PxGraphicsFormulaItem copy;
@@ -107,10 +134,9 @@ QImage pictureOf(PxPageElement *item)
         QSvgRenderer renderer(scratch.path() + "/" + QFileInfo(item->resFileName()).fileName());
         if (!scratch.isValid() || !renderer.isValid())
             return QImage();
-        QImage image = paintedItem(item).copy();
-        image.fill(Qt::transparent);
+        QImage image = itemCanvas(item);
         QPainter painter(&image);
-        renderer.render(&painter, QRectF(QPointF(0, 0), item->size()));
+        renderer.render(&painter, QRectF(image.rect()));
         return image;
     }
     default:
@@ -169,8 +195,9 @@ int PxScormPlugin::save(PxDocument *document, QString file, FormatType type)
     m_resourceCounter = 0;
     m_packageFiles.clear();
     m_failed = false;
+    m_leftOut.clear();
     const QString source = templateFolder(type);
-    if (!QDir(source).exists()) {
+    if (!QDir(source).exists() || !QDir(PlayerFolder).exists()) {
         qDebug() << "template dir not found!";
         return -2;
     }
@@ -179,7 +206,7 @@ int PxScormPlugin::save(PxDocument *document, QString file, FormatType type)
     QDir work(workFolder());
     if (work.exists())
         removeFolder(work);
-    const bool copied = cpDir(source, work.absolutePath());
+    const bool copied = cpDir(source, work.absolutePath()) && copyInto(PlayerFolder, work.absolutePath());
     if (!work.exists()) {
         qDebug() << "SCORM create tmp dir error!";
         return -3;
@@ -398,11 +425,13 @@ QString PxScormPlugin::itemFragment(QGraphicsItem *item)
 QString PxScormPlugin::pictureFragment(PxPageElement *item, const QString &styles)
 {
     const QString name = "pixmap" + QString::number(++m_resourceCounter);
+    const QImage picture = pictureOf(item);
+    if (picture.isNull())
+        return leaveOut(item, "picture not readable");
     const QString fragment = "<img src= \"" + name + ".png\" style=\"" + styles + sizeStyle(item, " ")
         + "\" alt= \"" + name + "\"/>";
     registerFile(name + ".png");
-    const QImage picture = pictureOf(item);
-    if (picture.isNull() || !picture.save(workFolder() + "/" + name + ".png", "PNG"))
+    if (!picture.save(workFolder() + "/" + name + ".png", "PNG"))
         fail("picture " + name + " from " + item->resFileName());
     return fragment;
 }
@@ -411,12 +440,15 @@ QString PxScormPlugin::audioFragment(PxPageElement *item, const QString &styles)
 {
     const auto kind = audioKind(item->resFileName());
     const QString name = "audio" + QString::number(++m_resourceCounter) + "." + kind.first;
+    const MediaResult copied = copyMedia(item->resFileName(), name);
+    if (copied == MediaUnreadable)
+        return leaveOut(item, "audio file not readable");
+    if (copied == MediaNotWritten)
+        fail("audio " + item->resFileName());
     const QString fragment = "<div style=\"" + styles + "width: " + num(item->size().width())
         + "px; \"><audio controls=\"controls\"><source src= \"" + name + "\" type=\""
         + PxScormMarkup::escape(kind.second) + "\" /></audio></div>";
     registerFile(name);
-    if (!QFile::copy(item->resFileName(), workFolder() + "/" + name))
-        fail("audio " + item->resFileName());
     return fragment;
 }
 
@@ -432,9 +464,12 @@ QString PxScormPlugin::webFragment(PxPageElement *item, const QString &styles)
         return frame + " src=\"" + webAddress(QUrl(web->mediaUrl)) + "\" frameborder=\"0\"></iframe>";
     case PxGraphicsWebItem::FlashFile: {
         const QString name = "flash" + QString::number(++m_resourceCounter) + ".swf";
-        registerFile(name);
-        if (!QFile::copy(item->resFileName(), workFolder() + "/" + name))
+        const MediaResult copied = copyMedia(item->resFileName(), name);
+        if (copied == MediaUnreadable)
+            return leaveOut(item, "flash file not readable");
+        if (copied == MediaNotWritten)
             fail("flash " + item->resFileName());
+        registerFile(name);
         return "<embed style=\"" + styles + sizeStyle(item, QString()) + "\" "
             + QString("src='%1' wmode='%2'></embed>").arg(name, "transparent");
     }
@@ -475,29 +510,46 @@ QString PxScormPlugin::testFragment(PxPageElement *item)
     ++m_resourceCounter;
     const QString id = "test" + PxScormScenario::launcherNumber(launcher);
     qDebug() << "Text Item is! Saving..." << id;
-    const QString p = positionStyle(item);
-    const QString fragment = "<a class=\"showBlock\" filename=\"" + id + ".xml\" style=\"" + p
-        + sizeStyle(item, QString()) + "word-wrap: break-word;\">"
-        + PxScormMarkup::bodyInnerXml(launcher->captionText(), false) + "</a>";
+    // The test's file comes before its media in the package files list.
     registerFile(id + ".xml");
-    if (!copyTest(item->resFileName(), id))
+    const MediaResult copied = copyTest(item->resFileName(), id);
+    if (copied == MediaUnreadable) {
+        m_packageFiles.removeOne(id + ".xml");
+        return leaveOut(item, "test file not readable");
+    }
+    if (copied == MediaNotWritten)
         fail("test " + item->resFileName());
-    return fragment;
+    const QString p = positionStyle(item);
+    return "<a class=\"showBlock\" filename=\"" + id + ".xml\" style=\"" + p + sizeStyle(item, QString())
+        + "word-wrap: break-word;\">" + PxScormMarkup::bodyInnerXml(launcher->captionText(), false) + "</a>";
+}
+
+PxScormPlugin::MediaResult PxScormPlugin::copyMedia(const QString &source, const QString &name) const
+{
+    QFile file(source);
+    if (source.isEmpty() || !QFileInfo(source).isFile() || !file.open(QIODevice::ReadOnly))
+        return MediaUnreadable;
+    file.close();
+    return QFile::copy(source, workFolder() + "/" + name) ? MediaCopied : MediaNotWritten;
 }
 
 // The test's pictures and embedded objects go into the folder named like the test, so
 // no file of a test can replace a package file or another test's file.
-bool PxScormPlugin::copyTest(const QString &testFile, const QString &id)
+PxScormPlugin::MediaResult PxScormPlugin::copyTest(const QString &testFile, const QString &id)
 {
     QDir unpacked(m_manager->workPath() + "/tmp_path");
     removeFolder(unpacked);
     QDir().mkpath(unpacked.path());
-    const qint16 result = PxProjectsZipLib::unZip(testFile, unpacked.path());
-    bool ok = false;
+    QFile source(testFile);
+    const bool readable = !testFile.isEmpty() && QFileInfo(testFile).isFile() && source.open(QIODevice::ReadOnly);
+    source.close();
+    const qint16 result = readable ? PxProjectsZipLib::unZip(testFile, unpacked.path()) : qint16(-1);
+    // A test file that is gone, unreadable or no test leaves its launcher out.
+    MediaResult outcome = MediaUnreadable;
     if (result != 0) {
         qDebug() << "ZIP ERROR " + QString::number(result) + " addToCourseTreeForSCORM";
     } else if (QFile::exists(unpacked.filePath("test.xml"))) {
-        ok = QFile::copy(unpacked.filePath("test.xml"), workFolder() + "/" + id + ".xml");
+        bool ok = QFile::copy(unpacked.filePath("test.xml"), workFolder() + "/" + id + ".xml");
         QFile::remove(unpacked.filePath("test.xml"));
         if (ok && !unpacked.entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty()) {
             const QString media = workFolder() + "/" + id;
@@ -506,9 +558,22 @@ bool PxScormPlugin::copyTest(const QString &testFile, const QString &id)
             while (files.hasNext())
                 registerFile(id + "/" + QDir(media).relativeFilePath(files.next()));
         }
+        outcome = ok ? MediaCopied : MediaNotWritten;
     }
     removeFolder(unpacked);
-    return ok;
+    return outcome;
+}
+
+QString PxScormPlugin::leaveOut(PxPageElement *item, const QString &why)
+{
+    qWarning() << "Left out of the package:" << why << item->resFileName();
+    m_leftOut.append(item);
+    return QString();
+}
+
+QList<PxPageElement *> PxScormPlugin::leftOutItems() const
+{
+    return m_leftOut;
 }
 
 void PxScormPlugin::registerFile(const QString &name)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include "pxprojectsmanagerlib_export.h"
@@ -26,8 +27,12 @@ public:
     explicit PxScormPlugin(PxProjectsManager *manager);
 
     // 0 on success; -1 empty path, -2 template folder missing, -3 the work folder, a page,
-    // a resource, the manifest, the course tree or the packing failed.
+    // a resource's copy, the manifest, the course tree or the packing failed. An item
+    // whose media file is missing or unreadable is left out and the package finished:
+    // still 0, with the item in leftOutItems().
     int save(PxDocument *document, QString file, FormatType type);
+    // The items the last save left out of the package, in page order.
+    QList<PxPageElement *> leftOutItems() const;
     // Writes the page's file and resources and its course-tree entry, then its child pages.
     void addToCourseTreeForSCORM(QTextStream &courseTree, QString fileName, bool isLast, PxArchElement *element);
     QString generateScenarioFromElement(PxArchElement *element);
@@ -45,8 +50,14 @@ private:
     QString webFragment(PxPageElement *item, const QString &styles);
     QString tableFragment(PxPageElement *item);
     QString testFragment(PxPageElement *item);
+    // What became of an item's media file.
+    enum MediaResult { MediaCopied, MediaUnreadable, MediaNotWritten };
+    // Copies a media file into the work folder as name.
+    MediaResult copyMedia(const QString &source, const QString &name) const;
     // Unpacks a launcher's test: "test.xml" as id + ".xml", its media into the folder id.
-    bool copyTest(const QString &testFile, const QString &id);
+    MediaResult copyTest(const QString &testFile, const QString &id);
+    // The item stays out of the package; its fragment is empty.
+    QString leaveOut(PxPageElement *item, const QString &why);
     // Names a package file: registered at the front of the package files list.
     void registerFile(const QString &name);
     void fail(const QString &what);
@@ -55,4 +66,5 @@ private:
     int m_resourceCounter = 0;
     QStringList m_packageFiles;
     bool m_failed = false; // a page or a resource of the running export could not be written
+    QList<PxPageElement *> m_leftOut;
 };

@@ -19,6 +19,7 @@
 #include "pxgraphicswebitem.h"
 #include "pxgtaphicstextitem.h"
 #include "pxgtaphicstextitemprivate.h"
+#include "pxhostilepictures.h"
 #include "pxprojectsmanager.h"
 #include "pxprojectsziplib.h"
 #include "pxscenarioactionelement.h"
@@ -252,9 +253,12 @@ void tst_PxPxfRoundTrip::missingPictureMakesNoItem()
     const QString folder = m_dir->filePath("in");
     QFile xml(folder + "/document.xml");
     QVERIFY(xml.open(QIODevice::WriteOnly));
+    // A picture whose header reads but whose data does not decode is no picture either.
     xml.write("<V><Project><Page><PixmapObject file_name=\"gone.png\"><TextObject/></PixmapObject>"
-              "<PixmapObject file_name=\"document.xml\"/><PixmapObject/><TextObject/></Page></Project></V>");
+              "<PixmapObject file_name=\"document.xml\"/><PixmapObject/><PixmapObject file_name=\"broken.png\"/>"
+              "<TextObject/></Page></Project></V>");
     xml.close();
+    QVERIFY(writeBytes(folder + "/broken.png", brokenPng()));
     short error = 0;
     bool cancel = false;
     PxDocument *doc = m_manager->loadDocument(folder, PxProjectsManager::NativeFolder, error, cancel);

@@ -261,7 +261,7 @@ PxPageElement *PxGraphicsAudioPlayItem::reconstruct(QString folder, QDomElement 
         return nullptr;
     const PxItemElement::Values values = PxItemElement::readValues(element, form);
     QGraphicsEffect *effect = PxItemElement::readEffect(element);
-    setResourceFile(folder + "/" + values.fileName);
+    setResourceFile(PxItemElement::resourcePath(folder, values.fileName));
     // The player's size follows its buttons and caption: the stored size is not applied.
     setPos(values.x, values.y);
     setRotation(values.rotate);

@@ -6,6 +6,7 @@
 #include <QDomDocument>
 #include <QImage>
 #include <QPainter>
+#include "pxpicturereader.h"
 #include "pxstretchedpixmap.h"
 #include "qtmmldocument.h"
 
@@ -18,9 +19,8 @@ QImage transparentImage(const QSize &size)
     return image;
 }
 
-// Laying a formula out costs the MathML engine about a fifth of a second, so the images of
-// formulas laid out before are kept (up to 32 MB) for the copies, undo steps and
-// exports that show the same text again.
+// The images of formulas rendered before are kept (up to 32 MB) for the copies, undo
+// steps and exports that show the same text again.
 using FormulaImages = QCache<QString, QImage>;
 Q_GLOBAL_STATIC_WITH_ARGS(FormulaImages, laidOutFormulas, (32 * 1024 * 1024))
 
@@ -85,7 +85,9 @@ QImage PxGraphicsFormulaItem::renderedFormula(const QString &mml) const
         return image;
     }
     qWarning().noquote() << QStringLiteral("MathML error: \"%1\" Line: %2 Column: %3 ").arg(message).arg(line).arg(column);
-    QImage image = transparentImage(QSize(int(m_size.width()), int(m_size.height())));
+    // The note is stretched to the item when drawn: it needs no more pixels than the limit.
+    QImage image = transparentImage(
+        PxPictureReader::boundedSize(QSize(int(m_size.width()), int(m_size.height()))));
     QPainter painter(&image);
     painter.drawText(QRect(0, 0, image.width(), image.height()), Qt::AlignCenter, errorText(line, column));
     return image;

@@ -4,7 +4,8 @@
 #include <QDomDocument>
 #include <QFileInfo>
 #include <QGraphicsSceneMouseEvent>
-#include <QImageReader>
+#include <QPainter>
+#include "pxpicturereader.h"
 #include "pxstretchedpixmap.h"
 
 namespace {
@@ -62,13 +63,7 @@ void PxGraphicsPixmapItem::setEditableMode(bool on)
 
 QSize PxGraphicsPixmapItem::pictureFileSize(const QString &path)
 {
-    QImageReader reader(path);
-    if (!reader.canRead())
-        return QSize();
-    QSize size = reader.size();
-    if (reader.autoTransform() && (reader.transformation() & QImageIOHandler::TransformationRotate90))
-        size.transpose();
-    return size.isEmpty() ? QSize() : size;
+    return PxPictureReader::headerSize(path);
 }
 
 // A file that is no picture leaves the item as it was, source included. Only the
@@ -83,6 +78,7 @@ bool PxGraphicsPixmapItem::loadPicture(const QString &path)
     m_sourcePixmap = QPixmap();
     m_pixmap = QPixmap();
     m_decodePending = true;
+    m_decodeFailed = false;
     m_resFileName = path;
     update();
     return true;
@@ -93,9 +89,26 @@ void PxGraphicsPixmapItem::decodeIfPending()
     if (!m_decodePending)
         return;
     m_decodePending = false;
-    if (!m_sourcePixmap.load(m_resFileName))
+    // Pictures above the pixel limit are decoded scaled down to it, or refused (PxPictureReader).
+    m_sourcePixmap = QPixmap::fromImage(PxPictureReader::read(m_resFileName));
+    m_decodeFailed = m_sourcePixmap.isNull();
+    if (m_decodeFailed)
         qWarning() << "Picture not readable:" << m_resFileName;
     m_pixmap = m_sourcePixmap;
+}
+
+// A picture whose file does not decode stays visible as a framed note, so that it is
+// neither mistaken for an empty spot nor lost; its file is saved unchanged.
+void PxGraphicsPixmapItem::drawPlaceholder(QPainter *painter, const QRectF &target) const
+{
+    painter->save();
+    painter->setPen(QPen(QColor(0x83, 0x7f, 0xa4), 1, Qt::DashLine));
+    painter->setBrush(QColor(0xf2, 0xf1, 0xf6));
+    painter->drawRect(target);
+    painter->setPen(QColor(0x5a, 0x56, 0x7a));
+    painter->drawText(target.adjusted(4, 4, -4, -4), Qt::AlignCenter | Qt::TextWordWrap,
+                      tr("Picture can't be shown"));
+    painter->restore();
 }
 
 void PxGraphicsPixmapItem::setResourceFile(QString path)
@@ -114,7 +127,9 @@ void PxGraphicsPixmapItem::paint(QPainter *painter, const QStyleOptionGraphicsIt
     const qreal b = getAdaptedBorderSize();
     const QRectF target = boundingRect().adjusted(b, b, -b, -b);
     decodeIfPending();
-    if (!m_pixmap.isNull())
+    if (m_decodeFailed)
+        drawPlaceholder(painter, target);
+    else if (!m_pixmap.isNull())
         PxStretchedPixmap::draw(painter, m_pixmap, m_sourcePixmap, target);
     PxPageElement::paint(painter, option, widget);
 }

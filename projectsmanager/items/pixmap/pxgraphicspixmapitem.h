@@ -28,6 +28,9 @@ public:
     static QSize pictureFileSize(const QString &path);
     // The size of the picture the item shows, from its file's header; empty without one.
     QSize pictureSize() const { return m_pictureSize; }
+    // True once the item's file has failed to decode: the item shows a placeholder in its
+    // place, and still saves the file as it is.
+    bool pictureFailed() const { return m_decodeFailed; }
 
 protected:
     void mouseMoveEvent(QGraphicsSceneMouseEvent *event) override;
@@ -42,10 +45,12 @@ private:
     void dragEdge(const QPointF &delta);
     bool loadPicture(const QString &path);
     void decodeIfPending();
+    void drawPlaceholder(QPainter *painter, const QRectF &target) const;
     void writeShownPicture(const QString &target) const;
 
     QPixmap m_pixmap;       // the picture at the item's current size
     QPixmap m_sourcePixmap; // the picture as decoded
     QSize m_pictureSize;
     bool m_decodePending = false; // the file's picture is decoded when first drawn
+    bool m_decodeFailed = false;  // it was, and did not decode
 };

@@ -1,3 +1,4 @@
 px_projects_manager_part(SOURCES
+    pxpicturereader.cpp
     pxstretchedpixmap.cpp
     pxgraphicspixmapitem.cpp)

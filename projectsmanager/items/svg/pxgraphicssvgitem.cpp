@@ -94,7 +94,10 @@ bool PxGraphicsSvgItem::writePicture(const QString &target) const
     QSaveFile file(target);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    file.write(m_svgData);
+    if (file.write(m_svgData) != m_svgData.size()) {
+        file.cancelWriting();
+        return false;
+    }
     return file.commit();
 }
 

@@ -228,7 +228,7 @@ PxPageElement *PxGraphicsTestItem::reconstruct(QString folder, QDomElement &elem
     QString caption;
     QString button;
     readTexts(element, &caption, &button);
-    setResourceFile(folder + "/" + values.fileName);
+    setResourceFile(PxItemElement::resourcePath(folder, values.fileName));
     setPos(values.x, values.y);
     setSize(QSizeF(values.width, values.height), Qt::IgnoreAspectRatio);
     setButtonText(button);

@@ -4,8 +4,18 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <QDirIterator>
+#include <QImage>
+#include "pxdocument.h"
+#include "pxgraphicsaudioplayitem.h"
 #include "pxgraphicspageitem.h"
+#include "pxgraphicspixmapitem.h"
+#include "pxgraphicssvgitem.h"
+#include "pxgraphicstestitem.h"
+#include "pxgraphicswebitem.h"
 #include "pxitemelement.h"
+#include "pxprojectsmanager.h"
+#include "pxpxfitemreader.h"
 #include "pxtestitem.h"
 #include "pxwrittenelement.h"
 
@@ -28,10 +38,52 @@ private slots:
     void resourceIsTakenFromFolder();
     void savingDuringDragKeepsGeometryFromBefore();
     void resourceCopiedIntoFolder();
+    void resourceNameStaysInFolder_data();
+    void resourceNameStaysInFolder();
 
 private:
     static QDomElement parse(QDomDocument &doc, const QString &xml);
+    static QByteArray secretBytes(const QString &suffix);
+    static PxPageElement *reconstructed(const QString &tag, const QString &folder, QDomElement &element);
 };
+
+// A file each kind would take as its resource.
+QByteArray tst_PxItemElement::secretBytes(const QString &suffix)
+{
+    if (suffix == "png") {
+        QImage image(4, 4, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return bytes;
+    }
+    if (suffix == "svg")
+        return "<svg xmlns='http://www.w3.org/2000/svg' width='4' height='4'><rect width='4' height='4'/></svg>";
+    return "private learner data";
+}
+
+// A fresh item of the element's kind, read through the item's own reconstruct.
+PxPageElement *tst_PxItemElement::reconstructed(const QString &tag, const QString &folder, QDomElement &element)
+{
+    PxPageElement *item = nullptr;
+    if (tag == "PixmapObject")
+        item = new PxGraphicsPixmapItem;
+    else if (tag == "SvgObject")
+        item = new PxGraphicsSvgItem;
+    else if (tag == "AudioObject")
+        item = new PxGraphicsAudioPlayItem;
+    else if (tag == "TestObject")
+        item = new PxGraphicsTestItem(QString());
+    else
+        item = new PxGraphicsWebItem;
+    if (!item->reconstruct(folder, element)) {
+        delete item;
+        return nullptr;
+    }
+    return item;
+}
 
 QDomElement tst_PxItemElement::parse(QDomDocument &doc, const QString &xml)
 {
@@ -290,3 +342,80 @@ void tst_PxItemElement::resourceCopiedIntoFolder()
 
 QTEST_MAIN(tst_PxItemElement)
 #include "tst_pxitemelement.moc"
+
+void tst_PxItemElement::resourceNameStaysInFolder_data()
+{
+    QTest::addColumn<QString>("tag");
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<QString>("stored"); // "SECRET" stands for the outside file's absolute path
+    QTest::addColumn<bool>("documentReader");
+    const QList<QPair<QString, QString>> kinds = {{"PixmapObject", "png"},   {"SvgObject", "svg"},
+                                                  {"AudioObject", "wav"},    {"TestObject", "pxt"},
+                                                  {"WebFlashObject", "swf"}};
+    const QStringList names = {"../secret.", "../../outside/secret.", "SECRET", "doc/../../secret."};
+    for (const auto &kind : kinds) {
+        for (const QString &name : names) {
+            for (bool documentReader : {false, true}) {
+                const QString stored = name == "SECRET" ? name : name + kind.second;
+                QTest::addRow("%s %s %s", qPrintable(kind.first), qPrintable(stored),
+                              documentReader ? "document reader" : "reconstruct")
+                    << kind.first << kind.second << stored << documentReader;
+            }
+        }
+    }
+}
+
+// A lesson from elsewhere names its resources; every kind, through its own reconstruct
+// and through the document reader, takes only a file of the lesson's folder, so saving
+// the lesson never carries an outside file into it.
+void tst_PxItemElement::resourceNameStaysInFolder()
+{
+    QFETCH(QString, tag);
+    QFETCH(QString, suffix);
+    QFETCH(QString, stored);
+    QFETCH(bool, documentReader);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath("lesson/doc") && QDir(dir.path()).mkpath("outside")
+            && QDir(dir.path()).mkpath("out"));
+    const QByteArray secret = secretBytes(suffix);
+    QStringList secrets;
+    for (const QString &place : {"lesson/secret.", "outside/secret.", "secret."}) {
+        QFile file(dir.filePath(place + suffix));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(secret), qint64(secret.size()));
+        secrets << QFileInfo(file).canonicalFilePath();
+    }
+    if (stored == "SECRET")
+        stored = dir.filePath("outside/secret." + suffix);
+    const QString folder = dir.filePath("lesson/doc");
+
+    QDomDocument doc;
+    QDomElement element = doc.createElement(tag);
+    element.setAttribute("file_name", stored);
+    doc.appendChild(element);
+    PxProjectsManager manager(dir.filePath("work"), true);
+    PxPageElement *item = nullptr;
+    if (documentReader) {
+        PxDocument *document = manager.createDocument("lesson", false);
+        PxGraphicsPageItem *page = manager.createPage(document, "page", QSizeF(800, 600), QString(), true);
+        PxPxfItemReader reader(&manager);
+        item = dynamic_cast<PxPageElement *>(reader.readItem(folder, element, page));
+    } else {
+        item = reconstructed(tag, folder, element);
+    }
+    if (!item)
+        return; // no item, nothing taken
+    QScopedPointer<PxPageElement> owned(documentReader ? nullptr : item);
+    QVERIFY2(!secrets.contains(QFileInfo(item->resFileName()).canonicalFilePath()), qPrintable(item->resFileName()));
+
+    QDomDocument out;
+    QDomElement page = out.createElement("Page");
+    out.appendChild(page);
+    item->save(dir.filePath("out"), out, page);
+    QDirIterator written(dir.filePath("out"), QDir::Files, QDirIterator::Subdirectories);
+    while (written.hasNext()) {
+        QFile file(written.next());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY2(file.readAll() != secret, qPrintable(file.fileName()));
+    }
+}

@@ -312,7 +312,7 @@ PxPageElement *PxGraphicsWebItem::reconstruct(QString folder, QDomElement &eleme
     // The flash placeholder takes the size of the element: the file comes after it.
     PxItemElement::applyValues(this, values, form, nullptr);
     if (kind == FlashFile)
-        setResourceFile(folder + "/" + values.fileName);
+        setResourceFile(PxItemElement::resourcePath(folder, values.fileName));
     if (effect)
         setGraphicsEffect(effect);
     contentKind = kind;

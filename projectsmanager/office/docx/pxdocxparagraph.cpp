@@ -2,6 +2,7 @@
 
 #include <QDebug>
 #include <QDomNode>
+#include "pxofficexml.h"
 
 namespace {
 
@@ -110,7 +111,8 @@ QString PxDocxParagraph::runStyle(const QDomElement &properties)
     const QString colour = childValue(properties, QStringLiteral("w:color"), QStringLiteral("w:val"),
                                       QStringLiteral("000000"));
     QString style = QLatin1String("font-family: ") + font.toHtmlEscaped() + QLatin1String("; ")
-                    + QLatin1String("font-size: ") + QString::number(halfPoints / 2) + QLatin1String("px; ")
+                    + QLatin1String("font-size: ") + QString::number(PxOfficeXml::pointsToPixels(halfPoints / 2.0))
+                    + QLatin1String("px; ")
                     + QLatin1String("color: #") + colour.toHtmlEscaped() + QLatin1String("; ");
     if (isSwitchedOn(properties.firstChildElement(QStringLiteral("w:b"))))
         style += QLatin1String("font-weight: bold; ");

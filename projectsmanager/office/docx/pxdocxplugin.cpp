@@ -79,18 +79,22 @@ PxDocument *PxDocxPlugin::loadDocument(QString file, short &error, bool &cancel)
         removeFolder(work);
     QDir().mkdir(workFolder);
     if (PxProjectsZipLib::unZip(file, workFolder) != 0) {
-        error = -3;
+        error = UnpackFailed;
         return nullptr;
     }
-    return readBody(file, workFolder);
+    return readBody(file, workFolder, error);
 }
 
-PxDocument *PxDocxPlugin::readBody(const QString &file, const QString &workFolder)
+PxDocument *PxDocxPlugin::readBody(const QString &file, const QString &workFolder, short &error)
 {
     const QString partPath = QDir(workFolder).absolutePath() + QLatin1String("/word/document.xml");
     QDomDocument dom(QStringLiteral("mydocument"));
-    if (!PxOfficeXml::readPart(partPath, dom))
+    bool tooLarge = false;
+    if (!PxOfficeXml::readPart(partPath, dom, nullptr, &tooLarge)) {
+        if (tooLarge)
+            error = PartTooLarge;
         return nullptr;
+    }
     QDir work(workFolder);
     QDomElement root = dom.documentElement();
     if (root.isNull()) {

@@ -20,10 +20,15 @@ class PXPROJECTSMANAGERLIB_EXPORT PxDocxPlugin : public QObject
 {
     Q_OBJECT
 public:
+    enum ErrorCode : short {
+        UnpackFailed = -3, // the file cannot be unpacked
+        PartTooLarge = -9  // "word/document.xml" is above the part limits (PxOfficeXml)
+    };
+
     // Always made without a parent, whatever parent says.
     PxDocxPlugin(PxProjectsManager *manager, QObject *parent);
 
-    // The new document, or null; error becomes -3 when the file cannot be unpacked.
+    // The new document, or null; error is set for the coded failures.
     PxDocument *loadDocument(QString file, short &error, bool &cancel);
     QList<PxDocxRelation> getRelationsFromType(QString relsFile, QString type);
     void recursiveLoadFromDocx(QString wordFolder, QDomDocument &domDocument, QDomElement &body,
@@ -32,7 +37,7 @@ public:
 private:
     struct Walk;
 
-    PxDocument *readBody(const QString &file, const QString &workFolder);
+    PxDocument *readBody(const QString &file, const QString &workFolder, short &error);
     void placeParagraph(Walk &walk, const QDomElement &paragraph);
     void placePicture(Walk &walk, const QString &pictureId, qint64 width, qint64 height);
     void placeText(Walk &walk, const QString &html);

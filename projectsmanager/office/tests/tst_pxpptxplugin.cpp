@@ -3,6 +3,8 @@
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QPainter>
+#include <QStyleOptionGraphicsItem>
 #include <QTimer>
 #include <QtTest>
 
@@ -13,7 +15,10 @@
 #include "pxgraphicstableitem.h"
 #include "pxgtaphicstextitem.h"
 #include "pxgtaphicstextitemprivate.h"
+#include "pxhostilepictures.h"
+#include "pxincompressibletext.h"
 #include "pxnecropolis.h"
+#include "pxpicturereader.h"
 #include "pxofficexml.h"
 #include "pxpptxpackage.h"
 #include "pxpptxplugin.h"
@@ -42,6 +47,8 @@ private slots:
     void failures_data();
     void failures();
     void cancelDuringImport();
+    void slideAboveLimitsIsLeftOut();
+    void picturesAbovePixelLimit();
     void loadThroughManager();
 
 private:
@@ -200,7 +207,7 @@ void tst_PxPptxPlugin::lessonTextRuns()
     QVERIFY(near(first.at(0)->pos().x(), 48) && near(first.at(0)->pos().y(), 28.7244));
     const QTextCharFormat title = formatOf(first.at(0)->m_textItem->document(), "Plants");
     QCOMPARE(title.foreground().color(), QColor("#1f3864"));
-    QCOMPARE(title.font().pixelSize(), 40);
+    QCOMPARE(title.font().pixelSize(), 53); // 40 pt
 
     QTextDocument *body = first.at(1)->m_textItem->document();
     for (const QString &line : {"Leaves catch sunlight", "Chlorophyll is green", "It absorbs red and blue",
@@ -213,7 +220,7 @@ void tst_PxPptxPlugin::lessonTextRuns()
     // LibreOffice writes underline as "sng".
     QVERIFY(formatOf(body, "red").fontUnderline());
     QVERIFY(!formatOf(body, "blue").fontUnderline());
-    QCOMPARE(formatOf(body, "sunlight").font().pixelSize(), 28);
+    QCOMPARE(formatOf(body, "sunlight").font().pixelSize(), 37); // 28 pt
 
     const QList<PxGtaphicsTextItem *> last = items<PxGtaphicsTextItem>(pages(document).at(3));
     QCOMPARE(last.size(), 2);
@@ -479,6 +486,9 @@ void tst_PxPptxPlugin::failures_data()
     QTest::newRow("no layouts folder") << "nolayouts" << 0;
     QTest::newRow("no presentation.xml") << "nopresentation" << 0;
     QTest::newRow("broken presentation.xml") << "brokenpresentation" << 0;
+    QTest::newRow("presentation.xml above the size limit") << "largepresentation" << int(PxPptxPlugin::PartTooLarge);
+    QTest::newRow("presentation.xml above the element limit") << "manypresentation"
+                                                              << int(PxPptxPlugin::PartTooLarge);
 }
 
 void tst_PxPptxPlugin::failures()
@@ -507,6 +517,18 @@ void tst_PxPptxPlugin::failures()
             package.removePart("ppt/slideLayouts/_rels/slideLayout1.xml.rels");
         } else if (kind == "nopresentation") {
             package.removePart("ppt/presentation.xml");
+        } else if (kind == "largepresentation" || kind == "manypresentation") {
+            // 17 MiB in one attribute, or 600000 elements and attributes in 6 MiB.
+            QRandomGenerator random(23);
+            QString children = "<p:sldSz cx=\"9144000\" cy=\"6858000\"/><p:extLst>";
+            if (kind == "largepresentation") {
+                children += "<p:ext uri=\"" + incompressibleText(random, 17 << 20) + "\"/>";
+            } else {
+                for (int i = 0; i < 300000; ++i)
+                    children += "<p:ext uri=\"" + incompressibleText(random, 6) + "\"/>";
+            }
+            package.setPresentation(children + "</p:extLst>");
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Office part .*not read"));
         } else {
             package.setPart("ppt/presentation.xml", "<p:presentation>");
         }
@@ -517,6 +539,63 @@ void tst_PxPptxPlugin::failures()
     QVERIFY(!import(file, &code));
     QCOMPARE(int(code), error);
     QCOMPARE(m_manager->documentsCount(), before);
+}
+
+// A slide whose part is above the limits is left out, with a warning; the others import.
+void tst_PxPptxPlugin::slideAboveLimitsIsLeftOut()
+{
+    PxPptxPackage package;
+    QRandomGenerator random(7);
+    QString many;
+    for (int i = 0; i < 300000; ++i)
+        many += "<p:sp uri=\"" + incompressibleText(random, 6) + "\"/>";
+    package.addSlide("slide1.xml", PxPptxPackage::textShape(QString(), PxPptxPackage::transform(0, 0, 100, 100),
+                                                            paragraph("first")));
+    package.addSlide("slide2.xml", many);
+    package.addSlide("slide3.xml", PxPptxPackage::textShape(QString(), PxPptxPackage::transform(0, 0, 100, 100),
+                                                            paragraph("third")));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Office part .*not read"));
+    short error = 0;
+    PxDocument *document = importPackage(package, &error);
+    QVERIFY(document);
+    QCOMPARE(int(error), 0);
+    const QList<PxGraphicsPageItem *> read = pages(document);
+    QStringList texts;
+    for (PxGraphicsPageItem *page : read) {
+        for (PxGtaphicsTextItem *item : items<PxGtaphicsTextItem>(page))
+            texts << text(item);
+    }
+    QCOMPARE(texts, QStringList({"first", "third"}));
+}
+
+// Pictures are decoded within the pixel limit: a huge true-colour PNG is placed (decoded
+// smaller when drawn); huge pictures that would be decoded whole first are not placed.
+void tst_PxPptxPlugin::picturesAbovePixelLimit()
+{
+    PxPptxPackage package;
+    package.setBinaryPart("ppt/media/image1.png", blackPng(8000, 8000, true));
+    package.setBinaryPart("ppt/media/image2.bmp", emptyBmp(20000, 20000));
+    package.setBinaryPart("ppt/media/image3.png", blackPng(20000, 20000));
+    const QString relations = PxPptxPackage::relationship("rId2", "image", "../media/image1.png")
+                              + PxPptxPackage::relationship("rId3", "image", "../media/image2.bmp")
+                              + PxPptxPackage::relationship("rId4", "image", "../media/image3.png");
+    package.addSlide("slide1.xml",
+                     picture("rId2", 0, 3600000) + picture("rId3", 0, 3600000) + picture("rId4", 0, 3600000),
+                     relations);
+    PxDocument *document = importPackage(package);
+    QVERIFY(document);
+    const QList<PxGraphicsPixmapItem *> found = items<PxGraphicsPixmapItem>(pages(document).first());
+    QCOMPARE(found.size(), 1);
+    QCOMPARE(found.first()->pictureSize(), QSize(8000, 8000));
+    found.first()->setEditableMode(false);
+    QImage canvas(400, 60, QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(Qt::white);
+    QPainter painter(&canvas);
+    QStyleOptionGraphicsItem option;
+    static_cast<QGraphicsItem *>(found.first())->paint(&painter, &option, nullptr);
+    painter.end();
+    QVERIFY(!found.first()->pictureFailed());
+    QCOMPARE(QColor(canvas.pixel(100, 20)), QColor(Qt::black));
 }
 
 void tst_PxPptxPlugin::cancelDuringImport()

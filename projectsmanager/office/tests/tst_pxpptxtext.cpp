@@ -36,7 +36,8 @@ private:
 
 namespace {
 const QString Q = "\"";
-const QString arialBlack24 = "font-family: Arial; font-size: 24px; color: #000000; ";
+// 24 points, the default size, as 32 pixels (4/3 pixel per point).
+const QString arialBlack24 = "font-family: Arial; font-size: 32px; color: #000000; ";
 
 QString body(const QString &content)
 {
@@ -97,7 +98,7 @@ void tst_PxPptxText::bodyToHtml_data()
     QTest::newRow("worked example")
         << body("<a:p><a:pPr algn=\"ctr\"><a:buChar char=\"*\"/></a:pPr>"
                 + run("<a:rPr sz=\"1800\" b=\"1\"/>", "Hello") + "<a:br/>" + run("", "World") + "</a:p>")
-        << "<ul><li>" + span("font-family: Arial; font-size: 18px; color: #000000; font-weight: bold; ", "Hello")
+        << "<ul><li>" + span("font-family: Arial; font-size: 24px; color: #000000; font-weight: bold; ", "Hello")
                + "<span><br/></span><span>World</span></li></ul>";
     QTest::newRow("centred without bullet")
         << body("<a:p><a:pPr algn=\"ctr\"/>" + run("", "Hi") + "</a:p>")
@@ -110,16 +111,17 @@ void tst_PxPptxText::bodyToHtml_data()
     QTest::newRow("blank run kept") << body("<a:p>" + run("", "a") + run("", " ") + run("", "b") + "</a:p>")
                                     << "<p><span>a</span><span> </span><span>b</span></p>";
     QTest::newRow("empty a:t gives nothing") << body("<a:p><a:r><a:t/></a:r></a:p>") << "<p><span></span></p>";
-    QTest::newRow("size default 24, fraction dropped")
-        << body("<a:p>" + run("<a:rPr/>", "x") + run("<a:rPr sz=\"1050\"/>", "y") + "</a:p>")
-        << "<p>" + span(arialBlack24, "x") + span("font-family: Arial; font-size: 10px; color: #000000; ", "y")
+    QTest::newRow("size default 24 pt, points as 4/3 pixels")
+        << body("<a:p>" + run("<a:rPr/>", "x") + run("<a:rPr sz=\"1050\"/>", "y") + run("<a:rPr sz=\"1100\"/>", "z") + "</a:p>")
+        << "<p>" + span(arialBlack24, "x") + span("font-family: Arial; font-size: 14px; color: #000000; ", "y")
+               + span("font-family: Arial; font-size: 15px; color: #000000; ", "z")
                + "</p>";
     QTest::newRow("complex-script face, theme colour falls back")
         << body("<a:p>" + run("<a:rPr><a:solidFill><a:schemeClr val=\"tx1\"/></a:solidFill><a:cs typeface=\"David\"/></a:rPr>", "x") + "</a:p>")
-        << "<p>" + span("font-family: David; font-size: 24px; color: #000000; ", "x") + "</p>";
+        << "<p>" + span("font-family: David; font-size: 32px; color: #000000; ", "x") + "</p>";
     QTest::newRow("bold italic underline")
         << body("<a:p>" + run("<a:rPr b=\"1\" i=\"1\" u=\"sng\"><a:solidFill><a:srgbClr val=\"c9211e\"/></a:solidFill></a:rPr>", "x") + "</a:p>")
-        << "<p>" + span("font-family: Arial; font-size: 24px; color: #c9211e; font-weight: bold; font-style: italic; text-decoration: underline; ", "x") + "</p>";
+        << "<p>" + span("font-family: Arial; font-size: 32px; color: #c9211e; font-weight: bold; font-style: italic; text-decoration: underline; ", "x") + "</p>";
     QTest::newRow("underline 1 and dbl underline, none does not")
         << body("<a:p>" + run("<a:rPr u=\"1\"/>", "a") + run("<a:rPr u=\"dbl\"/>", "b") + run("<a:rPr u=\"none\"/>", "c") + "</a:p>")
         << "<p>" + span(arialBlack24 + "text-decoration: underline; ", "a")
@@ -170,17 +172,17 @@ void tst_PxPptxText::inheritedStyles_data()
     QTest::newRow("bullet, margin, size, colour, bold, underline from the layout")
         << bulleted << "" << "<a:rPr/>"
         << "<ul><li style=" + Q + "margin-left: 48px; " + Q + ">"
-               + span("font-family: Arial; font-size: 32px; color: #112233; font-weight: bold; text-decoration: underline; ", "x")
+               + span("font-family: Arial; font-size: 43px; color: #112233; font-weight: bold; text-decoration: underline; ", "x")
                + "</li></ul>";
     QTest::newRow("master gives bullet and colour, not size")
         << "" << bulleted << "<a:rPr/>"
         << "<ul><li style=" + Q + "margin-left: 48px; " + Q + ">"
-               + span("font-family: Arial; font-size: 24px; color: #112233; font-weight: bold; text-decoration: underline; ", "x")
+               + span("font-family: Arial; font-size: 32px; color: #112233; font-weight: bold; text-decoration: underline; ", "x")
                + "</li></ul>";
     QTest::newRow("run's own values win")
         << bulleted << "" << "<a:rPr sz=\"1200\" b=\"0\" u=\"none\"><a:solidFill><a:srgbClr val=\"aabbcc\"/></a:solidFill></a:rPr>"
         << "<ul><li style=" + Q + "margin-left: 48px; " + Q + ">"
-               + span("font-family: Arial; font-size: 12px; color: #aabbcc; ", "x") + "</li></ul>";
+               + span("font-family: Arial; font-size: 16px; color: #aabbcc; ", "x") + "</li></ul>";
 }
 
 void tst_PxPptxText::inheritedStyles()

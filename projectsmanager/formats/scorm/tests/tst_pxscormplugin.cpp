@@ -19,6 +19,8 @@
 #include "pxgraphicstestitem.h"
 #include "pxgraphicswebitem.h"
 #include "pxgtaphicstextitem.h"
+#include "pxhostilepictures.h"
+#include "pxpicturereader.h"
 #include "pxprojectsmanager.h"
 #include "pxprojectsziplib.h"
 #include "pxscenarioactionelement.h"
@@ -84,6 +86,10 @@ private slots:
     void failures_data();
     void failures();
     void staleWorkFolderIsWiped();
+    void missingMediaIsLeftOut_data();
+    void missingMediaIsLeftOut();
+    void hugePicturesAreBounded_data();
+    void hugePicturesAreBounded();
     void managerDispatch_data();
     void managerDispatch();
 
@@ -521,10 +527,6 @@ void tst_PxScormPlugin::failures_data()
     QTest::newRow("manifest missing") << "manifest" << 0 << -3;
     QTest::newRow("manifest not XML") << "badxml" << 0 << -3;
     QTest::newRow("manifest without resources") << "noresources" << 0 << -3;
-    QTest::newRow("audio file gone") << "audio" << 0 << -3;
-    QTest::newRow("test file no archive") << "test" << 1 << -3;
-    QTest::newRow("test without test.xml") << "notest" << 0 << -3;
-    QTest::newRow("picture unreadable") << "picture" << 2 << -3;
 }
 
 void tst_PxScormPlugin::failures()
@@ -545,24 +547,8 @@ void tst_PxScormPlugin::failures()
         QVERIFY(writeFile("scorm_template/imsmanifest.xml", "<manifest><resources></manifest>"));
     if (fault == "noresources")
         QVERIFY(writeFile("scorm_template/imsmanifest.xml", "<manifest><organizations/></manifest>"));
-    if (fault == "audio") {
-        QVERIFY(writeFile(file("media/gone.mp3"), "ID3"));
-        (new PxGraphicsAudioPlayItem(a))->setResourceFile(file("media/gone.mp3"));
-        QVERIFY(QFile::remove(file("media/gone.mp3")));
-    }
-    if (fault == "test") {
-        QVERIFY(writeFile(file("media/quiz.pxf"), "no zip"));
-        new PxGraphicsTestItem(file("media/quiz.pxf"), a);
-    }
-    if (fault == "notest") {
-        QVERIFY(writeFile(file("testsrc/other/readme.txt"), "x"));
-        QCOMPARE(PxProjectsZipLib::zip(file("testsrc/other"), file("testsrc/other.pxf"), true), qint16(0));
-        new PxGraphicsTestItem(file("testsrc/other.pxf"), a);
-    }
-    if (fault == "picture") {
-        PxGraphicsPixmapItem *item = picture(a, QPointF(0, 0), QSizeF(40, 30));
-        QVERIFY(QFile::remove(item->resFileName()));
-    }
+    // A package that cannot be written keeps its earlier file, also with an item in it.
+    picture(a, QPointF(0, 0), QSizeF(40, 30));
     QVERIFY(writeFile(m_out->filePath("old.zip"), "earlier"));
     const QString target = fault == "path" ? QString() : m_out->filePath("old.zip");
     QCOMPARE(PxScormPlugin(m_manager).save(m_doc, target, PxScormPlugin::FormatType(format)), expected);
@@ -579,6 +565,137 @@ void tst_PxScormPlugin::staleWorkFolderIsWiped()
     QVERIFY(!unpacked.isEmpty());
     QVERIFY(!QFile::exists(unpacked + "/stale.txt"));
     QVERIFY(!QFileInfo::exists(m_manager->workPath() + "/pxf_tmp"));
+}
+
+void tst_PxScormPlugin::missingMediaIsLeftOut_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("reference"); // the item's markup on the page
+    QTest::newRow("audio file gone") << "audio" << int(PxProjectsManager::ScormPackage) << "<audio";
+    QTest::newRow("audio file unreadable") << "audiomode" << int(PxProjectsManager::ScormPackage) << "<audio";
+    QTest::newRow("flash file gone") << "flash" << int(PxProjectsManager::Html5Package) << "<embed";
+    QTest::newRow("test file no archive") << "test" << int(PxProjectsManager::Html5Package) << "showBlock";
+    QTest::newRow("test without test.xml") << "notest" << int(PxProjectsManager::ScormPackage) << "showBlock";
+    QTest::newRow("picture gone") << "picture" << int(PxProjectsManager::Html5Package) << "<img";
+    QTest::newRow("picture does not decode") << "broken" << int(PxProjectsManager::ScormPackage) << "<img";
+}
+
+// One item whose media cannot be read no longer sinks the export: the package is
+// finished without it, and the caller learns which items were left out.
+void tst_PxScormPlugin::missingMediaIsLeftOut()
+{
+    QFETCH(QString, fault);
+    QFETCH(int, type);
+    QFETCH(QString, reference);
+    PxGraphicsPageItem *a = page(m_doc, "A");
+    PxGraphicsPixmapItem *kept = picture(a, QPointF(0, 0), QSizeF(40, 30));
+    PxPageElement *faulty = nullptr;
+    if (fault == "audio" || fault == "audiomode") {
+        QVERIFY(writeFile(file("media/voice.mp3"), "ID3"));
+        faulty = new PxGraphicsAudioPlayItem(a);
+        faulty->setResourceFile(file("media/voice.mp3"));
+        if (fault == "audio")
+            QVERIFY(QFile::remove(file("media/voice.mp3")));
+        else
+            QVERIFY(QFile::setPermissions(file("media/voice.mp3"), QFileDevice::WriteOwner));
+    }
+    if (fault == "flash") {
+        QVERIFY(writeFile(file("media/movie.swf"), "FWS"));
+        auto *flash = new PxGraphicsWebItem(a);
+        flash->setResourceFile(file("media/movie.swf"));
+        flash->contentKind = PxGraphicsWebItem::FlashFile;
+        QVERIFY(QFile::remove(file("media/movie.swf")));
+        faulty = flash;
+    }
+    if (fault == "test") {
+        QVERIFY(writeFile(file("media/quiz.pxf"), "no zip"));
+        faulty = new PxGraphicsTestItem(file("media/quiz.pxf"), a);
+    }
+    if (fault == "notest") {
+        QVERIFY(writeFile(file("testsrc/other/readme.txt"), "x"));
+        QCOMPARE(PxProjectsZipLib::zip(file("testsrc/other"), file("testsrc/other.pxf"), true), qint16(0));
+        faulty = new PxGraphicsTestItem(file("testsrc/other.pxf"), a);
+    }
+    if (fault == "picture" || fault == "broken") {
+        QVERIFY(writeFile(file("media/other.png"), readAll(kept->resFileName())));
+        auto *item = new PxGraphicsPixmapItem(a);
+        item->setResourceFile(file("media/other.png"));
+        if (fault == "picture")
+            QVERIFY(QFile::remove(file("media/other.png")));
+        else // the header still reads; the picture data does not
+            QVERIFY(writeFile(file("media/other.png"), readAll(kept->resFileName()).left(60)));
+        faulty = item;
+    }
+    QVERIFY(faulty);
+    if (QFileInfo::exists(file("media/voice.mp3")) && QFile(file("media/voice.mp3")).open(QIODevice::ReadOnly))
+        QSKIP("files stay readable to this user (running as root)");
+
+    const QString target = m_out->filePath("package.zip");
+    QCOMPARE(m_manager->saveDocument(m_doc, target, PxProjectsManager::PxDocumentFileType(type), false), 0);
+    QCOMPARE(m_manager->leftOutOfExport(), QList<PxPageElement *>{faulty});
+    const QString unpacked = m_out->filePath("unpacked");
+    QCOMPARE(PxProjectsZipLib::unZip(target, unpacked), qint16(0));
+    const QString html = QString::fromUtf8(readAll(unpacked + "/page" + a->uniqueId() + ".html"));
+    QCOMPARE(html.count("<img "), 1); // the readable picture is in the package
+    const QRegularExpressionMatch source = QRegularExpression("<img src= \"([^\"]+)\"").match(html);
+    QVERIFY(source.hasMatch());
+    QCOMPARE(QImage(unpacked + "/" + source.captured(1)).size(), QSize(40, 30));
+    if (reference != "<img")
+        QVERIFY2(!html.contains(reference), qPrintable(html));
+    // The manifest names only files the package holds.
+    QDomDocument manifest;
+    QVERIFY(manifest.setContent(readAll(unpacked + "/imsmanifest.xml")));
+    const QDomNodeList files = manifest.elementsByTagName("file");
+    QVERIFY(files.size() > 0);
+    for (int i = 0; i < files.size(); ++i) {
+        const QString href = files.at(i).toElement().attribute("href");
+        QVERIFY2(QFileInfo::exists(unpacked + "/" + href), qPrintable(href));
+    }
+    QVERIFY(!QFileInfo::exists(m_manager->workPath() + "/pxf_tmp"));
+
+    // The list is the last export's: one without faults empties it.
+    delete faulty;
+    QCOMPARE(m_manager->saveDocument(m_doc, target, PxProjectsManager::PxDocumentFileType(type), false), 0);
+    QVERIFY(m_manager->leftOutOfExport().isEmpty());
+}
+
+void tst_PxScormPlugin::hugePicturesAreBounded_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("picture of 8000 x 8000 pixels") << "pixmap";
+    QTest::newRow("drawing the size of 20000 x 20000 pixels") << "svg";
+}
+
+// A picture is written into the package at no more pixels than the limit.
+void tst_PxScormPlugin::hugePicturesAreBounded()
+{
+    QFETCH(QString, kind);
+    PxGraphicsPageItem *a = page(m_doc, "A");
+    if (kind == "pixmap") {
+        QVERIFY(writeFile(file("media/huge.png"), blackPng(8000, 8000, true)));
+        auto *item = new PxGraphicsPixmapItem(a);
+        item->setResourceFile(file("media/huge.png"));
+        item->setSize(QSizeF(400, 400), Qt::IgnoreAspectRatio);
+        QCOMPARE(item->resFileName(), file("media/huge.png"));
+    } else {
+        QVERIFY(writeFile(file("media/shape.svg"), "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" height=\"4\">"
+                                                   "<rect width=\"4\" height=\"4\" fill=\"black\"/></svg>"));
+        auto *item = new PxGraphicsSvgItem(a);
+        item->setResourceFile(file("media/shape.svg"));
+        item->setSize(QSizeF(20000, 20000), Qt::IgnoreAspectRatio);
+    }
+    QString unpacked;
+    QCOMPARE(exportDocument(PxScormPlugin::Html5Format, &unpacked), 0);
+    QVERIFY(!unpacked.isEmpty());
+    const QString html = QString::fromUtf8(readAll(unpacked + "/page" + a->uniqueId() + ".html"));
+    const QRegularExpressionMatch source = QRegularExpression("<img src= \"([^\"]+)\"").match(html);
+    QVERIFY(source.hasMatch());
+    const QImage written(unpacked + "/" + source.captured(1));
+    QVERIFY(!written.isNull());
+    QVERIFY(qint64(written.width()) * written.height() <= PxPictureReader::MaxPixels);
+    QCOMPARE(written.width(), written.height());
+    QCOMPARE(QColor(written.pixel(written.width() / 2, written.height() / 2)), QColor(Qt::black));
 }
 
 void tst_PxScormPlugin::managerDispatch_data()

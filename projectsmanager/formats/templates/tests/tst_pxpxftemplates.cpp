@@ -43,6 +43,8 @@ private slots:
     void pageTemplateFile();
     void pageTemplateRoundTrip();
     void samePageTemplateTwiceGetsFreshIdentifiers();
+    void pageTemplateOpenedAsDocument_data();
+    void pageTemplateOpenedAsDocument();
     void staleWorkFilesAreNotPacked();
     void elementTemplate_data();
     void elementTemplate();
@@ -324,6 +326,45 @@ void tst_PxPxfTemplates::samePageTemplateTwiceGetsFreshIdentifiers()
         QCOMPARE(pageTree(copy), pageTree(page));
         QCOMPARE(copy->scenarioEngine.events().first()->actions().first()->archElementId(), copy->uniqueId());
     }
+}
+
+void tst_PxPxfTemplates::pageTemplateOpenedAsDocument_data()
+{
+    QTest::addColumn<bool>("originalOpen");
+    QTest::newRow("original closed") << false;
+    QTest::newRow("original still open") << true;
+}
+
+// Opened through the file-open path, a page template's stored "unicid" is its page's
+// identifier, not a document's: the page keeps it while it is free, and the action aimed
+// at the page stays aimed at the page either way.
+void tst_PxPxfTemplates::pageTemplateOpenedAsDocument()
+{
+    QFETCH(bool, originalOpen);
+    PxDocument *source = m_manager->createDocument("source", false);
+    PxGraphicsPageItem *page = lessonPage(source);
+    const QString pageId = page->uniqueId();
+    const QString file = m_dir->filePath("page.pxf");
+    QCOMPARE(m_manager->savePage(page, file), 0);
+    if (!originalOpen) {
+        m_manager->removeDocument(source);
+        delete source;
+    }
+
+    short error = 0;
+    bool cancel = false;
+    PxDocument *opened = m_manager->loadDocument(file, PxProjectsManager::NativeFile, error, cancel);
+    QCOMPARE(error, short(0));
+    QVERIFY(opened);
+    QCOMPARE(opened->logicChilds().size(), 1);
+    auto *read = dynamic_cast<PxGraphicsPageItem *>(opened->logicChilds().first());
+    QVERIFY(read);
+    QVERIFY(opened->uniqueId() != pageId);
+    if (originalOpen)
+        QVERIFY(read->uniqueId() != pageId);
+    else
+        QCOMPARE(read->uniqueId(), pageId);
+    QCOMPARE(read->scenarioEngine.events().first()->actions().first()->archElementId(), read->uniqueId());
 }
 
 void tst_PxPxfTemplates::staleWorkFilesAreNotPacked()

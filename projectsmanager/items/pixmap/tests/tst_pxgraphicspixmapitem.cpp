@@ -5,9 +5,13 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include "pxdocument.h"
 #include "pxgraphicspageitem.h"
 #include "pxgraphicspixmapitem.h"
+#include "pxhostilepictures.h"
+#include "pxpicturereader.h"
 #include "pxpicturetestkit.h"
+#include "pxprojectsmanager.h"
 #include "pxtestitem.h"
 
 
@@ -24,6 +28,28 @@ QString writeHalves(const QString &path, const QSize &size = QSize(40, 20))
     image.save(path);
     return path;
 }
+
+// Counts the warnings that name an unreadable picture while it lives.
+class PxPictureWarnings
+{
+public:
+    PxPictureWarnings() { s_count = 0; s_previous = qInstallMessageHandler(&PxPictureWarnings::handle); }
+    ~PxPictureWarnings() { qInstallMessageHandler(s_previous); }
+    int count() const { return s_count; }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &text)
+    {
+        if (type == QtWarningMsg && text.contains("Picture not readable"))
+            ++s_count;
+        else if (!text.startsWith("libpng"))
+            s_previous(type, context, text);
+    }
+    static int s_count;
+    static QtMessageHandler s_previous;
+};
+int PxPictureWarnings::s_count = 0;
+QtMessageHandler PxPictureWarnings::s_previous = nullptr;
 
 } // namespace
 
@@ -66,6 +92,10 @@ private slots:
     void readDefaults();
     void fileNameStaysInFolder();
     void otherKindIsRefused();
+    void createTakesOnlyWholePictures_data();
+    void createTakesOnlyWholePictures();
+    void brokenPictureShowsPlaceholder();
+    void hugePictureIsDrawnScaledDown();
 };
 
 void tst_PxGraphicsPixmapItem::newItem()
@@ -434,6 +464,115 @@ void tst_PxGraphicsPixmapItem::otherKindIsRefused()
     QVERIFY(!item.reconstruct(m_dir->path(), element));
     QCOMPARE(item.size(), QSizeF(200, 200));
     QCOMPARE(item.pos(), QPointF(0, 0));
+}
+
+void tst_PxGraphicsPixmapItem::createTakesOnlyWholePictures_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("whole") << blackPng(40, 20) << true;
+    QTest::newRow("body broken") << brokenPng() << false;
+    QByteArray cut = blackPng(300, 300);
+    cut.chop(cut.size() / 2);
+    QTest::newRow("cut short") << cut << false;
+    QTest::newRow("huge, decoded smaller") << blackPng(8000, 8000, true) << true;
+    QTest::newRow("huge, decoded only whole") << blackPng(20000, 20000) << false;
+    QTest::newRow("huge, no pixels") << emptyBmp(20000, 20000) << false;
+}
+
+// A picture a user inserts (or an importer or the document reader places) is decoded
+// before it is taken: one that does not decode makes no item, no undo step and no copy.
+void tst_PxGraphicsPixmapItem::createTakesOnlyWholePictures()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, taken);
+    QVERIFY(QDir(m_dir->path()).mkpath("work") && QDir(m_dir->path()).mkpath("in"));
+    PxProjectsManager manager(m_dir->filePath("work"), true);
+    PxDocument *doc = manager.createDocument("doc", false);
+    PxGraphicsPageItem *page = manager.createPage(doc, "page", QSizeF(800, 600), QString(), true);
+    page->setCurrent();
+    const int steps = page->undoStack->count();
+    const QString path = m_dir->filePath("in/picture.png");
+    QVERIFY(writeBytes(path, bytes));
+    PxGraphicsPixmapItem *item = manager.createPixmapItem(page, path, QPointF(10, 10), QSizeF(-1, -1));
+    QCOMPARE(item != nullptr, taken);
+    QCOMPARE(page->undoStack->count(), steps + (taken ? 1 : 0));
+    QCOMPARE(QFileInfo::exists(doc->tmpPath() + "/picture.png"), taken);
+    if (item)
+        QVERIFY(!painted(*item, QSize(40, 20)).isNull());
+}
+
+// A picture of a loaded lesson whose file turns out broken when first drawn stays on its
+// page as a visible note, warns once, and is saved with its bytes as they are.
+void tst_PxGraphicsPixmapItem::brokenPictureShowsPlaceholder()
+{
+    QVERIFY(QDir(m_dir->path()).mkpath("doc") && QDir(m_dir->path()).mkpath("out"));
+    const QByteArray bytes = brokenPng();
+    QVERIFY(writeBytes(m_dir->filePath("doc/broken.png"), bytes));
+    QDomDocument doc;
+    doc.setContent(QString("<PixmapObject file_name='broken.png' width='120' height='60'/>"));
+    QDomElement element = doc.documentElement();
+    PxGraphicsPixmapItem item;
+    QVERIFY(item.reconstruct(m_dir->filePath("doc"), element));
+    QCOMPARE(item.resFileName(), m_dir->filePath("doc") + "/broken.png");
+    QVERIFY(!item.pictureFailed());
+
+    PxPictureWarnings warnings;
+    item.setEditableMode(false);
+    const QImage first = painted(item, QSize(120, 60));
+    QVERIFY(item.pictureFailed());
+    QCOMPARE(warnings.count(), 1);
+    const QRect ink = inkRect(first);
+    QVERIFY2(ink.width() >= 110 && ink.height() >= 50, qPrintable(QString("%1x%2").arg(ink.width()).arg(ink.height())));
+    // The note holds text: more than the frame's and the fill's two colours.
+    QSet<QRgb> colours;
+    for (int y = 5; y < 55; ++y) {
+        for (int x = 5; x < 115; ++x)
+            colours.insert(first.pixel(x, y));
+    }
+    QVERIFY(colours.size() > 2);
+    painted(item, QSize(120, 60));
+    QCOMPARE(warnings.count(), 1);
+
+    QDomDocument saved;
+    const QDomElement written = writtenElement(item, m_dir->filePath("out"), saved);
+    QCOMPARE(written.attribute("file_name"), QString("broken.png"));
+    QFile copy(m_dir->filePath("out/broken.png"));
+    QVERIFY(copy.open(QIODevice::ReadOnly));
+    QCOMPARE(copy.readAll(), bytes);
+}
+
+// Far more pixels than the limit: drawn from a copy decoded at most at the limit, or,
+// where that copy cannot be decoded row by row, shown as a placeholder.
+void tst_PxGraphicsPixmapItem::hugePictureIsDrawnScaledDown()
+{
+    const QString mono = m_dir->filePath("mono.png");
+    QVERIFY(writeBytes(mono, blackPng(20000, 20000)));
+    PxGraphicsPixmapItem refused;
+    refused.setResourceFile(mono);
+    QCOMPARE(refused.resFileName(), mono);
+    QCOMPARE(refused.pictureSize(), QSize(20000, 20000));
+    refused.setSize(QSizeF(200, 200), Qt::IgnoreAspectRatio);
+    {
+        PxPictureWarnings warnings;
+        QVERIFY(inkRect(painted(refused, QSize(200, 200))).width() > 190);
+        QVERIFY(refused.pictureFailed());
+        QCOMPARE(warnings.count(), 1);
+    }
+
+    const QString path = m_dir->filePath("huge.png");
+    QVERIFY(writeBytes(path, blackPng(8000, 8000, true)));
+    PxGraphicsPixmapItem item;
+    item.setResourceFile(path);
+    QCOMPARE(item.resFileName(), path);
+    QCOMPARE(item.pictureSize(), QSize(8000, 8000));
+    item.setSize(QSizeF(200, 200), Qt::IgnoreAspectRatio);
+    const QImage image = painted(item, QSize(200, 200));
+    QVERIFY(!item.pictureFailed());
+    QCOMPARE(QColor(image.pixel(100, 100)), QColor(Qt::black));
+    // A stretched copy larger than the limit is not kept either.
+    item.setSize(QSizeF(6000, 6000), Qt::IgnoreAspectRatio);
+    QCOMPARE(QColor(painted(item, QSize(200, 200)).pixel(100, 100)), QColor(Qt::black));
 }
 
 QTEST_MAIN(tst_PxGraphicsPixmapItem)

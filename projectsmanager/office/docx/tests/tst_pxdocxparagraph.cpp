@@ -28,7 +28,8 @@ QString span(const QString &style, const QString &text)
     return QLatin1String("<span style =\"") + style + QLatin1String("\">") + text + QLatin1String("</span>");
 }
 
-const QString Plain = QStringLiteral("font-family: Arial; font-size: 12px; color: #000000; ");
+// 12 points, the default size, as 16 pixels (4/3 pixel per point).
+const QString Plain = QStringLiteral("font-family: Arial; font-size: 16px; color: #000000; ");
 
 QString drawing(const QString &placement, const QString &extent, const QString &embed)
 {
@@ -66,7 +67,7 @@ void tst_PxDocxParagraph::html_data()
         << "<w:pPr><w:jc w:val='center'/></w:pPr><w:r><w:rPr><w:rFonts w:cs='Tahoma'/><w:b/><w:sz w:val='28'/>"
            "</w:rPr><w:t>Water</w:t></w:r>"
         << "<p align=\"center\" margin-top: 20px; >"
-               + span("font-family: Tahoma; font-size: 14px; color: #000000; font-weight: bold; ", "Water") + "</p>";
+               + span("font-family: Tahoma; font-size: 19px; color: #000000; font-weight: bold; ", "Water") + "</p>";
     QTest::newRow("no paragraph properties: no align, run without properties: empty style")
         << "<w:r><w:t>Plain</w:t></w:r>"
         << "<p margin-top: 20px; >" + span("", "Plain") + "</p>";
@@ -113,17 +114,19 @@ void tst_PxDocxParagraph::runStyle_data()
     QTest::addColumn<QString>("style");
 
     QTest::newRow("empty") << "" << Plain;
-    QTest::newRow("half points rounded down") << "<w:sz w:val='21'/>"
-                                              << "font-family: Arial; font-size: 10px; color: #000000; ";
+    QTest::newRow("10.5 pt as 14 px") << "<w:sz w:val='21'/>"
+                                      << "font-family: Arial; font-size: 14px; color: #000000; ";
+    QTest::newRow("11 pt as 15 px") << "<w:sz w:val='22'/>"
+                                    << "font-family: Arial; font-size: 15px; color: #000000; ";
     QTest::newRow("size no number") << "<w:sz w:val='big'/>"
                                     << "font-family: Arial; font-size: 0px; color: #000000; ";
     QTest::newRow("colour") << "<w:color w:val='C00000'/>"
-                            << "font-family: Arial; font-size: 12px; color: #C00000; ";
+                            << "font-family: Arial; font-size: 16px; color: #C00000; ";
     QTest::newRow("complex-script font only") << "<w:rFonts w:ascii='Times' w:cs='David'/>"
-                                              << "font-family: David; font-size: 12px; color: #000000; ";
+                                              << "font-family: David; font-size: 16px; color: #000000; ";
     QTest::newRow("fonts without complex script") << "<w:rFonts w:ascii='Times'/>" << Plain;
     QTest::newRow("quote in font name escaped") << "<w:rFonts w:cs='A\"B'/>"
-                                                << "font-family: A&quot;B; font-size: 12px; color: #000000; ";
+                                                << "font-family: A&quot;B; font-size: 16px; color: #000000; ";
     QTest::newRow("bold, italic, underline in that order")
         << "<w:u w:val='single'/><w:i/><w:b/>"
         << Plain + "font-weight: bold; font-style: italic; text-decoration: underline; ";

@@ -15,6 +15,7 @@
 #include "pxgraphicspixmapitem.h"
 #include "pxgtaphicstextitem.h"
 #include "pxgtaphicstextitemprivate.h"
+#include "pxincompressibletext.h"
 #include "pxprojectsmanager.h"
 #include "pxprojectsziplib.h"
 
@@ -66,6 +67,24 @@ bool writeFile(const QString &path, const QByteArray &data)
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
+}
+
+// A paragraph as a word processor writes it: revision marks, paragraph and run
+// properties, two runs of ordinary sentences.
+QString wordParagraph(int number)
+{
+    const QString id = QString("00%1").arg(number % 997 + 1000, 6, 16, QLatin1Char('0')).toUpper();
+    const QString properties = "<w:rPr><w:rFonts w:ascii='Calibri' w:hAnsi='Calibri' w:cs='Arial'/>"
+                               "<w:sz w:val='24'/><w:szCs w:val='24'/><w:lang w:val='en-GB'/></w:rPr>";
+    return "<w:p w:rsidR='" + id + "' w:rsidRDefault='" + id + "' w:rsidP='" + id
+           + "'><w:pPr><w:spacing w:after='120' w:line='276' w:lineRule='auto'/><w:jc w:val='both'/>" + properties
+           + "</w:pPr><w:r w:rsidRPr='" + id + "'>" + properties
+           + QString("<w:t xml:space='preserve'>Paragraph %1. Water evaporates from seas and lakes, rises as vapour, "
+                     "cools and condenses into clouds; </w:t></w:r><w:r w:rsidRPr='")
+                 .arg(number)
+           + id + "'>" + properties
+           + "<w:t>droplets grow until they fall as rain or snow and flow back to the sea in rivers.</w:t></w:r>"
+             "<w:bookmarkStart w:id='0' w:name='_GoBack'/><w:bookmarkEnd w:id='0'/></w:p>";
 }
 
 QByteArray fileBytes(const QString &path)
@@ -188,6 +207,9 @@ private slots:
     void relations();
     void managerOpensDocx_data();
     void managerOpensDocx();
+    void partAboveLimitsIsRefused_data();
+    void partAboveLimitsIsRefused();
+    void longDocumentStillImports();
 
 private:
     PxDocument *import(const QString &file, short *errorOut = nullptr);
@@ -303,43 +325,43 @@ void tst_PxDocxPlugin::fixtureRuns_data()
     QTest::addColumn<bool>("italic");
     QTest::addColumn<bool>("underline");
     QTest::addColumn<QString>("colour");
-    QTest::addColumn<int>("pixelSize");
+    QTest::addColumn<int>("pixelSize"); // the size in points as 4/3 pixels
     QTest::addColumn<QString>("family");
 
     const QString p = "python-docx-lesson.docx";
     const QString w = "writer-lesson.docx";
-    QTest::newRow("python bold") << p << "Bold" << true << false << false << "#000000" << 12 << "Arial";
-    QTest::newRow("python italic") << p << "italic" << false << true << false << "#000000" << 12 << "Arial";
-    QTest::newRow("python underline") << p << "underlined" << false << false << true << "#000000" << 12 << "Arial";
-    QTest::newRow("python bold 0") << p << "bold off (0)" << false << false << false << "#000000" << 12 << "Arial";
-    QTest::newRow("python italic 0") << p << "italic off (0)" << false << false << false << "#000000" << 12
+    QTest::newRow("python bold") << p << "Bold" << true << false << false << "#000000" << 16 << "Arial";
+    QTest::newRow("python italic") << p << "italic" << false << true << false << "#000000" << 16 << "Arial";
+    QTest::newRow("python underline") << p << "underlined" << false << false << true << "#000000" << 16 << "Arial";
+    QTest::newRow("python bold 0") << p << "bold off (0)" << false << false << false << "#000000" << 16 << "Arial";
+    QTest::newRow("python italic 0") << p << "italic off (0)" << false << false << false << "#000000" << 16
                                      << "Arial";
-    QTest::newRow("python underline none") << p << "underline none" << false << false << false << "#000000" << 12
+    QTest::newRow("python underline none") << p << "underline none" << false << false << false << "#000000" << 16
                                            << "Arial";
-    QTest::newRow("python bold false") << p << "bold off (false)" << false << false << false << "#000000" << 12
+    QTest::newRow("python bold false") << p << "bold off (false)" << false << false << false << "#000000" << 16
                                        << "Arial";
     QTest::newRow("python italic false") << p << "italic off (false)" << false << false << false << "#000000"
-                                         << 12 << "Arial";
-    QTest::newRow("python title") << p << "Water cycle" << true << false << false << "#000000" << 14 << "Tahoma";
-    QTest::newRow("python red 10.5 pt") << p << "Red 10.5 pt " << false << false << false << "#c00000" << 10
+                                         << 16 << "Arial";
+    QTest::newRow("python title") << p << "Water cycle" << true << false << false << "#000000" << 19 << "Tahoma";
+    QTest::newRow("python red 10.5 pt") << p << "Red 10.5 pt " << false << false << false << "#c00000" << 14
                                         << "Arial";
-    QTest::newRow("python blue 18 pt") << p << "blue 18 pt" << false << false << false << "#1f4e79" << 18
+    QTest::newRow("python blue 18 pt") << p << "blue 18 pt" << false << false << false << "#1f4e79" << 24
                                        << "Arial";
     QTest::newRow("python Hebrew") << p << QString::fromUtf8("מחזור המים") << false << false << false << "#000000"
-                                   << 12 << "David";
+                                   << 16 << "David";
     QTest::newRow("python Arabic") << p << QString::fromUtf8("دورة الماء") << false << false << false << "#000000"
-                                   << 12 << "Arial Unicode MS";
-    QTest::newRow("Writer bold") << w << "Bold" << true << false << false << "#000000" << 12 << "Arial";
-    QTest::newRow("Writer underline") << w << "underlined" << false << false << true << "#000000" << 12 << "Arial";
-    QTest::newRow("Writer bold false") << w << "bold off" << false << false << false << "#000000" << 12 << "Arial";
-    QTest::newRow("Writer italic false") << w << "italic off" << false << false << false << "#000000" << 12
+                                   << 16 << "Arial Unicode MS";
+    QTest::newRow("Writer bold") << w << "Bold" << true << false << false << "#000000" << 16 << "Arial";
+    QTest::newRow("Writer underline") << w << "underlined" << false << false << true << "#000000" << 16 << "Arial";
+    QTest::newRow("Writer bold false") << w << "bold off" << false << false << false << "#000000" << 16 << "Arial";
+    QTest::newRow("Writer italic false") << w << "italic off" << false << false << false << "#000000" << 16
                                          << "Arial";
-    QTest::newRow("Writer underline none") << w << "underline off" << false << false << false << "#000000" << 12
+    QTest::newRow("Writer underline none") << w << "underline off" << false << false << false << "#000000" << 16
                                            << "Arial";
-    QTest::newRow("Writer title") << w << "Water cycle" << true << false << false << "#000000" << 14 << "Tahoma";
-    QTest::newRow("Writer red") << w << "Red 10.5 pt " << false << false << false << "#c00000" << 10 << "Arial";
+    QTest::newRow("Writer title") << w << "Water cycle" << true << false << false << "#000000" << 19 << "Tahoma";
+    QTest::newRow("Writer red") << w << "Red 10.5 pt " << false << false << false << "#c00000" << 14 << "Arial";
     QTest::newRow("Writer Hebrew") << w << QString::fromUtf8("מחזור המים") << false << false << false << "#000000"
-                                   << 12 << "David";
+                                   << 16 << "David";
 }
 
 void tst_PxDocxPlugin::fixtureRuns()
@@ -708,6 +730,58 @@ void tst_PxDocxPlugin::managerOpensDocx()
     cancel = true;
     QVERIFY(!m_manager->loadDocument(file, PxProjectsManager::DocxFile, got, cancel));
     QCOMPARE(got, short(0));
+}
+
+void tst_PxDocxPlugin::partAboveLimitsIsRefused_data()
+{
+    QTest::addColumn<int>("paragraphs");
+    QTest::addColumn<int>("fillerLength");
+    // 17 MiB of text in few elements: above the size limit.
+    QTest::newRow("bytes") << 64 << (17 << 20) / 64;
+    // 6 MiB of small elements: within the size, above the count of elements and attributes.
+    QTest::newRow("elements") << 170000 << 8;
+}
+
+// A part whose tree would take too much memory is refused before it is parsed, with its
+// own error; the limits do not depend on how well the package compresses.
+void tst_PxDocxPlugin::partAboveLimitsIsRefused()
+{
+    QFETCH(int, paragraphs);
+    QFETCH(int, fillerLength);
+    QRandomGenerator random(23);
+    QString body;
+    for (int i = 0; i < paragraphs; ++i)
+        body += "<w:p><w:r><w:t>" + incompressibleText(random, fillerLength) + "</w:t></w:r></w:p>";
+    const QString file = makePackage("large", body);
+    QVERIFY(QFileInfo(m_dir->path() + "/src-large/word/document.xml").size() > 4 * 1024 * 1024);
+    short got = 0;
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Office part .*not read"));
+    QVERIFY(!import(file, &got));
+    QCOMPARE(got, short(PxDocxPlugin::PartTooLarge));
+    QCOMPARE(m_manager->documentsCount(), 0);
+}
+
+// A long document as a word processor writes it (over a hundred A4 pages, several MB of
+// markup) stays within the limits and imports whole.
+void tst_PxDocxPlugin::longDocumentStillImports()
+{
+    const int paragraphs = 2400;
+    QString body;
+    for (int i = 0; i < paragraphs; ++i)
+        body += wordParagraph(i);
+    const QString file = makePackage("long", body);
+    QVERIFY(QFileInfo(m_dir->path() + "/src-long/word/document.xml").size() > 2 * 1024 * 1024);
+    short got = 0;
+    PxDocument *doc = import(file, &got);
+    QVERIFY(doc);
+    QCOMPARE(got, short(0));
+    QVERIFY2(pagesOf(doc).size() >= 100, qPrintable(QString::number(pagesOf(doc).size())));
+    int texts = 0;
+    for (PxArchElement *page : pagesOf(doc))
+        texts += pageItems(page).size();
+    QCOMPARE(texts, paragraphs);
+    const QList<QGraphicsItem *> last = pageItems(pagesOf(doc).last());
+    QVERIFY(textOf(last.last())->toPlainText().startsWith(QString("Paragraph %1.").arg(paragraphs - 1)));
 }
 
 QTEST_MAIN(tst_PxDocxPlugin)

@@ -1,5 +1,5 @@
 #!/usr/bin/env node
-// Checks the course model of the package player (resources/*_template/player/course.js)
+// Checks the course model of the package player (resources/package_player/player/course.js)
 // against the hand-made sample package in this folder: page order, scenario parsing
 // and the effect of scenario actions. Usage: node check-player.js [resources folder]
 "use strict";
@@ -10,7 +10,7 @@ const path = require("path");
 const here = __dirname;
 const resources = process.argv[2] || path.join(here, "..", "..", "..", "..", "..", "resources");
 const templates = ["scorm_template", "scorm12_template", "HTML5_template"];
-const PxCourse = require(path.join(resources, "scorm_template", "player", "course.js"));
+const PxCourse = require(path.join(resources, "package_player", "player", "course.js"));
 
 const A = "page0b1c2d3e4f5a6b7c8d9e0f1a2b3c4d5e.html";
 const A1 = "page9f2c4e0a1b3d5f7092c4e6a8b0d2f4e6.html";
@@ -144,20 +144,16 @@ check("course tree entries that are no page file are dropped", () => {
     expect(threw, "a file without courseTree is refused");
 });
 
-check("template course trees are empty and valid", () => {
+check("templates hold no player of their own; the shared one has every file they list", () => {
     templates.forEach((t) => {
-        const text = fs.readFileSync(path.join(resources, t, "CourseTree.json"), "utf8");
-        expect(text === "{ \"courseTree\":[]}", t + ": " + text);
-        expect(new PxCourse.Course().load(JSON.parse(text)).pages.length === 0, t);
-    });
-});
-
-check("templates share one player", () => {
-    const files = ["launchfull.html", "player/course.js", "player/lms.js", "player/player.js", "player/player.css"];
-    files.forEach((f) => {
-        const first = fs.readFileSync(path.join(resources, templates[0], f), "utf8");
-        templates.slice(1).forEach((t) => {
-            expect(fs.readFileSync(path.join(resources, t, f), "utf8") === first, t + "/" + f + " differs");
+        ["launchfull.html", "player", "CourseTree.json"].forEach((f) => {
+            expect(!fs.existsSync(path.join(resources, t, f)), t + "/" + f + " should come from package_player");
+        });
+        const manifest = fs.readFileSync(path.join(resources, t, "imsmanifest.xml"), "utf8");
+        const listed = Array.from(manifest.matchAll(/<file href="([^"]+)"/g), (m) => m[1]);
+        expect(listed.indexOf("player/test.js") >= 0, t + " lists the test player");
+        listed.filter((f) => f !== "CourseTree.json").forEach((f) => {
+            expect(fs.existsSync(path.join(resources, "package_player", f)), t + " lists missing " + f);
         });
     });
 });

@@ -2,7 +2,9 @@
  * Player of an exported lesson: reads "CourseTree.json" and the scenario block
  * of every page file, lists the pages, shows one page file at a time in the
  * page frame and moves between pages with Back/Next, the page list and the
- * arrow keys. Locked pages are listed but cannot be opened.
+ * arrow keys. Locked pages are listed but cannot be opened. The tests of the
+ * pages' launchers are played by the test player; the current page and the
+ * pages' states are kept for the next session (resume).
  *
  * The files are read with XMLHttpRequest, so the package has to be served
  * over HTTP (by a learning-management system or any web server); opened
@@ -84,6 +86,10 @@
         ui.counter.textContent = current ? (current.index + 1) + " / " + course.pages.length : "";
     }
 
+    function saveProgress() {
+        lms.saveProgress(current ? current.idPage : "", course.saveState());
+    }
+
     function openPage(page) {
         if (!page || !page.access) {
             return;
@@ -91,11 +97,11 @@
         current = page;
         showMessage("");
         ui.frame.src = page.idPage;
-        lms.setLocation(page.idPage);
         course.visit(page);
         if (course.allVisited()) {
             lms.setCompleted();
         }
+        saveProgress();
         render();
     }
 
@@ -135,8 +141,9 @@
 
     function onKey(event) {
         var tag = event.target && event.target.tagName ? event.target.tagName.toLowerCase() : "";
-        if (["input", "textarea", "select", "audio", "video"].indexOf(tag) >= 0) {
-            return;
+        var test = byId("px-test");
+        if (["input", "textarea", "select", "audio", "video"].indexOf(tag) >= 0 || (test && !test.hidden)) {
+            return;     // typing, or a test is being played over the page
         }
         if (event.key === "ArrowRight" || event.key === "PageDown") {
             step(1);
@@ -180,7 +187,9 @@
             render();
             return;
         }
-        var resumed = course.page(lms.location());
+        var progress = lms.loadProgress(course.signature());
+        course.restoreState(progress.state);
+        var resumed = course.page(progress.location);
         openPage(resumed && resumed.access ? resumed : course.nextOpen(null, 1));
         if (!current) {
             showMessage("Every page of this lesson is locked.");
@@ -222,7 +231,19 @@
     }
 
     function finish() {
+        if (course.pages.length) {
+            saveProgress();
+        }
         lms.finish();
+    }
+
+    /* A launcher's test has been played: its scenario runs, the result is
+       reported and kept. */
+    function testFinished(page, testFile, result) {
+        course.testFinished(page, testFile, result.passed);
+        lms.reportTest(result);
+        saveProgress();
+        render();
     }
 
     window.PxPlayer = {
@@ -230,15 +251,13 @@
         lms: lms,
         openPage: openPage,
         currentPage: function () { return current; },
-        /* Replaced by the test player; until then a launcher only names its test. */
+        /* Plays the test of a launcher on the page. */
         showTest: function (page, testFile) {
-            showMessage("The test \"" + testFile + "\" cannot be played in this package.");
+            PxTestPlayer.play(testFile, readText, function (result) {
+                testFinished(page, testFile, result);
+            });
         },
-        /* Called by the test player when the test of a launcher has been played. */
-        testFinished: function (page, testFile, passed) {
-            course.testFinished(page, testFile, passed);
-            render();
-        }
+        finish: finish
     };
 
     window.addEventListener("pagehide", finish);

@@ -269,6 +269,57 @@
         });
     });
 
+    // Page states in the learner's progress: three flags per page, two pages
+    // per character, so even SCORM 1.2's 4,096 characters hold thousands of pages.
+    var STATE_DIGITS = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
+    var STATE_FORMAT = /^1\.([0-9a-f]{8})\.([0-9]+)\.([A-Za-z0-9_-]*)$/;
+
+    function pageBits(page) {
+        return (page.access ? 4 : 0) | (page.passed ? 2 : 0) | (page.visited ? 1 : 0);
+    }
+
+    /* A short fingerprint of the lesson's pages: progress saved for another
+       lesson, or for an earlier export with other pages, is not applied. */
+    Course.prototype.signature = function () {
+        var hash = 0x811c9dc5;
+        var text = this.pages.map(function (page) { return page.idPage; }).join("|");
+        for (var i = 0; i < text.length; i++) {
+            hash ^= text.charCodeAt(i);
+            hash = Math.imul(hash, 0x01000193) >>> 0;
+        }
+        return ("0000000" + hash.toString(16)).slice(-8);
+    };
+
+    /* The locked, passed and visited flags of every page as a short text. */
+    Course.prototype.saveState = function () {
+        var packed = "";
+        for (var i = 0; i < this.pages.length; i += 2) {
+            var second = i + 1 < this.pages.length ? pageBits(this.pages[i + 1]) : 0;
+            packed += STATE_DIGITS.charAt((pageBits(this.pages[i]) << 3) | second);
+        }
+        return "1." + this.signature() + "." + this.pages.length + "." + packed;
+    };
+
+    /* Takes back the flags saved by saveState; false, changing nothing, for a
+       text of another lesson or no saved state at all. */
+    Course.prototype.restoreState = function (text) {
+        var match = STATE_FORMAT.exec(String(text || ""));
+        if (!match || match[1] !== this.signature() || Number(match[2]) !== this.pages.length ||
+                match[3].length !== Math.ceil(this.pages.length / 2)) {
+            return false;
+        }
+        var self = this;
+        this.pages.forEach(function (page, i) {
+            var digit = STATE_DIGITS.indexOf(match[3].charAt(i >> 1));
+            var bits = i % 2 ? digit & 7 : digit >> 3;
+            page.access = (bits & 4) !== 0;
+            page.passed = (bits & 2) !== 0;
+            page.visited = (bits & 1) !== 0;
+            self.changed(page);
+        });
+        return true;
+    };
+
     var api = {
         Course: Course,
         parseScenario: parseScenario,

@@ -1,0 +1,409 @@
+// Plays exported lesson packages in headless Chromium, with scorm-again as the
+// learning-management system around the SCORM packages:
+//   node play-packages.js EXPORTER
+// EXPORTER writes scorm2004.zip, scorm12.zip and html5.zip of a lesson whose
+// first page launches a test that unlocks the locked page "Reward" when passed.
+// For every edition the test is played to a pass and to a fail; score, status,
+// session time and resume state must reach the runtime (the HTML5 package keeps
+// its progress in local storage), and no page may log an error.
+// Exits 77 (skipped) when Chromium cannot start.
+"use strict";
+
+const assert = require("assert");
+const childProcess = require("child_process");
+const fs = require("fs");
+const http = require("http");
+const os = require("os");
+const path = require("path");
+const puppeteer = require("puppeteer-core");
+
+const SKIP = 77;
+const TIMEOUT = 45000;
+const CHROMIUM = process.env.PX_CHROMIUM || "/usr/bin/chromium";
+const RUNTIME = path.join(__dirname, "node_modules", "scorm-again", "dist", "scorm-again.js");
+const TIME_12 = /^\d{2,4}:\d{2}:\d{2}(\.\d{1,2})?$/;
+const TIME_2004 = /^PT(\d+H)?(\d+M)?(\d+(\.\d{1,2})?S)?$/;
+const TYPES = {
+    ".html": "text/html; charset=utf-8", ".js": "text/javascript; charset=utf-8", ".css": "text/css",
+    ".json": "application/json", ".xml": "application/xml", ".png": "image/png"
+};
+
+let passed = 0;
+let failed = 0;
+
+// The runtime page: scorm-again's API for the edition, every call logged, the
+// package in a frame. "initial" carries what an earlier session left.
+const LMS_PAGE = `<!DOCTYPE html><html><head><meta charset="utf-8"><link rel="icon" href="data:,">
+<script src="/runtime/scorm-again.js"></script></head>
+<body style="margin:0"><iframe id="sco" style="width:1100px;height:760px;border:0"></iframe>
+<script>
+"use strict";
+const params = new URLSearchParams(location.search);
+const edition = params.get("edition");
+const settings = { autocommit: false, logLevel: 4 };
+const api = edition === "1.2" ? new Scorm12API(settings) : new Scorm2004API(settings);
+if (params.get("initial")) {
+    api.loadFromJSON(JSON.parse(params.get("initial")));
+}
+window.lmsLog = [];
+const methods = edition === "1.2"
+    ? ["LMSInitialize", "LMSGetValue", "LMSSetValue", "LMSCommit", "LMSFinish"]
+    : ["Initialize", "GetValue", "SetValue", "Commit", "Terminate"];
+const lastError = (edition === "1.2" ? api.LMSGetLastError : api.GetLastError).bind(api);
+methods.forEach((name) => {
+    const call = api[name].bind(api);
+    api[name] = (...args) => {
+        const result = call(...args);
+        window.lmsLog.push({ name, args, result: String(result), error: String(lastError()) });
+        return result;
+    };
+});
+window[edition === "1.2" ? "API" : "API_1484_11"] = api;
+document.getElementById("sco").src = params.get("sco");
+</script></body></html>`;
+
+function check(name, body) {
+    return body().then(() => {
+        passed++;
+        console.log("PASS   " + name);
+    }, (error) => {
+        failed++;
+        console.log("FAIL   " + name + "\n       " + (error && error.stack ? error.stack : error));
+    });
+}
+
+function serve(root) {
+    const server = http.createServer((request, response) => {
+        const url = new URL(request.url, "http://127.0.0.1");
+        let file = null;
+        if (url.pathname === "/lms.html") {
+            response.writeHead(200, { "Content-Type": TYPES[".html"] });
+            response.end(LMS_PAGE);
+            return;
+        }
+        if (url.pathname === "/runtime/scorm-again.js") {
+            file = RUNTIME;
+        } else if (url.pathname.startsWith("/pkg/")) {
+            const wanted = path.normalize(path.join(root, decodeURIComponent(url.pathname.slice(5))));
+            file = wanted.startsWith(root + path.sep) ? wanted : null;
+        }
+        fs.readFile(file || "", (error, data) => {
+            if (error) {
+                response.writeHead(404);
+                response.end();
+                return;
+            }
+            response.writeHead(200, { "Content-Type": TYPES[path.extname(file)] || "application/octet-stream" });
+            response.end(data);
+        });
+    });
+    return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
+}
+
+/* A fresh browser context and page that records every error the pages log. */
+async function openPage(browser, errors) {
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    page.setDefaultTimeout(TIMEOUT);
+    page.on("console", (message) => {
+        if (message.type() === "error") {
+            errors.push("console: " + message.text());
+        }
+    });
+    page.on("pageerror", (error) => errors.push("page error: " + error.message));
+    page.on("requestfailed", (request) => errors.push("request failed: " + request.url()));
+    page.on("response", (response) => {
+        if (response.status() >= 400) {
+            errors.push("HTTP " + response.status() + ": " + response.url());
+        }
+    });
+    return { context, page };
+}
+
+async function frameOf(page, test) {
+    const deadline = Date.now() + TIMEOUT;
+    for (;;) {
+        const frame = page.frames().find(test);
+        if (frame) {
+            return frame;
+        }
+        if (Date.now() > deadline) {
+            throw new Error("frame not found");
+        }
+        await new Promise((resolve) => setTimeout(resolve, 50));
+    }
+}
+
+async function playerFrame(page) {
+    const frame = await frameOf(page, (f) => /\/launchfull\.html$/.test(f.url()));
+    await frame.waitForSelector("#px-toc .px-toc-page");
+    await frame.waitForFunction(() => document.querySelector(".px-current") !== null);
+    return frame;
+}
+
+/* The toc button of the page named "name" in the player. */
+function tocState(player, name) {
+    return player.evaluate((wanted) => {
+        const button = Array.from(document.querySelectorAll(".px-toc-page")).find((b) => b.textContent === wanted);
+        return button ? { enabled: !button.disabled, current: button.parentNode.classList.contains("px-current") } : null;
+    }, name);
+}
+
+async function click(frame, selector) {
+    await frame.waitForSelector(selector + ":not([disabled])", { visible: true });
+    await frame.click(selector);
+}
+
+async function type(frame, text) {
+    await frame.waitForSelector("#px-test-response", { visible: true });
+    await frame.type("#px-test-response", text);
+}
+
+async function next(player, number) {
+    await click(player, "#px-test-next");
+    await player.waitForFunction((n) => document.querySelector(".px-test-counter").textContent.startsWith(
+        "Question " + n + " "), {}, number);
+}
+
+/* Opens the test of the launcher on the first page and answers it; returns
+   the result text the learner sees. */
+async function playTest(player, pass) {
+    const content = await frameOf(player.page(), (f) => f.parentFrame() === player && /\/page[0-9a-f]+\.html$/.test(f.url()));
+    await click(content, "a.showBlock");
+    // the lesson's arrow keys do not turn the page under an open test
+    await player.waitForSelector("#px-test-start", { visible: true });
+    await player.page().keyboard.press("ArrowRight");
+    assert.deepStrictEqual(await tocState(player, "Start"), { enabled: true, current: true }, "page kept");
+    await click(player, "#px-test-start");
+    const startTexts = await player.evaluate(() => ({
+        title: document.querySelector("#px-test-title").textContent,
+        injected: window.injected === 1 || document.querySelector("#px-test img:not(.px-test-picture)") !== null ||
+            document.querySelector("#px-test b") !== null
+    }));
+    assert.strictEqual(startTexts.title, "Capitals & <b>more</b>", "test name shown as text");
+    assert(!startTexts.injected, "markup of the test file stays text");
+    // 1: single selection with a picture of the test
+    await click(player, "#px-answer-0");
+    const picture = await player.waitForFunction(() => {
+        const img = document.querySelector(".px-test-picture");
+        return img && img.complete && img.naturalWidth === 16 ? img.getAttribute("src") : null;
+    });
+    assert(/^test\d+\/map\.png$/.test(await picture.jsonValue()), "question picture from the test's folder");
+    assert.strictEqual(await player.evaluate(() => document.querySelectorAll(".px-test-answer-text")[1].textContent),
+                       "<b onclick=\"window.injected=1\">Rome</b>");
+    // 2: multiple selection, answers worth 2, 2 and -1, 3 to pass
+    await next(player, 2);
+    await click(player, "#px-answer-0");
+    await click(player, pass ? "#px-answer-1" : "#px-answer-2");
+    // back and forth keeps the answers
+    await click(player, "#px-test-prev");
+    await player.waitForFunction(() => document.querySelector("#px-answer-0") && document.querySelector("#px-answer-0").checked);
+    await next(player, 2);
+    assert(await player.evaluate(() => document.querySelector("#px-answer-0").checked), "ticks kept");
+    // 3: number, 4: text, 5: yes or no, 6: essay, 7: no kind
+    await next(player, 3);
+    await type(player, pass ? " 042" : "41");
+    await next(player, 4);
+    await type(player, pass ? "cat" : "Cat");
+    await next(player, 5);
+    await click(player, pass ? "#px-answer-1" : "#px-answer-0");
+    await next(player, 6);
+    await type(player, pass ? "A town by the river" : " ");
+    await next(player, 7);
+    await click(player, "#px-test-finish");
+    await player.waitForSelector(".px-test-result");
+    const result = await player.evaluate(() => document.querySelector(".px-test-result").textContent);
+    await click(player, "#px-test-close");
+    return result;
+}
+
+function lastSet(log, element) {
+    const sets = log.filter((entry) => /SetValue$/.test(entry.name) && entry.args[0] === element);
+    assert(sets.length, element + " was never set");
+    const last = sets[sets.length - 1];
+    assert.strictEqual(last.result, "true", element + " = " + last.args[1] + " refused with error " + last.error);
+    return last.args[1];
+}
+
+async function endSession(page, names) {
+    await page.evaluate(() => { document.getElementById("sco").src = "about:blank"; });
+    await page.waitForFunction((finish) => window.lmsLog.some((entry) => entry.name === finish), {}, names.finish);
+    const log = await page.evaluate(() => window.lmsLog);
+    const finish = log.find((entry) => entry.name === names.finish);
+    assert.strictEqual(finish.result, "true", "session finished");
+    return log;
+}
+
+const EDITIONS = {
+    "2004": {
+        zip: "scorm2004.zip", finish: "Terminate", score: "cmi.score.", status: "cmi.success_status",
+        location: "cmi.location", sessionTime: "cmi.session_time", exit: "cmi.exit", time: TIME_2004,
+        resume: (location, data) => ({ location: location, suspend_data: data, entry: "resume" })
+    },
+    "1.2": {
+        zip: "scorm12.zip", finish: "LMSFinish", score: "cmi.core.score.", status: "cmi.core.lesson_status",
+        location: "cmi.core.lesson_location", sessionTime: "cmi.core.session_time", exit: "cmi.core.exit",
+        time: TIME_12,
+        resume: (location, data) => ({ core: { lesson_location: location, entry: "resume" }, suspend_data: data })
+    }
+};
+
+async function scormEdition(browser, base, edition) {
+    const names = EDITIONS[edition];
+    const lmsUrl = (initial) => base + "/lms.html?edition=" + edition + "&sco=" +
+        encodeURIComponent("/pkg/" + edition + "/launchfull.html") +
+        (initial ? "&initial=" + encodeURIComponent(JSON.stringify(initial)) : "");
+    let resume = null;
+
+    await check("SCORM " + edition + ": test passed, score and status reported, session time", async () => {
+        const errors = [];
+        const { context, page } = await openPage(browser, errors);
+        await page.goto(lmsUrl(null));
+        const player = await playerFrame(page);
+        assert.deepStrictEqual(await tocState(player, "Reward"), { enabled: false, current: false });
+        assert.strictEqual(await playTest(player, true), "Test is passed! You are scores 10 of 10 score points!");
+        assert.deepStrictEqual(await tocState(player, "Reward"), { enabled: true, current: false },
+                               "the passed test unlocked Reward");
+        const log = await endSession(page, names);
+        assert.strictEqual(lastSet(log, names.score + "raw"), "10");
+        assert.strictEqual(lastSet(log, names.score + "min"), "0");
+        assert.strictEqual(lastSet(log, names.score + "max"), "10");
+        if (edition === "2004") {
+            assert.strictEqual(lastSet(log, "cmi.score.scaled"), "1");
+            assert.strictEqual(lastSet(log, "cmi.completion_status"), "incomplete");
+        }
+        assert.strictEqual(lastSet(log, names.status), "passed");
+        assert.match(lastSet(log, names.sessionTime), names.time);
+        assert.strictEqual(lastSet(log, names.exit), "suspend");
+        const data = lastSet(log, "cmi.suspend_data");
+        assert(data.length > 0 && data.length <= 4096, "suspend data within 4,096 characters");
+        resume = names.resume(lastSet(log, names.location), data);
+        assert.deepStrictEqual(errors, []);
+        await context.close();
+    });
+
+    await check("SCORM " + edition + ": resume keeps the unlocked page unlocked", async () => {
+        assert(resume, "needs the passed session");
+        const errors = [];
+        const { context, page } = await openPage(browser, errors);
+        await page.goto(lmsUrl(resume));
+        const player = await playerFrame(page);
+        assert.deepStrictEqual(await tocState(player, "Start"), { enabled: true, current: true }, "resumed at Start");
+        assert.deepStrictEqual(await tocState(player, "Reward"), { enabled: true, current: false });
+        await player.evaluate(() => Array.from(document.querySelectorAll(".px-toc-page"))
+            .find((b) => b.textContent === "Reward").click());
+        await player.waitForFunction(() => document.querySelector(".px-current > .px-toc-page").textContent === "Reward");
+        assert.deepStrictEqual(await tocState(player, "Reward"), { enabled: true, current: true });
+        const log = await endSession(page, names);
+        assert.match(lastSet(log, names.sessionTime), names.time);
+        assert.deepStrictEqual(errors, []);
+        await context.close();
+    });
+
+    await check("SCORM " + edition + ": test failed, score and status reported, page stays locked", async () => {
+        const errors = [];
+        const { context, page } = await openPage(browser, errors);
+        await page.goto(lmsUrl(null));
+        const player = await playerFrame(page);
+        // single right (2) and the essay of one space (2): 4 of 10, 6 needed
+        assert.strictEqual(await playTest(player, false), "Test failed! You are scores 4 of 10 score points!");
+        assert.deepStrictEqual(await tocState(player, "Reward"), { enabled: false, current: false });
+        const log = await endSession(page, names);
+        assert.strictEqual(lastSet(log, names.score + "raw"), "4");
+        assert.strictEqual(lastSet(log, names.score + "max"), "10");
+        if (edition === "2004") {
+            assert.strictEqual(lastSet(log, "cmi.score.scaled"), "0.4");
+        }
+        assert.strictEqual(lastSet(log, names.status), "failed");
+        assert.match(lastSet(log, names.sessionTime), names.time);
+        assert.deepStrictEqual(errors, []);
+        await context.close();
+    });
+}
+
+async function html5Edition(browser, base) {
+    const url = base + "/pkg/html5/launchfull.html";
+    await check("HTML5: test passed, progress kept in local storage across a reload", async () => {
+        const errors = [];
+        const { context, page } = await openPage(browser, errors);
+        await page.goto(url);
+        let player = await playerFrame(page);
+        assert.strictEqual(await playTest(player, true), "Test is passed! You are scores 10 of 10 score points!");
+        assert.deepStrictEqual(await tocState(player, "Reward"), { enabled: true, current: false });
+        await page.reload();
+        player = await playerFrame(page);
+        assert.deepStrictEqual(await tocState(player, "Reward"), { enabled: true, current: false }, "kept");
+        assert.deepStrictEqual(await tocState(player, "Start"), { enabled: true, current: true });
+        assert.deepStrictEqual(errors, []);
+        await context.close();
+    });
+    await check("HTML5: test failed leaves the page locked", async () => {
+        const errors = [];
+        const { context, page } = await openPage(browser, errors);
+        await page.goto(url);
+        let player = await playerFrame(page);
+        assert.strictEqual(await playTest(player, false), "Test failed! You are scores 4 of 10 score points!");
+        await page.reload();
+        player = await playerFrame(page);
+        assert.deepStrictEqual(await tocState(player, "Reward"), { enabled: false, current: false });
+        assert.deepStrictEqual(errors, []);
+        await context.close();
+    });
+}
+
+async function launch(profile) {
+    return puppeteer.launch({
+        executablePath: CHROMIUM,
+        ignoreDefaultArgs: true,
+        pipe: true,
+        args: ["--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
+               "--disable-background-networking", "--disable-component-update", "--disable-sync",
+               "--user-data-dir=" + profile, "about:blank"],
+        timeout: 60000
+    });
+}
+
+async function main() {
+    const exporter = process.argv[2];
+    if (!exporter) {
+        console.error("usage: node play-packages.js EXPORTER");
+        return 2;
+    }
+    const root = fs.mkdtempSync(path.join(os.tmpdir(), "px-packages-"));
+    let browser = null;
+    let server = null;
+    try {
+        childProcess.execFileSync(exporter, [path.join(root, "zips")], { stdio: "inherit" });
+        ["2004", "1.2", "html5"].forEach((edition) => {
+            const zip = path.join(root, "zips", edition === "html5" ? "html5.zip" : EDITIONS[edition].zip);
+            // Python's zipfile unpacks, independently of the exporter's zip code
+            childProcess.execFileSync("python3", ["-m", "zipfile", "-e", zip, path.join(root, "pkg", edition)]);
+        });
+        try {
+            browser = await launch(path.join(root, "profile"));
+        } catch (error) {
+            console.log("SKIP: Chromium cannot start (" + CHROMIUM + "): " + error.message);
+            return SKIP;
+        }
+        server = await serve(path.join(root, "pkg"));
+        const base = "http://127.0.0.1:" + server.address().port;
+        await scormEdition(browser, base, "2004");
+        await scormEdition(browser, base, "1.2");
+        await html5Edition(browser, base);
+    } finally {
+        if (browser) {
+            await browser.close();
+        }
+        if (server) {
+            server.close();
+        }
+        fs.rmSync(root, { recursive: true, force: true });
+    }
+    console.log(passed + " passed, " + failed + " failed");
+    return failed ? 1 : 0;
+}
+
+main().then((code) => process.exit(code), (error) => {
+    console.error(error && error.stack ? error.stack : error);
+    process.exit(1);
+});

@@ -1,0 +1,107 @@
+#include "pxpicturereader.h"
+
+#include <QFile>
+#include <QImageReader>
+#include <cmath>
+
+namespace {
+
+// A picture checked for decoding is read no larger than this, where its decoder scales.
+const qint64 CheckPixels = 64 * 64;
+// JPEG decoders scale by at most 1/8 on each side while decoding.
+const qint64 JpegScale = 8 * 8;
+
+qint64 pixelCount(const QSize &size)
+{
+    return qint64(size.width()) * qint64(size.height());
+}
+
+// True when the format's decoder itself reads the picture at a smaller size, row by row,
+// so a smaller picture costs only its own memory. Qt's PNG reader does so only for
+// 8-bit true colour without interlacing; other PNG pictures are decoded whole first.
+bool scalesWhileDecoding(QImageReader &reader, const QSize &size)
+{
+    const QByteArray format = reader.format();
+    if (format == "jpeg" || format == "jpg")
+        return pixelCount(size) / JpegScale <= PxPictureReader::MaxPixels;
+    if (format != "png")
+        return false;
+    // Read apart from the reader, whose device has moved on past the header.
+    QFile file(reader.fileName());
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray header = file.read(29);
+    if (header.size() < 29 || header.mid(12, 4) != "IHDR")
+        return false;
+    const int bitDepth = quint8(header.at(24));
+    const int colourType = quint8(header.at(25));
+    const int interlace = quint8(header.at(28));
+    return bitDepth == 8 && (colourType == 2 || colourType == 6) && interlace == 0;
+}
+
+} // namespace
+
+QSize PxPictureReader::boundedSize(const QSize &size, qint64 limit)
+{
+    if (size.isEmpty() || pixelCount(size) <= limit)
+        return size;
+    const double factor = std::sqrt(double(limit) / double(pixelCount(size)));
+    int width = int(std::floor(size.width() * factor));
+    int height = int(std::floor(size.height() * factor));
+    // A very long, thin picture keeps one row or column and as much length as fits.
+    if (width < 1) {
+        width = 1;
+        height = int(qMin<qint64>(size.height(), limit));
+    } else if (height < 1) {
+        height = 1;
+        width = int(qMin<qint64>(size.width(), limit));
+    }
+    return QSize(width, height);
+}
+
+bool PxPictureReader::prepare(QImageReader &reader, qint64 limit)
+{
+    if (!reader.canRead())
+        return false;
+    const QSize size = reader.size();
+    if (size.isEmpty())
+        return false; // a picture of unknown size could be any size
+    if (pixelCount(size) <= limit)
+        return true;
+    if (!scalesWhileDecoding(reader, size))
+        return false;
+    reader.setScaledSize(boundedSize(size, limit));
+    return true;
+}
+
+QSize PxPictureReader::headerSize(const QString &path)
+{
+    QImageReader reader(path);
+    if (!reader.canRead())
+        return QSize();
+    QSize size = reader.size();
+    if (size.isEmpty())
+        return QSize();
+    if (reader.autoTransform() && (reader.transformation() & QImageIOHandler::TransformationRotate90))
+        size.transpose();
+    return size;
+}
+
+QImage PxPictureReader::read(const QString &path)
+{
+    QImageReader reader(path);
+    if (!prepare(reader, MaxPixels))
+        return QImage();
+    return reader.read();
+}
+
+bool PxPictureReader::decodes(const QString &path)
+{
+    QImageReader reader(path);
+    if (!prepare(reader, MaxPixels))
+        return false;
+    const QSize size = reader.size();
+    if (scalesWhileDecoding(reader, size))
+        reader.setScaledSize(boundedSize(size, CheckPixels));
+    return !reader.read().isNull();
+}

@@ -1,0 +1,144 @@
+#include <QImage>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "pxhostilepictures.h"
+#include "pxpicturereader.h"
+
+// Pictures are decoded with bounded memory: those above the pixel limit are scaled down
+// while decoding, or refused when their format cannot be read smaller.
+class tst_PxPictureReader : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void boundedSize_data();
+    void boundedSize();
+    void hugePngIsDecodedScaledDown();
+    void hugeJpegIsDecodedScaledDown();
+    void hugeWithoutScaledDecodingIsRefused_data();
+    void hugeWithoutScaledDecodingIsRefused();
+    void decodes_data();
+    void decodes();
+
+private:
+    QScopedPointer<QTemporaryDir> m_dir;
+};
+
+void tst_PxPictureReader::init()
+{
+    m_dir.reset(new QTemporaryDir);
+    QVERIFY(m_dir->isValid());
+}
+
+void tst_PxPictureReader::cleanup()
+{
+    m_dir.reset();
+}
+
+void tst_PxPictureReader::boundedSize_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<qint64>("limit");
+    QTest::addColumn<QSize>("bounded");
+    QTest::newRow("small") << QSize(640, 480) << qint64(1000000) << QSize(640, 480);
+    QTest::newRow("at the limit") << QSize(1000, 1000) << qint64(1000000) << QSize(1000, 1000);
+    QTest::newRow("square above") << QSize(20000, 20000) << PxPictureReader::MaxPixels << QSize(4096, 4096);
+    QTest::newRow("wide above") << QSize(40000, 10) << qint64(1000) << QSize(1000, 1);
+    QTest::newRow("wide, both sides kept") << QSize(40000, 100) << qint64(4000) << QSize(1264, 3);
+    QTest::newRow("one line") << QSize(1000000, 1) << qint64(1000) << QSize(1000, 1);
+    QTest::newRow("empty") << QSize(0, 10) << qint64(1000) << QSize(0, 10);
+}
+
+void tst_PxPictureReader::boundedSize()
+{
+    QFETCH(QSize, size);
+    QFETCH(qint64, limit);
+    QFETCH(QSize, bounded);
+    const QSize result = PxPictureReader::boundedSize(size, limit);
+    QVERIFY2(qAbs(result.width() - bounded.width()) <= 1 && qAbs(result.height() - bounded.height()) <= 1,
+             qPrintable(QString("%1x%2").arg(result.width()).arg(result.height())));
+    QVERIFY(qint64(result.width()) * result.height() <= qMax(limit, qint64(size.width()) * size.height()));
+}
+
+// A true-colour PNG of 64 million pixels is decoded row by row at no more pixels than
+// the limit.
+void tst_PxPictureReader::hugePngIsDecodedScaledDown()
+{
+    const QString path = m_dir->filePath("huge.png");
+    QVERIFY(writeBytes(path, blackPng(8000, 8000, true)));
+    QCOMPARE(PxPictureReader::headerSize(path), QSize(8000, 8000));
+    const QImage image = PxPictureReader::read(path);
+    QVERIFY(!image.isNull());
+    QVERIFY(qint64(image.width()) * image.height() <= PxPictureReader::MaxPixels);
+    QCOMPARE(image.width(), image.height());
+    QCOMPARE(QColor(image.pixel(image.width() / 2, image.height() / 2)), QColor(Qt::black));
+    QVERIFY(PxPictureReader::decodes(path));
+}
+
+void tst_PxPictureReader::hugeJpegIsDecodedScaledDown()
+{
+    QImage image(5000, 4000, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    const QString path = m_dir->filePath("photo.jpg");
+    QVERIFY(image.save(path, "JPG", 50));
+    image = QImage();
+    const QImage read = PxPictureReader::read(path);
+    QVERIFY(!read.isNull());
+    QVERIFY(qint64(read.width()) * read.height() <= PxPictureReader::MaxPixels);
+    QVERIFY(qAbs(read.width() * 4 - read.height() * 5) <= 5); // the aspect ratio is kept
+    QCOMPARE(PxPictureReader::headerSize(path), QSize(5000, 4000));
+}
+
+void tst_PxPictureReader::hugeWithoutScaledDecodingIsRefused_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QSize>("header");
+    // 48 KB that Qt would decode whole (1.6 GB) before scaling it.
+    QTest::newRow("1-bit grey PNG") << blackPng(20000, 20000) << QSize(20000, 20000);
+    QTest::newRow("BMP without pixels") << emptyBmp(20000, 20000) << QSize();
+}
+
+// A picture above the limit whose decoder would need its full size in memory first is
+// refused before anything is decoded; its header still tells its size.
+void tst_PxPictureReader::hugeWithoutScaledDecodingIsRefused()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QSize, header);
+    const QString path = m_dir->filePath("huge");
+    QVERIFY(writeBytes(path, bytes));
+    QVERIFY(QFileInfo(path).size() < 100 * 1024);
+    QCOMPARE(PxPictureReader::headerSize(path), header);
+    QVERIFY(PxPictureReader::read(path).isNull());
+    QVERIFY(!PxPictureReader::decodes(path));
+}
+
+void tst_PxPictureReader::decodes_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("decodes");
+    QTest::addColumn<QSize>("header");
+    QTest::newRow("whole") << blackPng(40, 20) << true << QSize(40, 20);
+    QTest::newRow("body broken") << brokenPng() << false << QSize(40, 20);
+    QByteArray cut = blackPng(300, 300);
+    cut.chop(cut.size() / 2);
+    QTest::newRow("cut short") << cut << false << QSize(300, 300);
+    QTest::newRow("no picture") << QByteArray("text") << false << QSize();
+}
+
+void tst_PxPictureReader::decodes()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, decodes);
+    QFETCH(QSize, header);
+    const QString path = m_dir->filePath("picture.png");
+    QVERIFY(writeBytes(path, bytes));
+    QCOMPARE(PxPictureReader::headerSize(path), header);
+    QCOMPARE(PxPictureReader::decodes(path), decodes);
+    QCOMPARE(PxPictureReader::read(path).isNull(), !decodes);
+}
+
+QTEST_MAIN(tst_PxPictureReader)
+#include "tst_pxpicturereader.moc"

@@ -1,0 +1,245 @@
+/*
+ * Test model of an exported lesson: reads the "testN.xml" of a test launcher
+ * (the "test.xml" of the lesson's test file) and scores the learner's answers
+ * exactly like the desktop test player does.
+ *
+ * Reading: the root's first "Project", its first "TestObjectRow" and that
+ * one's first "Test"; questions are the "Question" children of the first
+ * "Questions", answers the "Answer" children of a question. Missing
+ * attributes take the test file's defaults; numbers that do not read as whole
+ * decimal numbers count as 0.
+ *
+ * Scoring, per question kind (a question whose page was never shown is wrong):
+ *   0 single selection  the last ticked answer is the right one
+ *   1 multiple          sum of the ticked answers' scores >= passing score,
+ *                       and the question has answers
+ *   2 number input      the response reads as a whole number equal to the
+ *                       first accepted number
+ *   3 text input        the response equals an accepted text exactly
+ *   5 yes or no         the last ticked answer is the right one
+ *   6 essay             the response is not empty
+ * Other kinds are never right and add nothing to the maximum. The test is
+ * passed when it has something to score and the points reach accuracy % of
+ * the maximum.
+ */
+(function (global) {
+    "use strict";
+
+    var KINDS = [0, 1, 2, 3, 5, 6];
+    var INT_TEXT = /^\s*([+-]?[0-9]+)\s*$/;
+    // Media of a test lie in the folder named like the test file; their names
+    // are bare file names.
+    var BAD_MEDIA = /[\/\\:]/;
+
+    /* A whole decimal number as the desktop programs read it; null when the
+       text is none (empty, words, a fraction, outside 32 bits). */
+    function readInt(text) {
+        var match = INT_TEXT.exec(String(text === undefined || text === null ? "" : text));
+        if (!match) {
+            return null;
+        }
+        var value = Number(match[1]);
+        return value >= -2147483648 && value <= 2147483647 ? value : null;
+    }
+
+    function toInt(text) {
+        var value = readInt(text);
+        return value === null ? 0 : value;
+    }
+
+    function attr(element, name, fallback) {
+        return element && element.hasAttribute(name) ? element.getAttribute(name) : (fallback || "");
+    }
+
+    function firstChild(element, name) {
+        if (!element) {
+            return null;
+        }
+        for (var node = element.firstElementChild; node; node = node.nextElementSibling) {
+            if (node.nodeName === name) {
+                return node;
+            }
+        }
+        return null;
+    }
+
+    function children(element, name) {
+        var list = [];
+        for (var node = element ? element.firstElementChild : null; node; node = node.nextElementSibling) {
+            if (node.nodeName === name) {
+                list.push(node);
+            }
+        }
+        return list;
+    }
+
+    function mediaName(name) {
+        name = String(name || "");
+        return name && name !== "." && name !== ".." && !BAD_MEDIA.test(name) ? name : "";
+    }
+
+    function readQuestion(element) {
+        var type = toInt(attr(element, "type", "0"));
+        var question = {
+            number: toInt(attr(element, "number", "0")),
+            type: type,
+            score: toInt(attr(element, "score")),
+            passingScore: toInt(attr(element, "passingScore")),
+            rightNotification: attr(element, "rightNotification"),
+            wrongNotification: attr(element, "wrongNotification"),
+            picture: mediaName(attr(element, "picturePath")),
+            text: firstChild(element, "Text") ? firstChild(element, "Text").textContent : "",
+            correctAnswer: 0,
+            correctList: [],
+            answers: [],
+            visited: false,
+            response: ""
+        };
+        children(element, "Answer").forEach(function (answerElement) {
+            var answer = {
+                number: toInt(attr(answerElement, "number", "0")),
+                text: answerElement.textContent,
+                picture: mediaName(attr(answerElement, "picture")),
+                score: 0,
+                checked: false
+            };
+            switch (type) {
+            case 0:
+            case 5:
+                question.correctAnswer = toInt(attr(element, "correctAnswer"));
+                break;
+            case 1:
+                answer.score = toInt(attr(answerElement, "score", "0"));
+                break;
+            case 2:
+                question.correctList.push(toInt(attr(element, "correctList")));
+                break;
+            case 3:
+                question.correctList = attr(element, "correctList").split(";");
+                break;
+            default:
+                break;
+            }
+            if (type !== 6) {
+                question.answers.push(answer);
+            }
+        });
+        return question;
+    }
+
+    /* Parses the text of a test file with the given DOMParser. Returns
+       { test } or { error } with the message the learner sees. */
+    function parseTest(text, Parser) {
+        var doc = new Parser().parseFromString(String(text || ""), "application/xml");
+        if (!doc || !doc.documentElement || doc.getElementsByTagName("parsererror").length) {
+            return { error: "The test file is damaged." };
+        }
+        var project = firstChild(doc.documentElement, "Project");
+        if (!project) {
+            return { error: "Unknown object!" };
+        }
+        var row = firstChild(project, "TestObjectRow");
+        if (!row) {
+            return { error: "Object is not a test!" };
+        }
+        var element = firstChild(row, "Test");
+        var description = firstChild(element, "Description");
+        var test = {
+            name: attr(element, "name", "test"),
+            description: description ? description.textContent : "",
+            accuracy: toInt(attr(element, "accuracy", "1")),
+            questions: children(firstChild(element, "Questions"), "Question").map(readQuestion)
+        };
+        return { test: test };
+    }
+
+    function canBeCorrect(question) {
+        return KINDS.indexOf(question.type) >= 0;
+    }
+
+    function ticked(question) {
+        return question.answers.filter(function (answer) { return answer.checked; });
+    }
+
+    /* Whether the question's current answer is right. */
+    function isCorrect(question) {
+        var correct = false;
+        var last;
+        switch (question.type) {
+        case 0:
+        case 5:
+            last = ticked(question).pop();
+            correct = !!last && last.number === question.correctAnswer;
+            break;
+        case 1:
+            correct = question.answers.length > 0 && ticked(question).reduce(function (sum, answer) {
+                return sum + answer.score;
+            }, 0) >= question.passingScore;
+            break;
+        case 2:
+            var value = readInt(String(question.response).trim());
+            correct = value !== null && question.correctList.length > 0 && value === question.correctList[0];
+            break;
+        case 3:
+            correct = question.answers.length > 0 && question.response !== "" &&
+                question.correctList.indexOf(question.response) >= 0;
+            break;
+        case 6:
+            correct = question.response !== "";
+            break;
+        default:
+            correct = false;
+        }
+        return correct && question.visited;
+    }
+
+    /* { score, maxScore, passingScore, passed } of a played test. */
+    function result(test) {
+        var score = 0;
+        var maxScore = 0;
+        test.questions.forEach(function (question) {
+            if (!canBeCorrect(question)) {
+                return;
+            }
+            maxScore += question.score;
+            if (isCorrect(question)) {
+                score += question.score;
+            }
+        });
+        var passingScore = test.accuracy * maxScore / 100;
+        return {
+            score: score,
+            maxScore: maxScore,
+            passingScore: passingScore,
+            passed: maxScore > 0 && score >= passingScore
+        };
+    }
+
+    /* Ticks an answer: single selection and yes or no tick it alone, multiple
+       selection toggles it. */
+    function select(question, index) {
+        var answer = question.answers[index];
+        if (!answer) {
+            return;
+        }
+        if (question.type === 1) {
+            answer.checked = !answer.checked;
+            return;
+        }
+        question.answers.forEach(function (each) { each.checked = each === answer; });
+    }
+
+    var api = {
+        parseTest: parseTest,
+        isCorrect: isCorrect,
+        canBeCorrect: canBeCorrect,
+        result: result,
+        select: select,
+        readInt: readInt
+    };
+    if (typeof module !== "undefined" && module.exports) {
+        module.exports = api;
+    } else {
+        global.PxTest = api;
+    }
+}(typeof window !== "undefined" ? window : this));
