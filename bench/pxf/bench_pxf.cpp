@@ -1,5 +1,6 @@
 // Saves and loads a generated lesson (200 pages, 2,000 items, 50 MB of pictures) as a
-// native file and times it against "zip -r -q" and "unzip -q" of the same folder.
+// native file and times it against "zip -r -q" and "unzip -q" of the same folder; then
+// times the first drawing of the lesson's formulas, each run in a fresh process.
 #include <QApplication>
 #include <QDebug>
 #include <QDir>
@@ -13,9 +14,12 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
+#include <sys/resource.h>
 
 #include "pxdocument.h"
+#include "pxgraphicsformulaitem.h"
 #include "pxgraphicspageitem.h"
 #include "pxgraphicstableitem.h"
 #include "pxprojectsmanager.h"
@@ -26,6 +30,9 @@ int Pages = 200; // PX_BENCH_PAGES runs a smaller lesson
 const int ItemsPerPage = 10;
 const int Pictures = 100;
 const int PictureSide = 409; // about 0.5 MB of incompressible pixels each
+const int FormulaRuns = 5;
+const int FormulasOnPage = 20;
+const char *const FormulaRunArgument = "--formula-run";
 
 // Noise does not compress: the archive carries the full 50 MB.
 QString makePicture(const QString &folder, int index)
@@ -42,6 +49,20 @@ QString makePicture(const QString &folder, int index)
     return path;
 }
 
+// The formulas of the lesson's pages and of the crowded page: distinct texts, so none is
+// drawn from another's layout.
+QString lessonFormula(int page)
+{
+    return QStringLiteral("<math><mi>x</mi><mo>=</mo><mn>%1</mn></math>").arg(page);
+}
+
+QString crowdedPageFormula(int index)
+{
+    return QStringLiteral("<math><msup><mi>e</mi><mrow><mi>i</mi><mi>&pi;</mi></mrow></msup><mo>+</mo>"
+                          "<mfrac><mn>%1</mn><msqrt><mi>x</mi></msqrt></mfrac></math>")
+        .arg(index);
+}
+
 PxDocument *makeLesson(PxProjectsManager &manager, const QStringList &pictures)
 {
     PxDocument *doc = manager.createDocument(QStringLiteral("Benchmark lesson"), false);
@@ -50,13 +71,12 @@ PxDocument *makeLesson(PxProjectsManager &manager, const QStringList &pictures)
                                                       QString(), true);
         for (int i = 0; i < ItemsPerPage; ++i) {
             const QPointF pos(20 + 40 * i, 10 + 30 * i);
-            if (i == 0 && p % 2 == 0) // 100 pages carry one picture each
+            if (i == 0 && p % 2 == 0 && !pictures.isEmpty()) // 100 pages carry one picture each
                 manager.createPixmapItem(page, pictures.at((p / 2) % pictures.size()), pos, QSizeF(200, 200));
             else if (i == 1)
                 manager.createTableItem(page, 3, 2, pos);
             else if (i == 2)
-                manager.createFormulaItem(page, QStringLiteral("<math><mi>x</mi><mo>=</mo><mn>%1</mn></math>").arg(p),
-                                          pos, QSizeF(80, 40));
+                manager.createFormulaItem(page, lessonFormula(p), pos, QSizeF(80, 40));
             else
                 manager.createTextItem(page, QStringLiteral("<p>Page %1, paragraph <b>%2</b></p>").arg(p).arg(i), pos,
                                        QSizeF(300, 60));
@@ -99,6 +119,136 @@ double median(QList<double> values)
     return values.at(values.size() / 2);
 }
 
+// "VmRSS" or "VmHWM" of this process in KiB, -1 when unknown.
+long statusKiB(const char *field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray key = QByteArray(field) + ':';
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
+// Times run in this process and adds to *peakMiB the most its resident size
+// grew while it ran (the peak is reset first), if more than already there.
+double timeWithPeak(const std::function<bool()> &run, double *peakMiB)
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    const bool reset = clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
+    clear.close();
+    const long before = statusKiB("VmRSS");
+    const double ms = timeIt(run);
+    const long peak = statusKiB("VmHWM");
+    if (reset && before >= 0 && peak >= 0)
+        *peakMiB = std::max(*peakMiB, (peak - before) / 1024.0);
+    return ms;
+}
+
+// The largest peak resident size of the programs run so far, in MiB.
+double childrenPeakMiB()
+{
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return usage.ru_maxrss / 1024.0;
+}
+
+QList<double> ratios(const QList<double> &ours, const QList<double> &theirs)
+{
+    QList<double> out;
+    for (int i = 0; i < ours.size() && i < theirs.size(); ++i)
+        out << ours.at(i) / theirs.at(i);
+    return out;
+}
+
+double cpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+void collectFormulas(QGraphicsItem *item, QList<QGraphicsItem *> &formulas)
+{
+    if (item->type() == PxGraphicsFormulaItem::Type)
+        formulas.append(item);
+    for (QGraphicsItem *child : item->childItems())
+        collectFormulas(child, formulas);
+}
+
+// One run, in a process of its own so no formula has been laid out before: the lesson
+// without its pictures is saved and loaded, each of its formulas drawn for the first
+// time, then a page of 20 new formulas. Prints: per-formula median ms, total CPU ms,
+// crowded page ms.
+int formulaRun(const QString &folder)
+{
+    PxProjectsManager manager(folder, true);
+    PxDocument *doc = makeLesson(manager, QStringList());
+    const QString file = QDir(folder).filePath(QStringLiteral("formulas.pxf"));
+    if (manager.saveDocument(doc, file, PxProjectsManager::NativeFile, false) != 0)
+        qFatal("saving the lesson failed");
+    short error = 0;
+    bool cancel = false;
+    PxDocument *loaded = manager.loadDocument(file, PxProjectsManager::NativeFile, error, cancel);
+    if (!loaded)
+        qFatal("loading the lesson failed");
+    QList<QGraphicsItem *> formulas;
+    for (PxArchElement *page : loaded->buildArchList(PxFlags::AllElements))
+        collectFormulas(page, formulas);
+    QImage canvas(1024, 768, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&canvas);
+    QList<double> firstDrawing;
+    const double cpuBefore = cpuMs();
+    for (QGraphicsItem *formula : formulas)
+        firstDrawing << timeIt([&] { paintAll(formula, painter); return true; });
+    const double cpu = cpuMs() - cpuBefore;
+
+    QList<double> pages;
+    for (int p = 0; p < 2; ++p) {
+        PxGraphicsPageItem *crowded =
+            manager.createPage(loaded, QStringLiteral("Crowded %1").arg(p), QSizeF(1024, 768), QString(), true);
+        for (int i = 0; i < FormulasOnPage; ++i)
+            manager.createFormulaItem(crowded, crowdedPageFormula(p * FormulasOnPage + i),
+                                      QPointF(20 + 200 * (i % 5), 20 + 150 * (i / 5)), QSizeF(160, 80));
+        pages << timeIt([&] { paintAll(crowded, painter); return true; });
+    }
+    painter.end();
+    std::printf("%d %.3f %.1f %.1f %.1f\n", int(formulas.size()), median(firstDrawing), cpu, pages.at(0), pages.at(1));
+    delete loaded;
+    return 0;
+}
+
+// Runs formulaRun in fresh processes and prints the medians of their figures.
+void timeFormulas(const QString &folder)
+{
+    QList<double> perFormula, cpu, page, nextPage;
+    int count = 0;
+    for (int run = 0; run < FormulaRuns; ++run) {
+        const QString runFolder = QDir(folder).filePath(QStringLiteral("formulas%1").arg(run));
+        QDir().mkpath(runFolder);
+        QProcess process;
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process.start(QCoreApplication::applicationFilePath(), {QLatin1String(FormulaRunArgument), runFolder});
+        if (!process.waitForFinished(600000) || process.exitCode() != 0)
+            qFatal("formula run failed");
+        const QStringList figures = QString::fromUtf8(process.readAllStandardOutput()).trimmed().split(QLatin1Char(' '));
+        if (figures.size() != 5)
+            qFatal("formula run printed no figures");
+        count = figures.at(0).toInt();
+        perFormula << figures.at(1).toDouble();
+        cpu << figures.at(2).toDouble();
+        page << figures.at(3).toDouble();
+        nextPage << figures.at(4).toDouble();
+    }
+    std::printf("formulas, median of %d fresh runs: first drawing %.2f ms per formula (median of %d), "
+                "all %d drawn in %.0f ms of CPU; a page of %d new formulas drawn in %.0f ms, "
+                "the next such page in %.0f ms\n",
+                FormulaRuns, median(perFormula), count, count, median(cpu), FormulasOnPage, median(page),
+                median(nextPage));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -107,9 +257,15 @@ int main(int argc, char **argv)
     QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false")); // the model's trace lines
     if (qEnvironmentVariableIntValue("PX_BENCH_PAGES") > 0)
         Pages = qEnvironmentVariableIntValue("PX_BENCH_PAGES");
+    if (argc == 3 && qstrcmp(argv[1], FormulaRunArgument) == 0)
+        return formulaRun(QString::fromLocal8Bit(argv[2]));
     QElapsedTimer phase;
     phase.start();
     QTemporaryDir dir;
+    if (qEnvironmentVariableIsSet("PX_BENCH_FORMULAS_ONLY")) {
+        timeFormulas(dir.path());
+        return 0;
+    }
     QDir(dir.path()).mkdir(QStringLiteral("pictures"));
     QDir(dir.path()).mkdir(QStringLiteral("work"));
     QStringList pictures;
@@ -123,20 +279,23 @@ int main(int argc, char **argv)
     std::fflush(stdout);
     const QString file = dir.filePath(QStringLiteral("lesson.pxf"));
     const QString infoZip = dir.filePath(QStringLiteral("infozip.zip"));
-    const int runs = qEnvironmentVariableIntValue("PX_BENCH_PAGES") > 0 ? 1 : 3;
+    // Pairs of ours and Info-ZIP, one after the other; the lesson's size never changes their number.
+    const int runs = 5;
     QList<double> save, load, zip, unzip;
+    double savePeak = 0, loadPeak = 0;
     double firstDrawing = 0;
     for (int run = 0; run < runs; ++run) {
-        save << timeIt([&] { return manager.saveDocument(doc, file, PxProjectsManager::NativeFile, false) == 0; });
+        save << timeWithPeak([&] { return manager.saveDocument(doc, file, PxProjectsManager::NativeFile, false) == 0; },
+                             &savePeak);
         QFile::remove(infoZip);
         zip << timeIt([&] { return runTool("zip", {"-r", "-q", infoZip, "."}, doc->tmpPath()); });
         short error = 0;
         bool cancel = false;
         PxDocument *loaded = nullptr;
-        load << timeIt([&] {
+        load << timeWithPeak([&] {
             loaded = manager.loadDocument(file, PxProjectsManager::NativeFile, error, cancel);
             return loaded != nullptr;
-        });
+        }, &loadPeak);
         if (run == runs - 1) {
             QImage canvas(1024, 768, QImage::Format_ARGB32_Premultiplied);
             QPainter painter(&canvas);
@@ -156,10 +315,15 @@ int main(int argc, char **argv)
         bytes += info.size();
     std::printf("lesson: %d pages, %d items, %d resource files, %.1f MB in the folder, archive %.1f MB\n", Pages,
                 Pages * ItemsPerPage, Pictures, bytes / 1e6, QFileInfo(file).size() / 1e6);
-    std::printf("median of %d runs, ms: save %.0f, zip -r -q %.0f, ratio %.2f\n", runs, median(save), median(zip),
-                median(save) / median(zip));
-    std::printf("median of %d runs, ms: load %.0f, unzip -q %.0f, ratio %.2f\n", runs, median(load), median(unzip),
-                median(load) / median(unzip));
+    std::printf("%d pairs, medians, ms: save %.0f, zip -r -q %.0f, time ours/zip (median of pair ratios) %.2f\n", runs,
+                median(save), median(zip), median(ratios(save, zip)));
+    std::printf("%d pairs, medians, ms: load %.0f, unzip -q %.0f, time ours/unzip (median of pair ratios) %.2f\n",
+                runs, median(load), median(unzip), median(ratios(load, unzip)));
+    std::printf("peak memory, MiB: save %.1f and load %.1f (growth of this process's resident size), "
+                "zip/unzip %.1f (largest whole process)\n",
+                savePeak, loadPeak, childrenPeakMiB());
     std::printf("first drawing of every item of the loaded lesson: %.0f ms\n", firstDrawing);
+    std::fflush(stdout);
+    timeFormulas(dir.path());
     return 0;
 }

@@ -1,10 +1,14 @@
 #include "qtmmldocument.h"
 
+#include <QCache>
 #include <QDomDocument>
 #include <QImage>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QPainter>
 #include <QtMath>
 #include <qwt_mathml_text_engine.h>
+#include "qtmmldirectlayout.h"
 #include "qtmmlfractionmarks.h"
 #include "qtmmlprobedevice.h"
 
@@ -19,6 +23,23 @@ const qreal StrayOffset = 1.0e5;
 // Glyphs are measured at the engine's size; drawn larger or on a denser device
 // their edges may round this much further out.
 const qreal InkRoundingMargin = 1.0;
+
+// What laying a text out gives; painting scales it to any base size.
+struct Layout {
+    QSizeF size;
+    QRectF box;
+    QPicture picture;
+};
+
+// Each text is laid out once: documents of a text laid out before take its layout
+// from here, up to this many bytes of drawings.
+const int KeptLayoutBytes = 16 * 1024 * 1024;
+struct KeptLayouts {
+    QMutex mutex;
+    QCache<QString, Layout> layouts{KeptLayoutBytes};
+    int made = 0;
+};
+Q_GLOBAL_STATIC(KeptLayouts, keptLayouts)
 
 // The bounding box of every pixel that is not fully transparent.
 QRect inkOf(const QImage &image)
@@ -61,6 +82,8 @@ void QtMmlDocument::clear()
 bool QtMmlDocument::setContent(const QString &text, QString *errorMsg, int *errorLine, int *errorColumn)
 {
     clear();
+    if (takeKeptLayout(text))
+        return true;
     QDomDocument dom;
     QString message;
     int line = 0;
@@ -68,14 +91,47 @@ bool QtMmlDocument::setContent(const QString &text, QString *errorMsg, int *erro
     if (!dom.setContent(text, false, &message, &line, &column))
         return failed(message, line, column, errorMsg, errorLine, errorColumn);
     const QString marked = QtMmlFractionMarks::insert(text, dom);
-    m_layoutSize = m_engine->textSize(QFont(), 0, marked);
+    QtMmlDirectLayout direct;
+    const QtMmlDirectLayout *layout = direct.setContent(marked, QFont().pointSize()) ? &direct : nullptr;
+    m_layoutSize = layout ? layout->size() : m_engine->textSize(QFont(), 0, marked);
+    {
+        QMutexLocker locker(&keptLayouts()->mutex);
+        ++keptLayouts()->made;
+    }
     // The engine gives no size for markup it refuses, such as an unknown entity.
     if (m_layoutSize.isEmpty() && !dom.documentElement().firstChildElement().isNull())
         return failed(QStringLiteral("unknown entity or element"), 0, 0, errorMsg, errorLine, errorColumn);
     m_content = text;
-    m_picture = record(marked);
+    m_picture = record(marked, layout);
     m_box = QRectF(QPointF(0, 0), m_layoutSize) | inkBox();
+    keepLayout();
     return true;
+}
+
+bool QtMmlDocument::takeKeptLayout(const QString &text)
+{
+    QMutexLocker locker(&keptLayouts()->mutex);
+    const Layout *kept = keptLayouts()->layouts.object(text);
+    if (!kept)
+        return false;
+    m_content = text;
+    m_layoutSize = kept->size;
+    m_box = kept->box;
+    m_picture = kept->picture;
+    return true;
+}
+
+void QtMmlDocument::keepLayout() const
+{
+    const int cost = int(m_picture.size()) + 2 * m_content.size() + int(sizeof(Layout));
+    QMutexLocker locker(&keptLayouts()->mutex);
+    keptLayouts()->layouts.insert(m_content, new Layout{m_layoutSize, m_box, m_picture}, cost);
+}
+
+int QtMmlDocument::layoutCount()
+{
+    QMutexLocker locker(&keptLayouts()->mutex);
+    return keptLayouts()->made;
 }
 
 bool QtMmlDocument::failed(const QString &message, int line, int column, QString *errorMsg, int *errorLine,
@@ -158,12 +214,11 @@ QRectF QtMmlDocument::inkBox() const
 
 // Recorded once: the engine places root signs through the view transform,
 // which a picture keeps as plain transforms that follow the target's scaling.
-QPicture QtMmlDocument::record(const QString &marked) const
+QPicture QtMmlDocument::record(const QString &marked, const QtMmlDirectLayout *layout) const
 {
     QPicture engineDrawing;
-    drawWithEngine(&engineDrawing, marked);
-    // The engine reads its whole entity table on every run: the probe watches the
-    // recording played back rather than a second run of the engine.
+    drawWithEngine(&engineDrawing, marked, layout);
+    // The probe watches the recording played back rather than a second run of the engine.
     QtMmlProbeDevice probe;
     QPainter watcher(&probe);
     engineDrawing.play(&watcher);
@@ -179,19 +234,20 @@ QPicture QtMmlDocument::record(const QString &marked) const
     return picture;
 }
 
-void QtMmlDocument::drawWithEngine(QPaintDevice *device, const QString &marked) const
+// With a layout made beforehand it is painted again; else the engine's front end
+// lays the text out anew.
+void QtMmlDocument::drawWithEngine(QPaintDevice *device, const QString &marked,
+                                   const QtMmlDirectLayout *layout) const
 {
     QPainter painter(device);
-    drawWithEngine(&painter, marked);
-}
-
-void QtMmlDocument::drawWithEngine(QPainter *painter, const QString &marked) const
-{
-    QFont font = painter->font();
+    QFont font = painter.font();
     font.setPointSize(EngineBasePointSize);
-    painter->setFont(font);
-    m_engine->draw(painter, QRectF(QPointF(StrayOffset, StrayOffset), m_layoutSize),
-                   Qt::AlignLeft | Qt::AlignTop, marked);
+    painter.setFont(font);
+    if (layout)
+        layout->draw(&painter, QPointF(StrayOffset, StrayOffset));
+    else
+        m_engine->draw(&painter, QRectF(QPointF(StrayOffset, StrayOffset), m_layoutSize),
+                       Qt::AlignLeft | Qt::AlignTop, marked);
 }
 
 qreal QtMmlDocument::scale() const

@@ -11,6 +11,7 @@
 class QPainter;
 class QPaintDevice;
 class QPoint;
+class QtMmlDirectLayout;
 class QwtMathMLTextEngine;
 
 // Lays out and paints one MathML text at a base font size.
@@ -34,12 +35,17 @@ public:
     // Draws the formula with its top-left corner at pos.
     void paint(QPainter *painter, const QPoint &pos) const;
 
+    // How many texts the engine has laid out in this process. A text is laid out
+    // once at any base size: later documents of the same text take that layout.
+    static int layoutCount();
+
 private:
     bool failed(const QString &message, int line, int column, QString *errorMsg, int *errorLine,
                 int *errorColumn);
-    QPicture record(const QString &marked) const;
-    void drawWithEngine(QPaintDevice *device, const QString &marked) const;
-    void drawWithEngine(QPainter *painter, const QString &marked) const;
+    bool takeKeptLayout(const QString &text);
+    void keepLayout() const;
+    QPicture record(const QString &marked, const QtMmlDirectLayout *layout) const;
+    void drawWithEngine(QPaintDevice *device, const QString &marked, const QtMmlDirectLayout *layout) const;
     void replay(QPainter *painter, const QPointF &origin) const;
     QRectF inkBox() const;
     qreal scale() const;

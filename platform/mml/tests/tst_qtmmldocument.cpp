@@ -88,6 +88,7 @@ private slots:
     void malformedTextReportsPosition_data();
     void malformedTextReportsPosition();
     void failedContentClearsPrevious();
+    void eachTextLaidOutOnce();
 };
 
 void tst_QtMmlDocument::rendersFormula_data()
@@ -258,6 +259,31 @@ void tst_QtMmlDocument::failedContentClearsPrevious()
     document.paint(&painter, QPoint());
     painter.end();
     QVERIFY(paintedRect(image).isEmpty());
+}
+
+void tst_QtMmlDocument::eachTextLaidOutOnce()
+{
+    // Texts no other test lays out.
+    const QString text = "<math><mfrac><mi>q</mi><msqrt><mi>w</mi></msqrt></mfrac><mo>&sum;</mo></math>";
+    const QString other = "<math><mfrac><mi>q</mi><msqrt><mi>v</mi></msqrt></mfrac><mo>&sum;</mo></math>";
+    const int before = QtMmlDocument::layoutCount();
+    const QImage first = render(text, 30, QSize(), QPoint());
+    QCOMPARE(QtMmlDocument::layoutCount(), before + 1);
+
+    // The same text again, at another size and then at the first: no new layout, the same drawing.
+    QtMmlDocument small;
+    small.setBaseFontPointSize(15);
+    QVERIFY(small.setContent(text));
+    QCOMPARE(small.content(), text);
+    QVERIFY(qAbs(first.width() - 2 * small.size().width()) <= 2);
+    QVERIFY(render(text, 30, QSize(), QPoint()) == first);
+    QCOMPARE(QtMmlDocument::layoutCount(), before + 1);
+
+    QVERIFY(!render(other, 30, QSize(), QPoint()).isNull());
+    QCOMPARE(QtMmlDocument::layoutCount(), before + 2);
+    // A text that does not parse is never laid out.
+    QVERIFY(!small.setContent("<math><mi>q</mi>"));
+    QCOMPARE(QtMmlDocument::layoutCount(), before + 2);
 }
 
 QTEST_MAIN(tst_QtMmlDocument)
