@@ -12,6 +12,7 @@
 #include "pxfilesystemwidget.h"
 #include "pxlangsdlg.h"
 #include "pxmodaldriver.h"
+#include "pxscreenshot.h"
 #include "pxtestworkdir.h"
 
 static bool writeFile(const QString &path)
@@ -28,14 +29,6 @@ static QStringList comboTexts(const QComboBox *combo)
     return texts;
 }
 
-static void screenshot(QWidget *dialog, const QString &name)
-{
-    const QString dir = qEnvironmentVariable("PX_SCREENSHOT_DIR");
-    if (dir.isEmpty())
-        return;
-    QCoreApplication::processEvents();
-    dialog->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
-}
 
 static int itemPointSize(double r, double dpi)
 {
@@ -128,7 +121,7 @@ void tst_PxChoiceDialogs::themesFromStyleFolder()
         QCOMPARE(font.pointSize(), itemPointSize(dlg.getResolutioinCoefficient(), dlg.getDpiCoefficient()));
     }
     QCOMPARE(combo->focusPolicy(), Qt::NoFocus);
-    screenshot(&dlg, QStringLiteral("style"));
+    pxSaveScreenshot(&dlg, QStringLiteral("style"));
 }
 
 void tst_PxChoiceDialogs::themesWithoutStyleFolder()
@@ -195,7 +188,7 @@ void tst_PxChoiceDialogs::languageNamesAppend()
     }
     QVERIFY(!dlg.getCombo()->font().bold());
     dlg.getCombo()->setCurrentIndex(2);
-    screenshot(&dlg, QStringLiteral("langs"));
+    pxSaveScreenshot(&dlg, QStringLiteral("langs"));
 }
 
 void tst_PxChoiceDialogs::languageResults_data()
@@ -248,7 +241,7 @@ void tst_PxChoiceDialogs::aboutShowsVersion()
     QCOMPARE(label->text(), QStringLiteral("123"));
     dlg.setVersion(PxAboutDlg::versionFromBuildDate(QStringLiteral("Jan 24 2014")));
     QCOMPARE(label->text(), QStringLiteral("20140124"));
-    screenshot(&dlg, QStringLiteral("about"));
+    pxSaveScreenshot(&dlg, QStringLiteral("about"));
     dlg.setVersion(QString());
     QVERIFY(label->text().isEmpty());
 }
@@ -296,7 +289,7 @@ void tst_PxChoiceDialogs::converterRefusesMissingPath()
     QString told;
     bool stillOpen = false;
     driver.onDialog(QStringLiteral("PxConverterSettings"), [&](QWidget *dialog) {
-        screenshot(dialog, QStringLiteral("converter"));
+        pxSaveScreenshot(dialog, QStringLiteral("converter"));
         message.onDialog(QStringLiteral("PxQuestionDlg"), [&](QWidget *box) {
             told = box->findChild<QLabel *>(QStringLiteral("label"))->text();
             PxModalDriver::findButton(box, QStringLiteral("pushButton"))->click();

@@ -11,6 +11,7 @@
 #include "pxfilesystemitem.h"
 #include "pxfilesystemwidget.h"
 #include "pxmodaldriver.h"
+#include "pxscreenshot.h"
 #include "pxopensavefiledlg.h"
 #include "pxpreviewftrame.h"
 #include "pxtestworkdir.h"
@@ -75,14 +76,6 @@ static QStringList rowTitles(QWidget *dialog)
 }
 
 // Saves a picture of the dialog when PX_SCREENSHOT_DIR names a folder.
-static void screenshot(QWidget *dialog, const QString &name)
-{
-    const QString dir = qEnvironmentVariable("PX_SCREENSHOT_DIR");
-    if (dir.isEmpty())
-        return;
-    QCoreApplication::processEvents();
-    dialog->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
-}
 
 class tst_PxOpenSaveFileDlg : public QObject
 {
@@ -246,7 +239,7 @@ void tst_PxOpenSaveFileDlg::openChosenFile()
     bool okEnabled = false;
     QString typed;
     driver.onDialog(dialogClass, [&](QWidget *dialog) {
-        screenshot(dialog, QStringLiteral("open"));
+        pxSaveScreenshot(dialog, QStringLiteral("open"));
         selectRow(dialog, QStringLiteral("a.png"));
         typed = edit(dialog, "lineEdit")->text();
         okEnabled = PxModalDriver::findButton(dialog, QStringLiteral("pushButton_2"))->isEnabled();
@@ -394,7 +387,7 @@ void tst_PxOpenSaveFileDlg::saveInFolder()
     driver.onDialog(dialogClass, [&](QWidget *dialog) {
         title = dialog->findChild<QLabel *>(QStringLiteral("headerTitle"))->text();
         QTest::keyClicks(edit(dialog, "lineEdit"), QStringLiteral("report"));
-        screenshot(dialog, QStringLiteral("save"));
+        pxSaveScreenshot(dialog, QStringLiteral("save"));
         click(dialog, "pushButton_2");
     });
     QCOMPARE(dlg.getSaveFileName(QStringLiteral("Plurex Document (*.pxf)")), m_root + QStringLiteral("/report"));
@@ -470,7 +463,7 @@ void tst_PxOpenSaveFileDlg::saveOverExistingAsks()
             openAfterNo = dialog->isVisible();
             question.onDialog(QStringLiteral("PxAcceptDlg"), [&](QWidget *ask) {
                 questionText = ask->findChild<QLabel *>(QStringLiteral("info"))->text();
-                screenshot(ask, QStringLiteral("overwrite"));
+                pxSaveScreenshot(ask, QStringLiteral("overwrite"));
                 PxModalDriver::findButton(ask, QStringLiteral("okBtn"))->click();
             });
         }
@@ -508,7 +501,7 @@ void tst_PxOpenSaveFileDlg::folderModeRestoresFields()
         comboHidden = dialog->findChild<QComboBox *>(QStringLiteral("comboBox"))->isHidden();
         rows = rowTitles(dialog);
         selectRow(dialog, QStringLiteral("my.docs"));
-        screenshot(dialog, QStringLiteral("folder"));
+        pxSaveScreenshot(dialog, QStringLiteral("folder"));
         PxModalDriver::findButton(dialog, button)->click();
     });
     const QString path = dlg.getDirName();
@@ -528,7 +521,7 @@ void tst_PxOpenSaveFileDlg::newFolderEntersIt()
     dlg.setCurDir(m_root);
     PxModalDriver driver;
     driver.onDialog(QStringLiteral("PxInputDlg"), [](QWidget *input) {
-        screenshot(input, QStringLiteral("newfolder"));
+        pxSaveScreenshot(input, QStringLiteral("newfolder"));
         QTest::keyClicks(input->findChild<QLineEdit *>(QStringLiteral("lineEdit")), QStringLiteral("x"));
         PxModalDriver::findButton(input, QStringLiteral("okBtn"))->click();
     });
@@ -607,7 +600,7 @@ void tst_PxOpenSaveFileDlg::previewPng()
     preview->setMinimumSize(200, 200);
     preview->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     dlg.show();
-    screenshot(&dlg, QStringLiteral("preview"));
+    pxSaveScreenshot(&dlg, QStringLiteral("preview"));
 }
 
 void tst_PxOpenSaveFileDlg::previewSvg()

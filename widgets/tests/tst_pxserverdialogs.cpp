@@ -10,6 +10,7 @@
 
 #include "pxclientsmanager.h"
 #include "pxmodaldriver.h"
+#include "pxscreenshot.h"
 #include "pxselectdocumensdlg.h"
 #include "pxservermanager.h"
 #include "pxserversettingsdlg.h"
@@ -71,14 +72,6 @@ static QStringList managerNames(PxClientsManager &clients)
     return names;
 }
 
-static void screenshot(QWidget *dialog, const QString &name)
-{
-    const QString dir = qEnvironmentVariable("PX_SCREENSHOT_DIR");
-    if (dir.isEmpty())
-        return;
-    QCoreApplication::processEvents();
-    dialog->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
-}
 
 class tst_PxServerDialogs : public QObject
 {
@@ -235,7 +228,7 @@ void tst_PxServerDialogs::entryRefusesBadPort()
     driver.onDialog(QStringLiteral("PxServerSettingsDlg"), [&](QWidget *dialog) {
         message.onDialog(QStringLiteral("PxQuestionDlg"), [&](QWidget *box) {
             told = box->findChild<QLabel *>(QStringLiteral("label"))->text();
-            screenshot(box, QStringLiteral("badport"));
+            pxSaveScreenshot(box, QStringLiteral("badport"));
             click(box, "pushButton");
         });
         typeEntry(dialog, entry(QStringLiteral("B"), QStringLiteral("h2"), 0), port);
@@ -255,7 +248,7 @@ void tst_PxServerDialogs::entryStoresTextsAsTyped()
     PxServerSettingsDlg dlg;
     PxModalDriver driver;
     driver.onDialog(QStringLiteral("PxServerSettingsDlg"), [](QWidget *dialog) {
-        screenshot(dialog, QStringLiteral("entry"));
+        pxSaveScreenshot(dialog, QStringLiteral("entry"));
         typeEntry(dialog, entry(QStringLiteral(" Room 12 "), QStringLiteral("school.lan "), 9000,
                                 QStringLiteral(" teacher"), QStringLiteral("p w ")));
     });
@@ -350,7 +343,7 @@ void tst_PxServerDialogs::listShowsEntriesAndCurrent()
     // The password is never shown.
     for (QLineEdit *edit : manager.findChildren<QLineEdit *>())
         QVERIFY(!edit->text().contains(QStringLiteral("secret")));
-    screenshot(&manager, QStringLiteral("manager"));
+    pxSaveScreenshot(&manager, QStringLiteral("manager"));
 }
 
 void tst_PxServerDialogs::addPutsEntryFirst()
@@ -654,7 +647,7 @@ void tst_PxServerDialogs::documentsChosen()
     driver.onDialog(QStringLiteral("PxSelectDocumensDlg"), [](QWidget *dialog) {
         auto *rows = dialog->findChild<QListWidget *>(QStringLiteral("listWidget"));
         rows->setCurrentRow(2);
-        screenshot(dialog, QStringLiteral("documents"));
+        pxSaveScreenshot(dialog, QStringLiteral("documents"));
         click(dialog, "pushButton");
     });
     QCOMPARE(dlg.exec(), 1);
