@@ -1,0 +1,84 @@
+#include "pxquizsmithfiles.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QFile>
+#include <QFileInfo>
+
+#include "pxprojectsmanager.h"
+
+bool PxQuizsmithFiles::removeFolder(const QDir &folder)
+{
+    if (!folder.exists())
+        return true;
+    QDir dir(folder);
+    return dir.removeRecursively();
+}
+
+bool PxQuizsmithFiles::recreateFolder(const QString &path)
+{
+    removeFolder(QDir(path));
+    return QDir().mkpath(path);
+}
+
+QString PxQuizsmithFiles::filterExtension(const QString &filter)
+{
+    const int open = filter.indexOf(QLatin1Char('('));
+    if (open < 0)
+        return QString();
+    const int start = open + 3;
+    int end = filter.indexOf(QLatin1Char(')'), start);
+    if (end < 0)
+        end = filter.size() - 1;
+    return end > start ? filter.mid(start, end - start) : QString();
+}
+
+QString PxQuizsmithFiles::withExtension(const QString &fileName, const QString &extension)
+{
+    if (fileName.isEmpty() || extension.isEmpty())
+        return fileName;
+    const QString suffix = QFileInfo(fileName).suffix();
+    if (suffix.compare(extension, Qt::CaseInsensitive) == 0)
+        return fileName;
+    return fileName + QLatin1Char('.') + extension;
+}
+
+QString PxQuizsmithFiles::copyMedia(const QString &source, const QString &workFolder)
+{
+    QString name = QFileInfo(source).fileName();
+    if (QFileInfo::exists(workFolder + QLatin1Char('/') + name)) {
+        const bool hasSuffix = !QFileInfo(name).suffix().isEmpty();
+        name = PxProjectsManager::generateUniqueFilename(workFolder + QLatin1Char('/') + name);
+        if (name.isEmpty()) {
+            qDebug() << "Error in generation unique filename!";
+            return QString();
+        }
+        // A name without a suffix keeps none rather than ending in a bare dot.
+        if (!hasSuffix && name.endsWith(QLatin1Char('.')))
+            name.chop(1);
+    }
+    QFile::copy(source, workFolder + QLatin1Char('/') + name);
+    return name;
+}
+
+QString PxQuizsmithFiles::langsFolder()
+{
+    const QStringList candidates = {
+        QStringLiteral("./langs"),
+        QCoreApplication::applicationDirPath() + QStringLiteral("/../langs"),
+    };
+    for (const QString &folder : candidates) {
+        const QDir dir(folder);
+        if (dir.exists() && !dir.entryList({ QStringLiteral("PlurexPro_*.qm") }, QDir::Files).isEmpty())
+            return dir.path();
+    }
+    return QDir(candidates.first()).exists() ? candidates.first() : QString();
+}
+
+QString PxQuizsmithFiles::languageCode(const QString &fileName)
+{
+    const int underscore = fileName.indexOf(QLatin1Char('_'));
+    if (underscore < 0)
+        return QString();
+    return fileName.mid(underscore + 1, 2);
+}

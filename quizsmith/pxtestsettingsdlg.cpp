@@ -1,0 +1,116 @@
+#include "pxtestsettingsdlg.h"
+
+#include <QGraphicsDropShadowEffect>
+
+#include "pxtestitem.h"
+#include "ui_pxtestsettingsdlg.h"
+
+PxTestSettingsDlg::PxTestSettingsDlg(QWidget *parent, PxTestItem *test)
+    : PxAbstractDialog(parent)
+    , m_ui(new Ui_PxTestSettingsDlg)
+    , m_test(test)
+{
+    m_ui->setupUi(this);
+    setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
+    setCommonIcons(m_ui->closeBtn, m_ui->okBtn, m_ui->cancelBtn);
+
+    const QList<QWidget *> shadowed = { m_ui->headerTitle, m_ui->label, m_ui->label_2,
+                                        m_ui->limitedBtn, m_ui->unlimitedBtn, m_ui->questionary };
+    for (QWidget *widget : shadowed) {
+        auto *shadow = new QGraphicsDropShadowEffect(widget);
+        shadow->setOffset(1, 1);
+        shadow->setBlurRadius(0);
+        shadow->setColor(Qt::white);
+        widget->setGraphicsEffect(shadow);
+    }
+
+    const QList<QWidget *> locked = { m_ui->questionary, m_ui->nameLine_2, m_ui->label_2,
+                                      m_ui->timeSpin, m_ui->label_3, m_ui->label_4,
+                                      m_ui->triesSpin, m_ui->unlimitedBtn, m_ui->limitedBtn };
+    for (QWidget *widget : locked)
+        widget->setEnabled(false);
+
+    connect(m_ui->okBtn, &QPushButton::clicked, this, &PxTestSettingsDlg::accept);
+    connect(m_ui->cancelBtn, &QPushButton::clicked, this, &PxTestSettingsDlg::reject);
+    connect(m_ui->closeBtn, &QToolButton::clicked, this, &PxTestSettingsDlg::reject);
+    connect(m_ui->limitedBtn, &QRadioButton::toggled, this, &PxTestSettingsDlg::timeLimitChange);
+    connect(m_ui->unlimitedBtn, &QRadioButton::toggled, this, &PxTestSettingsDlg::timeLimitChange);
+    connect(m_ui->questionary, &QCheckBox::stateChanged, this, &PxTestSettingsDlg::questionaryChange);
+
+    loadFromTest();
+    questionaryChange();
+    timeLimitChange();
+
+    finishSkin(m_ui->headerTestSettingsDlg, m_ui->bodyTestSettingsDlg,
+               m_ui->footerTestSettingsDlg, 7, 10);
+}
+
+PxTestSettingsDlg::~PxTestSettingsDlg()
+{
+    delete m_ui;
+}
+
+void PxTestSettingsDlg::accept()
+{
+    applyToTest();
+    PxAbstractDialog::accept();
+}
+
+void PxTestSettingsDlg::reject()
+{
+    PxAbstractDialog::reject();
+}
+
+void PxTestSettingsDlg::questionaryChange()
+{
+    const bool hidden = m_ui->questionary->checkState() == Qt::Checked;
+    m_ui->nameLine_2->setVisible(!hidden);
+    m_ui->label_2->setVisible(!hidden);
+}
+
+void PxTestSettingsDlg::timeLimitChange()
+{
+    const bool hidden = m_ui->unlimitedBtn->isChecked();
+    m_ui->timeSpin->setVisible(!hidden);
+    m_ui->label_3->setVisible(!hidden);
+}
+
+void PxTestSettingsDlg::loadFromTest()
+{
+    if (!m_test)
+        return;
+    m_ui->nameLine->setText(m_test->name);
+    m_ui->descriptionLine->setText(m_test->description);
+    m_ui->nameLine_2->setText(m_test->endPointAddress);
+    m_ui->questionary->setCheckState(m_test->questionary ? Qt::Checked : Qt::Unchecked);
+    if (m_test->isTimeLimited) {
+        m_ui->limitedBtn->setChecked(true);
+        m_ui->timeSpin->setValue(m_test->elapsedTime);
+    } else {
+        m_ui->unlimitedBtn->setChecked(true);
+    }
+    m_ui->triesSpin->setValue(m_test->tries);
+    m_ui->accuracySpin->setValue(m_test->accuracy);
+}
+
+void PxTestSettingsDlg::applyToTest()
+{
+    if (!m_test)
+        return;
+    m_test->setName(m_ui->nameLine->text());
+    m_test->setDescription(m_ui->descriptionLine->document()->toPlainText());
+    if (m_ui->questionary->checkState() == Qt::Checked) {
+        m_test->setQuestionary(true);
+    } else {
+        m_test->setQuestionary(false);
+        m_test->setEndPointAddress(m_ui->nameLine_2->text());
+    }
+    if (m_ui->unlimitedBtn->isChecked()) {
+        m_test->isTimeLimited = false;
+    } else {
+        m_test->isTimeLimited = true;
+        m_test->setElapsedTime(m_ui->timeSpin->value());
+    }
+    m_test->setTries(m_ui->triesSpin->value());
+    m_test->setAccuracy(m_ui->accuracySpin->value());
+}

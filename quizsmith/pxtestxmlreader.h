@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QDomElement>
+#include <QString>
+
+class PxAbstractAnswer;
+class PxAbstractQuestion;
+class PxTestItem;
+
+// Reads an unpacked test file ("test.xml" and its media) into a new test with
+// its question and answer widgets, by the same rules as the test player.
+class PxTestXmlReader
+{
+public:
+    enum Status { Ok, Unreadable, UnknownObject, NotATest };
+
+    // Reads folder + "/test.xml". Media names that name a file of folder become
+    // mediaFolder + "/" + name (the folder the files will live in); others are
+    // dropped. On Ok *test is a new test the caller owns, otherwise null.
+    static Status read(const QString &folder, const QString &mediaFolder, PxTestItem **test);
+
+    static int toInt(const QString &text);
+    static bool toFlag(const QString &text);
+    // Deletes a test with its questions and their answers.
+    static void deleteTest(PxTestItem *test);
+
+private:
+    static void readSettings(const QDomElement &testElement, PxTestItem *test);
+    static PxAbstractQuestion *buildQuestion(const QDomElement &element, const QString &folder,
+                                             const QString &mediaFolder);
+    static PxAbstractQuestion *createQuestion(int type);
+    static void buildAnswer(const QDomElement &element, const QDomElement &questionElement,
+                            PxAbstractQuestion *question, const QString &folder,
+                            const QString &mediaFolder);
+    static PxAbstractAnswer *createAnswer(int type, const QString &text, const QDomElement &element,
+                                          const QDomElement &questionElement,
+                                          PxAbstractQuestion *question);
+    static QString mediaPath(const QString &name, const QString &folder, const QString &mediaFolder);
+};

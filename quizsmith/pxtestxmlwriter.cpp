@@ -1,0 +1,186 @@
+#include "pxtestxmlwriter.h"
+
+#include <QDebug>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include "pxabstractanswer.h"
+#include "pxabstractquestion.h"
+#include "pxanswermultyitem.h"
+#include "pxanswernumberitem.h"
+#include "pxquizsmithfiles.h"
+#include "pxtestitem.h"
+
+namespace {
+QString flag(bool on)
+{
+    return on ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+void appendText(QDomDocument &doc, QDomElement &parent, const QString &text)
+{
+    parent.appendChild(doc.createTextNode(text));
+}
+
+QDomElement textElement(QDomDocument &doc, const QString &tag, const QString &text)
+{
+    QDomElement element = doc.createElement(tag);
+    appendText(doc, element, text);
+    return element;
+}
+}
+
+QString PxTestXmlWriter::targetName(const QString &fileName)
+{
+    if (QFileInfo(fileName).suffix().isEmpty() && !fileName.endsWith(QLatin1Char('/')))
+        return fileName + QStringLiteral(".xml");
+    return fileName;
+}
+
+QDomDocument PxTestXmlWriter::build(const PxTestItem *test, const QString &mediaFolder)
+{
+    QDomImplementation implementation;
+    QDomDocument doc(implementation.createDocumentType(QStringLiteral("PlurexProject"),
+                                                       QString(), QString()));
+    QDomElement root = doc.createElement(QStringLiteral("Version_20130212"));
+    doc.appendChild(root);
+    QDomElement project = doc.createElement(QStringLiteral("Project"));
+    project.setAttribute(QStringLiteral("name"), QStringLiteral("New test"));
+    project.setAttribute(QStringLiteral("unicid"), QStringLiteral("test"));
+    project.setAttribute(QStringLiteral("master"), QStringLiteral("root"));
+    QDomElement row = doc.createElement(QStringLiteral("TestObjectRow"));
+
+    QDomElement testNode = testElement(doc, test);
+    QDomElement questions = doc.createElement(QStringLiteral("Questions"));
+    for (const PxAbstractQuestion *question : test->questions)
+        questions.appendChild(questionElement(doc, question, mediaFolder));
+    testNode.appendChild(questions);
+    row.appendChild(testNode);
+    project.appendChild(row);
+    root.appendChild(project);
+    return doc;
+}
+
+bool PxTestXmlWriter::write(const PxTestItem *test, const QString &fileName)
+{
+    if (fileName.isEmpty() || !test)
+        return false;
+    qDebug() << fileName;
+    const QString target = targetName(fileName);
+    const QDomDocument doc = build(test, QFileInfo(target).absolutePath());
+    QSaveFile file(target);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray bytes = doc.toString(1).toUtf8();
+    if (file.write(bytes) != bytes.size() || !file.commit())
+        return false;
+    qDebug() << "file ok";
+    qDebug() << "taddam!!! " << fileName;
+    return true;
+}
+
+QDomElement PxTestXmlWriter::testElement(QDomDocument &doc, const PxTestItem *test)
+{
+    QDomElement element = doc.createElement(QStringLiteral("Test"));
+    element.setAttribute(QStringLiteral("name"), test->name);
+    element.setAttribute(QStringLiteral("isQuestionary"), flag(test->questionary));
+    element.setAttribute(QStringLiteral("isTimeLimited"), flag(test->isTimeLimited));
+    element.setAttribute(QStringLiteral("endPointAddress"), test->endPointAddress);
+    element.setAttribute(QStringLiteral("elapsedTime"), QString::number(test->elapsedTime));
+    element.setAttribute(QStringLiteral("shufling"), flag(test->shufling));
+    element.setAttribute(QStringLiteral("tries"), QString::number(test->tries));
+    element.setAttribute(QStringLiteral("accuracy"), QString::number(test->accuracy));
+    element.appendChild(textElement(doc, QStringLiteral("Description"), test->description));
+    return element;
+}
+
+QDomElement PxTestXmlWriter::questionElement(QDomDocument &doc, const PxAbstractQuestion *question,
+                                             const QString &mediaFolder)
+{
+    QDomElement element = doc.createElement(QStringLiteral("Question"));
+    element.setAttribute(QStringLiteral("number"), QString::number(question->number));
+    element.setAttribute(QStringLiteral("type"), QString::number(question->type));
+    element.setAttribute(QStringLiteral("rightNotification"), question->rightNotification);
+    element.setAttribute(QStringLiteral("wrongNotification"), question->wrongNotification);
+    if (!question->picturePath.isEmpty())
+        element.setAttribute(QStringLiteral("picturePath"),
+                             PxQuizsmithFiles::copyMedia(question->picturePath, mediaFolder));
+    else if (!question->objectPath.isEmpty())
+        element.setAttribute(QStringLiteral("objectPath"),
+                             PxQuizsmithFiles::copyMedia(question->objectPath, mediaFolder));
+    element.setAttribute(QStringLiteral("shufling"), flag(question->shufling));
+    element.setAttribute(QStringLiteral("tries"), QString::number(question->tries));
+    element.setAttribute(QStringLiteral("score"), QString::number(question->score));
+    element.setAttribute(QStringLiteral("passingScore"), QString::number(question->passingScore));
+    QString labels;
+    for (const QString &label : question->labels)
+        labels += label + QLatin1Char('|');
+    element.setAttribute(QStringLiteral("labels"), labels);
+    element.appendChild(textElement(doc, QStringLiteral("Text"), question->name));
+    addAnswers(doc, element, question, mediaFolder);
+    return element;
+}
+
+void PxTestXmlWriter::addAnswers(QDomDocument &doc, QDomElement &questionElement,
+                                 const PxAbstractQuestion *question, const QString &mediaFolder)
+{
+    int checkedNumber = 0;
+    QString scoreList;
+    QString textList;
+    for (const PxAbstractAnswer *answer : question->answers) {
+        QDomElement element = answerElement(doc, answer, mediaFolder);
+        switch (question->type) {
+        case 0:
+        case 5:
+            if (answer->checked)
+                checkedNumber = answer->number;
+            appendText(doc, element, answer->text);
+            questionElement.setAttribute(QStringLiteral("correctAnswer"), QString::number(checkedNumber));
+            break;
+        case 1: {
+            const auto *multy = qobject_cast<const PxAnswerMultyItem *>(answer);
+            const int value = multy ? multy->scoreValue : 0;
+            element.setAttribute(QStringLiteral("score"), QString::number(value));
+            scoreList += QString::number(value) + QLatin1Char(';');
+            appendText(doc, element, answer->text);
+            questionElement.setAttribute(QStringLiteral("scoreList"), scoreList);
+            break;
+        }
+        case 2: {
+            const auto *numeric = qobject_cast<const PxAnswerNumberItem *>(answer);
+            const QString value = QString::number(numeric ? numeric->digit : 0);
+            appendText(doc, element, value);
+            questionElement.setAttribute(QStringLiteral("correctList"), value);
+            break;
+        }
+        case 3:
+            textList += answer->text + QLatin1Char(';');
+            appendText(doc, element, answer->text);
+            questionElement.setAttribute(QStringLiteral("correctList"), textList);
+            break;
+        case 6:
+            appendText(doc, element, QString());
+            break;
+        default:
+            break;
+        }
+        questionElement.appendChild(element);
+    }
+}
+
+QDomElement PxTestXmlWriter::answerElement(QDomDocument &doc, const PxAbstractAnswer *answer,
+                                           const QString &mediaFolder)
+{
+    QDomElement element = doc.createElement(QStringLiteral("Answer"));
+    if (!answer->picturePath.isEmpty()) {
+        element.setAttribute(QStringLiteral("picture"),
+                             PxQuizsmithFiles::copyMedia(answer->picturePath, mediaFolder));
+        element.setAttribute(QStringLiteral("object"), answer->objectPath);
+    } else if (!answer->objectPath.isEmpty()) {
+        element.setAttribute(QStringLiteral("picture"), answer->picturePath);
+        element.setAttribute(QStringLiteral("object"),
+                             PxQuizsmithFiles::copyMedia(answer->objectPath, mediaFolder));
+    }
+    element.setAttribute(QStringLiteral("number"), QString::number(answer->number));
+    return element;
+}

@@ -1,0 +1,497 @@
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QtTest>
+
+#include "pxabstractanswer.h"
+#include "pxabstractquestion.h"
+#include "pxanswermultyitem.h"
+#include "pxanswersingleitem.h"
+#include "pxansweryesnoitem.h"
+#include "pxmodaldriver.h"
+#include "pxopensavefiledlg.h"
+#include "pxquizsmith3000mainwnd.h"
+#include "pxtestitem.h"
+#include "pxtestworkdir.h"
+#include "pxutils.h"
+#include "quizsmithtesthelpers.h"
+
+namespace {
+const QString kProduct = QStringLiteral("PlurexProQuizsmith");
+
+// Answers a chain of dialogs: each step names the dialog class and the button
+// to click (empty: close it with its close button), optionally after an edit.
+struct Step {
+    QString dialogClass;
+    QString button;
+    std::function<void(QWidget *)> before;
+};
+
+void answerInOrder(PxModalDriver &driver, QList<Step> steps)
+{
+    if (steps.isEmpty())
+        return;
+    const Step step = steps.takeFirst();
+    PxModalDriver *armed = &driver;
+    driver.onDialog(step.dialogClass, [armed, step, steps](QWidget *dialog) {
+        // Arming the next step replaces this very closure: keep copies first.
+        const Step current = step;
+        const QList<Step> rest = steps;
+        PxModalDriver *next = armed;
+        if (current.before)
+            current.before(dialog);
+        QuizsmithTest::shoot(dialog, current.dialogClass + QLatin1Char('_') + current.button);
+        answerInOrder(*next, rest);
+        if (QAbstractButton *button = PxModalDriver::findButton(dialog, current.button))
+            button->click();
+    });
+}
+}
+
+class tst_PxQuizsmith3000MainWnd : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void startsOnWelcomePage();
+    void newTestTakesItsSettings();
+    void cancelledNewTestGoesBackToWelcome();
+    void settingsButtonRoundTrip();
+    void questionKinds_data();
+    void questionKinds();
+    void chooserAcceptedWithoutChoiceAddsNothing();
+    void reorderAndDelete();
+    void showingAQuestionWritesNothingBack();
+    void saveAndReopen();
+    void saveSuffix_data();
+    void saveSuffix();
+    void failedLoadKeepsTheTest();
+    void closeQuestions_data();
+    void closeQuestions();
+    void closingTheTestWithoutCurrentQuestion();
+    void previewPlaysAndKeepsFileName();
+
+private:
+    void newTest(const QString &name = QStringLiteral("Fractions"));
+    void addQuestion(int kind);
+    QList<PxAbstractQuestion *> questions() const { return m_window->currentTest()->questions; }
+    template<typename T> T *child(const char *name) const
+    {
+        return m_window->findChild<T *>(QLatin1String(name));
+    }
+
+    PxTestWorkDir *m_work = nullptr;
+    PxQuizsmith3000MainWnd *m_window = nullptr;
+    PxModalDriver *m_driver = nullptr;
+};
+
+void tst_PxQuizsmith3000MainWnd::init()
+{
+    m_work = new PxTestWorkDir;
+    QVERIFY(m_work->isValid());
+    m_driver = new PxModalDriver;
+    m_window = new PxQuizsmith3000MainWnd(kProduct);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+}
+
+void tst_PxQuizsmith3000MainWnd::cleanup()
+{
+    PxModalDriver::closeAllModals();
+    delete m_window;
+    delete m_driver;
+    delete m_work;
+}
+
+void tst_PxQuizsmith3000MainWnd::newTest(const QString &name)
+{
+    answerInOrder(*m_driver, { { "PxTestSettingsDlg", "okBtn", [name](QWidget *dialog) {
+        dialog->findChild<QLineEdit *>("nameLine")->setText(name);
+    } } });
+    QMetaObject::invokeMethod(m_window, "onWelcomeLinkClicked", Q_ARG(int, 1), Q_ARG(QString, QString()));
+    QVERIFY(m_driver->handled());
+    QVERIFY(m_window->currentTest());
+}
+
+void tst_PxQuizsmith3000MainWnd::addQuestion(int kind)
+{
+    m_driver->onDialog("PxQuestionTypeDlg", [kind](QWidget *dialog) {
+        QuizsmithTest::chooseQuestionType(dialog, kind);
+    });
+    QMetaObject::invokeMethod(m_window, "newQuestion");
+    QVERIFY(m_driver->handled());
+}
+
+void tst_PxQuizsmith3000MainWnd::startsOnWelcomePage()
+{
+    QCOMPARE(m_window->windowTitle(), kProduct);
+    QCOMPARE(child<QStackedWidget>("stackedWidget")->currentIndex(), 1);
+    QVERIFY(QDir(m_window->dataFolder()).exists());
+    QVERIFY(!m_window->currentTest());
+    QuizsmithTest::shoot(m_window, QStringLiteral("welcome"));
+}
+
+void tst_PxQuizsmith3000MainWnd::newTestTakesItsSettings()
+{
+    answerInOrder(*m_driver, { { "PxTestSettingsDlg", "okBtn", [](QWidget *dialog) {
+        QCOMPARE(dialog->findChild<QLineEdit *>("nameLine")->text(), QStringLiteral("New test"));
+        QVERIFY(!dialog->findChild<QWidget *>("nameLine_2")->isVisible());
+        QVERIFY(!dialog->findChild<QWidget *>("timeSpin")->isVisible());
+        QCOMPARE(dialog->findChild<QSpinBox *>("triesSpin")->value(), 3);
+        dialog->findChild<QLineEdit *>("nameLine")->setText(QStringLiteral("Дроби"));
+        dialog->findChild<QTextEdit *>("descriptionLine")->setHtml(QStringLiteral("<b>Bold</b> &amp; plain"));
+        dialog->findChild<QSpinBox *>("accuracySpin")->setValue(90);
+    } } });
+    QMetaObject::invokeMethod(m_window, "onWelcomeLinkClicked", Q_ARG(int, 1), Q_ARG(QString, QString()));
+    QVERIFY(m_driver->handled());
+    PxTestItem *test = m_window->currentTest();
+    QVERIFY(test);
+    QCOMPARE(test->name, QStringLiteral("Дроби"));
+    QCOMPARE(test->description, QStringLiteral("Bold & plain"));
+    QCOMPARE(int(test->accuracy), 90);
+    QVERIFY(test->questionary);
+    QCOMPARE(child<QLabel>("testNameLabel")->text(), QStringLiteral("Дроби"));
+    QCOMPARE(child<QStackedWidget>("stackedWidget")->currentIndex(), 0);
+    QVERIFY(!child<QTextEdit>("textEdit")->isEnabled());
+    QuizsmithTest::shoot(m_window, QStringLiteral("editor_empty"));
+}
+
+void tst_PxQuizsmith3000MainWnd::cancelledNewTestGoesBackToWelcome()
+{
+    answerInOrder(*m_driver, { { "PxTestSettingsDlg", "cancelBtn", nullptr } });
+    QMetaObject::invokeMethod(m_window, "onWelcomeLinkClicked", Q_ARG(int, 1), Q_ARG(QString, QString()));
+    QVERIFY(m_driver->handled());
+    QVERIFY(!m_window->currentTest());
+    QCOMPARE(child<QStackedWidget>("stackedWidget")->currentIndex(), 1);
+}
+
+void tst_PxQuizsmith3000MainWnd::settingsButtonRoundTrip()
+{
+    newTest();
+    PxTestItem *test = m_window->currentTest();
+    test->questionary = false;
+    test->isTimeLimited = true;
+    test->elapsedTime = 50000;
+    test->tries = 150;
+    answerInOrder(*m_driver, { { "PxTestSettingsDlg", "closeBtn", [](QWidget *dialog) {
+        dialog->findChild<QLineEdit *>("nameLine")->setText(QStringLiteral("ignored"));
+    } } });
+    child<QToolButton>("settingsBtn")->click();
+    QVERIFY(m_driver->handled());
+    QCOMPARE(test->name, QStringLiteral("Fractions"));
+    QCOMPARE(test->elapsedTime, 50000);
+
+    answerInOrder(*m_driver, { { "PxTestSettingsDlg", "okBtn", [](QWidget *dialog) {
+        QVERIFY(dialog->findChild<QWidget *>("nameLine_2")->isVisible());
+        QCOMPARE(dialog->findChild<QSpinBox *>("timeSpin")->value(), 36000);
+        dialog->findChild<QLineEdit *>("nameLine_2")->setText(QStringLiteral("http://lms.example/"));
+        dialog->findChild<QLineEdit *>("nameLine")->setText(QStringLiteral("Renamed"));
+    } } });
+    child<QToolButton>("settingsBtn")->click();
+    QVERIFY(m_driver->handled());
+    QCOMPARE(test->name, QStringLiteral("Renamed"));
+    QCOMPARE(test->endPointAddress, QStringLiteral("http://lms.example/"));
+    QCOMPARE(test->elapsedTime, 36000);
+    QCOMPARE(int(test->tries), 99);
+    QCOMPARE(child<QLabel>("testNameLabel")->text(), QStringLiteral("Renamed"));
+}
+
+void tst_PxQuizsmith3000MainWnd::questionKinds_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("answers");
+    QTest::addColumn<bool>("addAnswerShown");
+    QTest::newRow("single") << 0 << 0 << true;
+    QTest::newRow("multy") << 1 << 0 << true;
+    QTest::newRow("number") << 2 << 1 << false;
+    QTest::newRow("text") << 3 << 0 << true;
+    QTest::newRow("yes or no") << 5 << 2 << false;
+    QTest::newRow("essay") << 6 << 0 << false;
+}
+
+void tst_PxQuizsmith3000MainWnd::questionKinds()
+{
+    QFETCH(int, kind);
+    QFETCH(int, answers);
+    QFETCH(bool, addAnswerShown);
+    newTest();
+    addQuestion(kind);
+    QCOMPARE(questions().size(), 1);
+    PxAbstractQuestion *question = questions().first();
+    QCOMPARE(question->type, kind);
+    QCOMPARE(question->number, 1);
+    QVERIFY(question->selected);
+    QCOMPARE(question->answers.size(), answers);
+    QCOMPARE(child<QToolButton>("addAnswerBtn")->isVisible(), addAnswerShown);
+    QVERIFY(child<QTextEdit>("textEdit")->isEnabled());
+    if (kind == 5) {
+        QCOMPARE(question->answers.at(0)->text, QStringLiteral("Yes"));
+        QCOMPARE(question->answers.at(1)->text, QStringLiteral("No"));
+        QVERIFY(question->answers.at(1)->checked);
+    }
+    if (addAnswerShown) {
+        QMetaObject::invokeMethod(m_window, "newAnswer");
+        QMetaObject::invokeMethod(m_window, "newAnswer");
+        QCOMPARE(question->answers.size(), 2);
+        QVERIFY(question->answers.at(0)->checked);
+        QVERIFY(!question->answers.at(1)->checked);
+        QCOMPARE(question->answers.at(1)->number, 2);
+        QVERIFY(child<QToolButton>("delAnswerBtn")->isVisible());
+    }
+    QuizsmithTest::shoot(m_window, QStringLiteral("editor_kind_%1").arg(kind));
+}
+
+void tst_PxQuizsmith3000MainWnd::chooserAcceptedWithoutChoiceAddsNothing()
+{
+    newTest();
+    for (const char *button : { "okBtn", "cancelBtn" }) {
+        m_driver->clickButton("PxQuestionTypeDlg", QLatin1String(button));
+        QMetaObject::invokeMethod(m_window, "newQuestion");
+        QVERIFY(m_driver->handled());
+        QCOMPARE(questions().size(), 0);
+    }
+}
+
+void tst_PxQuizsmith3000MainWnd::reorderAndDelete()
+{
+    newTest();
+    addQuestion(0);
+    addQuestion(1);
+    addQuestion(3);
+    PxAbstractQuestion *first = questions().at(0);
+    PxAbstractQuestion *text = questions().at(2);
+    // A new question goes right after the current one.
+    QMetaObject::invokeMethod(m_window, "setCurrentQuestion", Q_ARG(PxAbstractQuestion *, first));
+    addQuestion(6);
+    QCOMPARE(questions().at(1)->type, 6);
+    QCOMPARE(questions().at(3), text);
+    QCOMPARE(child<QLabel>("totalLabel")->text(), QStringLiteral("4"));
+
+    QMetaObject::invokeMethod(m_window, "upQuestion");
+    QCOMPARE(questions().at(0)->type, 6);
+    QMetaObject::invokeMethod(m_window, "upQuestion");
+    QCOMPARE(questions().at(0)->type, 6);
+    QCOMPARE(questions().at(0)->number, 1);
+
+    QMetaObject::invokeMethod(m_window, "setCurrentQuestion", Q_ARG(PxAbstractQuestion *, text));
+    QMetaObject::invokeMethod(m_window, "newAnswer");
+    QMetaObject::invokeMethod(m_window, "newAnswer");
+    QMetaObject::invokeMethod(m_window, "newAnswer");
+    PxAbstractAnswer *third = text->answers.at(2);
+    QMetaObject::invokeMethod(m_window, "setCurrentAnswer", Q_ARG(PxAbstractAnswer *, third));
+    QMetaObject::invokeMethod(m_window, "upAnswer");
+    QCOMPARE(text->answers.at(1), third);
+    QCOMPARE(third->number, 2);
+    QMetaObject::invokeMethod(m_window, "deleteAnswer");
+    QCOMPARE(text->answers.size(), 2);
+    QVERIFY(text->answers.first()->checked);
+
+    while (!questions().isEmpty())
+        QMetaObject::invokeMethod(m_window, "deleteQuestion");
+    QCOMPARE(child<QLabel>("totalLabel")->text(), QStringLiteral("0"));
+    QVERIFY(!child<QTextEdit>("textEdit")->isEnabled());
+    QVERIFY(child<QWidget>("settingsContentWidget")->isHidden());
+}
+
+void tst_PxQuizsmith3000MainWnd::showingAQuestionWritesNothingBack()
+{
+    newTest();
+    addQuestion(1);
+    addQuestion(0);
+    PxAbstractQuestion *multy = questions().at(0);
+    multy->score = 500;
+    multy->setName(QStringLiteral("<b>rich</b>"));
+    QMetaObject::invokeMethod(m_window, "setCurrentQuestion", Q_ARG(PxAbstractQuestion *, multy));
+    QCOMPARE(multy->score, 500);
+    QCOMPARE(multy->name, QStringLiteral("<b>rich</b>"));
+    child<QSpinBox>("scoreSpin")->setValue(7);
+    QCOMPARE(multy->score, 7);
+    child<QLineEdit>("correctLine")->setText(QStringLiteral("Well done"));
+    QCOMPARE(multy->rightNotification, QStringLiteral("Well done"));
+    QCOMPARE(child<QLabel>("totalLabel")->text(), QStringLiteral("8"));
+}
+
+void tst_PxQuizsmith3000MainWnd::saveAndReopen()
+{
+    newTest(QStringLiteral("Round trip"));
+    addQuestion(0);
+    QMetaObject::invokeMethod(m_window, "newAnswer");
+    QMetaObject::invokeMethod(m_window, "newAnswer");
+    PxAbstractQuestion *single = questions().first();
+    single->answers.at(0)->setText(QStringLiteral("a & b"));
+    single->answers.at(1)->setText(QStringLiteral("<c>"));
+    QMetaObject::invokeMethod(m_window, "setCurrentAnswer", Q_ARG(PxAbstractAnswer *, single->answers.at(1)));
+    const QString picture = m_work->filePath(QStringLiteral("skins/icons/ok.png"));
+    QMetaObject::invokeMethod(m_window, "currentQuestionAddPicture", Q_ARG(QString, picture));
+    addQuestion(5);
+    addQuestion(1);
+    QMetaObject::invokeMethod(m_window, "newAnswer");
+    static_cast<PxAnswerMultyItem *>(questions().at(2)->answers.first())->setScoreValue(-3);
+    QuizsmithTest::shoot(m_window, QStringLiteral("editor_filled"));
+
+    const QString file = m_work->filePath(QStringLiteral("saved/quiz.pxf"));
+    QDir().mkpath(QFileInfo(file).path());
+    QVERIFY(m_window->saveTestTo(file));
+    QCOMPARE(QuizsmithTest::zipNames(file), QStringList({ "ok.png", "test.xml" }));
+    // A second save packs the test's own files only.
+    QVERIFY(m_window->saveTestTo(file));
+    QCOMPARE(QuizsmithTest::zipNames(file), QStringList({ "ok.png", "test.xml" }));
+    QCOMPARE(PxUtils::getLastPathFromGlobalSettings(PxUtils::Quizsmith), QFileInfo(file).absolutePath());
+
+    QMetaObject::invokeMethod(m_window, "loadTestFrom", Q_ARG(QString, file));
+    PxTestItem *loaded = m_window->currentTest();
+    QCOMPARE(loaded->name, QStringLiteral("Round trip"));
+    QCOMPARE(questions().size(), 3);
+    QVERIFY(questions().last()->selected);
+    PxAbstractQuestion *single2 = questions().first();
+    QCOMPARE(single2->answers.at(0)->text, QStringLiteral("a & b"));
+    QVERIFY(single2->answers.at(1)->checked);
+    QVERIFY(!single2->answers.at(0)->checked);
+    QCOMPARE(QFileInfo(single2->picturePath).fileName(), QStringLiteral("ok.png"));
+    QVERIFY(QFileInfo::exists(single2->picturePath));
+    QCOMPARE(questions().at(1)->answers.size(), 2);
+    QCOMPARE(static_cast<PxAnswerMultyItem *>(questions().at(2)->answers.first())->scoreValue, -3);
+    QCOMPARE(child<QStackedWidget>("stackedWidget")->currentIndex(), 0);
+
+    // Saving the reopened test keeps the media under their names.
+    QVERIFY(m_window->saveTestTo(file));
+    QCOMPARE(QuizsmithTest::zipNames(file), QStringList({ "ok.png", "test.xml" }));
+}
+
+void tst_PxQuizsmith3000MainWnd::saveSuffix_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("saved");
+    QTest::newRow("no dot") << "quiz" << "quiz.pxf";
+    QTest::newRow("pxf") << "quiz.pxf" << "quiz.pxf";
+    QTest::newRow("capitals") << "quiz.PXF" << "quiz.PXF";
+    QTest::newRow("inner dot and pxf") << "quiz.v2.pxf" << "quiz.v2.pxf";
+    QTest::newRow("inner dot only") << "quiz.v2" << "quiz.v2.pxf";
+}
+
+void tst_PxQuizsmith3000MainWnd::saveSuffix()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, saved);
+    newTest();
+    const QString folder = m_work->filePath(QStringLiteral("out"));
+    QDir().mkpath(folder);
+    answerInOrder(*m_driver, { { "PxOpenSaveFileDlg", "pushButton_2", [typed, folder](QWidget *dialog) {
+        qobject_cast<PxOpenSaveFileDlg *>(dialog)->setCurDir(folder);
+        auto *name = dialog->findChild<QLineEdit *>("lineEdit");
+        QVERIFY2(name, "no file name line");
+        name->setText(typed);
+    } } });
+    QVERIFY(QMetaObject::invokeMethod(m_window, "saveTest", Q_ARG(QString, QString())));
+    QVERIFY(m_driver->handled());
+    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList(saved));
+    QCOMPARE(QFileInfo(m_window->currentTestFileName()).fileName(), saved);
+}
+
+void tst_PxQuizsmith3000MainWnd::failedLoadKeepsTheTest()
+{
+    newTest();
+    addQuestion(0);
+    PxTestItem *before = m_window->currentTest();
+    const QString broken = m_work->filePath(QStringLiteral("broken.pxf"));
+    QFile file(broken);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("not a zip archive");
+    file.close();
+    QMetaObject::invokeMethod(m_window, "loadTestFrom", Q_ARG(QString, broken));
+    QCOMPARE(m_window->currentTest(), before);
+    QCOMPARE(questions().size(), 1);
+    QVERIFY(!PxModalDriver::findDialog("PxProgressDlg"));
+}
+
+void tst_PxQuizsmith3000MainWnd::closeQuestions_data()
+{
+    QTest::addColumn<QString>("closeAnswer");
+    QTest::addColumn<QString>("saveAnswer");
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("yes, don't save") << "okBtn" << "noBtn" << true;
+    QTest::newRow("yes, save cancelled") << "okBtn" << "okBtn" << false;
+    QTest::newRow("yes, save question closed") << "okBtn" << "closeBtn" << false;
+    QTest::newRow("no") << "noBtn" << "" << false;
+    QTest::newRow("closed") << "closeBtn" << "" << false;
+}
+
+void tst_PxQuizsmith3000MainWnd::closeQuestions()
+{
+    QFETCH(QString, closeAnswer);
+    QFETCH(QString, saveAnswer);
+    QFETCH(bool, closes);
+    newTest();
+    QList<Step> steps = { { "PxAcceptDlg", closeAnswer, nullptr } };
+    if (!saveAnswer.isEmpty())
+        steps << Step{ "PxAcceptDlg", saveAnswer, nullptr };
+    if (saveAnswer == QLatin1String("okBtn"))
+        steps << Step{ "PxOpenSaveFileDlg", "pushButton", nullptr } << Step{ "PxQuestionDlg", "pushButton", nullptr };
+    answerInOrder(*m_driver, steps);
+    // Run inside the application's loop, as the program does: a confirmed close ends it with 0.
+    bool accepted = false;
+    QTimer::singleShot(0, m_window, [this, &accepted] {
+        QCloseEvent event;
+        QApplication::sendEvent(m_window, &event);
+        accepted = event.isAccepted();
+        if (!accepted)
+            QCoreApplication::exit(7);
+    });
+    const int code = QCoreApplication::exec();
+    QCOMPARE(accepted, closes);
+    QCOMPARE(code, closes ? 0 : 7);
+    QVERIFY(m_window->currentTest());
+}
+
+void tst_PxQuizsmith3000MainWnd::closingTheTestWithoutCurrentQuestion()
+{
+    newTest();
+    addQuestion(0);
+    addQuestion(3);
+    for (PxAbstractQuestion *question : questions())
+        question->selected = false;
+    PxModalDriver *driver = m_driver;
+    QStringList asked;
+    driver->onDialog("PxAcceptDlg", [driver, &asked](QWidget *exitQuestion) {
+        asked << exitQuestion->findChild<QLabel *>("headerTitle")->text();
+        driver->onDialog("PxAcceptDlg", [&asked](QWidget *saveQuestion) {
+            asked << saveQuestion->findChild<QLabel *>("headerTitle")->text();
+            PxModalDriver::findButton(saveQuestion, "noBtn")->click();
+        });
+        PxModalDriver::findButton(exitQuestion, "okBtn")->click();
+    });
+    QVERIFY(QMetaObject::invokeMethod(m_window, "closing"));
+    QCOMPARE(asked, QStringList({ "Exit", "Warning" }));
+    QVERIFY(m_driver->handled());
+    QCOMPARE(m_driver->seenClassName(), QStringLiteral("PxAcceptDlg"));
+    QVERIFY(!m_window->currentTest());
+    QCOMPARE(child<QStackedWidget>("stackedWidget")->currentIndex(), 1);
+}
+
+void tst_PxQuizsmith3000MainWnd::previewPlaysAndKeepsFileName()
+{
+    newTest();
+    addQuestion(5);
+    const QString file = m_work->filePath(QStringLiteral("mine.pxf"));
+    QVERIFY(m_window->saveTestTo(file));
+    const QString lastPath = PxUtils::getLastPathFromGlobalSettings(PxUtils::Quizsmith);
+    m_driver->onDialog("PxTestPlayerDlg3000", [](QWidget *player) {
+        QuizsmithTest::shoot(player, QStringLiteral("preview_player"));
+        qobject_cast<QDialog *>(player)->reject();
+    });
+    QMetaObject::invokeMethod(m_window, "testPreview");
+    QVERIFY(m_driver->handled());
+    QCOMPARE(m_window->currentTestFileName(), file);
+    QCOMPARE(PxUtils::getLastPathFromGlobalSettings(PxUtils::Quizsmith), lastPath);
+    QVERIFY(QFileInfo::exists(m_window->dataFolder() + "/prev_tmp/test.xml"));
+}
+
+QTEST_MAIN(tst_PxQuizsmith3000MainWnd)
+#include "tst_pxquizsmith3000mainwnd.moc"

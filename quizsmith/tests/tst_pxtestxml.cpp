@@ -1,0 +1,369 @@
+#include <QDomDocument>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "pxanswermultyitem.h"
+#include "pxanswernumberitem.h"
+#include "pxanswersingleitem.h"
+#include "pxanswertextitem.h"
+#include "pxansweryesnoitem.h"
+#include "pxquestionessayitem.h"
+#include "pxquestionmultyitem.h"
+#include "pxquestionnumberitem.h"
+#include "pxquestionsingleitem.h"
+#include "pxquestiontextitem.h"
+#include "pxquestionyesnoitem.h"
+#include "pxquizsmithfiles.h"
+#include "pxtestitem.h"
+#include "pxtestxmlreader.h"
+#include "pxtestxmlwriter.h"
+
+namespace {
+const QString kData = QStringLiteral(PX_TEST_DATA_DIR);
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QDomDocument parse(const QString &path)
+{
+    QDomDocument doc;
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly))
+        doc.setContent(&file);
+    return doc;
+}
+
+// One line per element: path, sorted attributes and its own text; fresh
+// unique media names (32 hex digits) read as UNIQUE.
+void flatten(const QDomElement &element, const QString &path, QStringList &out)
+{
+    static const QRegularExpression unique(QStringLiteral("^[0-9a-f]{32}(\\.|$)"));
+    QStringList attributes;
+    const QDomNamedNodeMap map = element.attributes();
+    for (int i = 0; i < map.count(); ++i) {
+        const QDomAttr attr = map.item(i).toAttr();
+        QString value = attr.value();
+        value.replace(unique, QStringLiteral("UNIQUE\\1"));
+        attributes << attr.name() + QLatin1Char('=') + value;
+    }
+    attributes.sort();
+    QString text;
+    for (QDomNode n = element.firstChild(); !n.isNull(); n = n.nextSibling()) {
+        if (n.isText())
+            text += n.toText().data();
+    }
+    const QString here = path + QLatin1Char('/') + element.tagName();
+    out << here + QLatin1Char(' ') + attributes.join(QLatin1Char(' ')) + QStringLiteral(" |") + text;
+    for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
+        flatten(child, here, out);
+}
+
+QStringList tree(const QDomDocument &doc)
+{
+    QStringList out;
+    out << QStringLiteral("doctype ") + doc.doctype().name();
+    flatten(doc.documentElement(), QString(), out);
+    return out;
+}
+
+template<typename A>
+A *addAnswer(PxAbstractQuestion *question, const QString &text)
+{
+    auto *answer = new A(nullptr);
+    answer->setText(text);
+    answer->number = question->answers.size() + 1;
+    question->answers.append(answer);
+    return answer;
+}
+
+template<typename Q>
+Q *addQuestion(PxTestItem *test, const QString &text)
+{
+    auto *question = new Q(nullptr);
+    question->setName(text);
+    question->setNumber(test->questions.size() + 1);
+    test->questions.append(question);
+    return question;
+}
+}
+
+class tst_PxTestXml : public QObject
+{
+    Q_OBJECT
+private slots:
+    void everyKindWritesAsTheFormatSays();
+    void writtenTestReadsBackEqual();
+    void sparseFileTakesTheDefaults();
+    void malformedFiles_data();
+    void malformedFiles();
+    void targetName_data();
+    void targetName();
+    void suffixRule_data();
+    void suffixRule();
+    void unwritableTargetFails();
+
+private:
+    PxTestItem *buildAllKinds(const QString &mediaRoot);
+};
+
+PxTestItem *tst_PxTestXml::buildAllKinds(const QString &mediaRoot)
+{
+    QDir().mkpath(mediaRoot + "/a");
+    QDir().mkpath(mediaRoot + "/b");
+    writeFile(mediaRoot + "/a/pic.png", "first picture");
+    writeFile(mediaRoot + "/b/pic.png", "second picture");
+    writeFile(mediaRoot + "/noext", "object without suffix");
+
+    auto *test = new PxTestItem;
+    test->setName(QStringLiteral("All & kinds"));
+    test->setDescription(QStringLiteral("Fractions <basic> \"quoted\""));
+    test->setQuestionary(false);
+    test->isTimeLimited = true;
+    test->setEndPointAddress(QStringLiteral("http://lms.example/report"));
+    test->setElapsedTime(600);
+    test->setShufling(true);
+    test->setTries(2);
+    test->setAccuracy(75);
+
+    auto *single = addQuestion<PxQuestionSingleItem>(test, "Pick the second");
+    single->rightNotification = "Right!";
+    single->wrongNotification = "Wrong!";
+    single->setScore(2);
+    single->setPicturePath(mediaRoot + "/a/pic.png");
+    addAnswer<PxAnswerSingleItem>(single, "one");
+    addAnswer<PxAnswerSingleItem>(single, "two")->checked = true;
+    single->answers.at(1)->setPicturePath(mediaRoot + "/b/pic.png");
+    addAnswer<PxAnswerSingleItem>(single, "three");
+
+    auto *multy = addQuestion<PxQuestionMultyItem>(test, "Pick many");
+    multy->setShufling(true);
+    multy->setScore(5);
+    multy->setPassingScore(-3);
+    addAnswer<PxAnswerMultyItem>(multy, "a")->setScoreValue(3);
+    addAnswer<PxAnswerMultyItem>(multy, "b")->setScoreValue(0);
+    addAnswer<PxAnswerMultyItem>(multy, "c")->setScoreValue(-2);
+
+    auto *number = addQuestion<PxQuestionNumberItem>(test, "How many?");
+    addAnswer<PxAnswerNumberItem>(number, QString())->setDigit(5);
+    addAnswer<PxAnswerNumberItem>(number, QString())->setDigit(7);
+
+    auto *text = addQuestion<PxQuestionTextItem>(test, "Name a pet");
+    addAnswer<PxAnswerTextItem>(text, "cat");
+    addAnswer<PxAnswerTextItem>(text, "dog");
+
+    auto *yesNo = addQuestion<PxQuestionYesNoItem>(test, "Is it?");
+    addAnswer<PxAnswerYesNoItem>(yesNo, QString())->setLabel("Yes");
+    auto *no = addAnswer<PxAnswerYesNoItem>(yesNo, QString());
+    no->setLabel("No");
+    no->checked = true;
+
+    auto *essay = addQuestion<PxQuestionEssayItem>(test, "Write about it");
+    essay->setScore(4);
+    essay->setObjectPath(mediaRoot + "/noext");
+
+    addQuestion<PxQuestionSingleItem>(test, "No answers yet");
+    return test;
+}
+
+void tst_PxTestXml::everyKindWritesAsTheFormatSays()
+{
+    QTemporaryDir dir;
+    PxTestItem *test = buildAllKinds(dir.path() + "/media");
+    const QString work = dir.path() + "/work";
+    QVERIFY(QDir().mkpath(work));
+    QVERIFY(PxTestXmlWriter::write(test, work + "/test.xml"));
+    PxTestXmlReader::deleteTest(test);
+
+    QFile file(work + "/test.xml");
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QVERIFY(bytes.startsWith("<!DOCTYPE PlurexProject>"));
+    QVERIFY(!bytes.contains("<?xml"));
+    QCOMPARE(tree(parse(work + "/test.xml")), tree(parse(kData + "/all_kinds/expected.xml")));
+
+    QStringList files = QDir(work).entryList(QDir::Files);
+    QCOMPARE(files.size(), 4);
+    QVERIFY(files.contains("pic.png") && files.contains("noext") && files.contains("test.xml"));
+    files.removeAll("pic.png");
+    files.removeAll("noext");
+    files.removeAll("test.xml");
+    QVERIFY2(QRegularExpression("^[0-9a-f]{32}\\.png$").match(files.first()).hasMatch(), qPrintable(files.first()));
+    QFile second(work + "/" + files.first());
+    QVERIFY(second.open(QIODevice::ReadOnly));
+    QCOMPARE(second.readAll(), QByteArray("second picture"));
+}
+
+void tst_PxTestXml::writtenTestReadsBackEqual()
+{
+    QTemporaryDir dir;
+    PxTestItem *test = buildAllKinds(dir.path() + "/media");
+    const QString work = dir.path() + "/work";
+    QDir().mkpath(work);
+    QVERIFY(PxTestXmlWriter::write(test, work + "/test.xml"));
+    PxTestXmlReader::deleteTest(test);
+
+    PxTestItem *read = nullptr;
+    QCOMPARE(PxTestXmlReader::read(work, "/final", &read), PxTestXmlReader::Ok);
+    QCOMPARE(read->name, QStringLiteral("All & kinds"));
+    QCOMPARE(read->description, QStringLiteral("Fractions <basic> \"quoted\""));
+    QVERIFY(!read->questionary);
+    QVERIFY(read->isTimeLimited && read->shufling);
+    QCOMPARE(read->elapsedTime, 600);
+    QCOMPARE(int(read->accuracy), 75);
+    QCOMPARE(read->questions.size(), 7);
+    auto *single = qobject_cast<PxQuestionSingleItem *>(read->questions.at(0));
+    QVERIFY(single);
+    QCOMPARE(single->correctAnswer, 2);
+    QCOMPARE(single->picturePath, QStringLiteral("/final/pic.png"));
+    QVERIFY(single->answers.at(1)->checked && !single->answers.at(0)->checked);
+    QVERIFY(single->answers.at(1)->picturePath.startsWith("/final/"));
+    auto *multy = qobject_cast<PxQuestionMultyItem *>(read->questions.at(1));
+    QCOMPARE(multy->scoreList, QList<int>({ 3, 0, -2, 0 }));
+    QCOMPARE(multy->passingScore, -3);
+    QCOMPARE(qobject_cast<PxAnswerMultyItem *>(multy->answers.at(2))->scoreValue, -2);
+    auto *number = qobject_cast<PxQuestionNumberItem *>(read->questions.at(2));
+    QCOMPARE(number->correctList, QList<int>({ 7, 7 }));
+    QCOMPARE(qobject_cast<PxAnswerNumberItem *>(number->answers.at(0))->digit, 5);
+    auto *text = qobject_cast<PxQuestionTextItem *>(read->questions.at(3));
+    QCOMPARE(text->correctList, QStringList({ "cat", "dog", "" }));
+    auto *yesNo = qobject_cast<PxQuestionYesNoItem *>(read->questions.at(4));
+    QCOMPARE(yesNo->answers.at(1)->text, QStringLiteral("No"));
+    QVERIFY(yesNo->answers.at(1)->checked);
+    auto *essay = read->questions.at(5);
+    QCOMPARE(essay->type, 6);
+    QCOMPARE(essay->objectPath, QStringLiteral("/final/noext"));
+    QCOMPARE(essay->score, 4);
+
+    // Written again, the file is the same tree.
+    const QString again = dir.path() + "/again";
+    QDir().mkpath(again);
+    for (PxAbstractQuestion *q : read->questions) {
+        if (!q->picturePath.isEmpty())
+            q->setPicturePath(work + "/" + QFileInfo(q->picturePath).fileName());
+        if (!q->objectPath.isEmpty())
+            q->setObjectPath(work + "/" + QFileInfo(q->objectPath).fileName());
+        for (PxAbstractAnswer *a : q->answers) {
+            if (!a->picturePath.isEmpty())
+                a->setPicturePath(work + "/" + QFileInfo(a->picturePath).fileName());
+        }
+    }
+    QVERIFY(PxTestXmlWriter::write(read, again + "/test.xml"));
+    QStringList first = tree(parse(work + "/test.xml"));
+    QStringList second = tree(parse(again + "/test.xml"));
+    QCOMPARE(second, first);
+    PxTestXmlReader::deleteTest(read);
+}
+
+void tst_PxTestXml::sparseFileTakesTheDefaults()
+{
+    PxTestItem *test = nullptr;
+    QCOMPARE(PxTestXmlReader::read(kData + "/sparse", "/media", &test), PxTestXmlReader::Ok);
+    QCOMPARE(test->name, QStringLiteral("test"));
+    QCOMPARE(int(test->tries), 1);
+    QCOMPARE(int(test->accuracy), 1);
+    QVERIFY(test->shufling && test->isTimeLimited && test->questionary);
+    QCOMPARE(test->elapsedTime, 1);
+    QCOMPARE(test->endPointAddress, QStringLiteral("1"));
+    QCOMPARE(test->questions.size(), 7);
+
+    PxAbstractQuestion *first = test->questions.at(0);
+    QCOMPARE(first->score, 0);
+    QCOMPARE(first->passingScore, 0);
+    QCOMPARE(first->tries, qint16(1));
+    QVERIFY(first->rightNotification.isEmpty());
+    QVERIFY(first->answers.at(1)->checked);
+    QVERIFY(!first->answers.at(0)->checked && !first->answers.at(2)->checked);
+    // A name reaching out of the test's folder and a missing file are dropped.
+    QVERIFY(first->answers.at(1)->picturePath.isEmpty());
+    QVERIFY(first->answers.at(2)->picturePath.isEmpty());
+
+    for (PxAbstractAnswer *answer : test->questions.at(1)->answers)
+        QVERIFY(!answer->checked); // "02" is not "2"
+    auto *multy = qobject_cast<PxQuestionMultyItem *>(test->questions.at(2));
+    QCOMPARE(multy->scoreList, QList<int>({ 3, 0, 2, 0 }));
+    QCOMPARE(qobject_cast<PxAnswerMultyItem *>(multy->answers.at(1))->scoreValue, 0);
+    QCOMPARE(qobject_cast<PxQuestionNumberItem *>(test->questions.at(3))->correctList, QList<int>({ 7, 7 }));
+    QCOMPARE(qobject_cast<PxQuestionTextItem *>(test->questions.at(4))->correctList,
+             QStringList({ "cat", "", "dog" }));
+    PxAbstractQuestion *essay = test->questions.at(5);
+    QVERIFY(essay->answers.isEmpty());
+    QCOMPARE(essay->picturePath, QStringLiteral("/media/pic.png"));
+    PxAbstractQuestion *plain = test->questions.at(6);
+    QCOMPARE(plain->type, 9);
+    QVERIFY(!plain->shufling);
+    QCOMPARE(plain->answers.size(), 1);
+    PxTestXmlReader::deleteTest(test);
+}
+
+void tst_PxTestXml::malformedFiles_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("status");
+    QTest::newRow("no Project") << QByteArray("<Version_20130212><Other/></Version_20130212>")
+                                << int(PxTestXmlReader::UnknownObject);
+    QTest::newRow("no TestObjectRow") << QByteArray("<V><Project/></V>") << int(PxTestXmlReader::NotATest);
+    QTest::newRow("not xml") << QByteArray("<V><Project>") << int(PxTestXmlReader::Unreadable);
+    QTest::newRow("empty") << QByteArray() << int(PxTestXmlReader::Unreadable);
+}
+
+void tst_PxTestXml::malformedFiles()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(int, status);
+    QTemporaryDir dir;
+    QVERIFY(writeFile(dir.path() + "/test.xml", content));
+    PxTestItem *test = nullptr;
+    QCOMPARE(int(PxTestXmlReader::read(dir.path(), dir.path(), &test)), status);
+    QVERIFY(!test);
+}
+
+void tst_PxTestXml::targetName_data()
+{
+    QTest::addColumn<QString>("given");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("test.xml") << "/w/test.xml" << "/w/test.xml";
+    QTest::newRow("no suffix") << "/w/test" << "/w/test.xml";
+    QTest::newRow("dotted folder") << "/w.d/test" << "/w.d/test.xml";
+}
+
+void tst_PxTestXml::targetName()
+{
+    QFETCH(QString, given);
+    QFETCH(QString, written);
+    QCOMPARE(PxTestXmlWriter::targetName(given), written);
+}
+
+void tst_PxTestXml::suffixRule_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("saved");
+    QTest::newRow("none") << "/d/quiz" << "/d/quiz.pxf";
+    QTest::newRow("pxf") << "/d/quiz.pxf" << "/d/quiz.pxf";
+    QTest::newRow("capitals") << "/d/quiz.PXF" << "/d/quiz.PXF";
+    QTest::newRow("inner dot, pxf") << "/d/quiz.v2.pxf" << "/d/quiz.v2.pxf";
+    QTest::newRow("inner dot") << "/d/quiz.v2" << "/d/quiz.v2.pxf";
+    QTest::newRow("dotted folder") << "/d.x/quiz" << "/d.x/quiz.pxf";
+}
+
+void tst_PxTestXml::suffixRule()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, saved);
+    const QString extension = PxQuizsmithFiles::filterExtension(QStringLiteral("Plurex Document (*.pxf)"));
+    QCOMPARE(extension, QStringLiteral("pxf"));
+    QCOMPARE(PxQuizsmithFiles::withExtension(name, extension), saved);
+}
+
+void tst_PxTestXml::unwritableTargetFails()
+{
+    PxTestItem test;
+    QVERIFY(!PxTestXmlWriter::write(&test, "/nonexistent-folder/sub/test.xml"));
+    QVERIFY(!PxTestXmlWriter::write(&test, QString()));
+}
+
+QTEST_MAIN(tst_PxTestXml)
+#include "tst_pxtestxml.moc"

@@ -1,0 +1,129 @@
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLabel>
+#include <QProcess>
+#include <QSettings>
+#include <QtTest>
+
+#include "pxmodaldriver.h"
+#include "pxquizsmith3000mainwnd.h"
+#include "pxquizsmithlog.h"
+#include "pxquizsmithprogram.h"
+#include "pxtestworkdir.h"
+#include "pxutils.h"
+#include "quizsmithtesthelpers.h"
+
+namespace {
+const QString kProduct = QStringLiteral("PlurexProQuizsmith");
+
+QString readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+}
+
+class tst_QuizsmithProgram : public QObject
+{
+    Q_OBJECT
+private slots:
+    void startWritesBannerLogAndSettings_data();
+    void startWritesBannerLogAndSettings();
+    void languageChoiceRestartsInRussian();
+    void storedLanguageIsKept();
+};
+
+void tst_QuizsmithProgram::startWritesBannerLogAndSettings_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("language");
+    QTest::newRow("english system") << "C.UTF-8" << "en";
+    QTest::newRow("russian system") << "ru_RU.UTF-8" << "ru";
+}
+
+// The program itself, started headless in a folder of its own.
+void tst_QuizsmithProgram::startWritesBannerLogAndSettings()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, language);
+    QTemporaryDir home;
+    PxTestWorkDir work;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", home.path() + "/home");
+    env.insert("XDG_DATA_HOME", home.path() + "/data");
+    env.insert("XDG_CONFIG_HOME", home.path() + "/config");
+    env.insert("LC_ALL", locale);
+    env.insert("LANG", locale);
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.setWorkingDirectory(work.path());
+    program.start(QStringLiteral(PX_BINARY_DIR) + "/bin/PlurexProQuizsmith", QStringList());
+    QVERIFY(program.waitForStarted());
+
+    const QString log = home.path() + "/data/" + kProduct + "/logs/"
+            + PxQuizsmithLog::logFileNameFor(QDate::currentDate());
+    // The window has been built once its recent lists were filled.
+    QTRY_VERIFY_WITH_TIMEOUT(readAll(log).contains("finish CREATE"), 20000);
+    program.kill();
+    program.waitForFinished();
+
+    const QStringList lines = readAll(log).split('\n');
+    QCOMPARE(lines.at(0), QString());
+    QVERIFY(lines.at(1).startsWith("-------- Program starting at "));
+    QVERIFY(lines.at(1).contains("  OS_LINUX    ver. = " + PxQuizsmithLog::buildDate() + " --------"));
+    QVERIFY(QRegularExpression("\\n\\d\\d:\\d\\d:\\d\\d:\\d{3} Debug:start CREATE\\n").match(readAll(log)).hasMatch());
+
+    QSettings settings(home.path() + "/config/" + kProduct + "/App.conf", QSettings::IniFormat);
+    QCOMPARE(settings.value("UserInfo/Version").toString(), PxQuizsmithLog::buildDate());
+    QCOMPARE(settings.value("UserInfo/Language").toString(), language);
+}
+
+// Choosing Russian on the welcome page and agreeing to restart ends the event
+// loop with 2; the next pass comes up in Russian, with no second banner.
+void tst_QuizsmithProgram::languageChoiceRestartsInRussian()
+{
+    PxTestWorkDir work;
+    PxUtils::setLehguageToGlobalSettings("en", PxUtils::Quizsmith);
+    PxModalDriver driver;
+    QStringList captions;
+    const int code = PxQuizsmithProgram::runLoop(kProduct, "20260101",
+                                                 [&](PxQuizsmith3000MainWnd *window, int pass) {
+        captions << window->findChild<QLabel *>("label_4")->text();
+        if (pass > 0) {
+            QuizsmithTest::shoot(window, "welcome_russian");
+            QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+            return;
+        }
+        driver.onDialog("PxLangsDlg", [&driver](QWidget *dialog) {
+            auto *combo = dialog->findChild<QComboBox *>("comboBox");
+            QCOMPARE(combo->itemText(0), QStringLiteral("English"));
+            combo->setCurrentIndex(combo->findText(QStringLiteral("Русский")));
+            QuizsmithTest::shoot(dialog, "PxLangsDlg");
+            driver.onDialog("PxAcceptDlg", [&driver](QWidget *restart) {
+                driver.onDialog("PxAcceptDlg", [](QWidget *close) {
+                    PxModalDriver::findButton(close, "okBtn")->click();
+                });
+                PxModalDriver::findButton(restart, "okBtn")->click();
+            });
+            PxModalDriver::findButton(dialog, "okBtn")->click();
+        });
+        QTimer::singleShot(0, window, [window] {
+            QMetaObject::invokeMethod(window, "onWelcomeLinkClicked", Q_ARG(int, 3), Q_ARG(QString, QString()));
+        });
+    });
+    QCOMPARE(code, 0);
+    QCOMPARE(captions, QStringList({ "Question list", "Список вопросов" }));
+    QCOMPARE(PxUtils::getLehguageFromGlobalSettings(PxUtils::Quizsmith), QStringLiteral("ru"));
+}
+
+void tst_QuizsmithProgram::storedLanguageIsKept()
+{
+    PxUtils::setLehguageToGlobalSettings("en", PxUtils::Quizsmith);
+    QCOMPARE(PxQuizsmithProgram::chooseLanguage(), QStringLiteral("en"));
+    PxUtils::setLehguageToGlobalSettings(QString(), PxUtils::Quizsmith);
+    QCOMPARE(PxQuizsmithProgram::chooseLanguage(), QStringLiteral("en")); // C locale
+}
+
+QTEST_MAIN(tst_QuizsmithProgram)
+#include "tst_quizsmithprogram.moc"
