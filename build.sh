@@ -19,7 +19,8 @@ PACKAGES=(
     libqwtmathml-qt5-dev
     libzip-dev zlib1g-dev
     fonts-liberation
-    python3 python3-docx unzip zip libxml2-utils xvfb xauth locales nodejs time
+    python3 python3-docx unzip zip libxml2-utils xvfb xauth locales nodejs npm time
+    chromium
 )
 
 as_root() {
@@ -35,6 +36,15 @@ install_missing() {
     echo "Installing: ${missing[*]}"
     as_root apt-get update -q
     as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+# The exported packages' browser tests drive Chromium through puppeteer-core,
+# with scorm-again as the learning-management side.
+install_browser_test_modules() {
+    local dir="$here/projectsmanager/formats/scorm/tests/browser"
+    [ -f "$dir/package.json" ] || return 0
+    [ -d "$dir/node_modules" ] && return 0
+    npm ci --prefix "$dir" --no-audit --no-fund
 }
 
 configure_and_build() {
@@ -96,7 +106,7 @@ run_program() {
 cmd="${1:-test}"
 [ $# -gt 0 ] && shift
 case "$cmd" in
-    test)  install_missing; configure_and_build; run_tests; run_sanitized_tests ;;
+    test)  install_missing; install_browser_test_modules; configure_and_build; run_tests; run_sanitized_tests ;;
     run)   install_missing; configure_and_build; run_program "$@" ;;
     build) install_missing; configure_and_build ;;
     deps)  install_missing ;;

@@ -22,7 +22,7 @@ quint16 s_port = kDefaultPort;
 
 QString dataLocation()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
 }
 
 // The service host of the edition; a missing setting is created with the

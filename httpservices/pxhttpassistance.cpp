@@ -171,10 +171,17 @@ qint16 PxHttpAssistance::sendRequest(const PxHttpRequestHeader &header, const QB
     return Success;
 }
 
-bool PxHttpAssistance::takeResponse(PxHttpResponseHeader &response)
+// The answer's head, logged; only a whole head with status 200 counts as accepted.
+qint16 PxHttpAssistance::takeAcceptedResponse(const QString *version)
 {
-    response = m_client->lastResponse();
-    return response.isValid();
+    const PxHttpResponseHeader response = m_client->lastResponse();
+    if (!response.isValid())
+        return BadAnswer;
+    if (version)
+        qDebug() << "#MUSTREMOVED# " << *version << " Http Response: " << response.toString();
+    else
+        qDebug() << "#MUSTREMOVED# Http Response: " << response.toString();
+    return response.statusCode() == 200 ? Success : BadAnswer;
 }
 
 qint16 PxHttpAssistance::checkForUpdate(QString version, PxUtils::ProductTypes edition,
@@ -194,12 +201,9 @@ qint16 PxHttpAssistance::checkForUpdate(QString version, PxUtils::ProductTypes e
     if (result != Success)
         return result;
 
-    PxHttpResponseHeader response;
-    if (!takeResponse(response))
-        return BadAnswer;
-    qDebug() << "#MUSTREMOVED# " << version << " Http Response: " << response.toString();
-    if (response.statusCode() != 200)
-        return BadAnswer;
+    result = takeAcceptedResponse(&version);
+    if (result != Success)
+        return result;
     const QByteArray answer = m_client->readAll();
     qDebug() << answer;
     QCoreApplication::processEvents(QEventLoop::AllEvents);
@@ -228,12 +232,9 @@ qint16 PxHttpAssistance::getUpdate(PxUtils::ProductTypes edition, PxUtils::OsTyp
     if (result != Success)
         return result;
 
-    PxHttpResponseHeader response;
-    if (!takeResponse(response))
-        return BadAnswer;
-    qDebug() << "#MUSTREMOVED# Http Response: " << response.toString();
-    if (response.statusCode() != 200)
-        return BadAnswer;
+    result = takeAcceptedResponse();
+    if (result != Success)
+        return result;
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     return Success;
 }
@@ -354,12 +355,9 @@ qint16 PxHttpAssistance::sendLogs(QString folder, QStringList &replies, quint16 
     result = sendRequest(header, body, nullptr, timeoutMs, cancel);
     if (result != Success)
         return result;
-    PxHttpResponseHeader response;
-    if (!takeResponse(response))
-        return BadAnswer;
-    qDebug() << "#MUSTREMOVED# Http Response: " << response.toString();
-    if (response.statusCode() != 200)
-        return BadAnswer;
+    result = takeAcceptedResponse();
+    if (result != Success)
+        return result;
 
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     const QByteArray answer = m_client->readAll();

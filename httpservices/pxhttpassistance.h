@@ -74,7 +74,7 @@ private:
     void clearFinished();
     qint16 sendRequest(const PxHttpRequestHeader &header, const QByteArray &body,
                        QIODevice *target, quint16 timeoutMs, bool &cancel);
-    bool takeResponse(PxHttpResponseHeader &response);
+    qint16 takeAcceptedResponse(const QString *version = nullptr);
     QStringList listLogFiles(const QString &folder) const;
     bool appendLogPart(QByteArray &body, const QString &folder, const QString &fileName);
     void deleteLogs(const QStringList &paths);

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QtTest>
 
 #include "pxapplicationstart.h"
@@ -37,6 +38,7 @@ private slots:
     void initTestCase();
     void init();
     void cleanup();
+    void logsLiveInTheEditionDataFolder();
     void noHostContactsNobody();
     void refusedHostContactsNobody_data();
     void refusedHostContactsNobody();
@@ -109,6 +111,15 @@ bool tst_PxApplicationStart::run()
 {
     return PxApplicationStart::prepareApplicationRun(kEdition, PxUtils::Linux,
                                                      QStringLiteral("20140124"));
+}
+
+void tst_PxApplicationStart::logsLiveInTheEditionDataFolder()
+{
+    // The programs write their daily logs into the edition's per-user data
+    // folder; the upload must look in the very same place.
+    QCOMPARE(PxApplicationStart::logsFolder(PxUtils::Quizsmith),
+             QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+                 + QStringLiteral("/PlurexProQuizsmith/logs"));
 }
 
 void tst_PxApplicationStart::noHostContactsNobody()
