@@ -44,7 +44,8 @@ install_browser_test_modules() {
     local dir="$here/projectsmanager/formats/scorm/tests/browser"
     [ -f "$dir/package.json" ] || return 0
     [ -d "$dir/node_modules" ] && return 0
-    npm ci --prefix "$dir" --no-audit --no-fund
+    npm ci --prefix "$dir" --no-audit --no-fund \
+        || echo "warning: the browser-test modules could not be installed; those tests will be skipped"
 }
 
 configure_and_build() {

@@ -15,9 +15,19 @@ const fs = require("fs");
 const http = require("http");
 const os = require("os");
 const path = require("path");
-const puppeteer = require("puppeteer-core");
 
 const SKIP = 77;
+
+// The browser modules come from the npm registry at build time; a machine that
+// could not fetch them skips this test rather than fail it.
+let puppeteer;
+try {
+    puppeteer = require("puppeteer-core");
+    require.resolve("scorm-again");
+} catch (e) {
+    console.log("SKIP: the browser-test modules are not installed (npm ci in " + __dirname + "): " + e.message);
+    process.exit(SKIP);
+}
 const TIMEOUT = 45000;
 const CHROMIUM = process.env.PX_CHROMIUM || "/usr/bin/chromium";
 const RUNTIME = path.join(__dirname, "node_modules", "scorm-again", "dist", "scorm-again.js");
