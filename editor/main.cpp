@@ -36,7 +36,11 @@ QStringList filesIn(const QString &folder)
 
 void installPanels(PxPlurexMainForm *window)
 {
-    const QStringList panelFiles = filesIn(QStringLiteral("./panels"));
+    // The panel files ship with the skin; a "panels" folder beside it is read
+    // when the skin carries none.
+    QStringList panelFiles = filesIn(QStringLiteral("./skins/panels"));
+    if (panelFiles.isEmpty())
+        panelFiles = filesIn(QStringLiteral("./panels"));
     if (panelFiles.isEmpty())
         return;
     auto *manager = new PxToolPanelManager(nullptr);

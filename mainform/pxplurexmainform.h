@@ -81,6 +81,18 @@ public:
     // True when the id has a handler in the command table.
     bool isCommandHandled(int id) const;
 
+    // File types of opening, judged by the last suffix of the name without
+    // regard to case: a PxProjectsManager file type, or one of these.
+    enum LocalLoadKind { LoadUnknown = -1, LoadRtfRefused = -2 };
+    static int loadKindOfPath(const QString &path);
+    // What save as writes for a file name and the chosen filter text.
+    enum SaveKind { SaveUnsupported, SaveNative, SavePlainText, SaveScorm12, SaveScorm2004, SaveHtml5 };
+    static SaveKind saveKindOf(const QString &fileName, const QString &filter);
+    // The name with the filter's extension appended unless it already ends in it.
+    static QString saveFileNameFor(const QString &fileName, const QString &filter);
+    // The recent-files record of a local document.
+    static QString localHistoryRecord(const QString &path);
+
     QString loadFormats;
     QString saveFormats;
     double resolutionCoefficient = 1.0;
@@ -161,6 +173,12 @@ private:
     void showMessage(const QString &text);
     int askAccept(const QString &caption, const QString &text, bool withCancel);
     bool askToSaveDocuments();
+    void centreOnScreen(QWidget *dialog) const;
+    void addDefaultScenario(PxGraphicsPageItem *page);
+    short openLocalFile(const QString &path, PxDocument *openCopy);
+    PxDocument *loadLocalFile(const QString &path, int kind, short &error);
+    void replaceOpenCopy(PxDocument *openCopy, const QString &path);
+    int writeDocument(PxDocument *doc, const QString &path, SaveKind kind);
 
     // Commands of the table.
     void cmdNewPage();

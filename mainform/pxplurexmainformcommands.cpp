@@ -103,9 +103,7 @@ void PxPlurexMainForm::cmdOpenDocument()
     PxOpenSaveFileDlg dlg(this);
     dlg.setCurDir(QFileInfo(lastPath).isDir() ? lastPath : QString());
     dlg.setStyleSheet(styleManager->style());
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    dlg.move((screen.left() + screen.right()) / 2 - (dlg.width() - 1) / 2,
-             (screen.top() + screen.bottom()) / 2 - (dlg.height() - 1) / 2);
+    centreOnScreen(&dlg);
     const QString path = dlg.getFileName(loadFormats);
     if (path.isEmpty() || !QFileInfo::exists(path))
         return;
@@ -179,55 +177,12 @@ void PxPlurexMainForm::cmdUndo()
     projectsManager->unDo();
 }
 
-// ---- Document operations ---------------------------------------------------
-
-PxDocument *PxPlurexMainForm::createDocumentInteractive()
-{
-    qDebug() << "Creating a document interactively is not available in this build yet";
-    return nullptr;
-}
-
-PxGraphicsPageItem *PxPlurexMainForm::createPageInteractive(PxArchElement *parent)
-{
-    if (parent)
-        qDebug() << "Creating a page interactively is not available in this build yet";
-    return nullptr;
-}
-
-short PxPlurexMainForm::loadDocumentLocal(QString path)
-{
-    qDebug() << "Opening" << path << "is not available in this build yet";
-    return -20;
-}
+// ---- Classroom server documents ---------------------------------------------
 
 short PxPlurexMainForm::loadDocumentRemote(PxServerProperty, QString name)
 {
     qDebug() << "Opening" << name << "from a server is not available in this build yet";
     return -99;
-}
-
-short PxPlurexMainForm::save()
-{
-    if (!projectsManager)
-        return -1;
-    PxDocument *doc = projectsManager->currentDocument();
-    if (!doc)
-        return -20;
-    if (doc->fileName().isEmpty() || doc->destination() == PxDocument::NewDocument)
-        return saveToLocal();
-    if (doc->destination() == PxDocument::LocalDocument)
-        return short(projectsManager->saveDocument(doc, doc->fileName(), PxProjectsManager::NativeFile, false));
-    qDebug() << "Saving to a classroom server is not available in this build yet";
-    return -20;
-}
-
-short PxPlurexMainForm::saveToLocal()
-{
-    if (!projectsManager || !projectsManager->currentDocument())
-        return -15;
-    // Never reports success: a caller closing the document must not lose it.
-    qDebug() << "Save as is not available in this build yet";
-    return -20;
 }
 
 short PxPlurexMainForm::saveToRemote()
@@ -236,25 +191,8 @@ short PxPlurexMainForm::saveToRemote()
     return -15;
 }
 
-void PxPlurexMainForm::onDocumentLoaded(PxDocument *doc)
-{
-    qDebug() << "INS - 1";
-    if (!doc)
-        return;
-    qDebug() << "INS - 2";
-    if (PxArchElement *first = doc->firstLogicChildElement()) {
-        qDebug() << "INS - 3";
-        first->setCurrent();
-    }
-}
-
 void PxPlurexMainForm::onTestResult(QGraphicsItem *, bool)
 {
-}
-
-void PxPlurexMainForm::onLocalDocumentFileChanged(QString docName)
-{
-    qDebug() << "Reloading" << docName << "after an outside change is not available in this build yet";
 }
 
 void PxPlurexMainForm::onFromServerDocumentChanged(PxTcpClient *, QString name)

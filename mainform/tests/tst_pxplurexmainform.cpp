@@ -577,13 +577,13 @@ void tst_PxPlurexMainForm::closingStopsOnFailedSave()
     QCOMPARE(m_form->projectsManager->currentElement(), static_cast<PxArchElement *>(before));
     QCOMPARE(m_form->projectsManager->documentsCount(), 2);
 
-    // A new document that was never saved cannot be saved here either: the
-    // close stops rather than lose it.
+    // A new document whose save dialog is cancelled stops the close rather
+    // than lose it.
     second->setDestination(PxDocument::NewDocument);
     DialogScript again({{QStringLiteral("PxAcceptDlg"), QStringLiteral("okBtn")},
                         {QStringLiteral("PxAcceptDlg"), QStringLiteral("noBtn")},
                         {QStringLiteral("PxAcceptDlg"), QStringLiteral("okBtn")},
-                        {QStringLiteral("PxQuestionDlg"), QStringLiteral("pushButton")}});
+                        {QStringLiteral("PxOpenSaveFileDlg"), QStringLiteral("pushButton")}});
     QCloseEvent secondEvent;
     m_form->closeEvent(&secondEvent);
     QVERIFY(again.done());
