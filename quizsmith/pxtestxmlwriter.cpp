@@ -72,7 +72,7 @@ bool PxTestXmlWriter::write(const PxTestItem *test, const QString &fileName)
     if (!file.open(QIODevice::WriteOnly))
         return false;
     const QByteArray bytes = doc.toString(1).toUtf8();
-    if (file.write(bytes) != bytes.size() || !file.commit())
+    if (file.write(bytes) != bytes.size() || !file.flush() || !file.commit())
         return false;
     qDebug() << "file ok";
     qDebug() << "taddam!!! " << fileName;

@@ -238,7 +238,7 @@ short PxPxfPlugin::writeDocumentXml(const QString &folder, const QDomDocument &d
     if (!file.open(QIODevice::WriteOnly))
         return XmlFailed;
     const QByteArray text = dom.toString(1).toUtf8();
-    if (file.write(text) != text.size()) {
+    if (file.write(text) != text.size() || !file.flush()) {
         file.cancelWriting();
         return XmlFailed;
     }

@@ -131,7 +131,9 @@ bool ZipArchiveWriter::commit()
     end.centralOffset = unsigned(m_offset);
     if (m_offset + (unsigned long long)m_central.count > kMaxOffset)
         m_ok = false;
-    if (!put(m_central.data, m_central.count) || !put(&end, sizeof end))
+    // A full disk may show only when the last buffered bytes go out: the
+    // flush is checked before the archive may replace an older one.
+    if (!put(m_central.data, m_central.count) || !put(&end, sizeof end) || !m_file.flush())
         return false;
     return m_file.commit();
 }

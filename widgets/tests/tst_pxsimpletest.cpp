@@ -20,6 +20,7 @@
 #include "pxmodaldriver.h"
 #include "pxscenariotestdlg.h"
 #include "pxsimpletestfile.h"
+#include "pxsmalldisk.h"
 #include "pxtestplayerdlg.h"
 #include "pxtestplayerquestionwidget.h"
 #include "pxtestplayerwidget.h"
@@ -173,6 +174,7 @@ private slots:
     void initTestCase();
     void writtenFileMatchesTheFormat();
     void writtenFilePassesXmllint();
+    void fullDiskKeepsOldFile();
     void roundTripKeepsEveryField_data();
     void roundTripKeepsEveryField();
     void readerDefaults();
@@ -211,6 +213,22 @@ void tst_PxSimpleTest::initTestCase()
 {
     QVERIFY(m_work.isValid());
     QVERIFY(m_tmp.isValid());
+}
+
+void tst_PxSimpleTest::fullDiskKeepsOldFile()
+{
+    const QString folder = m_tmp.filePath("small");
+    QVERIFY(QDir().mkpath(folder));
+    const PxSmallDisk disk(folder, 64);
+    if (!disk.isMounted())
+        QSKIP("a small file system needs root and mount");
+    const QString file = folder + "/kept.xml";
+    QVERIFY(PxSimpleTestFile::write(sampleTest(), file));
+    const QByteArray before = readAll(file);
+    QVERIFY(PxSmallDisk::fill(folder + "/filler"));
+    // The whole file fits in the save file's buffer: only its flush meets the full disk.
+    QVERIFY(!PxSimpleTestFile::write(sampleTest(), file));
+    QCOMPARE(readAll(file), before);
 }
 
 void tst_PxSimpleTest::writtenFileMatchesTheFormat()

@@ -94,7 +94,7 @@ bool PxGraphicsSvgItem::writePicture(const QString &target) const
     QSaveFile file(target);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    if (file.write(m_svgData) != m_svgData.size()) {
+    if (file.write(m_svgData) != m_svgData.size() || !file.flush()) {
         file.cancelWriting();
         return false;
     }
