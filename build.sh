@@ -19,9 +19,14 @@ PACKAGES=(
     libqwtmathml-qt5-dev
     libzip-dev zlib1g-dev
     fonts-liberation
-    python3 python3-docx unzip zip libxml2-utils xvfb xauth locales nodejs npm time
-    chromium
+    python3 python3-docx unzip zip libxml2-utils xvfb xauth locales time
 )
+
+# The packages' browser test needs these commands. A machine may already have
+# them from elsewhere (Node.js from its own repository brings its own npm, which
+# Debian's npm package conflicts with), so they are looked for as commands, and
+# a failure to install them only skips that test.
+BROWSER_TEST_COMMANDS=(node:nodejs npm:npm chromium:chromium)
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
@@ -38,12 +43,26 @@ install_missing() {
     as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
+install_browser_test_commands() {
+    local missing=() entry
+    for entry in "${BROWSER_TEST_COMMANDS[@]}"; do
+        command -v "${entry%%:*}" >/dev/null 2>&1 || missing+=("${entry#*:}")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "Installing for the browser test: ${missing[*]}"
+    { as_root apt-get update -q \
+        && as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"; } \
+        || echo "warning: ${missing[*]} could not be installed; the packages' browser test will be skipped"
+}
+
 # The exported packages' browser tests drive Chromium through puppeteer-core,
 # with scorm-again as the learning-management side.
 install_browser_test_modules() {
     local dir="$here/projectsmanager/formats/scorm/tests/browser"
     [ -f "$dir/package.json" ] || return 0
+    install_browser_test_commands
     [ -d "$dir/node_modules" ] && return 0
+    command -v npm >/dev/null 2>&1 || return 0
     npm ci --prefix "$dir" --no-audit --no-fund \
         || echo "warning: the browser-test modules could not be installed; those tests will be skipped"
 }
