@@ -195,6 +195,18 @@ private:
     void cmdUndo();
     void cmdNotAvailable();
 
+    // ---- Inserting page items and editing the selected item -----------------
+    void registerItemCommands();
+
+    // ---- Text formatting and hyperlinks -------------------------------------
+    void registerTextCommands();
+
+    // ---- Zoom, slide properties, scenarios, theme, language, about, tests ---
+    void registerViewCommands();
+
+    // ---- Templates and documents on classroom servers -----------------------
+    void registerSharingCommands();
+
     QVector<Command> m_commands;
     int m_runningCommand = -1;
 };

@@ -44,6 +44,10 @@ void PxPlurexMainForm::buildCommandTable()
     m_commands[113] = &PxPlurexMainForm::cmdSave;
     m_commands[120] = &PxPlurexMainForm::cmdInterfaceMode;
     m_commands[135] = &PxPlurexMainForm::cmdUndo;
+    registerItemCommands();
+    registerTextCommands();
+    registerViewCommands();
+    registerSharingCommands();
 }
 
 bool PxPlurexMainForm::isCommandHandled(int id) const
@@ -144,14 +148,6 @@ void PxPlurexMainForm::cmdNewDocument()
     qDebug() << "Need to remove page created";
 }
 
-void PxPlurexMainForm::cmdOpenFromServer()
-{
-    if (!clientsManager)
-        return;
-    // The server list dialog is not part of this build yet.
-    qDebug() << "Command" << m_runningCommand << "is not available in this build yet";
-}
-
 void PxPlurexMainForm::cmdPrevElement()
 {
     onPrevElementClick();
@@ -175,33 +171,4 @@ void PxPlurexMainForm::cmdInterfaceMode()
 void PxPlurexMainForm::cmdUndo()
 {
     projectsManager->unDo();
-}
-
-// ---- Classroom server documents ---------------------------------------------
-
-short PxPlurexMainForm::loadDocumentRemote(PxServerProperty, QString name)
-{
-    qDebug() << "Opening" << name << "from a server is not available in this build yet";
-    return -99;
-}
-
-short PxPlurexMainForm::saveToRemote()
-{
-    qDebug() << "Saving to a classroom server is not available in this build yet";
-    return -15;
-}
-
-void PxPlurexMainForm::onTestResult(QGraphicsItem *, bool)
-{
-}
-
-void PxPlurexMainForm::onFromServerDocumentChanged(PxTcpClient *, QString name)
-{
-    qDebug() << "Reloading" << name << "from its server is not available in this build yet";
-}
-
-void PxPlurexMainForm::onGraphicsItemButtonClick(QGraphicsItem *item, char)
-{
-    if (item)
-        qDebug() << "Playing a page's test is not available in this build yet";
 }
