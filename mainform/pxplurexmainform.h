@@ -200,6 +200,29 @@ private:
 
     // ---- Text formatting and hyperlinks -------------------------------------
     void registerTextCommands();
+    // The selected item when it is a text item, else null.
+    class PxGtaphicsTextItem *selectedTextItem() const;
+    void alignSelectedText(Qt::Alignment alignment);
+    // The remembered-folder file dialog for a plain-text file; empty when none was chosen.
+    QString textFileToInsert();
+    // Asks for a link address starting from preset ("http://" when empty); true for a
+    // non-empty, valid address.
+    bool askHyperlinkAddress(const QString &preset, QString *url);
+    void cmdTextFont();
+    void cmdTextColour();
+    void cmdInsertTextFile();
+    void cmdAlignLeft();
+    void cmdAlignCentre();
+    void cmdAlignRight();
+    void cmdBold();
+    void cmdItalic();
+    void cmdPlainText();
+    void cmdStrikeOut();
+    void cmdUnderline();
+    void cmdAddHyperlink();
+    void cmdEditHyperlink();
+    void cmdRemoveHyperlink();
+    void cmdEditText();
 
     // ---- Zoom, slide properties, scenarios, theme, language, about, tests ---
     void registerViewCommands();
