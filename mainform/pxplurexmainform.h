@@ -197,6 +197,35 @@ private:
 
     // ---- Inserting page items and editing the selected item -----------------
     void registerItemCommands();
+    // How a command's file dialog is shown.
+    enum ItemFileOption { FromLastPath = 1, CentredDialog = 2, WithPreview = 4 };
+    QString askItemFile(const QString &filter, int options, QString *chosenFilter = nullptr);
+    void rememberItemFolder(const QString &path, bool store);
+    // The typed web address when the dialog was accepted and it is an http(s)
+    // address; empty otherwise.
+    QString askWebAddress();
+    PxGraphicsPageItem *pageForNewItem();
+    void selectNewItem(QGraphicsItem *item);
+    void hideContextOf(QGraphicsItem *item);
+    void removeSelectedItem(QGraphicsItem *item);
+
+    void cmdAddText();
+    void cmdAddPicture();
+    void cmdAddAudio();
+    void cmdAddTable();
+    void cmdAddFormula();
+    void cmdAddWebPage();
+    void cmdAddOnlineVideo();
+    void cmdAddFlash();
+    void cmdAddTestLauncher();
+    void cmdDeleteItems();
+    void cmdReplacePicture();
+    void cmdReplaceAudio();
+    void cmdReplaceTest();
+    void cmdEditFormula();
+    void cmdChangeWebAddress();
+    void cmdChangeVideoAddress();
+    void cmdObjectProperties();
 
     // ---- Text formatting and hyperlinks -------------------------------------
     void registerTextCommands();
