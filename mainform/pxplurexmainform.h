@@ -255,6 +255,28 @@ private:
 
     // ---- Zoom, slide properties, scenarios, theme, language, about, tests ---
     void registerViewCommands();
+    void cmdZoomIn();
+    void cmdZoomOut();
+    // One step is a tenth: +1 zooms in, -1 zooms out.
+    void zoomBy(int tenths);
+    void cmdSlideProperties();
+    void cmdScenario();
+    void cmdColourTheme();
+    void cmdServerList();
+    void cmdAbout();
+    void cmdLanguage();
+
+public:
+    // The languages offered for translation file names, in their order, with
+    // the entry of the current code preselected (the last such entry).
+    struct LanguageChoices {
+        QStringList names;
+        QStringList codes;
+        int selected = 0;
+    };
+    static LanguageChoices languageChoices(const QStringList &fileNames, const QString &currentCode);
+
+private:
 
     // ---- Templates and documents on classroom servers -----------------------
     void registerSharingCommands();
