@@ -1,7 +1,7 @@
-#include "pxpxfidentifiers.h"
+#include "formats/pxpxfidentifiers.h"
 
 #include <QSet>
-#include "pxprojectsmanager.h"
+#include "model/pxprojectsmanager.h"
 
 void PxPxfIdentifiers::renewTaken(QDomElement &content, PxProjectsManager *manager, const QString &oldDocumentId,
                                   const QString &newDocumentId)

@@ -4,14 +4,13 @@
 #include <QHash>
 #include <QString>
 #include <QVector>
-#include "pxprojectsmanagerlib_export.h"
 
 class PxProjectsManager;
 
 // Keeps identifiers unique across open documents when a document tree is read: a page
 // whose identifier is already open, or repeats one earlier in the same tree, gets a fresh
 // one, and the scenario actions of the tree that target it follow.
-class PXPROJECTSMANAGERLIB_EXPORT PxPxfIdentifiers
+class PxPxfIdentifiers
 {
 public:
     // Rewrites the "uniqueId" of "Page" elements and the "archElementId" of "action"

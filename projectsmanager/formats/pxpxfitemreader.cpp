@@ -1,22 +1,24 @@
-#include "pxpxfitemreader.h"
+#include "formats/pxpxfitemreader.h"
 
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
 #include <QGraphicsEffect>
 #include <QGraphicsItem>
-#include "pxbase64text.h"
-#include "pxdocument.h"
-#include "pxgraphicsaudioplayitem.h"
-#include "pxgraphicsformulaitem.h"
-#include "pxgraphicspixmapitem.h"
-#include "pxgraphicssvgitem.h"
-#include "pxgraphicstablecellitem.h"
-#include "pxgraphicstableitem.h"
-#include "pxgraphicstestitem.h"
-#include "pxgraphicswebitem.h"
-#include "pxgtaphicstextitem.h"
-#include "pxprojectsmanager.h"
+#include "items/audio/pxgraphicsaudioplayitem.h"
+#include "items/formula/pxgraphicsformulaitem.h"
+#include "items/pixmap/pxgraphicspixmapitem.h"
+#include "items/svg/pxgraphicssvgitem.h"
+#include "items/table/pxgraphicstablecellitem.h"
+#include "items/table/pxgraphicstableitem.h"
+#include "items/testlauncher/pxgraphicstestitem.h"
+#include "items/text/pxbase64text.h"
+#include "items/text/pxgtaphicstextitem.h"
+#include "items/web/pxgraphicswebitem.h"
+#include "items/web/pxwebitemcontent.h"
+#include "model/pxdocument.h"
+#include "model/pxprojectslog.h"
+#include "model/pxprojectsmanager.h"
 
 PxPxfItemReader::PxPxfItemReader(PxProjectsManager *manager)
     : m_manager(manager)
@@ -119,7 +121,7 @@ QString PxPxfItemReader::resourceFile(const QString &resourceFolder, const QStri
             return QString();
     }
     if (!QFile::copy(resourceFolder + "/" + bareFileName(stored), folder + "/" + name))
-        qDebug() << "Resource file not copied:" << stored;
+        qCDebug(pxProjects) << "Resource file not copied:" << stored;
     return folder + "/" + name;
 }
 
@@ -134,7 +136,7 @@ QGraphicsItem *PxPxfItemReader::readTextItem(const QString &, const QDomElement 
 {
     const PxItemElement::Values v = values(element);
     QGraphicsEffect *effect = PxItemElement::readEffect(element);
-    qDebug() << "Text Item Load position: " << v.x << v.y;
+    qCDebug(pxProjects) << "Text Item Load position: " << v.x << v.y;
     PxGtaphicsTextItem *item = m_manager->createTextItem(parent, QString(), position(v), QSizeF(v.width, v.height));
     applyCommon(item, v, effect);
     return item;
@@ -145,23 +147,15 @@ QGraphicsItem *PxPxfItemReader::readWebItem(const QString &folder, const QDomEle
 {
     // Positions are read with their fractions, as the item wrote them.
     const PxItemElement::Values v = values(element);
-    QGraphicsEffect *effect = PxItemElement::readEffect(element);
     const QString tag = element.tagName();
     const QString url = element.attribute(QStringLiteral("url"));
-    const bool page = tag == QLatin1String("WebObject");
-    PxGraphicsWebItem *item = m_manager->createWebItem(parent, page ? url : QString(), position(v),
-                                                       QSizeF(v.width, v.height), QString());
-    applyCommon(item, v, nullptr);
-    if (tag == QLatin1String("WebFlashObject")) {
-        item->setResourceFile(resourceFile(folder, v.fileName));
-        item->contentKind = PxGraphicsWebItem::FlashFile;
-    } else if (!page) {
-        item->contentKind = PxGraphicsWebItem::OnlineVideo;
-        item->mediaUrl = url;
-        item->setHtml(PxGraphicsWebItem::mediaHtml(url));
-    }
-    if (effect)
-        item->setGraphicsEffect(effect);
+    PxWebItemContent content = PxWebItemContent::page(url);
+    if (tag == QLatin1String("WebFlashObject"))
+        content = PxWebItemContent::flashFile(resourceFile(folder, v.fileName));
+    else if (tag != QLatin1String("WebObject"))
+        content = PxWebItemContent::onlineVideo(url);
+    PxGraphicsWebItem *item = content.create(m_manager, parent, position(v), QSizeF(v.width, v.height));
+    applyCommon(item, v, PxItemElement::readEffect(element));
     return item;
 }
 

@@ -4,8 +4,7 @@
 #include <QHash>
 #include <QPointF>
 #include <QString>
-#include "pxitemelement.h"
-#include "pxprojectsmanagerlib_export.h"
+#include "items/pxitemelement.h"
 
 class QGraphicsEffect;
 class QGraphicsItem;
@@ -17,7 +16,7 @@ class PxProjectsManager;
 
 // The page-item steps of the document tree reader: each item element becomes an item
 // made through the projects manager's factory, with the attributes set by the reader.
-class PXPROJECTSMANAGERLIB_EXPORT PxPxfItemReader
+class PxPxfItemReader
 {
 public:
     explicit PxPxfItemReader(PxProjectsManager *manager);

@@ -1,17 +1,19 @@
-#include "pxpxfplugin.h"
+#include "formats/pxpxfplugin.h"
 
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
-#include "pxdocument.h"
-#include "pxfolderhelpers.h"
-#include "pxgraphicspageitem.h"
-#include "pxpageelement.h"
-#include "pxprojectsmanager.h"
+#include "formats/pxpxfidentifiers.h"
+#include "model/pxdocument.h"
+#include "model/pxeventpump.h"
+#include "model/pxfolderhelpers.h"
+#include "model/pxgraphicspageitem.h"
+#include "model/pxpageelement.h"
+#include "model/pxprojectslog.h"
+#include "model/pxprojectsmanager.h"
 #include "pxprojectsziplib.h"
-#include "pxpxfidentifiers.h"
 #include "pxscenarioactionelement.h"
 #include "pxscenarioeventelement.h"
 
@@ -22,17 +24,7 @@ const char DocumentXml[] = "document.xml";
 // How long reading a tree goes on without letting the event loop run.
 const qint64 ReadingPumpPeriodMs = 15;
 
-void pumpEvents()
-{
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-}
 
-void removeWorkFolder(const QString &path)
-{
-    QDir dir(path);
-    if (dir.exists())
-        removeFolder(dir);
-}
 
 bool flagValue(const QDomElement &element, const QString &name)
 {
@@ -62,7 +54,7 @@ bool PxPxfPlugin::unpackToWork(const QString &file, const char *operation)
     QDir().mkpath(work);
     const qint16 code = PxProjectsZipLib::unZip(file, work);
     if (code != PxProjectsZipLib::ZipOk) {
-        qDebug() << "ZIP ERROR " << code << operation;
+        qCDebug(pxProjects) << "ZIP ERROR " << code << operation;
         return false;
     }
     return true;
@@ -128,7 +120,7 @@ PxDocument *PxPxfPlugin::build(PxDocument *document, PxfKind kind, const QString
     // The unpacked work folder is not needed afterwards: moving it saves a copy of every file.
     const bool moved = source == workFolder() && QDir().rename(source, folder);
     if (!moved && !cpDir(source, folder)) {
-        qDebug() << "Document files not copied from" << source << "to" << folder;
+        qCDebug(pxProjects) << "Document files not copied from" << source << "to" << folder;
         delete document;
         error = CopyFailed;
         return nullptr;
@@ -226,7 +218,7 @@ QDomDocument PxPxfPlugin::documentDom(PxDocument *document)
         if (auto *page = dynamic_cast<PxGraphicsPageItem *>(child))
             page->save(document->tmpPath(), dom, project);
         else
-            qDebug() << "PxGraphicsScene::saveDocument() >> Item is not page. This if not Good!";
+            qCDebug(pxProjects) << "PxGraphicsScene::saveDocument() >> Item is not page. This if not Good!";
     }
     return dom;
 }
@@ -261,8 +253,8 @@ int PxPxfPlugin::save(PxDocument *document, QString file)
     if (written != NoError)
         return written;
     const qint16 code = PxProjectsZipLib::zip(document->tmpPath(), file, true);
-    qDebug() << document->tmpPath() << "  <>  " << file;
-    qDebug() << "ZIP Result: " << code;
+    qCDebug(pxProjects) << document->tmpPath() << "  <>  " << file;
+    qCDebug(pxProjects) << "ZIP Result: " << code;
     return code == PxProjectsZipLib::ZipOk ? NoError : ArchiveFailed;
 }
 
@@ -338,7 +330,7 @@ QGraphicsItem *PxPxfPlugin::readPage(QDomElement &element, QGraphicsItem *parent
 
 void PxPxfPlugin::readScenario(const QDomElement &element, QGraphicsItem *parent)
 {
-    qDebug() << "Scenario FOUND!!!    =)))";
+    qCDebug(pxProjects) << "Scenario FOUND!!!    =)))";
     auto *arch = dynamic_cast<PxArchElement *>(parent);
     auto *pageElement = arch ? nullptr : dynamic_cast<PxPageElement *>(parent);
     if (!arch && !pageElement)

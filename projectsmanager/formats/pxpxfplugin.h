@@ -5,8 +5,7 @@
 #include <QElapsedTimer>
 #include <QObject>
 #include <QString>
-#include "pxpxfitemreader.h"
-#include "pxprojectsmanagerlib_export.h"
+#include "formats/pxpxfitemreader.h"
 
 class QGraphicsItem;
 class PxArchElement;
@@ -17,7 +16,7 @@ class PxProjectsManager;
 // The native document file: a zip archive of a document's temporary folder holding
 // "document.xml" and the items' resource files; also the same document as a plain
 // folder. Made by the projects manager for one call and deleted after it.
-class PXPROJECTSMANAGERLIB_EXPORT PxPxfPlugin : public QObject
+class PxPxfPlugin : public QObject
 {
     Q_OBJECT
 public:

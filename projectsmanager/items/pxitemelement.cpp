@@ -1,4 +1,4 @@
-#include "pxitemelement.h"
+#include "items/pxitemelement.h"
 
 #include <QColor>
 #include <QDomDocument>
@@ -6,8 +6,8 @@
 #include <QFileInfo>
 #include <QGraphicsBlurEffect>
 #include <QGraphicsDropShadowEffect>
-#include "pxpageelement.h"
-#include "pxxmlnumber.h"
+#include "model/pxpageelement.h"
+#include "model/pxxmlnumber.h"
 
 namespace {
 

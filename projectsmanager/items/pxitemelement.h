@@ -2,7 +2,6 @@
 
 #include <QDomElement>
 #include <QString>
-#include "pxprojectsmanagerlib_export.h"
 
 class QDomDocument;
 class QGraphicsEffect;
@@ -11,7 +10,7 @@ class PxPageElement;
 // What every item element shares: geometry, rotation and opacity attributes, the
 // resource file name and the "effects" child. Each item kind states its element's
 // particulars in a Form and builds its save and reconstruct from these helpers.
-class PXPROJECTSMANAGERLIB_EXPORT PxItemElement
+class PxItemElement
 {
 public:
     // The particulars of one kind's element.

@@ -1,13 +1,14 @@
-#include "pxarchelement.h"
+#include "model/pxarchelement.h"
 
 #include <QDebug>
 #include <QFileInfo>
-#include "pxlistneighbour.h"
-#include "pxnecropolis.h"
-#include "pxpageelement.h"
-#include "pxprojectsmanager.h"
+#include "model/pxlistneighbour.h"
+#include "model/pxnecropolis.h"
+#include "model/pxpageelement.h"
+#include "model/pxprojectslog.h"
+#include "model/pxprojectsmanager.h"
+#include "model/pxscenariorunner.h"
 #include "pxscenarioactionelement.h"
-#include "pxscenariorunner.h"
 
 namespace {
 const quint16 undoCapacity = 100;
@@ -293,7 +294,7 @@ void PxArchElement::setFirstCurrent(PxFlags::PxArchElementFlags flags)
     PxArchElement *first = firstLogicElementGlobal(flags);
     if (!first || first == this)
         return;
-    qDebug() << "ONNEXTELEMCLICK !!!";
+    qCDebug(pxProjects) << "ONNEXTELEMCLICK !!!";
     first->setCurrent();
 }
 

@@ -6,12 +6,12 @@
 #include <QRectF>
 #include <QString>
 #include <QStringList>
-#include "pxelement.h"
-#include "pxmodeltypes.h"
-#include "pxnecropolis.h"
+#include "model/pxelement.h"
+#include "model/pxmodeltypes.h"
+#include "model/pxnecropolis.h"
+#include "model/pxscenariotags.h"
 #include "pxprojectsmanagerlib_export.h"
 #include "pxscenarioengine.h"
-#include "pxscenariotags.h"
 
 class QDomElement;
 class PxPageElement;

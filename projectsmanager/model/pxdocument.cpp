@@ -1,11 +1,12 @@
-#include "pxdocument.h"
+#include "model/pxdocument.h"
 
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
-#include "pxfolderhelpers.h"
-#include "pxprojectsmanager.h"
+#include "model/pxfolderhelpers.h"
+#include "model/pxprojectslog.h"
+#include "model/pxprojectsmanager.h"
 
 PxDocument::PxDocument(PxProjectsManager *manager)
     : PxArchElement(manager)
@@ -16,7 +17,7 @@ PxDocument::PxDocument(PxProjectsManager *manager)
 PxDocument::~PxDocument()
 {
     stopAllActivities();
-    qDebug() << "Remove Document: " << QDir(m_tmpPath).absolutePath();
+    qCDebug(pxProjects) << "Remove Document: " << QDir(m_tmpPath).absolutePath();
     QDir tmp(m_tmpPath);
     if (!m_tmpPath.isEmpty() && tmp.exists())
         removeFolder(tmp);
@@ -26,7 +27,7 @@ PxDocument::~PxDocument()
                 watcher->removePath(m_fileName);
         }
         if (!m_fileName.isEmpty() && QFileInfo::exists(m_fileName))
-            qDebug() << "Removing fileName " << m_fileName << " for not control of it...";
+            qCDebug(pxProjects) << "Removing fileName " << m_fileName << " for not control of it...";
         owner->removeDocument(this);
     }
 }
@@ -78,9 +79,9 @@ void PxDocument::setFileName(QString fileName)
     if (watcher && !fileName.isEmpty() && !watcher->files().contains(fileName) && QFileInfo::exists(fileName)) {
         watcher->addPath(fileName);
         if (watcher->files().contains(fileName))
-            qDebug() << "File " << fileName << " is Added for control of It...";
+            qCDebug(pxProjects) << "File " << fileName << " is Added for control of It...";
         else
-            qDebug() << "File " << fileName << " ERROR to add for control!";
+            qCDebug(pxProjects) << "File " << fileName << " ERROR to add for control!";
     }
     emit fileNameChanged();
 }

@@ -2,8 +2,8 @@
 
 #include <QDateTime>
 #include <QString>
-#include "pxarchelement.h"
-#include "pxdocumentserverinfo.h"
+#include "model/pxarchelement.h"
+#include "model/pxdocumentserverinfo.h"
 #include "pxprojectsmanagerlib_export.h"
 
 // The root arch element of an open lesson document: name, author, file, origin, server

@@ -1,4 +1,4 @@
-#include "pxelement.h"
+#include "model/pxelement.h"
 
 PxElement::PxElement() = default;
 

@@ -1,4 +1,5 @@
-#include "pxfolderhelpers.h"
+#include "model/pxfolderhelpers.h"
+#include "model/pxprojectslog.h"
 
 #include <QDebug>
 #include <QFile>
@@ -42,7 +43,7 @@ bool cpDir(const QString &source, const QString &destination)
         const QString from = source + "/" + entry.fileName();
         const QString to = destination + "/" + entry.fileName();
         if (entry.isSymLink()) {
-            qDebug() << "Unhandled item" << from << "in cpDir";
+            qCDebug(pxProjects) << "Unhandled item" << from << "in cpDir";
         } else if (entry.isDir()) {
             if (!cpDir(from, to))
                 return false;
@@ -50,8 +51,15 @@ bool cpDir(const QString &source, const QString &destination)
             if (!QFile::copy(from, to))
                 return false;
         } else {
-            qDebug() << "Unhandled item" << from << "in cpDir";
+            qCDebug(pxProjects) << "Unhandled item" << from << "in cpDir";
         }
     }
     return true;
+}
+
+void removeWorkFolder(const QString &path)
+{
+    QDir dir(path);
+    if (dir.exists())
+        removeFolder(dir);
 }

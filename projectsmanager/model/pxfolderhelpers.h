@@ -13,3 +13,6 @@ PXPROJECTSMANAGERLIB_EXPORT int removeFolder(QDir &dir);
 // Replaces destination by a copy of source's visible files and folders; true when
 // everything was copied. Fails without copying when destination cannot be created.
 PXPROJECTSMANAGERLIB_EXPORT bool cpDir(const QString &source, const QString &destination);
+
+// Removes a work folder left by an earlier run, when there is one.
+void removeWorkFolder(const QString &path);

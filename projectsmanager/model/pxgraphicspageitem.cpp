@@ -1,12 +1,13 @@
-#include "pxgraphicspageitem.h"
+#include "model/pxgraphicspageitem.h"
 
 #include <QDebug>
 #include <QDomDocument>
 #include <QDomElement>
 #include <QPainter>
-#include "pxpageelement.h"
-#include "pxprojectsmanager.h"
-#include "pxxmlnumber.h"
+#include "model/pxpageelement.h"
+#include "model/pxprojectslog.h"
+#include "model/pxprojectsmanager.h"
+#include "model/pxxmlnumber.h"
 
 namespace {
 
@@ -81,7 +82,7 @@ void PxGraphicsPageItem::setName(QString name)
 
 void PxGraphicsPageItem::save(QString resDir, QDomDocument &doc, QDomElement &parent)
 {
-    qDebug() << "PxGraphicsPageItem::save() >> Inside!";
+    qCDebug(pxProjects) << "PxGraphicsPageItem::save() >> Inside!";
     QDomElement element = doc.createElement(QStringLiteral("Page"));
     element.setAttribute(QStringLiteral("x"), PxXmlNumber::toText(pos().x()));
     element.setAttribute(QStringLiteral("y"), PxXmlNumber::toText(pos().y()));
@@ -95,11 +96,11 @@ void PxGraphicsPageItem::save(QString resDir, QDomDocument &doc, QDomElement &pa
     scenarioEngine.save(doc, element);
     parent.appendChild(element);
 
-    qDebug() << "Saving child pages";
+    qCDebug(pxProjects) << "Saving child pages";
     const QList<PxArchElement *> childs = logicChilds();
     for (PxArchElement *child : childs) {
         if (auto *page = dynamic_cast<PxGraphicsPageItem *>(child)) {
-            qDebug() << "Page is! Saving...";
+            qCDebug(pxProjects) << "Page is! Saving...";
             page->save(resDir, doc, element);
         }
     }
@@ -108,7 +109,7 @@ void PxGraphicsPageItem::save(QString resDir, QDomDocument &doc, QDomElement &pa
         auto *pageElement = dynamic_cast<PxPageElement *>(item);
         if (!pageElement || !isWrittenItemKind(item->type()))
             continue;
-        qDebug() << "Item of type" << item->type() - QGraphicsItem::UserType << "is! Saving...";
+        qCDebug(pxProjects) << "Item of type" << item->type() - QGraphicsItem::UserType << "is! Saving...";
         pageElement->save(resDir, doc, element);
     }
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QString>
-#include "pxarchelement.h"
+#include "model/pxarchelement.h"
 #include "pxprojectsmanagerlib_export.h"
 
 class QDomDocument;

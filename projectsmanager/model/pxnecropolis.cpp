@@ -1,8 +1,9 @@
-#include "pxnecropolis.h"
+#include "model/pxnecropolis.h"
 
 #include <QDebug>
-#include "pxtomb.h"
-#include "pxtombsubstance.h"
+#include "model/pxprojectslog.h"
+#include "model/pxtomb.h"
+#include "model/pxtombsubstance.h"
 
 PxNecropolis::PxNecropolis(quint16 capacity)
     : m_capacity(capacity)
@@ -24,7 +25,7 @@ bool PxNecropolis::toBury(PxTomb *tomb)
     const bool refused = repeatsNewest(tomb);
     if (!refused)
         m_tombs.append(tomb);
-    qDebug() << "Undo steps:" << m_tombs.size();
+    qCDebug(pxProjects) << "Undo steps:" << m_tombs.size();
     return !refused;
 }
 
@@ -43,7 +44,7 @@ bool PxNecropolis::repeatsNewest(const PxTomb *tomb) const
 
 PxTomb *PxNecropolis::toRaise()
 {
-    qDebug() << "Undo steps:" << m_tombs.size();
+    qCDebug(pxProjects) << "Undo steps:" << m_tombs.size();
     if (m_tombs.isEmpty() || !m_tombs.last())
         return nullptr;
     return m_tombs.takeLast();

@@ -1,4 +1,4 @@
-#include "pxpageelement.h"
+#include "model/pxpageelement.h"
 
 #include <QCursor>
 #include <QFileInfo>
@@ -8,10 +8,10 @@
 #include <QPainter>
 #include <QPixmapCache>
 #include <QSvgRenderer>
-#include "pxarchelement.h"
-#include "pxprojectsmanager.h"
+#include "model/pxarchelement.h"
+#include "model/pxprojectsmanager.h"
+#include "model/pxscenariorunner.h"
 #include "pxscenarioactionelement.h"
-#include "pxscenariorunner.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
-#include "pxelement.h"
-#include "pxmodeltypes.h"
+#include "model/pxelement.h"
+#include "model/pxmodeltypes.h"
+#include "model/pxscenariotags.h"
 #include "pxprojectsmanagerlib_export.h"
 #include "pxscenarioengine.h"
-#include "pxscenariotags.h"
 
 class QDomDocument;
 class QDomElement;

@@ -1,67 +1,28 @@
-#include "pxprojectsmanager.h"
+#include "model/pxprojectsmanager.h"
 
 #include <QDateTime>
-#include <QDebug>
 #include <QDir>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
-#include <QFont>
-#include <QPixmap>
 #include <QRandomGenerator>
-#include <QSvgRenderer>
-#include <QTextDocument>
-#include <QUrl>
 #include <atomic>
-#include "pxdocument.h"
-#include "pxdocxplugin.h"
-#include "pxfolderhelpers.h"
-#include "pxgraphicsaudioplayitem.h"
-#include "pxgraphicsformulaitem.h"
-#include "pxgraphicspageitem.h"
-#include "pxgraphicspixmapitem.h"
-#include "pxgraphicssvgitem.h"
-#include "pxgraphicstableitem.h"
-#include "pxgraphicstestitem.h"
-#include "pxgraphicswebitem.h"
-#include "pxgtaphicstextitem.h"
-#include "pxgtaphicstextitemprivate.h"
-#include "pxlistneighbour.h"
-#include "pxnecropolis.h"
-#include "pxpageelement.h"
-#include "pxplaintextplugin.h"
-#include "pxpptxplugin.h"
-#include "pxpxfplugin.h"
-#include "pxscenariorunner.h"
-#include "pxpicturereader.h"
-#include "pxscormplugin.h"
-#include "pxtomb.h"
-#include "pxtombsubstance.h"
+#include "model/pxdocument.h"
+#include "model/pxfolderhelpers.h"
+#include "model/pxgraphicspageitem.h"
+#include "model/pxlistneighbour.h"
+#include "model/pxnecropolis.h"
+#include "model/pxpageelement.h"
+#include "model/pxprojectslog.h"
+#include "model/pxscenariorunner.h"
+#include "model/pxtomb.h"
+#include "model/pxtombsubstance.h"
 #include "pxutils.h"
+
+// The manager's item factory is defined with the items (items/pxprojectsmanageritems.cpp),
+// its loading and saving with the formats (formats/pxprojectsmanagerformats.cpp).
 
 namespace {
 const int uniqueAttempts = 50;
-
-// Holds a flag set for one call; the shared work folders allow one load or save at a time.
-class FlagGuard
-{
-public:
-    explicit FlagGuard(bool &flag) : m_flag(flag), m_old(flag) { m_flag = true; }
-    ~FlagGuard() { m_flag = m_old; }
-
-private:
-    bool &m_flag;
-    bool m_old;
-};
-
-// Runs one format operation unless another is under way, which answers FormatBusy.
-template <typename Work>
-int whileFormatRuns(bool &running, Work work)
-{
-    if (running)
-        return PxProjectsManager::FormatBusy;
-    FlagGuard guard(running);
-    return work();
-}
 } // namespace
 
 PxProjectsManager::PxProjectsManager(QString workPath, bool editableMode)
@@ -87,9 +48,9 @@ PxProjectsManager::~PxProjectsManager()
     m_fileWatcher = nullptr;
     const QList<PxDocument *> documents = m_documents;
     for (PxDocument *doc : documents) {
-        qDebug() << "Deleting document: " << (doc ? doc->fileName() : QString());
+        qCDebug(pxProjects) << "Deleting document: " << (doc ? doc->fileName() : QString());
         delete doc;
-        qDebug() << "Deleted document";
+        qCDebug(pxProjects) << "Deleted document";
     }
     m_documents.clear();
 }
@@ -216,16 +177,16 @@ PxDocument *PxProjectsManager::createDocument(QString name, bool)
 
 PxDocument *PxProjectsManager::privateCreateDocument(QString name, QString)
 {
-    qDebug() << "Need to remove doc created0.1";
+    qCDebug(pxProjects) << "Need to remove doc created0.1";
     auto *doc = new PxDocument(this);
-    qDebug() << "Need to remove doc created0.1/1";
+    qCDebug(pxProjects) << "Need to remove doc created0.1/1";
     doc->setEditableMode(m_editableMode);
     ++m_createdCount;
     doc->setName(name);
     doc->m_uniqueId = generateUniqueId(name);
 
     const QString tmpPath = workPath() + "/" + doc->uniqueId() + "TMPT";
-    qDebug() << "Need to remove doc created0.2";
+    qCDebug(pxProjects) << "Need to remove doc created0.2";
     QDir tmp(tmpPath);
     if (tmp.exists())
         removeFolder(tmp);
@@ -235,7 +196,7 @@ PxDocument *PxProjectsManager::privateCreateDocument(QString name, QString)
     doc->setFileName(QLatin1String(""));
 
     m_documents.append(doc);
-    qDebug() << "Need to remove doc created0.3";
+    qCDebug(pxProjects) << "Need to remove doc created0.3";
     connect(doc, &PxArchElement::itemAction, this, &PxProjectsManager::onArchElementChanged);
     return doc;
 }
@@ -337,148 +298,6 @@ PxArchElement *PxProjectsManager::findInCurrentDocument(QString id)
     return nullptr;
 }
 
-PxDocument *PxProjectsManager::loadDocumentPrivate(QString path, PxDocumentFileType type, short &error, bool &cancel)
-{
-    error = 0;
-    if (m_formatRunning) {
-        error = FormatBusy;
-        return nullptr;
-    }
-    FlagGuard running(m_formatRunning);
-    FlagGuard reading(m_reading);
-    switch (int(type)) {
-    case NativeFile:
-    case NativeFolder: {
-        PxPxfPlugin plugin(this, nullptr);
-        return type == NativeFile ? plugin.load(path, error) : plugin.loadUncompressed(path, error);
-    }
-    case PlainTextFile:
-        return PxPlainTextPlugin(this, nullptr).load(path, error);
-    case 1:
-        return nullptr; // no reader, and nothing to report
-    case DocxFile:
-        return PxDocxPlugin(this, nullptr).loadDocument(path, error, cancel);
-    case PptxFile:
-        return PxPptxPlugin(this, nullptr).loadDocument(path, error, cancel);
-    default:
-        error = FormatUnknown;
-        return nullptr;
-    }
-}
-
-PxDocument *PxProjectsManager::loadDocument(QString path, PxDocumentFileType type, short &error, bool &cancel)
-{
-    PxDocument *doc = loadDocumentPrivate(path, type, error, cancel);
-    if (!doc)
-        return nullptr;
-    if (type == NativeFile) {
-        doc->setDestination(PxDocument::LocalDocument);
-        doc->setFileName(path);
-    } else {
-        doc->setDestination(PxDocument::NewDocument);
-        doc->setFileName(QLatin1String(""));
-    }
-    return doc;
-}
-
-PxDocument *PxProjectsManager::loadDocument(QString localPath, QString remoteName, PxDocumentServerInfo info,
-                                            PxDocumentFileType type, short &error, bool &cancel, bool)
-{
-    PxDocument *doc = loadDocumentPrivate(localPath, type, error, cancel);
-    if (!doc)
-        return nullptr;
-    doc->setServerInfo(info);
-    doc->setDestination(PxDocument::ServerDocument);
-    doc->setFileName(remoteName);
-    return doc;
-}
-
-int PxProjectsManager::saveDocument(PxDocument *doc, QString path, PxDocumentFileType type, bool)
-{
-    if (!doc)
-        return FormatUnknown;
-    return whileFormatRuns(m_formatRunning, [&] {
-        switch (int(type)) {
-        case NativeFile:
-            return saveNative(doc, path);
-        case PlainTextFile:
-            return PxPlainTextPlugin(this, nullptr).save(doc, path);
-        case NativeFolder:
-            return PxPxfPlugin(this, nullptr).saveUncompressed(doc);
-        case ScormPackage:
-            return exportPackage(doc, path, PxScormPlugin::ScormFormat);
-        case Html5Package:
-            return exportPackage(doc, path, PxScormPlugin::Html5Format);
-        default:
-            return int(FormatUnknown);
-        }
-    });
-}
-
-int PxProjectsManager::exportPackage(PxDocument *doc, const QString &path, int format)
-{
-    PxScormPlugin plugin(this);
-    m_leftOutOfExport.clear();
-    const int result = plugin.save(doc, path, PxScormPlugin::FormatType(format));
-    for (PxPageElement *item : plugin.leftOutItems())
-        m_leftOutOfExport.append(item);
-    return result;
-}
-
-QList<PxPageElement *> PxProjectsManager::leftOutOfExport() const
-{
-    QList<PxPageElement *> items;
-    for (const QPointer<PxPageElement> &item : m_leftOutOfExport) {
-        if (item)
-            items.append(item);
-    }
-    return items;
-}
-
-int PxProjectsManager::saveNative(PxDocument *doc, const QString &path)
-{
-    const QString watched = doc->fileName();
-    if (!watched.isEmpty())
-        m_fileWatcher->removePath(watched);
-    const int result = PxPxfPlugin(this, nullptr).save(doc, path);
-    // A failed save keeps watching the file the document still belongs to.
-    const QString next = result == 0 ? path : watched;
-    if (!next.isEmpty() && QFileInfo::exists(next))
-        m_fileWatcher->addPath(next);
-    return result;
-}
-
-int PxProjectsManager::checkPxfType(QString path)
-{
-    return whileFormatRuns(m_formatRunning, [&] { return PxPxfPlugin(this, nullptr).checkPxfType(path); });
-}
-
-int PxProjectsManager::savePage(PxGraphicsPageItem *page, QString path)
-{
-    if (!page)
-        return FormatUnknown;
-    return whileFormatRuns(m_formatRunning, [&] { return PxPxfPlugin(this, nullptr).savePage(page, path); });
-}
-
-int PxProjectsManager::saveElement(QGraphicsItem *item, QString path)
-{
-    if (!item)
-        return FormatUnknown;
-    return whileFormatRuns(m_formatRunning, [&] { return PxPxfPlugin(this, nullptr).saveElement(item, path); });
-}
-
-short PxProjectsManager::loadPageOrElement(PxArchElement *target, QString path)
-{
-    if (!target)
-        return FormatUnknown;
-    return short(whileFormatRuns(m_formatRunning, [&] {
-        FlagGuard reading(m_reading);
-        short error = 0;
-        PxPxfPlugin(this, nullptr).loadPageOrElement(path, target, error);
-        return int(error);
-    }));
-}
-
 PxDocument *PxProjectsManager::findLocalDocumentByFileName(QString path) const
 {
     for (PxDocument *doc : m_documents) {
@@ -504,18 +323,18 @@ bool PxProjectsManager::isScenarioInDocument(PxDocument *document)
 {
     if (!document)
         return false;
-    qDebug() << "SCENE TEST 0";
+    qCDebug(pxProjects) << "SCENE TEST 0";
     const QList<PxArchElement *> elements = document->buildArchList(PxFlags::AllElements);
     if (elements.isEmpty())
         return false;
-    qDebug() << "SCENE TEST 1";
+    qCDebug(pxProjects) << "SCENE TEST 1";
     for (PxArchElement *element : elements) {
         if (!element->scenarioEngine.events().isEmpty()) {
-            qDebug() << "SCENE TEST 2";
+            qCDebug(pxProjects) << "SCENE TEST 2";
             return true;
         }
     }
-    qDebug() << "SCENE TEST 3";
+    qCDebug(pxProjects) << "SCENE TEST 3";
     return false;
 }
 
@@ -553,7 +372,7 @@ void PxProjectsManager::onLocalFileChanged(const QString &path)
 {
     if (m_documents.isEmpty())
         return;
-    qDebug() << "Lpcal File Changed? try to emit signal....start";
+    qCDebug(pxProjects) << "Lpcal File Changed? try to emit signal....start";
     QString changedName;
     for (PxDocument *doc : qAsConst(m_documents)) {
         if (!doc || doc->fileName() != path)
@@ -565,145 +384,13 @@ void PxProjectsManager::onLocalFileChanged(const QString &path)
     }
     if (changedName.isEmpty())
         return;
-    qDebug() << "Lpcal File Changed? try to emit signal....";
+    qCDebug(pxProjects) << "Lpcal File Changed? try to emit signal....";
     emit documentLocalFileChanged(changedName);
 }
 
 void PxProjectsManager::onPageElementControlSignal(PxPageElement *element)
 {
     emit pageElementControlSignal(element);
-}
-
-PxGtaphicsTextItem *PxProjectsManager::createTextItem(QGraphicsItem *parent, QString html, QPointF pos,
-                                                      QSizeF size)
-{
-    auto *item = new PxGtaphicsTextItem(nullptr);
-    QFont font = item->m_textItem->font();
-    font.setPixelSize(16);
-    font.setFamily(QStringLiteral("Arial"));
-    item->m_textItem->document()->setDefaultFont(font);
-    item->safeSetHtml(html);
-    item->setSize(size, Qt::IgnoreAspectRatio);
-    item->setPos(pos);
-    item->setParentItem(parent);
-    item->setEditableMode(m_editableMode);
-    item->setVisible(true);
-    registerCreatedItem(item, parent);
-    return item;
-}
-
-PxGraphicsWebItem *PxProjectsManager::createWebItem(QGraphicsItem *parent, QString url, QPointF pos, QSizeF size,
-                                                    QString)
-{
-    auto *item = new PxGraphicsWebItem(parent);
-    connectItemResource(item);
-    item->setSize(size, Qt::IgnoreAspectRatio);
-    item->setPos(pos);
-    item->setEditableMode(m_editableMode);
-    if (!url.isEmpty())
-        item->loadPage(QUrl(url));
-    registerCreatedItem(item, parent);
-    return item;
-}
-
-PxGraphicsTableItem *PxProjectsManager::createTableItem(QGraphicsItem *parent, unsigned short columns,
-                                                        unsigned short rows, QPointF pos)
-{
-    auto *item = new PxGraphicsTableItem(columns, rows, parent);
-    item->setPos(pos);
-    item->setEditableMode(m_editableMode);
-    item->setVisible(true);
-    registerCreatedItem(item, parent);
-    return item;
-}
-
-PxGraphicsPixmapItem *PxProjectsManager::createPixmapItem(QGraphicsItem *parent, QString file, QPointF pos,
-                                                          QSizeF size)
-{
-    // A picture is taken only when it decodes whole: one whose header reads but whose
-    // body is broken makes no item, no undo step and no copy. The check decodes at a
-    // small size; the item decodes the picture again when it is first drawn.
-    if (!QFileInfo::exists(file) || !PxPictureReader::decodes(file))
-        return nullptr;
-    auto *item = new PxGraphicsPixmapItem(parent);
-    connectItemResource(item);
-    item->setResourceFile(file);
-    if (item->resFileName().isEmpty()) {
-        delete item;
-        return nullptr;
-    }
-    item->setPos(pos);
-    item->setEditableMode(m_editableMode);
-    if (size.width() <= 0 || size.height() <= 0)
-        size = item->pictureSize();
-    // A picture larger than its page is fitted to the page.
-    if (auto *page = dynamic_cast<PxGraphicsPageItem *>(parent)) {
-        const QRectF bounds = page->boundingRect();
-        if (size.width() > bounds.width() - 20 || size.height() > bounds.height() - 20)
-            size = bounds.size();
-    }
-    item->setSize(size, Qt::IgnoreAspectRatio);
-    item->setVisible(true);
-    registerCreatedItem(item, parent);
-    return item;
-}
-
-PxGraphicsSvgItem *PxProjectsManager::createSvgItem(QGraphicsItem *parent, QString file, QPointF pos, QSizeF size)
-{
-    auto *item = new PxGraphicsSvgItem(parent);
-    connectItemResource(item);
-    item->setPos(pos);
-    if (size.width() <= 0 || size.height() <= 0) {
-        QSvgRenderer renderer;
-        if (renderer.load(file))
-            size = renderer.defaultSize();
-    }
-    item->setSize(size, Qt::IgnoreAspectRatio);
-    item->setResourceFile(file);
-    item->setEditableMode(m_editableMode);
-    item->setVisible(true);
-    registerCreatedItem(item, parent);
-    return item;
-}
-
-PxGraphicsAudioPlayItem *PxProjectsManager::createAudioItem(QGraphicsItem *parent, QString file, QPointF pos)
-{
-    auto *item = new PxGraphicsAudioPlayItem(parent);
-    connectItemResource(item);
-    item->setPos(pos);
-    item->setResourceFile(file);
-    item->setEditableMode(m_editableMode);
-    item->setVisible(true);
-    registerCreatedItem(item, parent);
-    return item;
-}
-
-PxGraphicsFormulaItem *PxProjectsManager::createFormulaItem(QGraphicsItem *parent, QString mml, QPointF pos,
-                                                            QSizeF size)
-{
-    auto *item = new PxGraphicsFormulaItem(parent);
-    item->setPos(pos);
-    item->setEditableMode(m_editableMode);
-    item->setMmlCode(mml, size);
-    item->setVisible(true);
-    registerCreatedItem(item, parent);
-    return item;
-}
-
-PxGraphicsTestItem *PxProjectsManager::createTestItem(QGraphicsItem *parent, QString file, QString caption,
-                                                      QString buttonText, QPointF pos, QSizeF size)
-{
-    auto *item = new PxGraphicsTestItem(file, parent);
-    connectItemResource(item);
-    item->setPos(pos);
-    item->setSize(size, Qt::IgnoreAspectRatio);
-    item->setCaptionText(caption);
-    item->setButtonText(buttonText);
-    item->setEditableMode(m_editableMode);
-    item->setVisible(true);
-    connect(item, &PxGraphicsTestItem::OnButtonClick, this, &PxProjectsManager::onGraphicsItemButtonClick);
-    registerCreatedItem(item, parent);
-    return item;
 }
 
 void PxProjectsManager::connectItemResource(PxPageElement *item)
@@ -735,14 +422,14 @@ PxDocument *PxProjectsManager::getDocument(PxPageElement *item)
 void PxProjectsManager::onItemResourceChanged(PxPageElement *item, QString, QString fileName,
                                               QString &newGenerateName)
 {
-    qDebug() << "YOHOOOOO!!!";
+    qCDebug(pxProjects) << "YOHOOOOO!!!";
     PxDocument *doc = getDocument(item);
     if (!QFileInfo::exists(fileName) || !item || !doc)
         return;
     const QFileInfo source(fileName);
     const QFileInfo dest(doc->tmpPath() + "/" + source.fileName());
     if (source.absoluteFilePath() != dest.absoluteFilePath())
-        qDebug() << "aaaaaaaaammmmmmmm!!!!!!!!!!";
+        qCDebug(pxProjects) << "aaaaaaaaammmmmmmm!!!!!!!!!!";
     if (!dest.exists()) {
         if (QFile::copy(fileName, dest.filePath()))
             newGenerateName = dest.filePath();
@@ -835,7 +522,7 @@ void PxProjectsManager::undoRecord(PxArchElement *current, PxTombSubstance *subs
             restoreRemovedItem(substance);
             substance->m_owns = false;
         } else {
-            qDebug() << "Undo: the parent of a removed item is gone; the item is dropped";
+            qCDebug(pxProjects) << "Undo: the parent of a removed item is gone; the item is dropped";
         }
         break;
     }

@@ -9,8 +9,8 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
-#include "pxdocumentserverinfo.h"
-#include "pxmodeltypes.h"
+#include "model/pxdocumentserverinfo.h"
+#include "model/pxmodeltypes.h"
 #include "pxprojectsmanagerlib_export.h"
 
 class QFileSystemWatcher;
@@ -158,6 +158,11 @@ public slots:
     void onPageElementControlSignal(PxPageElement *element);
 
 private:
+    // The load and save operations of a file type, defined with the formats.
+    struct FormatOperations;
+    // Null for a type no format knows.
+    static const FormatOperations *formatOperations(int type);
+
     PxDocument *privateCreateDocument(QString name, QString source);
     PxDocument *loadDocumentPrivate(QString path, PxDocumentFileType type, short &error, bool &cancel);
     int saveNative(PxDocument *doc, const QString &path);

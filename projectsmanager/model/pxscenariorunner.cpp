@@ -1,9 +1,10 @@
-#include "pxscenariorunner.h"
+#include "model/pxscenariorunner.h"
 
 #include <QDebug>
 #include <QPair>
 #include <QSet>
-#include "pxarchelement.h"
+#include "model/pxarchelement.h"
+#include "model/pxprojectslog.h"
 #include "pxscenarioactionelement.h"
 #include "pxscenarioengine.h"
 #include "pxscenarioeventelement.h"
@@ -64,7 +65,7 @@ void PxScenarioRunner::dispatch(const QObject *source, const PxScenarioEngine &e
         return;
     const RunningEvent key(source, eventName);
     if (runningEvents().contains(key)) {
-        qDebug() << "Scenario event" << eventName << "is already running here; cycle stopped";
+        qCDebug(pxProjects) << "Scenario event" << eventName << "is already running here; cycle stopped";
         return;
     }
     RunningGuard guard(key);
@@ -75,7 +76,7 @@ void PxScenarioRunner::dispatch(const QObject *source, const PxScenarioEngine &e
         const QList<PxArchElement *> targets = finder(*action);
         for (PxArchElement *target : targets) {
             const bool ok = invokeAction(target, action->actionName());
-            qDebug().noquote() << "Action" << QString("\"%1\"").arg(action->actionName())
+            qCDebug(pxProjects).noquote() << "Action" << QString("\"%1\"").arg(action->actionName())
                                << (ok ? "invoke method Successful!" : "invoke method Fail!");
         }
     }

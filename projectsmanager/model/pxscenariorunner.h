@@ -5,7 +5,6 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
-#include "pxprojectsmanagerlib_export.h"
 
 class QObject;
 class PxArchElement;
@@ -14,7 +13,7 @@ class PxScenarioEngine;
 
 // Runs the scenario events of arch and page elements and lists their tagged events and
 // actions. Shared by both element kinds so they dispatch, guard and invoke alike.
-class PXPROJECTSMANAGERLIB_EXPORT PxScenarioRunner
+class PxScenarioRunner
 {
 public:
     using TargetFinder = std::function<QList<PxArchElement *>(const PxScenarioActionElement &)>;

@@ -1,7 +1,7 @@
-#include "pxtomb.h"
+#include "model/pxtomb.h"
 
 #include <QDateTime>
-#include "pxtombsubstance.h"
+#include "model/pxtombsubstance.h"
 
 namespace {
 PxTomb::TimeSource timeSource = nullptr;

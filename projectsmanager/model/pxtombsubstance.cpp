@@ -1,8 +1,9 @@
-#include "pxtombsubstance.h"
+#include "model/pxtombsubstance.h"
 
 #include <QDebug>
 #include <QGraphicsObject>
-#include "pxarchelement.h"
+#include "model/pxarchelement.h"
+#include "model/pxprojectslog.h"
 
 PxTombSubstance::PxTombSubstance(QVariant oldValue, QGraphicsItem *item, PxNecropolisChanges change,
                                  bool owns, QGraphicsItem *parent)
@@ -31,7 +32,7 @@ PxTombSubstance::~PxTombSubstance()
 {
     if (!m_owns)
         return;
-    qDebug() << "Undo record destroys the item it owns";
+    qCDebug(pxProjects) << "Undo record destroys the item it owns";
     delete item();
 }
 

@@ -2,7 +2,7 @@
 
 #include <QPointer>
 #include <QVariant>
-#include "pxmodeltypes.h"
+#include "model/pxmodeltypes.h"
 #include "pxprojectsmanagerlib_export.h"
 
 class QGraphicsItem;

@@ -1,4 +1,4 @@
-#include "pxxmlnumber.h"
+#include "model/pxxmlnumber.h"
 
 QString PxXmlNumber::toText(qreal value)
 {

@@ -2,11 +2,10 @@
 
 #include <QDomElement>
 #include <QString>
-#include "pxprojectsmanagerlib_export.h"
 
 // Numbers as page and item elements store them: at most six significant digits, '.'
 // as the decimal point whatever the locale; read back in single precision.
-class PXPROJECTSMANAGERLIB_EXPORT PxXmlNumber
+class PxXmlNumber
 {
 public:
     static QString toText(qreal value);

@@ -1,4 +1,4 @@
-#include "pxofficexml.h"
+#include "office/pxofficexml.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -7,6 +7,7 @@
 #include <QXmlStreamReader>
 #include <QXmlInputSource>
 #include <QXmlSimpleReader>
+#include "model/pxprojectslog.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ qint64 nodeCount(const QByteArray &text, qint64 limit)
 
 bool refuse(QString *message, bool *tooLarge, const QString &why)
 {
-    qWarning().noquote() << why;
+    qCWarning(pxProjects).noquote() << why;
     if (message)
         *message = why;
     if (tooLarge)
@@ -92,9 +93,5 @@ bool parsePart(const QByteArray &text, QDomDocument &dom, QString *message, bool
     return parsed;
 }
 
-void pumpEvents()
-{
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-}
 
 } // namespace PxOfficeXml

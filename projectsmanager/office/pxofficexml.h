@@ -2,7 +2,6 @@
 
 #include <QDomDocument>
 #include <QString>
-#include "pxprojectsmanagerlib_export.h"
 
 // Helpers shared by the office importers: reading package parts and office lengths.
 namespace PxOfficeXml {
@@ -18,21 +17,18 @@ constexpr qint64 maxPartBytes = qint64(16) * 1024 * 1024;
 constexpr qint64 maxPartNodes = 500000;
 
 // An office length in EMU as pixels.
-PXPROJECTSMANAGERLIB_EXPORT double emuToPixels(double emu);
+double emuToPixels(double emu);
 // A font size in points as whole pixels at 96 dots per inch (4/3 pixel per point), as
 // the editor converts them.
-PXPROJECTSMANAGERLIB_EXPORT int pointsToPixels(double points);
+int pointsToPixels(double points);
 
 // Parses the file at path without namespace processing. Text made only of blanks is
 // kept, so a run holding a single space still separates its neighbours.
 // False when the file cannot be opened, is above the limits or is not well-formed
 // (message says why); tooLarge, when given, tells the limits apart from the rest.
-PXPROJECTSMANAGERLIB_EXPORT bool readPart(const QString &path, QDomDocument &dom, QString *message = nullptr,
+bool readPart(const QString &path, QDomDocument &dom, QString *message = nullptr,
                                           bool *tooLarge = nullptr);
-PXPROJECTSMANAGERLIB_EXPORT bool parsePart(const QByteArray &text, QDomDocument &dom, QString *message = nullptr,
+bool parsePart(const QByteArray &text, QDomDocument &dom, QString *message = nullptr,
                                            bool *tooLarge = nullptr);
-
-// Lets pending events run, so a progress display stays alive during an import.
-PXPROJECTSMANAGERLIB_EXPORT void pumpEvents();
 
 } // namespace PxOfficeXml

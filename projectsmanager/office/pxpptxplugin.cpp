@@ -1,4 +1,4 @@
-#include "pxpptxplugin.h"
+#include "office/pxpptxplugin.h"
 
 #include <QBuffer>
 #include <QDebug>
@@ -10,20 +10,21 @@
 #include <QUrl>
 #include <QXmlQuery>
 #include <algorithm>
-#include "pxdocument.h"
-#include "pxfolderhelpers.h"
-#include "pxgraphicspageitem.h"
-#include "pxgraphicspixmapitem.h"
-#include "pxgraphicstablecellitem.h"
-#include "pxgraphicstableitem.h"
-#include "pxgtaphicstextitem.h"
-#include "pxgtaphicstextitemprivate.h"
-#include "pxofficexml.h"
-#include "pxprojectsmanager.h"
+#include "items/pixmap/pxgraphicspixmapitem.h"
+#include "items/table/pxgraphicstablecellitem.h"
+#include "items/table/pxgraphicstableitem.h"
+#include "items/text/pxgtaphicstextitem.h"
+#include "items/text/pxgtaphicstextitemprivate.h"
+#include "model/pxdocument.h"
+#include "model/pxeventpump.h"
+#include "model/pxfolderhelpers.h"
+#include "model/pxgraphicspageitem.h"
+#include "model/pxprojectslog.h"
+#include "model/pxprojectsmanager.h"
+#include "office/pxofficexml.h"
 #include "pxprojectsziplib.h"
 
 using PxOfficeXml::emuToPixels;
-using PxOfficeXml::pumpEvents;
 
 namespace {
 const char *const relationshipsNamespace = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
@@ -76,7 +77,7 @@ PxDocument *PxPptxPlugin::loadDocument(QString file, short &error, bool &cancel)
     for (int i = 0; i < slides.size(); ++i) {
         pumpEvents();
         if (!loadSlide(presentation, slides.at(i), document, cancel, pageSize))
-            qDebug() << "Slide №" << i << " not loaded (internal error)!";
+            qCDebug(pxProjects) << "Slide №" << i << " not loaded (internal error)!";
     }
     removeFolder(work);
     return document;
@@ -89,26 +90,26 @@ bool PxPptxPlugin::unpack(const QString &file, QDir &work) const
     QDir().mkdir(work.path());
     const qint16 unpacked = PxProjectsZipLib::unZip(file, work.path());
     if (QFileInfo::exists(work.path()))
-        qDebug() << "EXISTS _ GOOD " << work.path();
+        qCDebug(pxProjects) << "EXISTS _ GOOD " << work.path();
     else
-        qDebug() << "EXISTS ERROR " << work.path();
+        qCDebug(pxProjects) << "EXISTS ERROR " << work.path();
     if (unpacked != 0)
-        qDebug() << "ZIP ERROR " << unpacked << "loadDocument";
+        qCDebug(pxProjects) << "ZIP ERROR " << unpacked << "loadDocument";
     return unpacked == 0;
 }
 
 bool PxPptxPlugin::hasPresentationFolders(const QDir &presentation) const
 {
     if (!presentation.exists()) {
-        qDebug() << "\"/ppt\" path not exists! Exiting..." << presentation.absolutePath();
+        qCDebug(pxProjects) << "\"/ppt\" path not exists! Exiting..." << presentation.absolutePath();
         return false;
     }
     if (!QFileInfo::exists(presentation.absolutePath() + "/slides")) {
-        qDebug() << "\"/ppt/slides\" path not exists! Exiting...";
+        qCDebug(pxProjects) << "\"/ppt/slides\" path not exists! Exiting...";
         return false;
     }
     if (!QFileInfo::exists(presentation.absolutePath() + "/slideLayouts")) {
-        qDebug() << "\"/ppt/slidelayouts\" path not exists! Exiting...";
+        qCDebug(pxProjects) << "\"/ppt/slidelayouts\" path not exists! Exiting...";
         return false;
     }
     return true;
@@ -119,15 +120,15 @@ bool PxPptxPlugin::readPresentation(const QDir &presentation, QDomDocument &sett
     const QString path = presentation.absolutePath() + "/presentation.xml";
     QString message;
     if (!QFileInfo(path).isFile()) {
-        qDebug() << "Slide 8!";
+        qCDebug(pxProjects) << "Slide 8!";
         return false;
     }
     if (!PxOfficeXml::readPart(path, settings, &message, tooLarge)) {
-        qDebug() << "Slide 9! " << message;
+        qCDebug(pxProjects) << "Slide 9! " << message;
         return false;
     }
     if (settings.documentElement().isNull()) {
-        qDebug() << "Slide_settings DomDocument incorrect!";
+        qCDebug(pxProjects) << "Slide_settings DomDocument incorrect!";
         return false;
     }
     return true;
@@ -209,13 +210,13 @@ bool PxPptxPlugin::loadSlide(QDir presentationFolder, QString slideFile, PxDocum
     if (!PxOfficeXml::readPart(slidePath, slide))
         return false;
     if (slide.documentElement().isNull()) {
-        qDebug() << "Slide DomDocument incorrect!" << slideFile;
+        qCDebug(pxProjects) << "Slide DomDocument incorrect!" << slideFile;
         return false;
     }
 
     const QList<PxPptxRelation> layouts = getRelationsFromType(slideRels, slideLayoutType);
     if (layouts.isEmpty() || layouts.first().target.isEmpty()) {
-        qDebug() << "SlideLayout not found! Exiting!" << (layouts.isEmpty() ? QString() : layouts.first().target);
+        qCDebug(pxProjects) << "SlideLayout not found! Exiting!" << (layouts.isEmpty() ? QString() : layouts.first().target);
         return false;
     }
     const QString layoutFile = layouts.first().target;
@@ -229,21 +230,21 @@ bool PxPptxPlugin::loadSlide(QDir presentationFolder, QString slideFile, PxDocum
     const QList<PxPptxRelation> masters =
         getRelationsFromType(root + "/slideLayouts/_rels/" + layoutFile + ".rels", slideMasterType);
     if (masters.isEmpty() || masters.first().target.isEmpty()) {
-        qDebug() << "SlideMaster not found! Exiting!" << (masters.isEmpty() ? QString() : masters.first().target);
+        qCDebug(pxProjects) << "SlideMaster not found! Exiting!" << (masters.isEmpty() ? QString() : masters.first().target);
         return false;
     }
     const QString masterFile = masters.first().target;
     if (!loadSlideMaster(presentationFolder, masterFile, page, cancel))
-        qDebug() << "Slide Master : not loaded (internal error)!";
+        qCDebug(pxProjects) << "Slide Master : not loaded (internal error)!";
 
     const QDomElement shapes = slide.documentElement().firstChildElement("p:cSld");
     if (shapes.isNull()) {
-        qDebug() << "Slide DomDocument \"p:cSld\" not found!" << slideFile;
+        qCDebug(pxProjects) << "Slide DomDocument \"p:cSld\" not found!" << slideFile;
         return false;
     }
     const QDomElement tree = shapes.firstChildElement("p:spTree");
     if (tree.isNull()) {
-        qDebug() << "Slide DomDocument \"p:spTree\" not found!" << slideFile;
+        qCDebug(pxProjects) << "Slide DomDocument \"p:spTree\" not found!" << slideFile;
         return false;
     }
     return loadSlideShapes(presentationFolder, tree, page, cancel, pictures, layoutPath,
@@ -278,7 +279,7 @@ QList<PxPptxRelation> PxPptxPlugin::getRelationsFromType(QString relsFile, QStri
         return relations;
     const QDomElement root = dom.documentElement();
     if (root.isNull()) {
-        qDebug() << "SlideRels DomDocument incorrect!" << relsFile;
+        qCDebug(pxProjects) << "SlideRels DomDocument incorrect!" << relsFile;
         return relations;
     }
     for (QDomElement relation = root.firstChildElement("Relationship"); !relation.isNull();
@@ -340,16 +341,16 @@ bool PxPptxPlugin::loadSlideMaster(QDir presentationFolder, QString masterFile, 
         return false;
     const QDomElement element = master.documentElement();
     if (element.isNull()) {
-        qDebug() << "Master DomDocument incorrect!" << masterFile;
+        qCDebug(pxProjects) << "Master DomDocument incorrect!" << masterFile;
         return false;
     }
     if (element.firstChildElement("p:cSld").isNull()) {
-        qDebug() << "Master DomDocument \"p:cSld\" not found!" << masterFile;
+        qCDebug(pxProjects) << "Master DomDocument \"p:cSld\" not found!" << masterFile;
         return false;
     }
     const QDomElement tree = shapeTree(master);
     if (tree.isNull()) {
-        qDebug() << "Master DomDocument \"p:spTree\" not found!" << masterFile;
+        qCDebug(pxProjects) << "Master DomDocument \"p:spTree\" not found!" << masterFile;
         return false;
     }
     const QDomElement picture = tree.firstChildElement("p:pic");
@@ -366,7 +367,7 @@ QList<PxPptxTextStyle> PxPptxPlugin::loadSlideLayout(QString layoutPath, QString
     if (layoutPath.isEmpty() || placeholderType.isEmpty() || !PxOfficeXml::readPart(layoutPath, layout))
         return QList<PxPptxTextStyle>();
     if (layout.documentElement().isNull()) {
-        qDebug() << "Slide layout DomDocument incorrect!" << layoutPath;
+        qCDebug(pxProjects) << "Slide layout DomDocument incorrect!" << layoutPath;
         return QList<PxPptxTextStyle>();
     }
     for (QDomElement shape = shapeTree(layout).firstChildElement("p:sp"); !shape.isNull();
@@ -412,7 +413,7 @@ QList<PxPptxTextStyle> PxPptxPlugin::loadTextStyles(QString masterPath, QString 
     QDomDocument style;
     style.setContent(result);
     if (style.documentElement().isNull()) {
-        qDebug() << "titleStyle DomDocument incorrect!";
+        qCDebug(pxProjects) << "titleStyle DomDocument incorrect!";
         return QList<PxPptxTextStyle>();
     }
     return parseStyleLevels(style.documentElement());
@@ -804,7 +805,7 @@ void PxPptxPlugin::loadTable(const QDomElement &frame, PxGraphicsPageItem *page)
         ++rows;
     }
     if (qint64(qMax(1, widths.size())) * qMax(1, rows) > maxTableCells) {
-        qDebug() << "Table too large, not imported:" << widths.size() << "columns," << rows << "rows";
+        qCDebug(pxProjects) << "Table too large, not imported:" << widths.size() << "columns," << rows << "rows";
         return;
     }
     // A column the grid does not describe takes the width of the whole table.

@@ -8,9 +8,8 @@
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
-#include "pxpptxrelation.h"
-#include "pxpptxtextstyle.h"
-#include "pxprojectsmanagerlib_export.h"
+#include "office/pxpptxrelation.h"
+#include "office/pxpptxtextstyle.h"
 
 class PxDocument;
 class PxGraphicsPageItem;
@@ -20,7 +19,7 @@ class PxProjectsManager;
 // Imports a presentation (.pptx) as a new document: one page per slide with the
 // pictures of the slide's master and the slide's pictures, text shapes, grouped text
 // shapes and tables. Made by the projects manager for one load and deleted after it.
-class PXPROJECTSMANAGERLIB_EXPORT PxPptxPlugin : public QObject
+class PxPptxPlugin : public QObject
 {
     Q_OBJECT
 public:

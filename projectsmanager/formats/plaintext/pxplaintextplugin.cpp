@@ -1,4 +1,4 @@
-#include "pxplaintextplugin.h"
+#include "formats/plaintext/pxplaintextplugin.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -7,21 +7,18 @@
 #include <QTextDecoder>
 #include <algorithm>
 #include <cmath>
-#include "pxdocument.h"
-#include "pxgraphicspageitem.h"
-#include "pxgtaphicstextitem.h"
-#include "pxgtaphicstextitemprivate.h"
-#include "pxprojectsmanager.h"
+#include "items/text/pxgtaphicstextitem.h"
+#include "items/text/pxgtaphicstextitemprivate.h"
+#include "model/pxdocument.h"
+#include "model/pxeventpump.h"
+#include "model/pxgraphicspageitem.h"
+#include "model/pxprojectsmanager.h"
 
 namespace {
 
 // A4 portrait at 96 dots per inch.
 const QSizeF PageSize(793.7007874015748, 1122.51968503937);
 
-void pumpEvents()
-{
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-}
 
 struct ByteOrderMark
 {

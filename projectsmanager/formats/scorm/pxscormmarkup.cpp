@@ -1,4 +1,4 @@
-#include "pxscormmarkup.h"
+#include "formats/scorm/pxscormmarkup.h"
 
 #include <QHash>
 #include <QRegularExpression>

@@ -1,11 +1,10 @@
 #pragma once
 
 #include <QString>
-#include "pxprojectsmanagerlib_export.h"
 
 // Text pieces of package pages. Every page file must parse as XML, so rich text is
 // rebuilt as well-formed markup and every value put into an attribute is escaped.
-class PXPROJECTSMANAGERLIB_EXPORT PxScormMarkup
+class PxScormMarkup
 {
 public:
     // The inner markup of the body of an HTML text (as QTextDocument::toHtml writes it),

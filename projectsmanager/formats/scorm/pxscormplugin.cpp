@@ -1,4 +1,4 @@
-#include "pxscormplugin.h"
+#include "formats/scorm/pxscormplugin.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -17,25 +17,27 @@
 #include <QTextStream>
 #include <QUrl>
 #include <cmath>
-#include "pxdocument.h"
-#include "pxfolderhelpers.h"
-#include "pxgraphicsaudioplayitem.h"
-#include "pxgraphicsformulaitem.h"
-#include "pxgraphicspageitem.h"
-#include "pxpicturereader.h"
-#include "pxgraphicspixmapitem.h"
-#include "pxgraphicssvgitem.h"
-#include "pxgraphicstablecellitem.h"
-#include "pxgraphicstableitem.h"
-#include "pxgraphicstestitem.h"
-#include "pxgraphicswebitem.h"
-#include "pxgtaphicstextitem.h"
-#include "pxgtaphicstextitemprivate.h"
-#include "pxprojectsmanager.h"
+#include "formats/scorm/pxscormmarkup.h"
+#include "formats/scorm/pxscormscenario.h"
+#include "items/audio/pxgraphicsaudioplayitem.h"
+#include "items/formula/pxgraphicsformulaitem.h"
+#include "items/pixmap/pxgraphicspixmapitem.h"
+#include "items/pixmap/pxpicturereader.h"
+#include "items/svg/pxgraphicssvgitem.h"
+#include "items/table/pxgraphicstablecellitem.h"
+#include "items/table/pxgraphicstableitem.h"
+#include "items/testlauncher/pxgraphicstestitem.h"
+#include "items/text/pxgtaphicstextitem.h"
+#include "items/text/pxgtaphicstextitemprivate.h"
+#include "items/web/pxgraphicswebitem.h"
+#include "model/pxdocument.h"
+#include "model/pxeventpump.h"
+#include "model/pxfolderhelpers.h"
+#include "model/pxgraphicspageitem.h"
+#include "model/pxprojectslog.h"
+#include "model/pxprojectsmanager.h"
+#include "model/pxxmlnumber.h"
 #include "pxprojectsziplib.h"
-#include "pxscormmarkup.h"
-#include "pxscormscenario.h"
-#include "pxxmlnumber.h"
 
 namespace {
 
@@ -61,10 +63,6 @@ QString num(qreal value)
     return PxXmlNumber::toText(value);
 }
 
-void letEventsRun()
-{
-    QCoreApplication::processEvents();
-}
 
 // The last logic child that is a page: the course tree puts no comma after its entry.
 PxArchElement *lastPage(const QList<PxArchElement *> &children)
@@ -198,7 +196,7 @@ int PxScormPlugin::save(PxDocument *document, QString file, FormatType type)
     m_leftOut.clear();
     const QString source = templateFolder(type);
     if (!QDir(source).exists() || !QDir(PlayerFolder).exists()) {
-        qDebug() << "template dir not found!";
+        qCDebug(pxProjects) << "template dir not found!";
         return -2;
     }
     if (!m_manager)
@@ -208,16 +206,16 @@ int PxScormPlugin::save(PxDocument *document, QString file, FormatType type)
         removeFolder(work);
     const bool copied = cpDir(source, work.absolutePath()) && copyInto(PlayerFolder, work.absolutePath());
     if (!work.exists()) {
-        qDebug() << "SCORM create tmp dir error!";
+        qCDebug(pxProjects) << "SCORM create tmp dir error!";
         return -3;
     }
     bool ok = copied;
     if (ok && !QFile::exists(work.filePath(ManifestName))) {
-        qDebug() << "SCORM manifest file not found!";
+        qCDebug(pxProjects) << "SCORM manifest file not found!";
         ok = false;
     }
     ok = ok && writeCourseTree(document) && !m_failed;
-    letEventsRun();
+    pumpEvents();
     ok = ok && editManifest(type);
     if (!ok) {
         removeFolder(work);
@@ -233,7 +231,7 @@ bool PxScormPlugin::writeCourseTree(PxDocument *document)
 {
     QFile file(workFolder() + "/CourseTree.json");
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        qDebug() << "SCORM create CourseCree file error!";
+        qCDebug(pxProjects) << "SCORM create CourseCree file error!";
         return false;
     }
     QTextStream out(&file);
@@ -243,7 +241,7 @@ bool PxScormPlugin::writeCourseTree(PxDocument *document)
         const QList<PxArchElement *> children = document->logicChilds();
         PxArchElement *last = lastPage(children);
         for (PxArchElement *child : children) {
-            letEventsRun();
+            pumpEvents();
             if (!qgraphicsitem_cast<PxGraphicsPageItem *>(child))
                 continue;
             ++m_resourceCounter;
@@ -263,13 +261,13 @@ bool PxScormPlugin::editManifest(FormatType type)
         return false;
     QDomDocument doc("scormdocument");
     if (!doc.setContent(&file)) {
-        qDebug() << "SCORM open manifest error!";
+        qCDebug(pxProjects) << "SCORM open manifest error!";
         return false;
     }
     file.close();
     QDomElement resources = doc.documentElement().firstChildElement("resources");
     if (resources.isNull()) {
-        qDebug() << "SCORM in manifest <resources> not found!";
+        qCDebug(pxProjects) << "SCORM in manifest <resources> not found!";
         return false;
     }
     QDomElement resource = doc.createElement("resource");
@@ -280,13 +278,13 @@ bool PxScormPlugin::editManifest(FormatType type)
     resource.setAttribute("href", "launchfull.html");
     resources.appendChild(resource);
     for (const QString &name : qAsConst(m_packageFiles)) {
-        letEventsRun();
+        pumpEvents();
         QDomElement entry = doc.createElement("file");
         entry.setAttribute("href", name);
         resource.appendChild(entry);
     }
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        qDebug() << "SCORM manifest not writable!";
+        qCDebug(pxProjects) << "SCORM manifest not writable!";
         return false;
     }
     QTextStream out(&file);
@@ -303,7 +301,7 @@ void PxScormPlugin::addToCourseTreeForSCORM(QTextStream &courseTree, QString fil
     if (!element)
         return;
     if (!QDir(workFolder()).exists()) {
-        qDebug() << "SCORM find tmp dir error!";
+        qCDebug(pxProjects) << "SCORM find tmp dir error!";
         fail("work folder");
         return;
     }
@@ -318,11 +316,11 @@ void PxScormPlugin::addToCourseTreeForSCORM(QTextStream &courseTree, QString fil
                << ",\"passed\": " << (page->isPassed() ? "true" : "false")
                << ",\"visited\": " << (page->isVisited() ? "true" : "false") << ",\"childs\":[";
     registerFile(fileName);
-    qDebug() << "addChilds";
+    qCDebug(pxProjects) << "addChilds";
     const QList<PxArchElement *> children = page->logicChilds();
     PxArchElement *last = lastPage(children);
     for (PxArchElement *child : children) {
-        letEventsRun();
+        pumpEvents();
         if (qgraphicsitem_cast<PxGraphicsPageItem *>(child))
             addToCourseTreeForSCORM(courseTree, PxScormScenario::pageFileName(child->uniqueId()), child == last,
                                     child);
@@ -349,7 +347,7 @@ bool PxScormPlugin::writePage(const QString &fileName, PxArchElement *element)
         QFile::remove(path);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
-        qDebug() << "SCORM create CourseCree file error!";
+        qCDebug(pxProjects) << "SCORM create CourseCree file error!";
         fail("page " + fileName);
         return false;
     }
@@ -362,7 +360,7 @@ bool PxScormPlugin::writePage(const QString &fileName, PxArchElement *element)
     if (qgraphicsitem_cast<PxGraphicsPageItem *>(element)) {
         const QList<QGraphicsItem *> items = element->childItems();
         for (QGraphicsItem *item : items) {
-            letEventsRun();
+            pumpEvents();
             text += itemFragment(item);
         }
     }
@@ -397,7 +395,7 @@ QString PxScormPlugin::itemFragment(QGraphicsItem *item)
         s3 = "text-shadow: " + parts;
     }
     const QString p = positionStyle(item);
-    qDebug() << QString(79, '#') << ("opacity: " + num(item->opacity()) + "; ");
+    qCDebug(pxProjects) << QString(79, '#') << ("opacity: " + num(item->opacity()) + "; ");
     switch (item->type() - QGraphicsItem::UserType) {
     case 50: {
         auto *text = static_cast<PxGtaphicsTextItem *>(element);
@@ -460,7 +458,7 @@ QString PxScormPlugin::webFragment(PxPageElement *item, const QString &styles)
     case PxGraphicsWebItem::WebPage:
         return frame + " src = \"" + webAddress(web->pageAddress()) + " \"></iframe>";
     case PxGraphicsWebItem::OnlineVideo:
-        qDebug() << "PLAYER HTML: " << web->mediaUrl;
+        qCDebug(pxProjects) << "PLAYER HTML: " << web->mediaUrl;
         return frame + " src=\"" + webAddress(QUrl(web->mediaUrl)) + "\" frameborder=\"0\"></iframe>";
     case PxGraphicsWebItem::FlashFile: {
         const QString name = "flash" + QString::number(++m_resourceCounter) + ".swf";
@@ -509,7 +507,7 @@ QString PxScormPlugin::testFragment(PxPageElement *item)
     auto *launcher = static_cast<PxGraphicsTestItem *>(item);
     ++m_resourceCounter;
     const QString id = "test" + PxScormScenario::launcherNumber(launcher);
-    qDebug() << "Text Item is! Saving..." << id;
+    qCDebug(pxProjects) << "Text Item is! Saving..." << id;
     // The test's file comes before its media in the package files list.
     registerFile(id + ".xml");
     const MediaResult copied = copyTest(item->resFileName(), id);
@@ -547,7 +545,7 @@ PxScormPlugin::MediaResult PxScormPlugin::copyTest(const QString &testFile, cons
     // A test file that is gone, unreadable or no test leaves its launcher out.
     MediaResult outcome = MediaUnreadable;
     if (result != 0) {
-        qDebug() << "ZIP ERROR " + QString::number(result) + " addToCourseTreeForSCORM";
+        qCDebug(pxProjects) << "ZIP ERROR " + QString::number(result) + " addToCourseTreeForSCORM";
     } else if (QFile::exists(unpacked.filePath("test.xml"))) {
         bool ok = QFile::copy(unpacked.filePath("test.xml"), workFolder() + "/" + id + ".xml");
         QFile::remove(unpacked.filePath("test.xml"));
@@ -566,7 +564,7 @@ PxScormPlugin::MediaResult PxScormPlugin::copyTest(const QString &testFile, cons
 
 QString PxScormPlugin::leaveOut(PxPageElement *item, const QString &why)
 {
-    qWarning() << "Left out of the package:" << why << item->resFileName();
+    qCWarning(pxProjects) << "Left out of the package:" << why << item->resFileName();
     m_leftOut.append(item);
     return QString();
 }
@@ -583,6 +581,6 @@ void PxScormPlugin::registerFile(const QString &name)
 
 void PxScormPlugin::fail(const QString &what)
 {
-    qDebug() << "SCORM export failed:" << what;
+    qCDebug(pxProjects) << "SCORM export failed:" << what;
     m_failed = true;
 }

@@ -1,12 +1,12 @@
-#include "pxscormscenario.h"
+#include "formats/scorm/pxscormscenario.h"
 
 #include <QCryptographicHash>
 #include <QMetaMethod>
 #include <QRegularExpression>
 #include <QSet>
-#include "pxarchelement.h"
-#include "pxgraphicspageitem.h"
-#include "pxgraphicstestitem.h"
+#include "items/testlauncher/pxgraphicstestitem.h"
+#include "model/pxarchelement.h"
+#include "model/pxgraphicspageitem.h"
 #include "pxscenarioactionelement.h"
 #include "pxscenarioengine.h"
 #include "pxscenarioeventelement.h"

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include "pxprojectsmanagerlib_export.h"
 
 class PxArchElement;
 class PxScenarioActionElement;
@@ -10,7 +9,7 @@ class QObject;
 
 // The script block of a package page: the scenarios of the page and of its test
 // launchers as an object inside a script comment, which the package player reads.
-class PXPROJECTSMANAGERLIB_EXPORT PxScormScenario
+class PxScormScenario
 {
 public:
     static QString script(PxArchElement *element);

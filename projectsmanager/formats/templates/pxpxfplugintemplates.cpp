@@ -1,31 +1,23 @@
 // Page and element templates of the native document file: a page with its sub-tree, or
 // one page item, kept as a file of its own and added to an open document later.
-#include "pxpxfplugin.h"
+#include "formats/pxpxfplugin.h"
 
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
-#include "pxdocument.h"
-#include "pxfolderhelpers.h"
-#include "pxgraphicspageitem.h"
-#include "pxpageelement.h"
-#include "pxprojectsmanager.h"
+#include "formats/templates/pxtemplateidentifiers.h"
+#include "model/pxdocument.h"
+#include "model/pxeventpump.h"
+#include "model/pxfolderhelpers.h"
+#include "model/pxgraphicspageitem.h"
+#include "model/pxpageelement.h"
+#include "model/pxprojectslog.h"
+#include "model/pxprojectsmanager.h"
 #include "pxprojectsziplib.h"
-#include "pxtemplateidentifiers.h"
 
 namespace {
 
-void pumpEvents()
-{
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-}
 
-void removeWork(const QString &path)
-{
-    QDir dir(path);
-    if (dir.exists())
-        removeFolder(dir);
-}
 
 // Item kinds an element template holds, by type above QGraphicsItem::UserType.
 const char *writtenKindName(int type)
@@ -72,7 +64,7 @@ int prepareTemplate(const QString &file, bool hasContent, const QString &work)
         return PxPxfPlugin::OpenFailed;
     if (work.isEmpty())
         return PxPxfPlugin::XmlFailed;
-    removeWork(work);
+    removeWorkFolder(work);
     return QDir().mkpath(work) ? PxPxfPlugin::NoError : PxPxfPlugin::XmlFailed;
 }
 
@@ -85,11 +77,11 @@ int PxPxfPlugin::packTemplate(const QDomDocument &dom, const QString &file)
     if (result == NoError) {
         const qint16 code = PxProjectsZipLib::zip(work, file, true);
         if (code != PxProjectsZipLib::ZipOk) {
-            qDebug() << "ZIP ERROR " << code << "template";
+            qCDebug(pxProjects) << "ZIP ERROR " << code << "template";
             result = ArchiveFailed;
         }
     }
-    removeWork(work);
+    removeWorkFolder(work);
     return result;
 }
 
@@ -119,7 +111,7 @@ int PxPxfPlugin::saveElement(QGraphicsItem *item, QString file)
     const char *kind = writtenKindName(item->type());
     auto *element = kind ? dynamic_cast<PxPageElement *>(item) : nullptr;
     if (element) {
-        qDebug() << kind << "Item is! Saving...";
+        qCDebug(pxProjects) << kind << "Item is! Saving...";
         element->save(workFolder(), dom, content);
     }
     return packTemplate(dom, file);
@@ -147,7 +139,7 @@ PxArchElement *PxPxfPlugin::loadPageOrElement(QString file, PxArchElement *targe
         recursiveLoad(work, content, target);
         m_items.setTargetDocument(nullptr);
     }
-    removeWork(work);
+    removeWorkFolder(work);
     pumpEvents();
     error = NoError;
     return target;

@@ -1,8 +1,8 @@
-#include "pxtemplateidentifiers.h"
+#include "formats/templates/pxtemplateidentifiers.h"
 
 #include <QHash>
-#include "pxprojectsmanager.h"
-#include "pxpxfidentifiers.h"
+#include "formats/pxpxfidentifiers.h"
+#include "model/pxprojectsmanager.h"
 
 void PxTemplateIdentifiers::renewAll(QDomElement &content, PxProjectsManager *manager)
 {

@@ -1,13 +1,12 @@
 #pragma once
 
 #include <QDomElement>
-#include "pxprojectsmanagerlib_export.h"
 
 class PxProjectsManager;
 
 // A template is a stamp: every time it is added to a document its pages are new pages,
 // so each gets a fresh identifier, and the template's own scenario actions follow them.
-class PXPROJECTSMANAGERLIB_EXPORT PxTemplateIdentifiers
+class PxTemplateIdentifiers
 {
 public:
     // Rewrites every "uniqueId" of the "Page" elements under content, and every

@@ -3,14 +3,14 @@
 #include <QTimer>
 #include <QtTest>
 
-#include "pxdocument.h"
+#include "formats/pxpxfplugin.h"
+#include "items/text/pxgtaphicstextitem.h"
+#include "model/pxdocument.h"
+#include "model/pxgraphicspageitem.h"
+#include "model/pxnecropolis.h"
+#include "model/pxprojectsmanager.h"
 #include "pxdomtree.h"
-#include "pxgraphicspageitem.h"
-#include "pxgtaphicstextitem.h"
-#include "pxnecropolis.h"
-#include "pxprojectsmanager.h"
 #include "pxprojectsziplib.h"
-#include "pxpxfplugin.h"
 #include "pxtestworkdir.h"
 
 namespace {

@@ -4,17 +4,17 @@
 #include <QTextDocument>
 #include <QtTest>
 
-#include "pxdocument.h"
-#include "pxgraphicspageitem.h"
-#include "pxgraphicstablecellitem.h"
-#include "pxgraphicstableitem.h"
-#include "pxgraphicswebitem.h"
-#include "pxgtaphicstextitem.h"
-#include "pxgtaphicstextitemprivate.h"
-#include "pxprojectsmanager.h"
-#include "pxpxfidentifiers.h"
-#include "pxpxfitemreader.h"
-#include "pxpxfplugin.h"
+#include "formats/pxpxfidentifiers.h"
+#include "formats/pxpxfitemreader.h"
+#include "formats/pxpxfplugin.h"
+#include "items/table/pxgraphicstablecellitem.h"
+#include "items/table/pxgraphicstableitem.h"
+#include "items/text/pxgtaphicstextitem.h"
+#include "items/text/pxgtaphicstextitemprivate.h"
+#include "items/web/pxgraphicswebitem.h"
+#include "model/pxdocument.h"
+#include "model/pxgraphicspageitem.h"
+#include "model/pxprojectsmanager.h"
 #include "pxscenarioactionelement.h"
 #include "pxscenarioeventelement.h"
 

@@ -1,4 +1,4 @@
-#include "pxgraphicsaudioplayitem.h"
+#include "items/audio/pxgraphicsaudioplayitem.h"
 
 #include <QCursor>
 #include <QDebug>
@@ -10,8 +10,9 @@
 #include <QGraphicsSceneMouseEvent>
 #include <QPainter>
 #include <QTextOption>
-#include "pxgraphicspromenubutton.h"
-#include "pxitemelement.h"
+#include "items/audio/pxgraphicspromenubutton.h"
+#include "items/pxitemelement.h"
+#include "model/pxprojectslog.h"
 
 namespace {
 
@@ -222,7 +223,7 @@ void PxGraphicsAudioPlayItem::onFinished()
 
 void PxGraphicsAudioPlayItem::stopAllActivities()
 {
-    qDebug() << "STOP ALLL ACTIVITIES IN AUDIO!!!!";
+    qCDebug(pxProjects) << "STOP ALLL ACTIVITIES IN AUDIO!!!!";
     m_mediaObject.stop();
     m_mediaObject.enqueue(m_mediaObject.currentSource());
     m_mediaObject.setCurrentSource(sourceOf(QString()));

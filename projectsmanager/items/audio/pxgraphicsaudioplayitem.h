@@ -4,7 +4,7 @@
 #include <QStaticText>
 #include <phonon/AudioOutput>
 #include <phonon/MediaObject>
-#include "pxpageelement.h"
+#include "model/pxpageelement.h"
 #include "pxprojectsmanagerlib_export.h"
 
 class PxGraphicsProMenuButton;

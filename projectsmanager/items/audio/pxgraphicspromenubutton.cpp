@@ -1,4 +1,4 @@
-#include "pxgraphicspromenubutton.h"
+#include "items/audio/pxgraphicspromenubutton.h"
 
 #include <QBitmap>
 

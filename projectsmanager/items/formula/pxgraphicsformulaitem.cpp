@@ -1,4 +1,4 @@
-#include "pxgraphicsformulaitem.h"
+#include "items/formula/pxgraphicsformulaitem.h"
 
 #include <QApplication>
 #include <QCache>
@@ -6,8 +6,9 @@
 #include <QDomDocument>
 #include <QImage>
 #include <QPainter>
-#include "pxpicturereader.h"
-#include "pxstretchedpixmap.h"
+#include "items/pixmap/pxpicturereader.h"
+#include "items/pixmap/pxstretchedpixmap.h"
+#include "model/pxprojectslog.h"
 #include "qtmmldocument.h"
 
 namespace {
@@ -84,7 +85,7 @@ QImage PxGraphicsFormulaItem::renderedFormula(const QString &mml) const
         laidOutFormulas()->insert(mml, new QImage(image), imageCost(image));
         return image;
     }
-    qWarning().noquote() << QStringLiteral("MathML error: \"%1\" Line: %2 Column: %3 ").arg(message).arg(line).arg(column);
+    qCWarning(pxProjects).noquote() << QStringLiteral("MathML error: \"%1\" Line: %2 Column: %3 ").arg(message).arg(line).arg(column);
     // The note is stretched to the item when drawn: it needs no more pixels than the limit.
     QImage image = transparentImage(
         PxPictureReader::boundedSize(QSize(int(m_size.width()), int(m_size.height()))));

@@ -2,8 +2,8 @@
 
 #include <QPixmap>
 #include <QString>
-#include "pxitemelement.h"
-#include "pxpageelement.h"
+#include "items/pxitemelement.h"
+#include "model/pxpageelement.h"
 #include "pxprojectsmanagerlib_export.h"
 
 class QImage;

@@ -1,12 +1,13 @@
-#include "pxgraphicspixmapitem.h"
+#include "items/pixmap/pxgraphicspixmapitem.h"
 
 #include <QDebug>
 #include <QDomDocument>
 #include <QFileInfo>
 #include <QGraphicsSceneMouseEvent>
 #include <QPainter>
-#include "pxpicturereader.h"
-#include "pxstretchedpixmap.h"
+#include "items/pixmap/pxpicturereader.h"
+#include "items/pixmap/pxstretchedpixmap.h"
+#include "model/pxprojectslog.h"
 
 namespace {
 
@@ -93,7 +94,7 @@ void PxGraphicsPixmapItem::decodeIfPending()
     m_sourcePixmap = QPixmap::fromImage(PxPictureReader::read(m_resFileName));
     m_decodeFailed = m_sourcePixmap.isNull();
     if (m_decodeFailed)
-        qWarning() << "Picture not readable:" << m_resFileName;
+        qCWarning(pxProjects) << "Picture not readable:" << m_resFileName;
     m_pixmap = m_sourcePixmap;
 }
 
@@ -226,8 +227,8 @@ void PxGraphicsPixmapItem::save(QString folder, QDomDocument &doc, QDomElement &
         writeShownPicture(folder + "/" + QFileInfo(m_resFileName).fileName());
     PxItemElement::setFileName(element, m_resFileName);
     if (m_resizeHandle == 0) {
-        qDebug() << "RESIZE m_size.width() = " << m_size.width();
-        qDebug() << "RESIZE STATE = " << m_resizeHandle;
+        qCDebug(pxProjects) << "RESIZE m_size.width() = " << m_size.width();
+        qCDebug(pxProjects) << "RESIZE STATE = " << m_resizeHandle;
     }
     PxItemElement::appendEffects(doc, element, graphicsEffect());
     parent.appendChild(element);
@@ -238,7 +239,7 @@ void PxGraphicsPixmapItem::save(QString folder, QDomDocument &doc, QDomElement &
 void PxGraphicsPixmapItem::writeShownPicture(const QString &target) const
 {
     if (m_sourcePixmap.isNull() || !m_sourcePixmap.save(target))
-        qWarning() << "Picture" << m_resFileName << "is gone and could not be written to" << target;
+        qCWarning(pxProjects) << "Picture" << m_resFileName << "is gone and could not be written to" << target;
 }
 
 PxPageElement *PxGraphicsPixmapItem::reconstruct(QString folder, QDomElement &element)

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QPixmap>
-#include "pxitemelement.h"
-#include "pxpageelement.h"
+#include "items/pxitemelement.h"
+#include "model/pxpageelement.h"
 #include "pxprojectsmanagerlib_export.h"
 
 // A raster picture on a page, stretched to the item's size. Corner handles resize it

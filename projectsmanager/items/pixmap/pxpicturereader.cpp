@@ -1,4 +1,4 @@
-#include "pxpicturereader.h"
+#include "items/pixmap/pxpicturereader.h"
 
 #include <QFile>
 #include <QImageReader>

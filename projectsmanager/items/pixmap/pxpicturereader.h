@@ -3,14 +3,13 @@
 #include <QImage>
 #include <QSize>
 #include <QString>
-#include "pxprojectsmanagerlib_export.h"
 
 class QImageReader;
 
 // Decodes picture files with bounded memory. A picture above the pixel limit is decoded
 // scaled down to it when its decoder scales while decoding (JPEG; PNG of 8-bit true
 // colour); any other is refused before its pixels are decoded.
-class PXPROJECTSMANAGERLIB_EXPORT PxPictureReader
+class PxPictureReader
 {
 public:
     // The most pixels a decoded picture holds: 16 Mi (4096 x 4096, 64 MiB in memory).

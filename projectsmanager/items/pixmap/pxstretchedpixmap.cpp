@@ -1,8 +1,8 @@
-#include "pxstretchedpixmap.h"
+#include "items/pixmap/pxstretchedpixmap.h"
 
 #include <QGraphicsItem>
 #include <QPainter>
-#include "pxpicturereader.h"
+#include "items/pixmap/pxpicturereader.h"
 
 void PxStretchedPixmap::draw(QPainter *painter, QPixmap &cache, const QPixmap &source, const QRectF &target)
 {

@@ -2,14 +2,13 @@
 
 #include <QPixmap>
 #include <QRectF>
-#include "pxprojectsmanagerlib_export.h"
 
 class QPainter;
 class QGraphicsItem;
 
 // What the picture-like items share: a picture stretched to the item's size from a
 // kept source, rescaled only when the size changes, and their selectable/movable flags.
-class PXPROJECTSMANAGERLIB_EXPORT PxStretchedPixmap
+class PxStretchedPixmap
 {
 public:
     // Draws cache at target's top-left corner, first rebuilding it from source (smooth,

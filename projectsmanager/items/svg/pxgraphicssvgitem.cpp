@@ -1,4 +1,4 @@
-#include "pxgraphicssvgitem.h"
+#include "items/svg/pxgraphicssvgitem.h"
 
 #include <QDebug>
 #include <QDomDocument>
@@ -7,7 +7,8 @@
 #include <QPainter>
 #include <QSaveFile>
 #include <QSvgRenderer>
-#include "pxstretchedpixmap.h"
+#include "items/pixmap/pxstretchedpixmap.h"
+#include "model/pxprojectslog.h"
 
 PxGraphicsSvgItem::PxGraphicsSvgItem(QGraphicsItem *parent)
     : PxPageElement(parent)
@@ -67,13 +68,13 @@ void PxGraphicsSvgItem::setResourceFile(QString path)
         return;
     const QString previous = m_resFileName;
     if (!loadPicture(path)) {
-        qWarning() << "SVG picture cannot be read:" << path;
+        qCWarning(pxProjects) << "SVG picture cannot be read:" << path;
         return;
     }
     QString replacement = QLatin1String("");
     emit resourceChanged(this, previous, path, replacement);
     if (!replacement.isEmpty() && !loadPicture(replacement))
-        qWarning() << "SVG picture cannot be read:" << replacement;
+        qCWarning(pxProjects) << "SVG picture cannot be read:" << replacement;
 }
 
 void PxGraphicsSvgItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget)
@@ -107,15 +108,15 @@ void PxGraphicsSvgItem::save(QString folder, QDomDocument &doc, QDomElement &par
 {
     const QString baseName = QFileInfo(m_resFileName).fileName();
     if (baseName.isEmpty()) {
-        qWarning() << "SVG item without a picture file is not saved:" << m_resFileName;
+        qCWarning(pxProjects) << "SVG item without a picture file is not saved:" << m_resFileName;
         return;
     }
     QDomElement element = PxItemElement::createElement(doc, form(), this);
     const QString target = folder + "/" + baseName;
     if (m_svgData.isEmpty())
-        qWarning() << "SVG picture was not read, its file is not written:" << m_resFileName;
+        qCWarning(pxProjects) << "SVG picture was not read, its file is not written:" << m_resFileName;
     else if (!writePicture(target))
-        qWarning() << "SVG picture cannot be written:" << target;
+        qCWarning(pxProjects) << "SVG picture cannot be written:" << target;
     PxItemElement::setFileName(element, m_resFileName);
     PxItemElement::appendEffects(doc, element, graphicsEffect());
     parent.appendChild(element);

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QByteArray>
-#include "pxitemelement.h"
-#include "pxpageelement.h"
+#include "items/pxitemelement.h"
+#include "model/pxpageelement.h"
 #include "pxprojectsmanagerlib_export.h"
 
 class QSvgRenderer;

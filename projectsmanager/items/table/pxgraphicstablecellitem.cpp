@@ -1,10 +1,10 @@
-#include "pxgraphicstablecellitem.h"
+#include "items/table/pxgraphicstablecellitem.h"
 
 #include <QCursor>
 #include <QPainterPath>
 #include <QTextDocument>
-#include "pxgraphicstableitem.h"
-#include "pxtextmetrics.h"
+#include "items/table/pxgraphicstableitem.h"
+#include "items/text/pxtextmetrics.h"
 
 PxGraphicsTableCellItem::PxGraphicsTableCellItem(quint16 row, quint16 column, PxGraphicsTableItem *table)
     : QGraphicsTextItem(table)

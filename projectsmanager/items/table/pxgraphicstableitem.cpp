@@ -1,4 +1,4 @@
-#include "pxgraphicstableitem.h"
+#include "items/table/pxgraphicstableitem.h"
 
 #include <QCursor>
 #include <QDomDocument>
@@ -6,9 +6,10 @@
 #include <QGraphicsSceneMouseEvent>
 #include <QPainter>
 #include <QTextDocument>
-#include "pxgraphicstablecellitem.h"
-#include "pxitemelement.h"
-#include "pxxmlnumber.h"
+#include "items/pxitemelement.h"
+#include "items/table/pxgraphicstablecellitem.h"
+#include "model/pxprojectslog.h"
+#include "model/pxxmlnumber.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ void PxGraphicsTableItem::createCells(quint16 columns, quint16 rows)
             cell->setTextWidth(initialTextWidth);
             if (!connect(cell->document(), &QTextDocument::contentsChanged, this,
                          &PxGraphicsTableItem::onCellsContentsChanged))
-                qWarning("failed to connect signal to slot\n");
+                qCWarning(pxProjects, "failed to connect signal to slot\n");
             cell->setVisible(true);
             m_cells.append(cell);
         }

@@ -2,7 +2,7 @@
 
 #include <QList>
 #include <QRectF>
-#include "pxpageelement.h"
+#include "model/pxpageelement.h"
 #include "pxprojectsmanagerlib_export.h"
 
 class PxGraphicsTableCellItem;

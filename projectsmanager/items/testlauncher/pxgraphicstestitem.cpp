@@ -1,4 +1,4 @@
-#include "pxgraphicstestitem.h"
+#include "items/testlauncher/pxgraphicstestitem.h"
 
 #include <QCursor>
 #include <QDomDocument>
@@ -8,11 +8,12 @@
 #include <QGraphicsSceneMouseEvent>
 #include <QPainter>
 #include <QTextDocument>
-#include "pxbase64text.h"
-#include "pxgraphicspromenubutton.h"
-#include "pxgtaphicstextitem.h"
-#include "pxgtaphicstextitemprivate.h"
-#include "pxitemelement.h"
+#include "items/audio/pxgraphicspromenubutton.h"
+#include "items/pxitemelement.h"
+#include "items/text/pxbase64text.h"
+#include "items/text/pxgtaphicstextitem.h"
+#include "items/text/pxgtaphicstextitemprivate.h"
+#include "model/pxprojectslog.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ PxGraphicsTestItem::PxGraphicsTestItem(QString testFile, QGraphicsItem *parent)
 
     if (!connect(m_caption->m_textItem->document(), &QTextDocument::contentsChanged, this,
                  &PxGraphicsTestItem::onContentsChanged))
-        qWarning("failed to connect signal to slot\n");
+        qCWarning(pxProjects, "failed to connect signal to slot\n");
     m_caption->setVisible(true);
     m_passed = false;
 }

@@ -2,7 +2,7 @@
 
 #include <QList>
 #include <QString>
-#include "pxpageelement.h"
+#include "model/pxpageelement.h"
 #include "pxprojectsmanagerlib_export.h"
 
 class PxGraphicsProMenuButton;

@@ -6,16 +6,16 @@
 
 #include <QDirIterator>
 #include <QImage>
-#include "pxdocument.h"
-#include "pxgraphicsaudioplayitem.h"
-#include "pxgraphicspageitem.h"
-#include "pxgraphicspixmapitem.h"
-#include "pxgraphicssvgitem.h"
-#include "pxgraphicstestitem.h"
-#include "pxgraphicswebitem.h"
-#include "pxitemelement.h"
-#include "pxprojectsmanager.h"
-#include "pxpxfitemreader.h"
+#include "formats/pxpxfitemreader.h"
+#include "items/audio/pxgraphicsaudioplayitem.h"
+#include "items/pixmap/pxgraphicspixmapitem.h"
+#include "items/pxitemelement.h"
+#include "items/svg/pxgraphicssvgitem.h"
+#include "items/testlauncher/pxgraphicstestitem.h"
+#include "items/web/pxgraphicswebitem.h"
+#include "model/pxdocument.h"
+#include "model/pxgraphicspageitem.h"
+#include "model/pxprojectsmanager.h"
 #include "pxtestitem.h"
 #include "pxwrittenelement.h"
 

@@ -1,4 +1,4 @@
-#include "pxbase64text.h"
+#include "items/text/pxbase64text.h"
 
 #include <QTextCodec>
 #include <QTextDocument>

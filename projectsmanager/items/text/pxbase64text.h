@@ -1,11 +1,10 @@
 #pragma once
 
 #include <QString>
-#include "pxprojectsmanagerlib_export.h"
 
 // Texts that item elements keep as base64 (the HTML of a text item, the caption and
 // button text of a test launcher): UTF-8 bytes, standard alphabet, no line breaks.
-class PXPROJECTSMANAGERLIB_EXPORT PxBase64Text
+class PxBase64Text
 {
 public:
     static QString encode(const QString &text);

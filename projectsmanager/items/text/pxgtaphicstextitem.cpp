@@ -1,4 +1,4 @@
-#include "pxgtaphicstextitem.h"
+#include "items/text/pxgtaphicstextitem.h"
 
 #include <QCursor>
 #include <QDebug>
@@ -7,10 +7,11 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include "pxbase64text.h"
-#include "pxgtaphicstextitemprivate.h"
-#include "pxitemelement.h"
-#include "pxxmlnumber.h"
+#include "items/pxitemelement.h"
+#include "items/text/pxbase64text.h"
+#include "items/text/pxgtaphicstextitemprivate.h"
+#include "model/pxprojectslog.h"
+#include "model/pxxmlnumber.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ PxGtaphicsTextItem::PxGtaphicsTextItem(QGraphicsItem *parent)
     m_textItem->setFont(font);
     if (!connect(m_textItem->document(), &QTextDocument::contentsChanged, this,
                  &PxGtaphicsTextItem::onDocContentsChanged))
-        qWarning("failed to connect signal to slot\n");
+        qCWarning(pxProjects, "failed to connect signal to slot\n");
     setAcceptHoverEvents(true);
     setFlag(QGraphicsItem::ItemSendsGeometryChanges, true);
     PxGtaphicsTextItem::setEditableMode(true);
@@ -54,7 +55,7 @@ PxGtaphicsTextItem::~PxGtaphicsTextItem()
 {
     delete m_textItem;
     m_textItem = nullptr;
-    qDebug() << "GraphicsItem DELETED!!!!";
+    qCDebug(pxProjects) << "GraphicsItem DELETED!!!!";
 }
 
 void PxGtaphicsTextItem::setSize(QSizeF size, Qt::AspectRatioMode mode)
@@ -130,7 +131,7 @@ void PxGtaphicsTextItem::mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event)
 QVariant PxGtaphicsTextItem::itemChange(GraphicsItemChange change, const QVariant &value)
 {
     if (change == ItemSelectedChange && !value.toBool() && isSelected()) {
-        qDebug() << "SELECTED LOST!";
+        qCDebug(pxProjects) << "SELECTED LOST!";
         QTextCursor cursor = m_textItem->textCursor();
         cursor.clearSelection();
         m_textItem->setTextCursor(cursor);
@@ -181,7 +182,7 @@ void PxGtaphicsTextItem::save(QString, QDomDocument &doc, QDomElement &parent)
 {
     const PxItemElement::Form form = textForm();
     QDomElement element = PxItemElement::createElement(doc, form, this);
-    qDebug() << "Text Item Save position: " << element.attribute(QStringLiteral("x"))
+    qCDebug(pxProjects) << "Text Item Save position: " << element.attribute(QStringLiteral("x"))
              << element.attribute(QStringLiteral("y"));
     element.appendChild(doc.createTextNode(PxBase64Text::encode(m_textItem->toHtml())));
     PxItemElement::appendEffects(doc, element, graphicsEffect());

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QTextCharFormat>
-#include "pxpageelement.h"
+#include "model/pxpageelement.h"
 #include "pxprojectsmanagerlib_export.h"
 
 class PxGtaphicsTextItemPrivate;

@@ -1,4 +1,4 @@
-#include "pxgtaphicstextitemprivate.h"
+#include "items/text/pxgtaphicstextitemprivate.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QCursor>
@@ -10,7 +10,8 @@
 #include <QTextLayout>
 #include <QToolTip>
 #include <QUrl>
-#include "pxtextmetrics.h"
+#include "items/text/pxtextmetrics.h"
+#include "model/pxprojectslog.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ PxGtaphicsTextItemPrivate::PxGtaphicsTextItemPrivate(QGraphicsItem *parent)
     setCursor(Qt::OpenHandCursor);
     if (!connect(this, &QGraphicsTextItem::linkActivated, this, &PxGtaphicsTextItemPrivate::OnLinkClicked)
         || !connect(this, &QGraphicsTextItem::linkHovered, this, &PxGtaphicsTextItemPrivate::OnLinkHover))
-        qWarning("connect error in Text ITEM!!!\n");
+        qCWarning(pxProjects, "connect error in Text ITEM!!!\n");
 }
 
 PxGtaphicsTextItemPrivate::~PxGtaphicsTextItemPrivate() = default;

@@ -4,7 +4,7 @@
 #include <QList>
 #include <QRectF>
 #include <QString>
-#include "pxhyperlinkrange.h"
+#include "items/text/pxhyperlinkrange.h"
 #include "pxprojectsmanagerlib_export.h"
 
 // The text child of a text item: holds the document, draws and edits the text, shows

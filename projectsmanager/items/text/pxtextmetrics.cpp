@@ -1,4 +1,4 @@
-#include "pxtextmetrics.h"
+#include "items/text/pxtextmetrics.h"
 
 #include <QFontMetricsF>
 #include <QTextBlock>

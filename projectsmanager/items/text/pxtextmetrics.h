@@ -1,12 +1,11 @@
 #pragma once
 
 #include <QtGlobal>
-#include "pxprojectsmanagerlib_export.h"
 
 class QTextDocument;
 
 // Widths the rich-text items lay their text out by.
-class PXPROJECTSMANAGERLIB_EXPORT PxTextMetrics
+class PxTextMetrics
 {
 public:
     // Twice the document margin plus the widest glyph among the default font and the

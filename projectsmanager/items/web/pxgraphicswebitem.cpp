@@ -1,4 +1,4 @@
-#include "pxgraphicswebitem.h"
+#include "items/web/pxgraphicswebitem.h"
 
 #include <QDomDocument>
 #include <QFile>
@@ -7,10 +7,10 @@
 #include <QPainter>
 #include <QWebFrame>
 #include <QWebSettings>
-#include "pxgraphicswebview.h"
-#include "pxitemelement.h"
-#include "pxwebpage.h"
-#include "pxxmlnumber.h"
+#include "items/pxitemelement.h"
+#include "items/web/pxgraphicswebview.h"
+#include "items/web/pxwebpage.h"
+#include "model/pxxmlnumber.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <QString>
 #include <QUrl>
-#include "pxpageelement.h"
+#include "model/pxpageelement.h"
 #include "pxprojectsmanagerlib_export.h"
 
 class PxGraphicsWebView;

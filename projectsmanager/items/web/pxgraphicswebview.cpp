@@ -1,7 +1,7 @@
-#include "pxgraphicswebview.h"
+#include "items/web/pxgraphicswebview.h"
 
 #include <QPainter>
-#include "pxgraphicswebitem.h"
+#include "items/web/pxgraphicswebitem.h"
 
 PxGraphicsWebView::PxGraphicsWebView(QGraphicsItem *parent)
     : QGraphicsWebView(parent)

@@ -1,4 +1,4 @@
-#include "pxwebpage.h"
+#include "items/web/pxwebpage.h"
 
 #include <QNetworkRequest>
 #include <QWebFrame>

@@ -1,9 +1,9 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-#include "pxdocument.h"
-#include "pxgraphicspageitem.h"
-#include "pxprojectsmanager.h"
+#include "model/pxdocument.h"
+#include "model/pxgraphicspageitem.h"
+#include "model/pxprojectsmanager.h"
 
 // A document with pages A (children A1, A2) and B, built without a manager.
 struct Tree

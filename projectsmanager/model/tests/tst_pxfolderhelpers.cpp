@@ -1,7 +1,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "pxfolderhelpers.h"
+#include "model/pxfolderhelpers.h"
 
 static void writeFile(const QString &path, const QByteArray &data = "x")
 {

@@ -2,11 +2,11 @@
 #include <QGraphicsRectItem>
 #include <QtTest>
 
-#include "pxgraphicspageitem.h"
+#include "model/pxgraphicspageitem.h"
+#include "model/pxxmlnumber.h"
 #include "pxscenarioactionelement.h"
 #include "pxscenarioeventelement.h"
 #include "pxtestitem.h"
-#include "pxxmlnumber.h"
 
 class tst_PxGraphicsPageItem : public QObject
 {

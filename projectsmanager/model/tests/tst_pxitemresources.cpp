@@ -2,10 +2,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "pxdocument.h"
-#include "pxgraphicspageitem.h"
-#include "pxnecropolis.h"
-#include "pxprojectsmanager.h"
+#include "model/pxdocument.h"
+#include "model/pxgraphicspageitem.h"
+#include "model/pxnecropolis.h"
+#include "model/pxprojectsmanager.h"
 #include "pxtestitem.h"
 
 class tst_PxItemResources : public QObject

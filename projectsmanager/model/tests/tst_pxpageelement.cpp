@@ -2,7 +2,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-#include "pxgraphicspageitem.h"
+#include "model/pxgraphicspageitem.h"
 #include "pxscenarioactionelement.h"
 #include "pxscenarioeventelement.h"
 #include "pxtestitem.h"

@@ -3,13 +3,13 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "pxdocument.h"
-#include "pxgraphicspageitem.h"
-#include "pxnecropolis.h"
-#include "pxprojectsmanager.h"
+#include "model/pxdocument.h"
+#include "model/pxgraphicspageitem.h"
+#include "model/pxnecropolis.h"
+#include "model/pxprojectsmanager.h"
+#include "model/pxtomb.h"
+#include "model/pxtombsubstance.h"
 #include "pxtestitem.h"
-#include "pxtomb.h"
-#include "pxtombsubstance.h"
 
 namespace {
 qint64 fakeNow = 0;

@@ -1,8 +1,9 @@
-#include "pxdocxparagraph.h"
+#include "office/docx/pxdocxparagraph.h"
 
 #include <QDebug>
 #include <QDomNode>
-#include "pxofficexml.h"
+#include "model/pxprojectslog.h"
+#include "office/pxofficexml.h"
 
 namespace {
 
@@ -90,9 +91,9 @@ qint64 PxDocxParagraph::pictureHeight() const
 
 void PxDocxParagraph::readProperties(const QDomElement &properties)
 {
-    qDebug() << "Paragraph options found";
+    qCDebug(pxProjects) << "Paragraph options found";
     if (!properties.firstChildElement(QStringLiteral("w:numPr")).isNull()) {
-        qDebug() << "List paragraph found";
+        qCDebug(pxProjects) << "List paragraph found";
         m_opening = QStringLiteral("<ul left-margin: 20px;><li ");
         m_ending = QStringLiteral("</li></ul>");
     }
@@ -125,11 +126,11 @@ QString PxDocxParagraph::runStyle(const QDomElement &properties)
 
 void PxDocxParagraph::readRun(const QDomElement &run)
 {
-    qDebug() << "Block found";
+    qCDebug(pxProjects) << "Block found";
     QString style;
     const QDomElement properties = run.firstChildElement(QStringLiteral("w:rPr"));
     if (!properties.isNull()) {
-        qDebug() << "Block options found";
+        qCDebug(pxProjects) << "Block options found";
         style = runStyle(properties);
     }
     QString text;
@@ -139,7 +140,7 @@ void PxDocxParagraph::readRun(const QDomElement &run)
             const QDomNode node = child.firstChild();
             if (!node.isText())
                 continue;
-            qDebug() << "text found";
+            qCDebug(pxProjects) << "text found";
             const QString data = node.toText().data();
             text += data.isEmpty() ? QStringLiteral(" ") : data;
         } else if (name == QLatin1String("w:drawing")) {
@@ -155,16 +156,16 @@ void PxDocxParagraph::readRun(const QDomElement &run)
 
 void PxDocxParagraph::readDrawing(const QDomElement &drawing)
 {
-    qDebug() << "DRAWING found!!!!!!!!!!!!!!!!!!" << 1;
+    qCDebug(pxProjects) << "DRAWING found!!!!!!!!!!!!!!!!!!" << 1;
     QDomElement placement = drawing.firstChildElement(QStringLiteral("wp:inline"));
     if (placement.isNull())
         placement = drawing.firstChildElement(QStringLiteral("wp:anchor"));
     if (placement.isNull())
         return;
-    qDebug() << "DRAWING found!!!!!!!!!!!!!!!!!!" << 2;
+    qCDebug(pxProjects) << "DRAWING found!!!!!!!!!!!!!!!!!!" << 2;
     const QDomElement extent = placement.firstChildElement(QStringLiteral("wp:extent"));
     if (!extent.isNull()) {
-        qDebug() << "DRAWING found!!!!!!!!!!!!!!!!!!" << 3;
+        qCDebug(pxProjects) << "DRAWING found!!!!!!!!!!!!!!!!!!" << 3;
         m_pictureWidth = extent.attribute(QStringLiteral("cx")).toLongLong();
         m_pictureHeight = extent.attribute(QStringLiteral("cy")).toLongLong();
     }
@@ -172,9 +173,9 @@ void PxDocxParagraph::readDrawing(const QDomElement &drawing)
     const QDomElement blip = descend(placement, {"a:graphic", "a:graphicData", "pic:pic", "pic:blipFill", "a:blip"},
                                      steps);
     if (steps >= 1) // 4 the graphic, 5 the picture, 6 its fill
-        qDebug() << "DRAWING found!!!!!!!!!!!!!!!!!!" << (steps >= 4 ? 6 : steps >= 3 ? 5 : 4);
+        qCDebug(pxProjects) << "DRAWING found!!!!!!!!!!!!!!!!!!" << (steps >= 4 ? 6 : steps >= 3 ? 5 : 4);
     if (blip.isNull())
         return;
     m_pictureId = blip.attribute(QStringLiteral("r:embed"));
-    qDebug() << "DRAWING found!!!!!!!!!!!!!!!!!!" << 7 << ": " << m_pictureId;
+    qCDebug(pxProjects) << "DRAWING found!!!!!!!!!!!!!!!!!!" << 7 << ": " << m_pictureId;
 }

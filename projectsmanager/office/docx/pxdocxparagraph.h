@@ -3,11 +3,10 @@
 #include <QDomElement>
 #include <QString>
 #include <QtGlobal>
-#include "pxprojectsmanagerlib_export.h"
 
 // One body paragraph ("w:p") of a word-processor file read as rich text: its runs as
 // styled spans, and the last picture it shows.
-class PXPROJECTSMANAGERLIB_EXPORT PxDocxParagraph
+class PxDocxParagraph
 {
 public:
     explicit PxDocxParagraph(const QDomElement &paragraph);

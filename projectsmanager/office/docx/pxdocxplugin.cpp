@@ -1,16 +1,18 @@
-#include "pxdocxplugin.h"
+#include "office/docx/pxdocxplugin.h"
 
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
-#include "pxdocument.h"
-#include "pxdocxparagraph.h"
-#include "pxfolderhelpers.h"
-#include "pxgraphicspageitem.h"
-#include "pxgraphicspixmapitem.h"
-#include "pxgtaphicstextitem.h"
-#include "pxofficexml.h"
-#include "pxprojectsmanager.h"
+#include "items/pixmap/pxgraphicspixmapitem.h"
+#include "items/text/pxgtaphicstextitem.h"
+#include "model/pxdocument.h"
+#include "model/pxeventpump.h"
+#include "model/pxfolderhelpers.h"
+#include "model/pxgraphicspageitem.h"
+#include "model/pxprojectslog.h"
+#include "model/pxprojectsmanager.h"
+#include "office/docx/pxdocxparagraph.h"
+#include "office/pxofficexml.h"
 #include "pxprojectsziplib.h"
 
 namespace {
@@ -45,7 +47,7 @@ void logSectionSize(const QDomElement &body)
         return;
     const double width = size.attribute(QStringLiteral("w:w"), QStringLiteral("11906")).toDouble();
     const double height = size.attribute(QStringLiteral("w:h"), QStringLiteral("16838")).toDouble();
-    qDebug() << "new page size: " << twipsToCentimetres(width) << ":" << twipsToCentimetres(height);
+    qCDebug(pxProjects) << "new page size: " << twipsToCentimetres(width) << ":" << twipsToCentimetres(height);
 }
 
 } // namespace
@@ -70,7 +72,7 @@ PxDocument *PxDocxPlugin::loadDocument(QString file, short &error, bool &cancel)
 {
     if (cancel)
         return nullptr;
-    PxOfficeXml::pumpEvents();
+    pumpEvents();
     if (file.isEmpty() || !m_manager || !QFileInfo::exists(file))
         return nullptr;
     const QString workFolder = m_manager->workPath() + QLatin1String("/pxf_tmp");
@@ -101,14 +103,14 @@ PxDocument *PxDocxPlugin::readBody(const QString &file, const QString &workFolde
         removeFolder(work);
         return nullptr;
     }
-    qDebug() << "root found";
+    qCDebug(pxProjects) << "root found";
     QDomElement body = root.firstChildElement(QStringLiteral("w:body"));
     if (body.isNull()) {
         removeFolder(work);
         return nullptr;
     }
     logSectionSize(body);
-    qDebug() << "body found";
+    qCDebug(pxProjects) << "body found";
     const QFileInfo info(file);
     PxDocument *doc = m_manager->createDocument(info.baseName(), info.absoluteFilePath(), true);
     PxGraphicsPageItem *page = m_manager->createPage(doc, PageName, PageSize, QString(), true);
@@ -128,7 +130,7 @@ QList<PxDocxRelation> PxDocxPlugin::getRelationsFromType(QString relsFile, QStri
         return relations;
     const QDomElement root = dom.documentElement();
     if (root.isNull()) {
-        qDebug() << "SlideRels DomDocument incorrect!" << relsFile;
+        qCDebug(pxProjects) << "SlideRels DomDocument incorrect!" << relsFile;
         return relations;
     }
     for (QDomElement rel = root.firstChildElement(QStringLiteral("Relationship")); !rel.isNull();
@@ -147,7 +149,7 @@ void PxDocxPlugin::recursiveLoadFromDocx(QString wordFolder, QDomDocument &, QDo
     walk.wordFolder = wordFolder;
     walk.relations = getRelationsFromType(wordFolder + QLatin1String("_rels/document.xml.rels"), ImageRelationship);
     walk.page = dynamic_cast<PxGraphicsPageItem *>(page);
-    qDebug() << "In recursive";
+    qCDebug(pxProjects) << "In recursive";
     for (QDomElement child = body.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
         if (child.tagName() == QLatin1String("w:p"))
             placeParagraph(walk, child);
@@ -156,8 +158,8 @@ void PxDocxPlugin::recursiveLoadFromDocx(QString wordFolder, QDomDocument &, QDo
 
 void PxDocxPlugin::placeParagraph(Walk &walk, const QDomElement &element)
 {
-    qDebug() << "Paragraph found";
-    PxOfficeXml::pumpEvents();
+    qCDebug(pxProjects) << "Paragraph found";
+    pumpEvents();
     const PxDocxParagraph paragraph(element);
     // Once a page could not be made, nothing further has a place.
     if (!walk.page)

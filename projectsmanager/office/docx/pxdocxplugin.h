@@ -5,8 +5,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
-#include "pxdocxrelation.h"
-#include "pxprojectsmanagerlib_export.h"
+#include "office/docx/pxdocxrelation.h"
 
 class QGraphicsItem;
 class PxDocument;
@@ -16,7 +15,7 @@ class PxProjectsManager;
 // Imports a word-processor file (.docx) as a new document: every body paragraph with
 // text becomes a text item, its last picture a picture item above it, stacked down
 // A4 pages. Made by the projects manager for one load and deleted after it.
-class PXPROJECTSMANAGERLIB_EXPORT PxDocxPlugin : public QObject
+class PxDocxPlugin : public QObject
 {
     Q_OBJECT
 public:

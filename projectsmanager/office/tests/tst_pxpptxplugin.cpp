@@ -8,21 +8,21 @@
 #include <QTimer>
 #include <QtTest>
 
-#include "pxdocument.h"
-#include "pxgraphicspageitem.h"
-#include "pxgraphicspixmapitem.h"
-#include "pxgraphicstablecellitem.h"
-#include "pxgraphicstableitem.h"
-#include "pxgtaphicstextitem.h"
-#include "pxgtaphicstextitemprivate.h"
+#include "items/pixmap/pxgraphicspixmapitem.h"
+#include "items/pixmap/pxpicturereader.h"
+#include "items/table/pxgraphicstablecellitem.h"
+#include "items/table/pxgraphicstableitem.h"
+#include "items/text/pxgtaphicstextitem.h"
+#include "items/text/pxgtaphicstextitemprivate.h"
+#include "model/pxdocument.h"
+#include "model/pxgraphicspageitem.h"
+#include "model/pxnecropolis.h"
+#include "model/pxprojectsmanager.h"
+#include "office/pxofficexml.h"
+#include "office/pxpptxplugin.h"
 #include "pxhostilepictures.h"
 #include "pxincompressibletext.h"
-#include "pxnecropolis.h"
-#include "pxpicturereader.h"
-#include "pxofficexml.h"
 #include "pxpptxpackage.h"
-#include "pxpptxplugin.h"
-#include "pxprojectsmanager.h"
 #include "pxprojectsziplib.h"
 
 // Importing whole presentations: LibreOffice files and small hand-made packages.

@@ -3,9 +3,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "pxofficexml.h"
+#include "office/pxofficexml.h"
+#include "office/pxpptxplugin.h"
 #include "pxpptxpackage.h"
-#include "pxpptxplugin.h"
 
 // Text bodies, list-style levels, layout placeholders, master text styles and
 // relationships: the parts of the presentation import that make no items.

@@ -2,12 +2,12 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "pxdocument.h"
-#include "pxgraphicspageitem.h"
-#include "pxgtaphicstextitem.h"
-#include "pxgtaphicstextitemprivate.h"
-#include "pxplaintextplugin.h"
-#include "pxprojectsmanager.h"
+#include "formats/plaintext/pxplaintextplugin.h"
+#include "items/text/pxgtaphicstextitem.h"
+#include "items/text/pxgtaphicstextitemprivate.h"
+#include "model/pxdocument.h"
+#include "model/pxgraphicspageitem.h"
+#include "model/pxprojectsmanager.h"
 
 namespace {
 // Text with characters of one, two, three and four UTF-8 bytes.

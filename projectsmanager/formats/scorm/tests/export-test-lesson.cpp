@@ -12,14 +12,14 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <cstdio>
-#include "pxdocument.h"
-#include "pxgraphicspageitem.h"
-#include "pxgraphicstestitem.h"
-#include "pxprojectsmanager.h"
+#include "formats/scorm/pxscormplugin.h"
+#include "items/testlauncher/pxgraphicstestitem.h"
+#include "model/pxdocument.h"
+#include "model/pxgraphicspageitem.h"
+#include "model/pxprojectsmanager.h"
 #include "pxprojectsziplib.h"
 #include "pxscenarioactionelement.h"
 #include "pxscenarioeventelement.h"
-#include "pxscormplugin.h"
 #include "pxtestworkdir.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <QDomDocument>
 #include <QTextDocument>
 #include <QtTest>
-#include "pxscormmarkup.h"
+#include "formats/scorm/pxscormmarkup.h"
 
 // Rich text becomes page markup that must parse as XML whatever the text holds.
 class tst_PxScormMarkup : public QObject

@@ -7,21 +7,21 @@
 #include <QtTest>
 
 #include "../../tests/pxdomtree.h"
-#include "pxbase64text.h"
-#include "pxdocument.h"
-#include "pxgraphicsaudioplayitem.h"
-#include "pxgraphicsformulaitem.h"
-#include "pxgraphicspageitem.h"
-#include "pxgraphicspixmapitem.h"
-#include "pxgraphicssvgitem.h"
-#include "pxgraphicstableitem.h"
-#include "pxgraphicstestitem.h"
-#include "pxgraphicswebitem.h"
-#include "pxgtaphicstextitem.h"
-#include "pxprojectsmanager.h"
+#include "formats/pxpxfitemreader.h"
+#include "formats/pxpxfplugin.h"
+#include "items/audio/pxgraphicsaudioplayitem.h"
+#include "items/formula/pxgraphicsformulaitem.h"
+#include "items/pixmap/pxgraphicspixmapitem.h"
+#include "items/svg/pxgraphicssvgitem.h"
+#include "items/table/pxgraphicstableitem.h"
+#include "items/testlauncher/pxgraphicstestitem.h"
+#include "items/text/pxbase64text.h"
+#include "items/text/pxgtaphicstextitem.h"
+#include "items/web/pxgraphicswebitem.h"
+#include "model/pxdocument.h"
+#include "model/pxgraphicspageitem.h"
+#include "model/pxprojectsmanager.h"
 #include "pxprojectsziplib.h"
-#include "pxpxfitemreader.h"
-#include "pxpxfplugin.h"
 #include "pxscenarioactionelement.h"
 #include "pxscenarioeventelement.h"
 
@@ -427,8 +427,7 @@ void tst_PxPxfTemplates::elementTemplate()
     QCOMPARE(content.firstChildElement().tagName(), tag);
     QCOMPARE(m_manager->checkPxfType(file), 2);
 
-    if (!PxPxfItemReader(m_manager).isItemTag(tag))
-        QSKIP("the document reader does not read this kind yet");
+    QVERIFY(PxPxfItemReader(m_manager).isItemTag(tag));
     PxDocument *target = m_manager->createDocument("target", false);
     PxGraphicsPageItem *host = m_manager->createPage(target, "Host", QSizeF(800, 600), QString(), true);
     m_manager->setCurrentElement(host);

@@ -6,9 +6,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "items/audio/pxgraphicsaudioplayitem.h"
+#include "items/audio/pxgraphicspromenubutton.h"
 #include "pxfakephononbackend.h"
-#include "pxgraphicsaudioplayitem.h"
-#include "pxgraphicspromenubutton.h"
 #include "pxitemtesthelpers.h"
 #include "pxtestitem.h"
 #include "pxtestworkdir.h"

@@ -4,7 +4,7 @@
 #include <QTranslator>
 #include <QtTest>
 
-#include "pxgraphicsformulaitem.h"
+#include "items/formula/pxgraphicsformulaitem.h"
 #include "pxpicturetestkit.h"
 #include "qtmmldocument.h"
 

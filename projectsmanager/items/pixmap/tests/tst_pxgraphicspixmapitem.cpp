@@ -5,13 +5,13 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-#include "pxdocument.h"
-#include "pxgraphicspageitem.h"
-#include "pxgraphicspixmapitem.h"
+#include "items/pixmap/pxgraphicspixmapitem.h"
+#include "items/pixmap/pxpicturereader.h"
+#include "model/pxdocument.h"
+#include "model/pxgraphicspageitem.h"
+#include "model/pxprojectsmanager.h"
 #include "pxhostilepictures.h"
-#include "pxpicturereader.h"
 #include "pxpicturetestkit.h"
-#include "pxprojectsmanager.h"
 #include "pxtestitem.h"
 
 

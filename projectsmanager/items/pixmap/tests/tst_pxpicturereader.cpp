@@ -2,8 +2,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "items/pixmap/pxpicturereader.h"
 #include "pxhostilepictures.h"
-#include "pxpicturereader.h"
 
 // Pictures are decoded with bounded memory: those above the pixel limit are scaled down
 // while decoding, or refused when their format cannot be read smaller.

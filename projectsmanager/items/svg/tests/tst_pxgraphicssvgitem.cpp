@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <QtTest>
 
-#include "pxgraphicssvgitem.h"
+#include "items/svg/pxgraphicssvgitem.h"
 #include "pxpicturetestkit.h"
 
 namespace {

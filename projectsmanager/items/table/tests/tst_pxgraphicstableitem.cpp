@@ -6,8 +6,8 @@
 #include <QTextDocument>
 #include <QtTest>
 
-#include "pxgraphicstablecellitem.h"
-#include "pxgraphicstableitem.h"
+#include "items/table/pxgraphicstablecellitem.h"
+#include "items/table/pxgraphicstableitem.h"
 #include "pxtestitem.h"
 #include "pxwrittenelement.h"
 

@@ -7,14 +7,14 @@
 #include <QTextDocument>
 #include <QtTest>
 
-#include "pxdocument.h"
-#include "pxgraphicspageitem.h"
-#include "pxgraphicspromenubutton.h"
-#include "pxgraphicstestitem.h"
-#include "pxgtaphicstextitem.h"
-#include "pxgtaphicstextitemprivate.h"
+#include "items/audio/pxgraphicspromenubutton.h"
+#include "items/testlauncher/pxgraphicstestitem.h"
+#include "items/text/pxgtaphicstextitem.h"
+#include "items/text/pxgtaphicstextitemprivate.h"
+#include "model/pxdocument.h"
+#include "model/pxgraphicspageitem.h"
+#include "model/pxprojectsmanager.h"
 #include "pxitemtesthelpers.h"
-#include "pxprojectsmanager.h"
 #include "pxscenarioactionelement.h"
 #include "pxscenarioeventelement.h"
 #include "pxtestitem.h"

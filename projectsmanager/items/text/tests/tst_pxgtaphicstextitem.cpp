@@ -7,8 +7,8 @@
 #include <QTextLayout>
 #include <QtTest>
 
-#include "pxgtaphicstextitem.h"
-#include "pxgtaphicstextitemprivate.h"
+#include "items/text/pxgtaphicstextitem.h"
+#include "items/text/pxgtaphicstextitemprivate.h"
 #include "pxtestitem.h"
 
 // Records the addresses that the item hands to the desktop, so no browser starts.

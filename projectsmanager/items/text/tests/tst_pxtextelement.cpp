@@ -6,9 +6,9 @@
 #include <QTextDocument>
 #include <QtTest>
 
-#include "pxbase64text.h"
-#include "pxgtaphicstextitem.h"
-#include "pxgtaphicstextitemprivate.h"
+#include "items/text/pxbase64text.h"
+#include "items/text/pxgtaphicstextitem.h"
+#include "items/text/pxgtaphicstextitemprivate.h"
 #include "pxwrittenelement.h"
 
 class tst_PxTextElement : public QObject

@@ -3,8 +3,8 @@
 #include <QTextDocument>
 #include <QtTest>
 
-#include "pxgtaphicstextitem.h"
-#include "pxgtaphicstextitemprivate.h"
+#include "items/text/pxgtaphicstextitem.h"
+#include "items/text/pxgtaphicstextitemprivate.h"
 
 // The fixture text, by position:
 //   block 0 (0..24):  "aa " link "link"->A, " bb ", "two"->B, "three"->C, " ", "sp"+bold "lit"->E

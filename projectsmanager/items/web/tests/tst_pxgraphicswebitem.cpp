@@ -7,12 +7,17 @@
 #include <QWebSettings>
 #include <QtTest>
 
-#include "pxgraphicswebitem.h"
-#include "pxgraphicswebview.h"
+#include "items/web/pxgraphicswebitem.h"
+#include "items/web/pxgraphicswebview.h"
+#include "items/web/pxwebitemcontent.h"
+#include "model/pxdocument.h"
+#include "model/pxgraphicspageitem.h"
+#include "model/pxprojectsmanager.h"
 #include "pxitemtesthelpers.h"
 #include "pxlocalhttpserver.h"
 #include "pxtestitem.h"
 #include "pxtestworkdir.h"
+#include "pxwebprobe.h"
 
 namespace {
 
@@ -81,6 +86,8 @@ private slots:
     void refusesLinksToOtherSchemes_data();
     void refusesLinksToOtherSchemes();
     void failedLoadShowsFailureText();
+    void contentMadeInOneStep_data();
+    void contentMadeInOneStep();
 
 private:
     void place(PxGraphicsWebItem &item, PxTestStage &stage);
@@ -321,7 +328,7 @@ void tst_PxGraphicsWebItem::flashNameIsEscaped()
     QWebFrame *frame = item.webView->page()->mainFrame();
     QVERIFY(frame->findFirstElement("#evil").isNull());
     QVERIFY(frame->toPlainText().contains(name));
-    QTest::qWait(50);
+    QVERIFY(waitForFailedImageHandlers(frame, LoadTimeout));
     QVERIFY(item.webView->title() != "owned");
 }
 
@@ -373,10 +380,16 @@ void tst_PxGraphicsWebItem::refusesLinksToOtherSchemes()
     QVERIFY(loadAndWait(*item, server.url("/first")));
     item->setEditableMode(false);
     QSignalSpy started(item->webView, &QGraphicsWebView::loadStarted);
+    QSignalSpy loaded(item->webView, &QGraphicsWebView::loadFinished);
     click(stage.view, InContent);
-    QTest::qWait(200);
-    QCOMPARE(started.count(), 0);
     QCOMPARE(item->url(), server.url("/first"));
+    // A page's own script load comes after whatever the click set off: once it has
+    // finished, a followed link would have started a load of its own before it.
+    item->webView->page()->mainFrame()->evaluateJavaScript(
+        QStringLiteral("window.location.href = '%1';").arg(server.url("/second").toString()));
+    QVERIFY(loaded.wait(LoadTimeout));
+    QCOMPARE(item->url(), server.url("/second"));
+    QCOMPARE(started.count(), 1);
 }
 
 void tst_PxGraphicsWebItem::failedLoadShowsFailureText()
@@ -390,4 +403,53 @@ void tst_PxGraphicsWebItem::failedLoadShowsFailureText()
 }
 
 QTEST_MAIN(tst_PxGraphicsWebItem)
+void tst_PxGraphicsWebItem::contentMadeInOneStep_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("web page") << int(PxGraphicsWebItem::WebPage);
+    QTest::newRow("online video") << int(PxGraphicsWebItem::OnlineVideo);
+    QTest::newRow("flash file") << int(PxGraphicsWebItem::FlashFile);
+}
+
+// Each content kind comes out of one call whole: placed, editable, showing its content,
+// its file copied into the document, and one undo step that takes it back.
+void tst_PxGraphicsWebItem::contentMadeInOneStep()
+{
+    QFETCH(int, kind);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(writeFile(dir.filePath("movie.swf"), "not really flash"));
+    const QString video = QStringLiteral("http://127.0.0.1:9/embed/1");
+    PxProjectsManager manager(dir.path(), true);
+    PxDocument *doc = manager.createDocument("lesson", false);
+    PxGraphicsPageItem *page = manager.createPage(doc, "p", QSizeF(800, 600), QString(), true);
+    manager.setCurrentElement(page);
+
+    PxWebItemContent content = PxWebItemContent::page(QString());
+    if (kind == PxGraphicsWebItem::OnlineVideo)
+        content = PxWebItemContent::onlineVideo(video);
+    else if (kind == PxGraphicsWebItem::FlashFile)
+        content = PxWebItemContent::flashFile(dir.filePath("movie.swf"));
+    PxGraphicsWebItem *item = content.create(&manager, page, QPointF(10, 20), QSizeF(320, 240));
+
+    QCOMPARE(item->parentItem(), page);
+    QCOMPARE(item->pos(), QPointF(10, 20));
+    QCOMPARE(item->size(), QSizeF(320, 240));
+    QVERIFY(item->isEditableMode());
+    QCOMPARE(item->contentKind, kind);
+    if (kind == PxGraphicsWebItem::OnlineVideo) {
+        QCOMPARE(item->mediaUrl, video);
+        QVERIFY(item->html().contains("src=\"" + video + "\""));
+    } else if (kind == PxGraphicsWebItem::FlashFile) {
+        QCOMPARE(item->resFileName(), doc->tmpPath() + "/movie.swf");
+        QVERIFY(QFileInfo::exists(item->resFileName()));
+    } else {
+        QVERIFY(item->mediaUrl.isEmpty());
+        QVERIFY(item->resFileName().isEmpty());
+    }
+    QVERIFY(manager.unDo());
+    QVERIFY(page->findChildGraphicItems(PxGraphicsWebItem::Type).isEmpty());
+    QVERIFY(!manager.unDo());
+}
+
 #include "tst_pxgraphicswebitem.moc"

@@ -7,8 +7,8 @@
 #include <QWebFrame>
 #include <QtTest>
 
-#include "pxgraphicswebitem.h"
-#include "pxgraphicswebview.h"
+#include "items/web/pxgraphicswebitem.h"
+#include "items/web/pxgraphicswebview.h"
 #include "pxitemtesthelpers.h"
 #include "pxlocalhttpserver.h"
 #include "pxwrittenelement.h"
@@ -244,6 +244,7 @@ void tst_PxWebElements::hostileVideoAddressIsEscaped()
 {
     const QString address = "http://127.0.0.1:9/v\" onload=\"document.title='owned'\" x=\"<script>";
     PxGraphicsWebItem item;
+    QSignalSpy loaded(item.webView, &QGraphicsWebView::loadFinished);
     QDomDocument doc;
     QDomElement e = doc.createElement("WebMediaObject");
     e.setAttribute("url", address);
@@ -255,7 +256,8 @@ void tst_PxWebElements::hostileVideoAddressIsEscaped()
     QVERIFY(!iframe.hasAttribute("onload"));
     QCOMPARE(iframe.attributeNames().count(), 5); // width, height, src, frameborder, allowfullscreen
     QVERIFY(item.webView->page()->mainFrame()->findAllElements("script").count() == 0);
-    QTest::qWait(100);
+    // The page finishes loading only after its frame has: an onload of the frame has run by then.
+    QVERIFY(loaded.count() > 0 || loaded.wait(LoadTimeout));
     QVERIFY(item.webView->title() != "owned");
 }
 
@@ -366,12 +368,14 @@ void tst_PxWebElements::failedPageSavedWithOwnAddress()
 {
     const QString address = QString("http://127.0.0.1:%1/lesson?page=2").arg(closedLocalPort());
     PxGraphicsWebItem item;
+    QSignalSpy loaded(item.webView, &QGraphicsWebView::loadFinished);
     QDomDocument in;
     QDomElement e = in.createElement("WebObject");
     e.setAttribute("url", address);
     item.reconstruct(QString(), e);
     QTRY_VERIFY_WITH_TIMEOUT(item.html().contains("Unable to Load Page!"), LoadTimeout);
-    QTest::qWait(50); // let the failure text settle
+    // The failed page, then the failure text in its place.
+    QTRY_COMPARE_WITH_TIMEOUT(loaded.count(), 2, LoadTimeout);
     QVERIFY(item.url().toString() != address);
     QDomDocument doc;
     QCOMPARE(writtenElement(item, doc).attribute("url"), address);

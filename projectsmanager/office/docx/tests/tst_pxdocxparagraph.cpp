@@ -1,8 +1,8 @@
 #include <QDomDocument>
 #include <QtTest>
 
-#include "pxdocxparagraph.h"
-#include "pxofficexml.h"
+#include "office/docx/pxdocxparagraph.h"
+#include "office/pxofficexml.h"
 
 namespace {
 

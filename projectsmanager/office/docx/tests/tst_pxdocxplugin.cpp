@@ -9,14 +9,14 @@
 #include <QtTest>
 #include <algorithm>
 
-#include "pxdocument.h"
-#include "pxdocxplugin.h"
-#include "pxgraphicspageitem.h"
-#include "pxgraphicspixmapitem.h"
-#include "pxgtaphicstextitem.h"
-#include "pxgtaphicstextitemprivate.h"
+#include "items/pixmap/pxgraphicspixmapitem.h"
+#include "items/text/pxgtaphicstextitem.h"
+#include "items/text/pxgtaphicstextitemprivate.h"
+#include "model/pxdocument.h"
+#include "model/pxgraphicspageitem.h"
+#include "model/pxprojectsmanager.h"
+#include "office/docx/pxdocxplugin.h"
 #include "pxincompressibletext.h"
-#include "pxprojectsmanager.h"
 #include "pxprojectsziplib.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QDomDocument>
-#include "pxpageelement.h"
+#include "model/pxpageelement.h"
 
 // The item's element as saved into a page (its resources into folder), serialised and
 // parsed again, as a reader meets it.

@@ -6,7 +6,7 @@
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>
 #include <QtTest>
-#include "pxpageelement.h"
+#include "model/pxpageelement.h"
 
 // Helpers shared by the tests of the picture, SVG and formula items.
 

@@ -4,8 +4,8 @@
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QMouseEvent>
-#include "pxitemelement.h"
-#include "pxpageelement.h"
+#include "items/pxitemelement.h"
+#include "model/pxpageelement.h"
 
 // A plain page item for the tests: the common element only, any item type.
 class PxTestItem : public PxPageElement

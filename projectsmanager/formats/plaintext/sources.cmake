@@ -1,3 +1,0 @@
-# Plain-text import and export.
-px_projects_manager_part(SOURCES
-    pxplaintextplugin.cpp)

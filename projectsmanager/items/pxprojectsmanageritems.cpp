@@ -1,0 +1,144 @@
+#include "model/pxprojectsmanager.h"
+
+#include <QFileInfo>
+#include <QFont>
+#include <QSvgRenderer>
+#include <QTextDocument>
+#include "items/audio/pxgraphicsaudioplayitem.h"
+#include "items/formula/pxgraphicsformulaitem.h"
+#include "items/pixmap/pxgraphicspixmapitem.h"
+#include "items/pixmap/pxpicturereader.h"
+#include "items/svg/pxgraphicssvgitem.h"
+#include "items/table/pxgraphicstableitem.h"
+#include "items/testlauncher/pxgraphicstestitem.h"
+#include "items/text/pxgtaphicstextitem.h"
+#include "items/text/pxgtaphicstextitemprivate.h"
+#include "items/web/pxwebitemcontent.h"
+#include "model/pxgraphicspageitem.h"
+
+// The projects manager's item factory: each kind is made here, beside the items, so the
+// model itself knows none of them.
+
+PxGtaphicsTextItem *PxProjectsManager::createTextItem(QGraphicsItem *parent, QString html, QPointF pos,
+                                                      QSizeF size)
+{
+    auto *item = new PxGtaphicsTextItem(nullptr);
+    QFont font = item->m_textItem->font();
+    font.setPixelSize(16);
+    font.setFamily(QStringLiteral("Arial"));
+    item->m_textItem->document()->setDefaultFont(font);
+    item->safeSetHtml(html);
+    item->setSize(size, Qt::IgnoreAspectRatio);
+    item->setPos(pos);
+    item->setParentItem(parent);
+    item->setEditableMode(m_editableMode);
+    item->setVisible(true);
+    registerCreatedItem(item, parent);
+    return item;
+}
+
+PxGraphicsWebItem *PxProjectsManager::createWebItem(QGraphicsItem *parent, QString url, QPointF pos, QSizeF size,
+                                                    QString)
+{
+    return PxWebItemContent::page(url).create(this, parent, pos, size);
+}
+
+PxGraphicsTableItem *PxProjectsManager::createTableItem(QGraphicsItem *parent, unsigned short columns,
+                                                        unsigned short rows, QPointF pos)
+{
+    auto *item = new PxGraphicsTableItem(columns, rows, parent);
+    item->setPos(pos);
+    item->setEditableMode(m_editableMode);
+    item->setVisible(true);
+    registerCreatedItem(item, parent);
+    return item;
+}
+
+PxGraphicsPixmapItem *PxProjectsManager::createPixmapItem(QGraphicsItem *parent, QString file, QPointF pos,
+                                                          QSizeF size)
+{
+    // A picture is taken only when it decodes whole: one whose header reads but whose
+    // body is broken makes no item, no undo step and no copy. The check decodes at a
+    // small size; the item decodes the picture again when it is first drawn.
+    if (!QFileInfo::exists(file) || !PxPictureReader::decodes(file))
+        return nullptr;
+    auto *item = new PxGraphicsPixmapItem(parent);
+    connectItemResource(item);
+    item->setResourceFile(file);
+    if (item->resFileName().isEmpty()) {
+        delete item;
+        return nullptr;
+    }
+    item->setPos(pos);
+    item->setEditableMode(m_editableMode);
+    if (size.width() <= 0 || size.height() <= 0)
+        size = item->pictureSize();
+    // A picture larger than its page is fitted to the page.
+    if (auto *page = dynamic_cast<PxGraphicsPageItem *>(parent)) {
+        const QRectF bounds = page->boundingRect();
+        if (size.width() > bounds.width() - 20 || size.height() > bounds.height() - 20)
+            size = bounds.size();
+    }
+    item->setSize(size, Qt::IgnoreAspectRatio);
+    item->setVisible(true);
+    registerCreatedItem(item, parent);
+    return item;
+}
+
+PxGraphicsSvgItem *PxProjectsManager::createSvgItem(QGraphicsItem *parent, QString file, QPointF pos, QSizeF size)
+{
+    auto *item = new PxGraphicsSvgItem(parent);
+    connectItemResource(item);
+    item->setPos(pos);
+    if (size.width() <= 0 || size.height() <= 0) {
+        QSvgRenderer renderer;
+        if (renderer.load(file))
+            size = renderer.defaultSize();
+    }
+    item->setSize(size, Qt::IgnoreAspectRatio);
+    item->setResourceFile(file);
+    item->setEditableMode(m_editableMode);
+    item->setVisible(true);
+    registerCreatedItem(item, parent);
+    return item;
+}
+
+PxGraphicsAudioPlayItem *PxProjectsManager::createAudioItem(QGraphicsItem *parent, QString file, QPointF pos)
+{
+    auto *item = new PxGraphicsAudioPlayItem(parent);
+    connectItemResource(item);
+    item->setPos(pos);
+    item->setResourceFile(file);
+    item->setEditableMode(m_editableMode);
+    item->setVisible(true);
+    registerCreatedItem(item, parent);
+    return item;
+}
+
+PxGraphicsFormulaItem *PxProjectsManager::createFormulaItem(QGraphicsItem *parent, QString mml, QPointF pos,
+                                                            QSizeF size)
+{
+    auto *item = new PxGraphicsFormulaItem(parent);
+    item->setPos(pos);
+    item->setEditableMode(m_editableMode);
+    item->setMmlCode(mml, size);
+    item->setVisible(true);
+    registerCreatedItem(item, parent);
+    return item;
+}
+
+PxGraphicsTestItem *PxProjectsManager::createTestItem(QGraphicsItem *parent, QString file, QString caption,
+                                                      QString buttonText, QPointF pos, QSizeF size)
+{
+    auto *item = new PxGraphicsTestItem(file, parent);
+    connectItemResource(item);
+    item->setPos(pos);
+    item->setSize(size, Qt::IgnoreAspectRatio);
+    item->setCaptionText(caption);
+    item->setButtonText(buttonText);
+    item->setEditableMode(m_editableMode);
+    item->setVisible(true);
+    connect(item, &PxGraphicsTestItem::OnButtonClick, this, &PxProjectsManager::onGraphicsItemButtonClick);
+    registerCreatedItem(item, parent);
+    return item;
+}

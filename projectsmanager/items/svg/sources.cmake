@@ -1,2 +1,0 @@
-px_projects_manager_part(SOURCES
-    pxgraphicssvgitem.cpp)

@@ -1,3 +1,0 @@
-px_projects_manager_part(SOURCES
-    pxgraphicstablecellitem.cpp
-    pxgraphicstableitem.cpp)

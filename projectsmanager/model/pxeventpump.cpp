@@ -1,0 +1,8 @@
+#include "model/pxeventpump.h"
+
+#include <QCoreApplication>
+
+void pumpEvents()
+{
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}

@@ -1,0 +1,3 @@
+#include "model/pxprojectslog.h"
+
+Q_LOGGING_CATEGORY(pxProjects, "px.projects")

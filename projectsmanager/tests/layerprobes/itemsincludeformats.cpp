@@ -1,0 +1,2 @@
+// Must not compile: the items see no document format.
+#include "formats/pxpxfplugin.h"
