@@ -12,8 +12,11 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
+#include <QThread>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <functional>
 #include <sys/resource.h>
@@ -30,6 +33,7 @@ int Pages = 200; // PX_BENCH_PAGES runs a smaller lesson
 const int ItemsPerPage = 10;
 const int Pictures = 100;
 const int PictureSide = 409; // about 0.5 MB of incompressible pixels each
+const int MinPairs = 5;
 const int FormulaRuns = 5;
 const int FormulasOnPage = 20;
 const char *const FormulaRunArgument = "--formula-run";
@@ -94,12 +98,26 @@ double timeIt(const std::function<bool()> &run)
     return timer.nsecsElapsed() / 1e6;
 }
 
-bool runTool(const QString &program, const QStringList &args, const QString &folder)
+// Runs a tool as a whole process and adds its peak resident size to *peakMiB when larger.
+// It is started through GNU time, a small process: a child forked from this large one
+// would carry this process's size into its own maxrss, exec or not.
+bool runTool(const QString &program, const QStringList &args, const QString &folder, double *peakMiB)
 {
+    QTemporaryFile report;
+    if (!report.open())
+        return false;
     QProcess process;
     process.setWorkingDirectory(folder);
-    process.start(program, args);
-    return process.waitForFinished(600000) && process.exitCode() == 0;
+    process.start(QStringLiteral("/usr/bin/time"),
+                  QStringList{QStringLiteral("-f"), QStringLiteral("%M"), QStringLiteral("-o"), report.fileName(), program}
+                      + args);
+    if (!process.waitForFinished(600000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return false;
+    bool known = false;
+    const double kib = report.readAll().trimmed().toDouble(&known);
+    if (known)
+        *peakMiB = std::max(*peakMiB, kib / 1024.0);
+    return true;
 }
 
 // Pictures and formulas are decoded and laid out when first drawn: drawing every item of
@@ -116,7 +134,8 @@ void paintAll(QGraphicsItem *item, QPainter &painter)
 double median(QList<double> values)
 {
     std::sort(values.begin(), values.end());
-    return values.at(values.size() / 2);
+    const int n = values.size();
+    return n % 2 ? values.at(n / 2) : (values.at(n / 2 - 1) + values.at(n / 2)) / 2;
 }
 
 // "VmRSS" or "VmHWM" of this process in KiB, -1 when unknown.
@@ -147,20 +166,38 @@ double timeWithPeak(const std::function<bool()> &run, double *peakMiB)
     return ms;
 }
 
-// The largest peak resident size of the programs run so far, in MiB.
-double childrenPeakMiB()
-{
-    rusage usage{};
-    getrusage(RUSAGE_CHILDREN, &usage);
-    return usage.ru_maxrss / 1024.0;
-}
-
-QList<double> ratios(const QList<double> &ours, const QList<double> &theirs)
+// Per pair, how many times faster ours was than the reference (above 1: faster).
+QList<double> speedups(const QList<double> &ours, const QList<double> &theirs)
 {
     QList<double> out;
     for (int i = 0; i < ours.size() && i < theirs.size(); ++i)
-        out << ours.at(i) / theirs.at(i);
+        out << theirs.at(i) / ours.at(i);
     return out;
+}
+
+// PX_BENCH_PAIRS asks for more pairs; nothing, the lesson's size included, makes fewer.
+int pairCount()
+{
+    return std::max(MinPairs, qEnvironmentVariableIntValue("PX_BENCH_PAIRS"));
+}
+
+double loadAverage()
+{
+    double load[1] = {-1};
+    return getloadavg(load, 1) == 1 ? load[0] : -1;
+}
+
+// Runs the two sides of a pair, ours first in even pairs and the reference first in
+// odd ones, so neither always meets the machine as the other left it.
+void inTurn(int pair, const std::function<void()> &ours, const std::function<void()> &reference)
+{
+    if (pair % 2 == 0) {
+        ours();
+        reference();
+    } else {
+        reference();
+        ours();
+    }
 }
 
 double cpuMs()
@@ -215,15 +252,30 @@ int formulaRun(const QString &folder)
         pages << timeIt([&] { paintAll(crowded, painter); return true; });
     }
     painter.end();
-    std::printf("%d %.3f %.1f %.1f %.1f\n", int(formulas.size()), median(firstDrawing), cpu, pages.at(0), pages.at(1));
+    // VmHWM belongs to this program's own memory map, unlike maxrss, which a child
+    // inherits from the larger process that forked it.
+    std::printf("%d %.3f %.1f %.1f %.1f %.1f\n", int(formulas.size()), median(firstDrawing), cpu, pages.at(0),
+                pages.at(1), statusKiB("VmHWM") / 1024.0);
     delete loaded;
     return 0;
+}
+
+// Draws every item of a loaded lesson once: ms.
+double drawAll(PxDocument *loaded)
+{
+    QImage canvas(1024, 768, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&canvas);
+    return timeIt([&] {
+        for (PxArchElement *page : loaded->buildArchList(PxFlags::AllElements))
+            paintAll(page, painter);
+        return true;
+    });
 }
 
 // Runs formulaRun in fresh processes and prints the medians of their figures.
 void timeFormulas(const QString &folder)
 {
-    QList<double> perFormula, cpu, page, nextPage;
+    QList<double> perFormula, cpu, page, nextPage, peak;
     int count = 0;
     for (int run = 0; run < FormulaRuns; ++run) {
         const QString runFolder = QDir(folder).filePath(QStringLiteral("formulas%1").arg(run));
@@ -234,19 +286,21 @@ void timeFormulas(const QString &folder)
         if (!process.waitForFinished(600000) || process.exitCode() != 0)
             qFatal("formula run failed");
         const QStringList figures = QString::fromUtf8(process.readAllStandardOutput()).trimmed().split(QLatin1Char(' '));
-        if (figures.size() != 5)
+        if (figures.size() != 6)
             qFatal("formula run printed no figures");
         count = figures.at(0).toInt();
         perFormula << figures.at(1).toDouble();
         cpu << figures.at(2).toDouble();
         page << figures.at(3).toDouble();
         nextPage << figures.at(4).toDouble();
+        peak << figures.at(5).toDouble();
     }
     std::printf("formulas, median of %d fresh runs: first drawing %.2f ms per formula (median of %d), "
                 "all %d drawn in %.0f ms of CPU; a page of %d new formulas drawn in %.0f ms, "
-                "the next such page in %.0f ms\n",
+                "the next such page in %.0f ms; peak resident size %.1f MiB (no reference: absolute figures, "
+                "load average %.1f at the end)\n",
                 FormulaRuns, median(perFormula), count, count, median(cpu), FormulasOnPage, median(page),
-                median(nextPage));
+                median(nextPage), median(peak), loadAverage());
 }
 
 } // namespace
@@ -279,50 +333,55 @@ int main(int argc, char **argv)
     std::fflush(stdout);
     const QString file = dir.filePath(QStringLiteral("lesson.pxf"));
     const QString infoZip = dir.filePath(QStringLiteral("infozip.zip"));
-    // Pairs of ours and Info-ZIP, one after the other; the lesson's size never changes their number.
-    const int runs = 5;
+    const QString target = dir.filePath(QStringLiteral("unzipped"));
+    const int runs = pairCount();
+    std::printf("%d cores, load average %.1f at the start; %d pairs of each, ours and the reference in turns\n",
+                QThread::idealThreadCount(), loadAverage(), runs);
+    std::fflush(stdout);
     QList<double> save, load, zip, unzip;
-    double savePeak = 0, loadPeak = 0;
+    double savePeak = 0, loadPeak = 0, zipPeak = 0, unzipPeak = 0;
     double firstDrawing = 0;
     for (int run = 0; run < runs; ++run) {
-        save << timeWithPeak([&] { return manager.saveDocument(doc, file, PxProjectsManager::NativeFile, false) == 0; },
-                             &savePeak);
-        QFile::remove(infoZip);
-        zip << timeIt([&] { return runTool("zip", {"-r", "-q", infoZip, "."}, doc->tmpPath()); });
-        short error = 0;
-        bool cancel = false;
-        PxDocument *loaded = nullptr;
-        load << timeWithPeak([&] {
-            loaded = manager.loadDocument(file, PxProjectsManager::NativeFile, error, cancel);
-            return loaded != nullptr;
-        }, &loadPeak);
-        if (run == runs - 1) {
-            QImage canvas(1024, 768, QImage::Format_ARGB32_Premultiplied);
-            QPainter painter(&canvas);
-            firstDrawing = timeIt([&] {
-                for (PxArchElement *page : loaded->buildArchList(PxFlags::AllElements))
-                    paintAll(page, painter);
-                return true;
-            });
-        }
-        delete loaded;
-        const QString target = dir.filePath(QStringLiteral("unzipped"));
-        QDir(target).removeRecursively();
-        unzip << timeIt([&] { return runTool("unzip", {"-q", infoZip, "-d", target}, dir.path()); });
+        inTurn(run, [&] {
+            save << timeWithPeak([&] {
+                return manager.saveDocument(doc, file, PxProjectsManager::NativeFile, false) == 0;
+            }, &savePeak);
+        }, [&] {
+            QFile::remove(infoZip);
+            zip << timeIt([&] { return runTool("zip", {"-r", "-q", infoZip, "."}, doc->tmpPath(), &zipPeak); });
+        });
+        inTurn(run + 1, [&] {
+            short error = 0;
+            bool cancel = false;
+            PxDocument *loaded = nullptr;
+            load << timeWithPeak([&] {
+                loaded = manager.loadDocument(file, PxProjectsManager::NativeFile, error, cancel);
+                return loaded != nullptr;
+            }, &loadPeak);
+            if (run == runs - 1)
+                firstDrawing = drawAll(loaded);
+            delete loaded;
+        }, [&] {
+            QDir(target).removeRecursively();
+            unzip << timeIt([&] { return runTool("unzip", {"-q", infoZip, "-d", target}, dir.path(), &unzipPeak); });
+        });
     }
     qint64 bytes = 0;
     for (const QFileInfo &info : QDir(doc->tmpPath()).entryInfoList(QDir::Files))
         bytes += info.size();
     std::printf("lesson: %d pages, %d items, %d resource files, %.1f MB in the folder, archive %.1f MB\n", Pages,
                 Pages * ItemsPerPage, Pictures, bytes / 1e6, QFileInfo(file).size() / 1e6);
-    std::printf("%d pairs, medians, ms: save %.0f, zip -r -q %.0f, time ours/zip (median of pair ratios) %.2f\n", runs,
-                median(save), median(zip), median(ratios(save, zip)));
-    std::printf("%d pairs, medians, ms: load %.0f, unzip -q %.0f, time ours/unzip (median of pair ratios) %.2f\n",
-                runs, median(load), median(unzip), median(ratios(load, unzip)));
-    std::printf("peak memory, MiB: save %.1f and load %.1f (growth of this process's resident size), "
-                "zip/unzip %.1f (largest whole process)\n",
-                savePeak, loadPeak, childrenPeakMiB());
+    std::printf("%d pairs, medians: save %.0f ms, zip -r -q %.0f ms; ours x %.2f (median of the per-pair "
+                "zip/save time ratios, above 1: ours faster)\n",
+                runs, median(save), median(zip), median(speedups(save, zip)));
+    std::printf("%d pairs, medians: load %.0f ms, unzip -q %.0f ms; ours x %.2f (median of the per-pair "
+                "unzip/load time ratios)\n",
+                runs, median(load), median(unzip), median(speedups(load, unzip)));
+    std::printf("peak memory, MiB: save %.1f, zip %.1f; load %.1f, unzip %.1f (ours: the most this process's "
+                "resident size grew in a run; zip and unzip: the largest whole process, through GNU time)\n",
+                savePeak, zipPeak, loadPeak, unzipPeak);
     std::printf("first drawing of every item of the loaded lesson: %.0f ms\n", firstDrawing);
+    std::printf("load average at the end of the pairs: %.1f\n", loadAverage());
     std::fflush(stdout);
     timeFormulas(dir.path());
     return 0;

@@ -37,8 +37,8 @@ const int kDefaultRounds = 7;
 
 int rounds()
 {
-    const int wanted = qEnvironmentVariableIntValue("PX_BENCH_PAIRS");
-    return std::max(kMinRounds, wanted > 0 ? wanted : kDefaultRounds);
+    const int asked = qEnvironmentVariableIntValue("PX_BENCH_PAIRS");
+    return std::max(kMinRounds, asked > 0 ? asked : kDefaultRounds);
 }
 
 void writeFile(const QString& path, const QByteArray& bytes)
@@ -290,73 +290,96 @@ bool waitJobs(const QList<int>& ids)
     return ok;
 }
 
+// PX_BENCH_ONLY=pack, unpack or jobs runs that part alone (unpacking packs
+// its archive first, untimed); unset, all three run.
+bool wanted(const char* part)
+{
+    const QByteArray only = qgetenv("PX_BENCH_ONLY");
+    return only.isEmpty() || only == part;
+}
+
 double loadAverage()
 {
     double load[1] = { -1 };
     return getloadavg(load, 1) == 1 ? load[0] : -1;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+// What the parts share: the corpus, the scratch paths and the round count.
+struct Bench
 {
-    QCoreApplication app(argc, argv);
     QTemporaryDir tmp;
-    const QString corpus = tmp.filePath("corpus");
-    const double mb = makeCorpus(corpus) / 1e6;
-    const QString out = tmp.filePath("out");
-    const QString archive = tmp.filePath("a.zip");
-    const int n = rounds();
-    auto clean = [&] { QFile::remove(archive); return true; };
+    QString corpus, out, archive;
+    double mb = 0;
+    int rounds = kMinRounds;
 
-    std::printf("Corpus: %.1f MB (8 text documents, 12 incompressible pictures, 3000 small files)\n", mb);
-    std::printf("%d cores, load average %.1f at the start; %d rounds, each contender once per round.\n",
-                QThread::idealThreadCount(), loadAverage(), n);
-    std::printf("Peak MiB: Info-ZIP as a whole process (maxrss, through GNU time); ours and libzip in this process,\n"
-                "the peak resident size above the size before the run (VmHWM after clear_refs).\n");
+    bool clean() const
+    {
+        QFile::remove(archive);
+        return true;
+    }
+    Sample infoZip(const QString& to) const
+    {
+        return childProcess("zip", { "-q", "-r", "-6", to, "." }, corpus);
+    }
+};
 
+bool packPart(const Bench& b)
+{
     std::printf("\nPack, level 6:\n");
+    auto clean = [&] { return b.clean(); };
     std::vector<Contender> pack{
-        { "storage zip (ours)", clean, [&] { return inProcess([&] { return zip(corpus, archive, true) == 0; }); }, {} },
-        { "Info-ZIP zip -6", clean, [&] { return childProcess("zip", { "-q", "-r", "-6", archive, "." }, corpus); }, {} },
+        { "storage zip (ours)", clean, [&] { return inProcess([&] { return zip(b.corpus, b.archive, true) == 0; }); },
+          {} },
+        { "Info-ZIP zip -6", clean, [&] { return b.infoZip(b.archive); }, {} },
         { "libzip (PxProjectsZipLib)", clean,
-          [&] { return inProcess([&] { return PxProjectsZipLib::zip(corpus, archive, true) == 0; }); }, {} },
+          [&] { return inProcess([&] { return PxProjectsZipLib::zip(b.corpus, b.archive, true) == 0; }); }, {} },
     };
-    if (!compete(pack, n))
-        return 1;
-    table(pack, pack[0], mb);
-    if (!clean() || zip(corpus, archive, true) != 0)
-        return 1;
-    const qint64 ourSize = QFileInfo(archive).size();
-    if (childProcess("zip", { "-q", "-r", "-6", archive, "." }, corpus).seconds < 0)
-        return 1;
-    std::printf("  archive sizes: Info-ZIP %lld, ours %lld bytes\n", QFileInfo(archive).size(), ourSize);
+    if (!compete(pack, b.rounds))
+        return false;
+    table(pack, pack[0], b.mb);
+    if (!b.clean() || zip(b.corpus, b.archive, true) != 0)
+        return false;
+    const qint64 ourSize = QFileInfo(b.archive).size();
+    if (!b.clean() || b.infoZip(b.archive).seconds < 0)
+        return false;
+    std::printf("  archive sizes: Info-ZIP %lld, ours %lld bytes\n", QFileInfo(b.archive).size(), ourSize);
+    return true;
+}
 
-    std::printf("\nUnpack the same Info-ZIP archive:\n");
-    auto target = [&] { return fresh(out); };
+bool unpackPart(const Bench& b)
+{
+    if (!b.clean() || b.infoZip(b.archive).seconds < 0)
+        return false;
+    std::printf("\nUnpack the Info-ZIP archive of the corpus:\n");
+    auto target = [&] { return fresh(b.out); };
     std::vector<Contender> unpack{
-        { "storage zip (ours)", target, [&] { return inProcess([&] { return unZip(archive, out) == 0; }); }, {} },
-        { "Info-ZIP unzip", target, [&] { return childProcess("unzip", { "-q", "-o", archive, "-d", out }); }, {} },
+        { "storage zip (ours)", target, [&] { return inProcess([&] { return unZip(b.archive, b.out) == 0; }); },
+          {} },
+        { "Info-ZIP unzip", target, [&] { return childProcess("unzip", { "-q", "-o", b.archive, "-d", b.out }); },
+          {} },
         { "libzip (PxProjectsZipLib)", target,
-          [&] { return inProcess([&] { return PxProjectsZipLib::unZip(archive, out) == 0; }); }, {} },
+          [&] { return inProcess([&] { return PxProjectsZipLib::unZip(b.archive, b.out) == 0; }); }, {} },
     };
-    if (!compete(unpack, n))
-        return 1;
-    table(unpack, unpack[0], mb);
-    std::printf("  (ours maps the archive: its %.1f MiB count in its peak as they are read)\n",
-                QFileInfo(archive).size() / 1048576.0);
+    if (!compete(unpack, b.rounds))
+        return false;
+    table(unpack, unpack[0], b.mb);
+    return true;
+}
 
+bool jobsPart(const Bench& b)
+{
     const int jobs = 4;
     std::printf("\nBackground packing jobs, %d archives of the corpus:\n", jobs);
+    auto jobArchive = [&](int i) { return b.tmp.filePath(QString("job%1.zip").arg(i)); };
     auto cleanJobs = [&] {
         for (int i = 0; i < jobs; ++i)
-            QFile::remove(tmp.filePath(QString("job%1.zip").arg(i)));
+            QFile::remove(jobArchive(i));
         return true;
     };
     auto launch = [&](int i) {
         int id = 0;
-        const QString a = tmp.filePath(QString("job%1.zip").arg(i));
-        Launch_zip(corpus.constData(), a.constData(), 1, &id);
+        const QString a = jobArchive(i);
+        Launch_zip(b.corpus.constData(), a.constData(), 1, &id);
         return id;
     };
     std::vector<Contender> background{
@@ -373,9 +396,31 @@ int main(int argc, char** argv)
               return ok;
           }); }, {} },
     };
-    if (!compete(background, n))
+    if (!compete(background, b.rounds))
+        return false;
+    table(background, background[0], jobs * b.mb);
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    Bench b;
+    b.corpus = b.tmp.filePath("corpus");
+    b.out = b.tmp.filePath("out");
+    b.archive = b.tmp.filePath("a.zip");
+    b.mb = makeCorpus(b.corpus) / 1e6;
+    b.rounds = rounds();
+
+    std::printf("Corpus: %.1f MB (8 text documents, 12 incompressible pictures, 3000 small files)\n", b.mb);
+    std::printf("%d cores, load average %.1f at the start; %d rounds, each contender once per round.\n",
+                QThread::idealThreadCount(), loadAverage(), b.rounds);
+    std::printf("Peak MiB: Info-ZIP as a whole process (maxrss, through GNU time); ours and libzip in this process,\n"
+                "the peak resident size above the size before the run (VmHWM after clear_refs).\n");
+    if ((wanted("pack") && !packPart(b)) || (wanted("unpack") && !unpackPart(b)) || (wanted("jobs") && !jobsPart(b)))
         return 1;
-    table(background, background[0], jobs * mb);
     std::printf("\nLoad average at the end: %.1f\n", loadAverage());
     return 0;
 }

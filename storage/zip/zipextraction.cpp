@@ -4,6 +4,9 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <algorithm>
+#include <atomic>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "filequeries.h"
@@ -196,38 +199,48 @@ bool streamInto(QFileDevice* file, const ZIP_ENTRY_DATA& d, const QDateTime& tim
     return file->error() == QFileDevice::NoError;
 }
 
-// A new file is written in place and removed again when the entry fails; an
-// existing one is replaced through a temporary file, so a failed entry never
-// costs the old content. Either way the entry passes through memory one
-// block at a time.
-bool saveOutput(DECOMPRESSION_TASK* task, const ZIP_ENTRY_DATA& d)
+// Writes a new file in place and removes it again when the entry fails. The
+// file is created exclusively, so a name already taken, by a link included,
+// is never opened here. 1 written, 0 failed, -1 the name is taken.
+int saveNew(const QString& path, const ZIP_ENTRY_DATA& d, const QDateTime& time)
 {
-    const QString path = QPathOf(task->targetPath);
-    const QFileInfo info(path);
-    if (info.isSymLink() || (info.exists() && !info.isFile()))
-        return false;
-    sl_FILETIME written;
-    DosDateTimeToFileTime(d.date, d.time, &written);
-    const QDateTime time =
-        written.dwLowDateTime || written.dwHighDateTime ? FILETIME_to_QDateTime(&written) : QDateTime();
-    if (info.exists()) {
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly))
-            return false;
-        if (streamInto(&file, d, time))
-            return file.commit();
-        file.cancelWriting();
-        return false;
-    }
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        return false;
+        return QFileInfo::exists(path) || QFileInfo(path).isSymLink() ? -1 : 0;
     bool ok = streamInto(&file, d, time);
     file.close();
     ok = ok && file.error() == QFileDevice::NoError;
     if (!ok)
         file.remove(); // only ever the file this call created
-    return ok;
+    return ok ? 1 : 0;
+}
+
+// An existing file is replaced through a temporary file, so a failed entry
+// never costs the old content; links and folders are left alone.
+bool replaceExisting(const QString& path, const ZIP_ENTRY_DATA& d, const QDateTime& time)
+{
+    const QFileInfo info(path);
+    if (info.isSymLink() || !info.isFile())
+        return false;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (streamInto(&file, d, time))
+        return file.commit();
+    file.cancelWriting();
+    return false;
+}
+
+// Either way the entry passes through memory one block at a time.
+bool saveOutput(DECOMPRESSION_TASK* task, const ZIP_ENTRY_DATA& d)
+{
+    const QString path = QPathOf(task->targetPath);
+    sl_FILETIME written;
+    DosDateTimeToFileTime(d.date, d.time, &written);
+    const QDateTime time =
+        written.dwLowDateTime || written.dwHighDateTime ? FILETIME_to_QDateTime(&written) : QDateTime();
+    const int created = saveNew(path, d, time);
+    return created < 0 ? replaceExisting(path, d, time) : created == 1;
 }
 
 bool extractOne(DECOMPRESSION_TASK* task, TFile* archive, unsigned int entryAreaEnd)
@@ -326,9 +339,55 @@ int PrepareExtraction(const char16_t* archive, const char16_t* folder, ZIP_EXTRA
     return ZIP_OK;
 }
 
+namespace {
+
+// Helpers that write entries beside the calling thread when nobody follows
+// the files one by one: small entries cost mostly file creation, large ones
+// inflating, and both spread over cores.
+const unsigned kMaxExtractHelpers = 3;
+
+// Extracts all tasks, in no particular order, on the calling thread and a
+// few helpers. Every task's path is its own (the tree holds each name once),
+// so no two threads ever write the same file.
+int extractAll(ObjectArray<DECOMPRESSION_TASK>* tasks, unsigned int entryAreaEnd, TFile* archive, int background)
+{
+    const int n = int(tasks->count);
+    std::atomic<int> next(0);
+    std::atomic<bool> failed(false);
+    auto work = [&](bool caller) {
+        for (int i = next++; i < n; i = next++) {
+            DECOMPRESSION_TASK& task = (*tasks)[i];
+            if (!extractOne(&task, archive, entryAreaEnd)) {
+                task.state = TASK_FAILED;
+                failed = true;
+            }
+            if (caller && !background && QCoreApplication::instance())
+                QCoreApplication::processEvents();
+        }
+    };
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const unsigned helpers = std::min<unsigned>({ kMaxExtractHelpers, cores - 1, unsigned(std::max(0, n - 1)) });
+    std::vector<std::thread> threads;
+    try {
+        for (unsigned i = 0; i < helpers; ++i)
+            threads.emplace_back(work, false);
+    } catch (const std::system_error&) {
+        // No more threads to be had: the calling thread takes what is left.
+    }
+    work(true);
+    for (std::thread& t : threads)
+        t.join();
+    return failed ? ZIP_FILE_FAILED : ZIP_OK;
+}
+
+} // namespace
+
 int ExtractTasks(ObjectArray<DECOMPRESSION_TASK>* tasks, unsigned int entryAreaEnd, TFile* archive,
                  ZIP_STATISTICS_EX* job, int background)
 {
+    // Without a job there are no reports to keep in order and nothing to cancel.
+    if (!job)
+        return extractAll(tasks, entryAreaEnd, archive, background);
     int result = ZIP_OK;
     const int n = int(tasks->count);
     for (int i = 0; i < n; ++i) {
@@ -338,19 +397,16 @@ int ExtractTasks(ObjectArray<DECOMPRESSION_TASK>* tasks, unsigned int entryAreaE
             task.state = TASK_FAILED;
             result = ZIP_FILE_FAILED;
         }
-        if (job) {
-            ZIP_ENTRY_DATA d;
-            const unsigned int size = task.localHeader && GetEntryData(archive, task.localHeader, task.entry, entryAreaEnd, &d)
-                                          ? d.uncompressedSize
-                                          : 0;
-            if (ReportFile(job, task.targetPath, ok ? size : 0, size, ok)) {
-                if (result != ZIP_FILE_FAILED && i != n - 1)
-                    result = ZIP_CANCELLED;
-                break;
-            }
+        ZIP_ENTRY_DATA d;
+        const unsigned int size =
+            task.localHeader && GetEntryData(archive, task.localHeader, task.entry, entryAreaEnd, &d)
+                ? d.uncompressedSize
+                : 0;
+        if (ReportFile(job, task.targetPath, ok ? size : 0, size, ok)) {
+            if (result != ZIP_FILE_FAILED && i != n - 1)
+                result = ZIP_CANCELLED;
+            break;
         }
-        if (!job && !background && QCoreApplication::instance())
-            QCoreApplication::processEvents();
     }
     return result;
 }

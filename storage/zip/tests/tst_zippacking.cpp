@@ -35,6 +35,7 @@ private slots:
     void lateMissingFileLeavesNothing();
     void unzipResults_data();
     void unzipResults();
+    void unzipManyEntriesWithFailures();
 
 private:
     QStringList namesIn(const QString& archive);
@@ -259,6 +260,41 @@ void tst_ZipPacking::unzipResults()
     QVERIFY(writeFile(m_dir->filePath("in.zip"), archive));
     QVERIFY(QDir().mkpath(m_dir->filePath("out")));
     QCOMPARE(unZip(m_dir->filePath("in.zip"), m_dir->filePath(target)), result);
+}
+
+// Entries are written on several threads: every good one must arrive whole
+// whatever fails beside it, a file already there is replaced, and a link in an
+// entry's place is left alone.
+void tst_ZipPacking::unzipManyEntriesWithFailures()
+{
+    QList<RawZipEntry> entries;
+    ZipTree expected;
+    QRandomGenerator random(7);
+    for (int i = 0; i < 300; ++i) {
+        QByteArray content(int(random.bounded(1, 3000)), '\0');
+        for (char& c : content)
+            c = char('a' + random.bounded(3));
+        const QString name = QString("f%1/e%2.txt").arg(i % 12).arg(i);
+        entries << (i % 2 ? deflated(name, content) : stored(name, content));
+        if (i % 50 == 7)
+            entries.last().crc ^= 1; // damaged: must not be left behind
+        else
+            expected.insert(name, content);
+    }
+    entries << stored("f0/replaced.txt", "new") << stored("f1/linked.txt", "through the link");
+    expected.insert("f0/replaced.txt", "new");
+    QVERIFY(writeFile(m_dir->filePath("many.zip"), buildZip(entries)));
+    const QString out = m_dir->filePath("out");
+    QVERIFY(writeFile(out + "/f0/replaced.txt", "old"));
+    QVERIFY(writeFile(m_dir->filePath("outside.txt"), "outside"));
+    QVERIFY(QDir().mkpath(out + "/f1"));
+    QVERIFY(QFile::link(m_dir->filePath("outside.txt"), out + "/f1/linked.txt"));
+
+    QCOMPARE(unZip(m_dir->filePath("many.zip"), out), int(ZIP_FILE_FAILED));
+    QVERIFY(QFileInfo(out + "/f1/linked.txt").isSymLink());
+    QVERIFY(QFile::remove(out + "/f1/linked.txt"));
+    QCOMPARE(readTree(out), expected);
+    QCOMPARE(readFile(m_dir->filePath("outside.txt")), QByteArray("outside"));
 }
 
 QTEST_GUILESS_MAIN(tst_ZipPacking)
