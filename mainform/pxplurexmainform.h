@@ -281,6 +281,46 @@ private:
     // ---- Templates and documents on classroom servers -----------------------
     void registerSharingCommands();
 
+public:
+    // Sends the document to one server connection under the project name:
+    // 0 saved, -1 no projects manager, -2 no document, -3 no connection,
+    // -4 the document could not be written or read back for sending,
+    // -5 no connection to the server, -6 the server refused or failed it.
+    short internalSaveDocumentToServer(PxDocument *document, PxTcpClient *client, QString name);
+    // 0 for a project name a classroom server can keep; otherwise the code
+    // saveToRemote gives for it, with the message for the user in *message.
+    static short checkServerProjectName(const QString &name, QString *message);
+    // Recent-files records of a server document and of a server; the password
+    // is never written into a history (its field stays, empty).
+    static QString serverDocumentHistoryRecord(const QString &projectName, const PxServerProperty &server);
+    static QString serverHistoryRecord(const PxServerProperty &server);
+
+private:
+    // A change notice that arrived during a server operation, handled after it.
+    struct DeferredChange {
+        QString path;          // a local file, or empty for a server project
+        PxServerProperty server;
+        QString project;
+    };
+
+    void cmdLoadSlideTemplate();
+    void cmdSaveSlideTemplate();
+    void cmdLoadElementTemplate();
+    void cmdSaveElementTemplate();
+    QString templateFilePath(bool saving);
+    short saveServerDocument(PxDocument *document);
+    short openRemoteDocument(PxServerProperty server, QString name, PxDocument *agreedCopy);
+    short fetchToTemporaryFile(PxTcpClient *client, const QString &name, QWidget *progress);
+    PxDocument *loadFetchedDocument(const QString &name, const PxServerProperty &server, short &result);
+    bool waitForServer(PxTcpClient *client, QWidget *progress, const QString &message);
+    bool isKnownClient(PxTcpClient *client) const;
+    bool deferWhileServerBusy(const QString &localPath);
+    void endServerOperation();
+    void replayDeferredChanges();
+
+    int m_serverOperations = 0;
+    QVector<DeferredChange> m_deferredChanges;
+
     QVector<Command> m_commands;
     int m_runningCommand = -1;
 };

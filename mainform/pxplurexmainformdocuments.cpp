@@ -301,7 +301,8 @@ short PxPlurexMainForm::save()
             openHistory->addToHistory(localHistoryRecord(fileName));
         return short(result);
     }
-    qDebug() << "Saving to a classroom server is not available in this build yet";
+    if (doc->destination() == PxDocument::ServerDocument)
+        return saveServerDocument(doc);
     return -20;
 }
 
@@ -368,7 +369,7 @@ int PxPlurexMainForm::writeDocument(PxDocument *doc, const QString &path, SaveKi
 
 void PxPlurexMainForm::onLocalDocumentFileChanged(QString docName)
 {
-    if (!projectsManager || docName.isEmpty())
+    if (!projectsManager || docName.isEmpty() || deferWhileServerBusy(docName))
         return;
     PxDocument *doc = projectsManager->findLocalDocumentByFileName(docName);
     if (!doc)
@@ -382,6 +383,9 @@ void PxPlurexMainForm::onLocalDocumentFileChanged(QString docName)
                                 .constData());
     if (askAccept(caption, text, false) != 1)
         return;
-    // The open copy goes only once the file has been read again.
-    openLocalFile(docName, doc);
+    // The open copy goes only once the file has been read again; a failed
+    // reload keeps it and says so.
+    const short result = openLocalFile(docName, doc);
+    if (result != 0)
+        showMessage(tr("Project can't be reload. The open copy is kept. Error code: ") + QString::number(result));
 }

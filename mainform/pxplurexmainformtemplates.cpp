@@ -1,0 +1,112 @@
+// Page and element templates: a slide saved on its own, an item saved on its
+// own, and either added back to the open document.
+
+#include "pxplurexmainform.h"
+
+#include <QDebug>
+#include <QFileInfo>
+
+#include "pxopensavefiledlg.h"
+#include "pxprojectsmanager.h"
+#include "pxstylemanager.h"
+#include "pxutils.h"
+
+namespace {
+// Kinds of a native file as the projects manager tells them.
+enum PxfKind { ProjectFile = 0, PageTemplateFile = 1, ElementTemplateFile = 2 };
+} // namespace
+
+// The file step of the template commands: the chosen path with the filter's
+// extension settled, or empty when the user chose nothing.
+QString PxPlurexMainForm::templateFilePath(bool saving)
+{
+    PxOpenSaveFileDlg dlg(this);
+    dlg.setCurDir(QFileInfo(lastPath).isDir() ? lastPath : QString());
+    dlg.setStyleSheet(styleManager->style());
+    centreOnScreen(&dlg);
+    const QString filter = tr("Plurex Document (*.pxf)");
+    const QString path = saving ? dlg.getSaveFileName(filter) : dlg.getFileName(filter);
+    if (path.isEmpty() || dlg.result() == 0)
+        return QString();
+    lastPath = QFileInfo(path).absolutePath();
+    PxUtils::setLastPathToGlobalSettings(lastPath, PxUtils::getProductTypeFromNameString(productName));
+    return saveFileNameFor(path, dlg.selectedFilter());
+}
+
+void PxPlurexMainForm::cmdLoadSlideTemplate()
+{
+    if (!projectsManager->currentPage() && !projectsManager->currentDocument())
+        return;
+    const QString path = templateFilePath(false);
+    PxArchElement *target = projectsManager->currentElement();
+    if (path.isEmpty() || !target)
+        return;
+    const int kind = projectsManager->checkPxfType(path);
+    qDebug() << "TEMPLATE TYPE: " << kind;
+    bool load = kind == PageTemplateFile;
+    if (kind == ElementTemplateFile)
+        load = askAccept(tr("Load"), tr("Selected file is Element. \n It can be added on current slide. \n Continue?"),
+                         false) == 1;
+    else if (kind == ProjectFile)
+        load = askAccept(tr("Load"),
+                         tr("Selected file is Project. \n It can be added as a set of \n slides on current slide. \n "
+                            "Continue?"),
+                         false) == 1;
+    if (!load)
+        return;
+    const short result = projectsManager->loadPageOrElement(target, path);
+    if (result != 0)
+        showMessage(tr("Slide can't be load. Error code: ") + QString::number(result));
+}
+
+void PxPlurexMainForm::cmdSaveSlideTemplate()
+{
+    PxGraphicsPageItem *page = projectsManager->currentPage();
+    if (!page) {
+        showMessage(tr("Can't save. Please select slide."));
+        return;
+    }
+    const QString path = templateFilePath(true);
+    if (path.isEmpty())
+        return;
+    const short result = short(projectsManager->savePage(page, path));
+    if (result != 0)
+        showMessage(tr("Slide can't be saved. Error code: ") + QString::number(result));
+}
+
+void PxPlurexMainForm::cmdLoadElementTemplate()
+{
+    if (!projectsManager->currentPage() && !projectsManager->currentDocument())
+        return;
+    const QString path = templateFilePath(false);
+    PxArchElement *target = projectsManager->currentElement();
+    if (path.isEmpty() || !target)
+        return;
+    const int kind = projectsManager->checkPxfType(path);
+    qDebug() << "TEMPLATE TYPE: " << kind;
+    if (kind == ProjectFile) {
+        showMessage(tr("Can't load. This file is Project."));
+    } else if (kind == PageTemplateFile) {
+        showMessage(tr("Can't load. This file is set of Slides."));
+    } else if (kind == ElementTemplateFile) {
+        const short result = projectsManager->loadPageOrElement(target, path);
+        if (result != 0)
+            showMessage(tr("Element can't be load. Error code: ") + QString::number(result));
+    }
+}
+
+void PxPlurexMainForm::cmdSaveElementTemplate()
+{
+    if (!firstSelectedItem()) {
+        showMessage(tr("Can't save. Please select item."));
+        return;
+    }
+    const QString path = templateFilePath(true);
+    // The selection is read again: the dialog ran an event loop of its own.
+    QGraphicsItem *item = firstSelectedItem();
+    if (path.isEmpty() || !item)
+        return;
+    const short result = short(projectsManager->saveElement(item, path));
+    if (result != 0)
+        showMessage(tr("Element can't be saved. Error code: ") + QString::number(result));
+}
