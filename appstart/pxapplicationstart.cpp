@@ -9,6 +9,7 @@
 #include "pxprogressdlg.h"
 #include "pxquestiondlg.h"
 #include "pxstylemanager.h"
+#include "pxappstartlogging.h"
 
 namespace {
 
@@ -45,14 +46,14 @@ void runRequests(PxHttpAssistance &service, PxProgressDlg &progress, const QStri
     const QString longName = PxUtils::getProductNameFromType(edition);
     const qint16 sent = service.sendLogs(PxApplicationStart::logsFolder(edition), replies,
                                          s_timeoutMs, cancel);
-    qDebug() << "LOGS PATH: " << dataLocation();
-    qDebug() << "PRODUCTNAME: " << longName;
-    qDebug() << "PX_GLOBALDEFS_LOGS_PATH: " << kLogsFolderName;
-    qDebug() << "prepareApplicationRun" << " Sending logs result: " << QString::number(sent);
+    qCDebug(pxAppStart) << "LOGS PATH: " << dataLocation();
+    qCDebug(pxAppStart) << "PRODUCTNAME: " << longName;
+    qCDebug(pxAppStart) << "PX_GLOBALDEFS_LOGS_PATH: " << kLogsFolderName;
+    qCDebug(pxAppStart) << "prepareApplicationRun" << " Sending logs result: " << QString::number(sent);
 
     progress.setMessage(QApplication::translate("QApplication", "Checking for updates..."));
     const qint16 checked = service.checkForUpdate(version, edition, os, s_timeoutMs, cancel);
-    qDebug() << "prepareApplicationRun" << " Check for update: " << QString::number(checked);
+    qCDebug(pxAppStart) << "prepareApplicationRun" << " Check for update: " << QString::number(checked);
     if (checked != PxHttpAssistance::NewerBuild)
         return;
     PxQuestionDlg notice(nullptr);
@@ -98,11 +99,11 @@ bool PxApplicationStart::prepareApplicationRun(PxUtils::ProductTypes edition, Px
     bool cancel = false;
     const QString host = serviceHost(edition);
     if (host.isEmpty()) {
-        qDebug() << "prepareApplicationRun" << " No service host set: logs and updates skipped";
+        qCDebug(pxAppStart) << "prepareApplicationRun" << " No service host set: logs and updates skipped";
         return true;
     }
     if (!PxHttpAssistance::isValidHost(host)) {
-        qDebug() << "prepareApplicationRun" << " Service host refused: " << host;
+        qCDebug(pxAppStart) << "prepareApplicationRun" << " Service host refused: " << host;
         return true;
     }
 

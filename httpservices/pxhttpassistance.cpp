@@ -15,6 +15,7 @@
 #include "pxhttpclient.h"
 #include "pxhttprequestheader.h"
 #include "pxprojectsziplib.h"
+#include "pxhttpserviceslogging.h"
 
 namespace {
 
@@ -111,7 +112,7 @@ void PxHttpAssistance::clearFinished()
 qint16 PxHttpAssistance::prepareHost(quint16 timeoutMs, bool &cancel)
 {
     if (!isValidHost(m_host)) {
-        qDebug() << "PxHttpAssistance:" << "refusing service host" << m_host;
+        qCDebug(pxHttp) << "PxHttpAssistance:" << "refusing service host" << m_host;
         return InvalidHost;
     }
     clearFinished();
@@ -124,7 +125,7 @@ qint16 PxHttpAssistance::prepareHost(quint16 timeoutMs, bool &cancel)
         return ClientError;
     const PxHttpResponseHeader response = m_client->lastResponse();
     if (response.isValid())
-        qDebug() << "#MUSTREMOVED# Http Response: " << response.toString();
+        qCDebug(pxHttp) << "#MUSTREMOVED# Http Response: " << response.toString();
     m_client->readAll();
     clearFinished();
     return Success;
@@ -165,7 +166,7 @@ qint16 PxHttpAssistance::sendRequest(const PxHttpRequestHeader &header, const QB
     if (waited != Success)
         return waited;
     if (m_error == 1) {
-        qDebug() << "PxHttpAssistance:" << "request failed:" << m_client->errorString();
+        qCDebug(pxHttp) << "PxHttpAssistance:" << "request failed:" << m_client->errorString();
         return ClientError;
     }
     return Success;
@@ -178,9 +179,9 @@ qint16 PxHttpAssistance::takeAcceptedResponse(const QString *version)
     if (!response.isValid())
         return BadAnswer;
     if (version)
-        qDebug() << "#MUSTREMOVED# " << *version << " Http Response: " << response.toString();
+        qCDebug(pxHttp) << "#MUSTREMOVED# " << *version << " Http Response: " << response.toString();
     else
-        qDebug() << "#MUSTREMOVED# Http Response: " << response.toString();
+        qCDebug(pxHttp) << "#MUSTREMOVED# Http Response: " << response.toString();
     return response.statusCode() == 200 ? Success : BadAnswer;
 }
 
@@ -205,7 +206,7 @@ qint16 PxHttpAssistance::checkForUpdate(QString version, PxUtils::ProductTypes e
     if (result != Success)
         return result;
     const QByteArray answer = m_client->readAll();
-    qDebug() << answer;
+    qCDebug(pxHttp) << answer;
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     return answer.isEmpty() ? Success : NewerBuild;
 }
@@ -263,19 +264,19 @@ bool PxHttpAssistance::appendLogPart(QByteArray &body, const QString &folder,
     const QString archivePath = folder + QLatin1Char('/') + fileName + QLatin1String(kArchiveSuffix);
     QFileInfo archive(archivePath);
     if (archive.isFile() && archive.size() > kMaxLogArchiveSize) {
-        qDebug() << "PxHttpAssistance::" << "sendLogs"
+        qCDebug(pxHttp) << "PxHttpAssistance::" << "sendLogs"
                  << " Log File more then 1000000 bytes, ignore for send...";
         return false;
     }
     const qint16 packed = PxProjectsZipLib::zipFile(folder, archivePath);
     if (packed != 0) {
-        qDebug() << "PxHttpAssistance::" << "sendLogs" << " can't pack " << fileName << packed;
+        qCDebug(pxHttp) << "PxHttpAssistance::" << "sendLogs" << " can't pack " << fileName << packed;
         QFile::remove(archivePath);
         return false;
     }
     archive.refresh();
     if (archive.size() > kMaxLogArchiveSize) {
-        qDebug() << "PxHttpAssistance::" << "sendLogs"
+        qCDebug(pxHttp) << "PxHttpAssistance::" << "sendLogs"
                  << " Log File more then 1000000 bytes, ignore for send...";
         return false;
     }
@@ -310,14 +311,14 @@ void PxHttpAssistance::deleteLogs(const QStringList &paths)
 {
     for (const QString &path : paths) {
         if (QFile::exists(path) && !QFile::remove(path))
-            qDebug() << "#MUSTREMOVED# Can't delete file: " << path;
+            qCDebug(pxHttp) << "#MUSTREMOVED# Can't delete file: " << path;
     }
 }
 
 qint16 PxHttpAssistance::sendLogs(QString folder, QStringList &replies, quint16 timeoutMs,
                                   bool &cancel)
 {
-    qDebug() << "LOGS PATH: " << folder;
+    qCDebug(pxHttp) << "LOGS PATH: " << folder;
     if (createClient() != Success)
         return NoClient;
     const auto guard = qScopeGuard([this]() { releaseClient(); });
@@ -350,7 +351,7 @@ qint16 PxHttpAssistance::sendLogs(QString folder, QStringList &replies, quint16 
     }
     body += QByteArray("--") + kBoundary + "--";
     header.setContentLength(body.size());
-    qDebug() << "#MUSTREMOVED# Http Rquest: " << header.toString();
+    qCDebug(pxHttp) << "#MUSTREMOVED# Http Rquest: " << header.toString();
 
     result = sendRequest(header, body, nullptr, timeoutMs, cancel);
     if (result != Success)
@@ -361,8 +362,8 @@ qint16 PxHttpAssistance::sendLogs(QString folder, QStringList &replies, quint16 
 
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     const QByteArray answer = m_client->readAll();
-    qDebug() << "Recived binary data: ";
-    qDebug() << answer;
+    qCDebug(pxHttp) << "Recived binary data: ";
+    qCDebug(pxHttp) << answer;
     // Only logs the service accepted are removed.
     deleteLogs(sent);
     const int zero = answer.indexOf('\0');

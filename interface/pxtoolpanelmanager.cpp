@@ -2,6 +2,7 @@
 
 #include "pxtoolpanelhorizontal.h"
 #include "pxtoolpanelvertical.h"
+#include "pxinterfacelogging.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -76,7 +77,7 @@ void PxToolPanelManager::setIcon(PxToolPanel *panel, int id)
     panel->setActPixmap(path);
     if (panel->actPixmap.isNull() && !m_iconWarnings.contains(id)) {
         m_iconWarnings.insert(id);
-        qWarning().noquote() << "Tool panels: no icon for id" << id << "(" + path + ")";
+        qCWarning(pxInterface).noquote() << "Tool panels: no icon for id" << id << "(" + path + ")";
     }
 }
 
@@ -87,7 +88,7 @@ void PxToolPanelManager::addMainToolPanel(QString path)
     if (!file.open(QIODevice::ReadOnly))
         return;
     if (!doc.setContent(&file)) {
-        qDebug() << "Navernoe chtoto sluchilos'";
+        qCDebug(pxInterface) << "Navernoe chtoto sluchilos'";
         file.close();
         return;
     }

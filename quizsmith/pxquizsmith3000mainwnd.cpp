@@ -32,6 +32,7 @@
 #include "ui_pxquizsmith3000mainwnd.h"
 
 #include "pxprojectsziplib.h"
+#include "pxquizsmithlogging.h"
 
 namespace {
 const char kTestFilter[] = QT_TRANSLATE_NOOP("PxQuizsmith3000MainWnd", "Plurex Document (*.pxf)");
@@ -450,7 +451,7 @@ void PxQuizsmith3000MainWnd::onWelcomeLinkClicked(int id, QString link)
 
 void PxQuizsmith3000MainWnd::fillRecentLists()
 {
-    qDebug() << "start CREATE";
+    qCDebug(pxQuizsmith) << "start CREATE";
     const QStringList opened = openHistory->getHistory();
     for (int i = opened.size() - 1; i >= 0; --i) {
         const QStringList fields = opened.at(i).split(QLatin1Char('\t'));
@@ -460,14 +461,14 @@ void PxQuizsmith3000MainWnd::fillRecentLists()
             continue;
         welcomePage->createDocTreeElement(fields);
     }
-    qDebug() << "CREATE2";
+    qCDebug(pxQuizsmith) << "CREATE2";
     const QStringList libs = libsHistory->getHistory();
     for (int i = libs.size() - 1; i >= 0; --i) {
         const QStringList fields = libs.at(i).split(QLatin1Char('\t'));
         if (fields.size() >= 3 && fields.at(0) == QLatin1String("#L#"))
             welcomePage->createLibTreeElement(fields);
     }
-    qDebug() << "finish CREATE";
+    qCDebug(pxQuizsmith) << "finish CREATE";
 }
 
 void PxQuizsmith3000MainWnd::createNewTest()

@@ -26,6 +26,7 @@
 #include "pxtestxmlreader.h"
 #include "pxtestxmlwriter.h"
 #include "ui_pxquizsmith3000mainwnd.h"
+#include "pxquizsmithlogging.h"
 
 namespace {
 const char kTestFilter[] = QT_TRANSLATE_NOOP("PxQuizsmith3000MainWnd", "Plurex Document (*.pxf)");
@@ -133,7 +134,7 @@ void PxQuizsmith3000MainWnd::loadTest()
 
 void PxQuizsmith3000MainWnd::loadTestFrom(QString path)
 {
-    qDebug() << "Opap OPapa 10";
+    qCDebug(pxQuizsmith) << "Opap OPapa 10";
     if (!path.isEmpty())
         loadTestFile(path, "loadTestFrom");
 }
@@ -147,7 +148,7 @@ bool PxQuizsmith3000MainWnd::loadTestFile(const QString &path, const char *slotN
     PxQuizsmithFiles::recreateFolder(staging);
     const qint16 code = PxProjectsZipLib::unZip(path, staging);
     if (code != 0) {
-        qDebug() << "ZIP ERROR " << code << slotName;
+        qCDebug(pxQuizsmith) << "ZIP ERROR " << code << slotName;
         PxQuizsmithFiles::removeFolder(QDir(staging));
         return false;
     }
@@ -168,7 +169,7 @@ bool PxQuizsmith3000MainWnd::loadTestFile(const QString &path, const char *slotN
     dropTest();
     PxQuizsmithFiles::removeFolder(QDir(workFolder()));
     if (!QDir().rename(staging, workFolder()))
-        qWarning() << "The loaded test's files stay in" << staging;
+        qCWarning(pxQuizsmith) << "The loaded test's files stay in" << staging;
     adoptLoadedTest(test, path);
     return true;
 }
@@ -206,7 +207,7 @@ void PxQuizsmith3000MainWnd::testPreview()
     PxQuizsmithFiles::recreateFolder(folder);
     const qint16 code = PxProjectsZipLib::unZip(file, folder);
     if (code != 0) {
-        qDebug() << "ZIP ERROR " << code << "testPreview";
+        qCDebug(pxQuizsmith) << "ZIP ERROR " << code << "testPreview";
         return;
     }
     wait.hide();
@@ -263,7 +264,7 @@ void PxQuizsmith3000MainWnd::currentQuestionAddPicture(QString path)
 
 void PxQuizsmith3000MainWnd::currentQuestionAddObject(QString path)
 {
-    qDebug() << "adding object";
+    qCDebug(pxQuizsmith) << "adding object";
     PxAbstractQuestion *question = currentQuestion();
     if (!QFileInfo::exists(path) || !question)
         return;
@@ -288,7 +289,7 @@ void PxQuizsmith3000MainWnd::currentAnswerAddPicture(QString path)
 
 void PxQuizsmith3000MainWnd::currentAnswerAddObject(QString path)
 {
-    qDebug() << "adding object";
+    qCDebug(pxQuizsmith) << "adding object";
     PxAbstractAnswer *answer = currentAnswer();
     if (!QFileInfo::exists(path) || !answer)
         return;

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 
 #include "pxprojectsmanager.h"
+#include "pxquizsmithlogging.h"
 
 bool PxQuizsmithFiles::removeFolder(const QDir &folder)
 {
@@ -50,7 +51,7 @@ QString PxQuizsmithFiles::copyMedia(const QString &source, const QString &workFo
         const bool hasSuffix = !QFileInfo(name).suffix().isEmpty();
         name = PxProjectsManager::generateUniqueFilename(workFolder + QLatin1Char('/') + name);
         if (name.isEmpty()) {
-            qDebug() << "Error in generation unique filename!";
+            qCDebug(pxQuizsmith) << "Error in generation unique filename!";
             return QString();
         }
         // A name without a suffix keeps none rather than ending in a bare dot.

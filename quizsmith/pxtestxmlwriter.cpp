@@ -10,6 +10,7 @@
 #include "pxanswernumberitem.h"
 #include "pxquizsmithfiles.h"
 #include "pxtestitem.h"
+#include "pxquizsmithlogging.h"
 
 namespace {
 QString flag(bool on)
@@ -65,7 +66,7 @@ bool PxTestXmlWriter::write(const PxTestItem *test, const QString &fileName)
 {
     if (fileName.isEmpty() || !test)
         return false;
-    qDebug() << fileName;
+    qCDebug(pxQuizsmith) << fileName;
     const QString target = targetName(fileName);
     const QDomDocument doc = build(test, QFileInfo(target).absolutePath());
     QSaveFile file(target);
@@ -74,8 +75,8 @@ bool PxTestXmlWriter::write(const PxTestItem *test, const QString &fileName)
     const QByteArray bytes = doc.toString(1).toUtf8();
     if (file.write(bytes) != bytes.size() || !file.flush() || !file.commit())
         return false;
-    qDebug() << "file ok";
-    qDebug() << "taddam!!! " << fileName;
+    qCDebug(pxQuizsmith) << "file ok";
+    qCDebug(pxQuizsmith) << "taddam!!! " << fileName;
     return true;
 }
 

@@ -126,7 +126,7 @@ int main(int argc, char *argv[])
         return 2;
     }
     if (options.quiet)
-        QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
+        QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
     if (options.sessionTimeoutMs > 0)
         PxClientSession::setInactivityTimeout(options.sessionTimeoutMs);
 

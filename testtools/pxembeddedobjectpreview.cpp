@@ -14,6 +14,7 @@
 #include "pxgraphicswebitem.h"
 #include "pxgtaphicstextitem.h"
 #include "pxprojectsziplib.h"
+#include "pxtesttoolslogging.h"
 
 namespace {
 
@@ -74,7 +75,7 @@ bool PxEmbeddedObjectPreview::prepare(const QString &objectFile, const char *dia
         return false;
     const qint16 code = PxProjectsZipLib::unZip(objectFile, m_dir.path());
     if (code != 0) {
-        qDebug() << "ZIP ERROR " << code << diagnosticName;
+        qCDebug(pxTests) << "ZIP ERROR " << code << diagnosticName;
         return false;
     }
     QFile file(m_dir.filePath(QStringLiteral("document.xml")));
@@ -124,7 +125,7 @@ bool PxEmbeddedObjectPreview::replace(PxEmbeddedObjectPreview *&current, const Q
                                       QGraphicsView *view, QGraphicsScene *scene, int side,
                                       const char *diagnosticName)
 {
-    qDebug() << "adding object" << diagnosticName;
+    qCDebug(pxTests) << "adding object" << diagnosticName;
     auto *next = new PxEmbeddedObjectPreview;
     if (!next->prepare(objectFile, diagnosticName)) {
         delete next;

@@ -19,6 +19,7 @@
 #include "pxtestscreen.h"
 #include "pxtestsettings.h"
 #include "ui_pxtestplayerwidget3000.h"
+#include "pxtesttoolslogging.h"
 
 namespace {
 
@@ -216,7 +217,7 @@ void PxTestPlayerWidget3000::finishTest()
     const double passingScore = testItem->calculatePassingScore();
     // A test with nothing to score cannot be passed.
     testItem->setPassed(testItem->maxScore > 0 && double(testItem->currentScore) >= passingScore);
-    qDebug() << "Test finished:" << testItem->currentScore << "of" << testItem->maxScore
+    qCDebug(pxTests) << "Test finished:" << testItem->currentScore << "of" << testItem->maxScore
              << "needed" << passingScore << "result" << testItem->passed;
 
     const QString scores = tr("You are scores ") + QString::number(testItem->currentScore) + tr(" of ")
@@ -262,14 +263,14 @@ void PxTestPlayerWidget3000::addObjectToQuestion(QString, PxAbstractQuestion *qu
 double PxTestPlayerWidget3000::calculateResolutionCoefficient() const
 {
     const double ratio = PxTestScreen::plainRatio(this);
-    qDebug() << "Player screen factor" << ratio;
+    qCDebug(pxTests) << "Player screen factor" << ratio;
     return ratio;
 }
 
 double PxTestPlayerWidget3000::calculateDpiCoefficient() const
 {
     const double dpi = PxTestScreen::dpiRatio(this);
-    qDebug() << "DPI=" << dpi * 96.0;
+    qCDebug(pxTests) << "DPI=" << dpi * 96.0;
     return dpi;
 }
 

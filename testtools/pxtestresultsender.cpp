@@ -1,4 +1,5 @@
 #include "pxtestresultsender.h"
+#include "pxtesttoolslogging.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -88,7 +89,7 @@ PxTestResultSender::Status PxTestResultSender::post(const QString &host, const Q
             status = NetworkError;
         }
     }
-    qDebug() << "Test result report:" << (status == Sent ? "sent" : "not sent") << "status" << m_httpStatus;
+    qCDebug(pxTests) << "Test result report:" << (status == Sent ? "sent" : "not sent") << "status" << m_httpStatus;
     delete reply;
     return status;
 }

@@ -3,12 +3,11 @@
 #include <QByteArray>
 #include <QString>
 #include <QUrl>
-#include "pxtesttoolslib_export.h"
 
 // Posts a test result report to the learning-management service: a form field
 // "data" to "/php/getter.php/" of the configured host, waiting in a local event
 // loop up to a time-out.
-class PXTESTTOOLSLIB_EXPORT PxTestResultSender
+class PxTestResultSender
 {
 public:
     enum Status {

@@ -129,8 +129,7 @@ void tst_PxApplicationStart::noHostContactsNobody()
     clock.start();
     QVERIFY(run());
     QVERIFY(clock.elapsed() < 2000);
-    QTest::qWait(50);
-    QCOMPARE(m_server->connectionCount(), 0);
+    QCOMPARE(m_server->connectionsBeforeProbe(), 0);
     QVERIFY(sawMessage(QStringLiteral("No service host set")));
     // The setting exists from the first start on, so it can be edited.
     QSettings settings(PxUtils::getProductNameFromType(kEdition), QStringLiteral("App"));
@@ -153,8 +152,7 @@ void tst_PxApplicationStart::refusedHostContactsNobody()
     setHost(host);
     QVERIFY(writeLog(QStringLiteral("14.01.01.log"), "old"));
     QVERIFY(run());
-    QTest::qWait(50);
-    QCOMPARE(m_server->connectionCount(), 0);
+    QCOMPARE(m_server->connectionsBeforeProbe(), 0);
     QVERIFY(sawMessage(QStringLiteral("Service host refused")));
     QVERIFY(QFile::exists(PxApplicationStart::logsFolder(kEdition) + "/14.01.01.log"));
 }

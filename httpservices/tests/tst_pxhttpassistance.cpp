@@ -172,8 +172,7 @@ void tst_PxHttpAssistance::downloadWithoutTargetSendsNothing()
     bool cancel = false;
     QCOMPARE(service.getUpdate(PxUtils::Quizsmith, PxUtils::Linux, nullptr, 5000, cancel),
              qint16(-15));
-    QTest::qWait(50); // let a stray connection reach the server if there were one
-    QCOMPARE(m_server->connectionCount(), 0);
+    QCOMPARE(m_server->connectionsBeforeProbe(), 0);
 }
 
 void tst_PxHttpAssistance::refusedHost_data()
@@ -203,8 +202,7 @@ void tst_PxHttpAssistance::refusedHost()
                                     5000, cancel), qint16(-14));
     QCOMPARE(service.getUpdate(PxUtils::Quizsmith, PxUtils::Linux, &target, 5000, cancel),
              qint16(-14));
-    QTest::qWait(50);
-    QCOMPARE(m_server->connectionCount(), 0);
+    QCOMPARE(m_server->connectionsBeforeProbe(), 0);
 }
 
 void tst_PxHttpAssistance::acceptedHost_data()
@@ -242,8 +240,7 @@ void tst_PxHttpAssistance::zeroTimeoutEndsFirstWait()
     bool cancel = false;
     QCOMPARE(service.checkForUpdate(QStringLiteral("1"), PxUtils::Quizsmith, PxUtils::Linux,
                                     0, cancel), qint16(-10));
-    QTest::qWait(50);
-    QCOMPARE(m_server->connectionCount(), 0);
+    QCOMPARE(m_server->connectionsBeforeProbe(), 0);
 }
 
 void tst_PxHttpAssistance::cancelBeforeStart()
@@ -256,8 +253,7 @@ void tst_PxHttpAssistance::cancelBeforeStart()
     QTemporaryDir logs;
     QCOMPARE(service.sendLogs(logs.path(), replies, 5000, cancel), qint16(-11));
     QCOMPARE(replies, QStringList{QStringLiteral("untouched")});
-    QTest::qWait(50);
-    QCOMPARE(m_server->connectionCount(), 0);
+    QCOMPARE(m_server->connectionsBeforeProbe(), 0);
 }
 
 void tst_PxHttpAssistance::cancelDuringWait()

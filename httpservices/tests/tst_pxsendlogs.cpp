@@ -207,8 +207,7 @@ void tst_PxSendLogs::missingFolderSendsNothing()
     QStringList replies;
     QCOMPARE(service.sendLogs(m_logs->filePath(QStringLiteral("missing")), replies, 5000, cancel),
              qint16(-16));
-    QTest::qWait(50);
-    QCOMPARE(m_server->connectionCount(), 0);
+    QCOMPARE(m_server->connectionsBeforeProbe(), 0);
 }
 
 void tst_PxSendLogs::folderWithoutFilesSendsNothing_data()
@@ -230,8 +229,7 @@ void tst_PxSendLogs::folderWithoutFilesSendsNothing()
         QVERIFY(writeFile(file, "h"));
     QStringList replies;
     QCOMPARE(upload(replies), qint16(-50));
-    QTest::qWait(50);
-    QCOMPARE(m_server->connectionCount(), 0);
+    QCOMPARE(m_server->connectionsBeforeProbe(), 0);
     for (const QString &folder : subFolders)
         QVERIFY(QFileInfo(logPath(folder)).isDir());
     for (const QString &file : hiddenFiles)

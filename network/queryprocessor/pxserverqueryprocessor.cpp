@@ -18,6 +18,7 @@
 #include "pxpack.h"
 #include "pxprotocol.h"
 #include "pxprotocolxml.h"
+#include "pxqueryprocessorlogging.h"
 
 using namespace PxProtocol;
 
@@ -131,9 +132,9 @@ void PxServerQueryProcessor::removeStrayFiles()
         if (!isTemporaryName(name))
             continue;
         if (QFile::remove(dir.filePath(name)))
-            qWarning() << "PxServerQueryProcessor removed the temporary file of an unfinished save" << name;
+            qCWarning(pxNetworkQueries) << "PxServerQueryProcessor removed the temporary file of an unfinished save" << name;
         else
-            qCritical() << "PxServerQueryProcessor cannot remove the temporary file" << name;
+            qCCritical(pxNetworkQueries) << "PxServerQueryProcessor cannot remove the temporary file" << name;
     }
 }
 
@@ -180,17 +181,17 @@ unsigned int PxServerQueryProcessor::UserLogin(QByteArray &xml)
     // The body carries the password: only the user name is ever logged.
     QDomDocument doc;
     if (!doc.setContent(xml, false)) {
-        qWarning() << " PxServerQueryProcessor UserLogin XML is not correct";
+        qCWarning(pxNetworkQueries) << " PxServerQueryProcessor UserLogin XML is not correct";
         return 0;
     }
     const QDomElement login = doc.firstChild().toElement();
     if (login.tagName() != QLatin1String("login") || !login.hasAttribute(QStringLiteral("password"))
         || !login.hasAttribute(QStringLiteral("username"))) {
-        qDebug() << "PxServerQueryProcessor UserLogin invalid XML";
+        qCDebug(pxNetworkQueries) << "PxServerQueryProcessor UserLogin invalid XML";
         return 0;
     }
     const QString user = login.attribute(QStringLiteral("username"));
-    qDebug() << "PxServerQueryProcessor UserLogin user" << user;
+    qCDebug(pxNetworkQueries) << "PxServerQueryProcessor UserLogin user" << user;
     if (user == accountUserName() && login.attribute(QStringLiteral("password")) == accountPassword())
         return BUILTIN_USER_ID;
     return 0;
@@ -200,7 +201,7 @@ int PxServerQueryProcessor::GetProjectsList(unsigned int, QByteArray &out)
 {
     QDir dir(projectsFolder());
     if (!dir.exists())
-        qDebug() << "PxServerQueryProcessor Dir \"Projects\" not exists.";
+        qCDebug(pxNetworkQueries) << "PxServerQueryProcessor Dir \"Projects\" not exists.";
     QFileInfoList files;
     if (dir.exists()) {
         const QFileInfoList entries = dir.entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
@@ -230,27 +231,27 @@ int PxServerQueryProcessor::GetProject(unsigned int, QString name, QByteArray &o
     out.clear();
     const QString cut = addressedFile(name, false);
     if (cut.isEmpty()) {
-        qDebug() << "PxServerQueryProcessor in getPtoject: refused project name" << name;
+        qCDebug(pxNetworkQueries) << "PxServerQueryProcessor in getPtoject: refused project name" << name;
         return RES_NO_SUCH_PROJECT;
     }
     QDomDocument doc = PxProtocolXml::newDocument();
     QDomElement root = propertyElement(doc, cut);
     root.setAttribute(QStringLiteral("datatime"), modificationTime(cut));
     QString property = doc.toString(1);
-    qDebug() << "\"" + property + "\"";
+    qCDebug(pxNetworkQueries) << "\"" + property + "\"";
 
     QFile file(projectPath(cut));
     if (!file.exists()) {
-        qDebug() << "PxServerQueryProcessor in getPtoject: file in not exists";
+        qCDebug(pxNetworkQueries) << "PxServerQueryProcessor in getPtoject: file in not exists";
         return RES_NO_SUCH_PROJECT;
     }
     if (!file.open(QIODevice::ReadOnly)) {
-        qCritical() << "PxServerQueryProcessor in getPtoject: unable to open file";
+        qCCritical(pxNetworkQueries) << "PxServerQueryProcessor in getPtoject: unable to open file";
         return RES_INTERNAL_ERROR;
     }
     QByteArray contents = file.readAll();
     if (contents.isEmpty()) {
-        qCritical() << "PxServerQueryProcessor getPtoject: read buffer is NULL ";
+        qCCritical(pxNetworkQueries) << "PxServerQueryProcessor getPtoject: read buffer is NULL ";
         return RES_INTERNAL_ERROR;
     }
     out = Pack(property, contents);
@@ -261,12 +262,12 @@ int PxServerQueryProcessor::SaveProject(unsigned int, QString name, QByteArray &
 {
     const QString cut = addressedFile(name, false);
     if (cut.isEmpty()) {
-        qDebug() << "PxServerQueryProcessor SaveProject: refused project name" << name;
+        qCDebug(pxNetworkQueries) << "PxServerQueryProcessor SaveProject: refused project name" << name;
         return RES_NO_SUCH_PROJECT;
     }
     if (contents.isEmpty()) {
         // An empty project would only destroy the stored one.
-        qDebug() << "PxServerQueryProcessor SaveProject: write file error";
+        qCDebug(pxNetworkQueries) << "PxServerQueryProcessor SaveProject: write file error";
         return RES_INTERNAL_ERROR;
     }
     // Written to a hidden file beside the old one and renamed over it once
@@ -274,7 +275,7 @@ int PxServerQueryProcessor::SaveProject(unsigned int, QString name, QByteArray &
     const QString path = projectPath(cut);
     QTemporaryFile file(projectsFolder() + temporaryPrefix() + QStringLiteral("XXXXXX"));
     if (!QDir(projectsFolder()).exists() || !file.open()) {
-        qCritical() << "PxServerQueryProcessor in NewProject: unable to create file";
+        qCCritical(pxNetworkQueries) << "PxServerQueryProcessor in NewProject: unable to create file";
         return RES_INTERNAL_ERROR;
     }
     const QFileInfo stored(path);
@@ -282,12 +283,12 @@ int PxServerQueryProcessor::SaveProject(unsigned int, QString name, QByteArray &
                                         : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
                                             | QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther);
     if (!writeWhole(file, contents)) {
-        qDebug() << "PxServerQueryProcessor SaveProject: write file error";
+        qCDebug(pxNetworkQueries) << "PxServerQueryProcessor SaveProject: write file error";
         return RES_INTERNAL_ERROR;
     }
     file.close();
     if (std::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData()) != 0) {
-        qCritical() << "PxServerQueryProcessor SaveProject: unable to replace the project" << cut;
+        qCCritical(pxNetworkQueries) << "PxServerQueryProcessor SaveProject: unable to replace the project" << cut;
         return RES_INTERNAL_ERROR;
     }
     file.setAutoRemove(false);
@@ -296,7 +297,7 @@ int PxServerQueryProcessor::SaveProject(unsigned int, QString name, QByteArray &
     root.setAttribute(QStringLiteral("success"), QStringLiteral("true"));
     root.setAttribute(QStringLiteral("datatime"), modificationTime(cut));
     out = PxProtocolXml::toBody(doc);
-    qDebug() << "\"" + doc.toString(1) + "\"";
+    qCDebug(pxNetworkQueries) << "\"" + doc.toString(1) + "\"";
     return RES_SUCCESS;
 }
 
@@ -306,16 +307,16 @@ int PxServerQueryProcessor::DeleteProject(unsigned int, QString name)
     // its cut name would address.
     const QString cut = addressedFile(name, true);
     if (cut.isEmpty()) {
-        qCritical() << "PxServerQueryProcessor in DeleteProject: refused project name" << name;
+        qCCritical(pxNetworkQueries) << "PxServerQueryProcessor in DeleteProject: refused project name" << name;
         return RES_NO_SUCH_PROJECT;
     }
     QFile file(projectPath(cut));
     if (!file.exists()) {
-        qCritical() << "PxServerQueryProcessor in DeleteProject: file in not exists -" << cut;
+        qCCritical(pxNetworkQueries) << "PxServerQueryProcessor in DeleteProject: file in not exists -" << cut;
         return RES_NO_SUCH_PROJECT;
     }
     if (!file.remove()) {
-        qCritical() << "PxServerQueryProcessor in DeleteProject: failed to remove the project -" << cut;
+        qCCritical(pxNetworkQueries) << "PxServerQueryProcessor in DeleteProject: failed to remove the project -" << cut;
         return RES_INTERNAL_ERROR;
     }
     return RES_SUCCESS;
@@ -331,7 +332,7 @@ int PxServerQueryProcessor::ModifiedTime(unsigned int, QByteArray names, QByteAr
     QDomElement root = doc.createElement(QStringLiteral("projectlist"));
     doc.appendChild(root);
     if (requestRoot.isNull()) {
-        qCritical() << " PxQueryProcessor::ModifiedTime ошибка при разборе projectlist";
+        qCCritical(pxNetworkQueries) << " PxQueryProcessor::ModifiedTime ошибка при разборе projectlist";
     } else {
         for (QDomElement e = requestRoot.firstChildElement(QStringLiteral("project")); !e.isNull();
              e = e.nextSiblingElement(QStringLiteral("project"))) {

@@ -1,4 +1,5 @@
 #include "pxclientsession.h"
+#include "pxservernetworklogging.h"
 
 #include <QDebug>
 #include <QTcpSocket>
@@ -57,6 +58,6 @@ void PxClientSession::timerEvent(QTimerEvent *event)
 {
     if (event->timerId() != timerId)
         return;
-    qWarning() << " Session  timout error " << quint64(quintptr(socket.data()));
+    qCWarning(pxNetworkServer) << " Session  timout error " << quint64(quintptr(socket.data()));
     closeConnection(false);
 }

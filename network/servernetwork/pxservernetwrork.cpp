@@ -13,9 +13,11 @@
 
 #include "pxclientsession.h"
 #include "pxmessage.h"
+#include "pxmessageframing.h"
 #include "pxpack.h"
 #include "pxprotocol.h"
 #include "pxwelcome.h"
+#include "pxservernetworklogging.h"
 
 using namespace PxProtocol;
 
@@ -50,7 +52,7 @@ PxServerNetwrork::PxServerNetwrork()
     : QTcpServer(nullptr)
     , acceptRetry(new QTimer(this))
 {
-    qDebug() << "PxTcpServer Constructor";
+    qCDebug(pxNetworkServer) << "PxTcpServer Constructor";
     clock.start();
     acceptRetry->setSingleShot(true);
     acceptRetry->setInterval(DEFAULT_ACCEPT_RETRY_MS);
@@ -59,7 +61,7 @@ PxServerNetwrork::PxServerNetwrork()
 
 PxServerNetwrork::~PxServerNetwrork()
 {
-    qDebug() << "PxTcpServer Destructor";
+    qCDebug(pxNetworkServer) << "PxTcpServer Destructor";
     // Sessions go first, timers and all, so none acts on a socket the base class destroys.
     const QList<PxClientSession *> sessions = Sessions.values();
     Sessions.clear();
@@ -75,19 +77,19 @@ void PxServerNetwrork::setAcceptRetryDelay(int ms)
 
 void PxServerNetwrork::StartServer(quint16 port, const QHostAddress &address)
 {
-    qDebug() << "Server starting in port = " << port;
+    qCDebug(pxNetworkServer) << "Server starting in port = " << port;
     startTimer(DUMP_PERIOD_MS);
     if (started) {
-        qDebug() << "Server is already start ";
+        qCDebug(pxNetworkServer) << "Server is already start ";
         return;
     }
     if (!listen(address, port)) {
-        qDebug() << "OpenPortError: " << errorString();
+        qCDebug(pxNetworkServer) << "OpenPortError: " << errorString();
         return;
     }
     if (!connect(this, &QTcpServer::newConnection, this, &PxServerNetwrork::slotNewConnection,
                  Qt::UniqueConnection))
-        qDebug() << "Error connect signal to slot";
+        qCDebug(pxNetworkServer) << "Error connect signal to slot";
     started = true;
     setMaxPendingConnections(MAX_PENDING);
     // Connections are taken by the server itself so that running out of
@@ -113,13 +115,13 @@ void PxServerNetwrork::acceptWaiting()
             continue;
         if (outOfDescriptors(error)) {
             if (!exhaustionLogged)
-                qWarning() << "Out of descriptors with" << Sessions.size() << "connections: accepting rests";
+                qCWarning(pxNetworkServer) << "Out of descriptors with" << Sessions.size() << "connections: accepting rests";
             exhaustionLogged = true;
             acceptPaused = true;
             acceptNotifier->setEnabled(false);
             acceptRetry->start();
         } else if (error != EAGAIN && error != EWOULDBLOCK) {
-            qWarning() << "Accepting a connection failed:" << qt_error_string(error);
+            qCWarning(pxNetworkServer) << "Accepting a connection failed:" << qt_error_string(error);
         }
         return;
     }
@@ -151,7 +153,7 @@ void PxServerNetwrork::StopServer()
     acceptPaused = false;
     acceptRetry->stop();
     close();
-    qDebug() << "The server is stopped";
+    qCDebug(pxNetworkServer) << "The server is stopped";
     started = false;
 }
 
@@ -179,13 +181,13 @@ void PxServerNetwrork::slotNewConnection()
     while (hasPendingConnections()) {
         QTcpSocket *socket = nextPendingConnection();
         if (!socket) {
-            qCritical() << " !! No Pending Connection in slotNewConnection";
+            qCCritical(pxNetworkServer) << " !! No Pending Connection in slotNewConnection";
             return;
         }
-        qDebug() << "INFO: Client connent " << identity(socket);
+        qCDebug(pxNetworkServer) << "INFO: Client connent " << identity(socket);
         if (Sessions.contains(identity(socket))) {
             // A live socket cannot share an address with another; refuse the stray one.
-            qCritical() << " !!  In slotNewConnection: Sessions.contains((quint64)pClientSocket) ";
+            qCCritical(pxNetworkServer) << " !!  In slotNewConnection: Sessions.contains((quint64)pClientSocket) ";
             socket->abort();
             socket->deleteLater();
             continue;
@@ -228,7 +230,7 @@ void PxServerNetwrork::slotReadReadHandShake(PxClientSession *session)
         return;
     const qint64 available = socket->bytesAvailable();
     if (available > PxWelcome::SIZE) {
-        qWarning() << " !! Incorrect client work";
+        qCWarning(pxNetworkServer) << " !! Incorrect client work";
         session->closeConnection(false);
         return;
     }
@@ -238,7 +240,7 @@ void PxServerNetwrork::slotReadReadHandShake(PxClientSession *session)
     const QByteArray bytes = socket->read(PxWelcome::SIZE);
     const PxWelcome welcome = PxWelcome::fromBytes(bytes.constData());
     if (welcome.code != WELCOME_PROPOSAL) {
-        qWarning() << " !! Incorrect client work";
+        qCWarning(pxNetworkServer) << " !! Incorrect client work";
         session->closeConnection(false);
         return;
     }
@@ -248,7 +250,7 @@ void PxServerNetwrork::slotReadReadHandShake(PxClientSession *session)
         session->protocol = welcome.version;
         answer = { WELCOME_AGREED, welcome.version };
         socket->write(answer.toBytes());
-        qDebug() << " Version handshake success: " << welcome.version;
+        qCDebug(pxNetworkServer) << " Version handshake success: " << welcome.version;
         return;
     }
     if (--session->errorsLeft > 0) {
@@ -256,24 +258,10 @@ void PxServerNetwrork::slotReadReadHandShake(PxClientSession *session)
         socket->write(answer.toBytes());
         return;
     }
-    qWarning() << " Exceeded the limit of error";
+    qCWarning(pxNetworkServer) << " Exceeded the limit of error";
     answer = { WELCOME_REFUSED, 0 };
     socket->write(answer.toBytes());
     session->closeConnection(true);
-}
-
-bool PxServerNetwrork::readHeader(PxClientSession &session)
-{
-    const QByteArray bytes = session.socket->read(PxMessage::SIZE);
-    const PxMessage header = PxMessage::fromBytes(bytes.constData());
-    if (header.datasize > MESSAGE_SIZE_LIMIT) {
-        qCritical() << " slotReadDateAvailable message.datasize> MESSAGE_SIZE_LIMIT)";
-        session.closeConnection(false);
-        return false;
-    }
-    session.nextReadBlockSize = header.datasize;
-    session.command = header.command;
-    return true;
 }
 
 bool PxServerNetwrork::dispatch(PxClientSession &session)
@@ -296,7 +284,7 @@ bool PxServerNetwrork::holdLogin(PxClientSession &session)
     const qint64 wait = loginThrottle.admit(session.peer, clock.elapsed());
     if (wait <= 0)
         return false;
-    qDebug() << " Login from" << session.peer.toString() << "waits" << wait << "ms";
+    qCDebug(pxNetworkServer) << " Login from" << session.peer.toString() << "waits" << wait << "ms";
     session.loginHeld = true;
     pauseReading(session);
     PxClientSession *held = &session;
@@ -325,43 +313,48 @@ void PxServerNetwrork::resumeReading(PxClientSession *session)
     slotReadyRead(session);
 }
 
+// The client does not read its replies: its next request waits.
+bool PxServerNetwrork::holdForReplies(PxClientSession &session)
+{
+    if (session.socket->bytesToWrite() <= replyLimit)
+        return false;
+    session.repliesBacklogged = true;
+    pauseReading(session);
+    return true;
+}
+
 void PxServerNetwrork::slotReadyRead(PxClientSession *session)
 {
     if (session->repliesBacklogged || session->loginHeld)
         return;
     session->stopInactivityTimer();
-    while (!session->closing && session->socket) {
-        QTcpSocket *socket = session->socket;
-        if (socket->bytesToWrite() > replyLimit) {
-            // The client does not read its replies: its next request waits.
-            session->repliesBacklogged = true;
-            pauseReading(*session);
-            return;
-        }
-        const qint64 available = socket->bytesAvailable();
-        if (session->nextReadBlockSize == 0) {
-            if (available < PxMessage::SIZE) {
-                if (available > 0)
-                    session->startInactivityTimer();
-                return;
-            }
-            if (!readHeader(*session))
-                return;
-            if (session->nextReadBlockSize == 0 && !dispatch(*session))
-                return;
-            continue;
-        }
-        if (available < qint64(session->nextReadBlockSize)) {
-            session->startInactivityTimer();
-            return;
-        }
-        session->buf = socket->read(session->nextReadBlockSize);
-        if (session->buf.size() != int(session->nextReadBlockSize)) {
-            qCritical() << " Failed to read data session.buf.size()!=session.nextReadBlockSize";
-            continue;
-        }
-        if (!dispatch(*session))
-            return;
+    if (session->closing || !session->socket || holdForReplies(*session))
+        return;
+    QTcpSocket *socket = session->socket;
+    PxMessage header;
+    header.command = session->command;
+    const auto handle = [this, session, &header] {
+        session->command = header.command; // the header's state is not used
+        return dispatch(*session) && !session->closing && session->socket && !holdForReplies(*session);
+    };
+    const auto shortRead = [](PxMessageFraming::ShortRead what) {
+        if (what == PxMessageFraming::ShortRead::Header)
+            qCCritical(pxNetworkServer)
+                << " Failed to read data pClientSocket->read((char*)&message,sizeof(PxMessage)) != sizeof(PxMessage)";
+        else
+            qCCritical(pxNetworkServer) << " Failed to read data session.buf.size()!=session.nextReadBlockSize";
+    };
+    const PxMessageFraming::Stop stop = PxMessageFraming::readMessages(
+        socket, MESSAGE_SIZE_LIMIT, session->nextReadBlockSize, header, session->buf, handle, shortRead);
+    if (session->nextReadBlockSize > 0)
+        session->command = header.command; // the pending header's, for when its body is complete
+    if (stop == PxMessageFraming::Stop::Oversized) {
+        qCCritical(pxNetworkServer) << " slotReadDateAvailable message.datasize> MESSAGE_SIZE_LIMIT)";
+        session->closeConnection(false);
+    } else if (stop == PxMessageFraming::Stop::NeedMore
+               && (session->nextReadBlockSize > 0 || socket->bytesAvailable() > 0)) {
+        // A message is incomplete.
+        session->startInactivityTimer();
     }
 }
 
@@ -386,22 +379,22 @@ void PxServerNetwrork::MassagePreProcessing(PxClientSession &session)
                 loginThrottle.record(session.peer, session.userId != 0, clock.elapsed());
             session.loginAdmitted = false;
             if (session.userId != 0) {
-                qDebug() << " Autorization user " << session.userId;
+                qCDebug(pxNetworkServer) << " Autorization user " << session.userId;
                 Send(socket, CMD_AUTORIZATION, RES_LOGIN_ACCEPTED, nullptr);
                 session.command = 0;
                 return;
             }
-            qDebug() << " Authorization failed" << session.userId;
+            qCDebug(pxNetworkServer) << " Authorization failed" << session.userId;
             Send(socket, CMD_AUTORIZATION, RES_LOGIN_REFUSED, nullptr);
         } else {
-            qDebug() << "INFO: the client is not authorized";
+            qCDebug(pxNetworkServer) << "INFO: the client is not authorized";
             Send(socket, CMD_AUTORIZATION, RES_NOT_AUTHORIZED, nullptr);
         }
         session.closeConnection(true);
         return;
     }
     if (session.command == CMD_AUTORIZATION) {
-        qCritical() << " re-authorization ";
+        qCCritical(pxNetworkServer) << " re-authorization ";
         Send(socket, CMD_AUTORIZATION, RES_NOT_AUTHORIZED, nullptr);
         session.closeConnection(true);
         return;
@@ -419,20 +412,20 @@ void PxServerNetwrork::dispatchLoggedIn(PxClientSession &session)
     QByteArray out;
     switch (session.command) {
     case CMD_MIRROR:
-        qDebug() << " Command CMD_MIRROR" << logText(session.buf);
+        qCDebug(pxNetworkServer) << " Command CMD_MIRROR" << logText(session.buf);
         Send(socket, CMD_MIRROR, RES_SUCCESS, &session.buf);
         return;
     case CMD_GET_ROJECTS_LIST: {
         if (!session.buf.isEmpty())
             countProtocolError(session);
         const int res = queryProcessor.GetProjectsList(user, out);
-        qDebug() << " Command CMD_GETP_ROJECTS_LIST " << " User " << user;
+        qCDebug(pxNetworkServer) << " Command CMD_GETP_ROJECTS_LIST " << " User " << user;
         Send(socket, CMD_GET_ROJECTS_LIST, res, &out);
         return;
     }
     case CMD_GET_ROJECT: {
         const QString name = nameFromBody(session.buf);
-        qDebug() << " Command CMD_GET_ROJECT " << " User " << user << name;
+        qCDebug(pxNetworkServer) << " Command CMD_GET_ROJECT " << " User " << user << name;
         const int res = queryProcessor.GetProject(user, name, out);
         Send(socket, CMD_GET_ROJECT, res, &out);
         return;
@@ -442,12 +435,12 @@ void PxServerNetwrork::dispatchLoggedIn(PxClientSession &session)
         QByteArray contents;
         UnPack(session.buf, name, contents);
         if (writeDenied) {
-            qDebug() << " Command CMD_SAVE_ROJECT " << " User " << user << name << " fileSize=" << contents.size();
+            qCDebug(pxNetworkServer) << " Command CMD_SAVE_ROJECT " << " User " << user << name << " fileSize=" << contents.size();
             Send(socket, CMD_SAVE_ROJECT, RES_WRITE_DENIED, nullptr);
             return;
         }
         const int res = queryProcessor.SaveProject(user, name, contents, out);
-        qDebug() << " Command CMD_SAVE_ROJECT " << " User " << user << name << " fileSize=" << contents.size()
+        qCDebug(pxNetworkServer) << " Command CMD_SAVE_ROJECT " << " User " << user << name << " fileSize=" << contents.size()
                  << " outXML =" << QString::fromUtf8(out);
         Send(socket, CMD_SAVE_ROJECT, res, &out);
         return;
@@ -456,7 +449,7 @@ void PxServerNetwrork::dispatchLoggedIn(PxClientSession &session)
         const QString name = nameFromBody(session.buf);
         const int res = writeDenied ? int(RES_WRITE_DENIED) : queryProcessor.DeleteProject(user, name);
         Send(socket, CMD_DELET_ROJECT, res, nullptr);
-        qDebug() << " Command CMD_DELET_ROJECT " << " User " << user << " project-" << name;
+        qCDebug(pxNetworkServer) << " Command CMD_DELET_ROJECT " << " User " << user << " project-" << name;
         return;
     }
     case CMD_LAST_MODIFIED: {
@@ -465,7 +458,7 @@ void PxServerNetwrork::dispatchLoggedIn(PxClientSession &session)
         return;
     }
     default:
-        qDebug() << "Error: unknown command " << session.command;
+        qCDebug(pxNetworkServer) << "Error: unknown command " << session.command;
         countProtocolError(session);
         Send(socket, session.command, RES_UNKNOWN_COMMAND, nullptr);
         return;
@@ -482,12 +475,12 @@ void PxServerNetwrork::Send(QTcpSocket *socket, quint32 command, qint32 reqState
     header.state = reqState;
     const qint64 written = socket->write(header.toBytes());
     if (written != PxMessage::SIZE)
-        qWarning() << "Send command " << command << " sending PxMessage " << PxMessage::SIZE << " res " << written;
+        qCWarning(pxNetworkServer) << "Send command " << command << " sending PxMessage " << PxMessage::SIZE << " res " << written;
     if (!buf || buf->isEmpty())
         return;
     const qint64 body = socket->write(*buf);
     if (body != buf->size())
-        qWarning() << "Send command " << command << " sending " << buf->size() << " res " << body;
+        qCWarning(pxNetworkServer) << "Send command " << command << " sending " << buf->size() << " res " << body;
 }
 
 void PxServerNetwrork::slotClientDisconnected(PxClientSession *session)
@@ -505,17 +498,17 @@ void PxServerNetwrork::slotClientDisconnected(PxClientSession *session)
         }
         session->deleteLater();
     } else {
-        qWarning() << " !! slotClientDisconnected:!Sessions.contains((quint64)pClientSocket) ";
+        qCWarning(pxNetworkServer) << " !! slotClientDisconnected:!Sessions.contains((quint64)pClientSocket) ";
     }
-    qDebug() << " Client disconnented " << identity(socket);
+    qCDebug(pxNetworkServer) << " Client disconnented " << identity(socket);
 }
 
 void PxServerNetwrork::timerEvent(QTimerEvent *)
 {
-    qDebug() << "<Client list n=" << Sessions.size() << ">";
+    qCDebug(pxNetworkServer) << "<Client list n=" << Sessions.size() << ">";
     for (auto it = Sessions.cbegin(); it != Sessions.cend(); ++it)
-        qDebug() << it.key() << "  - " << identity(it.value()->socket);
-    qDebug() << "<End list>";
+        qCDebug(pxNetworkServer) << it.key() << "  - " << identity(it.value()->socket);
+    qCDebug(pxNetworkServer) << "<End list>";
 }
 
 QByteArray PxServerNetwrork::Pack(QString name, QByteArray data)

@@ -72,7 +72,7 @@ private:
     void MassagePreProcessing(PxClientSession &session);
     void dispatchLoggedIn(PxClientSession &session);
     void countProtocolError(PxClientSession &session);
-    bool readHeader(PxClientSession &session);
+    bool holdForReplies(PxClientSession &session);
     bool dispatch(PxClientSession &session);
     void dropSession(PxClientSession *session);
     void forgetSession(PxClientSession *session);

@@ -9,6 +9,7 @@
 
 #include "pxprotocolxml.h"
 #include "pxtcpclient.h"
+#include "pxtcpclientlogging.h"
 
 namespace {
 
@@ -20,14 +21,14 @@ PxClientsManager::PxClientsManager(QString configFilePath)
     : QObject(nullptr)
     , m_filePath(configFilePath)
 {
-    qDebug() << "PxClientsManager constructor file: " << configFilePath;
+    qCDebug(pxNetworkClient) << "PxClientsManager constructor file: " << configFilePath;
     load();
 }
 
 PxClientsManager::PxClientsManager()
     : QObject(nullptr)
 {
-    qWarning() << "PxClientsManager() вызван без пути к файлу";
+    qCWarning(pxNetworkClient) << "PxClientsManager() вызван без пути к файлу";
 }
 
 PxClientsManager::~PxClientsManager()
@@ -42,7 +43,7 @@ quint16 PxClientsManager::portFromText(const QString &text)
     if (ok && port >= 1 && port <= 65535)
         return quint16(port);
     // A port that would wrap or name no port falls back to the default.
-    qWarning() << "PxClientsManager: port out of range in the server list:" << text;
+    qCWarning(pxNetworkClient) << "PxClientsManager: port out of range in the server list:" << text;
     return DEFAULT_PORT;
 }
 
@@ -52,12 +53,12 @@ void PxClientsManager::load()
         return;
     QFile file(m_filePath);
     if (!file.open(QIODevice::ReadOnly)) {
-        qCritical() << " PxClientsMenedjer::PxClientsMenedjer(QString configFilrPath): unable to open file  " << m_filePath;
+        qCCritical(pxNetworkClient) << " PxClientsMenedjer::PxClientsMenedjer(QString configFilrPath): unable to open file  " << m_filePath;
         return;
     }
     QDomDocument doc;
     if (!doc.setContent(file.readAll())) {
-        qCritical() << "PxClientsMamager::PxClientsMamage загружаемый документ не корректен";
+        qCCritical(pxNetworkClient) << "PxClientsMamager::PxClientsMamage загружаемый документ не корректен";
         return;
     }
     const QDomElement root = doc.documentElement();
@@ -97,7 +98,7 @@ int PxClientsManager::getCurentNum()
 bool PxClientsManager::setCurent(int n)
 {
     if (!validNum(n)) {
-        qCritical() << "  PxClientsManager::setCurent invalid argument";
+        qCCritical(pxNetworkClient) << "  PxClientsManager::setCurent invalid argument";
         return false;
     }
     m_currentIndex = n;
@@ -117,7 +118,7 @@ PxTcpClient *PxClientsManager::getCurentClient()
 PxServerProperty PxClientsManager::getParamFromNum(int n)
 {
     if (!validNum(n)) {
-        qCritical() << "  PxClientsManager::getFromNum index out of range";
+        qCCritical(pxNetworkClient) << "  PxClientsManager::getFromNum index out of range";
         PxServerProperty error;
         error.name = QString::fromLatin1(ERROR_TEXT);
         return error;
@@ -128,7 +129,7 @@ PxServerProperty PxClientsManager::getParamFromNum(int n)
 void PxClientsManager::setParamFromNum(int n, PxServerProperty p)
 {
     if (!validNum(n)) {
-        qCritical() << "  PxClientsManager::setParamFromNum index out of range";
+        qCCritical(pxNetworkClient) << "  PxClientsManager::setParamFromNum index out of range";
         return;
     }
     m_clients.value(m_order.at(n))->setPxServerProperty(p);
@@ -160,7 +161,7 @@ void PxClientsManager::prepend(PxServerProperty p)
 void PxClientsManager::removeFromNum(int n)
 {
     if (!validNum(n)) {
-        qCritical() << " PxClientsManager::removeFromNum  num out of range";
+        qCCritical(pxNetworkClient) << " PxClientsManager::removeFromNum  num out of range";
         return;
     }
     const int id = m_order.at(n);
@@ -214,7 +215,7 @@ void PxClientsManager::saveServerList()
     // leaves the previous list whole.
     QSaveFile file(m_filePath);
     if (!file.open(QIODevice::WriteOnly)) {
-        qCritical() << " SaveServerList: unable to open file " << m_filePath;
+        qCCritical(pxNetworkClient) << " SaveServerList: unable to open file " << m_filePath;
         return;
     }
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
@@ -223,9 +224,9 @@ void PxClientsManager::saveServerList()
     const QByteArray body = PxProtocolXml::toBody(doc);
     if (file.write(body) != body.size() || !file.flush()) {
         file.cancelWriting();
-        qCritical() << " SaveServerList: unable to write file " << m_filePath;
+        qCCritical(pxNetworkClient) << " SaveServerList: unable to write file " << m_filePath;
         return;
     }
     if (!file.commit())
-        qCritical() << " SaveServerList: unable to write file " << m_filePath;
+        qCCritical(pxNetworkClient) << " SaveServerList: unable to write file " << m_filePath;
 }

@@ -4,10 +4,12 @@
 #include <QDomDocument>
 #include <QTcpSocket>
 
+#include "pxmessageframing.h"
 #include "pxpackrecord.h"
 #include "pxprotocol.h"
 #include "pxprotocolxml.h"
 #include "pxwelcome.h"
+#include "pxtcpclientlogging.h"
 
 using namespace PxProtocol;
 
@@ -44,9 +46,9 @@ PxTcpClient::PxTcpClient()
     , socket(new QTcpSocket(this))
 {
     if (!connect(socket, &QAbstractSocket::errorOccurred, this, &PxTcpClient::slotError))
-        qCritical() << "Error connect signal to slot SIGNAL(error())";
+        qCCritical(pxNetworkClient) << "Error connect signal to slot SIGNAL(error())";
     if (!connect(socket, &QAbstractSocket::stateChanged, this, &PxTcpClient::slotStateChanged))
-        qCritical() << "Error connect signal to slot SIGNAL(stateChanged())";
+        qCCritical(pxNetworkClient) << "Error connect signal to slot SIGNAL(stateChanged())";
     // Until the version is agreed the socket's bytes belong to the handshake reader.
     connect(socket, &QIODevice::readyRead, this, [this] {
         if (protocolVersion == 0)
@@ -67,7 +69,7 @@ PxTcpClient::PxTcpClient()
     reconnectTimer.setInterval(s_reconnectMs);
     reconnectTimer.setSingleShot(true);
     pollTimer.start();
-    qDebug() << TCP << " new  dPxTcpClient ";
+    qCDebug(pxNetworkClient) << TCP << " new  dPxTcpClient ";
 }
 
 PxTcpClient::~PxTcpClient()
@@ -117,7 +119,7 @@ void PxTcpClient::ConnectToServer()
 {
     if (connecting || connected || reconnecting)
         return;
-    qDebug() << TCP << " ConnectToServer " << serverProperty.hostname << "port " << serverProperty.port
+    qCDebug(pxNetworkClient) << TCP << " ConnectToServer " << serverProperty.hostname << "port " << serverProperty.port
              << "uname " << serverProperty.user << " socket state " << socket->state();
     socket->close();
     tryingToReConnect = 0;
@@ -138,7 +140,7 @@ void PxTcpClient::DisconnectFromServer()
     waitingTimer.stop();
     connectingTimer.stop();
     tryingToReConnect = 0;
-    qDebug() << TCP << " DisconnectFromServer tryingToReConnect  = 0";
+    qCDebug(pxNetworkClient) << TCP << " DisconnectFromServer tryingToReConnect  = 0";
     const bool wasUnconnected = socket->state() == QAbstractSocket::UnconnectedState;
     socket->abort();
     if (wasUnconnected) {
@@ -189,7 +191,7 @@ QString PxTcpClient::ErrorToString(int code)
     case RES_PROJECT_TOO_LARGE:
         return tr("The project is too large to be kept on the server");
     default:
-        qDebug() << TCP << "ErrorToString Unknown error " << code;
+        qCDebug(pxNetworkClient) << TCP << "ErrorToString Unknown error " << code;
         return tr("Unknown error: ") + QString::number(code);
     }
 }
@@ -212,7 +214,7 @@ void PxTcpClient::slotStateChanged(QAbstractSocket::SocketState socketState)
         "switched to state: The socket is about to close (data may still be waiting to be written).",
     };
     const int index = int(socketState);
-    qDebug() << TCP << " !>> " << peerText() << socketState << (index >= 0 && index < 7 ? texts[index] : "");
+    qCDebug(pxNetworkClient) << TCP << " !>> " << peerText() << socketState << (index >= 0 && index < 7 ? texts[index] : "");
     switch (socketState) {
     case QAbstractSocket::UnconnectedState:
         onLoss();
@@ -268,7 +270,7 @@ void PxTcpClient::slotReadByteHandshake()
 {
     const qint64 available = socket->bytesAvailable();
     if (available > PxWelcome::SIZE) {
-        qCritical() << TCP << " slotReadByteHandshake crash of handshake: bytesAvlb > sizeof(PxWelcome)";
+        qCCritical(pxNetworkClient) << TCP << " slotReadByteHandshake crash of handshake: bytesAvlb > sizeof(PxWelcome)";
         setState(RES_INCORRECT_SERVER);
         DisconnectFromServer();
         return;
@@ -289,13 +291,13 @@ void PxTcpClient::slotReadByteHandshake()
         return;
     }
     if (answer.code == WELCOME_COUNTER) {
-        qCritical() << TCP << " slotReadByteHandshake   crash of handshake: failed to agree on protocol versions";
+        qCCritical(pxNetworkClient) << TCP << " slotReadByteHandshake   crash of handshake: failed to agree on protocol versions";
         setState(RES_VERSION_MISMATCH);
     } else if (answer.code == WELCOME_REFUSED) {
-        qCritical() << TCP << "ERROR: slotReadByteHandshake  crash of handshake: REFUSING_TO_WORK";
+        qCCritical(pxNetworkClient) << TCP << "ERROR: slotReadByteHandshake  crash of handshake: REFUSING_TO_WORK";
         setState(RES_VERSION_MISMATCH);
     } else {
-        qCritical() << TCP << " slotReadByteHandshake  crash of handshake: ERROR_INCORRECT_WORK_SERVER";
+        qCCritical(pxNetworkClient) << TCP << " slotReadByteHandshake  crash of handshake: ERROR_INCORRECT_WORK_SERVER";
         setState(RES_INCORRECT_SERVER);
     }
     DisconnectFromServer();
@@ -315,7 +317,7 @@ void PxTcpClient::Authorize()
     header.datasize = quint32(body.size());
     socket->write(header.toBytes());
     if (socket->write(body) != body.size())
-        qCritical() << TCP << " Authorize wrdata!=buf.size()";
+        qCCritical(pxNetworkClient) << TCP << " Authorize wrdata!=buf.size()";
     waitingTimer.start();
     ++nRequests;
     m_pendingIsPoll.enqueue(false);
@@ -347,7 +349,7 @@ int PxTcpClient::GetRequestResult(unsigned &command, QByteArray &body)
 
 void PxTcpClient::SetLastState(int res, unsigned command, QByteArray buf)
 {
-    qDebug() << TCP << " SetLastState res=" << res << " command=" << command << " bufSize=" << buf.size();
+    qCDebug(pxNetworkClient) << TCP << " SetLastState res=" << res << " command=" << command << " bufSize=" << buf.size();
     lastState = res;
     lastCommand = command;
     lastBody = buf;
@@ -367,15 +369,15 @@ void PxTcpClient::sendMessage(unsigned command, const QByteArray &body, bool pol
         lastCommand = command;
     if (!poll && m_pendingIsPoll.contains(false)) {
         SetLastState(RES_INCORRECT_SERVER, command, QByteArray());
-        qWarning() << TCP << " PxTcpClient::SendRequest  error nRequests>0";
-        qDebug() << "nRequests " << nRequests << "socket->bytesAvailable() " << socket->bytesAvailable()
+        qCWarning(pxNetworkClient) << TCP << " PxTcpClient::SendRequest  error nRequests>0";
+        qCDebug(pxNetworkClient) << "nRequests " << nRequests << "socket->bytesAvailable() " << socket->bytesAvailable()
                  << "nextReadBlockSize " << nextReadBlockSize;
     }
     if (!connected) {
         if (!poll)
             SetLastState(RES_NOT_CONNECTED, command, QByteArray());
-        qCritical() << "  SendMessege client is not connected";
-        qDebug() << "nRequests " << nRequests << "socket->bytesAvailable() " << socket->bytesAvailable()
+        qCCritical(pxNetworkClient) << "  SendMessege client is not connected";
+        qCDebug(pxNetworkClient) << "nRequests " << nRequests << "socket->bytesAvailable() " << socket->bytesAvailable()
                  << "nextReadBlockSize " << nextReadBlockSize;
         return;
     }
@@ -388,7 +390,7 @@ void PxTcpClient::sendMessage(unsigned command, const QByteArray &body, bool pol
     header.datasize = quint32(body.size());
     socket->write(header.toBytes());
     if (socket->write(body) != body.size())
-        qCritical() << " SendRequest  wrdata!=buf.size()";
+        qCCritical(pxNetworkClient) << " SendRequest  wrdata!=buf.size()";
     waitingTimer.start();
 }
 
@@ -396,7 +398,7 @@ bool PxTcpClient::refuseName(unsigned command, const QString &name)
 {
     if (QString::fromLatin1(name.toLatin1()) == name)
         return false;
-    qWarning() << TCP << " project name outside Latin-1 refused, command" << command;
+    qCWarning(pxNetworkClient) << TCP << " project name outside Latin-1 refused, command" << command;
     SetLastState(RES_NAME_NOT_LATIN1, command, QByteArray());
     return true;
 }
@@ -418,7 +420,7 @@ void PxTcpClient::SaveProject(QString name, QByteArray &data)
         return;
     // A project this client could never fetch back is not stored at all.
     if (qint64(data.size()) + fetchReplyOverhead(name) > qint64(MESSAGE_SIZE_LIMIT)) {
-        qWarning() << TCP << " project too large to be fetched again, size" << data.size();
+        qCWarning(pxNetworkClient) << TCP << " project too large to be fetched again, size" << data.size();
         SetLastState(RES_PROJECT_TOO_LARGE, CMD_SAVE_ROJECT, QByteArray());
         return;
     }
@@ -476,29 +478,22 @@ void PxTcpClient::UnPack(QByteArray &in, QString &name, QByteArray &data)
 void PxTcpClient::slotReadyRead()
 {
     waitingTimer.stop();
-    for (;;) {
-        if (nextReadBlockSize == 0) {
-            if (socket->bytesAvailable() < PxMessage::SIZE)
-                break;
-            message = PxMessage::fromBytes(socket->read(PxMessage::SIZE).constData());
-            if (message.datasize > MESSAGE_SIZE_LIMIT) {
-                qCritical() << " slotReadyRead  message.datasize > MESSAGE_SIZE_LIMIT)";
-                DisconnectFromServer();
-                return;
-            }
-            nextReadBlockSize = message.datasize;
-            if (nextReadBlockSize == 0) {
-                buffer.clear();
-                ProcessMassage();
-                continue;
-            }
-        }
-        if (socket->bytesAvailable() < qint64(nextReadBlockSize))
-            break;
-        buffer = socket->read(qint64(nextReadBlockSize));
+    const auto process = [this] {
         ProcessMassage();
-        nextReadBlockSize = 0;
-        buffer.clear();
+        return true;
+    };
+    const auto shortRead = [](PxMessageFraming::ShortRead what) {
+        if (what == PxMessageFraming::ShortRead::Header)
+            qCCritical(pxNetworkClient) << " slotReadyRead read((char*)&message,sizeof(PxMessage)) != sizeof(PxMessage)";
+        else
+            qCCritical(pxNetworkClient) << " slotReadyRead read(buffer) != nextReadBlockSize";
+    };
+    const PxMessageFraming::Stop stop = PxMessageFraming::readMessages(
+        socket, MESSAGE_SIZE_LIMIT, nextReadBlockSize, message, buffer, process, shortRead);
+    if (stop == PxMessageFraming::Stop::Oversized) {
+        qCCritical(pxNetworkClient) << " slotReadyRead  message.datasize > MESSAGE_SIZE_LIMIT)";
+        DisconnectFromServer();
+        return;
     }
     if (nRequests > 0)
         waitingTimer.start();
@@ -507,7 +502,7 @@ void PxTcpClient::slotReadyRead()
 void PxTcpClient::ProcessMassage()
 {
     if (nRequests < 1 || m_pendingIsPoll.isEmpty()) {
-        qCritical() << TCP << " ProcessMassage - came incorrect data. Command " << message.command << " State "
+        qCCritical(pxNetworkClient) << TCP << " ProcessMassage - came incorrect data. Command " << message.command << " State "
                     << message.state << " Size " << message.datasize << " buffer.size " << buffer.size();
         DisconnectFromServer();
         return;
@@ -524,12 +519,12 @@ void PxTcpClient::ProcessMassage()
     }
     switch (message.command) {
     case CMD_MIRROR:
-        qDebug() << "  ProcessMassage CMD_MIRROR ";
+        qCDebug(pxNetworkClient) << "  ProcessMassage CMD_MIRROR ";
         SetLastState(RES_SUCCESS, CMD_MIRROR, buffer);
         break;
     case CMD_GET_ROJECTS_LIST:
-        qDebug() << " ProcessMassage CMD_GET_ROJECTS_LIST ";
-        qDebug() << oneLine(QString::fromUtf8(buffer));
+        qCDebug(pxNetworkClient) << " ProcessMassage CMD_GET_ROJECTS_LIST ";
+        qCDebug(pxNetworkClient) << oneLine(QString::fromUtf8(buffer));
         SetLastState(RES_SUCCESS, CMD_GET_ROJECTS_LIST, buffer);
         break;
     case CMD_GET_ROJECT:
@@ -539,7 +534,7 @@ void PxTcpClient::ProcessMassage()
         processSave();
         break;
     case CMD_DELET_ROJECT:
-        qDebug() << " ProcessMassage CMD_DELET_ROJECT";
+        qCDebug(pxNetworkClient) << " ProcessMassage CMD_DELET_ROJECT";
         SetLastState(RES_SUCCESS, CMD_DELET_ROJECT, QByteArray());
         break;
     case CMD_LAST_MODIFIED:
@@ -556,7 +551,7 @@ void PxTcpClient::ProcessMassage()
 void PxTcpClient::processLoginAnswer()
 {
     if (message.command == CMD_AUTORIZATION && message.state == RES_LOGIN_ACCEPTED) {
-        qDebug() << " ProcessMassage CMD_AUTORIZATION Authentication is successful !";
+        qCDebug(pxNetworkClient) << " ProcessMassage CMD_AUTORIZATION Authentication is successful !";
         connected = true;
         connecting = false;
         SetLastState(RES_SUCCESS, CMD_AUTORIZATION, QByteArray());
@@ -564,11 +559,11 @@ void PxTcpClient::processLoginAnswer()
         return;
     }
     if (message.command == CMD_AUTORIZATION && message.state == RES_LOGIN_REFUSED) {
-        qDebug() << " ProcessMassage CMD_AUTORIZATION Incorrect username or password !";
+        qCDebug(pxNetworkClient) << " ProcessMassage CMD_AUTORIZATION Incorrect username or password !";
         SetLastState(RES_LOGIN_REFUSED, CMD_AUTORIZATION, QByteArray());
     } else {
         // Anything else while logging in would leave the client connecting for ever.
-        qCritical() << TCP << " ProcessMassage unexpected answer to the login: command" << message.command
+        qCCritical(pxNetworkClient) << TCP << " ProcessMassage unexpected answer to the login: command" << message.command
                     << "state" << message.state;
         SetLastState(RES_INCORRECT_SERVER, CMD_AUTORIZATION, QByteArray());
     }
@@ -582,21 +577,21 @@ void PxTcpClient::processFetch()
     QString xml;
     QByteArray file;
     UnPack(buffer, xml, file);
-    qDebug() << "ProcessMassage CMD_GET_ROJECT ProjectSize = " << file.size() << " xml=" << oneLine(xml);
+    qCDebug(pxNetworkClient) << "ProcessMassage CMD_GET_ROJECT ProjectSize = " << file.size() << " xml=" << oneLine(xml);
     QDomDocument doc;
     doc.setContent(xml);
     const QDomElement root = doc.documentElement();
     const QString name = root.attribute(QStringLiteral("name"));
     if (name.isEmpty()) {
-        qCritical() << "CMD_GET_ROJECT  error in XML";
+        qCCritical(pxNetworkClient) << "CMD_GET_ROJECT  error in XML";
         SetLastState(RES_INCORRECT_SERVER, CMD_GET_ROJECT, QByteArray());
         return;
     }
     // The fetched copy is the one the editor now holds: polls compare against its time.
     observe(name, QDateTime::fromString(root.attribute(QStringLiteral("datatime")), Qt::ISODate), true);
-    qDebug() << "ProcessMassage CMD_GET_ROJECT opened projects list";
+    qCDebug(pxNetworkClient) << "ProcessMassage CMD_GET_ROJECT opened projects list";
     for (const PxObservedProject &p : qAsConst(observedProjects))
-        qDebug() << p.name << p.time;
+        qCDebug(pxNetworkClient) << p.name << p.time;
     SetLastState(RES_SUCCESS, CMD_GET_ROJECT, file);
 }
 
@@ -604,13 +599,13 @@ void PxTcpClient::processSave()
 {
     QByteArray shown = buffer;
     shown.replace('\n', "   ");
-    qDebug() << " ProcessMassage CMD_SAVE_ROJECT  XML=" << shown << " Size=" << buffer.size();
+    qCDebug(pxNetworkClient) << " ProcessMassage CMD_SAVE_ROJECT  XML=" << shown << " Size=" << buffer.size();
     QDomDocument doc;
     doc.setContent(buffer);
     const QDomElement root = doc.documentElement();
     const QString name = root.attribute(QStringLiteral("name"));
     if (name.isEmpty()) {
-        qCritical() << " CMD_SAVE_ROJECT  error in XML";
+        qCCritical(pxNetworkClient) << " CMD_SAVE_ROJECT  error in XML";
         SetLastState(RES_INCORRECT_SERVER, CMD_SAVE_ROJECT, QByteArray());
         return;
     }
@@ -622,27 +617,27 @@ void PxTcpClient::processPoll()
 {
     QDomDocument doc;
     if (!doc.setContent(buffer))
-        qDebug() << " ProcessMassage CMD_LAST_MODIFIED incorrect XML";
+        qCDebug(pxNetworkClient) << " ProcessMassage CMD_LAST_MODIFIED incorrect XML";
     const QDomElement root = doc.documentElement();
     if (root.isNull()) {
-        qCritical() << " (message.command==CMD_LAST_MODIFIED) ошибка при разборе projectlist";
+        qCCritical(pxNetworkClient) << " (message.command==CMD_LAST_MODIFIED) ошибка при разборе projectlist";
         return;
     }
     QDomElement element = root.firstChildElement(QStringLiteral("project"));
     // Iterate by index: a receiver of the signal may change the observed list.
     for (int i = 0; i < observedProjects.size(); ++i) {
         if (element.isNull()) {
-            qCritical() << " ProcessMassage CMD_LAST_MODIFIED (!bodyElement.isNull()) incorrect answer";
+            qCCritical(pxNetworkClient) << " ProcessMassage CMD_LAST_MODIFIED (!bodyElement.isNull()) incorrect answer";
             return;
         }
         if (element.attribute(QStringLiteral("name")) != observedProjects.at(i).name) {
-            qCritical() << " ProcessMassage CMD_LAST_MODIFIED projname!=project.name - incorrect answer";
+            qCCritical(pxNetworkClient) << " ProcessMassage CMD_LAST_MODIFIED projname!=project.name - incorrect answer";
             return;
         }
         const QDateTime time = QDateTime::fromString(element.attribute(QStringLiteral("datatime")), Qt::ISODate);
         if (observedProjects.at(i).time < time) {
             const QString name = observedProjects.at(i).name;
-            qDebug() << "TCP: Project " << name << "MODIFIED " << time << observedProjects.at(i).time;
+            qCDebug(pxNetworkClient) << "TCP: Project " << name << "MODIFIED " << time << observedProjects.at(i).time;
             observedProjects[i].time = time;
             emit sigProjectChanged(this, name);
         }
@@ -659,28 +654,28 @@ void PxTcpClient::processError(bool touchResult)
     text.replace('\n', "   ");
     if (buffer.size() > 169)
         text = text.left(170) + ".....";
-    qDebug() << " Received: cmd = " << message.command << "result:" << message.state << " size: " << buffer.size()
+    qCDebug(pxNetworkClient) << " Received: cmd = " << message.command << "result:" << message.state << " size: " << buffer.size()
              << ": " << text;
     if (message.state < -1000) {
-        qWarning() << " ProcessMassage Server return an error" << message.state;
+        qCWarning(pxNetworkClient) << " ProcessMassage Server return an error" << message.state;
         if (touchResult)
             SetLastState(message.state, lastCommand, QByteArray());
         return;
     }
-    qCritical() << " ProcessMassage -Incorrect work of server";
+    qCCritical(pxNetworkClient) << " ProcessMassage -Incorrect work of server";
     if (touchResult)
         SetLastState(RES_NOT_AUTHORIZED, lastCommand, QByteArray());
 }
 
 void PxTcpClient::slotConnectingTimout()
 {
-    qDebug() << TCP << " Connecting Timout error";
+    qCDebug(pxNetworkClient) << TCP << " Connecting Timout error";
     DisconnectFromServer();
 }
 
 void PxTcpClient::slotWaitingTimout()
 {
-    qDebug() << TCP << " WaitingTimout error";
+    qCDebug(pxNetworkClient) << TCP << " WaitingTimout error";
     setState(RES_TIMEOUT);
     DisconnectFromServer();
 }
@@ -698,7 +693,7 @@ void PxTcpClient::slotError(QAbstractSocket::SocketError err)
         number = -19;
     else if (err == QAbstractSocket::UnknownSocketError)
         number = -20;
-    qWarning() << " slotError Socket error:  " << QString::number(number) << socket->errorString();
+    qCWarning(pxNetworkClient) << " slotError Socket error:  " << QString::number(number) << socket->errorString();
 }
 
 void PxTcpClient::slotGetLastModifide()

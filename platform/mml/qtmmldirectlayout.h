@@ -2,7 +2,6 @@
 
 #include <QSizeF>
 #include <memory>
-#include "qtmmlwidgetlib_export.h"
 
 class QPainter;
 class QPointF;
@@ -14,7 +13,7 @@ class QwtMathMLDocument;
 // parses its whole entity table (about 2,000 declarations) in front of every
 // formula, on every size query and every drawing; here the named references are
 // resolved from the same table beforehand and the engine gets the parsed text.
-class QTMMLWIDGETLIB_EXPORT QtMmlDirectLayout
+class QtMmlDirectLayout
 {
 public:
     QtMmlDirectLayout();

@@ -1,12 +1,10 @@
 #pragma once
 
-#include "qtmmlwidgetlib_export.h"
-
 class QString;
 
 // The named entities of the MathML engine: name and replacement text, a
 // character reference for each.
-class QTMMLWIDGETLIB_EXPORT QtMmlEntityTable
+class QtMmlEntityTable
 {
 public:
     static int count();

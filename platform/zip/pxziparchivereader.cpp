@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <zip.h>
 #include "pxziplayoutcheck.h"
+#include "pxziplogging.h"
 
 namespace {
 const qint64 ChunkSize = 64 * 1024;
@@ -33,7 +34,7 @@ qint16 PxZipArchiveReader::open()
     int error = 0;
     m_archive = zip_open(QFile::encodeName(m_file).constData(), ZIP_RDONLY, &error);
     if (!m_archive) {
-        qDebug() << "unZip: cannot open" << m_file << "libzip error" << error;
+        qCDebug(pxZip) << "unZip: cannot open" << m_file << "libzip error" << error;
         const bool noArchive = error == ZIP_ER_NOZIP || error == ZIP_ER_INCONS;
         return noArchive ? PxProjectsZipLib::ZipEntryFailed : PxProjectsZipLib::ZipSourceUnreadable;
     }
@@ -56,7 +57,7 @@ qint16 PxZipArchiveReader::check(const QString &root)
     }
     // Entries that are each small can still add up to a bomb.
     if (!PxZipEntryPolicy::isSaneArchiveTotal(total, m_archiveSize)) {
-        qDebug() << "unZip: refused" << m_file << "expanding to" << total << "bytes from" << m_archiveSize;
+        qCDebug(pxZip) << "unZip: refused" << m_file << "expanding to" << total << "bytes from" << m_archiveSize;
         return PxProjectsZipLib::ZipTooLarge;
     }
     return PxProjectsZipLib::ZipOk;
@@ -78,13 +79,13 @@ qint16 PxZipArchiveReader::readEntry(quint64 index, const QString &root, quint64
     if (!PxZipEntryPolicy::isSafeName(entry.name)
         || PxZipEntryPolicy::isSymbolicLink(opsys, attributes)
         || !PxZipEntryPolicy::staysInside(root, entry.name)) {
-        qDebug() << "unZip: refused entry" << entry.name << "in" << m_file;
+        qCDebug(pxZip) << "unZip: refused entry" << entry.name << "in" << m_file;
         return PxProjectsZipLib::ZipUnsafeEntry;
     }
     *total += stat.size;
     if (!PxZipEntryPolicy::isSaneRatio(stat.size, stat.comp_size)
         || !PxZipEntryPolicy::isSaneTotal(*total)) {
-        qDebug() << "unZip: refused" << m_file << "expanding beyond bounds at" << entry.name;
+        qCDebug(pxZip) << "unZip: refused" << m_file << "expanding beyond bounds at" << entry.name;
         return PxProjectsZipLib::ZipTooLarge;
     }
     m_entries.append(entry);
@@ -171,7 +172,7 @@ qint16 PxZipArchiveReader::extractFile(const Entry &entry, const QString &path)
 {
     zip_file_t *data = zip_fopen_index(m_archive, entry.index, 0);
     if (!data) {
-        qDebug() << "unZip: cannot read" << entry.name << zip_strerror(m_archive);
+        qCDebug(pxZip) << "unZip: cannot read" << entry.name << zip_strerror(m_archive);
         return PxProjectsZipLib::ZipEntryFailed;
     }
     const qint16 code = copyData(data, entry, path);

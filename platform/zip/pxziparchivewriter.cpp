@@ -2,6 +2,7 @@
 #include "pxprojectsziplib.h"
 #include "pxzipdeflater.h"
 #include "pxzippackedsource.h"
+#include "pxziplogging.h"
 
 #include <QDebug>
 #include <QDir>
@@ -50,7 +51,7 @@ qint16 PxZipArchiveWriter::open()
     int error = 0;
     m_archive = zip_open(QFile::encodeName(m_tempPath).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     if (!m_archive) {
-        qDebug() << "zip: cannot create" << m_tempPath << "libzip error" << error;
+        qCDebug(pxZip) << "zip: cannot create" << m_tempPath << "libzip error" << error;
         discard();
         return PxProjectsZipLib::ZipTargetUnusable;
     }
@@ -104,7 +105,7 @@ qint16 PxZipArchiveWriter::commit()
         return replaceTarget();
     }
     if (zip_close(m_archive) != 0) {
-        qDebug() << "zip: writing" << m_target << "failed:" << zip_strerror(m_archive);
+        qCDebug(pxZip) << "zip: writing" << m_target << "failed:" << zip_strerror(m_archive);
         discard();
         return PxProjectsZipLib::ZipEntryFailed;
     }

@@ -4,12 +4,11 @@
 #include <QStringList>
 #include <zip.h>
 #include <sys/stat.h>
+#include "zipentryrules.h"
 
-namespace {
-const quint64 DefaultMaxTotalSize = Q_UINT64_C(4) << 30;  // 4 GiB
-const quint64 DefaultLargeEntrySize = Q_UINT64_C(32) << 20; // 32 MiB
-const quint32 DefaultMaxRatio = 200;
-}
+using ZipEntryRules::DefaultLargeEntrySize;
+using ZipEntryRules::DefaultMaxRatio;
+using ZipEntryRules::DefaultMaxTotalSize;
 
 quint64 PxZipEntryPolicy::s_maxTotalSize = DefaultMaxTotalSize;
 quint64 PxZipEntryPolicy::s_largeEntrySize = DefaultLargeEntrySize;
@@ -17,15 +16,7 @@ quint32 PxZipEntryPolicy::s_maxRatio = DefaultMaxRatio;
 
 bool PxZipEntryPolicy::isSafeName(const QString &name)
 {
-    if (name.isEmpty() || name.startsWith(QLatin1Char('/')) || name.contains(QLatin1Char('\\')))
-        return false;
-    // "C:" and the like would be a drive on other systems and is never a plain name.
-    if (name.size() >= 2 && name.at(1) == QLatin1Char(':') && name.at(0).isLetter())
-        return false;
-    if (name.contains(QChar(0)))
-        return false;
-    const QStringList parts = name.split(QLatin1Char('/'));
-    return !parts.contains(QStringLiteral(".."));
+    return ZipEntryRules::isSafeName(name);
 }
 
 bool PxZipEntryPolicy::isSymbolicLink(quint8 opsys, quint32 externalAttributes)
@@ -50,11 +41,7 @@ bool PxZipEntryPolicy::isSaneTotal(quint64 totalSize)
 
 bool PxZipEntryPolicy::isSaneArchiveTotal(quint64 totalSize, quint64 archiveSize)
 {
-    if (!isSaneTotal(totalSize))
-        return false;
-    if (totalSize <= s_largeEntrySize)
-        return true;
-    return archiveSize > 0 && totalSize / archiveSize <= s_maxRatio;
+    return ZipEntryRules::isSaneExpansion(totalSize, archiveSize, s_maxTotalSize, s_largeEntrySize, s_maxRatio);
 }
 
 bool PxZipEntryPolicy::staysInside(const QString &root, const QString &name)

@@ -1,4 +1,5 @@
 #include "pxziplayoutcheck.h"
+#include "pxziplogging.h"
 
 #include <QDebug>
 #include <QVector>
@@ -76,7 +77,7 @@ bool PxZipLayoutCheck::run()
     std::sort(spans.begin(), spans.end(), [](const Span &a, const Span &b) { return a.begin < b.begin; });
     for (int i = 1; i < spans.size(); ++i) {
         if (spans.at(i).begin < spans.at(i - 1).end) {
-            qDebug() << "unZip: entries share data at offset" << spans.at(i).begin << "in" << m_file.fileName();
+            qCDebug(pxZip) << "unZip: entries share data at offset" << spans.at(i).begin << "in" << m_file.fileName();
             return false;
         }
     }
@@ -111,7 +112,7 @@ bool PxZipLayoutCheck::findDirectory(Directory *directory)
         *directory = found;
         return true;
     }
-    qDebug() << "unZip: no end record matches the central directory of" << m_file.fileName();
+    qCDebug(pxZip) << "unZip: no end record matches the central directory of" << m_file.fileName();
     return false;
 }
 
@@ -165,7 +166,7 @@ bool PxZipLayoutCheck::walkDirectory(const Directory &directory, QVector<Span> *
     // A directory whose walk stops short, or whose count disagrees with its
     // records (a 16-bit count that wrapped), hides entries from some readers.
     if (at != end || count != directory.entries) {
-        qDebug() << "unZip: central directory of" << m_file.fileName() << "holds" << count << "records, declares"
+        qCDebug(pxZip) << "unZip: central directory of" << m_file.fileName() << "holds" << count << "records, declares"
                  << directory.entries;
         return false;
     }
@@ -181,7 +182,7 @@ bool PxZipLayoutCheck::entrySpan(quint64 localOffset, quint64 compressedSize, qu
         return false;
     const quint64 dataStart = localOffset + quint64(LocalHeaderSize) + le16(header + 26) + le16(header + 28);
     if (dataStart > directoryOffset || compressedSize > directoryOffset - dataStart) {
-        qDebug() << "unZip: entry data at" << localOffset << "runs past the central directory of"
+        qCDebug(pxZip) << "unZip: entry data at" << localOffset << "runs past the central directory of"
                  << m_file.fileName();
         return false;
     }

@@ -17,30 +17,9 @@
 #include "zipjobs.h"
 #include "zipoperations.h"
 #include "zipspace.h"
+#include "zipentryrules.h"
 
 namespace {
-
-const unsigned long long kSmallArchiveBound = 32ULL << 20; // 32 MiB
-const unsigned long long kMaxArchiveRatio = 200;
-const unsigned long long kMaxArchiveTotal = 4ULL << 30; // 4 GiB
-
-bool isSeparator(QChar c)
-{
-    return c == QLatin1Char('/') || c == QLatin1Char('\\');
-}
-
-// Names that could reach outside the target folder: absolute, a drive, a
-// backslash, a ".." component, or a NUL that would cut the name short.
-bool safeEntryName(const QString& name)
-{
-    if (name.isEmpty() || isSeparator(name.at(0)) || name.contains(QLatin1Char('\\'))
-        || name.contains(QChar(0)))
-        return false;
-    if (name.size() >= 2 && name.at(1) == QLatin1Char(':'))
-        return false;
-    const QStringList parts = name.split(QLatin1Char('/'));
-    return !parts.contains(QStringLiteral(".."));
-}
 
 QString nameOf(const ZIP_CENTRAL_RECORD* r)
 {
@@ -257,15 +236,6 @@ bool extractOne(DECOMPRESSION_TASK* task, TFile* archive, unsigned int entryArea
     return true;
 }
 
-// Up to kSmallArchiveBound any archive may expand; beyond it, no more than
-// kMaxArchiveRatio times its own size, and never beyond kMaxArchiveTotal.
-bool saneExpansion(unsigned long long total, unsigned long long archiveSize)
-{
-    if (total > kMaxArchiveTotal)
-        return false;
-    return total <= kSmallArchiveBound || (archiveSize > 0 && total / archiveSize <= kMaxArchiveRatio);
-}
-
 } // namespace
 
 ZIP_EXTRACTION::ZIP_EXTRACTION() : archive(nullptr), tree(nullptr), tasks(nullptr), entryAreaEnd(0), totalBytes(0) {}
@@ -309,10 +279,10 @@ int PrepareExtraction(const char16_t* archive, const char16_t* folder, ZIP_EXTRA
         const QString name = nameOf(record);
         const bool folderRecord = isFolderRecord(record, name);
         ZIP_UNFOLD_NODE* node =
-            safeEntryName(name) ? InsertPath(out->tree, name.constData(), folderRecord ? 1 : 0) : nullptr;
+            ZipEntryRules::isSafeName(name) ? InsertPath(out->tree, name.constData(), folderRecord ? 1 : 0) : nullptr;
         if (node)
             node->entry = record;
-        else if (!folderRecord || !safeEntryName(name))
+        else if (!folderRecord || !ZipEntryRules::isSafeName(name))
             refuse(addTask(out, record, base + name)); // reported among the failed files
         record = next;
     }
@@ -321,7 +291,7 @@ int PrepareExtraction(const char16_t* archive, const char16_t* folder, ZIP_EXTRA
     if (reinterpret_cast<const char*>(record) != centralEnd)
         return ZIP_FILE_FAILED;
     // Entries that are each small can still add up to a bomb.
-    if (!saneExpansion(expandedSize(spans, count), (unsigned long long)out->archive->count))
+    if (!ZipEntryRules::isSaneExpansion(expandedSize(spans, count), (unsigned long long)out->archive->count))
         return ZIP_FILE_FAILED;
     if (!QFileInfo(target).isDir() && !QDir().mkdir(target))
         return ZIP_TARGET_UNUSABLE;

@@ -224,14 +224,11 @@ void tst_PxUtils::osNames()
     QCOMPARE(PxUtils::getNameFromOsType(PxUtils::OsTypes(value)), name);
 }
 
+// The suite is built for Linux alone.
 void tst_PxUtils::currentOsIsLinux()
 {
-#ifdef Q_OS_LINUX
     QCOMPARE(PxUtils::getCurrentOsType(), PxUtils::Linux);
     QCOMPARE(PxUtils::getNameFromOsType(PxUtils::getCurrentOsType()), QStringLiteral("Linux"));
-#else
-    QSKIP("Linux only");
-#endif
 }
 
 void tst_PxUtils::settingsDefaults_data()

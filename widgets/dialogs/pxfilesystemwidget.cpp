@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "pxfilesystemitem.h"
+#include "pxwidgetslogging.h"
 
 PxFilesystemWidget::PxFilesystemWidget(QWidget *parent)
     : QListWidget(parent)
@@ -25,7 +26,7 @@ PxFilesystemWidget::PxFilesystemWidget(QWidget *parent)
 
     if (!connect(this, SIGNAL(itemDoubleClicked(QListWidgetItem*)),
                  this, SLOT(onItemDoubleClicked(QListWidgetItem*))))
-        qWarning() << "failed to connect signal to slot";
+        qCWarning(pxWidgets) << "failed to connect signal to slot";
 
     setCurrentDir(QFileInfo(QDir::currentPath()));
 }

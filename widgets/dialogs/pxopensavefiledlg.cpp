@@ -15,6 +15,7 @@
 #include "pxpreviewftrame.h"
 #include "pxquestiondlg.h"
 #include "ui_pxopensavefiledlg.h"
+#include "pxwidgetslogging.h"
 
 namespace {
 
@@ -99,7 +100,7 @@ PxOpenSaveFileDlg::~PxOpenSaveFileDlg()
 void PxOpenSaveFileDlg::connectOrWarn(bool connected)
 {
     if (!connected)
-        qWarning() << "failed to connect signal to slot";
+        qCWarning(pxWidgets) << "failed to connect signal to slot";
 }
 
 QStringList PxOpenSaveFileDlg::filterList(const QString &filter)
@@ -163,7 +164,7 @@ QString PxOpenSaveFileDlg::getSaveFileName(const QString &filter)
     }
     const QString target = saveTargetPath();
     if (!target.isEmpty())
-        qDebug() << fileSystemWidget->curDir().absolutePath();
+        qCDebug(pxWidgets) << fileSystemWidget->curDir().absolutePath();
     return target;
 }
 

@@ -8,6 +8,7 @@
 #include "pxquestiondlg.h"
 #include "pxserversettingsdlg.h"
 #include "ui_pxservermanager.h"
+#include "pxwidgetslogging.h"
 
 PxServerManager::PxServerManager(QWidget *parent)
     : PxAbstractDialog(parent)
@@ -115,13 +116,13 @@ void PxServerManager::on_TW_ServerList_currentRowChanged(int currentRow)
         return;
     curSrvProp = m_clients->getParamFromNum(currentRow);
     m_clients->setCurent(currentRow);
-    qDebug() << "PxServerManager on_TW_ServerList_currentRowChanged " << currentRow;
+    qCDebug(pxWidgets) << "PxServerManager on_TW_ServerList_currentRowChanged " << currentRow;
     showDetails(curSrvProp);
 }
 
 void PxServerManager::SetRow(int row)
 {
-    qDebug() << "PxServerManager  SetRow " << row;
+    qCDebug(pxWidgets) << "PxServerManager  SetRow " << row;
     if (QListWidgetItem *current = m_ui->TW_ServerList->currentItem())
         current->setText(curSrvProp.name);
     showDetails(curSrvProp);
@@ -141,7 +142,7 @@ QString PxServerManager::duplicateMessage(const PxServerProperty &entry, int ski
         if (i == skipRow)
             continue;
         const PxServerProperty other = m_clients->getParamFromNum(i);
-        qDebug() << "<<<<<" << entry.name;
+        qCDebug(pxWidgets) << "<<<<<" << entry.name;
         if (other.name == entry.name)
             return sameName;
         if (other.hostname == entry.hostname && other.port == entry.port && other.user == entry.user)
@@ -219,7 +220,7 @@ void PxServerManager::on_PB_Delate_clicked()
         showMessage(tr("Not selected server!"));
         return;
     }
-    qDebug() << "ui->TW_ServerList->removeItemWidget(ui->TW_ServerList->currentItem());";
+    qCDebug(pxWidgets) << "ui->TW_ServerList->removeItemWidget(ui->TW_ServerList->currentItem());";
     // The clients manager loses the entry first, so no row-changed signal of
     // the list can read the entry being deleted; the new current row is then
     // set once, and the list, the current position and the file agree.

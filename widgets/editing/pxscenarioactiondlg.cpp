@@ -5,6 +5,7 @@
 #include "pxgraphicsdocumenttreeitem.h"
 #include "pxscenarioactionelement.h"
 #include "ui_pxscenarioactiondlg.h"
+#include "pxwidgetslogging.h"
 
 namespace {
 
@@ -120,7 +121,7 @@ void PxScenarioActionDlg::slideChange()
     auto *row = dynamic_cast<PxGraphicsDocumentTreeItem *>(current);
     if (!row)
         return;
-    qDebug() << "Item TYPE: " << QString::number(row->kind);
+    qCDebug(pxWidgets) << "Item TYPE: " << QString::number(row->kind);
     if (row->kind == PxGraphicsDocumentTreeItem::SlideRow)
         slideId = row->elementId;
     updateOkButton();

@@ -11,6 +11,7 @@
 #include "pxscenarioeventelement.h"
 #include "pxscenariolistitem.h"
 #include "ui_pxscenarioslidedlg.h"
+#include "pxwidgetslogging.h"
 
 namespace {
 
@@ -169,13 +170,13 @@ void PxScenarioSlideDlg::newAction()
     appendActionRow(actionName, slideId, castType, font);
 
     const QString eventName = currentEventName();
-    qDebug() << "Bums!!!! " << eventName;
+    qCDebug(pxWidgets) << "Bums!!!! " << eventName;
     PxScenarioEventElement *event = m_engine->findEvent(eventName);
     if (!event) {
         event = new PxScenarioEventElement(eventName);
         m_engine->addEvent(event);
     }
-    qDebug() << "Bums!!!! " << slideId;
+    qCDebug(pxWidgets) << "Bums!!!! " << slideId;
     event->addAction(new PxScenarioActionElement(
         slideId, QString(), PxScenarioActionElement::castTypeFromValue(castType), actionName));
 }

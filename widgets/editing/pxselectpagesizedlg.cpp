@@ -4,6 +4,7 @@
 
 #include "pxpagesizeblock.h"
 #include "ui_pxselectpagesizedlg.h"
+#include "pxwidgetslogging.h"
 
 PxSelectPageSizeDlg::PxSelectPageSizeDlg(QWidget *parent)
     : PxAbstractDialog(parent)
@@ -31,7 +32,7 @@ PxSelectPageSizeDlg::PxSelectPageSizeDlg(QWidget *parent)
     connectOkCancel(m_ui->pushButton, m_ui->pushButton_2, m_ui->closeBtn);
     if (!connect(m_ui->lineEdit, SIGNAL(textChanged(const QString &)),
                  this, SLOT(onTestValid(const QString &))))
-        qDebug() << "failed to connect signal to slot\n";
+        qCDebug(pxWidgets) << "failed to connect signal to slot\n";
     m_ui->propBtn->setEnabled(true);
 
     finishSkin(m_ui->headerNewSlideDlg, m_ui->bodyNewSlideDlg, m_ui->footerNewSlideDlg, 6, 8);

@@ -1,4 +1,5 @@
 #include "pxsimpletestfile.h"
+#include "pxwidgetslogging.h"
 
 #include <QDebug>
 #include <QDomDocument>
@@ -87,7 +88,7 @@ bool PxSimpleTestFile::write(const PxSimpleTest &test, const QString &fileName)
 {
     if (fileName.isEmpty())
         return false;
-    qDebug() << fileName;
+    qCDebug(pxWidgets) << fileName;
     const QByteArray bytes = toXml(test).toUtf8();
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))

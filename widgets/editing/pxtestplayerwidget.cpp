@@ -15,6 +15,7 @@
 #include "pxsimpletestfile.h"
 #include "pxtestplayerquestionwidget.h"
 #include "ui_pxtestplayerwidget.h"
+#include "pxwidgetslogging.h"
 
 namespace {
 
@@ -107,7 +108,7 @@ double PxTestPlayerWidget::calculateResolutionCoefficient() const
     const double x = geometry.width() / 1366.0;
     const double y = geometry.height() / 768.0;
     const double result = qMin(x, y);
-    qDebug() << " resolution = " << geometry.width() << " : " << geometry.height() << "X:Y" << x
+    qCDebug(pxWidgets) << " resolution = " << geometry.width() << " : " << geometry.height() << "X:Y" << x
              << ":" << y << "min" << result;
     return result;
 }
@@ -116,7 +117,7 @@ double PxTestPlayerWidget::calculateDpiCoefficient() const
 {
     const QScreen *screen = QGuiApplication::primaryScreen();
     const double dpi = screen ? screen->logicalDotsPerInchX() : 96.0;
-    qDebug() << "DPI=" << dpi;
+    qCDebug(pxWidgets) << "DPI=" << dpi;
     return dpi / 96.0;
 }
 
@@ -132,7 +133,7 @@ bool PxTestPlayerWidget::loadTest(QString fileName)
 {
     PxSimpleTest test;
     if (!PxSimpleTestFile::read(fileName, &test)) {
-        qDebug() << "Navernoe chtoto sluchilos'";
+        qCDebug(pxWidgets) << "Navernoe chtoto sluchilos'";
         return false;
     }
     deletePages();
@@ -228,7 +229,7 @@ void PxTestPlayerWidget::deletePages()
         QWidget *page = stack->widget(stack->count() - 1);
         stack->removeWidget(page);
         delete page;
-        qDebug() << stack->count();
+        qCDebug(pxWidgets) << stack->count();
     }
     setDescription(QStringLiteral("Description"));
     stack->setCurrentIndex(0);
@@ -274,8 +275,8 @@ void PxTestPlayerWidget::finishTest()
             continue;
         score += earned;
         maximum += page->weight;
-        qDebug() << score << QStringLiteral(" %1 ").arg(page->questionType + 1) << passMark;
+        qCDebug(pxWidgets) << score << QStringLiteral(" %1 ").arg(page->questionType + 1) << passMark;
     }
     passed = m_loaded && score >= passMark;
-    qDebug() << score << "IZ" << maximum;
+    qCDebug(pxWidgets) << score << "IZ" << maximum;
 }

@@ -2,6 +2,7 @@
 #include <QtTest>
 
 #include "pxmessage.h"
+#include "pxmessageframing.h"
 #include "pxpack.h"
 #include "pxprotocol.h"
 #include "pxwelcome.h"
@@ -17,6 +18,11 @@ private slots:
     void unpackShortInput();
     void welcomeBytes();
     void messageBytes();
+    void framingSplits_data();
+    void framingSplits();
+    void framingSizeLimit_data();
+    void framingSizeLimit();
+    void framingStopKeepsMessagePending();
 };
 
 static QByteArray hex(const char *text)
@@ -121,6 +127,149 @@ void tst_PxProtocol::messageBytes()
     QCOMPARE(back.command, header.command);
     QCOMPARE(back.datasize, header.datasize);
     QCOMPARE(back.state, header.state);
+}
+
+namespace {
+
+// A socket stand-in: bytes written to it wait until they are read.
+class Pipe : public QIODevice
+{
+public:
+    Pipe() { open(QIODevice::ReadWrite); }
+    bool isSequential() const override { return true; }
+    qint64 bytesAvailable() const override { return m_data.size() + QIODevice::bytesAvailable(); }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        const qint64 n = qMin<qint64>(maxSize, m_data.size());
+        memcpy(data, m_data.constData(), size_t(n));
+        m_data.remove(0, int(n));
+        return n;
+    }
+    qint64 writeData(const char *data, qint64 size) override
+    {
+        m_data.append(data, int(size));
+        return size;
+    }
+
+private:
+    QByteArray m_data;
+};
+
+QByteArray frame(quint32 command, const QByteArray &body)
+{
+    PxMessage header;
+    header.command = command;
+    header.datasize = quint32(body.size());
+    return header.toBytes() + body;
+}
+
+// One side's reading state and the messages it has handled.
+struct Receiver
+{
+    quint64 limit = 1000;
+    quint64 pending = 0;
+    PxMessage header;
+    QByteArray body;
+    QList<QPair<quint32, QByteArray>> handled;
+    int shortReads = 0;
+    int stopAfter = -1; // handled messages after which the handler says stop
+
+    PxMessageFraming::Stop read(QIODevice *device)
+    {
+        return PxMessageFraming::readMessages(
+            device, limit, pending, header, body,
+            [this] {
+                handled.append(qMakePair(header.command, body));
+                return int(handled.size()) != stopAfter;
+            },
+            [this](PxMessageFraming::ShortRead) { ++shortReads; });
+    }
+};
+
+} // namespace
+
+// However the bytes arrive, every message is handled once, whole and in order.
+void tst_PxProtocol::framingSplits_data()
+{
+    QTest::addColumn<int>("chunk");
+    QTest::newRow("byte by byte") << 1;
+    QTest::newRow("inside a header") << 7;
+    QTest::newRow("header and a bit") << 13;
+    QTest::newRow("all together") << 100000;
+}
+
+void tst_PxProtocol::framingSplits()
+{
+    QFETCH(int, chunk);
+    const QByteArray stream = frame(PxProtocol::CMD_MIRROR, "first") + frame(PxProtocol::CMD_GET_ROJECTS_LIST, {})
+        + frame(PxProtocol::CMD_SAVE_ROJECT, QByteArray(300, 'x')) + frame(PxProtocol::CMD_MIRROR, "last");
+    Pipe pipe;
+    Receiver receiver;
+    for (int at = 0; at < stream.size(); at += chunk) {
+        pipe.write(stream.mid(at, chunk));
+        QCOMPARE(receiver.read(&pipe), PxMessageFraming::Stop::NeedMore);
+    }
+    QCOMPARE(receiver.handled.size(), 4);
+    QCOMPARE(receiver.handled.at(0), qMakePair(quint32(PxProtocol::CMD_MIRROR), QByteArray("first")));
+    QCOMPARE(receiver.handled.at(1).first, quint32(PxProtocol::CMD_GET_ROJECTS_LIST));
+    QVERIFY(receiver.handled.at(1).second.isEmpty());
+    QCOMPARE(receiver.handled.at(2).second, QByteArray(300, 'x'));
+    QCOMPARE(receiver.handled.at(3).second, QByteArray("last"));
+    QCOMPARE(receiver.pending, quint64(0));
+    QCOMPARE(receiver.shortReads, 0);
+    QCOMPARE(pipe.bytesAvailable(), qint64(0));
+}
+
+void tst_PxProtocol::framingSizeLimit_data()
+{
+    QTest::addColumn<quint32>("datasize");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("at the limit") << 1000u << true;
+    QTest::newRow("one above") << 1001u << false;
+    QTest::newRow("largest 32-bit size") << 0xFFFFFFFFu << false;
+}
+
+// A header above the limit stops the reading; its body is never read.
+void tst_PxProtocol::framingSizeLimit()
+{
+    QFETCH(quint32, datasize);
+    QFETCH(bool, accepted);
+    PxMessage header;
+    header.command = PxProtocol::CMD_SAVE_ROJECT;
+    header.datasize = datasize;
+    Pipe pipe;
+    pipe.write(header.toBytes() + QByteArray(10, 'b'));
+    Receiver receiver;
+    const PxMessageFraming::Stop stop = receiver.read(&pipe);
+    QCOMPARE(stop, accepted ? PxMessageFraming::Stop::NeedMore : PxMessageFraming::Stop::Oversized);
+    QCOMPARE(receiver.pending, accepted ? quint64(datasize) : quint64(0));
+    QCOMPARE(receiver.header.datasize, datasize);
+    QCOMPARE(pipe.bytesAvailable(), qint64(10));
+    QVERIFY(receiver.handled.isEmpty());
+}
+
+// A handler that stops the reading leaves its message pending and the next
+// one unread, as a login that waits its turn needs.
+void tst_PxProtocol::framingStopKeepsMessagePending()
+{
+    Pipe pipe;
+    pipe.write(frame(PxProtocol::CMD_AUTORIZATION, "<login/>") + frame(PxProtocol::CMD_MIRROR, "next"));
+    Receiver receiver;
+    receiver.stopAfter = 1;
+    QCOMPARE(receiver.read(&pipe), PxMessageFraming::Stop::Handled);
+    QCOMPARE(receiver.handled.size(), 1);
+    QCOMPARE(receiver.pending, quint64(8));
+    QCOMPARE(receiver.body, QByteArray("<login/>"));
+    QCOMPARE(pipe.bytesAvailable(), qint64(frame(PxProtocol::CMD_MIRROR, "next").size()));
+
+    // Its owner handles it later and reads on.
+    receiver.pending = 0;
+    receiver.body.clear();
+    QCOMPARE(receiver.read(&pipe), PxMessageFraming::Stop::NeedMore);
+    QCOMPARE(receiver.handled.size(), 2);
+    QCOMPARE(receiver.handled.at(1).second, QByteArray("next"));
 }
 
 QTEST_GUILESS_MAIN(tst_PxProtocol)

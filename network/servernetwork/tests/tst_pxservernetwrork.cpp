@@ -1,4 +1,6 @@
+#include <QSignalSpy>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QtTest>
 #include <memory>
 
@@ -105,8 +107,7 @@ void tst_PxServerNetwrork::stopServerClosesEveryConnection()
     QTRY_COMPARE_WITH_TIMEOUT(first->state(), QAbstractSocket::UnconnectedState, 5000);
     QTRY_COMPARE_WITH_TIMEOUT(second->state(), QAbstractSocket::UnconnectedState, 5000);
     // The freed sockets are deleted by the event loop; nothing may act on them after.
-    QTest::qWait(50);
-    QCOMPARE(server.findChildren<QTcpSocket *>().size(), 0);
+    QTRY_COMPARE(server.findChildren<QTcpSocket *>().size(), 0);
 }
 
 void tst_PxServerNetwrork::destroyWithLiveSessions()
@@ -118,8 +119,14 @@ void tst_PxServerNetwrork::destroyWithLiveSessions()
     auto halfHeader = connectClient(server->serverPort());
     QTRY_COMPARE(server->sessionCount(), 2);
     server.reset();
-    // Session timers would fire here if they had outlived the server.
-    QTest::qWait(200);
+    // Timers fire in the order they fall due: once a later one has fired, the
+    // sessions' timers would have, had they outlived the server.
+    QTimer later;
+    later.setTimerType(Qt::PreciseTimer);
+    later.setSingleShot(true);
+    QSignalSpy fired(&later, &QTimer::timeout);
+    later.start(2 * PxClientSession::inactivityTimeout());
+    QVERIFY(fired.wait(5000));
     QTRY_COMPARE_WITH_TIMEOUT(silent->state(), QAbstractSocket::UnconnectedState, 5000);
 }
 

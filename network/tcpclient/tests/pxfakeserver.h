@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPointer>
+#include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QtTest>
@@ -53,12 +54,18 @@ public:
         }
     }
 
-    void sendSlowly(const QByteArray &bytes)
+    // One byte a read: each byte is sent once the receiver has taken the one before.
+    bool sendSlowly(const QByteArray &bytes, QIODevice *receiver, int ms = 5000)
     {
+        if (!receiver)
+            return false;
         for (char c : bytes) {
+            QSignalSpy arrived(receiver, &QIODevice::readyRead);
             send(QByteArray(1, c));
-            QTest::qWait(1);
+            if (!QTest::qWaitFor([&] { return arrived.count() > 0; }, ms))
+                return false;
         }
+        return true;
     }
 
     static QByteArray reply(quint32 command, qint32 state, const QByteArray &body = QByteArray())

@@ -52,6 +52,8 @@ private slots:
 private:
     std::unique_ptr<PxTcpClient> loggedIn(PxFakeServer &server);
     static bool waitIdle(PxTcpClient &client, int ms = 5000);
+    static QTcpSocket *socketOf(PxTcpClient &client);
+    static bool nothingSentBefore(PxFakeServer &server, PxTcpClient &client);
     static QByteArray fetchReply(const QString &name, const QString &time, const QByteArray &file);
     static QByteArray timesReply(const QList<QPair<QString, QString>> &times);
     static quint32 nextRequest(PxFakeServer &server);
@@ -103,6 +105,24 @@ void tst_PxTcpClient::cleanupTestCase()
 bool tst_PxTcpClient::waitIdle(PxTcpClient &client, int ms)
 {
     return QTest::qWaitFor([&] { return !client.RequestIsProcessing(); }, ms);
+}
+
+// The client's connection, to see when it has taken what the server sent.
+QTcpSocket *tst_PxTcpClient::socketOf(PxTcpClient &client)
+{
+    return client.findChild<QTcpSocket *>();
+}
+
+// Bytes arrive in order: when a request sent now is the first thing the
+// server reads, nothing was sent before it.
+bool tst_PxTcpClient::nothingSentBefore(PxFakeServer &server, PxTcpClient &client)
+{
+    client.SendRequest(CMD_MIRROR, "marker");
+    QByteArray body;
+    if (server.readMessage(&body) != CMD_MIRROR || body != "marker" || server.pendingBytes() != 0)
+        return false;
+    server.send(PxFakeServer::reply(CMD_MIRROR, 1, body));
+    return waitIdle(client);
 }
 
 std::unique_ptr<PxTcpClient> tst_PxTcpClient::loggedIn(PxFakeServer &server)
@@ -221,8 +241,14 @@ void tst_PxTcpClient::handshakeInTwoPieces()
     QVERIFY(server.waitForPeer());
     QCOMPARE(server.read(5), PxFakeServer::welcome('U'));
     const QByteArray agreed = PxFakeServer::welcome('X');
+    QTcpSocket *socket = socketOf(client);
+    QVERIFY(socket);
+    QSignalSpy written(socket, &QIODevice::bytesWritten);
     server.send(agreed.left(3));
-    QTest::qWait(50);
+    // The client has seen the three bytes once they wait in its socket; it answered nothing.
+    QTRY_COMPARE(socket->bytesAvailable(), qint64(3));
+    QCOMPARE(socket->bytesToWrite(), qint64(0));
+    QCOMPARE(written.count(), 0);
     QCOMPARE(server.pendingBytes(), 0);
     server.send(agreed.mid(3));
     QByteArray body;
@@ -304,7 +330,7 @@ void tst_PxTcpClient::replySplitAtEveryByte()
     client->GetProjectsList();
     QCOMPARE(server.readMessage(), quint32(CMD_GET_ROJECTS_LIST));
     const QByteArray list("<!DOCTYPE PxServer>\n<projectlist number=\"0\"/>\n");
-    server.sendSlowly(PxFakeServer::reply(CMD_GET_ROJECTS_LIST, 1, list));
+    QVERIFY(server.sendSlowly(PxFakeServer::reply(CMD_GET_ROJECTS_LIST, 1, list), socketOf(*client)));
     QVERIFY(waitIdle(*client));
     checkResult(*client, 1, CMD_GET_ROJECTS_LIST, list);
     QVERIFY(client->IsConnected());
@@ -350,10 +376,13 @@ void tst_PxTcpClient::replySizeLimit()
     header.command = CMD_GET_ROJECTS_LIST;
     header.datasize = quint32(size);
     header.state = 1;
+    QTcpSocket *socket = socketOf(*client);
+    QVERIFY(socket);
+    QSignalSpy arrived(socket, &QIODevice::readyRead);
     server.send(header.toBytes());
     if (accepted) {
-        // The body is awaited; nothing ends the connection before the reply time-out.
-        QTest::qWait(WAITING_MS / 3);
+        // The body is awaited: once the header is taken, the connection stays.
+        QTRY_VERIFY(arrived.count() > 0 && socket->bytesAvailable() == 0);
         QVERIFY(client->IsConnected());
         QVERIFY(client->RequestIsProcessing());
         return;
@@ -506,7 +535,6 @@ void tst_PxTcpClient::pollKeepsCallerResult()
     QCOMPARE((pollNow(*client), server.readMessage()), quint32(CMD_LAST_MODIFIED));
     server.send(PxFakeServer::reply(CMD_LAST_MODIFIED, RES_INTERNAL_ERROR));
     QVERIFY(waitIdle(*client));
-    QTest::qWait(20);
     checkResult(*client, 1, CMD_GET_ROJECT, QByteArray("file"));
 }
 
@@ -532,7 +560,6 @@ void tst_PxTcpClient::pollAnnouncesChangeOnce()
     QCOMPARE((pollNow(*client), server.readMessage()), quint32(CMD_LAST_MODIFIED));
     server.send(timesReply({ { "a", old }, { "b", later }, { "c", old } }));
     QVERIFY(waitIdle(*client));
-    QTest::qWait(20);
     QCOMPARE(spy.count(), 1);
 }
 
@@ -567,7 +594,6 @@ void tst_PxTcpClient::pollStopsAtMismatch()
     QCOMPARE((pollNow(*client), server.readMessage()), quint32(CMD_LAST_MODIFIED));
     server.send(timesReply({ { "b", "2021-01-01T00:00:00" }, { "a", "2021-01-01T00:00:00" } }));
     QVERIFY(waitIdle(*client));
-    QTest::qWait(20);
     QCOMPARE(spy.count(), 0);
     QVERIFY(client->IsConnected());
 }
@@ -587,7 +613,6 @@ void tst_PxTcpClient::fetchUpdatesObservedTime()
     QCOMPARE((pollNow(*client), server.readMessage()), quint32(CMD_LAST_MODIFIED));
     server.send(timesReply({ { "a", later } }));
     QVERIFY(waitIdle(*client));
-    QTest::qWait(20);
     QCOMPARE(spy.count(), 0);
 }
 
@@ -632,8 +657,7 @@ void tst_PxTcpClient::nonLatin1NamesRefused()
     QVERIFY(!client->RequestIsProcessing());
     QCOMPARE(client->GetRequestResult(), int(PxTcpClient::RES_NAME_NOT_LATIN1));
     QVERIFY(!client->ErrorToString(PxTcpClient::RES_NAME_NOT_LATIN1).startsWith(QLatin1String("Unknown")));
-    QTest::qWait(30);
-    QCOMPARE(server.pendingBytes(), 0);
+    QVERIFY(nothingSentBefore(server, *client));
     QVERIFY(client->IsConnected());
 }
 
@@ -646,8 +670,7 @@ void tst_PxTcpClient::projectTooLargeRefused()
     client->SaveProject(QStringLiteral("big"), huge);
     QVERIFY(!client->RequestIsProcessing());
     QCOMPARE(client->GetRequestResult(), int(PxTcpClient::RES_PROJECT_TOO_LARGE));
-    QTest::qWait(30);
-    QCOMPARE(server.pendingBytes(), 0);
+    QVERIFY(nothingSentBefore(server, *client));
 }
 
 QTEST_GUILESS_MAIN(tst_PxTcpClient)

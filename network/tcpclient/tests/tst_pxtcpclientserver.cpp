@@ -3,6 +3,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
@@ -28,6 +29,8 @@ private slots:
 private:
     std::unique_ptr<PxTcpClient> connectClient(const QString &password = QStringLiteral("80716"));
     static bool waitIdle(PxTcpClient &client, int ms = 10000);
+    static bool waitForPolls(PxTcpClient &client, int count);
+    bool backdateProject(const QString &name);
     bool startServer();
 
     QTemporaryDir m_dir;
@@ -38,6 +41,26 @@ private:
 bool tst_PxTcpClientServer::waitIdle(PxTcpClient &client, int ms)
 {
     return QTest::qWaitFor([&] { return !client.RequestIsProcessing(); }, ms);
+}
+
+// Polls run on the client's own timer; their replies are counted at its socket.
+bool tst_PxTcpClientServer::waitForPolls(PxTcpClient &client, int count)
+{
+    auto *socket = client.findChild<QTcpSocket *>();
+    if (!socket)
+        return false;
+    QSignalSpy replies(socket, &QIODevice::readyRead);
+    return QTest::qWaitFor([&] { return replies.count() >= count; }, 10000);
+}
+
+// Modification times travel with a resolution of one second: a stored copy
+// dated well in the past makes the next save a change whatever the clock says.
+bool tst_PxTcpClientServer::backdateProject(const QString &name)
+{
+    QFile file(m_dir.filePath(QStringLiteral("Projects/") + name));
+    if (!file.open(QIODevice::ReadWrite))
+        return false;
+    return file.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime);
 }
 
 bool tst_PxTcpClientServer::startServer()
@@ -149,19 +172,19 @@ void tst_PxTcpClientServer::changeByAnotherClientAnnouncedOnce()
     QByteArray first("version one");
     writer->SaveProject(QStringLiteral("shared"), first);
     QVERIFY(waitIdle(*writer));
+    QVERIFY(backdateProject(QStringLiteral("shared")));
     watcher->GetProject(QStringLiteral("shared"));
     QVERIFY(waitIdle(*watcher));
     QCOMPARE(watcher->GetRequestResult(), 1);
 
     QSignalSpy spy(watcher.get(), &PxTcpClient::sigProjectChanged);
-    QTest::qWait(1100); // modification times have a resolution of one second
     QByteArray second("version two");
     writer->SaveProject(QStringLiteral("shared"), second);
     QVERIFY(waitIdle(*writer));
     QCOMPARE(writer->GetRequestResult(), 1);
     QVERIFY(spy.wait(3000));
     QCOMPARE(spy.at(0).at(1).toString(), QStringLiteral("shared"));
-    QTest::qWait(600); // several more polls
+    QVERIFY(waitForPolls(*watcher, 3));
     QCOMPARE(spy.count(), 1);
     // The poll left the watcher's last fetch readable.
     unsigned command = 0;
@@ -178,7 +201,7 @@ void tst_PxTcpClientServer::ownSaveIsNoChange()
     client->SaveProject(QStringLiteral("own"), data);
     QVERIFY(waitIdle(*client));
     QSignalSpy spy(client.get(), &PxTcpClient::sigProjectChanged);
-    QTest::qWait(600);
+    QVERIFY(waitForPolls(*client, 3));
     QCOMPARE(spy.count(), 0);
 }
 

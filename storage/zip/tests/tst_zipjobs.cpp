@@ -255,11 +255,11 @@ void tst_ZipJobs::longNameKeepsItsTail()
 
 void tst_ZipJobs::idleJobsArePurged()
 {
-    SetZipJobIdleMs(20);
+    // Below zero every finished job counts as idle at once: no clock to wait for.
+    SetZipJobIdleMs(-1);
     int old = 0;
     QCOMPARE(Launch_zip(units(m_source), units(m_dir.filePath("idle.zip")), 1, &old), 0);
     waitFor(old);
-    QThread::msleep(100);
     int fresh = 0;
     QCOMPARE(Launch_zip(units(m_source), units(m_dir.filePath("idle2.zip")), 1, &fresh), 0);
     QCOMPARE(fresh, old + 1); // the new id is taken before the purge

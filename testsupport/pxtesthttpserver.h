@@ -41,6 +41,10 @@ public:
                          Framing framing = ContentLength);
 
     int connectionCount() const { return m_connections; }
+    // Connects to the server and waits until it has taken that connection: the
+    // connections it took before, counted, include every one begun earlier. The
+    // probe itself is counted in connectionCount() too. -1 when it never arrives.
+    int connectionsBeforeProbe(int ms = 5000);
     const QList<Request> &requests() const { return m_requests; }
 
 signals:
@@ -56,4 +60,5 @@ private:
     QHash<QTcpSocket *, QByteArray> m_buffers;
     QList<Request> m_requests;
     int m_connections = 0;
+    QList<quint16> m_peerPorts; // of the connections taken, in order
 };

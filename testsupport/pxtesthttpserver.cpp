@@ -1,6 +1,7 @@
 #include "pxtesthttpserver.h"
 
 #include <QTcpSocket>
+#include <QtTest>
 
 namespace {
 
@@ -58,6 +59,7 @@ void PxTestHttpServer::onNewConnection()
 {
     while (QTcpSocket *socket = m_server.nextPendingConnection()) {
         ++m_connections;
+        m_peerPorts.append(socket->peerPort());
         socket->setParent(this);
         connect(socket, &QTcpSocket::readyRead, this, [this, socket]() { onReadyRead(socket); });
         connect(socket, &QTcpSocket::disconnected, this, [this, socket]() {
@@ -65,6 +67,16 @@ void PxTestHttpServer::onNewConnection()
             socket->deleteLater();
         });
     }
+}
+
+int PxTestHttpServer::connectionsBeforeProbe(int ms)
+{
+    QTcpSocket probe;
+    probe.connectToHost(QHostAddress(QHostAddress::LocalHost), port());
+    if (!QTest::qWaitFor([&] { return probe.state() == QAbstractSocket::ConnectedState
+                                      && m_peerPorts.contains(probe.localPort()); }, ms))
+        return -1;
+    return m_peerPorts.indexOf(probe.localPort());
 }
 
 void PxTestHttpServer::onReadyRead(QTcpSocket *socket)

@@ -1,0 +1,3 @@
+#include "pxappstartlogging.h"
+
+Q_LOGGING_CATEGORY(pxAppStart, "px.appstart")

@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QLoggingCategory>
+
+// The messages of this library: "px.appstart", to be switched on or off on its own.
+Q_DECLARE_LOGGING_CATEGORY(pxAppStart)

@@ -1,0 +1,3 @@
+#include "pxhttpserviceslogging.h"
+
+Q_LOGGING_CATEGORY(pxHttp, "px.http")

@@ -1,0 +1,3 @@
+#include "pxinterfacelogging.h"
+
+Q_LOGGING_CATEGORY(pxInterface, "px.interface")

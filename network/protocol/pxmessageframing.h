@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QByteArray>
+#include <QIODevice>
+#include "pxmessage.h"
+
+// The reading of PxMessage frames, the same on both sides of a classroom
+// connection. The state of the message being read stays with its owner: the
+// size still awaited for a pending header (0 when none is pending), the header
+// and the body.
+namespace PxMessageFraming {
+
+enum class Stop {
+    NeedMore,  // the device holds no whole header or body yet
+    Oversized, // the header in `header` announces more than the limit
+    Handled    // the message handler asked to read no further
+};
+
+enum class ShortRead {
+    Header, // used as read, padded with zeros
+    Body    // dropped; the header stays pending
+};
+
+// Reads every whole message the device holds, in order. Each one is passed
+// to onMessage() with `header` and `body` filled in; it returns false to stop
+// reading, the message then still pending (its owner clears `pending` once it
+// is handled). A header announcing more than sizeLimit bytes is never followed
+// by a read of its body. onShortRead(ShortRead) hears of a read that returned
+// fewer bytes than the device said it held.
+template <typename Size, typename OnMessage, typename OnShortRead>
+Stop readMessages(QIODevice *device, quint64 sizeLimit, Size &pending, PxMessage &header, QByteArray &body,
+                  OnMessage onMessage, OnShortRead onShortRead)
+{
+    for (;;) {
+        if (pending == 0) {
+            if (device->bytesAvailable() < PxMessage::SIZE)
+                return Stop::NeedMore;
+            QByteArray bytes = device->read(PxMessage::SIZE);
+            if (bytes.size() != PxMessage::SIZE) {
+                onShortRead(ShortRead::Header);
+                bytes.append(QByteArray(PxMessage::SIZE - bytes.size(), '\0'));
+            }
+            header = PxMessage::fromBytes(bytes.constData());
+            if (header.datasize > sizeLimit)
+                return Stop::Oversized;
+            pending = Size(header.datasize);
+            if (pending == 0) {
+                body.clear();
+                if (!onMessage())
+                    return Stop::Handled;
+                continue;
+            }
+        }
+        if (device->bytesAvailable() < qint64(pending))
+            return Stop::NeedMore;
+        body = device->read(qint64(pending));
+        if (quint64(body.size()) != quint64(pending)) {
+            onShortRead(ShortRead::Body);
+            continue;
+        }
+        if (!onMessage())
+            return Stop::Handled;
+        pending = 0;
+        body.clear();
+    }
+}
+
+} // namespace PxMessageFraming

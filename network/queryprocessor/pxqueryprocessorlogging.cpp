@@ -1,0 +1,3 @@
+#include "pxqueryprocessorlogging.h"
+
+Q_LOGGING_CATEGORY(pxNetworkQueries, "px.network.queries")

@@ -1,0 +1,3 @@
+#include "pxservernetworklogging.h"
+
+Q_LOGGING_CATEGORY(pxNetworkServer, "px.network.server")

@@ -1,0 +1,3 @@
+#include "pxtcpclientlogging.h"
+
+Q_LOGGING_CATEGORY(pxNetworkClient, "px.network.client")

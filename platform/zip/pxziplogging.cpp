@@ -1,0 +1,3 @@
+#include "pxziplogging.h"
+
+Q_LOGGING_CATEGORY(pxZip, "px.zip")

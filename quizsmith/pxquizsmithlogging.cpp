@@ -1,0 +1,3 @@
+#include "pxquizsmithlogging.h"
+
+Q_LOGGING_CATEGORY(pxQuizsmith, "px.quizsmith")

@@ -1,0 +1,3 @@
+#include "pxtesttoolslogging.h"
+
+Q_LOGGING_CATEGORY(pxTests, "px.tests")

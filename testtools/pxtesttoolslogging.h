@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QLoggingCategory>
+
+// The messages of this library: "px.tests", to be switched on or off on its own.
+Q_DECLARE_LOGGING_CATEGORY(pxTests)

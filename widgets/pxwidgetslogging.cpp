@@ -1,0 +1,3 @@
+#include "pxwidgetslogging.h"
+
+Q_LOGGING_CATEGORY(pxWidgets, "px.widgets")
