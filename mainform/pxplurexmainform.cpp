@@ -1,4 +1,5 @@
 #include "pxplurexmainform.h"
+#include "pxeditorlogging.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -147,7 +148,7 @@ void PxPlurexMainForm::connectTree()
     };
     for (bool ok : connected) {
         if (!ok)
-            qWarning() << "failed to connect signal to slot\n";
+            qCWarning(pxEditor) << "failed to connect signal to slot\n";
     }
 }
 
@@ -174,7 +175,7 @@ void PxPlurexMainForm::createToolBar(QString xmlPath)
         return;
     QDomDocument doc;
     if (!doc.setContent(&file)) {
-        qDebug() << "Navernoe chtoto sluchilos'";
+        qCDebug(pxEditor) << "Navernoe chtoto sluchilos'";
         file.close();
         return;
     }
@@ -230,7 +231,7 @@ void PxPlurexMainForm::addToolBarEntry(QToolBar *toolBar, QMenu *menu, const QSt
     bool ok = false;
     const uint id = idText.toUInt(&ok);
     if (!ok || id > uint(LastCommandId)) {
-        qWarning() << "Toolbar entry" << tooltip << "skipped: command id" << idText << "is not in 0 ..."
+        qCWarning(pxEditor) << "Toolbar entry" << tooltip << "skipped: command id" << idText << "is not in 0 ..."
                    << LastCommandId;
         return;
     }

@@ -193,7 +193,6 @@ private:
     void cmdCloseWindow();
     void cmdInterfaceMode();
     void cmdUndo();
-    void cmdNotAvailable();
 
     // ---- Inserting page items and editing the selected item -----------------
     void registerItemCommands();

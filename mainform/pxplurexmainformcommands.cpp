@@ -1,6 +1,7 @@
 // Command dispatch of the main window and the document operations it wraps.
 
 #include "pxplurexmainform.h"
+#include "pxeditorlogging.h"
 
 #include <QDebug>
 #include <QScreen>
@@ -19,19 +20,9 @@
 #include "pxstylemanager.h"
 #include "pxutils.h"
 
-namespace {
-// Ids whose commands other parts of the window carry out; until those are
-// built the command only says so in the debug stream.
-const int PendingCommands[] = {3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13,  14,  17,  21,  22,  23,  24,  25,
-                               44, 45, 55, 56, 57, 58, 59, 61, 62, 100, 101, 102, 111, 121, 125, 126, 127, 128,
-                               130, 131, 132, 133, 134, 191, 192, 195};
-}
-
 void PxPlurexMainForm::buildCommandTable()
 {
     m_commands = QVector<Command>(LastCommandId + 1, nullptr);
-    for (int id : PendingCommands)
-        m_commands[id] = &PxPlurexMainForm::cmdNotAvailable;
     m_commands[0] = &PxPlurexMainForm::cmdNewPage;
     m_commands[1] = &PxPlurexMainForm::cmdOpenDocument;
     m_commands[2] = &PxPlurexMainForm::cmdSaveAs;
@@ -87,11 +78,6 @@ void PxPlurexMainForm::onPageElementControlSignal(PxPageElement *element)
     }
 }
 
-void PxPlurexMainForm::cmdNotAvailable()
-{
-    qDebug() << "Command" << m_runningCommand << "is not available in this build yet";
-}
-
 void PxPlurexMainForm::cmdNewPage()
 {
     PxArchElement *element = projectsManager->currentElement();
@@ -142,10 +128,10 @@ void PxPlurexMainForm::cmdSaveToServer()
 void PxPlurexMainForm::cmdNewDocument()
 {
     PxDocument *doc = createDocumentInteractive();
-    qDebug() << "Need to remove doc created";
+    qCDebug(pxEditor) << "Need to remove doc created";
     if (doc)
         createPageInteractive(doc);
-    qDebug() << "Need to remove page created";
+    qCDebug(pxEditor) << "Need to remove page created";
 }
 
 void PxPlurexMainForm::cmdPrevElement()

@@ -1,6 +1,7 @@
 // New documents and pages, opening local files and saving them.
 
 #include "pxplurexmainform.h"
+#include "pxeditorlogging.h"
 
 #include <QDate>
 #include <QDebug>
@@ -140,11 +141,11 @@ PxDocument *PxPlurexMainForm::createDocumentInteractive()
     QString name = dlg.text();
     if (name.isEmpty())
         name = tr("New Document");
-    qDebug() << "Need to remove doc created0";
+    qCDebug(pxEditor) << "Need to remove doc created0";
     PxDocument *doc = projectsManager->createDocument(name, true);
-    qDebug() << "Need to remove doc created1";
+    qCDebug(pxEditor) << "Need to remove doc created1";
     onDocumentAdded(doc);
-    qDebug() << "Need to remove doc created2";
+    qCDebug(pxEditor) << "Need to remove doc created2";
     return doc;
 }
 
@@ -264,12 +265,12 @@ void PxPlurexMainForm::replaceOpenCopy(PxDocument *openCopy, const QString &path
 
 void PxPlurexMainForm::onDocumentLoaded(PxDocument *doc)
 {
-    qDebug() << "INS - 1";
+    qCDebug(pxEditor) << "INS - 1";
     if (!doc)
         return;
-    qDebug() << "INS - 2";
+    qCDebug(pxEditor) << "INS - 2";
     if (PxArchElement *first = doc->firstLogicChildElement()) {
-        qDebug() << "INS - 3";
+        qCDebug(pxEditor) << "INS - 3";
         first->setCurrent();
     }
 }
@@ -296,7 +297,7 @@ short PxPlurexMainForm::save()
             result = writeDocument(doc, fileName, SaveNative);
             setEnabled(true);
         }
-        qDebug() << "Saving" << fileName << "gave" << result;
+        qCDebug(pxEditor) << "Saving" << fileName << "gave" << result;
         if (result == 0)
             openHistory->addToHistory(localHistoryRecord(fileName));
         return short(result);

@@ -1,6 +1,7 @@
 // Commands that edit or remove the items already on a page.
 
 #include "pxplurexmainform.h"
+#include "pxeditorlogging.h"
 
 #include <QDebug>
 #include <QFileInfo>
@@ -190,7 +191,7 @@ void PxPlurexMainForm::removeSelectedItem(QGraphicsItem *item)
     tomb->toPlace(new PxTombSubstance(QVariant(QRectF()), item, PxItemDeleted, true, item->parentItem()));
     item->setParentItem(nullptr);
     if (QGraphicsScene *itemScene = item->scene()) {
-        qDebug() << "Was Removed from scene!";
+        qCDebug(pxEditor) << "Was Removed from scene!";
         itemScene->removeItem(item);
     }
     item->setVisible(false);

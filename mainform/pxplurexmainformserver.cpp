@@ -2,6 +2,7 @@
 // classroom servers.
 
 #include "pxplurexmainform.h"
+#include "pxeditorlogging.h"
 
 #include <algorithm>
 
@@ -272,7 +273,7 @@ short PxPlurexMainForm::internalSaveDocumentToServer(PxDocument *documentArg, Px
     if (!documentArg)
         return -2;
     if (!clientArg) {
-        qDebug() << "PxPlurexMainForm::internalSaveDocumentToServer() > Client not found in manager!";
+        qCDebug(pxEditor) << "PxPlurexMainForm::internalSaveDocumentToServer() > Client not found in manager!";
         return -3;
     }
     ++m_serverOperations;
@@ -297,7 +298,7 @@ short PxPlurexMainForm::internalSaveDocumentToServer(PxDocument *documentArg, Px
             watcher->addPath(watched);
     }
     if (written != 0 || !document) {
-        qDebug() << "PxPlurexMainForm::internalSaveDocumentToServer() > Save in tmp for server ERROR! Code: "
+        qCDebug(pxEditor) << "PxPlurexMainForm::internalSaveDocumentToServer() > Save in tmp for server ERROR! Code: "
                  << written;
         QFile::remove(tmp);
         return document ? -4 : -2;
@@ -311,7 +312,7 @@ short PxPlurexMainForm::internalSaveDocumentToServer(PxDocument *documentArg, Px
         PxQuestionDlg message(this);
         message.setMessage(tr("Connection with server lost. Please, try later."));
         message.exec();
-        qDebug() << "PxPlurexMainForm::internalSaveDocumentToServer() > Client is not connected to server!";
+        qCDebug(pxEditor) << "PxPlurexMainForm::internalSaveDocumentToServer() > Client is not connected to server!";
         return -5;
     }
     libsHistory->addToHistory(serverHistoryRecord(client->GetPxServerProperty()));
@@ -320,7 +321,7 @@ short PxPlurexMainForm::internalSaveDocumentToServer(PxDocument *documentArg, Px
     QByteArray bytes;
     const bool read = readWholeFile(tmp, bytes);
     if (!read || bytes.isEmpty()) {
-        qDebug() << "PxPlurexMainForm::internalSaveDocumentToServer() > the copy for the server cannot be read";
+        qCDebug(pxEditor) << "PxPlurexMainForm::internalSaveDocumentToServer() > the copy for the server cannot be read";
         QFile::remove(tmp);
         return -4;
     }

@@ -2,6 +2,7 @@
 // own, and either added back to the open document.
 
 #include "pxplurexmainform.h"
+#include "pxeditorlogging.h"
 
 #include <QDebug>
 #include <QFileInfo>
@@ -42,7 +43,7 @@ void PxPlurexMainForm::cmdLoadSlideTemplate()
     if (path.isEmpty() || !target)
         return;
     const int kind = projectsManager->checkPxfType(path);
-    qDebug() << "TEMPLATE TYPE: " << kind;
+    qCDebug(pxEditor) << "TEMPLATE TYPE: " << kind;
     bool load = kind == PageTemplateFile;
     if (kind == ElementTemplateFile)
         load = askAccept(tr("Load"), tr("Selected file is Element. \n It can be added on current slide. \n Continue?"),
@@ -83,7 +84,7 @@ void PxPlurexMainForm::cmdLoadElementTemplate()
     if (path.isEmpty() || !target)
         return;
     const int kind = projectsManager->checkPxfType(path);
-    qDebug() << "TEMPLATE TYPE: " << kind;
+    qCDebug(pxEditor) << "TEMPLATE TYPE: " << kind;
     if (kind == ProjectFile) {
         showMessage(tr("Can't load. This file is Project."));
     } else if (kind == PageTemplateFile) {

@@ -2,6 +2,7 @@
 // playing the test behind a page's test launcher.
 
 #include "pxplurexmainform.h"
+#include "pxeditorlogging.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -298,7 +299,7 @@ void PxPlurexMainForm::onGraphicsItemButtonClick(QGraphicsItem *item, char)
     const qint16 code = folder.isValid() ? PxProjectsZipLib::unZip(launcher->resFileName(), folder.path())
                                          : qint16(PxProjectsZipLib::ZipTargetUnusable);
     if (code != 0) {
-        qDebug().noquote() << QStringLiteral("ZIP ERROR ") + QString::number(code)
+        qCDebug(pxEditor).noquote() << QStringLiteral("ZIP ERROR ") + QString::number(code)
                                   + QStringLiteral("onGraphicsItemButtonClick");
         showMessage(tr("Test can't be loaded."));
         return;

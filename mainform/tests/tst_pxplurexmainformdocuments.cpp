@@ -635,11 +635,16 @@ void tst_PxPlurexMainFormDocuments::changedFileReload()
     }
 
     QList<DialogSteps::Step> script{{QStringLiteral("PxAcceptDlg"), button, {}}};
+    // A reload that fails says so.
+    if (!readable)
+        script.append({QStringLiteral("PxQuestionDlg"), QStringLiteral("pushButton"), {}});
     DialogSteps steps(script);
     m_form->onLocalDocumentFileChanged(path);
     QVERIFY(steps.done());
     QVERIFY2(steps.texts.first().contains(QStringLiteral("Project \"Lesson\" was changed by another user.")),
              qPrintable(steps.texts.first()));
+    if (!readable)
+        QVERIFY2(steps.texts.last().contains(QStringLiteral("can't be reload")), qPrintable(steps.texts.last()));
     QCOMPARE(pm->documentsCount(), 1);
     if (button == QLatin1String("okBtn") && readable) {
         QVERIFY(!open);

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 #include "formats/pxpxfitemreader.h"
+#include "pxprojectsmanagerlib_export.h"
 
 class QGraphicsItem;
 class PxArchElement;
@@ -16,7 +17,7 @@ class PxProjectsManager;
 // The native document file: a zip archive of a document's temporary folder holding
 // "document.xml" and the items' resource files; also the same document as a plain
 // folder. Made by the projects manager for one call and deleted after it.
-class PxPxfPlugin : public QObject
+class PXPROJECTSMANAGERLIB_EXPORT PxPxfPlugin : public QObject
 {
     Q_OBJECT
 public:

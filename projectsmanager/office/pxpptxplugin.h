@@ -10,6 +10,7 @@
 #include <QStringList>
 #include "office/pxpptxrelation.h"
 #include "office/pxpptxtextstyle.h"
+#include "pxprojectsmanagerlib_export.h"
 
 class PxDocument;
 class PxGraphicsPageItem;
@@ -19,7 +20,7 @@ class PxProjectsManager;
 // Imports a presentation (.pptx) as a new document: one page per slide with the
 // pictures of the slide's master and the slide's pictures, text shapes, grouped text
 // shapes and tables. Made by the projects manager for one load and deleted after it.
-class PxPptxPlugin : public QObject
+class PXPROJECTSMANAGERLIB_EXPORT PxPptxPlugin : public QObject
 {
     Q_OBJECT
 public:

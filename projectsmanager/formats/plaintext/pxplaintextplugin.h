@@ -4,6 +4,7 @@
 #include <QDomElement>
 #include <QObject>
 #include <QString>
+#include "pxprojectsmanagerlib_export.h"
 
 class QGraphicsItem;
 class QIODevice;
@@ -14,7 +15,7 @@ class PxProjectsManager;
 // Plain text as a document: a text file becomes a one-page document with one text item,
 // and the text items of a document are written page by page to a text file. Made by the
 // projects manager for one call and deleted after it.
-class PxPlainTextPlugin : public QObject
+class PXPROJECTSMANAGERLIB_EXPORT PxPlainTextPlugin : public QObject
 {
     Q_OBJECT
 public:

@@ -4,10 +4,11 @@
 #include <QPixmap>
 #include <QRectF>
 #include <QString>
+#include "pxprojectsmanagerlib_export.h"
 
 // A small icon button that a page item owns and draws itself. The rectangle part is
 // the icon's rectangle; m_placeRect is where the owner last drew it, for hit tests.
-class PxGraphicsProMenuButton : public QRectF
+class PXPROJECTSMANAGERLIB_EXPORT PxGraphicsProMenuButton : public QRectF
 {
 public:
     PxGraphicsProMenuButton();

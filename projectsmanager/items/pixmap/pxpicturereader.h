@@ -3,13 +3,14 @@
 #include <QImage>
 #include <QSize>
 #include <QString>
+#include "pxprojectsmanagerlib_export.h"
 
 class QImageReader;
 
 // Decodes picture files with bounded memory. A picture above the pixel limit is decoded
 // scaled down to it when its decoder scales while decoding (JPEG; PNG of 8-bit true
 // colour); any other is refused before its pixels are decoded.
-class PxPictureReader
+class PXPROJECTSMANAGERLIB_EXPORT PxPictureReader
 {
 public:
     // The most pixels a decoded picture holds: 16 Mi (4096 x 4096, 64 MiB in memory).

@@ -2,10 +2,11 @@
 
 #include <QUrl>
 #include <QWebPage>
+#include "pxprojectsmanagerlib_export.h"
 
 // The page behind a web item's view. Web content comes from documents, so a user's
 // navigation (link, form, history) is followed only to web addresses.
-class PxWebPage : public QWebPage
+class PXPROJECTSMANAGERLIB_EXPORT PxWebPage : public QWebPage
 {
     Q_OBJECT
 public:

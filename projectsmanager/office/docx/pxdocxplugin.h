@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 #include "office/docx/pxdocxrelation.h"
+#include "pxprojectsmanagerlib_export.h"
 
 class QGraphicsItem;
 class PxDocument;
@@ -15,7 +16,7 @@ class PxProjectsManager;
 // Imports a word-processor file (.docx) as a new document: every body paragraph with
 // text becomes a text item, its last picture a picture item above it, stacked down
 // A4 pages. Made by the projects manager for one load and deleted after it.
-class PxDocxPlugin : public QObject
+class PXPROJECTSMANAGERLIB_EXPORT PxDocxPlugin : public QObject
 {
     Q_OBJECT
 public:

@@ -1,0 +1,3 @@
+#include "pxeditorlogging.h"
+
+Q_LOGGING_CATEGORY(pxEditor, "px.editor")
