@@ -18,6 +18,7 @@
 #include "pxgraphicspageitem.h"
 #include "pxgraphicsscene.h"
 #include "pxmodaldriver.h"
+#include "pxscripteddialogs.h"
 #include "pxplurexmainform.h"
 #include "pxprojectsmanager.h"
 #include "pxtestworkdir.h"
@@ -35,49 +36,7 @@ public:
     using PxPlurexMainForm::onTreeDeleteButtonClick;
 };
 
-// Answers a sequence of modal dialogs: each step waits for a visible dialog of
-// its class, records the dialog's texts and clicks the named button.
-class DialogScript : public QObject
-{
-public:
-    struct Step {
-        QString className;
-        QString button;
-    };
-
-    explicit DialogScript(const QList<Step> &steps)
-        : m_steps(steps)
-    {
-        connect(&m_timer, &QTimer::timeout, this, &DialogScript::poll);
-        m_timer.start(20);
-    }
-    ~DialogScript() override { PxModalDriver::closeAllModals(); }
-
-    bool done() const { return m_steps.isEmpty(); }
-    QStringList texts;
-
-private:
-    void poll()
-    {
-        if (m_steps.isEmpty())
-            return;
-        QWidget *dialog = PxModalDriver::findDialog(m_steps.first().className);
-        if (!dialog)
-            return;
-        QStringList labels;
-        for (QLabel *label : dialog->findChildren<QLabel *>()) {
-            if (!label->text().isEmpty())
-                labels << label->text();
-        }
-        texts << labels.join(QLatin1Char('|'));
-        const Step step = m_steps.takeFirst();
-        if (QAbstractButton *button = PxModalDriver::findButton(dialog, step.button))
-            button->click();
-    }
-
-    QList<Step> m_steps;
-    QTimer m_timer;
-};
+using DialogScript = PxScriptedDialogs;
 
 class tst_PxPlurexMainForm : public QObject
 {

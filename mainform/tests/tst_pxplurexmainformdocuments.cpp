@@ -14,6 +14,7 @@
 #include "pxgraphicspageitem.h"
 #include "pxgtaphicstextitem.h"
 #include "pxmodaldriver.h"
+#include "pxscripteddialogs.h"
 #include "pxplurexmainform.h"
 #include "pxprojectsmanager.h"
 #include "pxscenarioactionelement.h"
@@ -29,58 +30,7 @@ public:
     using PxPlurexMainForm::onLocalDocumentFileChanged;
 };
 
-// Answers modal dialogs in turn: each step waits for a visible dialog of its
-// class, records its label texts, lets a setup function fill it in and clicks
-// the named button.
-class DialogSteps : public QObject
-{
-public:
-    struct Step {
-        QString className;
-        QString button;
-        std::function<void(QWidget *)> fill;
-    };
-
-    explicit DialogSteps(const QList<Step> &steps)
-        : m_steps(steps)
-    {
-        connect(&m_timer, &QTimer::timeout, this, &DialogSteps::poll);
-        m_timer.start(20);
-        // A dialog nobody answers never hangs the test.
-        m_watchdog.setSingleShot(true);
-        connect(&m_watchdog, &QTimer::timeout, this, [] { PxModalDriver::closeAllModals(); });
-        m_watchdog.start(20000);
-    }
-    ~DialogSteps() override { PxModalDriver::closeAllModals(); }
-
-    bool done() const { return m_steps.isEmpty(); }
-    QStringList texts;
-
-private:
-    void poll()
-    {
-        if (m_steps.isEmpty())
-            return;
-        QWidget *dialog = PxModalDriver::findDialog(m_steps.first().className);
-        if (!dialog)
-            return;
-        QStringList labels;
-        for (QLabel *label : dialog->findChildren<QLabel *>()) {
-            if (!label->text().isEmpty())
-                labels << label->text();
-        }
-        texts << labels.join(QLatin1Char('|'));
-        const Step step = m_steps.takeFirst();
-        if (step.fill)
-            step.fill(dialog);
-        if (QAbstractButton *button = PxModalDriver::findButton(dialog, step.button))
-            button->click();
-    }
-
-    QList<Step> m_steps;
-    QTimer m_timer;
-    QTimer m_watchdog;
-};
+using DialogSteps = PxScriptedDialogs;
 
 namespace {
 QString readText(const QString &path)
@@ -136,17 +86,19 @@ QString todayRecord(const QString &path)
 }
 
 // Fills the save dialog: the typed name and the filter whose text is given.
-std::function<void(QWidget *)> saveAs(const QString &name, const QString &filter)
+std::function<bool(QWidget *)> saveAs(const QString &name, const QString &filter)
 {
     return [name, filter](QWidget *dialog) {
         auto *types = dialog->findChild<QComboBox *>(QStringLiteral("comboBox"));
-        QVERIFY(types);
-        const int index = types->findText(filter);
-        QVERIFY2(index >= 0, qPrintable(filter));
-        types->setCurrentIndex(index);
         auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("lineEdit"));
-        QVERIFY(edit);
+        const int index = types ? types->findText(filter) : -1;
+        if (!edit || index < 0) {
+            qWarning("The save dialog offers no \"%s\"", qPrintable(filter));
+            return false;
+        }
+        types->setCurrentIndex(index);
         edit->setText(name);
+        return true;
     };
 }
 } // namespace
@@ -431,18 +383,23 @@ void tst_PxPlurexMainFormDocuments::newDocumentAndPage()
                         [](QWidget *dialog) {
                             if (auto *edit = dialog->findChild<QLineEdit *>())
                                 edit->setText(QStringLiteral("Дроби"));
+                            return true;
                         }},
                        {QStringLiteral("PxSelectPageSizeDlg"), QStringLiteral("pushButton"),
                         [](QWidget *dialog) {
                             auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("lineEdit"));
-                            QVERIFY(edit);
+                            if (!edit)
+                                return false;
                             edit->setText(QStringLiteral("Intro"));
+                            return true;
                         }},
                        {QStringLiteral("PxSelectPageSizeDlg"), QStringLiteral("pushButton"),
                         [](QWidget *dialog) {
                             auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("lineEdit"));
-                            QVERIFY(edit);
+                            if (!edit)
+                                return false;
                             edit->setText(QStringLiteral("Child"));
+                            return true;
                         }}});
     m_form->onActionById(33);
     PxProjectsManager *pm = m_form->projectsManager;
