@@ -22,6 +22,7 @@ class PxGraphicsPageItem;
 class PxGraphicsScene;
 class PxGraphicsView;
 class PxHistoryManager;
+class PxOpenSaveFileDlg;
 class PxPageElement;
 class PxProjectsManager;
 class PxStyleManager;
@@ -199,7 +200,8 @@ private:
     // How a command's file dialog is shown.
     enum ItemFileOption { FromLastPath = 1, CentredDialog = 2, WithPreview = 4 };
     QString askItemFile(const QString &filter, int options, QString *chosenFilter = nullptr);
-    void rememberItemFolder(const QString &path, bool store);
+    void rememberFolder(const QString &path, bool store = true);
+    void startFileDialog(PxOpenSaveFileDlg &dlg, bool centred);
     // The typed web address when the dialog was accepted and it is an http(s)
     // address; empty otherwise.
     QString askWebAddress();
@@ -307,6 +309,7 @@ private:
     void cmdLoadElementTemplate();
     void cmdSaveElementTemplate();
     QString templateFilePath(bool saving);
+    QString templateToLoad(PxArchElement *&target, int &kind);
     short saveServerDocument(PxDocument *document);
     short openRemoteDocument(PxServerProperty server, QString name, PxDocument *agreedCopy);
     short fetchToTemporaryFile(PxTcpClient *client, const QString &name, QWidget *progress);

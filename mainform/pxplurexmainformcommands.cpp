@@ -91,14 +91,11 @@ void PxPlurexMainForm::cmdNewPage()
 void PxPlurexMainForm::cmdOpenDocument()
 {
     PxOpenSaveFileDlg dlg(this);
-    dlg.setCurDir(QFileInfo(lastPath).isDir() ? lastPath : QString());
-    dlg.setStyleSheet(styleManager->style());
-    centreOnScreen(&dlg);
+    startFileDialog(dlg, true);
     const QString path = dlg.getFileName(loadFormats);
     if (path.isEmpty() || !QFileInfo::exists(path))
         return;
-    lastPath = QFileInfo(path).absolutePath();
-    PxUtils::setLastPathToGlobalSettings(lastPath, PxUtils::getProductTypeFromNameString(productName));
+    rememberFolder(path);
     const short result = loadDocumentLocal(path);
     if (result < 0)
         showMessage(tr("Project can't be load. Error code: ") + QString::number(result));
@@ -157,4 +154,27 @@ void PxPlurexMainForm::cmdInterfaceMode()
 void PxPlurexMainForm::cmdUndo()
 {
     projectsManager->unDo();
+}
+
+// ---- Shared steps of the file commands --------------------------------------
+
+// The file dialog starts in the remembered folder when it still exists, else on
+// the drive list, styled like the window.
+void PxPlurexMainForm::startFileDialog(PxOpenSaveFileDlg &dlg, bool centred)
+{
+    dlg.setCurDir(QFileInfo(lastPath).isDir() ? lastPath : QString());
+    dlg.setStyleSheet(styleManager->style());
+    if (centred)
+        centreOnScreen(&dlg);
+}
+
+// The chosen file's folder becomes the remembered one, stored in the settings
+// unless a command keeps it for this session only.
+void PxPlurexMainForm::rememberFolder(const QString &path, bool store)
+{
+    if (path.isEmpty())
+        return;
+    lastPath = QFileInfo(path).absolutePath();
+    if (store)
+        PxUtils::setLastPathToGlobalSettings(lastPath, PxUtils::getProductTypeFromNameString(productName));
 }

@@ -313,14 +313,11 @@ short PxPlurexMainForm::saveToLocal()
         return -15;
     PxDocument *doc = projectsManager->currentDocument();
     PxOpenSaveFileDlg dlg(this);
-    dlg.setCurDir(QFileInfo(lastPath).isDir() ? lastPath : QString());
-    dlg.setStyleSheet(styleManager->style());
-    centreOnScreen(&dlg);
+    startFileDialog(dlg, true);
     QString fileName = dlg.getSaveFileName(saveFormats);
     if (fileName.isEmpty() || dlg.result() == 0)
         return 1;
-    lastPath = QFileInfo(fileName).absolutePath();
-    PxUtils::setLastPathToGlobalSettings(lastPath, PxUtils::getProductTypeFromNameString(productName));
+    rememberFolder(fileName);
 
     const QString filter = dlg.selectedFilter();
     fileName = saveFileNameFor(fileName, filter);

@@ -232,7 +232,7 @@ void PxPlurexMainForm::cmdReplaceAudio()
     const QString path = askItemFile(tr("Audio Files (*.mp3 *.wav *.ogg *.wma)"), FromLastPath | CentredDialog);
     if (path.isEmpty())
         return;
-    rememberItemFolder(path, true);
+    rememberFolder(path, true);
     item->setResourceFile(path);
 }
 

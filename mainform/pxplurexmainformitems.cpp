@@ -62,26 +62,19 @@ void PxPlurexMainForm::registerItemCommands()
 QString PxPlurexMainForm::askItemFile(const QString &filter, int options, QString *chosenFilter)
 {
     PxOpenSaveFileDlg dlg(this);
-    if (options & FromLastPath)
-        dlg.setCurDir(QFileInfo(lastPath).isDir() ? lastPath : QString());
-    dlg.setStyleSheet(styleManager->style());
-    if (options & CentredDialog)
-        centreOnScreen(&dlg);
+    if (options & FromLastPath) {
+        startFileDialog(dlg, options & CentredDialog);
+    } else {
+        dlg.setStyleSheet(styleManager->style());
+        if (options & CentredDialog)
+            centreOnScreen(&dlg);
+    }
     if (options & WithPreview)
         dlg.showPreview();
     const QString path = dlg.getFileName(filter);
     if (chosenFilter)
         *chosenFilter = dlg.selectedFilter();
     return path;
-}
-
-void PxPlurexMainForm::rememberItemFolder(const QString &path, bool store)
-{
-    if (path.isEmpty())
-        return;
-    lastPath = QFileInfo(path).absolutePath();
-    if (store)
-        PxUtils::setLastPathToGlobalSettings(lastPath, PxUtils::getProductTypeFromNameString(productName));
 }
 
 QString PxPlurexMainForm::askWebAddress()
@@ -131,7 +124,7 @@ void PxPlurexMainForm::cmdAddPicture()
                                      FromLastPath | CentredDialog | WithPreview, &filter);
     if (path.isEmpty())
         return;
-    rememberItemFolder(path, true);
+    rememberFolder(path, true);
     // The file's content decides the kind; the chosen filter only when the
     // content says nothing.
     const PxItemCommandSupport::PictureKind kind = PxItemCommandSupport::pictureKindOf(path);
@@ -157,7 +150,7 @@ void PxPlurexMainForm::cmdAddAudio()
     const QString path = askItemFile(tr("Audio Files (*.mp3 *.wav *.ogg *.wma)"), FromLastPath | CentredDialog);
     if (path.isEmpty())
         return;
-    rememberItemFolder(path, true);
+    rememberFolder(path, true);
     selectNewItem(projectsManager->createAudioItem(page, path, NewItemPos));
 }
 
@@ -223,7 +216,7 @@ void PxPlurexMainForm::cmdAddFlash()
     const QString path = askItemFile(tr("Flash (*.swf)"), FromLastPath | CentredDialog);
     if (path.isEmpty())
         return;
-    rememberItemFolder(path, false);
+    rememberFolder(path, false);
     PxGraphicsWebItem *item = projectsManager->createWebItem(page, QString(), NewItemPos, PlayerSize, QString());
     item->contentKind = PxGraphicsWebItem::FlashFile;
     selectNewItem(item);

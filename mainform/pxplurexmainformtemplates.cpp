@@ -22,28 +22,37 @@ enum PxfKind { ProjectFile = 0, PageTemplateFile = 1, ElementTemplateFile = 2 };
 QString PxPlurexMainForm::templateFilePath(bool saving)
 {
     PxOpenSaveFileDlg dlg(this);
-    dlg.setCurDir(QFileInfo(lastPath).isDir() ? lastPath : QString());
-    dlg.setStyleSheet(styleManager->style());
-    centreOnScreen(&dlg);
+    startFileDialog(dlg, true);
     const QString filter = tr("Plurex Document (*.pxf)");
     const QString path = saving ? dlg.getSaveFileName(filter) : dlg.getFileName(filter);
     if (path.isEmpty() || dlg.result() == 0)
         return QString();
-    lastPath = QFileInfo(path).absolutePath();
-    PxUtils::setLastPathToGlobalSettings(lastPath, PxUtils::getProductTypeFromNameString(productName));
+    rememberFolder(path);
     return saveFileNameFor(path, dlg.selectedFilter());
+}
+
+// The file step of the two load commands: the chosen native file, the element it
+// is added to and its kind; empty when there is nothing to add to or nothing was chosen.
+QString PxPlurexMainForm::templateToLoad(PxArchElement *&target, int &kind)
+{
+    if (!projectsManager->currentPage() && !projectsManager->currentDocument())
+        return QString();
+    const QString path = templateFilePath(false);
+    target = projectsManager->currentElement();
+    if (path.isEmpty() || !target)
+        return QString();
+    kind = projectsManager->checkPxfType(path);
+    qCDebug(pxEditor) << "TEMPLATE TYPE: " << kind;
+    return path;
 }
 
 void PxPlurexMainForm::cmdLoadSlideTemplate()
 {
-    if (!projectsManager->currentPage() && !projectsManager->currentDocument())
+    PxArchElement *target = nullptr;
+    int kind = -1;
+    const QString path = templateToLoad(target, kind);
+    if (path.isEmpty())
         return;
-    const QString path = templateFilePath(false);
-    PxArchElement *target = projectsManager->currentElement();
-    if (path.isEmpty() || !target)
-        return;
-    const int kind = projectsManager->checkPxfType(path);
-    qCDebug(pxEditor) << "TEMPLATE TYPE: " << kind;
     bool load = kind == PageTemplateFile;
     if (kind == ElementTemplateFile)
         load = askAccept(tr("Load"), tr("Selected file is Element. \n It can be added on current slide. \n Continue?"),
@@ -77,14 +86,11 @@ void PxPlurexMainForm::cmdSaveSlideTemplate()
 
 void PxPlurexMainForm::cmdLoadElementTemplate()
 {
-    if (!projectsManager->currentPage() && !projectsManager->currentDocument())
+    PxArchElement *target = nullptr;
+    int kind = -1;
+    const QString path = templateToLoad(target, kind);
+    if (path.isEmpty())
         return;
-    const QString path = templateFilePath(false);
-    PxArchElement *target = projectsManager->currentElement();
-    if (path.isEmpty() || !target)
-        return;
-    const int kind = projectsManager->checkPxfType(path);
-    qCDebug(pxEditor) << "TEMPLATE TYPE: " << kind;
     if (kind == ProjectFile) {
         showMessage(tr("Can't load. This file is Project."));
     } else if (kind == PageTemplateFile) {

@@ -210,13 +210,11 @@ void PxPlurexMainForm::cmdUnderline()
 QString PxPlurexMainForm::textFileToInsert()
 {
     PxOpenSaveFileDlg dlg(this);
-    dlg.setCurDir(QFileInfo(lastPath).isDir() ? lastPath : QString());
-    dlg.setStyleSheet(styleManager->style());
+    startFileDialog(dlg, false);
     const QString path = dlg.getFileName(tr("Plain Text files (*.txt)"));
     if (path.isEmpty())
         return QString();
-    lastPath = QFileInfo(path).absolutePath();
-    PxUtils::setLastPathToGlobalSettings(lastPath, PxUtils::getProductTypeFromNameString(productName));
+    rememberFolder(path);
     return path;
 }
 
