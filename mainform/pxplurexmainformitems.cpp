@@ -20,6 +20,7 @@
 #include "pxitemcommandsupport.h"
 #include "pxopensavefiledlg.h"
 #include "pxprojectsmanager.h"
+#include "pxwebitemcontent.h"
 #include "pxselecturldlg.h"
 #include "pxstylemanager.h"
 #include "pxutils.h"
@@ -189,9 +190,7 @@ void PxPlurexMainForm::cmdAddWebPage()
     const QString address = askWebAddress();
     if (address.isEmpty())
         return;
-    PxGraphicsWebItem *item = projectsManager->createWebItem(page, address, NewItemPos, WebPageSize, QString());
-    item->contentKind = PxGraphicsWebItem::WebPage;
-    selectNewItem(item);
+    selectNewItem(PxWebItemContent::page(address).create(projectsManager, page, NewItemPos, WebPageSize));
 }
 
 void PxPlurexMainForm::cmdAddOnlineVideo()
@@ -202,10 +201,8 @@ void PxPlurexMainForm::cmdAddOnlineVideo()
     const QString address = askWebAddress();
     if (address.isEmpty())
         return;
-    PxGraphicsWebItem *item = projectsManager->createWebItem(page, QString(), NewItemPos, PlayerSize, QString());
-    item->contentKind = PxGraphicsWebItem::OnlineVideo;
-    selectNewItem(item);
-    PxItemCommandSupport::showOnlineVideo(item, address);
+    const QString player = PxItemCommandSupport::embeddedVideoAddress(address);
+    selectNewItem(PxWebItemContent::onlineVideo(player).create(projectsManager, page, NewItemPos, PlayerSize));
 }
 
 void PxPlurexMainForm::cmdAddFlash()
@@ -217,11 +214,8 @@ void PxPlurexMainForm::cmdAddFlash()
     if (path.isEmpty())
         return;
     rememberFolder(path, false);
-    PxGraphicsWebItem *item = projectsManager->createWebItem(page, QString(), NewItemPos, PlayerSize, QString());
-    item->contentKind = PxGraphicsWebItem::FlashFile;
-    selectNewItem(item);
     // No player runs the file: the item keeps it and shows its placeholder.
-    item->setResourceFile(path);
+    selectNewItem(PxWebItemContent::flashFile(path).create(projectsManager, page, NewItemPos, PlayerSize));
 }
 
 void PxPlurexMainForm::cmdAddTestLauncher()

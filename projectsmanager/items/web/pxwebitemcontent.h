@@ -4,13 +4,14 @@
 #include <QSizeF>
 #include <QString>
 #include "items/web/pxgraphicswebitem.h"
+#include "pxprojectsmanagerlib_export.h"
 
 class QGraphicsItem;
 class PxProjectsManager;
 
 // What a web item shows: a web page or an online video by address, or a flash file.
 // The item is made with its content in one step, by the factory and by the reader alike.
-class PxWebItemContent
+class PXPROJECTSMANAGERLIB_EXPORT PxWebItemContent
 {
 public:
     static PxWebItemContent page(const QString &address);
