@@ -11,6 +11,7 @@
 #include <zip.h>
 #include "pxziplayoutcheck.h"
 #include "pxziplogging.h"
+#include "zipentryrules.h"
 
 namespace {
 const qint64 ChunkSize = 64 * 1024;
@@ -50,6 +51,7 @@ qint16 PxZipArchiveReader::check(const QString &root)
 {
     const zip_int64_t count = zip_get_num_entries(m_archive, 0);
     quint64 total = 0;
+    m_names.clear();
     for (zip_int64_t i = 0; i < count; ++i) {
         const qint16 code = readEntry(quint64(i), root, &total);
         if (code != PxProjectsZipLib::ZipOk)
@@ -81,6 +83,10 @@ qint16 PxZipArchiveReader::readEntry(quint64 index, const QString &root, quint64
         || !PxZipEntryPolicy::staysInside(root, entry.name)) {
         qCDebug(pxZip) << "unZip: refused entry" << entry.name << "in" << m_file;
         return PxProjectsZipLib::ZipUnsafeEntry;
+    }
+    if (ZipEntryRules::isRepeatedName(entry.name, &m_names)) {
+        qCDebug(pxZip) << "unZip: refused" << m_file << "holding" << entry.name << "twice";
+        return PxProjectsZipLib::ZipEntryFailed;
     }
     *total += stat.size;
     if (!PxZipEntryPolicy::isSaneRatio(stat.size, stat.comp_size)

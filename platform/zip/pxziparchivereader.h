@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -41,6 +42,7 @@ private:
     zip_t *m_archive = nullptr;
     quint64 m_archiveSize = 0;
     QVector<Entry> m_entries;
+    QSet<QString> m_names; // where the entries checked so far land
     QStringList m_madeFolders; // by moveIntoPlace, in the order they were made
     QStringList m_placedFiles; // new files moveIntoPlace put in the target
 };

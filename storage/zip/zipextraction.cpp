@@ -269,6 +269,7 @@ int PrepareExtraction(const char16_t* archive, const char16_t* folder, ZIP_EXTRA
     out->tasks = new ObjectArray<DECOMPRESSION_TASK>(50, 50);
     const QString base = target.endsWith(QLatin1Char('/')) ? target : target + QLatin1Char('/');
     std::vector<Span> spans;
+    QSet<QString> names;
     // Every record must lie whole inside the central directory.
     for (int i = 0; i < count; ++i) {
         ZIP_CENTRAL_RECORD* next = NextCentralRecord(record, centralEnd);
@@ -277,6 +278,8 @@ int PrepareExtraction(const char16_t* archive, const char16_t* folder, ZIP_EXTRA
         if (const ZIP_LOCAL_HEADER* h = LocalHeaderOf(out->archive, record, out->entryAreaEnd))
             spans.push_back(spanOf(out->archive, h, record, out->entryAreaEnd, i));
         const QString name = nameOf(record);
+        if (ZipEntryRules::isRepeatedName(name, &names))
+            return ZIP_FILE_FAILED; // nothing is unpacked: which copy is meant is open
         const bool folderRecord = isFolderRecord(record, name);
         ZIP_UNFOLD_NODE* node =
             ZipEntryRules::isSafeName(name) ? InsertPath(out->tree, name.constData(), folderRecord ? 1 : 0) : nullptr;

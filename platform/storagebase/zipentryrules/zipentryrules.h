@@ -1,13 +1,14 @@
 #pragma once
 
 #include <QChar>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
 
 // What every unpacker of this suite demands of an archive before it writes a
-// byte: entry names that stay below the target folder, and an expanded size
-// in proportion to the archive.
+// byte: entry names that stay below the target folder, each landing on a place
+// of its own, and an expanded size in proportion to the archive.
 namespace ZipEntryRules {
 
 // Defaults of the expansion bounds.
@@ -27,6 +28,28 @@ inline bool isSafeName(const QString &name)
     if (name.contains(QChar(0)))
         return false;
     return !name.split(QLatin1Char('/')).contains(QStringLiteral(".."));
+}
+
+// Where an entry lands below the target folder: empty and "." components
+// dropped, so "a//b", "./a/b" and "a/b/" all land at "a/b".
+inline QString landingName(const QString &name)
+{
+    QStringList parts = name.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    parts.removeAll(QStringLiteral("."));
+    return parts.join(QLatin1Char('/'));
+}
+
+// True when name lands where an entry already in seen does; name is added to
+// seen. Two entries of one name leave open which one is meant, and tools
+// disagree (some show the first, others unpack the last), so an archive that
+// holds one is refused whole.
+inline bool isRepeatedName(const QString &name, QSet<QString> *seen)
+{
+    const QString landing = landingName(name);
+    if (seen->contains(landing))
+        return true;
+    seen->insert(landing);
+    return false;
 }
 
 // The whole archive's expanded size against its own size: never beyond

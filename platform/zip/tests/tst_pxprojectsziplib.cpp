@@ -160,6 +160,8 @@ private slots:
     void hostileEntriesRefused_data();
     void hostileEntriesRefused();
     void linkInsideTargetNotFollowed();
+    void repeatedNameRefused_data();
+    void repeatedNameRefused();
     void expansionBeyondBoundsRefused_data();
     void expansionBeyondBoundsRefused();
     void damagedArchiveFails_data();
@@ -413,6 +415,32 @@ void tst_PxProjectsZipLib::linkInsideTargetNotFollowed()
 
     QCOMPARE(PxProjectsZipLib::unZip(path("doc.zip"), path("out")), qint16(PxProjectsZipLib::ZipUnsafeEntry));
     QVERIFY(entriesOf(path("outside")).isEmpty());
+}
+
+void tst_PxProjectsZipLib::repeatedNameRefused_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("same name twice") << QStringList{"test.xml", "media/a.png", "test.xml"};
+    QTest::newRow("through a dot folder") << QStringList{"test.xml", "./test.xml"};
+    QTest::newRow("doubled slash") << QStringList{"media/a.png", "media//a.png"};
+}
+
+// Python's zipfile writes a name twice when asked (with a warning); other tools show
+// one copy or the other, so the archive is refused whole and nothing is unpacked.
+void tst_PxProjectsZipLib::repeatedNameRefused()
+{
+    QFETCH(QStringList, names);
+    const QString script = QStringLiteral(
+        "import sys, warnings, zipfile\n"
+        "warnings.simplefilter('ignore')\n"
+        "with zipfile.ZipFile(sys.argv[1], 'w') as z:\n"
+        "    for i, name in enumerate(sys.argv[2:]):\n"
+        "        z.writestr(name, 'copy %d' % i)\n");
+    QCOMPARE(runTool(python(), QStringList{"-c", script, path("test.zip")} + names), 0);
+    QVERIFY(QDir().mkpath(path("out")));
+
+    QCOMPARE(PxProjectsZipLib::unZip(path("test.zip"), path("out")), qint16(PxProjectsZipLib::ZipEntryFailed));
+    QVERIFY(entriesOf(path("out")).isEmpty());
 }
 
 void tst_PxProjectsZipLib::expansionBeyondBoundsRefused_data()

@@ -25,6 +25,8 @@ private slots:
     void zipSlip_data();
     void zipSlip();
     void linkInTargetIsNotFollowed();
+    void repeatedNameRefused_data();
+    void repeatedNameRefused();
     void overlappingEntriesBomb();
     void manySmallBombs();
     void wrappedEntryCount();
@@ -144,6 +146,31 @@ void tst_ZipHostile::linkInTargetIsNotFollowed()
     QCOMPARE(extract(archive), 3);
     QCOMPARE(readTree(outside), ZipTree({ { "kept.txt", "kept" } }));
     QCOMPARE(readFile(target() + "/ok.txt"), QByteArray("ok"));
+}
+
+void tst_ZipHostile::repeatedNameRefused_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("same name twice") << QStringList{ "test.xml", "media/a.png", "test.xml" };
+    QTest::newRow("through a dot folder") << QStringList{ "test.xml", "./test.xml" };
+    QTest::newRow("doubled slash") << QStringList{ "media/a.png", "media//a.png" };
+}
+
+// Python's zipfile writes a name twice when asked (with a warning); other tools show
+// one copy or the other, so the archive is refused whole and nothing is unpacked.
+void tst_ZipHostile::repeatedNameRefused()
+{
+    QFETCH(QStringList, names);
+    const QString script = QStringLiteral(
+        "import sys, warnings, zipfile\n"
+        "warnings.simplefilter('ignore')\n"
+        "with zipfile.ZipFile(sys.argv[1], 'w') as z:\n"
+        "    for i, name in enumerate(sys.argv[2:]):\n"
+        "        z.writestr(name, 'copy %d' % i)\n");
+    const QString archive = m_dir->filePath("in.zip");
+    QCOMPARE(run(python(), QStringList{ "-c", script, archive } + names), 0);
+    QCOMPARE(unZip(archive, target()), 3);
+    QCOMPARE(readTree(m_dir->filePath("box")), ZipTree());
 }
 
 void tst_ZipHostile::overlappingEntriesBomb()

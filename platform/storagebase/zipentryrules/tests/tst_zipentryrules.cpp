@@ -11,6 +11,8 @@ private slots:
     void names();
     void expansion_data();
     void expansion();
+    void repeatedNames_data();
+    void repeatedNames();
 };
 
 void tst_ZipEntryRules::names_data()
@@ -42,6 +44,32 @@ void tst_ZipEntryRules::names()
     QFETCH(QString, name);
     QFETCH(bool, safe);
     QCOMPARE(ZipEntryRules::isSafeName(name), safe);
+}
+
+void tst_ZipEntryRules::repeatedNames_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<int>("repeatedAt"); // -1: none repeats
+    QTest::newRow("all apart") << QStringList{"test.xml", "media/", "media/a.png", "b.png"} << -1;
+    QTest::newRow("same name twice") << QStringList{"test.xml", "a.png", "test.xml"} << 2;
+    QTest::newRow("through a dot folder") << QStringList{"test.xml", "./test.xml"} << 1;
+    QTest::newRow("doubled slash") << QStringList{"media/a.png", "media//a.png"} << 1;
+    QTest::newRow("folder twice") << QStringList{"media/", "media"} << 1;
+    QTest::newRow("case differs") << QStringList{"Test.xml", "test.xml"} << -1;
+    QTest::newRow("prefix only") << QStringList{"media/a", "media/ab"} << -1;
+}
+
+void tst_ZipEntryRules::repeatedNames()
+{
+    QFETCH(QStringList, names);
+    QFETCH(int, repeatedAt);
+    QSet<QString> seen;
+    int found = -1;
+    for (int i = 0; i < names.size() && found < 0; ++i) {
+        if (ZipEntryRules::isRepeatedName(names.at(i), &seen))
+            found = i;
+    }
+    QCOMPARE(found, repeatedAt);
 }
 
 void tst_ZipEntryRules::expansion_data()
