@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include "pxanswermultyitem.h"
+#include "pxscoresum.h"
 
 PxQuestionMultyItem::PxQuestionMultyItem(QWidget *parent)
     : PxAbstractQuestion(parent)
@@ -20,23 +21,25 @@ bool PxQuestionMultyItem::canBeCorrect() const
 
 int PxQuestionMultyItem::getMaxScore()
 {
-    maxScore = 0;
+    PxScoreSum sum;
     for (PxAbstractAnswer *answer : qAsConst(answers)) {
         auto *multy = qobject_cast<PxAnswerMultyItem *>(answer);
         if (multy && multy->scoreValue > 0)
-            maxScore += multy->scoreValue;
+            sum.add(multy->scoreValue);
     }
+    maxScore = sum.value();
     return maxScore;
 }
 
 void PxQuestionMultyItem::getQuestionResult()
 {
-    currentScore = 0;
+    PxScoreSum sum;
     for (PxAbstractAnswer *answer : qAsConst(answers)) {
         auto *multy = qobject_cast<PxAnswerMultyItem *>(answer);
         if (multy && multy->checked)
-            currentScore += multy->scoreValue;
+            sum.add(multy->scoreValue);
     }
+    currentScore = sum.value();
     correct = !answers.isEmpty() && currentScore >= passingScore;
     baseResultStep();
 }

@@ -1,6 +1,7 @@
 #include "pxtestitem.h"
 
 #include "pxabstractquestion.h"
+#include "pxscoresum.h"
 #include "pxtestsettings.h"
 
 PxTestItem::PxTestItem(QWidget *parent)
@@ -43,11 +44,12 @@ void PxTestItem::setPassed(bool on)
 int PxTestItem::calculateMaxScore()
 {
     // A question no response can make correct would only raise the bar.
-    maxScore = 0;
+    PxScoreSum sum;
     for (const PxAbstractQuestion *question : qAsConst(questions)) {
         if (question && question->canBeCorrect())
-            maxScore += question->score;
+            sum.add(question->score);
     }
+    maxScore = sum.value();
     return maxScore;
 }
 

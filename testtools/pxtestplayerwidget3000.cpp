@@ -12,6 +12,7 @@
 #include "pxembeddedobjectpreview.h"
 #include "pxprogressdlg.h"
 #include "pxquestiondlg.h"
+#include "pxscoresum.h"
 #include "pxtestfilereader.h"
 #include "pxtestitem.h"
 #include "pxtestplayerpagewidget.h"
@@ -206,14 +207,15 @@ void PxTestPlayerWidget3000::finishTest()
 {
     if (!testItem)
         return;
-    testItem->currentScore = 0;
+    PxScoreSum sum;
     for (PxAbstractQuestion *question : qAsConst(testItem->questions)) {
         if (!question)
             continue;
         question->getQuestionResult();
         if (question->correct && question->canBeCorrect())
-            testItem->currentScore += question->score;
+            sum.add(question->score);
     }
+    testItem->currentScore = sum.value();
     const double passingScore = testItem->calculatePassingScore();
     // A test with nothing to score cannot be passed.
     testItem->setPassed(testItem->maxScore > 0 && double(testItem->currentScore) >= passingScore);

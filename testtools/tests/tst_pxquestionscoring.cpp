@@ -394,6 +394,8 @@ void tst_PxQuestionScoring::testTotals_data()
     QTest::newRow("no questions") << QList<int>() << QList<int>() << 80 << 0 << 0.0;
     QTest::newRow("essay counts") << QList<int>{6} << QList<int>{4} << 50 << 4 << 2.0;
     QTest::newRow("kinds that never score are left out") << QList<int>{0, 4, 7} << QList<int>{2, 5, 5} << 100 << 2 << 2.0;
+    QTest::newRow("two at the int limit") << QList<int>{6, 6} << QList<int>{2147483647, 2147483647} << 100
+                                          << 2147483647 << 2147483647.0;
     QTest::newRow("two and three at 60") << QList<int>{2, 3} << QList<int>{2, 3} << 60 << 5 << 3.0;
 }
 

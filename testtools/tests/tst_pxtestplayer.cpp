@@ -301,6 +301,9 @@ void tst_PxTestPlayer::scores_data()
     QTest::newRow("never visited") << "-|-" << "2,3" << 60 << 0 << 5 << false;
     QTest::newRow("all answered") << "a|b" << "1,1" << 100 << 2 << 2 << true;
     QTest::newRow("worth 0 points") << "a" << "0" << 80 << 0 << 0 << false;
+    // Sums beyond int stay at its largest value rather than wrapping below zero.
+    QTest::newRow("two at the int limit") << "a|b" << "2147483647,2147483647" << 80 << 2147483647 << 2147483647 << true;
+    QTest::newRow("two at the int limit, none answered") << "-|-" << "2147483647,2147483647" << 80 << 0 << 2147483647 << false;
 }
 
 void tst_PxTestPlayer::scores()
@@ -333,6 +336,8 @@ void tst_PxTestPlayer::scores()
     QCOMPARE(player.testItem->passed, passed);
     QVERIFY(!messages.messages.isEmpty());
     QVERIFY(messages.messages.first().startsWith(passed ? QStringLiteral("Test is passed!") : QStringLiteral("Test failed!")));
+    QVERIFY2(messages.messages.first().contains(QStringLiteral("scores %1 of %2 score").arg(current).arg(maximum)),
+             qPrintable(messages.messages.first()));
 }
 
 void tst_PxTestPlayer::reportText()

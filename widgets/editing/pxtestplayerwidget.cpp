@@ -12,6 +12,7 @@
 #include <QSpacerItem>
 #include <QVBoxLayout>
 
+#include "pxscoresum.h"
 #include "pxsimpletestfile.h"
 #include "pxtestplayerquestionwidget.h"
 #include "ui_pxtestplayerwidget.h"
@@ -265,18 +266,20 @@ void PxTestPlayerWidget::onPageChanged()
 
 void PxTestPlayerWidget::finishTest()
 {
-    score = 0;
-    maximum = 0;
+    PxScoreSum earnedSum;
+    PxScoreSum maximumSum;
     QStackedWidget *stack = m_ui->stackedWidget;
     for (int i = 1; i < stack->count(); ++i) {
         const auto *page = qobject_cast<PxTestPlayerQuestionWidget *>(stack->widget(i));
         int earned = 0;
         if (!page || !scorePage(page, &earned))
             continue;
-        score += earned;
-        maximum += page->weight;
-        qCDebug(pxWidgets) << score << QStringLiteral(" %1 ").arg(page->questionType + 1) << passMark;
+        earnedSum.add(earned);
+        maximumSum.add(page->weight);
+        qCDebug(pxWidgets) << earnedSum.value() << QStringLiteral(" %1 ").arg(page->questionType + 1) << passMark;
     }
+    score = earnedSum.value();
+    maximum = maximumSum.value();
     passed = m_loaded && score >= passMark;
     qCDebug(pxWidgets) << score << "IZ" << maximum;
 }

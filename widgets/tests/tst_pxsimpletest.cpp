@@ -16,6 +16,7 @@
 #include <QTextEdit>
 #include <QToolButton>
 #include <QtTest>
+#include <limits>
 
 #include "pxmodaldriver.h"
 #include "pxscenariotestdlg.h"
@@ -194,6 +195,7 @@ private slots:
     void playerScores_data();
     void playerScores();
     void playerSumsAreOrdinaryInts();
+    void playerSumsStayInRange();
     void playerSecondLoadReplacesFirst();
     void playerUnreadableFileIsNotPassed_data();
     void playerUnreadableFileIsNotPassed();
@@ -659,6 +661,24 @@ void tst_PxSimpleTest::playerSumsAreOrdinaryInts()
     player.finishTest();
     QCOMPARE(player.summMark(), 70000);
     QVERIFY(!player.isPassed());
+}
+
+// Weights at the int limit add up beyond it: the sums stay at the limit, never wrap.
+void tst_PxSimpleTest::playerSumsStayInRange()
+{
+    const QString file = m_tmp.filePath("limit.xml");
+    writeText(file, "<Test weight=\"2147483647\"><Questions>"
+                    "<Question type=\"0\" weight=\"2147483647\"><Answer correct=\"1\">a</Answer></Question>"
+                    "<Question type=\"0\" weight=\"2147483647\"><Answer correct=\"1\">a</Answer></Question>"
+                    "</Questions></Test>");
+    PxTestPlayerWidget player;
+    QVERIFY(player.loadTest(file));
+    respond(page(player, 1), "1");
+    respond(page(player, 2), "1");
+    player.finishTest();
+    QCOMPARE(player.summMark(), std::numeric_limits<int>::max());
+    QCOMPARE(player.maxMark(), std::numeric_limits<int>::max());
+    QVERIFY(player.isPassed());
 }
 
 void tst_PxSimpleTest::playerSecondLoadReplacesFirst()
