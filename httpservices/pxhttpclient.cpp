@@ -53,6 +53,8 @@ int PxHttpClient::request(const PxHttpRequestHeader &header, const QByteArray &b
     m_outgoing = header.toBytes() + body;
     m_written = 0;
     m_input.clear();
+    m_inputPos = 0;
+    m_interimAnswers = 0;
     m_body.clear();
     m_received = 0;
     m_response = PxHttpResponseHeader();
@@ -164,11 +166,11 @@ void PxHttpClient::parseInput()
                 m_stage = Stage::ChunkEnd;
             break;
         case Stage::ChunkEnd:
-            progress = m_input.size() >= 2;
+            progress = unread() >= 2;
             if (progress) {
-                if (!m_input.startsWith("\r\n"))
+                if (qstrncmp(m_input.constData() + m_inputPos, "\r\n", 2) != 0)
                     return finish(true, QStringLiteral("Malformed chunk"));
-                m_input.remove(0, 2);
+                m_inputPos += 2;
                 m_stage = Stage::ChunkSize;
             }
             break;
@@ -184,31 +186,39 @@ void PxHttpClient::parseInput()
             break;
         }
     }
+    // Answers are taken from the front one after another; the bytes they used go at once.
+    m_input.remove(0, m_inputPos);
+    m_inputPos = 0;
 }
 
 bool PxHttpClient::parseHead()
 {
-    const int end = m_input.indexOf(kHeadEnd);
+    const int end = m_input.indexOf(kHeadEnd, m_inputPos);
     if (end < 0) {
-        if (m_input.size() > kMaxHeadSize)
+        if (unread() > kMaxHeadSize)
             finish(true, QStringLiteral("Answer head too large"));
         return false;
     }
-    if (end > kMaxHeadSize) {
+    if (end - m_inputPos > kMaxHeadSize) {
         finish(true, QStringLiteral("Answer head too large"));
         return false;
     }
     PxHttpResponseHeader response;
-    const bool valid = response.parse(m_input.left(end));
-    m_input.remove(0, end + kHeadEnd.size());
+    const bool valid = response.parse(m_input.mid(m_inputPos, end - m_inputPos));
+    m_inputPos = end + kHeadEnd.size();
     if (!valid) {
         // Reported as finished with no valid answer head, not as a client failure.
         finish(false);
         return false;
     }
     // An interim answer (100 Continue and the like) precedes the real one.
-    if (response.statusCode() >= 100 && response.statusCode() < 200)
-        return true;
+    // A server that sends nothing else would hold the request until its deadline.
+    if (response.statusCode() >= 100 && response.statusCode() < 200) {
+        if (++m_interimAnswers <= kMaxInterimAnswers)
+            return true;
+        finish(true, QStringLiteral("Too many interim answers"));
+        return false;
+    }
     m_response = response;
     emit responseHeaderReceived(m_response);
     startBody();
@@ -244,14 +254,14 @@ void PxHttpClient::startBody()
 
 bool PxHttpClient::parseChunkSize()
 {
-    const int end = m_input.indexOf("\r\n");
+    const int end = m_input.indexOf("\r\n", m_inputPos);
     if (end < 0) {
-        if (m_input.size() > kMaxChunkLine)
+        if (unread() > kMaxChunkLine)
             finish(true, QStringLiteral("Malformed chunk"));
         return false;
     }
-    QByteArray line = m_input.left(end);
-    m_input.remove(0, end + 2);
+    QByteArray line = m_input.mid(m_inputPos, end - m_inputPos);
+    m_inputPos = end + 2;
     const int extension = line.indexOf(';');
     if (extension >= 0)
         line.truncate(extension);
@@ -268,14 +278,15 @@ bool PxHttpClient::parseChunkSize()
 
 bool PxHttpClient::parseTrailer()
 {
-    const int end = m_input.indexOf("\r\n");
+    const int end = m_input.indexOf("\r\n", m_inputPos);
     if (end < 0) {
-        if (m_input.size() > kMaxHeadSize)
+        if (unread() > kMaxHeadSize)
             finish(true, QStringLiteral("Answer trailer too large"));
         return false;
     }
-    m_input.remove(0, end + 2);
-    if (end == 0)
+    const bool last = end == m_inputPos;
+    m_inputPos = end + 2;
+    if (last)
         finish(false);
     return true;
 }
@@ -284,13 +295,13 @@ bool PxHttpClient::parseTrailer()
 // the body; false when there was nothing to move.
 bool PxHttpClient::takeBody(qint64 wanted)
 {
-    if (m_input.isEmpty())
+    if (unread() == 0)
         return false;
-    const qint64 count = wanted < 0 ? m_input.size() : qMin<qint64>(wanted, m_input.size());
+    const qint64 count = wanted < 0 ? unread() : qMin<qint64>(wanted, unread());
     if (count == 0)
         return false;
-    const QByteArray piece = m_input.left(int(count));
-    m_input.remove(0, int(count));
+    const QByteArray piece = m_input.mid(m_inputPos, int(count));
+    m_inputPos += int(count);
     if (wanted >= 0)
         m_remaining -= count;
     if (!deliver(piece))

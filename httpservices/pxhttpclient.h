@@ -39,6 +39,8 @@ public:
     // Bounds on what an answer may bring; an answer beyond them fails the request.
     static constexpr int kMaxHeadSize = 64 * 1024;
     static constexpr qint64 kMaxBufferedBody = 8 * 1024 * 1024;
+    // Interim answers (100 Continue and the like) one request may get before its answer.
+    static constexpr int kMaxInterimAnswers = 16;
 
 signals:
     void requestStarted(int id);
@@ -60,6 +62,7 @@ private:
     enum class Stage { Idle, Head, Body, ChunkSize, ChunkData, ChunkEnd, Trailer, UntilClose };
 
     void parseInput();
+    int unread() const { return m_input.size() - m_inputPos; }
     bool parseHead();
     bool parseChunkSize();
     bool parseTrailer();
@@ -77,6 +80,8 @@ private:
     QByteArray m_outgoing;
     qint64 m_written = 0;
     QByteArray m_input;
+    int m_inputPos = 0; // parsed up to here; the parsed front is dropped once per read
+    int m_interimAnswers = 0;
     Stage m_stage = Stage::Idle;
     qint64 m_remaining = 0;
     qint64 m_received = 0;

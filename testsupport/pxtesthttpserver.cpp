@@ -113,6 +113,8 @@ void PxTestHttpServer::reply(QTcpSocket *socket, const Request &request)
 {
     const QByteArray path = request.requestLine.split(' ').value(1);
     const Answer a = m_answers.value(path, Answer());
+    if (a.interimAnswers > 0)
+        socket->write(QByteArray("HTTP/1.1 100 Continue\r\n\r\n").repeated(a.interimAnswers));
     if (a.framing == Silent)
         return;
     if (a.framing == Garbage) {

@@ -20,6 +20,7 @@ public:
         int status = 200;
         QByteArray body;
         Framing framing = ContentLength;
+        int interimAnswers = 0; // "100 Continue" answers sent first, however framed the rest
     };
 
     struct Request {

@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include "pxhttpassistance.h"
+#include "pxhttpclient.h"
 #include "pxtesthttpserver.h"
 
 class tst_PxHttpAssistance : public QObject
@@ -25,6 +26,8 @@ private slots:
     void acceptedHost_data();
     void acceptedHost();
     void silentServerTimesOut();
+    void interimAnswers_data();
+    void interimAnswers();
     void zeroTimeoutEndsFirstWait();
     void cancelBeforeStart();
     void cancelDuringWait();
@@ -232,6 +235,40 @@ void tst_PxHttpAssistance::silentServerTimesOut()
                                     300, cancel), qint16(-10));
     QVERIFY(clock.elapsed() >= 300);
     QCOMPARE(m_server->requests().size(), 1);
+}
+
+void tst_PxHttpAssistance::interimAnswers_data()
+{
+    QTest::addColumn<int>("interim");
+    QTest::addColumn<int>("framing");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("three before the answer") << 3 << int(PxTestHttpServer::ContentLength) << 1;
+    QTest::newRow("as many as allowed") << PxHttpClient::kMaxInterimAnswers << int(PxTestHttpServer::Chunked) << 1;
+    // 5 MB of interim answers in one go, then the answer or nothing at all.
+    QTest::newRow("flood before the answer") << 200000 << int(PxTestHttpServer::ContentLength) << -13;
+    QTest::newRow("flood and no answer") << 200000 << int(PxTestHttpServer::Silent) << -13;
+    QTest::newRow("one more than allowed") << PxHttpClient::kMaxInterimAnswers + 1
+                                           << int(PxTestHttpServer::ContentLength) << -13;
+}
+
+// A service sending interim answers without end fails the request as a client error
+// well within its deadline, rather than holding the program's start until it.
+void tst_PxHttpAssistance::interimAnswers()
+{
+    QFETCH(int, interim);
+    QFETCH(int, framing);
+    QFETCH(int, expected);
+    PxTestHttpServer::Answer answer = PxTestHttpServer::answer(200, "1.2.3", PxTestHttpServer::Framing(framing));
+    answer.interimAnswers = interim;
+    m_server->setAnswer("/be/launcher/version/", answer);
+    PxHttpAssistance service(QStringLiteral("127.0.0.1"), m_server->port());
+    bool cancel = false;
+    const quint16 deadline = 10000;
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(int(service.checkForUpdate(QStringLiteral("1"), PxUtils::Quizsmith, PxUtils::Linux,
+                                        deadline, cancel)), expected);
+    QVERIFY2(clock.elapsed() < deadline, qPrintable(QString::number(clock.elapsed())));
 }
 
 void tst_PxHttpAssistance::zeroTimeoutEndsFirstWait()
