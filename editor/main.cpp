@@ -86,6 +86,7 @@ int main(int argc, char *argv[])
         const QList<QTranslator *> translations = installTranslations();
         auto *window = new PxPlurexMainForm(nullptr, editorDataFolder());
         window->setWindowTitle(QObject::tr("PlurexPro lesson editor"));
+        PxToolPanelManager::skinsFolderPresent();
         for (const QString &path : filesIn(QStringLiteral("./toolbars")))
             window->createToolBar(path);
         // Context toolbars appear only for a selected item of their kind.

@@ -8,11 +8,13 @@
 #include <QDebug>
 #include <QDomElement>
 #include <QFile>
+#include <QFileInfo>
 #include <QGraphicsDropShadowEffect>
 #include <QGraphicsScene>
 
 namespace {
 
+const char kSkinsFolder[] = "./skins";
 const char kIconPackFile[] = "./skins/icons_pack.xml";
 const char kMissingIcon[] = "Poteryashka";
 
@@ -42,11 +44,30 @@ PxToolPanelManager::PxToolPanelManager(QObject *parent)
     // So the new panels can travel through queued connections and signal spies.
     qRegisterMetaType<PxToolPanelHorizontal *>("PxToolPanelHorizontal*");
     QFile file(QString::fromLatin1(kIconPackFile));
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (skinsFolderPresent())
+            qCWarning(pxInterface).noquote() << "Icon pack" << file.fileName() << "cannot be read:" << file.errorString();
         return;
-    if (!iconPack.setContent(&file))
+    }
+    QString error;
+    int line = 0;
+    int column = 0;
+    if (!iconPack.setContent(&file, &error, &line, &column)) {
+        qCWarning(pxInterface).noquote() << "Icon pack" << file.fileName() << "is broken:" << error << "at line"
+                                         << line << "column" << column;
         iconPack = QDomDocument();
+    }
     file.close();
+}
+
+bool PxToolPanelManager::skinsFolderPresent()
+{
+    const QFileInfo folder(QString::fromLatin1(kSkinsFolder));
+    if (folder.isDir())
+        return true;
+    qCWarning(pxInterface).noquote() << "Skins folder" << folder.absoluteFilePath()
+                                     << "is missing: panels and toolbars have no pictures";
+    return false;
 }
 
 PxToolPanelManager::~PxToolPanelManager()
@@ -85,17 +106,26 @@ void PxToolPanelManager::addMainToolPanel(QString path)
 {
     QDomDocument doc(QStringLiteral("paneldoc"));
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
+        qCWarning(pxInterface).noquote() << "Panel file" << path << "cannot be read:" << file.errorString();
         return;
-    if (!doc.setContent(&file)) {
+    }
+    QString error;
+    int line = 0;
+    int column = 0;
+    if (!doc.setContent(&file, &error, &line, &column)) {
         qCDebug(pxInterface) << "Navernoe chtoto sluchilos'";
+        qCWarning(pxInterface).noquote() << "Panel file" << path << "is broken:" << error << "at line" << line
+                                         << "column" << column;
         file.close();
         return;
     }
     file.close();
     const QDomElement main = doc.documentElement().firstChildElement(QStringLiteral("MainPanel"));
-    if (main.isNull())
+    if (main.isNull()) {
+        qCWarning(pxInterface).noquote() << "Panel file" << path << "holds no MainPanel element";
         return;
+    }
 
     const int purpose = readNumber(main, QStringLiteral("purpose"), QStringLiteral("1"));
     const int posType = readNumber(main, QStringLiteral("postype"), QStringLiteral("2"));

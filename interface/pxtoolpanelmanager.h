@@ -21,6 +21,9 @@ public:
     explicit PxToolPanelManager(QObject *parent = nullptr);
     ~PxToolPanelManager() override;
 
+    // True when the skins folder the panels and toolbars draw from is there; warns when not.
+    static bool skinsFolderPresent();
+
     QString findIconPath(int id);
     void addMainToolPanel(QString path);
     void setTheScene(QGraphicsScene *scene);

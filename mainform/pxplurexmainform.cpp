@@ -171,18 +171,27 @@ double PxPlurexMainForm::calculateDpiCoefficient()
 void PxPlurexMainForm::createToolBar(QString xmlPath)
 {
     QFile file(xmlPath);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
+        qCWarning(pxEditor).noquote() << "Toolbar file" << xmlPath << "cannot be read:" << file.errorString();
         return;
+    }
     QDomDocument doc;
-    if (!doc.setContent(&file)) {
+    QString error;
+    int line = 0;
+    int column = 0;
+    if (!doc.setContent(&file, &error, &line, &column)) {
         qCDebug(pxEditor) << "Navernoe chtoto sluchilos'";
+        qCWarning(pxEditor).noquote() << "Toolbar file" << xmlPath << "is broken:" << error << "at line" << line
+                                      << "column" << column;
         file.close();
         return;
     }
     file.close();
     const QDomElement mainPanel = doc.documentElement().firstChildElement(QStringLiteral("MainPanel"));
-    if (mainPanel.isNull())
+    if (mainPanel.isNull()) {
+        qCWarning(pxEditor).noquote() << "Toolbar file" << xmlPath << "holds no MainPanel element";
         return;
+    }
 
     const QString purpose = mainPanel.attribute(QStringLiteral("purpose"), QStringLiteral("1"));
     const QString title = QCoreApplication::translate(

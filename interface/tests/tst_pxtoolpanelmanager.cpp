@@ -6,6 +6,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QPropertyAnimation>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -55,6 +56,8 @@ private slots:
     void commandIdsKeepLowByte();
     void brokenFiles_data();
     void brokenFiles();
+    void missingSkinsFolderWarns();
+    void brokenIconPackWarns();
     void findIconPath_data();
     void findIconPath();
     void missingIconWarnsOncePerId();
@@ -253,24 +256,55 @@ void tst_PxToolPanelManager::brokenFiles_data()
 {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<bool>("debugLine");
-    QTest::newRow("not well-formed") << QByteArray("<doc><MainPanel></doc>") << true;
-    QTest::newRow("no MainPanel") << QByteArray("<doc><SubPanel id=\"1\"/></doc>") << false;
-    QTest::newRow("MainPanel deeper down") << QByteArray("<doc><x><MainPanel/></x></doc>") << false;
+    QTest::addColumn<QString>("reason"); // of the warning naming the file
+    const QString broken = QStringLiteral("is broken: .+ at line 1 column");
+    QTest::newRow("not well-formed") << QByteArray("<doc><MainPanel></doc>") << true << broken;
+    QTest::newRow("cut short") << QByteArray("<doc><MainPanel purpose=\"1\"><SubPanel id=\"4") << true << broken;
+    QTest::newRow("garbage") << QByteArray("\0\x01\xff\xfe garbage", 12) << true << broken;
+    QTest::newRow("no MainPanel") << QByteArray("<doc><SubPanel id=\"1\"/></doc>") << false
+                                  << "holds no MainPanel element";
+    QTest::newRow("MainPanel deeper down") << QByteArray("<doc><x><MainPanel/></x></doc>") << false
+                                           << "holds no MainPanel element";
 }
 
 void tst_PxToolPanelManager::brokenFiles()
 {
     QFETCH(QByteArray, content);
     QFETCH(bool, debugLine);
+    QFETCH(QString, reason);
     writeFile(QStringLiteral("broken.xml"), content);
     PxToolPanelManager manager;
     QSignalSpy spy(&manager, &PxToolPanelManager::panelCreated);
     if (debugLine)
         QTest::ignoreMessage(QtDebugMsg, "Navernoe chtoto sluchilos'");
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Panel file broken.xml ") + reason));
     manager.addMainToolPanel(QStringLiteral("broken.xml"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Panel file missing.xml cannot be read: ")));
     manager.addMainToolPanel(QStringLiteral("missing.xml"));
     QCOMPARE(spy.count(), 0);
     QVERIFY(manager.panels.isEmpty());
+}
+
+void tst_PxToolPanelManager::missingSkinsFolderWarns()
+{
+    QVERIFY(PxToolPanelManager::skinsFolderPresent());
+    QVERIFY(QDir(m_dir->filePath(QStringLiteral("skins"))).removeRecursively());
+    const QString warning = QStringLiteral("^Skins folder /.*/skins is missing");
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(warning));
+    QVERIFY(!PxToolPanelManager::skinsFolderPresent());
+    // A manager made without the folder says so too, and finds no icon.
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(warning));
+    PxToolPanelManager manager;
+    QCOMPARE(manager.findIconPath(5), QStringLiteral("Poteryashka"));
+}
+
+void tst_PxToolPanelManager::brokenIconPackWarns()
+{
+    writeFile(QStringLiteral("skins/icons_pack.xml"), "<pack><icon id=\"5\" path=\"./skins/icons/red.png\"/>");
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(QStringLiteral("^Icon pack ./skins/icons_pack.xml is broken: .+ at line 1")));
+    PxToolPanelManager manager;
+    QCOMPARE(manager.findIconPath(5), QStringLiteral("Poteryashka"));
 }
 
 void tst_PxToolPanelManager::findIconPath_data()

@@ -52,6 +52,8 @@ private slots:
     void toolbarEntries_data();
     void toolbarEntries();
     void actionRunsItsCommand();
+    void brokenToolbarFilesWarn_data();
+    void brokenToolbarFilesWarn();
     void modeSwitchAndSetting();
     void treeRowsForNestedPages();
     void treeRowStyles();
@@ -241,6 +243,40 @@ void tst_PxPlurexMainForm::toolbarEntries()
     // The menu holds the same entries.
     QMenu *menu = m_form->menuBar()->actions().first()->menu();
     QCOMPARE(menu->actions().size(), toolBar->actions().size());
+}
+
+void tst_PxPlurexMainForm::brokenToolbarFilesWarn_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("debugLine");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("garbage") << QByteArray("\x89PNG\r\n\x1a\n\0\0garbage", 17) << true << "is broken: .+ at line 1 column";
+    QTest::newRow("cut short") << QByteArray("<r><MainPanel purpose=\"3\"><SubPanel id=\"1") << true
+                               << "is broken: .+ at line 1 column";
+    QTest::newRow("no MainPanel") << QByteArray("<r><SubPanel id=\"1\"/></r>") << false << "holds no MainPanel element";
+}
+
+// A broken toolbar file leaves its toolbar out and says which file and why.
+void tst_PxPlurexMainForm::brokenToolbarFilesWarn()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, debugLine);
+    QFETCH(QString, reason);
+    const QString path = writeToolbarFile(QString());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(content) == content.size());
+    file.close();
+    if (debugLine)
+        QTest::ignoreMessage(QtDebugMsg, "Navernoe chtoto sluchilos'");
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(QStringLiteral("^Toolbar file ") + QRegularExpression::escape(path) + " " + reason));
+    m_form->createToolBar(path);
+    QVERIFY(m_form->findChildren<QToolBar *>().isEmpty());
+
+    const QString missing = m_data->filePath(QStringLiteral("missing.xml"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Toolbar file ")
+                                                          + QRegularExpression::escape(missing) + " cannot be read: "));
+    m_form->createToolBar(missing);
 }
 
 void tst_PxPlurexMainForm::actionRunsItsCommand()
