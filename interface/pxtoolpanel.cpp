@@ -2,6 +2,7 @@
 
 #include "pxtoolpanelhorizontal.h"
 #include "pxtoolpanelmanager.h"
+#include "pxpicturereader.h"
 
 #include <QBitmap>
 #include <QCursor>
@@ -135,7 +136,7 @@ QPixmap PxToolPanel::skinPixmap(const QString &file)
     const QString key = QStringLiteral("pxtoolpanel:") + QFileInfo(file).absoluteFilePath();
     if (QPixmapCache::find(key, &pixmap))
         return pixmap;
-    pixmap.load(file);
+    pixmap = PxPictureReader::pixmap(file, PxPictureReader::InterfacePixels);
     // A file that does not load is remembered as well, so it is not read again on every paint.
     QPixmapCache::insert(key, pixmap);
     return pixmap;

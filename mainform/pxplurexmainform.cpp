@@ -35,6 +35,7 @@
 #include "pxtcpclient.h"
 #include "pxutils.h"
 #include "pxtoolpanelsupport.h"
+#include "pxpicturereader.h"
 
 PxPlurexMainForm::PxPlurexMainForm(QWidget *parent, QString userDataDir)
     : QMainWindow(parent)
@@ -252,9 +253,7 @@ void PxPlurexMainForm::addToolBarEntry(QToolBar *toolBar, QMenu *menu, const QSt
         action->setShortcut(QKeySequence(Qt::CTRL + Qt::Key_Z));
         action->setShortcutContext(Qt::ApplicationShortcut);
     }
-    QIcon icon;
-    icon.addFile(findIconPath(idText.toInt()), QSize(), QIcon::Normal, QIcon::Off);
-    action->setIcon(icon);
+    action->setIcon(PxPictureReader::icon(findIconPath(idText.toInt())));
     connect(action, &PxClassicAction::classicAction, this, &PxPlurexMainForm::onActionById);
     // The window never deletes its actions one by one; tying them to the window
     // lets them go with it.

@@ -18,6 +18,7 @@
 #include "pxtomb.h"
 #include "pxtombsubstance.h"
 #include "pxtoolpanelsupport.h"
+#include "pxpicturereader.h"
 
 namespace {
 const int DocumentRow = 5001;
@@ -83,7 +84,7 @@ PxGraphicsDocumentTreeItem *PxPlurexMainForm::makeRow(PxArchElement *element)
         return nullptr;
     }
     auto *row = new PxGraphicsDocumentTreeItem(kind);
-    row->setData(0, Qt::DecorationRole, QIcon(icon));
+    row->setData(0, Qt::DecorationRole, PxPictureReader::icon(icon));
     row->setData(0, Qt::DisplayRole, text);
     row->setData(0, Qt::ToolTipRole, tip);
     row->element = element;

@@ -32,6 +32,7 @@
 #include "ui_pxquizsmith3000mainwnd.h"
 
 #include "pxprojectsziplib.h"
+#include "pxpicturereader.h"
 #include "pxquizsmithlogging.h"
 
 namespace {
@@ -48,12 +49,12 @@ QIcon skinIcon(const QString &file)
 {
     const QString packed = QStringLiteral("./skins/icons/") + file;
     if (QFileInfo::exists(packed))
-        return QIcon(packed);
+        return PxPictureReader::icon(packed);
     const QString own = QStringLiteral("./skins/quizsmith/") + QFileInfo(file).completeBaseName()
             + QStringLiteral(".svg");
     if (QFileInfo::exists(own))
-        return QIcon(own);
-    return QIcon(QStringLiteral("./skins/quizsmith/") + file);
+        return PxPictureReader::icon(own);
+    return PxPictureReader::icon(QStringLiteral("./skins/quizsmith/") + file);
 }
 }
 

@@ -25,6 +25,7 @@
 #include "pxtestitem.h"
 #include "pxtestxmlreader.h"
 #include "pxtestxmlwriter.h"
+#include "pxpicturereader.h"
 #include "ui_pxquizsmith3000mainwnd.h"
 #include "pxquizsmithlogging.h"
 
@@ -322,7 +323,7 @@ void PxQuizsmith3000MainWnd::showQuestionMedia()
     previewScene->setSceneRect(0, 0, kPreviewSide, kPreviewSide);
     QPixmap pixmap(50, 50);
     pixmap.fill(Qt::white);
-    pixmap.load(question->picturePath);
+    pixmap = PxPictureReader::pixmap(question->picturePath);
     previewScene->addPixmap(pixmap.scaled(kPreviewSide, kPreviewSide, Qt::IgnoreAspectRatio,
                                           Qt::SmoothTransformation));
 }

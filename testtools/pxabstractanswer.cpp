@@ -9,6 +9,7 @@
 #include <QPixmap>
 #include "pxembeddedobjectpreview.h"
 #include "pxtestscreen.h"
+#include "pxpicturereader.h"
 
 namespace {
 const int kPreviewSide = 55;
@@ -73,7 +74,7 @@ void PxAbstractAnswer::showPicture()
     PxEmbeddedObjectPreview::clear(m_objectPreview, previewScene);
     previewView->show();
     previewScene->setSceneRect(0, 0, kPreviewSide, kPreviewSide);
-    QPixmap pixmap(picturePath);
+    const QPixmap pixmap = PxPictureReader::pixmap(picturePath);
     if (pixmap.isNull())
         return;
     previewScene->addPixmap(pixmap.scaled(kPreviewSide, kPreviewSide, Qt::IgnoreAspectRatio,

@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QDomDocument>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGraphicsScene>
 #include <QPainter>
@@ -11,6 +12,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "pxhostilepictures.h"
+#include "pxpeakmemory.h"
+#include "pxpicturereader.h"
 #include "pxtoolpanelhorizontal.h"
 #include "pxtoolpanelmanager.h"
 #include "pxtoolpanelvertical.h"
@@ -57,6 +61,8 @@ private slots:
     void brokenFiles_data();
     void brokenFiles();
     void missingSkinsFolderWarns();
+    void hugeSkinPictureIsBounded_data();
+    void hugeSkinPictureIsBounded();
     void brokenIconPackWarns();
     void findIconPath_data();
     void findIconPath();
@@ -296,6 +302,43 @@ void tst_PxToolPanelManager::missingSkinsFolderWarns()
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(warning));
     PxToolPanelManager manager;
     QCOMPARE(manager.findIconPath(5), QStringLiteral("Poteryashka"));
+}
+
+void tst_PxToolPanelManager::hugeSkinPictureIsBounded_data()
+{
+    QTest::addColumn<int>("side");
+    QTest::addColumn<bool>("trueColour");
+    QTest::addColumn<bool>("shown");
+    // 400 million pixels in a few KB: beyond what is worth decoding for a skin.
+    QTest::newRow("20000 square, true colour") << 20000 << true << false;
+    QTest::newRow("20000 square, 1-bit grey") << 20000 << false << false;
+    // Larger than any skin, yet within reach: read scaled down.
+    QTest::newRow("1000 square, true colour") << 1000 << true << true;
+}
+
+// Every panel reads the skins; a huge replaced skin picture costs neither gigabytes nor
+// a decoding per panel.
+void tst_PxToolPanelManager::hugeSkinPictureIsBounded()
+{
+    QFETCH(int, side);
+    QFETCH(bool, trueColour);
+    QFETCH(bool, shown);
+    QVERIFY(writeBytes(m_dir->filePath(QStringLiteral("skins/panel_back.png")), blackPng(side, side, trueColour)));
+    const qint64 before = PxPeakMemory::mebibytes();
+    QElapsedTimer clock;
+    clock.start();
+    QList<PxToolPanelHorizontal *> panels;
+    for (int i = 0; i < 5; ++i)
+        panels << build("<MainPanel id=\"5\"><SubPanel id=\"1\" tooltip=\"A\"/></MainPanel>");
+    const qint64 rise = PxPeakMemory::mebibytes() - before;
+    QVERIFY2(rise < 200, qPrintable(QStringLiteral("peak rose by %1 MiB").arg(rise)));
+    for (PxToolPanelHorizontal *panel : panels) {
+        QVERIFY(panel);
+        const QPixmap back = panel->skins.value(QStringLiteral("back"));
+        QCOMPARE(!back.isNull(), shown);
+        QVERIFY(qint64(back.width()) * back.height() <= PxPictureReader::InterfacePixels);
+    }
+    qDebug() << "five panels built in" << clock.elapsed() << "ms";
 }
 
 void tst_PxToolPanelManager::brokenIconPackWarns()

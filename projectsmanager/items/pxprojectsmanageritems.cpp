@@ -7,7 +7,7 @@
 #include "items/audio/pxgraphicsaudioplayitem.h"
 #include "items/formula/pxgraphicsformulaitem.h"
 #include "items/pixmap/pxgraphicspixmapitem.h"
-#include "items/pixmap/pxpicturereader.h"
+#include "pxpicturereader.h"
 #include "items/svg/pxgraphicssvgitem.h"
 #include "items/table/pxgraphicstableitem.h"
 #include "items/testlauncher/pxgraphicstestitem.h"

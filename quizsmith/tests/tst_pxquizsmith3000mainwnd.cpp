@@ -9,12 +9,17 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <QGraphicsPixmapItem>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include "pxabstractanswer.h"
 #include "pxabstractquestion.h"
 #include "pxanswermultyitem.h"
 #include "pxanswersingleitem.h"
 #include "pxansweryesnoitem.h"
+#include "pxhostilepictures.h"
 #include "pxmodaldriver.h"
+#include "pxpeakmemory.h"
 #include "pxopensavefiledlg.h"
 #include "pxquizsmith3000mainwnd.h"
 #include "pxtestitem.h"
@@ -70,6 +75,7 @@ private slots:
     void reorderAndDelete();
     void showingAQuestionWritesNothingBack();
     void saveAndReopen();
+    void hugeQuestionPictureIsBounded();
     void saveSuffix_data();
     void saveSuffix();
     void failedLoadKeepsTheTest();
@@ -363,6 +369,39 @@ void tst_PxQuizsmith3000MainWnd::saveAndReopen()
     // Saving the reopened test keeps the media under their names.
     QVERIFY(m_window->saveTestTo(file));
     QCOMPARE(QuizsmithTest::zipNames(file), QStringList({ "ok.png", "test.xml" }));
+}
+
+// A question picture of 400 million pixels in a few KB is shown read scaled down, when it
+// is added and when the saved test is opened again, without gigabytes of memory.
+void tst_PxQuizsmith3000MainWnd::hugeQuestionPictureIsBounded()
+{
+    newTest(QStringLiteral("Huge picture"));
+    addQuestion(0);
+    const QString picture = m_work->filePath(QStringLiteral("huge.png"));
+    QVERIFY(writeBytes(picture, blackPng(20000, 20000, true)));
+    const auto previewShown = [this] {
+        for (QGraphicsView *view : m_window->findChildren<QGraphicsView *>()) {
+            for (QGraphicsItem *item : view->scene() ? view->scene()->items() : QList<QGraphicsItem *>()) {
+                auto *pixmap = qgraphicsitem_cast<QGraphicsPixmapItem *>(item);
+                if (pixmap && !pixmap->pixmap().isNull())
+                    return true;
+            }
+        }
+        return false;
+    };
+    const qint64 before = PxPeakMemory::mebibytes();
+    QMetaObject::invokeMethod(m_window, "currentQuestionAddPicture", Q_ARG(QString, picture));
+    QVERIFY(previewShown());
+    const QString file = m_work->filePath(QStringLiteral("saved/huge.pxf"));
+    QDir().mkpath(QFileInfo(file).path());
+    QVERIFY(m_window->saveTestTo(file));
+    QMetaObject::invokeMethod(m_window, "loadTestFrom", Q_ARG(QString, file));
+    QCOMPARE(QFileInfo(questions().first()->picturePath).fileName(), QStringLiteral("huge.png"));
+    QMetaObject::invokeMethod(m_window, "setCurrentQuestion", Q_ARG(PxAbstractQuestion *, questions().first()));
+    QVERIFY(previewShown());
+    const qint64 rise = PxPeakMemory::mebibytes() - before;
+    // Unbounded, the picture alone is 1.5 GiB each time it is shown.
+    QVERIFY2(rise < 400, qPrintable(QStringLiteral("peak rose by %1 MiB").arg(rise)));
 }
 
 void tst_PxQuizsmith3000MainWnd::saveSuffix_data()

@@ -16,6 +16,7 @@
 #include <QSvgRenderer>
 
 #include <algorithm>
+#include "pxpicturereader.h"
 
 namespace {
 
@@ -224,7 +225,7 @@ void PxAbstractDialog::renderBand(QPainter *painter, const QString &fileName, co
 
 void PxAbstractDialog::setSkinIcon(QAbstractButton *button, const QString &fileName, int side)
 {
-    button->setIcon(QIcon(skinIconsDir + fileName));
+    button->setIcon(PxPictureReader::icon(skinIconsDir + fileName));
     button->setIconSize(QSize(side, side));
 }
 

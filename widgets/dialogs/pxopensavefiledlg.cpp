@@ -14,6 +14,7 @@
 #include "pxinputdlg.h"
 #include "pxpreviewftrame.h"
 #include "pxquestiondlg.h"
+#include "pxpicturereader.h"
 #include "ui_pxopensavefiledlg.h"
 #include "pxwidgetslogging.h"
 
@@ -312,8 +313,8 @@ void PxOpenSaveFileDlg::loadPreview(const QFileInfo &entry)
     for (const QByteArray &format : formats) {
         if (QString::fromLatin1(format).toLower() != suffix)
             continue;
-        QImage image;
-        if (image.load(entry.absoluteFilePath())) {
+        const QImage image = PxPictureReader::read(entry.absoluteFilePath());
+        if (!image.isNull()) {
             previewFrame->setPixmap(image);
             return;
         }

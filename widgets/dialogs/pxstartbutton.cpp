@@ -9,6 +9,7 @@
 
 #include "pxabstractdialog.h"
 #include "pxwidgetscreen.h"
+#include "pxpicturereader.h"
 
 namespace {
 
@@ -30,8 +31,8 @@ PxStartButton::PxStartButton(int id, const QString &iconPath, const QString &cap
     layout->setContentsMargins(0, 0, 0, 5);
     layout->setSpacing(0);
 
-    m_icon = new QPixmap(iconSide, iconSide);
-    if (!m_icon->load(iconPath))
+    m_icon = new QPixmap(PxPictureReader::pixmap(iconPath, PxPictureReader::InterfacePixels));
+    if (m_icon->isNull())
         *m_icon = placeholderIcon();
 
     m_caption1 = makeCaption(caption1, 11);

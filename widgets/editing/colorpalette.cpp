@@ -3,6 +3,7 @@
 #include <QBitmap>
 #include <QMouseEvent>
 #include <QPainter>
+#include "pxpicturereader.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ ColorPalette::ColorPalette(QWidget *parent)
     : QLabel(parent)
 {
     setAutoFillBackground(true);
-    m_picture.load(paletteFile);
+    m_picture = PxPictureReader::pixmap(paletteFile, PxPictureReader::InterfacePixels);
     QPalette colours = palette();
     colours.setBrush(QPalette::Window, QBrush(m_picture));
     setPalette(colours);
@@ -45,9 +46,8 @@ void ColorPalette::paintEvent(QPaintEvent *event)
     QLabel::paintEvent(event);
     QPainter painter(this);
     painter.save();
-    const QPixmap picture(paletteFile);
-    if (!picture.isNull())
-        painter.drawPixmap(rect(), picture, shownArea);
+    if (!m_picture.isNull())
+        painter.drawPixmap(rect(), m_picture, shownArea);
     painter.restore();
 }
 

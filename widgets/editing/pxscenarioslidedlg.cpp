@@ -10,6 +10,7 @@
 #include "pxscenarioengine.h"
 #include "pxscenarioeventelement.h"
 #include "pxscenariolistitem.h"
+#include "pxpicturereader.h"
 #include "ui_pxscenarioslidedlg.h"
 #include "pxwidgetslogging.h"
 
@@ -29,7 +30,7 @@ void setIconOrKeepText(QAbstractButton *button, const QString &fileName)
     const QString path = QStringLiteral("./skins/icons/") + fileName;
     if (!QFile::exists(path))
         return;
-    button->setIcon(QIcon(path));
+    button->setIcon(PxPictureReader::icon(path));
     button->setIconSize(QSize(20, 20));
 }
 

@@ -26,6 +26,8 @@ PxSelectPageSizeDlg::PxSelectPageSizeDlg(QWidget *parent)
     setSkinIcon(m_ui->pushButton_2, QStringLiteral("cancel.png"), 18);
     setSkinIcon(m_ui->pushButton, QStringLiteral("ok.png"), 20);
     setSkinIcon(m_ui->closeBtn, QStringLiteral("close.png"), 15);
+    // Replaces the form's own icon before it is ever decoded, so it is read bounded.
+    setSkinIcon(m_ui->propBtn, QStringLiteral("properties.png"), 25);
     m_block->applyBoxFonts(getResolutioinCoefficient(), getDpiCoefficient());
 
     connect(m_ui->propBtn, SIGNAL(clicked()), this, SLOT(hideDopFrame()));

@@ -22,7 +22,7 @@
 #include "items/audio/pxgraphicsaudioplayitem.h"
 #include "items/formula/pxgraphicsformulaitem.h"
 #include "items/pixmap/pxgraphicspixmapitem.h"
-#include "items/pixmap/pxpicturereader.h"
+#include "pxpicturereader.h"
 #include "items/svg/pxgraphicssvgitem.h"
 #include "items/table/pxgraphicstablecellitem.h"
 #include "items/table/pxgraphicstableitem.h"

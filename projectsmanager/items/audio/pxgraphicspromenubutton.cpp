@@ -1,6 +1,7 @@
 #include "items/audio/pxgraphicspromenubutton.h"
 
 #include <QBitmap>
+#include "pxpicturereader.h"
 
 PxGraphicsProMenuButton::PxGraphicsProMenuButton() = default;
 
@@ -8,7 +9,7 @@ PxGraphicsProMenuButton::~PxGraphicsProMenuButton() = default;
 
 QPixmap PxGraphicsProMenuButton::maskedIcon(const QString &fileName)
 {
-    QPixmap icon(fileName);
+    QPixmap icon = PxPictureReader::pixmap(fileName, PxPictureReader::InterfacePixels);
     if (!icon.isNull())
         icon.setMask(icon.createMaskFromColor(Qt::white));
     return icon;

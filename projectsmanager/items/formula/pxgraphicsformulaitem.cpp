@@ -6,7 +6,7 @@
 #include <QDomDocument>
 #include <QImage>
 #include <QPainter>
-#include "items/pixmap/pxpicturereader.h"
+#include "pxpicturereader.h"
 #include "items/pixmap/pxstretchedpixmap.h"
 #include "model/pxprojectslog.h"
 #include "qtmmldocument.h"

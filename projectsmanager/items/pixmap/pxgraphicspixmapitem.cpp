@@ -5,7 +5,7 @@
 #include <QFileInfo>
 #include <QGraphicsSceneMouseEvent>
 #include <QPainter>
-#include "items/pixmap/pxpicturereader.h"
+#include "pxpicturereader.h"
 #include "items/pixmap/pxstretchedpixmap.h"
 #include "model/pxprojectslog.h"
 

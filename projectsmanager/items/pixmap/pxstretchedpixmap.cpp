@@ -2,7 +2,7 @@
 
 #include <QGraphicsItem>
 #include <QPainter>
-#include "items/pixmap/pxpicturereader.h"
+#include "pxpicturereader.h"
 
 void PxStretchedPixmap::draw(QPainter *painter, QPixmap &cache, const QPixmap &source, const QRectF &target)
 {

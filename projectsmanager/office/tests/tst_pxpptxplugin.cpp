@@ -9,7 +9,7 @@
 #include <QtTest>
 
 #include "items/pixmap/pxgraphicspixmapitem.h"
-#include "items/pixmap/pxpicturereader.h"
+#include "pxpicturereader.h"
 #include "items/table/pxgraphicstablecellitem.h"
 #include "items/table/pxgraphicstableitem.h"
 #include "items/text/pxgtaphicstextitem.h"

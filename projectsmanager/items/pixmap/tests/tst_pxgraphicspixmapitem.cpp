@@ -6,7 +6,7 @@
 #include <QtTest>
 
 #include "items/pixmap/pxgraphicspixmapitem.h"
-#include "items/pixmap/pxpicturereader.h"
+#include "pxpicturereader.h"
 #include "model/pxdocument.h"
 #include "model/pxgraphicspageitem.h"
 #include "model/pxprojectsmanager.h"

@@ -2,7 +2,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "items/pixmap/pxpicturereader.h"
+#include "pxpicturereader.h"
 #include "pxhostilepictures.h"
 
 // Pictures are decoded with bounded memory: those above the pixel limit are scaled down
@@ -22,6 +22,9 @@ private slots:
     void hugeWithoutScaledDecodingIsRefused();
     void decodes_data();
     void decodes();
+    void limit_data();
+    void limit();
+    void icons();
 
 private:
     QScopedPointer<QTemporaryDir> m_dir;
@@ -138,6 +141,55 @@ void tst_PxPictureReader::decodes()
     QCOMPARE(PxPictureReader::headerSize(path), header);
     QCOMPARE(PxPictureReader::decodes(path), decodes);
     QCOMPARE(PxPictureReader::read(path).isNull(), !decodes);
+}
+
+void tst_PxPictureReader::limit_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<qint64>("limit");
+    QTest::addColumn<QSize>("read"); // invalid: refused
+    const qint64 skin = PxPictureReader::InterfacePixels;
+    QTest::newRow("skin within") << blackPng(200, 160) << skin << QSize(200, 160);
+    QTest::newRow("skin scaled down") << blackPng(1000, 1000, true) << skin << QSize(256, 256);
+    QTest::newRow("at the most scaled down") << blackPng(2000, 2000, true) << skin << QSize(256, 256);
+    // Decoding reads every pixel: beyond 64 times the limit the work is refused too.
+    QTest::newRow("beyond the most scaled down") << blackPng(2100, 2100, true) << skin << QSize();
+    QTest::newRow("skin of 1-bit grey above") << blackPng(1000, 1000) << skin << QSize();
+}
+
+void tst_PxPictureReader::limit()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(qint64, limit);
+    QFETCH(QSize, read);
+    const QString path = m_dir->filePath("picture.png");
+    QVERIFY(writeBytes(path, bytes));
+    const QImage image = PxPictureReader::read(path, limit);
+    QCOMPARE(image.isNull(), !read.isValid());
+    if (read.isValid())
+        QCOMPARE(image.size(), read);
+    QCOMPARE(PxPictureReader::pixmap(path, limit).size(), image.size());
+}
+
+// Icons of the programs' look are bounded like skins; SVG icons stay vector icons.
+void tst_PxPictureReader::icons()
+{
+    const QString big = m_dir->filePath("big.png");
+    QVERIFY(writeBytes(big, blackPng(1000, 1000, true)));
+    const QIcon bounded = PxPictureReader::icon(big);
+    QVERIFY(!bounded.isNull());
+    QCOMPARE(bounded.availableSizes(), QList<QSize>{QSize(256, 256)});
+
+    const QString huge = m_dir->filePath("huge.png");
+    QVERIFY(writeBytes(huge, blackPng(20000, 20000)));
+    QVERIFY(PxPictureReader::icon(huge).isNull());
+    QVERIFY(PxPictureReader::icon(m_dir->filePath("missing.png")).isNull());
+
+    const QString svg = m_dir->filePath("vector.svg");
+    QVERIFY(writeBytes(svg, "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\">"
+                            "<rect width=\"10\" height=\"10\"/></svg>"));
+    const QIcon vector = PxPictureReader::icon(svg);
+    QCOMPARE(vector.pixmap(QSize(300, 300)).size(), QSize(300, 300));
 }
 
 QTEST_MAIN(tst_PxPictureReader)

@@ -1,6 +1,7 @@
-#include "items/pixmap/pxpicturereader.h"
+#include "pxpicturereader.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <cmath>
 
@@ -8,8 +9,6 @@ namespace {
 
 // A picture checked for decoding is read no larger than this, where its decoder scales.
 const qint64 CheckPixels = 64 * 64;
-// JPEG decoders scale by at most 1/8 on each side while decoding.
-const qint64 JpegScale = 8 * 8;
 
 qint64 pixelCount(const QSize &size)
 {
@@ -19,11 +18,11 @@ qint64 pixelCount(const QSize &size)
 // True when the format's decoder itself reads the picture at a smaller size, row by row,
 // so a smaller picture costs only its own memory. Qt's PNG reader does so only for
 // 8-bit true colour without interlacing; other PNG pictures are decoded whole first.
-bool scalesWhileDecoding(QImageReader &reader, const QSize &size)
+bool scalesWhileDecoding(QImageReader &reader)
 {
     const QByteArray format = reader.format();
     if (format == "jpeg" || format == "jpg")
-        return pixelCount(size) / JpegScale <= PxPictureReader::MaxPixels;
+        return true;
     if (format != "png")
         return false;
     // Read apart from the reader, whose device has moved on past the header.
@@ -68,7 +67,7 @@ bool PxPictureReader::prepare(QImageReader &reader, qint64 limit)
         return false; // a picture of unknown size could be any size
     if (pixelCount(size) <= limit)
         return true;
-    if (!scalesWhileDecoding(reader, size))
+    if (pixelCount(size) / MaxScaleDown > limit || !scalesWhileDecoding(reader))
         return false;
     reader.setScaledSize(boundedSize(size, limit));
     return true;
@@ -87,12 +86,25 @@ QSize PxPictureReader::headerSize(const QString &path)
     return size;
 }
 
-QImage PxPictureReader::read(const QString &path)
+QImage PxPictureReader::read(const QString &path, qint64 limit)
 {
     QImageReader reader(path);
-    if (!prepare(reader, MaxPixels))
+    if (!prepare(reader, limit))
         return QImage();
     return reader.read();
+}
+
+QPixmap PxPictureReader::pixmap(const QString &path, qint64 limit)
+{
+    return QPixmap::fromImage(read(path, limit));
+}
+
+QIcon PxPictureReader::icon(const QString &path)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QLatin1String("svg") || suffix == QLatin1String("svgz"))
+        return QIcon(path);
+    return QIcon(pixmap(path, InterfacePixels));
 }
 
 bool PxPictureReader::decodes(const QString &path)
@@ -101,7 +113,7 @@ bool PxPictureReader::decodes(const QString &path)
     if (!prepare(reader, MaxPixels))
         return false;
     const QSize size = reader.size();
-    if (scalesWhileDecoding(reader, size))
+    if (scalesWhileDecoding(reader))
         reader.setScaledSize(boundedSize(size, CheckPixels));
     return !reader.read().isNull();
 }
