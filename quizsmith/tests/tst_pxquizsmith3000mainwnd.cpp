@@ -20,6 +20,7 @@
 #include "pxtestitem.h"
 #include "pxtestworkdir.h"
 #include "pxutils.h"
+#include "pxwelcomepage.h"
 #include "quizsmithtesthelpers.h"
 
 namespace {
@@ -72,11 +73,15 @@ private slots:
     void saveAndReopen();
     void saveSuffix_data();
     void saveSuffix();
+    void failedLoadKeepsTheTest_data();
     void failedLoadKeepsTheTest();
     void closeQuestions_data();
     void closeQuestions();
     void closingTheTestWithoutCurrentQuestion();
     void previewPlaysAndKeepsFileName();
+    void previewFinishShowsOnlyTheResult();
+    void themesKeepTheTextSize_data();
+    void themesKeepTheTextSize();
 
 private:
     void newTest(const QString &name = QStringLiteral("Fractions"));
@@ -395,20 +400,63 @@ void tst_PxQuizsmith3000MainWnd::saveSuffix()
     QCOMPARE(QFileInfo(m_window->currentTestFileName()).fileName(), saved);
 }
 
+void tst_PxQuizsmith3000MainWnd::failedLoadKeepsTheTest_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("not a zip") << "text";
+    QTest::newRow("truncated") << "truncated";
+    QTest::newRow("entry outside the folder") << "../";
+    QTest::newRow("absolute entry") << "/";
+    QTest::newRow("no test inside") << "empty";
+}
+
 void tst_PxQuizsmith3000MainWnd::failedLoadKeepsTheTest()
 {
-    newTest();
-    addQuestion(0);
-    PxTestItem *before = m_window->currentTest();
+    QFETCH(QString, kind);
     const QString broken = m_work->filePath(QStringLiteral("broken.pxf"));
-    QFile file(broken);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("not a zip archive");
-    file.close();
+    QString escaped;
+    if (kind == QLatin1String("text") || kind == QLatin1String("truncated")) {
+        QByteArray bytes = "not a zip archive";
+        if (kind == QLatin1String("truncated")) {
+            newTest();
+            addQuestion(0);
+            QVERIFY(m_window->saveTestTo(broken));
+            QFile saved(broken);
+            QVERIFY(saved.open(QIODevice::ReadOnly));
+            bytes = saved.readAll();
+            bytes.truncate(bytes.size() / 2);
+        }
+        QFile file(broken);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(bytes), qint64(bytes.size()));
+        file.close();
+    } else if (kind == QLatin1String("empty")) {
+        QVERIFY(QuizsmithTest::writeZip(broken, { "readme.txt" }));
+    } else {
+        // Where the entry would land if it were followed.
+        escaped = kind == QLatin1String("/") ? m_work->filePath(QStringLiteral("escaped.xml"))
+                                             : m_window->dataFolder() + QStringLiteral("/escaped.xml");
+        const QString entry = kind == QLatin1String("/") ? escaped : QStringLiteral("../escaped.xml");
+        QVERIFY(QuizsmithTest::writeZip(broken, { "test.xml", entry }));
+    }
+    if (!m_window->currentTest()) {
+        newTest();
+        addQuestion(0);
+    }
+    PxTestItem *before = m_window->currentTest();
+    QStringList shown;
+    m_driver->onDialog("PxQuestionDlg", [&shown](QWidget *dialog) {
+        shown << dialog->findChild<QLabel *>("label")->text();
+        QuizsmithTest::shoot(dialog, QStringLiteral("load_failed"));
+        PxModalDriver::findButton(dialog, "pushButton")->click();
+    });
     QMetaObject::invokeMethod(m_window, "loadTestFrom", Q_ARG(QString, broken));
+    QCOMPARE(shown, QStringList({ "Document has wrong format or corrupted." }));
     QCOMPARE(m_window->currentTest(), before);
     QCOMPARE(questions().size(), 1);
     QVERIFY(!PxModalDriver::findDialog("PxProgressDlg"));
+    if (!escaped.isEmpty())
+        QVERIFY(!QFileInfo::exists(escaped));
 }
 
 void tst_PxQuizsmith3000MainWnd::closeQuestions_data()
@@ -491,6 +539,65 @@ void tst_PxQuizsmith3000MainWnd::previewPlaysAndKeepsFileName()
     QCOMPARE(m_window->currentTestFileName(), file);
     QCOMPARE(PxUtils::getLastPathFromGlobalSettings(PxUtils::Quizsmith), lastPath);
     QVERIFY(QFileInfo::exists(m_window->dataFolder() + "/prev_tmp/test.xml"));
+}
+
+void tst_PxQuizsmith3000MainWnd::previewFinishShowsOnlyTheResult()
+{
+    // No result service is set up in a fresh profile: nothing to report, nothing to say.
+    newTest();
+    addQuestion(6);
+    PxModalDriver messages;
+    QStringList shown;
+    m_driver->onDialog("PxTestPlayerDlg3000", [&messages, &shown](QWidget *player) {
+        PxModalDriver::findButton(player, "nextBtn")->click();
+        messages.onDialog("PxQuestionDlg", [&messages, &shown](QWidget *dialog) {
+            shown << dialog->findChild<QLabel *>("label")->text();
+            // A second box would be answered too, and counted.
+            messages.onDialog("PxQuestionDlg", [&shown](QWidget *second) {
+                shown << second->findChild<QLabel *>("label")->text();
+                PxModalDriver::findButton(second, "pushButton")->click();
+            }, 3000);
+            PxModalDriver::findButton(dialog, "pushButton")->click();
+        });
+        PxModalDriver::findButton(player, "okBtn")->click();
+    });
+    QMetaObject::invokeMethod(m_window, "testPreview");
+    QVERIFY(m_driver->handled());
+    QCOMPARE(shown, QStringList({ "Test failed!You are scores 0 of 1 score points!" }));
+}
+
+void tst_PxQuizsmith3000MainWnd::themesKeepTheTextSize_data()
+{
+    QTest::addColumn<QString>("theme");
+    const QStringList sheets = QDir(PxTestWorkDir::resourcesDir() + "/style").entryList({ "*.qss" }, QDir::Files, QDir::Name);
+    QVERIFY(sheets.size() > 1);
+    for (const QString &sheet : sheets)
+        QTest::newRow(qPrintable(sheet)) << QFileInfo(sheet).completeBaseName();
+}
+
+void tst_PxQuizsmith3000MainWnd::themesKeepTheTextSize()
+{
+    QFETCH(QString, theme);
+    QLabel *caption = m_window->findChild<QLabel *>("label_4");
+    QVERIFY(caption);
+    QVERIFY(m_window->findChild<PxWelcomePage *>());
+    const QList<QLabel *> welcome = m_window->findChild<PxWelcomePage *>()->findChildren<QLabel *>();
+    QVERIFY(!welcome.isEmpty());
+    QLabel *welcomeLabel = welcome.first();
+    const qreal captionSize = QFontInfo(caption->font()).pointSizeF();
+    const qreal welcomeSize = QFontInfo(welcomeLabel->font()).pointSizeF();
+
+    m_driver->onDialog("PxChooseStyleDlg", [theme](QWidget *dialog) {
+        auto *combo = dialog->findChild<QComboBox *>();
+        combo->setCurrentIndex(combo->findText(theme));
+        QCOMPARE(combo->currentText(), theme);
+        PxModalDriver::findButton(dialog, "acceptStyleBtn")->click();
+    });
+    QMetaObject::invokeMethod(m_window, "onWelcomeLinkClicked", Q_ARG(int, 2), Q_ARG(QString, QString()));
+    QVERIFY(m_driver->handled());
+    QuizsmithTest::shoot(m_window, QStringLiteral("theme_") + theme);
+    QCOMPARE(QFontInfo(caption->font()).pointSizeF(), captionSize);
+    QCOMPARE(QFontInfo(welcomeLabel->font()).pointSizeF(), welcomeSize);
 }
 
 QTEST_MAIN(tst_PxQuizsmith3000MainWnd)
