@@ -13,6 +13,7 @@
 #include <QGraphicsView>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QScrollArea>
 #include <QShortcut>
 
 #include "pxembeddedobjectpreview.h"
@@ -56,6 +57,35 @@ QIcon skinIcon(const QString &file)
         return PxPictureReader::icon(own);
     return PxPictureReader::icon(QStringLiteral("./skins/quizsmith/") + file);
 }
+
+// Keeps a scroll area no taller than its content, so the room it does not need
+// goes to the answers and it scrolls only when the window is too small.
+class ContentHeightLimit : public QObject
+{
+public:
+    ContentHeightLimit(QScrollArea *area)
+        : QObject(area)
+        , m_area(area)
+    {
+        area->widget()->installEventFilter(this);
+        apply();
+    }
+
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::LayoutRequest)
+            apply();
+        return false;
+    }
+
+private:
+    void apply()
+    {
+        m_area->setMaximumHeight(m_area->widget()->sizeHint().height() + 2 * m_area->frameWidth());
+    }
+
+    QScrollArea *m_area;
+};
 }
 
 PxQuizsmith3000MainWnd::PxQuizsmith3000MainWnd(QString productName, QWidget *parent)
@@ -85,6 +115,7 @@ PxQuizsmith3000MainWnd::PxQuizsmith3000MainWnd(QString productName, QWidget *par
     styleManager->addWidgetForControl(this);
     testItem = nullptr;
     rescaleWindow(resolutionCoefficient, dpiCoefficient);
+    fitSettingsPanel();
 
     auto *fullscreen = new QShortcut(QKeySequence(Qt::Key_F11), this);
     fullscreen->setContext(Qt::WindowShortcut);
@@ -189,6 +220,11 @@ void PxQuizsmith3000MainWnd::hideUnusedControls()
     };
     for (QWidget *widget : hidden)
         widget->hide();
+}
+
+void PxQuizsmith3000MainWnd::fitSettingsPanel()
+{
+    new ContentHeightLimit(ui->settingsScrollArea);
 }
 
 void PxQuizsmith3000MainWnd::setupPreview()

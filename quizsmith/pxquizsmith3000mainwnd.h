@@ -89,6 +89,7 @@ private:
     void applyEditorLook();
     void hideUnusedControls();
     void setupPreview();
+    void fitSettingsPanel();
     void connectForm();
     void fillRecentLists();
     void createNewTest();

@@ -151,6 +151,9 @@ bool PxQuizsmith3000MainWnd::loadTestFile(const QString &path, const char *slotN
     if (code != 0) {
         qCDebug(pxQuizsmith) << "ZIP ERROR " << code << slotName;
         PxQuizsmithFiles::removeFolder(QDir(staging));
+        wait.hide();
+        // Not a test archive, cut short, or refused as unsafe: the user learns why nothing opened.
+        showMessage(tr("Document has wrong format or corrupted."));
         return false;
     }
     PxTestItem *test = nullptr;
@@ -209,6 +212,8 @@ void PxQuizsmith3000MainWnd::testPreview()
     const qint16 code = PxProjectsZipLib::unZip(file, folder);
     if (code != 0) {
         qCDebug(pxQuizsmith) << "ZIP ERROR " << code << "testPreview";
+        wait.hide();
+        showMessage(tr("Document has wrong format or corrupted."));
         return;
     }
     wait.hide();

@@ -59,12 +59,15 @@ PxAbstractQuestion::PxAbstractQuestion(QWidget *parent)
     typeLabel->setMinimumHeight(50);
     typeLabel->setAlignment(Qt::AlignCenter);
     typeLabel->setMargin(labelMargin);
+    // Longer captions (Russian ones) take a second line instead of being cut.
+    typeLabel->setWordWrap(true);
     scoreLabel->setObjectName(QStringLiteral("blueLabel"));
     scoreLabel->setText(tr("Score: ") + QString::number(score));
     scoreLabel->setMinimumSize(70, 50);
     scoreLabel->setMaximumWidth(100);
     scoreLabel->setAlignment(Qt::AlignCenter);
     scoreLabel->setMargin(labelMargin);
+    scoreLabel->setWordWrap(true);
     secondRow->addWidget(typeLabel);
     secondRow->addWidget(scoreLabel);
 

@@ -22,13 +22,14 @@ PxAnswerMultyItem::PxAnswerMultyItem(QWidget *parent)
 {
     auto *layout = new QHBoxLayout(this);
     numberLabel->setMinimumWidth(40);
-    textLabel->setMinimumWidth(350);
+    // The text takes the room left; the editor's answer list is narrow on small screens.
+    textLabel->setMinimumWidth(150);
     textLabel->hide();
     textEdit->setMaxLength(kMaxAnswerLength);
-    textEdit->setMinimumWidth(350);
+    textEdit->setMinimumWidth(150);
     textEdit->setMinimumHeight(40);
-    spinBox->setMinimumHeight(50);
-    spinBox->setMinimumWidth(90);
+    spinBox->setMinimumHeight(40);
+    spinBox->setMinimumWidth(70);
     spinBox->setRange(-100, 100);
     checkBox->setFixedWidth(60);
     checkBox->hide();

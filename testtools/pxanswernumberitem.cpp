@@ -15,7 +15,7 @@ PxAnswerNumberItem::PxAnswerNumberItem(QWidget *parent)
     auto *layout = new QHBoxLayout(this);
     numberLabel->setMinimumWidth(40);
     spinBox->setRange(-999999, 999999);
-    spinBox->setMinimumHeight(50);
+    spinBox->setMinimumHeight(40);
     spinBox->setMinimumWidth(120);
     layout->addWidget(numberLabel);
     layout->addWidget(spinBox);

@@ -231,6 +231,12 @@ void PxTestPlayerWidget3000::finishTest()
 
 bool PxTestPlayerWidget3000::sendResult(QString report)
 {
+    const QString host = PxTestSettings::resultHost();
+    if (host.isEmpty()) {
+        // Reporting is optional: without a service the learner is told nothing.
+        qCDebug(pxTests) << "No result service is set up; the test result is not sent.";
+        return false;
+    }
     bool cancelled = false;
     auto *progress = new PxProgressDlg(&cancelled, this);
     progress->disableButtons(true);
@@ -239,7 +245,7 @@ bool PxTestPlayerWidget3000::sendResult(QString report)
     progress->show();
 
     PxTestResultSender sender;
-    const PxTestResultSender::Status status = sender.post(PxTestSettings::resultHost(), report, m_sendTimeout);
+    const PxTestResultSender::Status status = sender.post(host, report, m_sendTimeout);
     progress->hide();
     delete progress;
 

@@ -11,15 +11,26 @@ const char kBaseSheet[] = "base.qss";
 
 PxStyleManager::PxStyleManager()
 {
-    loadSheet(QLatin1String(kBaseSheet));
+    const QString base = QLatin1String(kBaseSheet);
+    if (readSheet(base, &m_baseStyle)) {
+        m_styleFileName = base;
+        m_style = m_baseStyle;
+    }
 }
 
 PxStyleManager::~PxStyleManager() = default;
 
 void PxStyleManager::appendStyle(QString fileName)
 {
-    if (!loadSheet(fileName))
+    QString text;
+    if (!readSheet(fileName, &text))
         return;
+    m_styleFileName = fileName;
+    if (fileName == QLatin1String(kBaseSheet))
+        m_baseStyle = text;
+    // A theme alone would drop the base sheet's font size: every text would shrink.
+    m_style = fileName == QLatin1String(kBaseSheet) || m_baseStyle.isEmpty()
+            ? text : m_baseStyle + QLatin1Char('\n') + text;
     const QList<QPointer<QWidget>> widgets = m_widgets;
     for (const QPointer<QWidget> &widget : widgets) {
         if (widget)
@@ -45,20 +56,19 @@ QString PxStyleManager::styleFileName() const
     return m_styleFileName;
 }
 
-// False when there is no such file; the sheet in force then stays as it was.
-bool PxStyleManager::loadSheet(const QString &fileName)
+// False when there is no such file; an unreadable file gives an empty text.
+bool PxStyleManager::readSheet(const QString &fileName, QString *text)
 {
     QFile file(QLatin1String(kStyleFolder) + fileName);
     // A folder (an empty name names "./style/" itself) is no sheet.
     if (!QFileInfo(file.fileName()).isFile())
         return false;
-    m_styleFileName = fileName;
     QByteArray bytes;
     if (file.open(QIODevice::ReadOnly))
         bytes = file.readAll();
     const int zero = bytes.indexOf('\0');
     if (zero >= 0)
         bytes.truncate(zero);
-    m_style = QString::fromUtf8(bytes);
+    *text = QString::fromUtf8(bytes);
     return true;
 }

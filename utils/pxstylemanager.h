@@ -8,6 +8,7 @@
 class QWidget;
 
 // The colour theme in force ("./style/*.qss") and the top-level widgets that follow it.
+// A theme is laid over the base sheet ("base.qss"), which keeps the fonts and sizes.
 class PXUTILSLIB_EXPORT PxStyleManager
 {
 public:
@@ -20,8 +21,9 @@ public:
     QString styleFileName() const;
 
 private:
-    bool loadSheet(const QString &fileName);
+    static bool readSheet(const QString &fileName, QString *text);
 
+    QString m_baseStyle;
     QString m_style;
     QString m_styleFileName;
     QList<QPointer<QWidget>> m_widgets; // not owned; a destroyed widget is skipped

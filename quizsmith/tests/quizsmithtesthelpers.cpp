@@ -38,3 +38,14 @@ QStringList QuizsmithTest::zipNames(const QString &archive)
         return {};
     return QString::fromUtf8(python.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
+
+bool QuizsmithTest::writeZip(const QString &archive, const QStringList &names)
+{
+    QProcess python;
+    python.start(QStringLiteral("python3"),
+                 QStringList{ QStringLiteral("-c"),
+                              QStringLiteral("import sys,zipfile\nwith zipfile.ZipFile(sys.argv[1],'w') as z:\n"
+                                             "    for n in sys.argv[2:]: z.writestr(n,'<x/>')") }
+                     << archive << names);
+    return python.waitForFinished(30000) && python.exitStatus() == QProcess::NormalExit && python.exitCode() == 0;
+}

@@ -14,4 +14,6 @@ void shoot(QWidget *widget, const QString &name);
 void chooseQuestionType(QWidget *chooser, int id);
 // The names python's zipfile lists in an archive; empty on any failure.
 QStringList zipNames(const QString &archive);
+// Writes an archive with python's zipfile, one short text entry per name, as given.
+bool writeZip(const QString &archive, const QStringList &names);
 }

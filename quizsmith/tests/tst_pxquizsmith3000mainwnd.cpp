@@ -3,10 +3,14 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTextEdit>
 #include <QToolButton>
+#include <QTranslator>
 #include <QtTest>
 
 #include <QGraphicsPixmapItem>
@@ -25,6 +29,7 @@
 #include "pxtestitem.h"
 #include "pxtestworkdir.h"
 #include "pxutils.h"
+#include "pxwelcomepage.h"
 #include "quizsmithtesthelpers.h"
 
 namespace {
@@ -37,6 +42,18 @@ struct Step {
     QString button;
     std::function<void(QWidget *)> before;
 };
+
+// Whether a shown label has room for all of its text.
+bool captionFits(const QLabel *caption)
+{
+    if (!caption->isVisible() || caption->text().isEmpty())
+        return true;
+    const int m = caption->margin();
+    const QRect room = caption->contentsRect().marginsRemoved(QMargins(m, m, m, m));
+    const QRect needed = caption->fontMetrics().boundingRect(
+            room, int(caption->alignment()) | (caption->wordWrap() ? Qt::TextWordWrap : 0), caption->text());
+    return needed.width() <= room.width() && needed.height() <= room.height() + 1;
+}
 
 void answerInOrder(PxModalDriver &driver, QList<Step> steps)
 {
@@ -78,13 +95,20 @@ private slots:
     void hugeQuestionPictureIsBounded();
     void saveSuffix_data();
     void saveSuffix();
+    void failedLoadKeepsTheTest_data();
     void failedLoadKeepsTheTest();
     void closeQuestions_data();
     void closeQuestions();
     void closingTheTestWithoutCurrentQuestion();
     void previewPlaysAndKeepsFileName();
+    void previewFinishShowsOnlyTheResult();
+    void themesKeepTheTextSize_data();
+    void themesKeepTheTextSize();
+    void editorFitsTheWindow_data();
+    void editorFitsTheWindow();
 
 private:
+    void chooseTheme(const QString &theme);
     void newTest(const QString &name = QStringLiteral("Fractions"));
     void addQuestion(int kind);
     QList<PxAbstractQuestion *> questions() const { return m_window->currentTest()->questions; }
@@ -124,6 +148,18 @@ void tst_PxQuizsmith3000MainWnd::newTest(const QString &name)
     QMetaObject::invokeMethod(m_window, "onWelcomeLinkClicked", Q_ARG(int, 1), Q_ARG(QString, QString()));
     QVERIFY(m_driver->handled());
     QVERIFY(m_window->currentTest());
+}
+
+void tst_PxQuizsmith3000MainWnd::chooseTheme(const QString &theme)
+{
+    m_driver->onDialog("PxChooseStyleDlg", [theme](QWidget *dialog) {
+        auto *combo = dialog->findChild<QComboBox *>();
+        combo->setCurrentIndex(combo->findText(theme));
+        QCOMPARE(combo->currentText(), theme);
+        PxModalDriver::findButton(dialog, "acceptStyleBtn")->click();
+    });
+    QMetaObject::invokeMethod(m_window, "onWelcomeLinkClicked", Q_ARG(int, 2), Q_ARG(QString, QString()));
+    QVERIFY(m_driver->handled());
 }
 
 void tst_PxQuizsmith3000MainWnd::addQuestion(int kind)
@@ -434,20 +470,63 @@ void tst_PxQuizsmith3000MainWnd::saveSuffix()
     QCOMPARE(QFileInfo(m_window->currentTestFileName()).fileName(), saved);
 }
 
+void tst_PxQuizsmith3000MainWnd::failedLoadKeepsTheTest_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("not a zip") << "text";
+    QTest::newRow("truncated") << "truncated";
+    QTest::newRow("entry outside the folder") << "../";
+    QTest::newRow("absolute entry") << "/";
+    QTest::newRow("no test inside") << "empty";
+}
+
 void tst_PxQuizsmith3000MainWnd::failedLoadKeepsTheTest()
 {
-    newTest();
-    addQuestion(0);
-    PxTestItem *before = m_window->currentTest();
+    QFETCH(QString, kind);
     const QString broken = m_work->filePath(QStringLiteral("broken.pxf"));
-    QFile file(broken);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("not a zip archive");
-    file.close();
+    QString escaped;
+    if (kind == QLatin1String("text") || kind == QLatin1String("truncated")) {
+        QByteArray bytes = "not a zip archive";
+        if (kind == QLatin1String("truncated")) {
+            newTest();
+            addQuestion(0);
+            QVERIFY(m_window->saveTestTo(broken));
+            QFile saved(broken);
+            QVERIFY(saved.open(QIODevice::ReadOnly));
+            bytes = saved.readAll();
+            bytes.truncate(bytes.size() / 2);
+        }
+        QFile file(broken);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(bytes), qint64(bytes.size()));
+        file.close();
+    } else if (kind == QLatin1String("empty")) {
+        QVERIFY(QuizsmithTest::writeZip(broken, { "readme.txt" }));
+    } else {
+        // Where the entry would land if it were followed.
+        escaped = kind == QLatin1String("/") ? m_work->filePath(QStringLiteral("escaped.xml"))
+                                             : m_window->dataFolder() + QStringLiteral("/escaped.xml");
+        const QString entry = kind == QLatin1String("/") ? escaped : QStringLiteral("../escaped.xml");
+        QVERIFY(QuizsmithTest::writeZip(broken, { "test.xml", entry }));
+    }
+    if (!m_window->currentTest()) {
+        newTest();
+        addQuestion(0);
+    }
+    PxTestItem *before = m_window->currentTest();
+    QStringList shown;
+    m_driver->onDialog("PxQuestionDlg", [&shown](QWidget *dialog) {
+        shown << dialog->findChild<QLabel *>("label")->text();
+        QuizsmithTest::shoot(dialog, QStringLiteral("load_failed"));
+        PxModalDriver::findButton(dialog, "pushButton")->click();
+    });
     QMetaObject::invokeMethod(m_window, "loadTestFrom", Q_ARG(QString, broken));
+    QCOMPARE(shown, QStringList({ "Document has wrong format or corrupted." }));
     QCOMPARE(m_window->currentTest(), before);
     QCOMPARE(questions().size(), 1);
     QVERIFY(!PxModalDriver::findDialog("PxProgressDlg"));
+    if (!escaped.isEmpty())
+        QVERIFY(!QFileInfo::exists(escaped));
 }
 
 void tst_PxQuizsmith3000MainWnd::closeQuestions_data()
@@ -530,6 +609,183 @@ void tst_PxQuizsmith3000MainWnd::previewPlaysAndKeepsFileName()
     QCOMPARE(m_window->currentTestFileName(), file);
     QCOMPARE(PxUtils::getLastPathFromGlobalSettings(PxUtils::Quizsmith), lastPath);
     QVERIFY(QFileInfo::exists(m_window->dataFolder() + "/prev_tmp/test.xml"));
+}
+
+void tst_PxQuizsmith3000MainWnd::previewFinishShowsOnlyTheResult()
+{
+    // No result service is set up in a fresh profile: nothing to report, nothing to say.
+    newTest();
+    addQuestion(6);
+    PxModalDriver messages;
+    QStringList shown;
+    m_driver->onDialog("PxTestPlayerDlg3000", [&messages, &shown](QWidget *player) {
+        PxModalDriver::findButton(player, "nextBtn")->click();
+        messages.onDialog("PxQuestionDlg", [&messages, &shown](QWidget *dialog) {
+            shown << dialog->findChild<QLabel *>("label")->text();
+            // A second box would be answered too, and counted.
+            messages.onDialog("PxQuestionDlg", [&shown](QWidget *second) {
+                shown << second->findChild<QLabel *>("label")->text();
+                PxModalDriver::findButton(second, "pushButton")->click();
+            }, 3000);
+            PxModalDriver::findButton(dialog, "pushButton")->click();
+        });
+        PxModalDriver::findButton(player, "okBtn")->click();
+    });
+    QMetaObject::invokeMethod(m_window, "testPreview");
+    QVERIFY(m_driver->handled());
+    QCOMPARE(shown, QStringList({ "Test failed!You are scores 0 of 1 score points!" }));
+}
+
+void tst_PxQuizsmith3000MainWnd::themesKeepTheTextSize_data()
+{
+    QTest::addColumn<QString>("theme");
+    const QStringList sheets = QDir(PxTestWorkDir::resourcesDir() + "/style").entryList({ "*.qss" }, QDir::Files, QDir::Name);
+    QVERIFY(sheets.size() > 1);
+    for (const QString &sheet : sheets)
+        QTest::newRow(qPrintable(sheet)) << QFileInfo(sheet).completeBaseName();
+}
+
+void tst_PxQuizsmith3000MainWnd::themesKeepTheTextSize()
+{
+    QFETCH(QString, theme);
+    QLabel *caption = m_window->findChild<QLabel *>("label_4");
+    QVERIFY(caption);
+    QVERIFY(m_window->findChild<PxWelcomePage *>());
+    const QList<QLabel *> welcome = m_window->findChild<PxWelcomePage *>()->findChildren<QLabel *>();
+    QVERIFY(!welcome.isEmpty());
+    QLabel *welcomeLabel = welcome.first();
+    const qreal captionSize = QFontInfo(caption->font()).pointSizeF();
+    const qreal welcomeSize = QFontInfo(welcomeLabel->font()).pointSizeF();
+
+    chooseTheme(theme);
+    QuizsmithTest::shoot(m_window, QStringLiteral("theme_") + theme);
+    QCOMPARE(QFontInfo(caption->font()).pointSizeF(), captionSize);
+    QCOMPARE(QFontInfo(welcomeLabel->font()).pointSizeF(), welcomeSize);
+}
+
+void tst_PxQuizsmith3000MainWnd::editorFitsTheWindow_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("theme");
+    const QStringList sheets = QDir(PxTestWorkDir::resourcesDir() + "/style").entryList({ "*.qss" }, QDir::Files);
+    for (const QString &language : { "en", "ru" }) {
+        for (const QString &sheet : sheets) {
+            const QString theme = QFileInfo(sheet).completeBaseName();
+            QTest::newRow(qPrintable(language + " " + theme)) << language << theme;
+        }
+    }
+}
+
+// Everything the editor shows for a question lies inside the window, whatever the
+// language and theme: the settings panel, the answers and the captions.
+void tst_PxQuizsmith3000MainWnd::editorFitsTheWindow()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, theme);
+    QTranslator program;
+    QTranslator utilities;
+    if (language != QLatin1String("en")) {
+        const QString folder = QCoreApplication::applicationDirPath() + "/../langs/";
+        if (!program.load(folder + "PlurexPro_" + language + ".qm"))
+            QSKIP("the translations are not built");
+        utilities.load(folder + "PlurexPro_utl_" + language + ".qm");
+        QCoreApplication::installTranslator(&utilities);
+        QCoreApplication::installTranslator(&program);
+    }
+    delete m_window; // built again in the language under test
+    m_window = new PxQuizsmith3000MainWnd(kProduct);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    chooseTheme(theme);
+    const QString shot = language + QLatin1Char('_') + theme + QLatin1Char('_');
+
+    answerInOrder(*m_driver, { { "PxTestSettingsDlg", "okBtn", [shot](QWidget *dialog) {
+        QuizsmithTest::shoot(dialog, shot + "test_settings");
+    } } });
+    QMetaObject::invokeMethod(m_window, "onWelcomeLinkClicked", Q_ARG(int, 1), Q_ARG(QString, QString()));
+    QVERIFY(m_driver->handled());
+    const QSize windowSize = m_window->size();
+    auto *addQuestionBtn = child<QToolButton>("addQuestionBtn");
+    auto *addAnswerBtn = child<QToolButton>("addAnswerBtn");
+    const QPoint questionButtonAt = addQuestionBtn->mapTo(m_window, QPoint());
+
+    QStringList clippedTiles;
+    m_driver->onDialog("PxQuestionTypeDlg", [shot, &clippedTiles](QWidget *dialog) {
+        QuizsmithTest::shoot(dialog, shot + "question_types");
+        for (const QLabel *title : dialog->findChildren<QLabel *>()) {
+            if (!captionFits(title))
+                clippedTiles << title->text();
+        }
+        QuizsmithTest::chooseQuestionType(dialog, 0);
+    });
+    QTest::mouseClick(addQuestionBtn, Qt::LeftButton);
+    QVERIFY(m_driver->handled());
+    // Below the smallest screen the program is made for (1366 x 768: the offscreen
+    // platform's 800 x 600) the window and its dialogs shrink beyond their texts.
+    const QSize screen = m_window->screen()->size();
+    const bool madeForScreen = screen.width() >= 1366 && screen.height() >= 768;
+    if (madeForScreen)
+        QCOMPARE(clippedTiles, QStringList());
+    const QPoint answerButtonAt = addAnswerBtn->mapTo(m_window, QPoint());
+    for (int i = 0; i < 3; ++i)
+        QTest::mouseClick(addAnswerBtn, Qt::LeftButton);
+    addQuestion(5);
+    addQuestion(1);
+    for (int i = 0; i < 3; ++i)
+        QTest::mouseClick(addAnswerBtn, Qt::LeftButton);
+    QCOMPARE(questions().size(), 3);
+    QCOMPARE(questions().last()->answers.size(), 3);
+    QCOMPARE(questions().first()->answers.size(), 3);
+    QCoreApplication::processEvents();
+    QuizsmithTest::shoot(m_window, shot + "editor");
+
+    // The buttons stay where the user clicked them.
+    QCOMPARE(m_window->size(), windowSize);
+    QCOMPARE(addQuestionBtn->mapTo(m_window, QPoint()), questionButtonAt);
+    QCOMPARE(addAnswerBtn->mapTo(m_window, QPoint()), answerButtonAt);
+
+    // The settings panel is open and shows all of itself inside the window.
+    auto *settings = child<QWidget>("settingsWidget");
+    auto *panel = child<QScrollArea>("settingsScrollArea");
+    QVERIFY(child<QWidget>("settingsContentWidget")->isVisible());
+    const QRect window = m_window->centralWidget()->geometry();
+    QVERIFY2(window.contains(QRect(settings->mapTo(m_window, QPoint()), settings->size())), "panel cut");
+    // On a smaller screen the panel scrolls instead; the rest holds everywhere.
+    if (madeForScreen) {
+        QVERIFY2(!panel->verticalScrollBar()->isVisible() && !panel->horizontalScrollBar()->isVisible(),
+                 "the panel's content does not fit");
+        const QList<QWidget *> parts = panel->widget()->findChildren<QWidget *>();
+        for (QWidget *part : parts) {
+            if (!part->isVisible())
+                continue;
+            const QRect shown(part->mapTo(panel->viewport(), QPoint()), part->size());
+            QVERIFY2(panel->viewport()->rect().contains(shown), qPrintable(part->objectName() + " cut"));
+        }
+
+        // At least two answers show whole, none of them cut at the side.
+        auto *answers = child<QScrollArea>("answersArea");
+        QWidget *answer = questions().last()->answers.first();
+        QVERIFY(answers->viewport()->height() >= 2 * answer->height());
+        QVERIFY2(!answers->horizontalScrollBar()->isVisible(), "answers wider than their list");
+        for (QWidget *field : answer->findChildren<QWidget *>()) {
+            if (field->isVisible() && field->parentWidget() == answer) {
+                const QRect shown(field->mapTo(answers->viewport(), QPoint()), field->size());
+                QVERIFY2(shown.right() < answers->viewport()->width(),
+                         qPrintable(field->metaObject()->className() + QStringLiteral(" cut")));
+            }
+        }
+    }
+
+    // No caption is clipped: the settings, the answer columns and the question cards.
+    QList<QLabel *> captions = panel->widget()->findChildren<QLabel *>();
+    captions << child<QWidget>("captionWidget")->findChildren<QLabel *>()
+             << child<QWidget>("header_3")->findChildren<QLabel *>();
+    for (PxAbstractQuestion *question : questions())
+        captions << question->findChildren<QLabel *>();
+    for (QLabel *caption : qAsConst(captions))
+        QVERIFY2(captionFits(caption), qPrintable(caption->text() + " clipped"));
+    QCoreApplication::removeTranslator(&program);
+    QCoreApplication::removeTranslator(&utilities);
 }
 
 QTEST_MAIN(tst_PxQuizsmith3000MainWnd)

@@ -88,6 +88,8 @@ private slots:
     void reportFailures_data();
     void reportFailures();
     void reportNoHost();
+    void finishWithoutServiceShowsOnlyTheResult_data();
+    void finishWithoutServiceShowsOnlyTheResult();
     void playThroughDialog();
     void closeIsNotPassed();
     void pageButtons();
@@ -423,10 +425,37 @@ void tst_PxTestPlayer::reportNoHost()
     QCOMPARE(sender.post(QStringLiteral("user:pw@host"), QStringLiteral("r"), 1000), PxTestResultSender::InvalidHost);
     QCOMPARE(PxTestResultSender::requestUrl(QStringLiteral("lms.example:8080")).toString(),
              QStringLiteral("http://lms.example:8080/php/getter.php/"));
+    // Without a service nothing is sent and the learner is told nothing.
     PxTestPlayerWidget3000 player;
     MessageCollector messages;
     QVERIFY(!player.sendResult(QStringLiteral("r")));
-    QCOMPARE(messages.messages.size(), 1);
+    QCOMPARE(messages.messages, QStringList());
+}
+
+void tst_PxTestPlayer::finishWithoutServiceShowsOnlyTheResult_data()
+{
+    QTest::addColumn<QString>("host");
+    QTest::newRow("never set") << QString();
+    QTest::newRow("blanks") << QStringLiteral("  ");
+}
+
+void tst_PxTestPlayer::finishWithoutServiceShowsOnlyTheResult()
+{
+    QFETCH(QString, host);
+    setResultHost(host);
+    PxTestPlayerDlg3000 dialog;
+    dialog.loadFromFile(writeTest(minimalTest(QStringLiteral("<Question type=\"6\" score=\"2\"/>"))));
+    MessageCollector messages;
+    PxModalDriver driver;
+    driver.onDialog(QStringLiteral("PxTestPlayerDlg3000"), [&dialog](QWidget *) {
+        dialog.ui->nextBtn->click();
+        auto *page = qobject_cast<PxTestPlayerPageWidget *>(dialog.player->getStackedWidget()->currentWidget());
+        page->responseEdit->setPlainText(QStringLiteral("An answer"));
+        QTest::mouseClick(dialog.ui->okBtn, Qt::LeftButton);
+    });
+    QCOMPARE(dialog.exec(), 1);
+    QVERIFY(driver.handled());
+    QCOMPARE(messages.messages, QStringList({ "Test is passed!You are scores 2 of 2 score points!" }));
 }
 
 void tst_PxTestPlayer::playThroughDialog()

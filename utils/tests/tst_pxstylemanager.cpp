@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QPushButton>
 #include <QScopedPointer>
 #include <QtTest>
@@ -16,6 +17,12 @@ bool writeFile(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// What a theme gives: the base sheet, then the theme's own rules.
+QString overBase(const QString &theme)
+{
+    return QString::fromLatin1(kBaseSheet) + QLatin1Char('\n') + theme;
 }
 
 QStringList g_styleWarnings;
@@ -41,6 +48,7 @@ private slots:
     void widgetRegisteredLaterGetsSheet();
     void nullWidgetIgnored();
     void appendExistingStyle();
+    void themeWithoutBaseSheetStandsAlone();
     void appendMissingStyleKeepsEverything_data();
     void appendMissingStyleKeepsEverything();
     void zeroByteEndsText();
@@ -48,11 +56,13 @@ private slots:
     void widgetRegisteredTwice();
     void destroyedWidgetSkipped();
     void destructorLeavesWidgetsStyled();
-    void unreadableSheetAppliedEmpty();
+    void unreadableSheetLeavesTheBase();
 
     void shippedThemesParse_data();
     void shippedThemesParse();
     void defaultThemeShipped();
+    void shippedThemesKeepTheTextSize_data();
+    void shippedThemesKeepTheTextSize();
 
 private:
     QString stylePath(const QString &name) const;
@@ -126,13 +136,21 @@ void tst_PxStyleManager::appendExistingStyle()
     manager.appendStyle(QStringLiteral("other.qss"));
 
     QCOMPARE(manager.styleFileName(), QStringLiteral("other.qss"));
-    QCOMPARE(manager.style(), QString::fromLatin1(kOtherSheet));
-    QCOMPARE(first.styleSheet(), QString::fromLatin1(kOtherSheet));
-    QCOMPARE(second.styleSheet(), QString::fromLatin1(kOtherSheet));
+    QCOMPARE(manager.style(), overBase(kOtherSheet));
+    QCOMPARE(first.styleSheet(), overBase(kOtherSheet));
+    QCOMPARE(second.styleSheet(), overBase(kOtherSheet));
 
     manager.appendStyle(QStringLiteral("base.qss"));
     QCOMPARE(manager.styleFileName(), QStringLiteral("base.qss"));
     QCOMPARE(first.styleSheet(), QString::fromLatin1(kBaseSheet));
+}
+
+void tst_PxStyleManager::themeWithoutBaseSheetStandsAlone()
+{
+    QVERIFY(QFile::remove(stylePath(QStringLiteral("base.qss"))));
+    PxStyleManager manager;
+    manager.appendStyle(QStringLiteral("other.qss"));
+    QCOMPARE(manager.style(), QString::fromLatin1(kOtherSheet));
 }
 
 void tst_PxStyleManager::appendMissingStyleKeepsEverything_data()
@@ -167,7 +185,7 @@ void tst_PxStyleManager::zeroByteEndsText()
                       QByteArray("QLabel { color: blue; }\0QLabel { color: red; }", 46)));
     PxStyleManager manager;
     manager.appendStyle(QStringLiteral("zero.qss"));
-    QCOMPARE(manager.style(), QStringLiteral("QLabel { color: blue; }"));
+    QCOMPARE(manager.style(), overBase(QStringLiteral("QLabel { color: blue; }")));
 }
 
 void tst_PxStyleManager::utf8Text()
@@ -176,7 +194,7 @@ void tst_PxStyleManager::utf8Text()
     QVERIFY(writeFile(stylePath(QStringLiteral("blue.qss")), sheet.toUtf8()));
     PxStyleManager manager;
     manager.appendStyle(QStringLiteral("blue.qss"));
-    QCOMPARE(manager.style(), sheet);
+    QCOMPARE(manager.style(), overBase(sheet));
 }
 
 void tst_PxStyleManager::widgetRegisteredTwice()
@@ -186,7 +204,7 @@ void tst_PxStyleManager::widgetRegisteredTwice()
     manager.addWidgetForControl(&widget);
     manager.addWidgetForControl(&widget);
     manager.appendStyle(QStringLiteral("other.qss"));
-    QCOMPARE(widget.styleSheet(), QString::fromLatin1(kOtherSheet));
+    QCOMPARE(widget.styleSheet(), overBase(kOtherSheet));
 }
 
 void tst_PxStyleManager::destroyedWidgetSkipped()
@@ -199,7 +217,7 @@ void tst_PxStyleManager::destroyedWidgetSkipped()
     delete gone;
 
     manager.appendStyle(QStringLiteral("other.qss")); // must not reach the deleted widget
-    QCOMPARE(survivor.styleSheet(), QString::fromLatin1(kOtherSheet));
+    QCOMPARE(survivor.styleSheet(), overBase(kOtherSheet));
 }
 
 void tst_PxStyleManager::destructorLeavesWidgetsStyled()
@@ -212,7 +230,7 @@ void tst_PxStyleManager::destructorLeavesWidgetsStyled()
     QCOMPARE(widget.styleSheet(), QString::fromLatin1(kBaseSheet));
 }
 
-void tst_PxStyleManager::unreadableSheetAppliedEmpty()
+void tst_PxStyleManager::unreadableSheetLeavesTheBase()
 {
     const QString path = stylePath(QStringLiteral("locked.qss"));
     QVERIFY(writeFile(path, kOtherSheet));
@@ -226,8 +244,8 @@ void tst_PxStyleManager::unreadableSheetAppliedEmpty()
     manager.addWidgetForControl(&widget);
     manager.appendStyle(QStringLiteral("locked.qss"));
     QCOMPARE(manager.styleFileName(), QStringLiteral("locked.qss"));
-    QCOMPARE(manager.style(), QString());
-    QCOMPARE(widget.styleSheet(), QString());
+    QCOMPARE(manager.style(), overBase(QString()));
+    QCOMPARE(widget.styleSheet(), overBase(QString()));
 }
 
 void tst_PxStyleManager::shippedThemesParse_data()
@@ -270,6 +288,40 @@ void tst_PxStyleManager::defaultThemeShipped()
     QCOMPARE(manager.styleFileName(), QStringLiteral("base.qss"));
     manager.appendStyle(QStringLiteral("plurex.qss"));
     QCOMPARE(manager.styleFileName(), QStringLiteral("plurex.qss"));
+}
+
+void tst_PxStyleManager::shippedThemesKeepTheTextSize_data()
+{
+    shippedThemesParse_data();
+}
+
+// A theme changes colours and looks; the text keeps the base sheet's size.
+void tst_PxStyleManager::shippedThemesKeepTheTextSize()
+{
+    QFETCH(QString, name);
+    m_work.reset(); // the old folder restores the previous current folder when it goes
+    m_work.reset(new PxTestWorkDir(true));
+    QWidget window;
+    QFont small = window.font();
+    small.setPointSizeF(5.5); // what the screen scaling leaves on a small screen
+    window.setFont(small);
+    auto *label = new QLabel(QStringLiteral("Question list"), &window);
+    auto *button = new QPushButton(QStringLiteral("OK"), &window);
+    PxStyleManager manager;
+    manager.addWidgetForControl(&window);
+    window.ensurePolished();
+    label->ensurePolished();
+    button->ensurePolished();
+    const QFont labelFont = label->font();
+    const QFont buttonFont = button->font();
+    QVERIFY2(labelFont.pointSizeF() > 6.0, "the base sheet sets the text size");
+
+    manager.appendStyle(name);
+    label->ensurePolished();
+    button->ensurePolished();
+    QCOMPARE(label->font().pointSizeF(), labelFont.pointSizeF());
+    QCOMPARE(label->font().family(), labelFont.family());
+    QCOMPARE(button->font().pointSizeF(), buttonFont.pointSizeF());
 }
 
 QTEST_MAIN(tst_PxStyleManager)

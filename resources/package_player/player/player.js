@@ -94,6 +94,8 @@
         if (!page || !page.access) {
             return;
         }
+        // A test stays with the page that launched it.
+        PxTestPlayer.close();
         current = page;
         showMessage("");
         ui.frame.src = page.idPage;
@@ -142,8 +144,15 @@
     function onKey(event) {
         var tag = event.target && event.target.tagName ? event.target.tagName.toLowerCase() : "";
         var test = byId("px-test");
-        if (["input", "textarea", "select", "audio", "video"].indexOf(tag) >= 0 || (test && !test.hidden)) {
-            return;     // typing, or a test is being played over the page
+        if (test && !test.hidden) {
+            if (event.key === "Escape" || event.key === "Esc") {
+                PxTestPlayer.close();
+                event.preventDefault();
+            }
+            return;     // a test is being played over the page
+        }
+        if (["input", "textarea", "select", "audio", "video"].indexOf(tag) >= 0) {
+            return;     // typing
         }
         if (event.key === "ArrowRight" || event.key === "PageDown") {
             step(1);

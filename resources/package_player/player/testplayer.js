@@ -67,8 +67,11 @@
     }
 
     function close() {
-        overlay().hidden = true;
-        overlay().textContent = "";
+        var root = overlay();
+        if (root) {
+            root.hidden = true;
+            root.textContent = "";
+        }
         state = null;
     }
 
@@ -150,7 +153,8 @@
         var count = test.questions.length;
         show(test.name, [
             element("p", "px-test-description", test.description),
-            element("p", "px-test-counter", count === 1 ? "1 question" : count + " questions")
+            element("p", "px-test-counter", count === 0 ? "This test has no questions, so it can't be taken."
+                    : count === 1 ? "1 question" : count + " questions")
         ], [
             button("px-test-close", "Close", close),
             button("px-test-start", "Start", function () { showQuestion(0); }, count === 0)

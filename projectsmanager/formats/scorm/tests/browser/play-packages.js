@@ -175,6 +175,15 @@ async function next(player, number) {
         "Question " + n + " "), {}, number);
 }
 
+/* Opens the test of the launcher on the current page up to its start page. */
+async function openTest(player) {
+    const content = await frameOf(player.page(), (f) => f.parentFrame() === player && /\/page[0-9a-f]+\.html$/.test(f.url()));
+    // hooked by the player once the page has loaded
+    await content.waitForSelector("a.showBlock[title='Start the test']");
+    await click(content, "a.showBlock");
+    await player.waitForSelector("#px-test-start", { visible: true });
+}
+
 /* Opens the test of the launcher on the first page and answers it; returns
    the result text the learner sees. */
 async function playTest(player, pass) {
@@ -333,6 +342,49 @@ async function scormEdition(browser, base, edition) {
 
 async function html5Edition(browser, base) {
     const url = base + "/pkg/html5/launchfull.html";
+    await check("HTML5: changing page closes an open test and the arrow keys move on", async () => {
+        const errors = [];
+        const { context, page } = await openPage(browser, errors);
+        await page.goto(url);
+        const player = await playerFrame(page);
+        await openTest(player);
+        await click(player, "#px-next");
+        await player.waitForFunction(() => document.getElementById("px-test").hidden);
+        assert.deepStrictEqual(await tocState(player, "Middle"), { enabled: true, current: true }, "moved on");
+        await player.page().keyboard.press("ArrowLeft");
+        await player.waitForFunction(() => document.querySelector(".px-current > .px-toc-page").textContent === "Start");
+        // the page list closes it as well
+        await openTest(player);
+        await player.evaluate(() => Array.from(document.querySelectorAll(".px-toc-page"))
+            .find((b) => b.textContent === "Middle").click());
+        await player.waitForFunction(() => document.getElementById("px-test").hidden);
+        await player.page().keyboard.press("ArrowLeft");
+        await player.waitForFunction(() => document.querySelector(".px-current > .px-toc-page").textContent === "Start");
+        // Escape closes it where it is
+        await openTest(player);
+        await click(player, "#px-test-start");
+        await player.page().keyboard.press("Escape");
+        await player.waitForFunction(() => document.getElementById("px-test").hidden);
+        assert.deepStrictEqual(await tocState(player, "Start"), { enabled: true, current: true }, "page kept");
+        await player.page().keyboard.press("ArrowRight");
+        await player.waitForFunction(() => document.querySelector(".px-current > .px-toc-page").textContent === "Middle");
+        assert.deepStrictEqual(errors, []);
+        await context.close();
+    });
+    await check("HTML5: a test without questions says it can't be taken", async () => {
+        const errors = [];
+        const { context, page } = await openPage(browser, errors);
+        await page.goto(url);
+        const player = await playerFrame(page);
+        await player.evaluate(() => window.PxTestPlayer.play("empty.xml", (file, done) => done(
+            "<Version_20130212><Project><TestObjectRow><Test name=\"Empty\"><Description>D</Description>" +
+            "<Questions/></Test></TestObjectRow></Project></Version_20130212>"), () => {}));
+        await player.waitForSelector("#px-test-start[disabled]");
+        assert.strictEqual(await player.evaluate(() => document.querySelector("#px-test .px-test-counter").textContent),
+                           "This test has no questions, so it can't be taken.");
+        assert.deepStrictEqual(errors, []);
+        await context.close();
+    });
     await check("HTML5: test passed, progress kept in local storage across a reload", async () => {
         const errors = [];
         const { context, page } = await openPage(browser, errors);
