@@ -5,17 +5,20 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFontComboBox>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QStyle>
 #include <QTest>
 #include <QTextDocument>
+#include <QToolBar>
 #include <QToolButton>
 #include <QTranslator>
 #include <functional>
@@ -50,6 +53,7 @@
 #include "pxtestsettingsdlg.h"
 #include "pxwelcomepage.h"
 #include "pxmodaldriver.h"
+#include "pxplurexmainform.h"
 #include "pxquizsmith3000mainwnd.h"
 #include "pxtestworkdir.h"
 #include "quizsmithtesthelpers.h"
@@ -199,7 +203,7 @@ QStringList foreignTexts(QWidget *window, bool russian)
                                      QStringLiteral("Letter"), QStringLiteral("Legal"), QStringLiteral("Statement"),
                                      QStringLiteral("Executive"), QStringLiteral("Project_1"),
                                      QStringLiteral("PlurexProQuizsmith"), QStringLiteral("http"),
-                                     QStringLiteral("visitator"), QStringLiteral("pxf"),
+                                     QStringLiteral("visitator"), QStringLiteral("pxf"), QStringLiteral("Flash"),
                                      // colour themes are named by their files
                                      QStringLiteral("base"), QStringLiteral("graphite"), QStringLiteral("meadow"),
                                      QStringLiteral("plurex")};
@@ -247,6 +251,8 @@ private slots:
     void dialogs();
     void testEditor_data();
     void testEditor();
+    void lessonEditor_data();
+    void lessonEditor();
 
 private:
     void useLanguage(const QString &code);
@@ -417,6 +423,50 @@ void TestRussianTexts::testEditor()
         QMetaObject::invokeMethod(&window, "newAnswer");
     QCoreApplication::processEvents();
     failures << failuresOf(&window, russian, QString::fromLatin1(QTest::currentDataTag()));
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
+}
+
+void TestRussianTexts::lessonEditor_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::newRow("ru_lesson_editor") << QStringLiteral("ru");
+    QTest::newRow("en_lesson_editor") << QStringLiteral("en");
+}
+
+// The lesson editor's window as its host builds it: menus and toolbars from
+// the toolbar files, the project tree beside the page.
+void TestRussianTexts::lessonEditor()
+{
+    QFETCH(QString, language);
+    useLanguage(language);
+    PxPlurexMainForm window(nullptr, m_work->filePath(QStringLiteral("data")));
+    const QDir toolbars(PxTestWorkDir::resourcesDir() + QStringLiteral("/toolbars"));
+    for (const QString &name : toolbars.entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name))
+        window.createToolBar(toolbars.filePath(name));
+    window.setClassicInterface(true);
+    window.resize(1366, 768);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const bool russian = language == QLatin1String("ru");
+    QStringList failures = failuresOf(&window, russian, QString::fromLatin1(QTest::currentDataTag()));
+
+    // Menu titles, commands and tool tips.
+    QStringList texts;
+    for (QMenu *menu : window.findChildren<QMenu *>()) {
+        texts << menu->title();
+        for (QAction *action : menu->actions())
+            texts << action->text() << action->toolTip();
+    }
+    for (QToolBar *bar : window.findChildren<QToolBar *>())
+        texts << bar->windowTitle();
+    const QRegularExpression latin(QStringLiteral("[A-Za-z]{3,}"));
+    const QRegularExpression cyrillic(QStringLiteral("[А-Яа-яЁё]"));
+    QVERIFY(texts.size() > 20);
+    for (const QString &text : qAsConst(texts)) {
+        if (russian ? text.contains(latin) && !text.startsWith(QStringLiteral("Flash")) : text.contains(cyrillic))
+            failures << QStringLiteral("command not in the chosen language: \"%1\"").arg(text);
+    }
+    failures.removeDuplicates();
     QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
 }
 
