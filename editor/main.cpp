@@ -101,8 +101,8 @@ int main(int argc, char *argv[])
         window->show();
         if (checkStart) {
             QTimer::singleShot(0, window, [window] {
-                printf("shown %d toolbars:%d\n", int(window->isVisible()),
-                       window->findChildren<QToolBar *>().size());
+                printf("shown %d toolbars:%d\ntitle: %s\n", int(window->isVisible()),
+                       window->findChildren<QToolBar *>().size(), window->windowTitle().toUtf8().constData());
                 fflush(stdout);
                 QCoreApplication::exit(0);
             });
