@@ -156,7 +156,10 @@ QList<Problem> clippedTexts(QWidget *window)
         const QString text = plain(label->text());
         if (!label->isVisibleTo(window) || text.trimmed().isEmpty())
             continue;
-        const int room = label->contentsRect().width() - 2 * label->margin() - qMax(0, label->indent());
+        // A layout squeezed by a fixed size can push a label past the window's edge.
+        const int visible = qMin(label->width(), window->width() - label->mapTo(window, QPoint(0, 0)).x());
+        const int room = visible - (label->width() - label->contentsRect().width()) - 2 * label->margin()
+            - qMax(0, label->indent());
         if (label->wordWrap()) {
             const int height = label->heightForWidth(label->width());
             if (height > label->height() + 2)
