@@ -29,6 +29,7 @@
 #include "pxaddformuladlg.h"
 #include "pxaddtabledlg.h"
 #include "pxchoosestyledlg.h"
+#include "pxclientsmanager.h"
 #include "pxconvertersettings.h"
 #include "pxfontcolordlg.h"
 #include "pxfontsettingsdlg.h"
@@ -98,6 +99,15 @@ QWidget *langsDialog()
 {
     auto *dlg = new PxLangsDlg;
     dlg->setLanguageNames({QStringLiteral("English"), QStringLiteral("Русский")});
+    return dlg;
+}
+
+QWidget *serverManager()
+{
+    auto *dlg = new PxServerManager;
+    auto *clients = new PxClientsManager(QDir::current().filePath(QStringLiteral("usr_servers")));
+    clients->setParent(dlg);
+    dlg->setClientsManager(clients);
     return dlg;
 }
 
@@ -350,6 +360,8 @@ void TestRussianTexts::dialogs_data()
         QTest::newRow(qPrintable(code + QStringLiteral("_new_folder")))
             << code << Factory([] { return new PxOpenSaveFileDlg; }) << QStringLiteral("folderBtn")
             << QStringLiteral("PxInputDlg");
+        QTest::newRow(qPrintable(code + QStringLiteral("_server_settings")))
+            << code << Factory(serverManager) << QStringLiteral("PB_Add") << QStringLiteral("PxServerSettingsDlg");
     }
 }
 
