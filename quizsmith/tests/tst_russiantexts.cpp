@@ -51,6 +51,7 @@
 #include "pxtestitem.h"
 #include "pxtestplayerdlg.h"
 #include "pxtestplayerdlg3000.h"
+#include "pxtestplayerwidget3000.h"
 #include "pxtestsettingsdlg.h"
 #include "pxwelcomepage.h"
 #include "pxmodaldriver.h"
@@ -266,6 +267,7 @@ private slots:
     void testEditor();
     void lessonEditor_data();
     void lessonEditor();
+    void resultNotSent();
 
 private:
     void useLanguage(const QString &code);
@@ -483,6 +485,22 @@ void TestRussianTexts::lessonEditor()
     }
     failures.removeDuplicates();
     QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
+}
+
+// The player's message joins its own text and the result sender's reason.
+void TestRussianTexts::resultNotSent()
+{
+    useLanguage(QStringLiteral("ru"));
+    PxTestPlayerWidget3000 player;
+    QString message;
+    PxModalDriver driver;
+    driver.onDialog(QStringLiteral("PxQuestionDlg"), [&message](QWidget *dialog) {
+        message = dialog->findChild<QLabel *>(QStringLiteral("label"))->text();
+        dialog->close();
+    });
+    QVERIFY(!player.sendResult(QStringLiteral("report")));
+    QVERIFY(driver.handled());
+    QCOMPARE(message, QStringLiteral("Результат не отправлен. Сервис результатов не настроен."));
 }
 
 QTEST_MAIN(TestRussianTexts)

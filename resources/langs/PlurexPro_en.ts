@@ -2959,9 +2959,6 @@ Restart now?</translation>
         <source>The result was not sent. </source>
         <translation>The result was not sent. </translation>
     </message>
-</context>
-<context>
-    <name>PxTestResultSender</name>
     <message>
         <source>No result service is set up.</source>
         <translation>No result service is set up.</translation>

@@ -2959,9 +2959,6 @@ Restart now?</source>
         <source>The result was not sent. </source>
         <translation>Результат не отправлен. </translation>
     </message>
-</context>
-<context>
-    <name>PxTestResultSender</name>
     <message>
         <source>No result service is set up.</source>
         <translation>Сервис результатов не настроен.</translation>
