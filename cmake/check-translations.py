@@ -23,6 +23,10 @@ SKIPPED_FOLDERS = {'tests', 'bench', 'fuzz', 'testsupport', 'resources', 'cmake'
 PANEL_FOLDERS = ('toolbars', os.path.join('skins', 'panels'))
 PLURAL_FORMS = {'ru': 3, 'en': 2}
 MARKER = re.compile(r'%(?:\d+|n)')
+# A function of its own named tr() translates in whatever context it names,
+# while lupdate files its texts under the enclosing class: they would never
+# be found at run time.
+OWN_TR = re.compile(r'^\s*(?:static\s+|inline\s+)*QString\s+tr\s*\(', re.MULTILINE)
 
 
 def source_files(root):
@@ -54,6 +58,18 @@ def extracted_texts(lupdate, root):
                 texts.append((name, message.findtext('source'), message.findtext('comment') or '',
                               message.get('numerus') == 'yes'))
         return texts
+
+
+def own_tr_functions(root):
+    found = []
+    for path in source_files(root):
+        with open(path, encoding='utf-8', errors='replace') as source:
+            text = source.read()
+        for match in OWN_TR.finditer(text):
+            line = text.count('\n', 0, match.start()) + 1
+            found.append('%s:%d: a function of its own named tr() hides the translation context from lupdate'
+                         % (os.path.relpath(path, root), line))
+    return found
 
 
 def panel_texts(resources):
@@ -116,7 +132,7 @@ def main():
     args = parser.parse_args()
 
     texts = extracted_texts(args.lupdate, args.source)
-    missing = []
+    missing = own_tr_functions(args.source)
     # A refresh of the translation files with lupdate keeps only what the
     # sources list, so every toolbar and panel text must be listed there too.
     for text in panel_texts(os.path.join(args.source, 'resources')):

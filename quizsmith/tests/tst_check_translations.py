@@ -98,6 +98,13 @@ class CheckTranslations(unittest.TestCase):
         self.assertEqual(code, 1, output)
         self.assertIn('place markers differ: %1', output)
 
+    def test_own_tr_function_fails(self):
+        self.write('testtools/pxsender.cpp', 'namespace {\nQString tr(const char *text)\n{\n'
+                   '    return QCoreApplication::translate("PxPlayer", text);\n}\n}\n')
+        code, output = self.check(FULL)
+        self.assertEqual(code, 1, output)
+        self.assertIn('pxsender.cpp:2: a function of its own named tr()', output)
+
     def test_toolbar_text_must_be_translated_and_listed(self):
         self.write('resources/toolbars/tb_02_view.xml', '<Toolbar><MainPanel tooltip="View"/></Toolbar>')
         code, output = self.check(FULL + [('Panels', 'View', 'Вид', False)])
