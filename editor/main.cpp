@@ -58,9 +58,12 @@ QList<QTranslator *> installTranslations()
     QString language = PxUtils::getLehguageFromGlobalSettings(PxUtils::Unknown);
     if (language.isEmpty())
         language = QStringLiteral("en");
-    for (const QString &prefix : {QStringLiteral("./langs/PlurexPro_utl_"), QStringLiteral("./langs/PlurexPro_")}) {
+    const QString folder = PxUtils::translationsFolder();
+    if (folder.isEmpty())
+        return installed;
+    for (const QString &prefix : {QStringLiteral("/PlurexPro_utl_"), QStringLiteral("/PlurexPro_")}) {
         auto *translator = new QTranslator;
-        if (translator->load(prefix + language + QStringLiteral(".qm"))) {
+        if (translator->load(folder + prefix + language + QStringLiteral(".qm"))) {
             QCoreApplication::installTranslator(translator);
             installed << translator;
         } else {
@@ -99,8 +102,8 @@ int main(int argc, char *argv[])
         window->show();
         if (checkStart) {
             QTimer::singleShot(0, window, [window] {
-                printf("shown %d toolbars:%d\n", int(window->isVisible()),
-                       window->findChildren<QToolBar *>().size());
+                printf("shown %d toolbars:%d\ntitle: %s\n", int(window->isVisible()),
+                       window->findChildren<QToolBar *>().size(), window->windowTitle().toUtf8().constData());
                 fflush(stdout);
                 QCoreApplication::exit(0);
             });

@@ -1,5 +1,6 @@
 #include "pxtoolpanelmanager.h"
 
+#include "pxpaneltexts.h"
 #include "pxtoolpanelhorizontal.h"
 #include "pxtoolpanelvertical.h"
 #include "pxinterfacelogging.h"
@@ -29,11 +30,6 @@ constexpr qreal kLockWidth = 20;
 int readNumber(const QDomElement &element, const QString &name, const QString &defaultValue)
 {
     return element.attribute(name, defaultValue).toInt();
-}
-
-QString translatedTip(const QString &text)
-{
-    return QCoreApplication::translate("Panels", text.toUtf8().constData());
 }
 
 } // namespace
@@ -141,7 +137,7 @@ void PxToolPanelManager::addMainToolPanel(QString path)
     shadow->setColor(QColor(64, 64, 64, 255));
 
     auto *root = new PxToolPanelHorizontal(nullptr, this);
-    root->setToolTip(translatedTip(tooltip));
+    root->setToolTip(PxPanelTexts::translated(tooltip));
     if (purpose >= 0 && purpose <= 15)
         root->purpose = purpose;
     if (direction >= 0 && direction <= 3)
@@ -172,7 +168,7 @@ void PxToolPanelManager::addMainToolPanel(QString path)
     }
 
     auto *lock = new PxToolPanelVertical(root, nullptr);
-    lock->setToolTip(QCoreApplication::translate("Panels", root->pinned ? "Lock" : "Unlock"));
+    lock->setToolTip(PxPanelTexts::translated(root->pinned ? QStringLiteral("Lock") : QStringLiteral("Unlock")));
     lock->setPos(kHeadWidth, 0);
     lock->setRect(QRectF(0, 0, kLockWidth, kRowHeight));
     lock->buttonKind = PxToolPanelVertical::LockButton;
@@ -188,7 +184,7 @@ void PxToolPanelManager::addButton(PxToolPanelHorizontal *root, const QDomElemen
 {
     const int id = entry.attribute(QStringLiteral("id")).toInt();
     auto *button = new PxToolPanelVertical(root, nullptr);
-    button->setToolTip(translatedTip(entry.attribute(QStringLiteral("tooltip"), QStringLiteral("error"))));
+    button->setToolTip(PxPanelTexts::translated(entry.attribute(QStringLiteral("tooltip"), QStringLiteral("error"))));
     button->setPos(kButtonWidth * index + kHeadWidth, 0);
     setIcon(button, id);
     button->buttonId = uchar(id & 0xFF);
@@ -208,7 +204,7 @@ void PxToolPanelManager::addGroup(PxToolPanelHorizontal *root, const QDomElement
         const int id = readNumber(entry, QStringLiteral("id"), QStringLiteral("0"));
         const bool face = readNumber(entry, QStringLiteral("active"), QStringLiteral("1")) == 0;
         auto *item = new PxToolPanelHorizontal(button, nullptr);
-        item->setToolTip(translatedTip(entry.attribute(QStringLiteral("tooltip"), QStringLiteral("ошибка"))));
+        item->setToolTip(PxPanelTexts::translated(entry.attribute(QStringLiteral("tooltip"), QStringLiteral("ошибка"))));
         item->setPos(0, face ? 0 : kRowHeight * row);
         setIcon(item, id);
         if (face)

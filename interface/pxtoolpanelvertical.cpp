@@ -1,5 +1,6 @@
 #include "pxtoolpanelvertical.h"
 
+#include "pxpaneltexts.h"
 #include "pxtoolpanelhorizontal.h"
 
 #include <QCoreApplication>
@@ -146,7 +147,7 @@ void PxToolPanelVertical::paintOnRootRow(QPainter *painter, const PxToolPanelHor
                                                             : QStringLiteral("skins/unlocked.png"));
         if (!lock.isNull())
             painter->drawPixmap(QRectF(5, 5, 10, 15), lock, QRectF(0, 0, 10, 15));
-        const QString tip = QCoreApplication::translate("Panels", parentPanel->pinned ? "Lock" : "Unlock");
+        const QString tip = PxPanelTexts::translated(parentPanel->pinned ? QStringLiteral("Lock") : QStringLiteral("Unlock"));
         if (toolTip() != tip)
             setToolTip(tip);
     }
@@ -166,7 +167,7 @@ void PxToolPanelVertical::mousePressEvent(QGraphicsSceneMouseEvent *event)
         : nullptr;
     if (parentPanel && parentPanel->childItems().last() == this) {
         parentPanel->pinned = !parentPanel->pinned;
-        setToolTip(QCoreApplication::translate("Panels", parentPanel->pinned ? "Lock" : "Unlock"));
+        setToolTip(PxPanelTexts::translated(parentPanel->pinned ? QStringLiteral("Lock") : QStringLiteral("Unlock")));
     }
     pressed = true;
     update();

@@ -29,6 +29,7 @@
 #include "pxgraphicsscene.h"
 #include "pxgraphicsview.h"
 #include "pxhistorymanager.h"
+#include "pxpaneltexts.h"
 #include "pxprojectsmanager.h"
 #include "pxquestiondlg.h"
 #include "pxstylemanager.h"
@@ -195,8 +196,8 @@ void PxPlurexMainForm::createToolBar(QString xmlPath)
     }
 
     const QString purpose = mainPanel.attribute(QStringLiteral("purpose"), QStringLiteral("1"));
-    const QString title = QCoreApplication::translate(
-        "Panels", mainPanel.attribute(QStringLiteral("tooltip"), QStringLiteral("Menu")).toUtf8().constData());
+    const QString title = PxPanelTexts::translated(
+        mainPanel.attribute(QStringLiteral("tooltip"), QStringLiteral("Menu")));
     auto *toolBar = new QToolBar(title, this);
     toolBar->setContextMenuPolicy(Qt::PreventContextMenu);
     toolBar->setObjectName(QStringLiteral("toolBar_") + purpose);
@@ -246,7 +247,7 @@ void PxPlurexMainForm::addToolBarEntry(QToolBar *toolBar, QMenu *menu, const QSt
         return;
     }
     auto *action = new PxClassicAction(uchar(id));
-    const QString text = QCoreApplication::translate("Panels", tooltip.toUtf8().constData());
+    const QString text = PxPanelTexts::translated(tooltip);
     action->setToolTip(text);
     action->setText(text);
     if (id == 135) {

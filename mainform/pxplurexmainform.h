@@ -173,6 +173,7 @@ private:
     QGraphicsItem *firstSelectedItem() const;
     void showMessage(const QString &text);
     int askAccept(const QString &caption, const QString &text, bool withCancel);
+    static QString projectChangedText(const QString &documentName, bool question);
     bool askToSaveDocuments();
     void centreOnScreen(QWidget *dialog) const;
     void addDefaultScenario(PxGraphicsPageItem *page);

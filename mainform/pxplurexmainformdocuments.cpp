@@ -365,6 +365,19 @@ int PxPlurexMainForm::writeDocument(PxDocument *doc, const QString &path, SaveKi
 
 // ---- Files changed on disk -------------------------------------------------------------
 
+// A translation may carry the whole composed text; otherwise the name goes
+// into the translated pattern.
+QString PxPlurexMainForm::projectChangedText(const QString &documentName, bool question)
+{
+    const QString composed = QStringLiteral("Project \"") + documentName
+        + (question ? QStringLiteral("\" was changed by another user.\nReload it?") : QStringLiteral("\" was changed."));
+    const QString whole = tr(composed.toUtf8().constData());
+    if (whole != composed)
+        return whole;
+    return question ? tr("Project \"%1\" was changed by another user.\nReload it?").arg(documentName)
+                    : tr("Project \"%1\" was changed.").arg(documentName);
+}
+
 void PxPlurexMainForm::onLocalDocumentFileChanged(QString docName)
 {
     if (!projectsManager || docName.isEmpty() || deferWhileServerBusy(docName))
@@ -372,14 +385,7 @@ void PxPlurexMainForm::onLocalDocumentFileChanged(QString docName)
     PxDocument *doc = projectsManager->findLocalDocumentByFileName(docName);
     if (!doc)
         return;
-    const QString caption = tr(QString(QStringLiteral("Project \"") + doc->name() + QStringLiteral("\" was changed."))
-                                   .toUtf8()
-                                   .constData());
-    const QString text = tr(QString(QStringLiteral("Project \"") + doc->name()
-                                    + QStringLiteral("\" was changed by another user.\nReload it?"))
-                                .toUtf8()
-                                .constData());
-    if (askAccept(caption, text, false) != 1)
+    if (askAccept(projectChangedText(doc->name(), false), projectChangedText(doc->name(), true), false) != 1)
         return;
     // The open copy goes only once the file has been read again; a failed
     // reload keeps it and says so.

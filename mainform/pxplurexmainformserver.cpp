@@ -121,11 +121,6 @@ bool writeWholeFile(const QString &path, const QByteArray &bytes)
     }
     return file.flush() && file.error() == QFileDevice::NoError;
 }
-
-QString changedText(const QString &documentName, const char *ending)
-{
-    return QStringLiteral("Project \"") + documentName + QLatin1String(ending);
-}
 } // namespace
 
 void PxPlurexMainForm::registerSharingCommands()
@@ -630,10 +625,9 @@ void PxPlurexMainForm::onFromServerDocumentChanged(PxTcpClient *client, QString 
     QPointer<PxDocument> open = projectsManager->findRemoteDocument(name, serverInfoOf(server));
     if (!open)
         return;
-    const QString caption = tr(changedText(open->name(), "\" was changed.").toUtf8().constData());
-    const QString text =
-        tr(changedText(open->name(), "\" was changed by another user.\nReload it?").toUtf8().constData());
-    if (askAccept(caption, text, false) != 1 || !open)
+    const QString documentName = open->name();
+    if (askAccept(projectChangedText(documentName, false), projectChangedText(documentName, true), false) != 1
+        || !open)
         return;
     const short result = openRemoteDocument(server, name, open);
     if (result != 0)

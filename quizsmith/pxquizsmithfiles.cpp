@@ -1,5 +1,7 @@
 #include "pxquizsmithfiles.h"
 
+#include "pxutils.h"
+
 #include <QCoreApplication>
 #include <QDebug>
 #include <QFile>
@@ -64,16 +66,7 @@ QString PxQuizsmithFiles::copyMedia(const QString &source, const QString &workFo
 
 QString PxQuizsmithFiles::langsFolder()
 {
-    const QStringList candidates = {
-        QStringLiteral("./langs"),
-        QCoreApplication::applicationDirPath() + QStringLiteral("/../langs"),
-    };
-    for (const QString &folder : candidates) {
-        const QDir dir(folder);
-        if (dir.exists() && !dir.entryList({ QStringLiteral("PlurexPro_*.qm") }, QDir::Files).isEmpty())
-            return dir.path();
-    }
-    return QDir(candidates.first()).exists() ? candidates.first() : QString();
+    return PxUtils::translationsFolder();
 }
 
 QString PxQuizsmithFiles::languageCode(const QString &fileName)

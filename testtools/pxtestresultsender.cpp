@@ -13,11 +13,6 @@ namespace {
 
 const char kReportPath[] = "/php/getter.php/";
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("PxTestPlayerWidget3000", text);
-}
-
 } // namespace
 
 QUrl PxTestResultSender::requestUrl(const QString &host)
@@ -47,12 +42,14 @@ PxTestResultSender::Status PxTestResultSender::post(const QString &host, const Q
     m_httpStatus = 0;
     m_errorText.clear();
     if (host.trimmed().isEmpty()) {
-        m_errorText = tr("No result service is set up.");
+        m_errorText = QCoreApplication::translate("PxTestPlayerWidget3000",
+                                                  "No result service is set up.");
         return NoHost;
     }
     const QUrl url = requestUrl(host);
     if (!url.isValid()) {
-        m_errorText = tr("The result service address is not valid.");
+        m_errorText = QCoreApplication::translate("PxTestPlayerWidget3000",
+                                                  "The result service address is not valid.");
         return InvalidHost;
     }
 
@@ -75,17 +72,21 @@ PxTestResultSender::Status PxTestResultSender::post(const QString &host, const Q
     Status status = Sent;
     if (!reply->isFinished()) {
         reply->abort();
-        m_errorText = tr("The result service did not answer in time.");
+        m_errorText = QCoreApplication::translate("PxTestPlayerWidget3000",
+                                                  "The result service did not answer in time.");
         status = TimedOut;
     } else {
         m_httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         if (m_httpStatus >= 200 && m_httpStatus < 300) {
             status = Sent;
         } else if (m_httpStatus != 0) {
-            m_errorText = tr("The result service answered with status %1.").arg(m_httpStatus);
+            m_errorText = QCoreApplication::translate("PxTestPlayerWidget3000",
+                                                      "The result service answered with status %1.")
+                              .arg(m_httpStatus);
             status = BadStatus;
         } else {
-            m_errorText = tr("The result service could not be reached.");
+            m_errorText = QCoreApplication::translate("PxTestPlayerWidget3000",
+                                                      "The result service could not be reached.");
             status = NetworkError;
         }
     }

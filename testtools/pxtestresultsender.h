@@ -6,7 +6,8 @@
 
 // Posts a test result report to the learning-management service: a form field
 // "data" to "/php/getter.php/" of the configured host, waiting in a local event
-// loop up to a time-out.
+// loop up to a time-out. Its messages are shown by the player and translated in
+// the player's context.
 class PxTestResultSender
 {
 public:

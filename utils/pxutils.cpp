@@ -1,6 +1,8 @@
 #include "pxutils.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSettings>
@@ -187,4 +189,18 @@ bool PxUtils::is_base64(QString text)
 
 void PxUtils::dump()
 {
+}
+
+QString PxUtils::translationsFolder()
+{
+    const QStringList candidates = {
+        QStringLiteral("./langs"),
+        QCoreApplication::applicationDirPath() + QStringLiteral("/../langs"),
+    };
+    for (const QString &folder : candidates) {
+        const QDir dir(folder);
+        if (dir.exists() && !dir.entryList({ QStringLiteral("PlurexPro_*.qm") }, QDir::Files).isEmpty())
+            return dir.path();
+    }
+    return QDir(candidates.first()).exists() ? candidates.first() : QString();
 }

@@ -52,6 +52,10 @@ public:
     static void setLastPathToGlobalSettings(QString value, PxUtils::ProductTypes type);
     static void setLastStyleToGlobalSettings(QString value, PxUtils::ProductTypes type);
 
+    // "./langs" of the working folder; a build run from elsewhere falls back to
+    // the "langs" folder its build compiled. Empty when neither exists.
+    static QString translationsFolder();
+
     static QString calcMD5(QString text);
     static QString calcFileMD5(QString path);
     static bool is_base64(QString text);

@@ -1,5 +1,356 @@
-<?xml version='1.0' encoding='utf-8'?>
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
 <TS version="2.1" language="en_US">
+<context>
+    <name>Panels</name>
+    <message>
+        <source>About</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>Add hyperlink</source>
+        <translation>Add hyperlink</translation>
+    </message>
+    <message>
+        <source>Align centre</source>
+        <translation>Align centre</translation>
+    </message>
+    <message>
+        <source>Align left</source>
+        <translation>Align left</translation>
+    </message>
+    <message>
+        <source>Align right</source>
+        <translation>Align right</translation>
+    </message>
+    <message>
+        <source>Alignment</source>
+        <translation>Alignment</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>Audio</translation>
+    </message>
+    <message>
+        <source>Bold</source>
+        <translation>Bold</translation>
+    </message>
+    <message>
+        <source>Change video address</source>
+        <translation>Change video address</translation>
+    </message>
+    <message>
+        <source>Change web address</source>
+        <translation>Change web address</translation>
+    </message>
+    <message>
+        <source>Classroom server</source>
+        <translation>Classroom server</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Colour theme</source>
+        <translation>Colour theme</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Document</source>
+        <translation>Document</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Edit</translation>
+    </message>
+    <message>
+        <source>Edit formula</source>
+        <translation>Edit formula</translation>
+    </message>
+    <message>
+        <source>Edit hyperlink</source>
+        <translation>Edit hyperlink</translation>
+    </message>
+    <message>
+        <source>Edit text</source>
+        <translation>Edit text</translation>
+    </message>
+    <message>
+        <source>error</source>
+        <translation>error</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>Flash</source>
+        <translation>Flash</translation>
+    </message>
+    <message>
+        <source>Font</source>
+        <translation>Font</translation>
+    </message>
+    <message>
+        <source>Font style</source>
+        <translation>Font style</translation>
+    </message>
+    <message>
+        <source>Formula</source>
+        <translation>Formula</translation>
+    </message>
+    <message>
+        <source>Hyperlink</source>
+        <translation>Hyperlink</translation>
+    </message>
+    <message>
+        <source>Insert</source>
+        <translation>Insert</translation>
+    </message>
+    <message>
+        <source>Insert text file</source>
+        <translation>Insert text file</translation>
+    </message>
+    <message>
+        <source>Interface mode</source>
+        <translation>Interface mode</translation>
+    </message>
+    <message>
+        <source>Italic</source>
+        <translation>Italic</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Language</translation>
+    </message>
+    <message>
+        <source>Load element template</source>
+        <translation>Load element template</translation>
+    </message>
+    <message>
+        <source>Load slide template</source>
+        <translation>Load slide template</translation>
+    </message>
+    <message>
+        <source>Lock</source>
+        <translation>Lock</translation>
+    </message>
+    <message>
+        <source>Menu</source>
+        <translation>Menu</translation>
+    </message>
+    <message>
+        <source>New document</source>
+        <translation>New document</translation>
+    </message>
+    <message>
+        <source>New project</source>
+        <translation>New project</translation>
+    </message>
+    <message>
+        <source>New slide</source>
+        <translation>New slide</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation>Next</translation>
+    </message>
+    <message>
+        <source>Object properties</source>
+        <translation>Object properties</translation>
+    </message>
+    <message>
+        <source>Online video</source>
+        <translation>Online video</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>Open document</source>
+        <translation>Open document</translation>
+    </message>
+    <message>
+        <source>Open from server</source>
+        <translation>Open from server</translation>
+    </message>
+    <message>
+        <source>Picture</source>
+        <translation>Picture</translation>
+    </message>
+    <message>
+        <source>Plain text</source>
+        <translation>Plain text</translation>
+    </message>
+    <message>
+        <source>Previous</source>
+        <translation>Previous</translation>
+    </message>
+    <message>
+        <source>Remove hyperlink</source>
+        <translation>Remove hyperlink</translation>
+    </message>
+    <message>
+        <source>Replace audio</source>
+        <translation>Replace audio</translation>
+    </message>
+    <message>
+        <source>Replace picture</source>
+        <translation>Replace picture</translation>
+    </message>
+    <message>
+        <source>Replace test</source>
+        <translation>Replace test</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Save as</source>
+        <translation>Save as</translation>
+    </message>
+    <message>
+        <source>Save element template</source>
+        <translation>Save element template</translation>
+    </message>
+    <message>
+        <source>Save slide template</source>
+        <translation>Save slide template</translation>
+    </message>
+    <message>
+        <source>Save to server</source>
+        <translation>Save to server</translation>
+    </message>
+    <message>
+        <source>Scenario</source>
+        <translation>Scenario</translation>
+    </message>
+    <message>
+        <source>Server list</source>
+        <translation>Server list</translation>
+    </message>
+    <message>
+        <source>Servers</source>
+        <translation>Servers</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>Slide properties</source>
+        <translation>Slide properties</translation>
+    </message>
+    <message>
+        <source>Slides</source>
+        <translation>Slides</translation>
+    </message>
+    <message>
+        <source>Strike out</source>
+        <translation>Strike out</translation>
+    </message>
+    <message>
+        <source>Strike-out</source>
+        <translation>Strike-out</translation>
+    </message>
+    <message>
+        <source>Table</source>
+        <translation>Table</translation>
+    </message>
+    <message>
+        <source>Templates</source>
+        <translation>Templates</translation>
+    </message>
+    <message>
+        <source>Test</source>
+        <translation>Test</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>Text colour</source>
+        <translation>Text colour</translation>
+    </message>
+    <message>
+        <source>Underline</source>
+        <translation>Underline</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>Undo</translation>
+    </message>
+    <message>
+        <source>Unlock</source>
+        <translation>Unlock</translation>
+    </message>
+    <message>
+        <source>View</source>
+        <translation>View</translation>
+    </message>
+    <message>
+        <source>Web</source>
+        <translation>Web</translation>
+    </message>
+    <message>
+        <source>Web page</source>
+        <translation>Web page</translation>
+    </message>
+    <message>
+        <source>Zoom in</source>
+        <translation>Zoom in</translation>
+    </message>
+    <message>
+        <source>Zoom out</source>
+        <translation>Zoom out</translation>
+    </message>
+</context>
+<context>
+    <name>PxAboutDlg</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Dialog</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+    <message>
+        <source>Plurex.</source>
+        <translation>Plurex.</translation>
+    </message>
+    <message>
+        <source>Version:</source>
+        <translation>Version:</translation>
+    </message>
+    <message>
+        <source>123</source>
+        <translation>123</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
 <context>
     <name>PxAbstractAnswer</name>
     <message>
@@ -10,12 +361,12 @@
 <context>
     <name>PxAbstractQuestion</name>
     <message>
-        <source>It's correct</source>
-        <translation>It's correct</translation>
+        <source>It&apos;s correct</source>
+        <translation>It&apos;s correct</translation>
     </message>
     <message>
-        <source>It's incorrect</source>
-        <translation>It's incorrect</translation>
+        <source>It&apos;s incorrect</source>
+        <translation>It&apos;s incorrect</translation>
     </message>
     <message>
         <source>Markers:</source>
@@ -90,6 +441,80 @@
     </message>
 </context>
 <context>
+    <name>PxAddFormulaDlg</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Dialog</translation>
+    </message>
+    <message>
+        <source>Formula editor</source>
+        <translation>Formula editor</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+    <message>
+        <source>MathML</source>
+        <translation>MathML</translation>
+    </message>
+    <message>
+        <source>Enter MathML code:</source>
+        <translation>Enter MathML code:</translation>
+    </message>
+    <message>
+        <source>LaTeX</source>
+        <translation>LaTeX</translation>
+    </message>
+    <message>
+        <source>WYSIWYG</source>
+        <translation>WYSIWYG</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>PxAddTableDlg</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Dialog</translation>
+    </message>
+    <message>
+        <source>Add table</source>
+        <translation>Add table</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Enter rows count</source>
+        <translation>Enter rows count</translation>
+    </message>
+    <message>
+        <source>Enter columns count</source>
+        <translation>Enter columns count</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
     <name>PxChooseStyleDlg</name>
     <message>
         <source>Dialog</source>
@@ -110,6 +535,439 @@
     <message>
         <source>Color theme</source>
         <translation>Color theme</translation>
+    </message>
+    <message>
+        <source>Accept</source>
+        <translation>Accept</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>PxConverterSettings</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Dialog</translation>
+    </message>
+    <message>
+        <source>Converter settings</source>
+        <translation>Converter settings</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+    <message>
+        <source>Destination folder for converted files</source>
+        <translation>Destination folder for converted files</translation>
+    </message>
+    <message>
+        <source>Browse</source>
+        <translation>Browse</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Selected path is not exists.</source>
+        <translation>Selected path is not exists.</translation>
+    </message>
+</context>
+<context>
+    <name>PxFontColorDlg</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Dialog</translation>
+    </message>
+    <message>
+        <source>Choose color</source>
+        <translation>Choose color</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+    <message>
+        <source>Channels</source>
+        <translation>Channels</translation>
+    </message>
+    <message>
+        <source>Palette</source>
+        <translation>Palette</translation>
+    </message>
+    <message>
+        <source> R</source>
+        <translation> R</translation>
+    </message>
+    <message>
+        <source>Red channel</source>
+        <translation>Red channel</translation>
+    </message>
+    <message>
+        <source> G</source>
+        <translation> G</translation>
+    </message>
+    <message>
+        <source>Green channel</source>
+        <translation>Green channel</translation>
+    </message>
+    <message>
+        <source> B</source>
+        <translation> B</translation>
+    </message>
+    <message>
+        <source>Blue channel</source>
+        <translation>Blue channel</translation>
+    </message>
+    <message>
+        <source>Accept</source>
+        <translation>Accept</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>PxFontSettingsDlg</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Dialog</translation>
+    </message>
+    <message>
+        <source>Font settings</source>
+        <translation>Font settings</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+    <message>
+        <source>6</source>
+        <translation>6</translation>
+    </message>
+    <message>
+        <source>7</source>
+        <translation>7</translation>
+    </message>
+    <message>
+        <source>8</source>
+        <translation>8</translation>
+    </message>
+    <message>
+        <source>9</source>
+        <translation>9</translation>
+    </message>
+    <message>
+        <source>10</source>
+        <translation>10</translation>
+    </message>
+    <message>
+        <source>11</source>
+        <translation>11</translation>
+    </message>
+    <message>
+        <source>12</source>
+        <translation>12</translation>
+    </message>
+    <message>
+        <source>14</source>
+        <translation>14</translation>
+    </message>
+    <message>
+        <source>16</source>
+        <translation>16</translation>
+    </message>
+    <message>
+        <source>18</source>
+        <translation>18</translation>
+    </message>
+    <message>
+        <source>20</source>
+        <translation>20</translation>
+    </message>
+    <message>
+        <source>22</source>
+        <translation>22</translation>
+    </message>
+    <message>
+        <source>24</source>
+        <translation>24</translation>
+    </message>
+    <message>
+        <source>26</source>
+        <translation>26</translation>
+    </message>
+    <message>
+        <source>28</source>
+        <translation>28</translation>
+    </message>
+    <message>
+        <source>36</source>
+        <translation>36</translation>
+    </message>
+    <message>
+        <source>48</source>
+        <translation>48</translation>
+    </message>
+    <message>
+        <source>72</source>
+        <translation>72</translation>
+    </message>
+    <message>
+        <source>Font family</source>
+        <translation>Font family</translation>
+    </message>
+    <message>
+        <source>Font size</source>
+        <translation>Font size</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>PxGraphicsDocumentTree</name>
+    <message>
+        <source>New project</source>
+        <translation>New project</translation>
+    </message>
+    <message>
+        <source>New slide</source>
+        <translation>New slide</translation>
+    </message>
+    <message>
+        <source>Close project/delete slide</source>
+        <translation>Close project/delete slide</translation>
+    </message>
+    <message>
+        <source>Project tree</source>
+        <translation>Project tree</translation>
+    </message>
+</context>
+<context>
+    <name>PxGraphicsPixmapItem</name>
+    <message>
+        <source>Picture can&apos;t be shown</source>
+        <translation>Picture can&apos;t be shown</translation>
+    </message>
+</context>
+<context>
+    <name>PxInputDlg</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Dialog</translation>
+    </message>
+    <message>
+        <source>Enter name</source>
+        <translation>Enter name</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+    <message>
+        <source>TextLabel</source>
+        <translation>TextLabel</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>PxItemEffectsDlg</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Dialog</translation>
+    </message>
+    <message>
+        <source>Object properties</source>
+        <translation>Object properties</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+    <message>
+        <source>Position and transform</source>
+        <translation>Position and transform</translation>
+    </message>
+    <message>
+        <source>Width</source>
+        <translation>Width</translation>
+    </message>
+    <message>
+        <source>Pix</source>
+        <translation>Pix</translation>
+    </message>
+    <message>
+        <source>Position X</source>
+        <translation>Position X</translation>
+    </message>
+    <message>
+        <source>Height</source>
+        <translation>Height</translation>
+    </message>
+    <message>
+        <source>Position Y</source>
+        <translation>Position Y</translation>
+    </message>
+    <message>
+        <source>Rotate</source>
+        <translation>Rotate</translation>
+    </message>
+    <message>
+        <source>Degrees</source>
+        <translation>Degrees</translation>
+    </message>
+    <message>
+        <source>Overlay order</source>
+        <translation>Overlay order</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Default</translation>
+    </message>
+    <message>
+        <source>On top</source>
+        <translation>On top</translation>
+    </message>
+    <message>
+        <source>On bottom</source>
+        <translation>On bottom</translation>
+    </message>
+    <message>
+        <source>upper</source>
+        <translation>upper</translation>
+    </message>
+    <message>
+        <source>lower</source>
+        <translation>lower</translation>
+    </message>
+    <message>
+        <source>Graphics effects</source>
+        <translation>Graphics effects</translation>
+    </message>
+    <message>
+        <source>Effect</source>
+        <translation>Effect</translation>
+    </message>
+    <message>
+        <source>Shadow</source>
+        <translation>Shadow</translation>
+    </message>
+    <message>
+        <source>Blur</source>
+        <translation>Blur</translation>
+    </message>
+    <message>
+        <source>Default settings</source>
+        <translation>Default settings</translation>
+    </message>
+    <message>
+        <source>Offset X</source>
+        <translation>Offset X</translation>
+    </message>
+    <message>
+        <source>Offset Y</source>
+        <translation>Offset Y</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Size</translation>
+    </message>
+    <message>
+        <source>Shadow color</source>
+        <translation>Shadow color</translation>
+    </message>
+    <message>
+        <source>--------------------</source>
+        <translation>--------------------</translation>
+    </message>
+    <message>
+        <source>Black</source>
+        <translation>Black</translation>
+    </message>
+    <message>
+        <source>Red</source>
+        <translation>Red</translation>
+    </message>
+    <message>
+        <source>Blue</source>
+        <translation>Blue</translation>
+    </message>
+    <message>
+        <source>Green</source>
+        <translation>Green</translation>
+    </message>
+    <message>
+        <source>Yellow</source>
+        <translation>Yellow</translation>
+    </message>
+    <message>
+        <source>Cyan</source>
+        <translation>Cyan</translation>
+    </message>
+    <message>
+        <source>Purple</source>
+        <translation>Purple</translation>
+    </message>
+    <message>
+        <source>R</source>
+        <translation>R</translation>
+    </message>
+    <message>
+        <source>G</source>
+        <translation>G</translation>
+    </message>
+    <message>
+        <source>B</source>
+        <translation>B</translation>
+    </message>
+    <message>
+        <source>Blur radius</source>
+        <translation>Blur radius</translation>
+    </message>
+    <message>
+        <source>Opacity</source>
+        <translation>Opacity</translation>
     </message>
     <message>
         <source>Accept</source>
@@ -210,9 +1068,9 @@
         <translation>Directory</translation>
     </message>
     <message>
-        <source>The file "%1" already exists.
+        <source>The file &quot;%1&quot; already exists.
 Do you want to replace it?</source>
-        <translation>The file "%1" already exists.
+        <translation>The file &quot;%1&quot; already exists.
 Do you want to replace it?</translation>
     </message>
     <message>
@@ -232,8 +1090,519 @@ Do you want to replace it?</translation>
         <translation>Input name of new dirrectory</translation>
     </message>
     <message>
-        <source>The folder "%1" could not be created.</source>
-        <translation>The folder "%1" could not be created.</translation>
+        <source>The folder &quot;%1&quot; could not be created.</source>
+        <translation>The folder &quot;%1&quot; could not be created.</translation>
+    </message>
+</context>
+<context>
+    <name>PxPagePropertiesDlg</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Dialog</translation>
+    </message>
+    <message>
+        <source>Page properties</source>
+        <translation>Page properties</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+    <message>
+        <source>Slide name</source>
+        <translation>Slide name</translation>
+    </message>
+    <message>
+        <source>Page size</source>
+        <translation>Page size</translation>
+    </message>
+    <message>
+        <source>User settings</source>
+        <translation>User settings</translation>
+    </message>
+    <message>
+        <source>A4 [21x29.7]</source>
+        <translation>A4 [21x29.7]</translation>
+    </message>
+    <message>
+        <source>A3 [29.7x43]</source>
+        <translation>A3 [29.7x43]</translation>
+    </message>
+    <message>
+        <source>Letter [21.59x27.94]</source>
+        <translation>Letter [21.59x27.94]</translation>
+    </message>
+    <message>
+        <source>Legal [21.59x35.56]</source>
+        <translation>Legal [21.59x35.56]</translation>
+    </message>
+    <message>
+        <source>Statement [13.97x21.59]</source>
+        <translation>Statement [13.97x21.59]</translation>
+    </message>
+    <message>
+        <source>Executive [18.41x26.67]</source>
+        <translation>Executive [18.41x26.67]</translation>
+    </message>
+    <message>
+        <source>Width</source>
+        <translation>Width</translation>
+    </message>
+    <message>
+        <source>Height</source>
+        <translation>Height</translation>
+    </message>
+    <message>
+        <source>Units of measurement</source>
+        <translation>Units of measurement</translation>
+    </message>
+    <message>
+        <source> DPI</source>
+        <translation> DPI</translation>
+    </message>
+    <message>
+        <source>х</source>
+        <translation>х</translation>
+    </message>
+    <message>
+        <source>Pixels</source>
+        <translation>Pixels</translation>
+    </message>
+    <message>
+        <source>Millimetres</source>
+        <translation>Millimetres</translation>
+    </message>
+    <message>
+        <source>Centimetres</source>
+        <translation>Centimetres</translation>
+    </message>
+    <message>
+        <source>Inches</source>
+        <translation>Inches</translation>
+    </message>
+    <message>
+        <source>72</source>
+        <translation>72</translation>
+    </message>
+    <message>
+        <source>96</source>
+        <translation>96</translation>
+    </message>
+    <message>
+        <source>150</source>
+        <translation>150</translation>
+    </message>
+    <message>
+        <source>300</source>
+        <translation>300</translation>
+    </message>
+    <message>
+        <source>600</source>
+        <translation>600</translation>
+    </message>
+    <message>
+        <source>Orientation</source>
+        <translation>Orientation</translation>
+    </message>
+    <message>
+        <source>Landscape</source>
+        <translation>Landscape</translation>
+    </message>
+    <message>
+        <source>Portrait</source>
+        <translation>Portrait</translation>
+    </message>
+    <message>
+        <source>Scenario state</source>
+        <translation>Scenario state</translation>
+    </message>
+    <message>
+        <source>isVisited</source>
+        <translation>isVisited</translation>
+    </message>
+    <message>
+        <source>isPassed</source>
+        <translation>isPassed</translation>
+    </message>
+    <message>
+        <source>isLocked</source>
+        <translation>isLocked</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>PxPageSizeBlock</name>
+    <message>
+        <source>The page width and height must be at least one pixel.</source>
+        <translation>The page width and height must be at least one pixel.</translation>
+    </message>
+</context>
+<context>
+    <name>PxPlurexMainForm</name>
+    <message>
+        <source>All Documents (*.pxf *.txt *.docx *.pptx);;Plurex Document (*.pxf);;Text Document (*.txt);;RTF Document (*.rtf);;MS Document (*.docx *.pptx)</source>
+        <translation>All Documents (*.pxf *.txt *.docx *.pptx);;Plurex Document (*.pxf);;Text Document (*.txt);;RTF Document (*.rtf);;MS Document (*.docx *.pptx)</translation>
+    </message>
+    <message>
+        <source>Plurex Document (*.pxf);;Text Document(*.txt);;SCORM 1.2 (*.zip);;SCORM 2004 (*.zip);;HTML5 (*.zip)</source>
+        <translation>Plurex Document (*.pxf);;Text Document(*.txt);;SCORM 1.2 (*.zip);;SCORM 2004 (*.zip);;HTML5 (*.zip)</translation>
+    </message>
+    <message>
+        <source>Application close</source>
+        <translation>Application close</translation>
+    </message>
+    <message>
+        <source>Application PlurexPro will be closed! Are you sure?</source>
+        <translation>Application PlurexPro will be closed! Are you sure?</translation>
+    </message>
+    <message>
+        <source>Project</source>
+        <translation>Project</translation>
+    </message>
+    <message>
+        <source>will be closed. Save?</source>
+        <translation>will be closed. Save?</translation>
+    </message>
+    <message>
+        <source>Closing a project</source>
+        <translation>Closing a project</translation>
+    </message>
+    <message>
+        <source>Project can&apos;t be saved. Error code: </source>
+        <translation>Project can&apos;t be saved. Error code: </translation>
+    </message>
+    <message>
+        <source>Can&apos;t add page. Please select slide or document.</source>
+        <translation>Can&apos;t add page. Please select slide or document.</translation>
+    </message>
+    <message>
+        <source>Project can&apos;t be load. Error code: </source>
+        <translation>Project can&apos;t be load. Error code: </translation>
+    </message>
+    <message>
+        <source>Project can&apos;t be save. Error code: </source>
+        <translation>Project can&apos;t be save. Error code: </translation>
+    </message>
+    <message>
+        <source>New Document</source>
+        <translation>New Document</translation>
+    </message>
+    <message>
+        <source>New Page</source>
+        <translation>New Page</translation>
+    </message>
+    <message>
+        <source>This projec opened</source>
+        <translation>This projec opened</translation>
+    </message>
+    <message>
+        <source>This project opened.
+All data will be lost.
+Continue?</source>
+        <translation>This project opened.
+All data will be lost.
+Continue?</translation>
+    </message>
+    <message>
+        <source>Selected file is Slide. 
+ It can be added in new precreated project. 
+ Continue?</source>
+        <translation>Selected file is Slide. 
+ It can be added in new precreated project. 
+ Continue?</translation>
+    </message>
+    <message>
+        <source>Selected file is Element. 
+ It can be added on new slide in new precreated project. 
+ Continue?</source>
+        <translation>Selected file is Element. 
+ It can be added on new slide in new precreated project. 
+ Continue?</translation>
+    </message>
+    <message>
+        <source>Load</source>
+        <translation>Load</translation>
+    </message>
+    <message>
+        <source>Document has wrong format or corrupted.</source>
+        <translation>Document has wrong format or corrupted.</translation>
+    </message>
+    <message>
+        <source>Loading document. Please wait.</source>
+        <translation>Loading document. Please wait.</translation>
+    </message>
+    <message>
+        <source>Saving document. Please wait.</source>
+        <translation>Saving document. Please wait.</translation>
+    </message>
+    <message>
+        <source> This format is not support </source>
+        <translation> This format is not support </translation>
+    </message>
+    <message>
+        <source>Project &quot;%1&quot; was changed by another user.
+Reload it?</source>
+        <translation>Project &quot;%1&quot; was changed by another user.
+Reload it?</translation>
+    </message>
+    <message>
+        <source>Project &quot;%1&quot; was changed.</source>
+        <translation>Project &quot;%1&quot; was changed.</translation>
+    </message>
+    <message>
+        <source>Project can&apos;t be reload. The open copy is kept. Error code: </source>
+        <translation>Project can&apos;t be reload. The open copy is kept. Error code: </translation>
+    </message>
+    <message>
+        <source>Picture Files (*.bmp *.jpg *.jpeg *.png)</source>
+        <translation>Picture Files (*.bmp *.jpg *.jpeg *.png)</translation>
+    </message>
+    <message>
+        <source>Loading Picture</source>
+        <translation>Loading Picture</translation>
+    </message>
+    <message>
+        <source>Save old size of picture?
+If press NO, picture was load with origin size.</source>
+        <translation>Save old size of picture?
+If press NO, picture was load with origin size.</translation>
+    </message>
+    <message>
+        <source>Audio Files (*.mp3 *.wav *.ogg *.wma)</source>
+        <translation>Audio Files (*.mp3 *.wav *.ogg *.wma)</translation>
+    </message>
+    <message>
+        <source>Test Document (*.pxf)</source>
+        <translation>Test Document (*.pxf)</translation>
+    </message>
+    <message>
+        <source>Can&apos;t add item. Please select slide.</source>
+        <translation>Can&apos;t add item. Please select slide.</translation>
+    </message>
+    <message>
+        <source>New text</source>
+        <translation>New text</translation>
+    </message>
+    <message>
+        <source>Picture Files (*.bmp *.jpg *.jpeg *.png);;Vector Files (*.svg)</source>
+        <translation>Picture Files (*.bmp *.jpg *.jpeg *.png);;Vector Files (*.svg)</translation>
+    </message>
+    <message>
+        <source>The picture can&apos;t be read: </source>
+        <translation>The picture can&apos;t be read: </translation>
+    </message>
+    <message>
+        <source>Flash (*.swf)</source>
+        <translation>Flash (*.swf)</translation>
+    </message>
+    <message>
+        <source>Test</source>
+        <translation>Test</translation>
+    </message>
+    <message>
+        <source>Try</source>
+        <translation>Try</translation>
+    </message>
+    <message>
+        <source>Name is too long! The project is not saved!</source>
+        <translation>Name is too long! The project is not saved!</translation>
+    </message>
+    <message>
+        <source>The project name contains invalid character - space</source>
+        <translation>The project name contains invalid character - space</translation>
+    </message>
+    <message>
+        <source>The project name contains invalid character - &apos;</source>
+        <translation>The project name contains invalid character - &apos;</translation>
+    </message>
+    <message>
+        <source>Name is not selected, the project is not saved!</source>
+        <translation>Name is not selected, the project is not saved!</translation>
+    </message>
+    <message>
+        <source>The project name contains a character a classroom server cannot keep - &apos;</source>
+        <translation>The project name contains a character a classroom server cannot keep - &apos;</translation>
+    </message>
+    <message>
+        <source>&apos;. Please use Latin letters, digits and the underscore. The project is not saved!</source>
+        <translation>&apos;. Please use Latin letters, digits and the underscore. The project is not saved!</translation>
+    </message>
+    <message>
+        <source>Connecting to the server...</source>
+        <translation>Connecting to the server...</translation>
+    </message>
+    <message>
+        <source>Connection with server lost. Please, try later.</source>
+        <translation>Connection with server lost. Please, try later.</translation>
+    </message>
+    <message>
+        <source>Sending file to the server...</source>
+        <translation>Sending file to the server...</translation>
+    </message>
+    <message>
+        <source>Access for editing denide!</source>
+        <translation>Access for editing denide!</translation>
+    </message>
+    <message>
+        <source>Can nor save file to server. Error:</source>
+        <translation>Can nor save file to server. Error:</translation>
+    </message>
+    <message>
+        <source>Server not selected. Project save fail.</source>
+        <translation>Server not selected. Project save fail.</translation>
+    </message>
+    <message>
+        <source>Lost connection to server.</source>
+        <translation>Lost connection to server.</translation>
+    </message>
+    <message>
+        <source>Document can&apos;t be loaded.</source>
+        <translation>Document can&apos;t be loaded.</translation>
+    </message>
+    <message>
+        <source>Geting projects list...</source>
+        <translation>Geting projects list...</translation>
+    </message>
+    <message>
+        <source>Can not load file from server. Error:</source>
+        <translation>Can not load file from server. Error:</translation>
+    </message>
+    <message>
+        <source>Loading document from server. Please wait.</source>
+        <translation>Loading document from server. Please wait.</translation>
+    </message>
+    <message>
+        <source>Geting project from server...</source>
+        <translation>Geting project from server...</translation>
+    </message>
+    <message>
+        <source>Plurex Document (*.pxf)</source>
+        <translation>Plurex Document (*.pxf)</translation>
+    </message>
+    <message>
+        <source>Selected file is Element. 
+ It can be added on current slide. 
+ Continue?</source>
+        <translation>Selected file is Element. 
+ It can be added on current slide. 
+ Continue?</translation>
+    </message>
+    <message>
+        <source>Selected file is Project. 
+ It can be added as a set of 
+ slides on current slide. 
+ Continue?</source>
+        <translation>Selected file is Project. 
+ It can be added as a set of 
+ slides on current slide. 
+ Continue?</translation>
+    </message>
+    <message>
+        <source>Slide can&apos;t be load. Error code: </source>
+        <translation>Slide can&apos;t be load. Error code: </translation>
+    </message>
+    <message>
+        <source>Can&apos;t save. Please select slide.</source>
+        <translation>Can&apos;t save. Please select slide.</translation>
+    </message>
+    <message>
+        <source>Slide can&apos;t be saved. Error code: </source>
+        <translation>Slide can&apos;t be saved. Error code: </translation>
+    </message>
+    <message>
+        <source>Can&apos;t load. This file is Project.</source>
+        <translation>Can&apos;t load. This file is Project.</translation>
+    </message>
+    <message>
+        <source>Can&apos;t load. This file is set of Slides.</source>
+        <translation>Can&apos;t load. This file is set of Slides.</translation>
+    </message>
+    <message>
+        <source>Element can&apos;t be load. Error code: </source>
+        <translation>Element can&apos;t be load. Error code: </translation>
+    </message>
+    <message>
+        <source>Can&apos;t save. Please select item.</source>
+        <translation>Can&apos;t save. Please select item.</translation>
+    </message>
+    <message>
+        <source>Element can&apos;t be saved. Error code: </source>
+        <translation>Element can&apos;t be saved. Error code: </translation>
+    </message>
+    <message>
+        <source>Plain Text files (*.txt)</source>
+        <translation>Plain Text files (*.txt)</translation>
+    </message>
+    <message>
+        <source>File &quot;%1&quot; can&apos;t be opened.</source>
+        <translation>File &quot;%1&quot; can&apos;t be opened.</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>Choosen file too big. It will be loaded not full. Continue?</source>
+        <translation>Choosen file too big. It will be loaded not full. Continue?</translation>
+    </message>
+    <message>
+        <source>File &quot;%1&quot; can&apos;t be read.</source>
+        <translation>File &quot;%1&quot; can&apos;t be read.</translation>
+    </message>
+    <message>
+        <source>Slide</source>
+        <translation>Slide</translation>
+    </message>
+    <message>
+        <source>Closing project</source>
+        <translation>Closing project</translation>
+    </message>
+    <message>
+        <source>CurrentProject will closed. Save?</source>
+        <translation>CurrentProject will closed. Save?</translation>
+    </message>
+    <message>
+        <source>Deleting Page.</source>
+        <translation>Deleting Page.</translation>
+    </message>
+    <message>
+        <source>Current page will be deleted. Continue?</source>
+        <translation>Current page will be deleted. Continue?</translation>
+    </message>
+    <message>
+        <source>Can&apos;t open options dialog. Please select slide.</source>
+        <translation>Can&apos;t open options dialog. Please select slide.</translation>
+    </message>
+    <message>
+        <source>Setting language</source>
+        <translation>Setting language</translation>
+    </message>
+    <message>
+        <source>Restart application needed 
+for apply new language. 
+Restart now?</source>
+        <translation>Restart application needed 
+for apply new language. 
+Restart now?</translation>
+    </message>
+    <message>
+        <source>Test can&apos;t be loaded.</source>
+        <translation>Test can&apos;t be loaded.</translation>
+    </message>
+    <message>
+        <source>Test is not fully passed!</source>
+        <translation>Test is not fully passed!</translation>
     </message>
 </context>
 <context>
@@ -257,6 +1626,17 @@ Do you want to replace it?</translation>
     <message>
         <source>Cancel</source>
         <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>PxPxfPlugin</name>
+    <message>
+        <source>Saved Page</source>
+        <translation>Saved Page</translation>
+    </message>
+    <message>
+        <source>Saved Element</source>
+        <translation>Saved Element</translation>
     </message>
 </context>
 <context>
@@ -284,6 +1664,13 @@ Do you want to replace it?</translation>
     <message>
         <source>OK</source>
         <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>PxQuestionTypeButton</name>
+    <message>
+        <source>CHOOSE</source>
+        <translation>CHOOSE</translation>
     </message>
 </context>
 <context>
@@ -673,6 +2060,744 @@ Restart now?</translation>
     </message>
 </context>
 <context>
+    <name>PxScenarioActionDlg</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Dialog</translation>
+    </message>
+    <message>
+        <source>Scenario action</source>
+        <translation>Scenario action</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Action</source>
+        <translation>Action</translation>
+    </message>
+    <message>
+        <source>Action type</source>
+        <translation>Action type</translation>
+    </message>
+    <message>
+        <source>Self</source>
+        <translation>Self</translation>
+    </message>
+    <message>
+        <source>AllChilds</source>
+        <translation>AllChilds</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation>Next</translation>
+    </message>
+    <message>
+        <source>Prev</source>
+        <translation>Prev</translation>
+    </message>
+    <message>
+        <source>Other</source>
+        <translation>Other</translation>
+    </message>
+    <message>
+        <source>Slides</source>
+        <translation>Slides</translation>
+    </message>
+</context>
+<context>
+    <name>PxScenarioSlideDlg</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Dialog</translation>
+    </message>
+    <message>
+        <source>Slide scenario</source>
+        <translation>Slide scenario</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+    <message>
+        <source>Delete action</source>
+        <translation>Delete action</translation>
+    </message>
+    <message>
+        <source>-</source>
+        <translation>-</translation>
+    </message>
+    <message>
+        <source>Up</source>
+        <translation>Up</translation>
+    </message>
+    <message>
+        <source>Action list</source>
+        <translation>Action list</translation>
+    </message>
+    <message>
+        <source>Down</source>
+        <translation>Down</translation>
+    </message>
+    <message>
+        <source>Event list</source>
+        <translation>Event list</translation>
+    </message>
+    <message>
+        <source>Complete</source>
+        <translation>Complete</translation>
+    </message>
+    <message>
+        <source>Failed</source>
+        <translation>Failed</translation>
+    </message>
+    <message>
+        <source>Add action</source>
+        <translation>Add action</translation>
+    </message>
+    <message>
+        <source>+</source>
+        <translation>+</translation>
+    </message>
+    <message>
+        <source>Finish</source>
+        <translation>Finish</translation>
+    </message>
+</context>
+<context>
+    <name>PxScenarioTestDlg</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Dialog</translation>
+    </message>
+    <message>
+        <source>New test</source>
+        <translation>New test</translation>
+    </message>
+    <message>
+        <source>close</source>
+        <translation>close</translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+    <message>
+        <source>Decline</source>
+        <translation>Decline</translation>
+    </message>
+    <message>
+        <source>Create test</source>
+        <translation>Create test</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Test name</source>
+        <translation>Test name</translation>
+    </message>
+    <message>
+        <source>Test weight</source>
+        <translation>Test weight</translation>
+    </message>
+    <message>
+        <source>Delete question</source>
+        <translation>Delete question</translation>
+    </message>
+    <message>
+        <source>-</source>
+        <translation>-</translation>
+    </message>
+    <message>
+        <source>Question list</source>
+        <translation>Question list</translation>
+    </message>
+    <message>
+        <source>Add question</source>
+        <translation>Add question</translation>
+    </message>
+    <message>
+        <source>+</source>
+        <translation>+</translation>
+    </message>
+    <message>
+        <source>Test description</source>
+        <translation>Test description</translation>
+    </message>
+    <message>
+        <source>Up</source>
+        <translation>Up</translation>
+    </message>
+    <message>
+        <source>Down</source>
+        <translation>Down</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Edit</translation>
+    </message>
+    <message>
+        <source>Question name</source>
+        <translation>Question name</translation>
+    </message>
+    <message>
+        <source>Question weight</source>
+        <translation>Question weight</translation>
+    </message>
+    <message>
+        <source>1</source>
+        <translation>1</translation>
+    </message>
+    <message>
+        <source>2</source>
+        <translation>2</translation>
+    </message>
+    <message>
+        <source>3</source>
+        <translation>3</translation>
+    </message>
+    <message>
+        <source>4</source>
+        <translation>4</translation>
+    </message>
+    <message>
+        <source>5</source>
+        <translation>5</translation>
+    </message>
+    <message>
+        <source>Question text</source>
+        <translation>Question text</translation>
+    </message>
+    <message>
+        <source>Single</source>
+        <translation>Single</translation>
+    </message>
+    <message>
+        <source>Multiply</source>
+        <translation>Multiply</translation>
+    </message>
+    <message>
+        <source>In writing</source>
+        <translation>In writing</translation>
+    </message>
+    <message>
+        <source>Question type</source>
+        <translation>Question type</translation>
+    </message>
+    <message>
+        <source>Answer list</source>
+        <translation>Answer list</translation>
+    </message>
+    <message>
+        <source>Add Answer</source>
+        <translation>Add Answer</translation>
+    </message>
+    <message>
+        <source>Answer text</source>
+        <translation>Answer text</translation>
+    </message>
+    <message>
+        <source>Wrong</source>
+        <translation>Wrong</translation>
+    </message>
+    <message>
+        <source>Correct</source>
+        <translation>Correct</translation>
+    </message>
+    <message>
+        <source>Correctly</source>
+        <translation>Correctly</translation>
+    </message>
+    <message>
+        <source>The test could not be written to the file!</source>
+        <translation>The test could not be written to the file!</translation>
+    </message>
+    <message>
+        <source>One of several data fields are empty!</source>
+        <translation>One of several data fields are empty!</translation>
+    </message>
+    <message>
+        <source>Select a question!</source>
+        <translation>Select a question!</translation>
+    </message>
+    <message>
+        <source>There is only one answer for this question type!</source>
+        <translation>There is only one answer for this question type!</translation>
+    </message>
+    <message>
+        <source>Select an answer!</source>
+        <translation>Select an answer!</translation>
+    </message>
+</context>
+<context>
+    <name>PxSelectDocumensDlg</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Dialog</translation>
+    </message>
+    <message>
+        <source>Documents on server</source>
+        <translation>Documents on server</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+    <message>
+        <source>Load</source>
+        <translation>Load</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>PxSelectDocumentNameDlg</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Dialog</translation>
+    </message>
+    <message>
+        <source>New project</source>
+        <translation>New project</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+    <message>
+        <source>Enter project name</source>
+        <translation>Enter project name</translation>
+    </message>
+    <message>
+        <source>Project_1</source>
+        <translation>Project_1</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>PxSelectPageSizeDlg</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Dialog</translation>
+    </message>
+    <message>
+        <source>New slide</source>
+        <translation>New slide</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+    <message>
+        <source>Slide name</source>
+        <translation>Slide name</translation>
+    </message>
+    <message>
+        <source>Page size</source>
+        <translation>Page size</translation>
+    </message>
+    <message>
+        <source>User settings</source>
+        <translation>User settings</translation>
+    </message>
+    <message>
+        <source>A4 [21x29.7]</source>
+        <translation>A4 [21x29.7]</translation>
+    </message>
+    <message>
+        <source>A3 [29.7x43]</source>
+        <translation>A3 [29.7x43]</translation>
+    </message>
+    <message>
+        <source>Letter [21.59x27.94]</source>
+        <translation>Letter [21.59x27.94]</translation>
+    </message>
+    <message>
+        <source>Legal [21.59x35.56]</source>
+        <translation>Legal [21.59x35.56]</translation>
+    </message>
+    <message>
+        <source>Statement [13.97x21.59]</source>
+        <translation>Statement [13.97x21.59]</translation>
+    </message>
+    <message>
+        <source>Executive [18.41x26.67]</source>
+        <translation>Executive [18.41x26.67]</translation>
+    </message>
+    <message>
+        <source>Width</source>
+        <translation>Width</translation>
+    </message>
+    <message>
+        <source>Height</source>
+        <translation>Height</translation>
+    </message>
+    <message>
+        <source>Units of measurement</source>
+        <translation>Units of measurement</translation>
+    </message>
+    <message>
+        <source> DPI</source>
+        <translation> DPI</translation>
+    </message>
+    <message>
+        <source>х</source>
+        <translation>х</translation>
+    </message>
+    <message>
+        <source>Pixels</source>
+        <translation>Pixels</translation>
+    </message>
+    <message>
+        <source>Millimetres</source>
+        <translation>Millimetres</translation>
+    </message>
+    <message>
+        <source>Centimetres</source>
+        <translation>Centimetres</translation>
+    </message>
+    <message>
+        <source>Inches</source>
+        <translation>Inches</translation>
+    </message>
+    <message>
+        <source>72</source>
+        <translation>72</translation>
+    </message>
+    <message>
+        <source>96</source>
+        <translation>96</translation>
+    </message>
+    <message>
+        <source>150</source>
+        <translation>150</translation>
+    </message>
+    <message>
+        <source>300</source>
+        <translation>300</translation>
+    </message>
+    <message>
+        <source>600</source>
+        <translation>600</translation>
+    </message>
+    <message>
+        <source>Orientation</source>
+        <translation>Orientation</translation>
+    </message>
+    <message>
+        <source>Landscape</source>
+        <translation>Landscape</translation>
+    </message>
+    <message>
+        <source>Portrait</source>
+        <translation>Portrait</translation>
+    </message>
+    <message>
+        <source>Slide_1</source>
+        <translation>Slide_1</translation>
+    </message>
+    <message>
+        <source>Slide settings</source>
+        <translation>Slide settings</translation>
+    </message>
+    <message>
+        <source>Create</source>
+        <translation>Create</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>PxSelectUrlDlg</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Dialog</translation>
+    </message>
+    <message>
+        <source>Enter URL</source>
+        <translation>Enter URL</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+    <message>
+        <source>http://</source>
+        <translation>http://</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>PxServerManager</name>
+    <message>
+        <source>Server manager</source>
+        <translation>Server manager</translation>
+    </message>
+    <message>
+        <source>Choose server</source>
+        <translation>Choose server</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+    <message>
+        <source>Server name</source>
+        <translation>Server name</translation>
+    </message>
+    <message>
+        <source>Server owner</source>
+        <translation>Server owner</translation>
+    </message>
+    <message>
+        <source>Server information</source>
+        <translation>Server information</translation>
+    </message>
+    <message>
+        <source>Address</source>
+        <translation>Address</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>Login</source>
+        <translation>Login</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>Add server</source>
+        <translation>Add server</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>Delete server</source>
+        <translation>Delete server</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Edit data</source>
+        <translation>Edit data</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Edit</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>Connect</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Server with such address, port and user already exists!</source>
+        <translation>Server with such address, port and user already exists!</translation>
+    </message>
+    <message>
+        <source>Server with the same name already exists!</source>
+        <translation>Server with the same name already exists!</translation>
+    </message>
+    <message>
+        <source>Not selected server!</source>
+        <translation>Not selected server!</translation>
+    </message>
+    <message>
+        <source>Server with same name already exists!</source>
+        <translation>Server with same name already exists!</translation>
+    </message>
+</context>
+<context>
+    <name>PxServerSettingsDlg</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Dialog</translation>
+    </message>
+    <message>
+        <source>Server settings</source>
+        <translation>Server settings</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>name</source>
+        <translation>name</translation>
+    </message>
+    <message>
+        <source>Address</source>
+        <translation>Address</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>127.0.0.1</source>
+        <translation>127.0.0.1</translation>
+    </message>
+    <message>
+        <source>8080</source>
+        <translation>8080</translation>
+    </message>
+    <message>
+        <source>Login</source>
+        <translation>Login</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Password</translation>
+    </message>
+    <message>
+        <source>visitator</source>
+        <translation>visitator</translation>
+    </message>
+    <message>
+        <source>80716</source>
+        <translation>80716</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>The port must be a whole number from 1 to 65535.</source>
+        <translation>The port must be a whole number from 1 to 65535.</translation>
+    </message>
+</context>
+<context>
+    <name>PxTcpClient</name>
+    <message>
+        <source>Action is successful</source>
+        <translation>Action is successful</translation>
+    </message>
+    <message>
+        <source>Internal program error </source>
+        <translation>Internal program error </translation>
+    </message>
+    <message>
+        <source>Incorrect server work </source>
+        <translation>Incorrect server work </translation>
+    </message>
+    <message>
+        <source>Failed to connect to server</source>
+        <translation>Failed to connect to server</translation>
+    </message>
+    <message>
+        <source>Timout error</source>
+        <translation>Timout error</translation>
+    </message>
+    <message>
+        <source>Could not agree the protocol version</source>
+        <translation>Could not agree the protocol version</translation>
+    </message>
+    <message>
+        <source>Incorrect login or password</source>
+        <translation>Incorrect login or password</translation>
+    </message>
+    <message>
+        <source>Project with the requested name not found</source>
+        <translation>Project with the requested name not found</translation>
+    </message>
+    <message>
+        <source>Denied access to records</source>
+        <translation>Denied access to records</translation>
+    </message>
+    <message>
+        <source>The project name holds characters the server cannot store</source>
+        <translation>The project name holds characters the server cannot store</translation>
+    </message>
+    <message>
+        <source>The project is too large to be kept on the server</source>
+        <translation>The project is too large to be kept on the server</translation>
+    </message>
+    <message>
+        <source>Unknown error: </source>
+        <translation>Unknown error: </translation>
+    </message>
+</context>
+<context>
     <name>PxTestItem</name>
     <message>
         <source>New test</source>
@@ -681,6 +2806,57 @@ Restart now?</translation>
     <message>
         <source>Description</source>
         <translation>Description</translation>
+    </message>
+</context>
+<context>
+    <name>PxTestPlayerDlg</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Dialog</translation>
+    </message>
+    <message>
+        <source>Test player</source>
+        <translation>Test player</translation>
+    </message>
+    <message>
+        <source>Progress</source>
+        <translation>Progress</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+    <message>
+        <source>Previous step</source>
+        <translation>Previous step</translation>
+    </message>
+    <message>
+        <source>Finish test</source>
+        <translation>Finish test</translation>
+    </message>
+    <message>
+        <source>Finish</source>
+        <translation>Finish</translation>
+    </message>
+    <message>
+        <source>Next step</source>
+        <translation>Next step</translation>
+    </message>
+    <message>
+        <source>You are scores </source>
+        <translation>You are scores </translation>
+    </message>
+    <message>
+        <source> of </source>
+        <translation> of </translation>
+    </message>
+    <message>
+        <source> score points!</source>
+        <translation> score points!</translation>
     </message>
 </context>
 <context>
@@ -720,6 +2896,21 @@ Restart now?</translation>
     <message>
         <source>Next step</source>
         <translation>Next step</translation>
+    </message>
+</context>
+<context>
+    <name>PxTestPlayerWidget</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Dialog</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>Enter an answer</source>
+        <translation>Enter an answer</translation>
     </message>
 </context>
 <context>
@@ -768,9 +2959,6 @@ Restart now?</translation>
         <source>The result was not sent. </source>
         <translation>The result was not sent. </translation>
     </message>
-</context>
-<context>
-    <name>PxTestResultSender</name>
     <message>
         <source>No result service is set up.</source>
         <translation>No result service is set up.</translation>
@@ -932,6 +3120,44 @@ Restart now?</translation>
     <message>
         <source>Open</source>
         <translation>Open</translation>
+    </message>
+</context>
+<context>
+    <name>QApplication</name>
+    <message>
+        <source>Checking for updates...</source>
+        <translation>Checking for updates...</translation>
+    </message>
+    <message>
+        <source>New updates is available. Please visit our site for download them.</source>
+        <translation>New updates is available. Please visit our site for download them.</translation>
+    </message>
+    <message>
+        <source>Starting...</source>
+        <translation>Starting...</translation>
+    </message>
+    <message>
+        <source>Sending logs...</source>
+        <translation>Sending logs...</translation>
+    </message>
+    <message>
+        <source>Plain text page</source>
+        <translation>Plain text page</translation>
+    </message>
+    <message>
+        <source>Error in &quot;MML&quot; code. </source>
+        <translation>Error in &quot;MML&quot; code. </translation>
+    </message>
+    <message>
+        <source>Line: %1 Column: %2</source>
+        <translation>Line: %1 Column: %2</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>PlurexPro lesson editor</source>
+        <translation>PlurexPro lesson editor</translation>
     </message>
 </context>
 </TS>

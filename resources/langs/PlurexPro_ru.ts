@@ -1,5 +1,356 @@
-<?xml version='1.0' encoding='utf-8'?>
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
 <TS version="2.1" language="ru_RU">
+<context>
+    <name>Panels</name>
+    <message>
+        <source>About</source>
+        <translation>О программе</translation>
+    </message>
+    <message>
+        <source>Add hyperlink</source>
+        <translation>Добавить ссылку</translation>
+    </message>
+    <message>
+        <source>Align centre</source>
+        <translation>По центру</translation>
+    </message>
+    <message>
+        <source>Align left</source>
+        <translation>По левому краю</translation>
+    </message>
+    <message>
+        <source>Align right</source>
+        <translation>По правому краю</translation>
+    </message>
+    <message>
+        <source>Alignment</source>
+        <translation>Выравнивание</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>Звук</translation>
+    </message>
+    <message>
+        <source>Bold</source>
+        <translation>Полужирный</translation>
+    </message>
+    <message>
+        <source>Change video address</source>
+        <translation>Изменить адрес видео</translation>
+    </message>
+    <message>
+        <source>Change web address</source>
+        <translation>Изменить адрес страницы</translation>
+    </message>
+    <message>
+        <source>Classroom server</source>
+        <translation>Сервер класса</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
+    <message>
+        <source>Colour theme</source>
+        <translation>Цветовая тема</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>Document</source>
+        <translation>Документ</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Правка</translation>
+    </message>
+    <message>
+        <source>Edit formula</source>
+        <translation>Изменить формулу</translation>
+    </message>
+    <message>
+        <source>Edit hyperlink</source>
+        <translation>Изменить ссылку</translation>
+    </message>
+    <message>
+        <source>Edit text</source>
+        <translation>Изменить текст</translation>
+    </message>
+    <message>
+        <source>error</source>
+        <translation>ошибка</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Выход</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>Файл</translation>
+    </message>
+    <message>
+        <source>Flash</source>
+        <translation>Flash</translation>
+    </message>
+    <message>
+        <source>Font</source>
+        <translation>Шрифт</translation>
+    </message>
+    <message>
+        <source>Font style</source>
+        <translation>Начертание</translation>
+    </message>
+    <message>
+        <source>Formula</source>
+        <translation>Формула</translation>
+    </message>
+    <message>
+        <source>Hyperlink</source>
+        <translation>Ссылка</translation>
+    </message>
+    <message>
+        <source>Insert</source>
+        <translation>Вставка</translation>
+    </message>
+    <message>
+        <source>Insert text file</source>
+        <translation>Вставить текстовый файл</translation>
+    </message>
+    <message>
+        <source>Interface mode</source>
+        <translation>Вид интерфейса</translation>
+    </message>
+    <message>
+        <source>Italic</source>
+        <translation>Курсив</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Язык</translation>
+    </message>
+    <message>
+        <source>Load element template</source>
+        <translation>Загрузить шаблон объекта</translation>
+    </message>
+    <message>
+        <source>Load slide template</source>
+        <translation>Загрузить шаблон слайда</translation>
+    </message>
+    <message>
+        <source>Lock</source>
+        <translation>Закрепить</translation>
+    </message>
+    <message>
+        <source>Menu</source>
+        <translation>Меню</translation>
+    </message>
+    <message>
+        <source>New document</source>
+        <translation>Новый документ</translation>
+    </message>
+    <message>
+        <source>New project</source>
+        <translation>Новый проект</translation>
+    </message>
+    <message>
+        <source>New slide</source>
+        <translation>Новый слайд</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation>Следующий слайд</translation>
+    </message>
+    <message>
+        <source>Object properties</source>
+        <translation>Свойства объекта</translation>
+    </message>
+    <message>
+        <source>Online video</source>
+        <translation>Видео из интернета</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Открыть</translation>
+    </message>
+    <message>
+        <source>Open document</source>
+        <translation>Открыть документ</translation>
+    </message>
+    <message>
+        <source>Open from server</source>
+        <translation>Открыть с сервера</translation>
+    </message>
+    <message>
+        <source>Picture</source>
+        <translation>Рисунок</translation>
+    </message>
+    <message>
+        <source>Plain text</source>
+        <translation>Простой текст</translation>
+    </message>
+    <message>
+        <source>Previous</source>
+        <translation>Предыдущий слайд</translation>
+    </message>
+    <message>
+        <source>Remove hyperlink</source>
+        <translation>Удалить ссылку</translation>
+    </message>
+    <message>
+        <source>Replace audio</source>
+        <translation>Заменить звук</translation>
+    </message>
+    <message>
+        <source>Replace picture</source>
+        <translation>Заменить рисунок</translation>
+    </message>
+    <message>
+        <source>Replace test</source>
+        <translation>Заменить тест</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Сохранить</translation>
+    </message>
+    <message>
+        <source>Save as</source>
+        <translation>Сохранить как</translation>
+    </message>
+    <message>
+        <source>Save element template</source>
+        <translation>Сохранить шаблон объекта</translation>
+    </message>
+    <message>
+        <source>Save slide template</source>
+        <translation>Сохранить шаблон слайда</translation>
+    </message>
+    <message>
+        <source>Save to server</source>
+        <translation>Сохранить на сервер</translation>
+    </message>
+    <message>
+        <source>Scenario</source>
+        <translation>Сценарий</translation>
+    </message>
+    <message>
+        <source>Server list</source>
+        <translation>Список серверов</translation>
+    </message>
+    <message>
+        <source>Servers</source>
+        <translation>Серверы</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Настройки</translation>
+    </message>
+    <message>
+        <source>Slide properties</source>
+        <translation>Свойства слайда</translation>
+    </message>
+    <message>
+        <source>Slides</source>
+        <translation>Слайды</translation>
+    </message>
+    <message>
+        <source>Strike out</source>
+        <translation>Зачёркнутый</translation>
+    </message>
+    <message>
+        <source>Strike-out</source>
+        <translation>Зачёркнутый</translation>
+    </message>
+    <message>
+        <source>Table</source>
+        <translation>Таблица</translation>
+    </message>
+    <message>
+        <source>Templates</source>
+        <translation>Шаблоны</translation>
+    </message>
+    <message>
+        <source>Test</source>
+        <translation>Тест</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>Текст</translation>
+    </message>
+    <message>
+        <source>Text colour</source>
+        <translation>Цвет текста</translation>
+    </message>
+    <message>
+        <source>Underline</source>
+        <translation>Подчёркнутый</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>Отменить</translation>
+    </message>
+    <message>
+        <source>Unlock</source>
+        <translation>Открепить</translation>
+    </message>
+    <message>
+        <source>View</source>
+        <translation>Вид</translation>
+    </message>
+    <message>
+        <source>Web</source>
+        <translation>Веб</translation>
+    </message>
+    <message>
+        <source>Web page</source>
+        <translation>Веб-страница</translation>
+    </message>
+    <message>
+        <source>Zoom in</source>
+        <translation>Увеличить</translation>
+    </message>
+    <message>
+        <source>Zoom out</source>
+        <translation>Уменьшить</translation>
+    </message>
+</context>
+<context>
+    <name>PxAboutDlg</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Диалог</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>О программе</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+    <message>
+        <source>Plurex.</source>
+        <translation>Plurex.</translation>
+    </message>
+    <message>
+        <source>Version:</source>
+        <translation>Версия:</translation>
+    </message>
+    <message>
+        <source>123</source>
+        <translation>123</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>ОК</translation>
+    </message>
+</context>
 <context>
     <name>PxAbstractAnswer</name>
     <message>
@@ -10,11 +361,11 @@
 <context>
     <name>PxAbstractQuestion</name>
     <message>
-        <source>It's correct</source>
+        <source>It&apos;s correct</source>
         <translation>Это правильно</translation>
     </message>
     <message>
-        <source>It's incorrect</source>
+        <source>It&apos;s incorrect</source>
         <translation>Это неправильно</translation>
     </message>
     <message>
@@ -90,6 +441,80 @@
     </message>
 </context>
 <context>
+    <name>PxAddFormulaDlg</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Диалог</translation>
+    </message>
+    <message>
+        <source>Formula editor</source>
+        <translation>Редактор формул</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+    <message>
+        <source>MathML</source>
+        <translation>MathML</translation>
+    </message>
+    <message>
+        <source>Enter MathML code:</source>
+        <translation>Введите код MathML:</translation>
+    </message>
+    <message>
+        <source>LaTeX</source>
+        <translation>LaTeX</translation>
+    </message>
+    <message>
+        <source>WYSIWYG</source>
+        <translation>Визуальный редактор</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>ОК</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+</context>
+<context>
+    <name>PxAddTableDlg</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Диалог</translation>
+    </message>
+    <message>
+        <source>Add table</source>
+        <translation>Вставка таблицы</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
+    <message>
+        <source>Enter rows count</source>
+        <translation>Число строк</translation>
+    </message>
+    <message>
+        <source>Enter columns count</source>
+        <translation>Число столбцов</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>ОК</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+</context>
+<context>
     <name>PxChooseStyleDlg</name>
     <message>
         <source>Dialog</source>
@@ -110,6 +535,439 @@
     <message>
         <source>Color theme</source>
         <translation>Цветовая тема</translation>
+    </message>
+    <message>
+        <source>Accept</source>
+        <translation>Применить</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+</context>
+<context>
+    <name>PxConverterSettings</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Диалог</translation>
+    </message>
+    <message>
+        <source>Converter settings</source>
+        <translation>Настройки конвертера</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+    <message>
+        <source>Destination folder for converted files</source>
+        <translation>Папка для преобразованных файлов</translation>
+    </message>
+    <message>
+        <source>Browse</source>
+        <translation>Обзор...</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>ОК</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Selected path is not exists.</source>
+        <translation>Выбранная папка не существует.</translation>
+    </message>
+</context>
+<context>
+    <name>PxFontColorDlg</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Диалог</translation>
+    </message>
+    <message>
+        <source>Choose color</source>
+        <translation>Выбор цвета</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+    <message>
+        <source>Channels</source>
+        <translation>Каналы</translation>
+    </message>
+    <message>
+        <source>Palette</source>
+        <translation>Палитра</translation>
+    </message>
+    <message>
+        <source> R</source>
+        <translation> R</translation>
+    </message>
+    <message>
+        <source>Red channel</source>
+        <translation>Красный</translation>
+    </message>
+    <message>
+        <source> G</source>
+        <translation> G</translation>
+    </message>
+    <message>
+        <source>Green channel</source>
+        <translation>Зелёный</translation>
+    </message>
+    <message>
+        <source> B</source>
+        <translation> B</translation>
+    </message>
+    <message>
+        <source>Blue channel</source>
+        <translation>Синий</translation>
+    </message>
+    <message>
+        <source>Accept</source>
+        <translation>Применить</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+</context>
+<context>
+    <name>PxFontSettingsDlg</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Диалог</translation>
+    </message>
+    <message>
+        <source>Font settings</source>
+        <translation>Настройки шрифта</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+    <message>
+        <source>6</source>
+        <translation>6</translation>
+    </message>
+    <message>
+        <source>7</source>
+        <translation>7</translation>
+    </message>
+    <message>
+        <source>8</source>
+        <translation>8</translation>
+    </message>
+    <message>
+        <source>9</source>
+        <translation>9</translation>
+    </message>
+    <message>
+        <source>10</source>
+        <translation>10</translation>
+    </message>
+    <message>
+        <source>11</source>
+        <translation>11</translation>
+    </message>
+    <message>
+        <source>12</source>
+        <translation>12</translation>
+    </message>
+    <message>
+        <source>14</source>
+        <translation>14</translation>
+    </message>
+    <message>
+        <source>16</source>
+        <translation>16</translation>
+    </message>
+    <message>
+        <source>18</source>
+        <translation>18</translation>
+    </message>
+    <message>
+        <source>20</source>
+        <translation>20</translation>
+    </message>
+    <message>
+        <source>22</source>
+        <translation>22</translation>
+    </message>
+    <message>
+        <source>24</source>
+        <translation>24</translation>
+    </message>
+    <message>
+        <source>26</source>
+        <translation>26</translation>
+    </message>
+    <message>
+        <source>28</source>
+        <translation>28</translation>
+    </message>
+    <message>
+        <source>36</source>
+        <translation>36</translation>
+    </message>
+    <message>
+        <source>48</source>
+        <translation>48</translation>
+    </message>
+    <message>
+        <source>72</source>
+        <translation>72</translation>
+    </message>
+    <message>
+        <source>Font family</source>
+        <translation>Шрифт</translation>
+    </message>
+    <message>
+        <source>Font size</source>
+        <translation>Размер</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>ОК</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+</context>
+<context>
+    <name>PxGraphicsDocumentTree</name>
+    <message>
+        <source>New project</source>
+        <translation>Новый проект</translation>
+    </message>
+    <message>
+        <source>New slide</source>
+        <translation>Новый слайд</translation>
+    </message>
+    <message>
+        <source>Close project/delete slide</source>
+        <translation>Закрыть проект или удалить слайд</translation>
+    </message>
+    <message>
+        <source>Project tree</source>
+        <translation>Структура проекта</translation>
+    </message>
+</context>
+<context>
+    <name>PxGraphicsPixmapItem</name>
+    <message>
+        <source>Picture can&apos;t be shown</source>
+        <translation>Не удаётся показать рисунок</translation>
+    </message>
+</context>
+<context>
+    <name>PxInputDlg</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Диалог</translation>
+    </message>
+    <message>
+        <source>Enter name</source>
+        <translation>Введите имя</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+    <message>
+        <source>TextLabel</source>
+        <translation>Текст</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>ОК</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+</context>
+<context>
+    <name>PxItemEffectsDlg</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Диалог</translation>
+    </message>
+    <message>
+        <source>Object properties</source>
+        <translation>Свойства объекта</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+    <message>
+        <source>Position and transform</source>
+        <translation>Положение и поворот</translation>
+    </message>
+    <message>
+        <source>Width</source>
+        <translation>Ширина</translation>
+    </message>
+    <message>
+        <source>Pix</source>
+        <translation>пикс.</translation>
+    </message>
+    <message>
+        <source>Position X</source>
+        <translation>Положение X</translation>
+    </message>
+    <message>
+        <source>Height</source>
+        <translation>Высота</translation>
+    </message>
+    <message>
+        <source>Position Y</source>
+        <translation>Положение Y</translation>
+    </message>
+    <message>
+        <source>Rotate</source>
+        <translation>Поворот</translation>
+    </message>
+    <message>
+        <source>Degrees</source>
+        <translation>град.</translation>
+    </message>
+    <message>
+        <source>Overlay order</source>
+        <translation>Порядок наложения</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Обычный</translation>
+    </message>
+    <message>
+        <source>On top</source>
+        <translation>Поверх всех</translation>
+    </message>
+    <message>
+        <source>On bottom</source>
+        <translation>Под всеми</translation>
+    </message>
+    <message>
+        <source>upper</source>
+        <translation>выше</translation>
+    </message>
+    <message>
+        <source>lower</source>
+        <translation>ниже</translation>
+    </message>
+    <message>
+        <source>Graphics effects</source>
+        <translation>Эффекты</translation>
+    </message>
+    <message>
+        <source>Effect</source>
+        <translation>Эффект</translation>
+    </message>
+    <message>
+        <source>Shadow</source>
+        <translation>Тень</translation>
+    </message>
+    <message>
+        <source>Blur</source>
+        <translation>Размытие</translation>
+    </message>
+    <message>
+        <source>Default settings</source>
+        <translation>По умолчанию</translation>
+    </message>
+    <message>
+        <source>Offset X</source>
+        <translation>Смещение X</translation>
+    </message>
+    <message>
+        <source>Offset Y</source>
+        <translation>Смещение Y</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Размер</translation>
+    </message>
+    <message>
+        <source>Shadow color</source>
+        <translation>Цвет тени</translation>
+    </message>
+    <message>
+        <source>--------------------</source>
+        <translation>--------------------</translation>
+    </message>
+    <message>
+        <source>Black</source>
+        <translation>Чёрный</translation>
+    </message>
+    <message>
+        <source>Red</source>
+        <translation>Красный</translation>
+    </message>
+    <message>
+        <source>Blue</source>
+        <translation>Синий</translation>
+    </message>
+    <message>
+        <source>Green</source>
+        <translation>Зелёный</translation>
+    </message>
+    <message>
+        <source>Yellow</source>
+        <translation>Жёлтый</translation>
+    </message>
+    <message>
+        <source>Cyan</source>
+        <translation>Голубой</translation>
+    </message>
+    <message>
+        <source>Purple</source>
+        <translation>Фиолетовый</translation>
+    </message>
+    <message>
+        <source>R</source>
+        <translation>R</translation>
+    </message>
+    <message>
+        <source>G</source>
+        <translation>G</translation>
+    </message>
+    <message>
+        <source>B</source>
+        <translation>B</translation>
+    </message>
+    <message>
+        <source>Blur radius</source>
+        <translation>Радиус размытия</translation>
+    </message>
+    <message>
+        <source>Opacity</source>
+        <translation>Непрозрачность</translation>
     </message>
     <message>
         <source>Accept</source>
@@ -210,7 +1068,7 @@
         <translation>Папка</translation>
     </message>
     <message>
-        <source>The file "%1" already exists.
+        <source>The file &quot;%1&quot; already exists.
 Do you want to replace it?</source>
         <translation>Файл «%1» уже существует.
 Заменить его?</translation>
@@ -232,8 +1090,519 @@ Do you want to replace it?</source>
         <translation>Введите имя новой папки</translation>
     </message>
     <message>
-        <source>The folder "%1" could not be created.</source>
+        <source>The folder &quot;%1&quot; could not be created.</source>
         <translation>Не удалось создать папку «%1».</translation>
+    </message>
+</context>
+<context>
+    <name>PxPagePropertiesDlg</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Диалог</translation>
+    </message>
+    <message>
+        <source>Page properties</source>
+        <translation>Свойства слайда</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+    <message>
+        <source>Slide name</source>
+        <translation>Название слайда</translation>
+    </message>
+    <message>
+        <source>Page size</source>
+        <translation>Размер страницы</translation>
+    </message>
+    <message>
+        <source>User settings</source>
+        <translation>Свой размер</translation>
+    </message>
+    <message>
+        <source>A4 [21x29.7]</source>
+        <translation>A4 [21x29.7]</translation>
+    </message>
+    <message>
+        <source>A3 [29.7x43]</source>
+        <translation>A3 [29.7x43]</translation>
+    </message>
+    <message>
+        <source>Letter [21.59x27.94]</source>
+        <translation>Letter [21.59x27.94]</translation>
+    </message>
+    <message>
+        <source>Legal [21.59x35.56]</source>
+        <translation>Legal [21.59x35.56]</translation>
+    </message>
+    <message>
+        <source>Statement [13.97x21.59]</source>
+        <translation>Statement [13.97x21.59]</translation>
+    </message>
+    <message>
+        <source>Executive [18.41x26.67]</source>
+        <translation>Executive [18.41x26.67]</translation>
+    </message>
+    <message>
+        <source>Width</source>
+        <translation>Ширина</translation>
+    </message>
+    <message>
+        <source>Height</source>
+        <translation>Высота</translation>
+    </message>
+    <message>
+        <source>Units of measurement</source>
+        <translation>Единицы измерения</translation>
+    </message>
+    <message>
+        <source> DPI</source>
+        <translation> DPI</translation>
+    </message>
+    <message>
+        <source>х</source>
+        <translation>х</translation>
+    </message>
+    <message>
+        <source>Pixels</source>
+        <translation>Пиксели</translation>
+    </message>
+    <message>
+        <source>Millimetres</source>
+        <translation>Миллиметры</translation>
+    </message>
+    <message>
+        <source>Centimetres</source>
+        <translation>Сантиметры</translation>
+    </message>
+    <message>
+        <source>Inches</source>
+        <translation>Дюймы</translation>
+    </message>
+    <message>
+        <source>72</source>
+        <translation>72</translation>
+    </message>
+    <message>
+        <source>96</source>
+        <translation>96</translation>
+    </message>
+    <message>
+        <source>150</source>
+        <translation>150</translation>
+    </message>
+    <message>
+        <source>300</source>
+        <translation>300</translation>
+    </message>
+    <message>
+        <source>600</source>
+        <translation>600</translation>
+    </message>
+    <message>
+        <source>Orientation</source>
+        <translation>Ориентация</translation>
+    </message>
+    <message>
+        <source>Landscape</source>
+        <translation>Альбомная</translation>
+    </message>
+    <message>
+        <source>Portrait</source>
+        <translation>Книжная</translation>
+    </message>
+    <message>
+        <source>Scenario state</source>
+        <translation>Состояние в сценарии</translation>
+    </message>
+    <message>
+        <source>isVisited</source>
+        <translation>Просмотрен</translation>
+    </message>
+    <message>
+        <source>isPassed</source>
+        <translation>Пройден</translation>
+    </message>
+    <message>
+        <source>isLocked</source>
+        <translation>Заблокирован</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>ОК</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+</context>
+<context>
+    <name>PxPageSizeBlock</name>
+    <message>
+        <source>The page width and height must be at least one pixel.</source>
+        <translation>Ширина и высота страницы должны быть не меньше одного пикселя.</translation>
+    </message>
+</context>
+<context>
+    <name>PxPlurexMainForm</name>
+    <message>
+        <source>All Documents (*.pxf *.txt *.docx *.pptx);;Plurex Document (*.pxf);;Text Document (*.txt);;RTF Document (*.rtf);;MS Document (*.docx *.pptx)</source>
+        <translation>Все документы (*.pxf *.txt *.docx *.pptx);;Документ Plurex (*.pxf);;Текстовый документ (*.txt);;Документ RTF (*.rtf);;Документ MS Office (*.docx *.pptx)</translation>
+    </message>
+    <message>
+        <source>Plurex Document (*.pxf);;Text Document(*.txt);;SCORM 1.2 (*.zip);;SCORM 2004 (*.zip);;HTML5 (*.zip)</source>
+        <translation>Документ Plurex (*.pxf);;Текстовый документ (*.txt);;SCORM 1.2 (*.zip);;SCORM 2004 (*.zip);;HTML5 (*.zip)</translation>
+    </message>
+    <message>
+        <source>Application close</source>
+        <translation>Закрытие программы</translation>
+    </message>
+    <message>
+        <source>Application PlurexPro will be closed! Are you sure?</source>
+        <translation>Программа PlurexPro будет закрыта! Вы уверены?</translation>
+    </message>
+    <message>
+        <source>Project</source>
+        <translation>Проект</translation>
+    </message>
+    <message>
+        <source>will be closed. Save?</source>
+        <translation> будет закрыт. Сохранить изменения?</translation>
+    </message>
+    <message>
+        <source>Closing a project</source>
+        <translation>Закрытие проекта</translation>
+    </message>
+    <message>
+        <source>Project can&apos;t be saved. Error code: </source>
+        <translation>Не удалось сохранить проект. Код ошибки: </translation>
+    </message>
+    <message>
+        <source>Can&apos;t add page. Please select slide or document.</source>
+        <translation>Не удаётся добавить слайд. Выберите слайд или документ.</translation>
+    </message>
+    <message>
+        <source>Project can&apos;t be load. Error code: </source>
+        <translation>Не удалось загрузить проект. Код ошибки: </translation>
+    </message>
+    <message>
+        <source>Project can&apos;t be save. Error code: </source>
+        <translation>Не удалось сохранить проект. Код ошибки: </translation>
+    </message>
+    <message>
+        <source>New Document</source>
+        <translation>Новый документ</translation>
+    </message>
+    <message>
+        <source>New Page</source>
+        <translation>Новый слайд</translation>
+    </message>
+    <message>
+        <source>This projec opened</source>
+        <translation>Проект уже открыт</translation>
+    </message>
+    <message>
+        <source>This project opened.
+All data will be lost.
+Continue?</source>
+        <translation>Этот проект уже открыт.
+Все несохранённые изменения будут потеряны.
+Продолжить?</translation>
+    </message>
+    <message>
+        <source>Selected file is Slide. 
+ It can be added in new precreated project. 
+ Continue?</source>
+        <translation>Выбранный файл — слайд. 
+ Его можно добавить в новый проект. 
+ Продолжить?</translation>
+    </message>
+    <message>
+        <source>Selected file is Element. 
+ It can be added on new slide in new precreated project. 
+ Continue?</source>
+        <translation>Выбранный файл — объект. 
+ Его можно добавить на новый слайд нового проекта. 
+ Продолжить?</translation>
+    </message>
+    <message>
+        <source>Load</source>
+        <translation>Загрузка</translation>
+    </message>
+    <message>
+        <source>Document has wrong format or corrupted.</source>
+        <translation>Документ имеет неверный формат или повреждён.</translation>
+    </message>
+    <message>
+        <source>Loading document. Please wait.</source>
+        <translation>Документ загружается. Пожалуйста, подождите.</translation>
+    </message>
+    <message>
+        <source>Saving document. Please wait.</source>
+        <translation>Документ сохраняется. Пожалуйста, подождите.</translation>
+    </message>
+    <message>
+        <source> This format is not support </source>
+        <translation> Этот формат не поддерживается </translation>
+    </message>
+    <message>
+        <source>Project &quot;%1&quot; was changed by another user.
+Reload it?</source>
+        <translation>Проект «%1» изменён другим пользователем.
+Загрузить его заново?</translation>
+    </message>
+    <message>
+        <source>Project &quot;%1&quot; was changed.</source>
+        <translation>Проект «%1» изменён.</translation>
+    </message>
+    <message>
+        <source>Project can&apos;t be reload. The open copy is kept. Error code: </source>
+        <translation>Не удалось загрузить проект заново. Открытая копия сохранена. Код ошибки: </translation>
+    </message>
+    <message>
+        <source>Picture Files (*.bmp *.jpg *.jpeg *.png)</source>
+        <translation>Рисунки (*.bmp *.jpg *.jpeg *.png)</translation>
+    </message>
+    <message>
+        <source>Loading Picture</source>
+        <translation>Загрузка рисунка</translation>
+    </message>
+    <message>
+        <source>Save old size of picture?
+If press NO, picture was load with origin size.</source>
+        <translation>Сохранить прежний размер рисунка?
+Если нажать «Нет», рисунок будет вставлен в исходном размере.</translation>
+    </message>
+    <message>
+        <source>Audio Files (*.mp3 *.wav *.ogg *.wma)</source>
+        <translation>Звуковые файлы (*.mp3 *.wav *.ogg *.wma)</translation>
+    </message>
+    <message>
+        <source>Test Document (*.pxf)</source>
+        <translation>Тест (*.pxf)</translation>
+    </message>
+    <message>
+        <source>Can&apos;t add item. Please select slide.</source>
+        <translation>Не удаётся добавить объект. Выберите слайд.</translation>
+    </message>
+    <message>
+        <source>New text</source>
+        <translation>Новый текст</translation>
+    </message>
+    <message>
+        <source>Picture Files (*.bmp *.jpg *.jpeg *.png);;Vector Files (*.svg)</source>
+        <translation>Рисунки (*.bmp *.jpg *.jpeg *.png);;Векторные рисунки (*.svg)</translation>
+    </message>
+    <message>
+        <source>The picture can&apos;t be read: </source>
+        <translation>Не удаётся прочитать рисунок: </translation>
+    </message>
+    <message>
+        <source>Flash (*.swf)</source>
+        <translation>Flash (*.swf)</translation>
+    </message>
+    <message>
+        <source>Test</source>
+        <translation>Тест</translation>
+    </message>
+    <message>
+        <source>Try</source>
+        <translation>Начать</translation>
+    </message>
+    <message>
+        <source>Name is too long! The project is not saved!</source>
+        <translation>Слишком длинное имя! Проект не сохранён!</translation>
+    </message>
+    <message>
+        <source>The project name contains invalid character - space</source>
+        <translation>Имя проекта содержит недопустимый символ — пробел</translation>
+    </message>
+    <message>
+        <source>The project name contains invalid character - &apos;</source>
+        <translation>Имя проекта содержит недопустимый символ — &apos;</translation>
+    </message>
+    <message>
+        <source>Name is not selected, the project is not saved!</source>
+        <translation>Имя не выбрано, проект не сохранён!</translation>
+    </message>
+    <message>
+        <source>The project name contains a character a classroom server cannot keep - &apos;</source>
+        <translation>Имя проекта содержит символ, который сервер класса не может сохранить, — &apos;</translation>
+    </message>
+    <message>
+        <source>&apos;. Please use Latin letters, digits and the underscore. The project is not saved!</source>
+        <translation>&apos;. Используйте латинские буквы, цифры и знак подчёркивания. Проект не сохранён!</translation>
+    </message>
+    <message>
+        <source>Connecting to the server...</source>
+        <translation>Подключение к серверу...</translation>
+    </message>
+    <message>
+        <source>Connection with server lost. Please, try later.</source>
+        <translation>Связь с сервером потеряна. Попробуйте позже.</translation>
+    </message>
+    <message>
+        <source>Sending file to the server...</source>
+        <translation>Отправка файла на сервер...</translation>
+    </message>
+    <message>
+        <source>Access for editing denide!</source>
+        <translation>Нет прав на изменение!</translation>
+    </message>
+    <message>
+        <source>Can nor save file to server. Error:</source>
+        <translation>Не удалось сохранить файл на сервере. Ошибка: </translation>
+    </message>
+    <message>
+        <source>Server not selected. Project save fail.</source>
+        <translation>Сервер не выбран. Проект не сохранён.</translation>
+    </message>
+    <message>
+        <source>Lost connection to server.</source>
+        <translation>Связь с сервером потеряна.</translation>
+    </message>
+    <message>
+        <source>Document can&apos;t be loaded.</source>
+        <translation>Не удалось загрузить документ.</translation>
+    </message>
+    <message>
+        <source>Geting projects list...</source>
+        <translation>Получение списка проектов...</translation>
+    </message>
+    <message>
+        <source>Can not load file from server. Error:</source>
+        <translation>Не удалось загрузить файл с сервера. Ошибка: </translation>
+    </message>
+    <message>
+        <source>Loading document from server. Please wait.</source>
+        <translation>Документ загружается с сервера. Пожалуйста, подождите.</translation>
+    </message>
+    <message>
+        <source>Geting project from server...</source>
+        <translation>Получение проекта с сервера...</translation>
+    </message>
+    <message>
+        <source>Plurex Document (*.pxf)</source>
+        <translation>Документ Plurex (*.pxf)</translation>
+    </message>
+    <message>
+        <source>Selected file is Element. 
+ It can be added on current slide. 
+ Continue?</source>
+        <translation>Выбранный файл — объект. 
+ Его можно добавить на текущий слайд. 
+ Продолжить?</translation>
+    </message>
+    <message>
+        <source>Selected file is Project. 
+ It can be added as a set of 
+ slides on current slide. 
+ Continue?</source>
+        <translation>Выбранный файл — проект. 
+ Его можно добавить как набор 
+ слайдов после текущего слайда. 
+ Продолжить?</translation>
+    </message>
+    <message>
+        <source>Slide can&apos;t be load. Error code: </source>
+        <translation>Не удалось загрузить слайд. Код ошибки: </translation>
+    </message>
+    <message>
+        <source>Can&apos;t save. Please select slide.</source>
+        <translation>Не удаётся сохранить. Выберите слайд.</translation>
+    </message>
+    <message>
+        <source>Slide can&apos;t be saved. Error code: </source>
+        <translation>Не удалось сохранить слайд. Код ошибки: </translation>
+    </message>
+    <message>
+        <source>Can&apos;t load. This file is Project.</source>
+        <translation>Не удаётся загрузить: этот файл — проект.</translation>
+    </message>
+    <message>
+        <source>Can&apos;t load. This file is set of Slides.</source>
+        <translation>Не удаётся загрузить: этот файл — набор слайдов.</translation>
+    </message>
+    <message>
+        <source>Element can&apos;t be load. Error code: </source>
+        <translation>Не удалось загрузить объект. Код ошибки: </translation>
+    </message>
+    <message>
+        <source>Can&apos;t save. Please select item.</source>
+        <translation>Не удаётся сохранить. Выберите объект.</translation>
+    </message>
+    <message>
+        <source>Element can&apos;t be saved. Error code: </source>
+        <translation>Не удалось сохранить объект. Код ошибки: </translation>
+    </message>
+    <message>
+        <source>Plain Text files (*.txt)</source>
+        <translation>Текстовые файлы (*.txt)</translation>
+    </message>
+    <message>
+        <source>File &quot;%1&quot; can&apos;t be opened.</source>
+        <translation>Не удаётся открыть файл «%1».</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Информация</translation>
+    </message>
+    <message>
+        <source>Choosen file too big. It will be loaded not full. Continue?</source>
+        <translation>Выбранный файл слишком большой и будет загружен не полностью. Продолжить?</translation>
+    </message>
+    <message>
+        <source>File &quot;%1&quot; can&apos;t be read.</source>
+        <translation>Не удаётся прочитать файл «%1».</translation>
+    </message>
+    <message>
+        <source>Slide</source>
+        <translation>Слайд</translation>
+    </message>
+    <message>
+        <source>Closing project</source>
+        <translation>Закрытие проекта</translation>
+    </message>
+    <message>
+        <source>CurrentProject will closed. Save?</source>
+        <translation>Текущий проект будет закрыт. Сохранить изменения?</translation>
+    </message>
+    <message>
+        <source>Deleting Page.</source>
+        <translation>Удаление слайда</translation>
+    </message>
+    <message>
+        <source>Current page will be deleted. Continue?</source>
+        <translation>Текущий слайд будет удалён. Продолжить?</translation>
+    </message>
+    <message>
+        <source>Can&apos;t open options dialog. Please select slide.</source>
+        <translation>Не удаётся открыть свойства. Выберите слайд.</translation>
+    </message>
+    <message>
+        <source>Setting language</source>
+        <translation>Выбор языка</translation>
+    </message>
+    <message>
+        <source>Restart application needed 
+for apply new language. 
+Restart now?</source>
+        <translation>Чтобы применить новый язык, 
+нужно перезапустить программу. 
+Перезапустить сейчас?</translation>
+    </message>
+    <message>
+        <source>Test can&apos;t be loaded.</source>
+        <translation>Не удалось загрузить тест.</translation>
+    </message>
+    <message>
+        <source>Test is not fully passed!</source>
+        <translation>Тест пройден не полностью!</translation>
     </message>
 </context>
 <context>
@@ -257,6 +1626,17 @@ Do you want to replace it?</source>
     <message>
         <source>Cancel</source>
         <translation>Отмена</translation>
+    </message>
+</context>
+<context>
+    <name>PxPxfPlugin</name>
+    <message>
+        <source>Saved Page</source>
+        <translation>Сохранённый слайд</translation>
+    </message>
+    <message>
+        <source>Saved Element</source>
+        <translation>Сохранённый объект</translation>
     </message>
 </context>
 <context>
@@ -284,6 +1664,13 @@ Do you want to replace it?</source>
     <message>
         <source>OK</source>
         <translation>ОК</translation>
+    </message>
+</context>
+<context>
+    <name>PxQuestionTypeButton</name>
+    <message>
+        <source>CHOOSE</source>
+        <translation>ВЫБРАТЬ</translation>
     </message>
 </context>
 <context>
@@ -673,6 +2060,744 @@ Restart now?</source>
     </message>
 </context>
 <context>
+    <name>PxScenarioActionDlg</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Диалог</translation>
+    </message>
+    <message>
+        <source>Scenario action</source>
+        <translation>Действие сценария</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>ОК</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Action</source>
+        <translation>Действие</translation>
+    </message>
+    <message>
+        <source>Action type</source>
+        <translation>Тип действия</translation>
+    </message>
+    <message>
+        <source>Self</source>
+        <translation>Текущий</translation>
+    </message>
+    <message>
+        <source>AllChilds</source>
+        <translation>Все вложенные</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation>Следующий</translation>
+    </message>
+    <message>
+        <source>Prev</source>
+        <translation>Предыдущий</translation>
+    </message>
+    <message>
+        <source>Other</source>
+        <translation>Другой</translation>
+    </message>
+    <message>
+        <source>Slides</source>
+        <translation>Слайды</translation>
+    </message>
+</context>
+<context>
+    <name>PxScenarioSlideDlg</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Диалог</translation>
+    </message>
+    <message>
+        <source>Slide scenario</source>
+        <translation>Сценарий слайда</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+    <message>
+        <source>Delete action</source>
+        <translation>Удалить действие</translation>
+    </message>
+    <message>
+        <source>-</source>
+        <translation>-</translation>
+    </message>
+    <message>
+        <source>Up</source>
+        <translation>Вверх</translation>
+    </message>
+    <message>
+        <source>Action list</source>
+        <translation>Действия</translation>
+    </message>
+    <message>
+        <source>Down</source>
+        <translation>Вниз</translation>
+    </message>
+    <message>
+        <source>Event list</source>
+        <translation>События</translation>
+    </message>
+    <message>
+        <source>Complete</source>
+        <translation>Пройден</translation>
+    </message>
+    <message>
+        <source>Failed</source>
+        <translation>Не пройден</translation>
+    </message>
+    <message>
+        <source>Add action</source>
+        <translation>Добавить действие</translation>
+    </message>
+    <message>
+        <source>+</source>
+        <translation>+</translation>
+    </message>
+    <message>
+        <source>Finish</source>
+        <translation>Готово</translation>
+    </message>
+</context>
+<context>
+    <name>PxScenarioTestDlg</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Диалог</translation>
+    </message>
+    <message>
+        <source>New test</source>
+        <translation>Новый тест</translation>
+    </message>
+    <message>
+        <source>close</source>
+        <translation>Закрыть</translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+    <message>
+        <source>Decline</source>
+        <translation>Отменить</translation>
+    </message>
+    <message>
+        <source>Create test</source>
+        <translation>Создать тест</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Test name</source>
+        <translation>Название теста</translation>
+    </message>
+    <message>
+        <source>Test weight</source>
+        <translation>Вес теста</translation>
+    </message>
+    <message>
+        <source>Delete question</source>
+        <translation>Удалить вопрос</translation>
+    </message>
+    <message>
+        <source>-</source>
+        <translation>-</translation>
+    </message>
+    <message>
+        <source>Question list</source>
+        <translation>Список вопросов</translation>
+    </message>
+    <message>
+        <source>Add question</source>
+        <translation>Добавить вопрос</translation>
+    </message>
+    <message>
+        <source>+</source>
+        <translation>+</translation>
+    </message>
+    <message>
+        <source>Test description</source>
+        <translation>Описание теста</translation>
+    </message>
+    <message>
+        <source>Up</source>
+        <translation>Выше</translation>
+    </message>
+    <message>
+        <source>Down</source>
+        <translation>Ниже</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Изменить</translation>
+    </message>
+    <message>
+        <source>Question name</source>
+        <translation>Название вопроса</translation>
+    </message>
+    <message>
+        <source>Question weight</source>
+        <translation>Вес вопроса</translation>
+    </message>
+    <message>
+        <source>1</source>
+        <translation>1</translation>
+    </message>
+    <message>
+        <source>2</source>
+        <translation>2</translation>
+    </message>
+    <message>
+        <source>3</source>
+        <translation>3</translation>
+    </message>
+    <message>
+        <source>4</source>
+        <translation>4</translation>
+    </message>
+    <message>
+        <source>5</source>
+        <translation>5</translation>
+    </message>
+    <message>
+        <source>Question text</source>
+        <translation>Текст вопроса</translation>
+    </message>
+    <message>
+        <source>Single</source>
+        <translation>Один ответ</translation>
+    </message>
+    <message>
+        <source>Multiply</source>
+        <translation>Несколько ответов</translation>
+    </message>
+    <message>
+        <source>In writing</source>
+        <translation>Письменный ответ</translation>
+    </message>
+    <message>
+        <source>Question type</source>
+        <translation>Тип вопроса</translation>
+    </message>
+    <message>
+        <source>Answer list</source>
+        <translation>Список ответов</translation>
+    </message>
+    <message>
+        <source>Add Answer</source>
+        <translation>Добавить ответ</translation>
+    </message>
+    <message>
+        <source>Answer text</source>
+        <translation>Текст ответа</translation>
+    </message>
+    <message>
+        <source>Wrong</source>
+        <translation>Неверно</translation>
+    </message>
+    <message>
+        <source>Correct</source>
+        <translation>Верно</translation>
+    </message>
+    <message>
+        <source>Correctly</source>
+        <translation>Верно</translation>
+    </message>
+    <message>
+        <source>The test could not be written to the file!</source>
+        <translation>Не удалось записать тест в файл!</translation>
+    </message>
+    <message>
+        <source>One of several data fields are empty!</source>
+        <translation>Не заполнены нужные данные!</translation>
+    </message>
+    <message>
+        <source>Select a question!</source>
+        <translation>Выберите вопрос!</translation>
+    </message>
+    <message>
+        <source>There is only one answer for this question type!</source>
+        <translation>Для этого типа вопроса нужен только один ответ!</translation>
+    </message>
+    <message>
+        <source>Select an answer!</source>
+        <translation>Выберите ответ!</translation>
+    </message>
+</context>
+<context>
+    <name>PxSelectDocumensDlg</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Диалог</translation>
+    </message>
+    <message>
+        <source>Documents on server</source>
+        <translation>Документы на сервере</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+    <message>
+        <source>Load</source>
+        <translation>Загрузить</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+</context>
+<context>
+    <name>PxSelectDocumentNameDlg</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Диалог</translation>
+    </message>
+    <message>
+        <source>New project</source>
+        <translation>Новый проект</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+    <message>
+        <source>Enter project name</source>
+        <translation>Введите имя проекта</translation>
+    </message>
+    <message>
+        <source>Project_1</source>
+        <translation>Project_1</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>ОК</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+</context>
+<context>
+    <name>PxSelectPageSizeDlg</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Диалог</translation>
+    </message>
+    <message>
+        <source>New slide</source>
+        <translation>Новый слайд</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+    <message>
+        <source>Slide name</source>
+        <translation>Название слайда</translation>
+    </message>
+    <message>
+        <source>Page size</source>
+        <translation>Размер страницы</translation>
+    </message>
+    <message>
+        <source>User settings</source>
+        <translation>Свой размер</translation>
+    </message>
+    <message>
+        <source>A4 [21x29.7]</source>
+        <translation>A4 [21x29.7]</translation>
+    </message>
+    <message>
+        <source>A3 [29.7x43]</source>
+        <translation>A3 [29.7x43]</translation>
+    </message>
+    <message>
+        <source>Letter [21.59x27.94]</source>
+        <translation>Letter [21.59x27.94]</translation>
+    </message>
+    <message>
+        <source>Legal [21.59x35.56]</source>
+        <translation>Legal [21.59x35.56]</translation>
+    </message>
+    <message>
+        <source>Statement [13.97x21.59]</source>
+        <translation>Statement [13.97x21.59]</translation>
+    </message>
+    <message>
+        <source>Executive [18.41x26.67]</source>
+        <translation>Executive [18.41x26.67]</translation>
+    </message>
+    <message>
+        <source>Width</source>
+        <translation>Ширина</translation>
+    </message>
+    <message>
+        <source>Height</source>
+        <translation>Высота</translation>
+    </message>
+    <message>
+        <source>Units of measurement</source>
+        <translation>Единицы измерения</translation>
+    </message>
+    <message>
+        <source> DPI</source>
+        <translation> DPI</translation>
+    </message>
+    <message>
+        <source>х</source>
+        <translation>х</translation>
+    </message>
+    <message>
+        <source>Pixels</source>
+        <translation>Пиксели</translation>
+    </message>
+    <message>
+        <source>Millimetres</source>
+        <translation>Миллиметры</translation>
+    </message>
+    <message>
+        <source>Centimetres</source>
+        <translation>Сантиметры</translation>
+    </message>
+    <message>
+        <source>Inches</source>
+        <translation>Дюймы</translation>
+    </message>
+    <message>
+        <source>72</source>
+        <translation>72</translation>
+    </message>
+    <message>
+        <source>96</source>
+        <translation>96</translation>
+    </message>
+    <message>
+        <source>150</source>
+        <translation>150</translation>
+    </message>
+    <message>
+        <source>300</source>
+        <translation>300</translation>
+    </message>
+    <message>
+        <source>600</source>
+        <translation>600</translation>
+    </message>
+    <message>
+        <source>Orientation</source>
+        <translation>Ориентация</translation>
+    </message>
+    <message>
+        <source>Landscape</source>
+        <translation>Альбомная</translation>
+    </message>
+    <message>
+        <source>Portrait</source>
+        <translation>Книжная</translation>
+    </message>
+    <message>
+        <source>Slide_1</source>
+        <translation>Слайд_1</translation>
+    </message>
+    <message>
+        <source>Slide settings</source>
+        <translation>Параметры слайда</translation>
+    </message>
+    <message>
+        <source>Create</source>
+        <translation>Создать</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+</context>
+<context>
+    <name>PxSelectUrlDlg</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Диалог</translation>
+    </message>
+    <message>
+        <source>Enter URL</source>
+        <translation>Введите адрес</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+    <message>
+        <source>http://</source>
+        <translation>http://</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>ОК</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+</context>
+<context>
+    <name>PxServerManager</name>
+    <message>
+        <source>Server manager</source>
+        <translation>Серверы</translation>
+    </message>
+    <message>
+        <source>Choose server</source>
+        <translation>Выбор сервера</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+    <message>
+        <source>Server name</source>
+        <translation>Имя сервера</translation>
+    </message>
+    <message>
+        <source>Server owner</source>
+        <translation>Владелец</translation>
+    </message>
+    <message>
+        <source>Server information</source>
+        <translation>Сведения о сервере</translation>
+    </message>
+    <message>
+        <source>Address</source>
+        <translation>Адрес</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>Порт</translation>
+    </message>
+    <message>
+        <source>Login</source>
+        <translation>Логин</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Состояние</translation>
+    </message>
+    <message>
+        <source>Add server</source>
+        <translation>Добавить сервер</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Добавить</translation>
+    </message>
+    <message>
+        <source>Delete server</source>
+        <translation>Удалить сервер</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>Edit data</source>
+        <translation>Изменить данные</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Изменить</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>Подключиться</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Server with such address, port and user already exists!</source>
+        <translation>Сервер с таким адресом, портом и логином уже есть!</translation>
+    </message>
+    <message>
+        <source>Server with the same name already exists!</source>
+        <translation>Сервер с таким именем уже есть!</translation>
+    </message>
+    <message>
+        <source>Not selected server!</source>
+        <translation>Сервер не выбран!</translation>
+    </message>
+    <message>
+        <source>Server with same name already exists!</source>
+        <translation>Сервер с таким именем уже есть!</translation>
+    </message>
+</context>
+<context>
+    <name>PxServerSettingsDlg</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Диалог</translation>
+    </message>
+    <message>
+        <source>Server settings</source>
+        <translation>Параметры сервера</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Имя</translation>
+    </message>
+    <message>
+        <source>name</source>
+        <translation>имя</translation>
+    </message>
+    <message>
+        <source>Address</source>
+        <translation>Адрес</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>Порт</translation>
+    </message>
+    <message>
+        <source>127.0.0.1</source>
+        <translation>127.0.0.1</translation>
+    </message>
+    <message>
+        <source>8080</source>
+        <translation>8080</translation>
+    </message>
+    <message>
+        <source>Login</source>
+        <translation>Логин</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Пароль</translation>
+    </message>
+    <message>
+        <source>visitator</source>
+        <translation>visitator</translation>
+    </message>
+    <message>
+        <source>80716</source>
+        <translation>80716</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>ОК</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>The port must be a whole number from 1 to 65535.</source>
+        <translation>Порт должен быть целым числом от 1 до 65535.</translation>
+    </message>
+</context>
+<context>
+    <name>PxTcpClient</name>
+    <message>
+        <source>Action is successful</source>
+        <translation>Выполнено успешно</translation>
+    </message>
+    <message>
+        <source>Internal program error </source>
+        <translation>Внутренняя ошибка программы </translation>
+    </message>
+    <message>
+        <source>Incorrect server work </source>
+        <translation>Ошибка в работе сервера </translation>
+    </message>
+    <message>
+        <source>Failed to connect to server</source>
+        <translation>Не удалось подключиться к серверу</translation>
+    </message>
+    <message>
+        <source>Timout error</source>
+        <translation>Сервер не ответил вовремя</translation>
+    </message>
+    <message>
+        <source>Could not agree the protocol version</source>
+        <translation>Не удалось согласовать версию протокола</translation>
+    </message>
+    <message>
+        <source>Incorrect login or password</source>
+        <translation>Неверный логин или пароль</translation>
+    </message>
+    <message>
+        <source>Project with the requested name not found</source>
+        <translation>Проект с таким именем не найден</translation>
+    </message>
+    <message>
+        <source>Denied access to records</source>
+        <translation>Нет доступа к записи</translation>
+    </message>
+    <message>
+        <source>The project name holds characters the server cannot store</source>
+        <translation>Имя проекта содержит символы, которые сервер не может сохранить</translation>
+    </message>
+    <message>
+        <source>The project is too large to be kept on the server</source>
+        <translation>Проект слишком большой для хранения на сервере</translation>
+    </message>
+    <message>
+        <source>Unknown error: </source>
+        <translation>Неизвестная ошибка: </translation>
+    </message>
+</context>
+<context>
     <name>PxTestItem</name>
     <message>
         <source>New test</source>
@@ -681,6 +2806,57 @@ Restart now?</source>
     <message>
         <source>Description</source>
         <translation>Описание</translation>
+    </message>
+</context>
+<context>
+    <name>PxTestPlayerDlg</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Диалог</translation>
+    </message>
+    <message>
+        <source>Test player</source>
+        <translation>Прохождение теста</translation>
+    </message>
+    <message>
+        <source>Progress</source>
+        <translation>Выполнение</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+    <message>
+        <source>Previous step</source>
+        <translation>Предыдущий шаг</translation>
+    </message>
+    <message>
+        <source>Finish test</source>
+        <translation>Завершить тест</translation>
+    </message>
+    <message>
+        <source>Finish</source>
+        <translation>Завершить</translation>
+    </message>
+    <message>
+        <source>Next step</source>
+        <translation>Следующий шаг</translation>
+    </message>
+    <message>
+        <source>You are scores </source>
+        <translation>Вы набрали </translation>
+    </message>
+    <message>
+        <source> of </source>
+        <translation> из </translation>
+    </message>
+    <message>
+        <source> score points!</source>
+        <translation> баллов!</translation>
     </message>
 </context>
 <context>
@@ -720,6 +2896,21 @@ Restart now?</source>
     <message>
         <source>Next step</source>
         <translation>Следующий шаг</translation>
+    </message>
+</context>
+<context>
+    <name>PxTestPlayerWidget</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Диалог</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Описание</translation>
+    </message>
+    <message>
+        <source>Enter an answer</source>
+        <translation>Введите ответ</translation>
     </message>
 </context>
 <context>
@@ -768,9 +2959,6 @@ Restart now?</source>
         <source>The result was not sent. </source>
         <translation>Результат не отправлен. </translation>
     </message>
-</context>
-<context>
-    <name>PxTestResultSender</name>
     <message>
         <source>No result service is set up.</source>
         <translation>Сервис результатов не настроен.</translation>
@@ -932,6 +3120,44 @@ Restart now?</source>
     <message>
         <source>Open</source>
         <translation>Открыть</translation>
+    </message>
+</context>
+<context>
+    <name>QApplication</name>
+    <message>
+        <source>Checking for updates...</source>
+        <translation>Проверка обновлений...</translation>
+    </message>
+    <message>
+        <source>New updates is available. Please visit our site for download them.</source>
+        <translation>Доступна новая версия. Скачать её можно на нашем сайте.</translation>
+    </message>
+    <message>
+        <source>Starting...</source>
+        <translation>Запуск...</translation>
+    </message>
+    <message>
+        <source>Sending logs...</source>
+        <translation>Отправка журналов...</translation>
+    </message>
+    <message>
+        <source>Plain text page</source>
+        <translation>Страница с текстом</translation>
+    </message>
+    <message>
+        <source>Error in &quot;MML&quot; code. </source>
+        <translation>Ошибка в коде MML. </translation>
+    </message>
+    <message>
+        <source>Line: %1 Column: %2</source>
+        <translation>Строка: %1, столбец: %2</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>PlurexPro lesson editor</source>
+        <translation>PlurexPro: редактор уроков</translation>
     </message>
 </context>
 </TS>

@@ -1,5 +1,7 @@
 #include "pxscenariotestdlg.h"
 
+#include <QToolButton>
+
 #include <QListWidget>
 #include <QPair>
 #include <QPointer>
@@ -72,6 +74,21 @@ void restorePositions(const QList<QPair<QPointer<QWidget>, QPoint>> &positions, 
     }
 }
 
+// The small tool buttons keep their size in every language: a caption too long
+// for one is shortened, and its tool tip keeps the whole of it.
+void elideToolButtonTexts(QWidget *root)
+{
+    for (QToolButton *button : root->findChildren<QToolButton *>()) {
+        const QString text = button->text();
+        const int room = button->width() - 6;
+        if (text.isEmpty() || button->fontMetrics().horizontalAdvance(text) <= room)
+            continue;
+        if (button->toolTip().isEmpty())
+            button->setToolTip(text);
+        button->setText(button->fontMetrics().elidedText(text, Qt::ElideRight, room));
+    }
+}
+
 } // namespace
 
 PxScenarioTestDlg::PxScenarioTestDlg(QWidget *parent, QString testFileName)
@@ -115,6 +132,7 @@ PxScenarioTestDlg::PxScenarioTestDlg(QWidget *parent, QString testFileName)
     const auto positions = freePositions(this);
     finishSkin(m_ui->headerScenTestDlg, m_ui->bodyScenTestDlg, m_ui->footerScenTestDlg, 7, 10);
     restorePositions(positions, getResolutioinCoefficient());
+    elideToolButtonTexts(this);
 
     test = new PxSimpleTest;
     currentQuestion.answers.clear();
