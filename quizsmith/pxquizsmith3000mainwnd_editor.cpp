@@ -117,9 +117,7 @@ void PxQuizsmith3000MainWnd::updateQuestionList()
     // Showing a question in a shown list lays the whole list out again: the list
     // is hidden while it is filled and laid out once when shown.
     QWidget *list = ui->questionLayout->parentWidget();
-    const bool shown = list && !list->isHidden();
-    if (shown)
-        list->hide();
+    list->hide();
     emptyLayout(ui->questionLayout);
     if (testItem) {
         int number = 1;
@@ -130,8 +128,7 @@ void PxQuizsmith3000MainWnd::updateQuestionList()
         }
     }
     ui->questionLayout->addItem(new QSpacerItem(20, 0, QSizePolicy::Minimum, QSizePolicy::Expanding));
-    if (shown)
-        list->show();
+    list->show();
 }
 
 void PxQuizsmith3000MainWnd::setCurrentQuestion(PxAbstractQuestion *question)
