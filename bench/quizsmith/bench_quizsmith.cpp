@@ -191,6 +191,7 @@ int main(int argc, char **argv)
                 QThread::idealThreadCount(), loadAverage(), runs);
     std::fflush(stdout);
     QList<double> save, load, zip, unzip;
+    QList<int> widgets{QApplication::allWidgets().size()}; // after each open: a leak would grow it
     double savePeak = 0, loadPeak = 0, zipPeak = 0, unzipPeak = 0;
     for (int run = 0; run < runs; ++run) {
         inTurn(run, [&] {
@@ -201,6 +202,8 @@ int main(int argc, char **argv)
         });
         inTurn(run + 1, [&] {
             load << timeWithPeak([&] { return open(window, file); }, &loadPeak);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            widgets << QApplication::allWidgets().size();
         }, [&] {
             QDir(target).removeRecursively();
             unzip << timeIt([&] { return runTool("unzip", {"-q", infoZip, "-d", target}, dir.path(), &unzipPeak); });
@@ -211,6 +214,10 @@ int main(int argc, char **argv)
                 Questions, answers, Pictures, folderBytes(source) / 1e6, QFileInfo(file).size() / 1e6,
                 QFileInfo(infoZip).size() / 1e6);
     std::printf("first open in this process: %.0f ms\n", firstOpen);
+    QStringList counts;
+    for (int count : widgets)
+        counts << QString::number(count);
+    std::printf("widgets alive after each open: %s\n", qPrintable(counts.join(QStringLiteral(", "))));
     std::printf("%d pairs, medians: save %.0f ms, zip -r -q %.0f ms; ours x %.2f (median of the per-pair "
                 "zip/save time ratios, above 1: ours faster)\n",
                 runs, median(save), median(zip), median(speedups(save, zip)));
