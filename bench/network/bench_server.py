@@ -251,6 +251,10 @@ def many_connections(port, pid, count):
 
 
 def connections_case(server, reference, pairs, count):
+    hard = resource.getrlimit(resource.RLIMIT_NOFILE)[1]
+    if hard != resource.RLIM_INFINITY and count + 512 > hard:
+        print("\nthe system allows %d descriptors: %d connections instead of %d" % (hard, hard - 512, count))
+        count = hard - 512
     ours, theirs = [], []
     for r in range(pairs):
         order = [((server.port, server.proc.pid), ours), ((reference.port, reference.proc.pid), theirs)]
