@@ -114,6 +114,10 @@ void PxQuizsmith3000MainWnd::newQuestion()
 
 void PxQuizsmith3000MainWnd::updateQuestionList()
 {
+    // Showing a question in a shown list lays the whole list out again: the list
+    // is hidden while it is filled and laid out once when shown.
+    QWidget *list = ui->questionLayout->parentWidget();
+    list->hide();
     emptyLayout(ui->questionLayout);
     if (testItem) {
         int number = 1;
@@ -124,6 +128,7 @@ void PxQuizsmith3000MainWnd::updateQuestionList()
         }
     }
     ui->questionLayout->addItem(new QSpacerItem(20, 0, QSizePolicy::Minimum, QSizePolicy::Expanding));
+    list->show();
 }
 
 void PxQuizsmith3000MainWnd::setCurrentQuestion(PxAbstractQuestion *question)

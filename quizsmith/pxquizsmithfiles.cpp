@@ -10,6 +10,9 @@
 #include "pxprojectsmanager.h"
 #include "pxquizsmithlogging.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 bool PxQuizsmithFiles::removeFolder(const QDir &folder)
 {
     if (!folder.exists())
@@ -60,8 +63,18 @@ QString PxQuizsmithFiles::copyMedia(const QString &source, const QString &workFo
         if (!hasSuffix && name.endsWith(QLatin1Char('.')))
             name.chop(1);
     }
-    QFile::copy(source, workFolder + QLatin1Char('/') + name);
+    linkOrCopy(source, workFolder + QLatin1Char('/') + name);
     return name;
+}
+
+bool PxQuizsmithFiles::linkOrCopy(const QString &source, const QString &target)
+{
+    // Nothing writes to the staged files, so the folder may share them with the work
+    // folder; another file system, or a file not ours to link, gets a copy.
+    if (::linkat(AT_FDCWD, QFile::encodeName(source).constData(), AT_FDCWD,
+                 QFile::encodeName(target).constData(), AT_SYMLINK_FOLLOW) == 0)
+        return true;
+    return QFile::copy(source, target);
 }
 
 QString PxQuizsmithFiles::langsFolder()

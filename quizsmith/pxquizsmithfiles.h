@@ -29,4 +29,6 @@ public:
     // it has there; a taken name is replaced by a fresh unique one. Empty when
     // no free name was found.
     static QString copyMedia(const QString &source, const QString &workFolder);
+    // A second name for the file where the system allows one, a copy otherwise.
+    static bool linkOrCopy(const QString &source, const QString &target);
 };

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDomDocument>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 
@@ -36,6 +37,17 @@ const char *const kTypeLabels[] = {
 QString attr(const QDomElement &element, const char *name, const char *defaultValue = "")
 {
     return element.attribute(QLatin1String(name), QLatin1String(defaultValue));
+}
+
+// The wait indicator stays drawn while a large test is read, without the cost of
+// a round of the event loop for every question and answer.
+void keepResponsive()
+{
+    static QElapsedTimer sinceLastRound;
+    if (sinceLastRound.isValid() && sinceLastRound.elapsed() < 100)
+        return;
+    QCoreApplication::processEvents();
+    sinceLastRound.start();
 }
 
 QList<int> intList(const QString &text)
@@ -82,7 +94,7 @@ PxTestXmlReader::Status PxTestXmlReader::read(const QString &folder, const QStri
     if (!doc.setContent(&file))
         return Unreadable;
     file.close();
-    QCoreApplication::processEvents();
+    keepResponsive();
 
     const QDomElement project = doc.documentElement().firstChildElement(QStringLiteral("Project"));
     if (project.isNull())
@@ -132,7 +144,7 @@ PxAbstractQuestion *PxTestXmlReader::createQuestion(int type)
 PxAbstractQuestion *PxTestXmlReader::buildQuestion(const QDomElement &element, const QString &folder,
                                                    const QString &mediaFolder)
 {
-    QCoreApplication::processEvents();
+    keepResponsive();
     const int type = toInt(attr(element, "type", "0"));
     PxAbstractQuestion *question = createQuestion(type);
     question->type = type;
@@ -163,7 +175,7 @@ void PxTestXmlReader::buildAnswer(const QDomElement &element, const QDomElement 
                                   PxAbstractQuestion *question, const QString &folder,
                                   const QString &mediaFolder)
 {
-    QCoreApplication::processEvents();
+    keepResponsive();
     // An essay question keeps no answers.
     if (question->type == 6)
         return;

@@ -5,6 +5,7 @@
 #include <QTextStream>
 
 #include "pxclientsession.h"
+#include "pxepolleventdispatcher.h"
 #include "pxservernetwrork.h"
 #include "pxsignalwatcher.h"
 
@@ -114,6 +115,11 @@ bool parseOptions(const QCoreApplication &app, Options &options, QString &error)
 
 int main(int argc, char *argv[])
 {
+    auto *dispatcher = new PxEpollEventDispatcher;
+    if (dispatcher->isValid())
+        QCoreApplication::setEventDispatcher(dispatcher);
+    else
+        delete dispatcher;
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("PlurexProServer"));
     QTextStream out(stdout);

@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """Classroom server benchmark: requests per second and p50/p99 latency for 1,
-50 and 200 concurrent clients, and memory per idle logged-in connection.
+50 and 200 concurrent clients, memory per idle logged-in connection, and
+accepting and releasing many connections.
 
     python3 bench_server.py path/to/PlurexProServer [--seconds 2] [--pairs 5]
+                            [--connections 10000] [--only-connections]
 
 Each client sends one request at a time in a closed loop, as an editor does.
 Clients are spread over several worker processes so that the load generator is
@@ -14,13 +16,20 @@ it measures what loopback and the load generator cost on this machine at this
 moment. Every pair runs the server and the responder one after the other (in
 turns, which goes first), and the figures are medians over the pairs; the
 ratio is the median of the per-pair ratios. --seconds sets the length of each
-run only, never the number of runs."""
+run only, never the number of runs.
+
+The connections case opens --connections plain TCP connections one after
+another and keeps them open (the first of every 500 and 20 more at the end
+run the version handshake, which shows how long a new connection waits to be
+accepted and answered), then closes them all and waits until the program holds
+no more descriptors than before: the time until then is the release time."""
 
 import argparse
 import asyncio
 import multiprocessing
 import os
 import resource
+import socket
 import struct
 import sys
 import time
@@ -192,12 +201,90 @@ def load_average():
     return os.getloadavg()[0]
 
 
+def descriptors(pid):
+    return len(os.listdir("/proc/%d/fd" % pid))
+
+
+def handshake_ms(port):
+    """Connects and runs the version handshake: ms until the answer, and the socket."""
+    t0 = time.perf_counter()
+    sock = socket.create_connection(("127.0.0.1", port), timeout=30)
+    sock.sendall(welcome(b"U"))
+    answer = b""
+    while len(answer) < 5:
+        chunk = sock.recv(5 - len(answer))
+        assert chunk, "connection closed during the handshake"
+        answer += chunk
+    assert struct.unpack("<cI", answer) == (b"X", VERSION)
+    return (time.perf_counter() - t0) * 1000, sock
+
+
+def many_connections(port, pid, count):
+    """Returns (seconds for count sequential connects, handshake ms of every
+    500th on the way, handshake ms of 20 more with count open, seconds until
+    the descriptors of all of them were released after they closed)."""
+    soft, hard = resource.getrlimit(resource.RLIMIT_NOFILE)
+    resource.setrlimit(resource.RLIMIT_NOFILE, (min(hard, max(soft, count + 512)), hard))
+    before = descriptors(pid)
+    conns, on_the_way, at_the_end = [], [], []
+    t0 = time.perf_counter()
+    for i in range(count):
+        if i % 500 == 0:
+            ms, sock = handshake_ms(port)
+            on_the_way.append(ms)
+            conns.append(sock)
+        else:
+            conns.append(socket.create_connection(("127.0.0.1", port), timeout=30))
+    connect_s = time.perf_counter() - t0
+    for _ in range(20):
+        ms, sock = handshake_ms(port)
+        at_the_end.append(ms)
+        conns.append(sock)
+    for sock in conns:
+        sock.close()
+    t0 = time.perf_counter()
+    while descriptors(pid) > before and time.perf_counter() - t0 < 60:
+        time.sleep(0.01)
+    release_s = time.perf_counter() - t0
+    held = descriptors(pid) - before
+    return connect_s, on_the_way, at_the_end, release_s, held
+
+
+def connections_case(server, reference, pairs, count):
+    hard = resource.getrlimit(resource.RLIMIT_NOFILE)[1]
+    if hard != resource.RLIM_INFINITY and count + 512 > hard:
+        print("\nthe system allows %d descriptors: %d connections instead of %d" % (hard, hard - 512, count))
+        count = hard - 512
+    ours, theirs = [], []
+    for r in range(pairs):
+        order = [((server.port, server.proc.pid), ours), ((reference.port, reference.proc.pid), theirs)]
+        for (port, pid), out in (order if r % 2 == 0 else order[::-1]):
+            out.append(many_connections(port, pid, count))
+            time.sleep(0.5)  # the closed connections leave the system's tables
+    print("\n%d sequential plain connections kept open, then all closed by the client (%d pairs):" % (count, pairs))
+    print("| | server (median, range) | reference | reference / server (above 1: server faster) |")
+    print("|---|---|---|---|")
+    rows = [("all connects, s", lambda m: m[0]),
+            ("handshake on the way, max ms", lambda m: max(m[1])),
+            ("handshake with all open, median ms", lambda m: median(m[2])),
+            ("handshake with all open, max ms", lambda m: max(m[2])),
+            ("all descriptors released after closing, s", lambda m: m[3])]
+    for label, pick in rows:
+        o, t = [pick(m) for m in ours], [pick(m) for m in theirs]
+        ratio = median([b / a if a > 0 else float("inf") for a, b in zip(o, t)])
+        print("| %s | %.3f (%.3f-%.3f) | %.3f | x%.2f |" % (label, median(o), min(o), max(o), median(t), ratio))
+    print("descriptors still held when the wait ended: server %d, reference %d (worst run)"
+          % (max(m[4] for m in ours), max(m[4] for m in theirs)), flush=True)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("server")
     parser.add_argument("--seconds", type=float, default=2.0)
     parser.add_argument("--pairs", type=int, default=MIN_PAIRS)
     parser.add_argument("--idle", type=int, default=1000)
+    parser.add_argument("--connections", type=int, default=10000)
+    parser.add_argument("--only-connections", action="store_true")
     args = parser.parse_args()
     pairs = max(MIN_PAIRS, args.pairs)
 
@@ -217,6 +304,9 @@ def main():
         print("%d cores, load average %.1f at the start; %d pairs of %.1f s runs, server and reference in turns."
               % (os.cpu_count() or 0, load_average(), pairs, args.seconds))
         print("Reference: a minimal asyncio responder giving replies of the same sizes (loopback floor).\n")
+        if args.only_connections:
+            connections_case(server, reference, pairs, args.connections)
+            return
         print("| request | clients | requests/s (server) | requests/s (reference) | server / reference "
               "| p50 ms | p99 ms |")
         print("|---|---|---|---|---|---|---|")
@@ -234,6 +324,7 @@ def main():
         per_conn = [memory_per_idle_connection(server, args.idle) for _ in range(pairs)]
         print("\nmemory per idle logged-in connection: median %.1f KiB, range %.1f-%.1f KiB (%d connections, %d runs)"
               % (median(per_conn) / 1024, min(per_conn) / 1024, max(per_conn) / 1024, args.idle, pairs))
+        connections_case(server, reference, pairs, args.connections)
         print("peak resident memory: server %.1f MiB, reference %.1f MiB"
               % (status_kib(server.proc.pid, "VmHWM") / 1024, reference.peak_kib() / 1024))
         print("load average at the end: %.1f" % load_average())

@@ -30,6 +30,7 @@ public:
     static int inactivityTimeout();
 
     QPointer<QTcpSocket> socket; // not owned: a child of the server
+    quint64 key = 0;             // in the server's session map, found without a search
     int errorsLeft = INITIAL_ERRORS;
     unsigned int userId = 0;
     int timerId = 0;

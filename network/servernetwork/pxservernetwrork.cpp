@@ -10,6 +10,7 @@
 #include <limits>
 
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include "pxclientsession.h"
 #include "pxmessage.h"
@@ -91,6 +92,10 @@ void PxServerNetwrork::StartServer(quint16 port, const QHostAddress &address)
                  Qt::UniqueConnection))
         qCDebug(pxNetworkServer) << "Error connect signal to slot";
     started = true;
+    // The base class asks for a queue of 50: a burst of connections beyond that
+    // would have their first packets dropped and wait a second or more to retry.
+    if (::listen(int(socketDescriptor()), SOMAXCONN) != 0)
+        qCWarning(pxNetworkServer) << "The queue of waiting connections stays short:" << qt_error_string(errno);
     setMaxPendingConnections(MAX_PENDING);
     // Connections are taken by the server itself so that running out of
     // descriptors rests accepting instead of retrying it without end.
@@ -106,8 +111,7 @@ void PxServerNetwrork::acceptWaiting()
         const int descriptor = ::accept4(int(socketDescriptor()), nullptr, nullptr, SOCK_CLOEXEC);
         if (descriptor >= 0) {
             exhaustionLogged = false;
-            incomingConnection(descriptor);
-            slotNewConnection();
+            adoptDescriptor(descriptor);
             continue;
         }
         const int error = errno;
@@ -176,6 +180,21 @@ void PxServerNetwrork::dropSession(PxClientSession *session)
     delete session;
 }
 
+// The socket is made here rather than queued by the base class: taking a queued
+// one lets the base class watch the listening socket again, and registering and
+// dropping that watch costs time in proportion to the connections open.
+void PxServerNetwrork::adoptDescriptor(int descriptor)
+{
+    auto *socket = new QTcpSocket(this);
+    if (!socket->setSocketDescriptor(descriptor)) {
+        qCWarning(pxNetworkServer) << "A connection could not be taken:" << socket->errorString();
+        ::close(descriptor);
+        delete socket;
+        return;
+    }
+    adoptSocket(socket);
+}
+
 void PxServerNetwrork::slotNewConnection()
 {
     while (hasPendingConnections()) {
@@ -184,43 +203,50 @@ void PxServerNetwrork::slotNewConnection()
             qCCritical(pxNetworkServer) << " !! No Pending Connection in slotNewConnection";
             return;
         }
-        qCDebug(pxNetworkServer) << "INFO: Client connent " << identity(socket);
-        if (Sessions.contains(identity(socket))) {
-            // A live socket cannot share an address with another; refuse the stray one.
-            qCCritical(pxNetworkServer) << " !!  In slotNewConnection: Sessions.contains((quint64)pClientSocket) ";
-            socket->abort();
-            socket->deleteLater();
-            continue;
-        }
-        auto *session = new PxClientSession(socket);
-        session->peer = socket->peerAddress();
-        Sessions.insert(identity(socket), session);
-        // Every signal is bound to the session itself: once the session is gone,
-        // nothing of its socket reaches the server any more.
-        connect(socket, &QTcpSocket::readyRead, session, [this, session] {
-            if (session->protocol == 0)
-                slotReadReadHandShake(session);
-            else
-                slotReadyRead(session);
-        });
-        connect(socket, &QTcpSocket::disconnected, session,
-                [this, session] { slotClientDisconnected(session); }, Qt::QueuedConnection);
-        connect(socket, &QTcpSocket::bytesWritten, session, [this, session] {
-            if (session->repliesBacklogged && session->socket && session->socket->bytesToWrite() <= replyLimit / 2) {
-                session->repliesBacklogged = false;
-                QTimer::singleShot(0, session, [this, session] { resumeReading(session); });
-            }
-        });
-        connect(socket, &QObject::destroyed, session, [this, session] {
-            Sessions.remove(Sessions.key(session));
-            forgetSession(session);
-            session->deleteLater();
-        });
+        adoptSocket(socket);
     }
     // Taking a connection lets the base class watch the socket again; the
     // server keeps accepting on its own.
     if (isListening())
         pauseAccepting();
+}
+
+void PxServerNetwrork::adoptSocket(QTcpSocket *socket)
+{
+    qCDebug(pxNetworkServer) << "INFO: Client connent " << identity(socket);
+    if (Sessions.contains(identity(socket))) {
+        // A live socket cannot share an address with another; refuse the stray one.
+        qCCritical(pxNetworkServer) << " !!  In slotNewConnection: Sessions.contains((quint64)pClientSocket) ";
+        socket->abort();
+        socket->deleteLater();
+        return;
+    }
+    auto *session = new PxClientSession(socket);
+    session->peer = socket->peerAddress();
+    session->key = identity(socket);
+    Sessions.insert(session->key, session);
+    // Every signal is bound to the session itself: once the session is gone,
+    // nothing of its socket reaches the server any more.
+    connect(socket, &QTcpSocket::readyRead, session, [this, session] {
+        if (session->protocol == 0)
+            slotReadReadHandShake(session);
+        else
+            slotReadyRead(session);
+    });
+    connect(socket, &QTcpSocket::disconnected, session,
+            [this, session] { slotClientDisconnected(session); }, Qt::QueuedConnection);
+    connect(socket, &QTcpSocket::bytesWritten, session, [this, session] {
+        if (session->repliesBacklogged && session->socket && session->socket->bytesToWrite() <= replyLimit / 2) {
+            session->repliesBacklogged = false;
+            QTimer::singleShot(0, session, [this, session] { resumeReading(session); });
+        }
+    });
+    connect(socket, &QObject::destroyed, session, [this, session] {
+        if (Sessions.value(session->key) == session)
+            Sessions.remove(session->key);
+        forgetSession(session);
+        session->deleteLater();
+    });
 }
 
 void PxServerNetwrork::slotReadReadHandShake(PxClientSession *session)
@@ -486,9 +512,8 @@ void PxServerNetwrork::Send(QTcpSocket *socket, quint32 command, qint32 reqState
 void PxServerNetwrork::slotClientDisconnected(PxClientSession *session)
 {
     QTcpSocket *socket = session->socket;
-    const quint64 key = Sessions.key(session, 0);
-    if (key != 0) {
-        Sessions.remove(key);
+    if (Sessions.value(session->key) == session) {
+        Sessions.remove(session->key);
         forgetSession(session);
         session->stopInactivityTimer();
         session->closing = true;

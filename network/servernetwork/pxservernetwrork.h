@@ -65,6 +65,8 @@ private slots:
     void restartAccepting();
 
 private:
+    void adoptDescriptor(int descriptor);
+    void adoptSocket(QTcpSocket *socket);
     void slotReadReadHandShake(PxClientSession *session);
     void slotReadyRead(PxClientSession *session);
     void slotClientDisconnected(PxClientSession *session);

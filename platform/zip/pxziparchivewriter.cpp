@@ -1,5 +1,6 @@
 #include "pxziparchivewriter.h"
 #include "pxprojectsziplib.h"
+#include "pxzipcompressionchoice.h"
 #include "pxzipdeflater.h"
 #include "pxzippackedsource.h"
 #include "pxziplogging.h"
@@ -60,7 +61,8 @@ qint16 PxZipArchiveWriter::open()
 
 bool PxZipArchiveWriter::addFile(const QString &path, const QString &name)
 {
-    const bool streamed = QFileInfo(path).size() > PackInMemoryLimit;
+    const bool store = PxZipCompressionChoice::shouldStore(path);
+    const bool streamed = store || QFileInfo(path).size() > PackInMemoryLimit;
     zip_source_t *source = streamed ? zip_source_file(m_archive, QFile::encodeName(path).constData(), 0, -1)
                                     : PxZipPackedSource::create(m_archive, path, m_deflater.get());
     if (!source)
@@ -74,8 +76,10 @@ bool PxZipArchiveWriter::addFile(const QString &path, const QString &name)
     ++m_entries;
     if (!setMode(zip_uint64_t(index), FileMode))
         return false;
-    return !streamed
-        || zip_set_file_compression(m_archive, zip_uint64_t(index), ZIP_CM_DEFLATE, DeflateLevel) == 0;
+    if (!streamed)
+        return true;
+    return store ? zip_set_file_compression(m_archive, zip_uint64_t(index), ZIP_CM_STORE, 0) == 0
+                 : zip_set_file_compression(m_archive, zip_uint64_t(index), ZIP_CM_DEFLATE, DeflateLevel) == 0;
 }
 
 bool PxZipArchiveWriter::addFolder(const QString &name)

@@ -3,6 +3,7 @@ unfinished saves, names XML cannot carry, running out of descriptors, a
 client that never reads its replies, and guessed passwords."""
 
 import os
+import resource
 import socket
 import sys
 import time
@@ -131,6 +132,41 @@ class Descriptors(Running):
             for c in conns:
                 c.close()
         self.assert_serves()
+
+    def descriptors(self):
+        return len(os.listdir("/proc/%d/fd" % self.server.proc.pid))
+
+    def test_closed_connections_give_back_their_descriptors(self):
+        """Connections that never ran the handshake, that stopped halfway and that
+        logged in are all let go once their peers close them."""
+        count = 2000
+        soft, hard = resource.getrlimit(resource.RLIMIT_NOFILE)
+        if hard < count + 256:
+            self.skipTest("the system allows %d descriptors" % hard)
+        resource.setrlimit(resource.RLIMIT_NOFILE, (max(soft, count + 256), hard))
+        self.start()
+        # The first connection makes what the program keeps for all that follow.
+        self.assert_serves()
+        before = self.descriptors()
+        conns = self.open_waiting(count)
+        try:
+            self.handshake_all(conns[:100])
+            for c in conns[100:200]:
+                c.sendall(welcome(b"U")[:2])
+            self.handshake_all(conns[200:210])
+            for c in conns[200:210]:
+                c.sendall(message(CMD_LOGIN, login_body()))
+            self.assert_serves()
+            # Every connection has been taken (the handshakes above follow the rest).
+            self.assertGreaterEqual(self.descriptors(), before + count)
+        finally:
+            for c in conns:
+                c.close()
+        deadline = time.monotonic() + 10
+        while self.descriptors() > before + 1 and time.monotonic() < deadline:
+            time.sleep(0.05)
+        # The one left over is the second connection assert_serves keeps open.
+        self.assertLessEqual(self.descriptors(), before + 1)
 
     def test_soft_limit_raised_to_hard_limit(self):
         self.start(nofile=(40, 400))

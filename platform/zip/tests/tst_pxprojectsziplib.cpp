@@ -143,6 +143,8 @@ private slots:
 
     void packedFolderReadByOtherTools();
     void roundTripKeepsTree();
+    void compressionFollowsContent_data();
+    void compressionFollowsContent();
     void entryNames_data();
     void entryNames();
     void emptyFolderGivesEmptyArchive();
@@ -219,6 +221,40 @@ void tst_PxProjectsZipLib::roundTripKeepsTree()
 
     QCOMPARE(treeOf(path("out")), treeOf(path("doc")));
     QVERIFY(QFileInfo(path("out/empty folder")).isDir());
+}
+
+void tst_PxProjectsZipLib::compressionFollowsContent_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("method"); // as zip entries name it: 0 stored, 8 deflated
+    const QByteArray png("\x89PNG\r\n\x1a\n", 8);
+    QTest::newRow("picture, small") << png + randomBytes(100 * 1024, 1) << 0;
+    QTest::newRow("photo, streamed") << QByteArray("\xff\xd8\xff\xe0", 4) + randomBytes(600 * 1024, 2) << 0;
+    QTest::newRow("embedded document") << QByteArray("PK\x03\x04", 4) + randomBytes(300 * 1024, 3) << 0;
+    QTest::newRow("picture stored loosely") << png + QByteArray(100 * 1024, 'a') << 8;
+    QTest::newRow("photo with a large text header")
+        << QByteArray("\xff\xd8\xff\xe1", 4) + QByteArray("Exif text ").repeated(4000) + randomBytes(300 * 1024, 4) << 8;
+    QTest::newRow("noise of no known kind") << randomBytes(100 * 1024, 5) << 8;
+    QTest::newRow("text") << QByteArray("<Question number=\"1\"/>\n").repeated(2000) << 8;
+}
+
+// Already compressed files are stored, the rest deflated; every reader takes both.
+void tst_PxProjectsZipLib::compressionFollowsContent()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(int, method);
+    QVERIFY(writeFile(path("doc/entry"), content));
+    QVERIFY(writeFile(path("doc/test.xml"), "<Test/>\n"));
+    QCOMPARE(PxProjectsZipLib::zip(path("doc"), path("doc.pxf"), true), qint16(0));
+
+    QByteArray output;
+    QCOMPARE(runTool(python(), {"-c", "import zipfile,sys; print(zipfile.ZipFile(sys.argv[1]).getinfo('entry').compress_type)",
+                                path("doc.pxf")}, &output), 0);
+    QCOMPARE(output.trimmed().toInt(), method);
+    QCOMPARE(runTool("unzip", {"-t", "-q", path("doc.pxf")}), 0);
+    QCOMPARE(pythonListing(path("doc.pxf")), treeOf(path("doc")));
+    QCOMPARE(PxProjectsZipLib::unZip(path("doc.pxf"), path("out")), qint16(0));
+    QCOMPARE(treeOf(path("out")), treeOf(path("doc")));
 }
 
 void tst_PxProjectsZipLib::entryNames_data()
