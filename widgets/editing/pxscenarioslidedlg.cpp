@@ -24,9 +24,8 @@ QString castTypeName(int castType)
 }
 
 // A skin without the picture leaves the button its caption ("Up", "+").
-void setIconOrKeepText(QAbstractButton *button, const QString &fileName)
+void setIconOrKeepText(QAbstractButton *button, const QString &path)
 {
-    const QString path = QStringLiteral("./skins/icons/") + fileName;
     if (!QFile::exists(path))
         return;
     button->setIcon(QIcon(path));
@@ -42,10 +41,10 @@ PxScenarioSlideDlg::PxScenarioSlideDlg(QWidget *parent, PxScenarioEngine *engine
     m_ui->setupUi(this);
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
     setCommonIcons(m_ui->closeBtn, m_ui->okBtn, nullptr);
-    setIconOrKeepText(m_ui->upBtn, QStringLiteral("up.png"));
-    setIconOrKeepText(m_ui->downBtn, QStringLiteral("down.png"));
-    setIconOrKeepText(m_ui->addActionBtn, QStringLiteral("plus.png"));
-    setIconOrKeepText(m_ui->delActionBtn, QStringLiteral("minus.png"));
+    setIconOrKeepText(m_ui->upBtn, QStringLiteral("./skins/icons/up.png"));
+    setIconOrKeepText(m_ui->downBtn, QStringLiteral("./skins/icons/down.png"));
+    setIconOrKeepText(m_ui->addActionBtn, QStringLiteral("./skins/icons/plus.png"));
+    setIconOrKeepText(m_ui->delActionBtn, QStringLiteral("./skins/icons/minus.png"));
     addLabelShadow(m_ui->headerTitle);
     addLabelShadow(m_ui->label);
     addLabelShadow(m_ui->label_2);
