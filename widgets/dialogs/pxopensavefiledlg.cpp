@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "pxacceptdlg.h"
+#include "pxwidgetscreen.h"
 #include "pxfilesystemitem.h"
 #include "pxinputdlg.h"
 #include "pxpreviewftrame.h"
@@ -123,8 +124,7 @@ void PxOpenSaveFileDlg::setupFilters(const QString &filter)
 {
     m_ui->comboBox->clear();
     m_ui->comboBox->addItems(filterList(filter));
-    QFont itemFont(QStringLiteral("Arial"), int(8 * getResolutioinCoefficient() / getDpiCoefficient()));
-    itemFont.setWeight(75);
+    const QFont itemFont = PxWidgetScreen::entryFont(8, getResolutioinCoefficient(), getDpiCoefficient());
     for (int i = 0; i < m_ui->comboBox->count(); ++i)
         m_ui->comboBox->setItemData(i, itemFont, Qt::FontRole);
     if (m_ui->comboBox->count() > 0)

@@ -12,6 +12,7 @@
 #include "pxscenariolistitem.h"
 #include "ui_pxscenarioslidedlg.h"
 #include "pxwidgetslogging.h"
+#include "pxwidgetscreen.h"
 
 namespace {
 
@@ -105,10 +106,7 @@ void PxScenarioSlideDlg::loadPageActionsList(QStringList names)
 
 QFont PxScenarioSlideDlg::rowFont() const
 {
-    QFont font(QStringLiteral("Arial"));
-    font.setWeight(75);
-    font.setPointSize(qMax(1, int(getResolutioinCoefficient() * 8 / getDpiCoefficient())));
-    return font;
+    return PxWidgetScreen::entryFont(8, getResolutioinCoefficient(), getDpiCoefficient());
 }
 
 QString PxScenarioSlideDlg::currentEventName() const
