@@ -1,7 +1,6 @@
 #include "pxgraphicsscene.h"
 
 #include <QGraphicsItem>
-#include <QGraphicsObject>
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsView>
 #include <QTransform>
@@ -59,7 +58,7 @@ void PxGraphicsScene::mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event)
 
 void PxGraphicsScene::press(QGraphicsSceneMouseEvent *event)
 {
-    m_addedByPress.clear();
+    m_addedByPress = nullptr;
     // Tool panels and the project tree are panel items: a press on them is theirs
     // alone. Reporting it would fold the very panel whose button was pressed.
     QGraphicsItem *top = topItemAt(event);
@@ -108,7 +107,7 @@ void PxGraphicsScene::select(QGraphicsItem *owner, bool additive, const QList<QG
         for (QGraphicsItem *item : before)
             item->setSelected(true);
         if (!owner->isSelected())
-            m_addedByPress = owner->toGraphicsObject();
+            m_addedByPress = owner;
     } else {
         clearSelection();
     }
@@ -125,7 +124,7 @@ void PxGraphicsScene::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
         event->setModifiers(modifiers | Qt::ControlModifier);
     QGraphicsScene::mouseReleaseEvent(event);
     event->setModifiers(modifiers);
-    if (m_addedByPress)
+    if (m_addedByPress && items().contains(m_addedByPress))
         m_addedByPress->setSelected(true);
-    m_addedByPress.clear();
+    m_addedByPress = nullptr;
 }

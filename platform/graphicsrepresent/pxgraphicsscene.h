@@ -1,11 +1,8 @@
 #pragma once
 
 #include <QGraphicsScene>
-#include <QPointer>
 #include <QPolygonF>
 #include "pxgraphicsrepresentlib_export.h"
-
-class QGraphicsObject;
 
 // The editor's scene. It keeps the visible area its view last reported and
 // tells of a mouse press on the page (not on a panel) through onMousePressed,
@@ -49,6 +46,7 @@ private:
     void select(QGraphicsItem *owner, bool additive, const QList<QGraphicsItem *> &before);
 
     QPolygonF m_visibleArea;
-    // Added to the selection by a Ctrl or Shift press: the release must not take it off again.
-    QPointer<QGraphicsObject> m_addedByPress;
+    // Added to the selection by a Ctrl or Shift press: the release must not take it
+    // off again. Only compared with the scene's items, never used unchecked.
+    QGraphicsItem *m_addedByPress = nullptr;
 };
