@@ -11,6 +11,7 @@
 #include <cstdio>
 
 #include "pxplurexmainform.h"
+#include "pxwindowfit.h"
 #include "pxutils.h"
 #include "pxtoolpanelhorizontal.h"
 #include "pxtoolpanelmanager.h"
@@ -98,8 +99,12 @@ int main(int argc, char *argv[])
         // The window writes its mode under its own edition; read it back from there.
         window->setClassicInterface(PxUtils::getLastStyleFromGlobalSettings(PxUtils::Unknown)
                                     != QStringLiteral("plurex"));
-        window->resize(1280, 800);
+        // 1280 x 800 where the screen has room, otherwise the whole of its free area.
+        const QSize preferred(1280, 800);
+        PxWindowFit::fitToScreen(window, preferred);
         window->show();
+        // Once shown the window's frame is known: fit again so the frame stays on screen too.
+        QTimer::singleShot(0, window, [window, preferred] { PxWindowFit::fitToScreen(window, preferred); });
         if (checkStart) {
             QTimer::singleShot(0, window, [window] {
                 printf("shown %d toolbars:%d\ntitle: %s\n", int(window->isVisible()),

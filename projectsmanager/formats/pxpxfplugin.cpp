@@ -275,6 +275,9 @@ void PxPxfPlugin::recursiveLoad(QString resourceFolder, QDomElement &element, QG
             QDomElement child = node.toElement();
             QGraphicsItem *next = readElement(resourceFolder, child, parent);
             recursiveLoad(resourceFolder, child, next);
+            // The editor turns an item about its centre, known only once its content is read.
+            if (next != parent && m_items.isItemTag(child.tagName()))
+                next->setTransformOriginPoint(next->boundingRect().center());
         } else if (node.isText()) {
             PxPxfItemReader::readText(node.toText().data(), parent);
         }

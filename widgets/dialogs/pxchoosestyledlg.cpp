@@ -3,6 +3,7 @@
 #include <QDir>
 
 #include "ui_pxchoosestyledlg.h"
+#include "pxwidgetscreen.h"
 
 PxChooseStyleDlg::PxChooseStyleDlg(QWidget *parent)
     : PxAbstractDialog(parent)
@@ -32,8 +33,7 @@ QWidget *PxChooseStyleDlg::getListWidget()
 
 void PxChooseStyleDlg::fillThemeList()
 {
-    QFont itemFont(QStringLiteral("Arial"), int(8 * getResolutioinCoefficient() / getDpiCoefficient()));
-    itemFont.setWeight(75);
+    const QFont itemFont = PxWidgetScreen::entryFont(8, getResolutioinCoefficient(), getDpiCoefficient());
     const QDir styles(QStringLiteral("./style/"));
     if (!styles.exists())
         return;

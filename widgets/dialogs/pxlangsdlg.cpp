@@ -1,6 +1,7 @@
 #include "pxlangsdlg.h"
 
 #include "ui_pxlangsdlg.h"
+#include "pxwidgetscreen.h"
 
 PxLangsDlg::PxLangsDlg(QWidget *parent)
     : PxAbstractDialog(parent)
@@ -25,8 +26,7 @@ PxLangsDlg::~PxLangsDlg()
 void PxLangsDlg::setLanguageNames(const QStringList &names)
 {
     m_ui->comboBox->addItems(names);
-    QFont itemFont(QStringLiteral("Arial"), int(8 * getResolutioinCoefficient() / getDpiCoefficient()));
-    itemFont.setWeight(75);
+    const QFont itemFont = PxWidgetScreen::entryFont(8, getResolutioinCoefficient(), getDpiCoefficient());
     for (int i = 0; i < m_ui->comboBox->count(); ++i)
         m_ui->comboBox->setItemData(i, itemFont, Qt::FontRole);
 }

@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "pxacceptdlg.h"
+#include "pxwidgetscreen.h"
 #include "pxfilesystemitem.h"
 #include "pxinputdlg.h"
 #include "pxpreviewftrame.h"
@@ -124,8 +125,7 @@ void PxOpenSaveFileDlg::setupFilters(const QString &filter)
 {
     m_ui->comboBox->clear();
     m_ui->comboBox->addItems(filterList(filter));
-    QFont itemFont(QStringLiteral("Arial"), int(8 * getResolutioinCoefficient() / getDpiCoefficient()));
-    itemFont.setWeight(75);
+    const QFont itemFont = PxWidgetScreen::entryFont(8, getResolutioinCoefficient(), getDpiCoefficient());
     for (int i = 0; i < m_ui->comboBox->count(); ++i)
         m_ui->comboBox->setItemData(i, itemFont, Qt::FontRole);
     if (m_ui->comboBox->count() > 0)
@@ -206,9 +206,44 @@ bool PxOpenSaveFileDlg::selectionChosen() const
     return !selected.isEmpty() && dynamic_cast<PxFilesystemItem *>(selected.first());
 }
 
-// The selected folder itself, or the selected file's folder with the name in the field.
+// A full path typed into the name field, cleaned; empty when the field holds a bare name.
+QString PxOpenSaveFileDlg::typedFullPath() const
+{
+    const QString text = m_ui->lineEdit->text().trimmed();
+    if (text.isEmpty() || !QDir::isAbsolutePath(text))
+        return QString();
+    return QDir::cleanPath(text);
+}
+
+// A typed full path is taken as the user means it: a folder is entered, a file
+// (or in folder mode a folder) is the answer. False when the dialog stays open.
+bool PxOpenSaveFileDlg::acceptTypedPath()
+{
+    const QString typed = typedFullPath();
+    const QFileInfo info(typed);
+    if (info.isDir() && m_mode != FolderMode) {
+        setCurDir(typed);
+        m_ui->lineEdit->clear();
+        return false;
+    }
+    const bool usable = m_mode == SaveMode     ? info.absoluteDir().exists()
+                        : m_mode == FolderMode ? info.isDir()
+                                               : info.isFile();
+    if (!usable) {
+        showMessage(m_mode == SaveMode ? tr("There is no folder \"%1\".").arg(info.absolutePath())
+                                       : tr("There is no file \"%1\".").arg(typed));
+        return false;
+    }
+    return true;
+}
+
+// The typed full path, the selected folder itself, or the selected file's folder
+// with the name in the field.
 QString PxOpenSaveFileDlg::chosenEntryPath() const
 {
+    const QString typed = typedFullPath();
+    if (!typed.isEmpty())
+        return QFileInfo::exists(typed) ? typed : QString();
     if (!selectionChosen())
         return QString();
     const QFileInfo entry = static_cast<PxFilesystemItem *>(fileSystemWidget->selectedItems().first())->fileInfo();
@@ -220,6 +255,9 @@ QString PxOpenSaveFileDlg::chosenEntryPath() const
 // The current folder with the typed name; empty on the drive list or without a name.
 QString PxOpenSaveFileDlg::saveTargetPath() const
 {
+    const QString typed = typedFullPath();
+    if (!typed.isEmpty())
+        return QFileInfo(typed).absoluteDir().exists() && !QFileInfo(typed).isDir() ? typed : QString();
     const QFileInfo folder = fileSystemWidget->curDir();
     if (!folder.exists() || m_ui->lineEdit->text().isEmpty() || folder.absoluteFilePath().isEmpty())
         return QString();
@@ -258,6 +296,14 @@ void PxOpenSaveFileDlg::showMessage(const QString &text)
 
 void PxOpenSaveFileDlg::accept()
 {
+    if (!typedFullPath().isEmpty()) {
+        if (!acceptTypedPath())
+            return;
+        if (m_mode == SaveMode && !confirmOverwrite())
+            return;
+        PxAbstractDialog::accept();
+        return;
+    }
     if (m_mode == OpenMode && !selectionChosen()) {
         showMessage(tr("Choose a file in the list."));
         return;

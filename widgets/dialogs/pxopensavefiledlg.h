@@ -55,6 +55,8 @@ private:
     void setupFilters(const QString &filter);
     void connectOrWarn(bool connected);
     QString chosenEntryPath() const;
+    QString typedFullPath() const;
+    bool acceptTypedPath();
     QString saveTargetPath() const;
     bool selectionChosen() const;
     bool confirmOverwrite();

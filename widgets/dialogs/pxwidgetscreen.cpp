@@ -29,6 +29,14 @@ double PxWidgetScreen::dpiCoefficient(const QWidget *widget)
     return PxAbstractDialog::dpiCoefficientFor(screen ? screen->logicalDotsPerInchX() : 96.0);
 }
 
+QFont PxWidgetScreen::entryFont(int basePointSize, double k, double dpi)
+{
+    QFont font = boldArial(basePointSize, k, dpi);
+    if (font.pointSize() < basePointSize)
+        font.setPointSize(basePointSize);
+    return font;
+}
+
 QFont PxWidgetScreen::boldArial(int basePointSize, double k, double dpi)
 {
     QFont font(QStringLiteral("Arial"));

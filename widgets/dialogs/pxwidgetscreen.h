@@ -13,5 +13,10 @@ double resolutionCoefficient(const QWidget *widget);
 double dpiCoefficient(const QWidget *widget);
 // Bold (weight 75) Arial of basePointSize x k / dpi points, truncated.
 QFont boldArial(int basePointSize, double k, double dpi);
+// The font of combo-box entries and list rows: boldArial, but never smaller than
+// basePointSize, the size the form gives them at the reference scale. On a small
+// or high-DPI screen the scaled size falls to 6 points, smaller than the closed
+// box's own text, and pop-ups and lists become unreadable.
+QFont entryFont(int basePointSize, double k, double dpi);
 
 } // namespace PxWidgetScreen

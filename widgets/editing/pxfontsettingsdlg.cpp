@@ -1,6 +1,7 @@
 #include "pxfontsettingsdlg.h"
 
 #include "ui_pxfontsettingsdlg.h"
+#include "pxwidgetscreen.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ PxFontSettingsDlg::PxFontSettingsDlg(QWidget *parent)
 
     QFont entryFont;
     entryFont.setWeight(75);
-    entryFont.setPointSize(qMax(1, int(8 * getResolutioinCoefficient() / getDpiCoefficient())));
+    entryFont.setPointSize(PxWidgetScreen::entryFont(8, getResolutioinCoefficient(), getDpiCoefficient()).pointSize());
     setEntryFont(m_ui->sizeBox, entryFont);
     setEntryFont(m_ui->fontComboBox, entryFont);
     font.setFamily(m_ui->fontComboBox->currentText());

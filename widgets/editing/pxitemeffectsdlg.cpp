@@ -1,5 +1,6 @@
 #include "pxitemeffectsdlg.h"
 
+#include <QLabel>
 #include <QSignalBlocker>
 #include <cmath>
 
@@ -37,7 +38,10 @@ PxItemEffectsDlg::PxItemEffectsDlg(QWidget *parent)
     setSkinIcon(m_ui->closeBtn, QStringLiteral("del.png"), 15);
     setSkinIcon(m_ui->okBtn, QStringLiteral("ok.png"), 20);
     setSkinIcon(m_ui->defaultBtn, QStringLiteral("del_btn.png"), 30);
-    const QFont entryFont = PxWidgetScreen::boldArial(8, getResolutioinCoefficient(), getDpiCoefficient());
+    // The colour row (a box and three spin boxes) leaves its caption less than a
+    // line under the colour themes' larger font: it breaks instead of being clipped.
+    m_ui->label_11->setWordWrap(true);
+    const QFont entryFont = PxWidgetScreen::entryFont(8, getResolutioinCoefficient(), getDpiCoefficient());
     setBoxFonts(m_ui->effectBox, entryFont);
     setBoxFonts(m_ui->colorBox, entryFont);
 

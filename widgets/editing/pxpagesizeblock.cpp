@@ -145,7 +145,7 @@ bool PxPageSizeBlock::confirmSize(QWidget *parent) const
 
 void PxPageSizeBlock::applyBoxFonts(double k, double dpi)
 {
-    const QFont entryFont = PxWidgetScreen::boldArial(8, k, dpi);
+    const QFont entryFont = PxWidgetScreen::entryFont(8, k, dpi);
     for (QComboBox *box : {m_units, m_dpis, m_presets}) {
         for (int i = 0; i < box->count(); ++i)
             box->setItemData(i, entryFont, Qt::FontRole);

@@ -6,15 +6,13 @@
 #include "pxscenarioactionelement.h"
 #include "ui_pxscenarioactiondlg.h"
 #include "pxwidgetslogging.h"
+#include "pxwidgetscreen.h"
 
 namespace {
 
 QFont rowFont(double resolution, double dpi, int basePointSize)
 {
-    QFont font(QStringLiteral("Arial"));
-    font.setWeight(75);
-    font.setPointSize(qMax(1, int(resolution * basePointSize / dpi)));
-    return font;
+    return PxWidgetScreen::entryFont(basePointSize, resolution, dpi);
 }
 
 void setEntryFont(QComboBox *box, const QFont &font)

@@ -13,6 +13,7 @@
 #include "pxpicturereader.h"
 #include "ui_pxscenarioslidedlg.h"
 #include "pxwidgetslogging.h"
+#include "pxwidgetscreen.h"
 
 namespace {
 
@@ -25,9 +26,8 @@ QString castTypeName(int castType)
 }
 
 // A skin without the picture leaves the button its caption ("Up", "+").
-void setIconOrKeepText(QAbstractButton *button, const QString &fileName)
+void setIconOrKeepText(QAbstractButton *button, const QString &path)
 {
-    const QString path = QStringLiteral("./skins/icons/") + fileName;
     if (!QFile::exists(path))
         return;
     button->setIcon(PxPictureReader::icon(path));
@@ -43,10 +43,10 @@ PxScenarioSlideDlg::PxScenarioSlideDlg(QWidget *parent, PxScenarioEngine *engine
     m_ui->setupUi(this);
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
     setCommonIcons(m_ui->closeBtn, m_ui->okBtn, nullptr);
-    setIconOrKeepText(m_ui->upBtn, QStringLiteral("up.png"));
-    setIconOrKeepText(m_ui->downBtn, QStringLiteral("down.png"));
-    setIconOrKeepText(m_ui->addActionBtn, QStringLiteral("plus.png"));
-    setIconOrKeepText(m_ui->delActionBtn, QStringLiteral("minus.png"));
+    setIconOrKeepText(m_ui->upBtn, QStringLiteral("./skins/icons/up.png"));
+    setIconOrKeepText(m_ui->downBtn, QStringLiteral("./skins/icons/down.png"));
+    setIconOrKeepText(m_ui->addActionBtn, QStringLiteral("./skins/icons/plus.png"));
+    setIconOrKeepText(m_ui->delActionBtn, QStringLiteral("./skins/icons/minus.png"));
     addLabelShadow(m_ui->headerTitle);
     addLabelShadow(m_ui->label);
     addLabelShadow(m_ui->label_2);
@@ -107,10 +107,7 @@ void PxScenarioSlideDlg::loadPageActionsList(QStringList names)
 
 QFont PxScenarioSlideDlg::rowFont() const
 {
-    QFont font(QStringLiteral("Arial"));
-    font.setWeight(75);
-    font.setPointSize(qMax(1, int(getResolutioinCoefficient() * 8 / getDpiCoefficient())));
-    return font;
+    return PxWidgetScreen::entryFont(8, getResolutioinCoefficient(), getDpiCoefficient());
 }
 
 QString PxScenarioSlideDlg::currentEventName() const

@@ -30,9 +30,10 @@ static QStringList comboTexts(const QComboBox *combo)
 }
 
 
+// Scaled from 8 points, but never below them: smaller entries are unreadable.
 static int itemPointSize(double r, double dpi)
 {
-    return int(8 * r / dpi);
+    return qMax(8, int(8 * r / dpi));
 }
 
 class tst_PxChoiceDialogs : public QObject

@@ -100,6 +100,9 @@ private slots:
     void openFolderNameInFull();
     void openRefusesNothingChosen();
     void openDoubleClickAccepts();
+    void typedFullPath_data();
+    void typedFullPath();
+    void typedFolderIsEntered();
     void cancelGivesEmpty_data();
     void cancelGivesEmpty();
     void chosenFilterNarrowsListing();
@@ -320,6 +323,81 @@ void tst_PxOpenSaveFileDlg::openDoubleClickAccepts()
     });
     QCOMPARE(dlg.getFileName(QStringLiteral("Plain Text files (*.txt)")), m_root + QStringLiteral("/b.txt"));
     QCOMPARE(dlg.result(), 1);
+}
+
+void tst_PxOpenSaveFileDlg::typedFullPath_data()
+{
+    QTest::addColumn<int>("mode"); // 0 open, 1 save, 2 folder
+    QTest::addColumn<QString>("typed"); // below the test folder
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("open an existing file") << 0 << "/sub/../b.txt" << true;
+    QTest::newRow("open a file in another folder") << 0 << "/my.docs/notes.txt" << true;
+    QTest::newRow("open a missing file") << 0 << "/gone.txt" << false;
+    QTest::newRow("save into an existing folder") << 1 << "/sub/report.pxf" << true;
+    QTest::newRow("save over an existing file") << 1 << "/exists.pxf" << true;
+    QTest::newRow("save into a missing folder") << 1 << "/nowhere/report.pxf" << false;
+    QTest::newRow("folder mode, a folder") << 2 << "/my.docs" << true;
+    QTest::newRow("folder mode, a file") << 2 << "/b.txt" << false;
+}
+
+// A full path typed into the name field is what the user means, whatever the
+// list shows; one that names nothing usable is explained and the dialog stays.
+void tst_PxOpenSaveFileDlg::typedFullPath()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, typed);
+    QFETCH(bool, accepted);
+    QVERIFY(writeFile(m_root + QStringLiteral("/my.docs/notes.txt")));
+    const QString full = QDir::cleanPath(m_root + typed);
+    PxOpenSaveFileDlg dlg;
+    dlg.setCurDir(m_root + QStringLiteral("/sub"));
+    PxModalDriver driver;
+    PxModalDriver messageDriver;
+    PxModalDriver overwriteDriver;
+    bool stillOpen = false;
+    driver.onDialog(dialogClass, [&](QWidget *dialog) {
+        if (!accepted)
+            messageDriver.clickButton(QStringLiteral("PxQuestionDlg"), QStringLiteral("pushButton"));
+        overwriteDriver.clickButton(QStringLiteral("PxAcceptDlg"), QStringLiteral("okBtn"), 3000);
+        edit(dialog, "lineEdit")->clear();
+        QTest::keyClicks(edit(dialog, "lineEdit"), m_root + typed);
+        click(dialog, "pushButton_2");
+        stillOpen = dialog->isVisible();
+        if (stillOpen)
+            click(dialog, "pushButton");
+    });
+    QString path;
+    if (mode == 0)
+        path = dlg.getFileName(QStringLiteral("All (*)"));
+    else if (mode == 1)
+        path = dlg.getSaveFileName(QStringLiteral("Plurex Document (*.pxf)"));
+    else
+        path = dlg.getDirName();
+    QVERIFY(!driver.timedOut());
+    QCOMPARE(stillOpen, !accepted);
+    QCOMPARE(messageDriver.handled(), !accepted);
+    QCOMPARE(path, accepted ? full : QString());
+}
+
+void tst_PxOpenSaveFileDlg::typedFolderIsEntered()
+{
+    PxOpenSaveFileDlg dlg;
+    dlg.setCurDir(m_root);
+    PxModalDriver driver;
+    QStringList listed;
+    QString field;
+    driver.onDialog(dialogClass, [&](QWidget *dialog) {
+        QVERIFY(writeFile(m_root + QStringLiteral("/my.docs/notes.txt")));
+        QTest::keyClicks(edit(dialog, "lineEdit"), m_root + QStringLiteral("/my.docs"));
+        click(dialog, "pushButton_2");
+        listed = rowTitles(dialog);
+        field = edit(dialog, "lineEdit")->text();
+        selectRow(dialog, QStringLiteral("notes.txt"));
+        click(dialog, "pushButton_2");
+    });
+    QCOMPARE(dlg.getFileName(QStringLiteral("All (*)")), m_root + QStringLiteral("/my.docs/notes.txt"));
+    QVERIFY2(listed.contains(QStringLiteral("notes.txt")), qPrintable(listed.join(QLatin1Char(','))));
+    QVERIFY(field.isEmpty());
 }
 
 void tst_PxOpenSaveFileDlg::cancelGivesEmpty_data()

@@ -335,6 +335,8 @@ void tst_PxScenarioDialogs::loadEventListReplacesFormRows()
     QCOMPARE(events->item(2)->text(), QString("onLock"));
     QVERIFY(!events->currentItem());
     QCOMPARE(events->item(0)->data(Qt::FontRole).value<QFont>().weight(), 75);
+    // Scaled down for a small screen, the rows would be smaller than any text around them.
+    QVERIFY(events->item(0)->data(Qt::FontRole).value<QFont>().pointSize() >= 8);
     QCOMPARE(dlg.getScenarioEngine(), &engine);
     QVERIFY(!dlg.testMode);
 }

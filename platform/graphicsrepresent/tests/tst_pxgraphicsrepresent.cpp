@@ -1,10 +1,41 @@
 #include <QGraphicsRectItem>
+#include <QGraphicsSceneMouseEvent>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
 #include "pxgraphicsscene.h"
 #include "pxgraphicsview.h"
+
+namespace {
+
+// An item that, like the editor's page items, takes a press only once selected
+// and keeps a child that is no item of its own (a caption, a cell).
+class SelectedOnlyItem : public QGraphicsRectItem
+{
+public:
+    explicit SelectedOnlyItem(const QRectF &rect)
+        : QGraphicsRectItem(rect)
+    {
+        setFlags(ItemIsSelectable | ItemIsMovable);
+        auto *part = new QGraphicsRectItem(rect.adjusted(10, 10, -10, -10), this);
+        part->setFlag(ItemIsSelectable, false);
+    }
+    int presses = 0;
+
+protected:
+    void mousePressEvent(QGraphicsSceneMouseEvent *event) override
+    {
+        if (!isSelected()) {
+            event->ignore();
+            return;
+        }
+        ++presses;
+        QGraphicsRectItem::mousePressEvent(event);
+    }
+};
+
+} // namespace
 
 class tst_PxGraphicsRepresent : public QObject
 {
@@ -22,6 +53,9 @@ private slots:
     void sceneKeepsReportedArea();
     void mousePressReported_data();
     void mousePressReported();
+    void pressSelects_data();
+    void pressSelects();
+    void pressOnPanelSelectsNothing();
 
 private:
     static QRectF reported(const QSignalSpy &spy) { return spy.last().at(0).value<QPolygonF>().boundingRect(); }
@@ -139,6 +173,56 @@ void tst_PxGraphicsRepresent::mousePressReported()
     QTest::mousePress(m_view->viewport(), Qt::LeftButton, {}, m_view->mapFromScene(QPointF(50, 50)));
     QTest::mouseRelease(m_view->viewport(), Qt::LeftButton, {}, m_view->mapFromScene(QPointF(50, 50)));
     QCOMPARE(spy.count(), reported ? 1 : 0);
+}
+
+void tst_PxGraphicsRepresent::pressSelects_data()
+{
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QPointF>("second"); // where the second press lands
+    QTest::addColumn<QList<int>>("selected"); // items selected afterwards: 0 left, 1 right
+    QTest::newRow("plain press moves the selection") << int(Qt::NoModifier) << QPointF(350, 50) << QList<int>{1};
+    QTest::newRow("ctrl adds") << int(Qt::ControlModifier) << QPointF(350, 50) << QList<int>{0, 1};
+    QTest::newRow("shift adds") << int(Qt::ShiftModifier) << QPointF(350, 50) << QList<int>{0, 1};
+    QTest::newRow("ctrl on the selected item takes it out") << int(Qt::ControlModifier) << QPointF(50, 50)
+                                                             << QList<int>{};
+    QTest::newRow("empty area clears") << int(Qt::NoModifier) << QPointF(200, 250) << QList<int>{};
+    QTest::newRow("ctrl on an empty area keeps it") << int(Qt::ControlModifier) << QPointF(200, 250)
+                                                     << QList<int>{0};
+}
+
+void tst_PxGraphicsRepresent::pressSelects()
+{
+    QFETCH(int, modifiers);
+    QFETCH(QPointF, second);
+    QFETCH(QList<int>, selected);
+    QList<SelectedOnlyItem *> items{new SelectedOnlyItem(QRectF(0, 0, 100, 100)),
+                                    new SelectedOnlyItem(QRectF(300, 0, 100, 100))};
+    for (SelectedOnlyItem *item : items)
+        m_scene->addItem(item);
+    // On the inner part, which is no selectable item itself.
+    QTest::mouseClick(m_view->viewport(), Qt::LeftButton, {}, m_view->mapFromScene(QPointF(50, 50)));
+    QVERIFY(items.at(0)->isSelected());
+    // The press reached the item once it was selected, so it could start a drag.
+    QCOMPARE(items.at(0)->presses, 1);
+
+    QTest::mouseClick(m_view->viewport(), Qt::LeftButton, Qt::KeyboardModifiers(modifiers),
+                      m_view->mapFromScene(second));
+    for (int i = 0; i < items.size(); ++i)
+        QCOMPARE(items.at(i)->isSelected(), selected.contains(i));
+}
+
+void tst_PxGraphicsRepresent::pressOnPanelSelectsNothing()
+{
+    auto *item = new SelectedOnlyItem(QRectF(0, 0, 100, 100));
+    m_scene->addItem(item);
+    auto *panel = new QGraphicsRectItem(0, 0, 60, 60);
+    panel->setFlag(QGraphicsItem::ItemIsPanel);
+    panel->setZValue(10);
+    m_scene->addItem(panel);
+    QTest::mouseClick(m_view->viewport(), Qt::LeftButton, {}, m_view->mapFromScene(QPointF(30, 30)));
+    QVERIFY(!item->isSelected());
+    QTest::mouseClick(m_view->viewport(), Qt::LeftButton, {}, m_view->mapFromScene(QPointF(80, 80)));
+    QVERIFY(item->isSelected());
 }
 
 QTEST_MAIN(tst_PxGraphicsRepresent)

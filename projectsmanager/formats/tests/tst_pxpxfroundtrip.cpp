@@ -40,6 +40,8 @@ private slots:
     void everyKindSurvives();
     void sameFileNameOfAnotherDocumentIsRenamed();
     void missingPictureMakesNoItem();
+    void rotatedItemKeepsItsPlace_data();
+    void rotatedItemKeepsItsPlace();
 
 private:
     QString writeFile(const QString &name, const QByteArray &data);
@@ -141,6 +143,13 @@ PxDocument *tst_PxPxfRoundTrip::buildLesson()
     passed->addAction(new PxScenarioActionElement(first->uniqueId(), "", PxScenarioActionElement::Other, "setPass"));
     test->addScenarioEvent(passed);
     return doc;
+}
+
+// The only item of the page, or null.
+static PxPageElement *onlyItem(PxArchElement *page)
+{
+    const QList<QGraphicsItem *> children = page ? page->childItems() : QList<QGraphicsItem *>();
+    return children.size() == 1 ? dynamic_cast<PxPageElement *>(children.first()) : nullptr;
 }
 
 QString tst_PxPxfRoundTrip::savedFolder(PxDocument *doc, bool archive, const QString &name)
@@ -266,6 +275,74 @@ void tst_PxPxfRoundTrip::missingPictureMakesNoItem()
     QCOMPARE(countItems(doc, PxGraphicsPixmapItem::Type), 0);
     // The children of an item not made land on the page.
     QCOMPARE(countItems(doc, PxGtaphicsTextItem::Type), 2);
+}
+
+void tst_PxPxfRoundTrip::rotatedItemKeepsItsPlace_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<qreal>("angle");
+    const int user = QGraphicsItem::UserType;
+    QTest::newRow("text") << user + 50 << 30.0;
+    QTest::newRow("raster picture") << user + 51 << 45.0;
+    QTest::newRow("audio") << user + 53 << 90.0;
+    QTest::newRow("vector picture") << user + 54 << -20.0;
+    QTest::newRow("web page") << user + 55 << 12.5;
+    QTest::newRow("formula") << user + 59 << 270.0;
+    // Tables and test launchers write no rotation: they always come back upright.
+}
+
+// The editor turns an item about its centre; the reopened lesson must show it in the same place.
+void tst_PxPxfRoundTrip::rotatedItemKeepsItsPlace()
+{
+    QFETCH(int, type);
+    QFETCH(qreal, angle);
+    PxDocument *doc = m_manager->createDocument("Turned", false);
+    PxGraphicsPageItem *page = m_manager->createPage(doc, "Page", QSizeF(1024, 768), "", true);
+    const QPointF at(200, 150);
+    PxPageElement *item = nullptr;
+    switch (type - QGraphicsItem::UserType) {
+    case 50: item = m_manager->createTextItem(page, "<p>Turned words</p>", at, QSizeF(300, 80)); break;
+    case 51:
+        item = m_manager->createPixmapItem(page, writePicture("photo.png", Qt::darkGreen, QSize(64, 48)), at,
+                                           QSizeF(-1, -1));
+        break;
+    case 53: item = m_manager->createAudioItem(page, writeFile("sound.wav", QByteArray("RIFF....WAVE", 12)), at); break;
+    case 54:
+        item = m_manager->createSvgItem(page,
+                                        writeFile("shape.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" "
+                                                               "height=\"30\"><rect width=\"40\" height=\"30\"/></svg>"),
+                                        at, QSizeF(0, 0));
+        break;
+    case 55: item = m_manager->createWebItem(page, QString(), at, QSizeF(320, 200), QString()); break;
+    case 59: item = m_manager->createFormulaItem(page, "<math><mi>x</mi></math>", at, QSizeF(120, 60)); break;
+    default: break;
+    }
+    QVERIFY(item);
+    QCOMPARE(item->type(), type);
+    item->setTransformOriginPoint(item->boundingRect().center());
+    item->setRotation(angle);
+    const QRectF placed = item->mapRectToParent(item->boundingRect());
+    const QString file = m_dir->filePath("turned.pxf");
+    QCOMPARE(m_manager->saveDocument(doc, file, PxProjectsManager::NativeFile, false), 0);
+    delete doc;
+
+    short error = 99;
+    bool cancel = false;
+    PxDocument *loaded = m_manager->loadDocument(file, PxProjectsManager::NativeFile, error, cancel);
+    QVERIFY(loaded);
+    const QList<PxArchElement *> pages = loaded->buildArchList(PxFlags::AllElements);
+    PxPageElement *back = nullptr;
+    for (PxArchElement *element : pages)
+        back = back ? back : onlyItem(element);
+    QVERIFY(back);
+    QCOMPARE(back->rotation(), angle);
+    const QRectF reopened = back->mapRectToParent(back->boundingRect());
+    QVERIFY2(qAbs(reopened.left() - placed.left()) < 0.5 && qAbs(reopened.top() - placed.top()) < 0.5
+                 && qAbs(reopened.width() - placed.width()) < 0.5 && qAbs(reopened.height() - placed.height()) < 0.5,
+             qPrintable(QStringLiteral("saved at %1,%2 %3x%4, reopened at %5,%6 %7x%8")
+                            .arg(placed.left()).arg(placed.top()).arg(placed.width()).arg(placed.height())
+                            .arg(reopened.left()).arg(reopened.top()).arg(reopened.width()).arg(reopened.height())));
+    delete loaded;
 }
 
 QTEST_MAIN(tst_PxPxfRoundTrip)
