@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QTcpServer>
 #include <QScreen>
 #include <QStyle>
 #include <QTest>
@@ -52,12 +53,14 @@
 #include "pxtestplayerdlg.h"
 #include "pxtestplayerdlg3000.h"
 #include "pxtestplayerwidget3000.h"
+#include "pxtestsettings.h"
 #include "pxtestsettingsdlg.h"
 #include "pxwelcomepage.h"
 #include "pxmodaldriver.h"
 #include "pxplurexmainform.h"
 #include "pxquizsmith3000mainwnd.h"
 #include "pxtestworkdir.h"
+#include "pxutils.h"
 #include "quizsmithtesthelpers.h"
 
 namespace {
@@ -491,6 +494,11 @@ void TestRussianTexts::lessonEditor()
 void TestRussianTexts::resultNotSent()
 {
     useLanguage(QStringLiteral("ru"));
+    QTcpServer closed; // a port on this machine that nobody answers on once closed
+    QVERIFY(closed.listen(QHostAddress::LocalHost, 0));
+    const QString host = QStringLiteral("127.0.0.1:%1").arg(closed.serverPort());
+    closed.close();
+    PxUtils::setRegKeyValue(PxTestSettings::edition(), QLatin1String(PxTestSettings::resultHostKey()), host);
     PxTestPlayerWidget3000 player;
     QString message;
     PxModalDriver driver;
@@ -499,8 +507,10 @@ void TestRussianTexts::resultNotSent()
         dialog->close();
     });
     QVERIFY(!player.sendResult(QStringLiteral("report")));
+    PxUtils::setRegKeyValue(PxTestSettings::edition(), QLatin1String(PxTestSettings::resultHostKey()), QString());
     QVERIFY(driver.handled());
-    QCOMPARE(message, QStringLiteral("Результат не отправлен. Сервис результатов не настроен."));
+    QVERIFY2(message.startsWith(QStringLiteral("Результат не отправлен. ")), qPrintable(message));
+    QVERIFY2(!message.contains(QRegularExpression(QStringLiteral("[A-Za-z]"))), qPrintable(message));
 }
 
 QTEST_MAIN(TestRussianTexts)

@@ -1093,6 +1093,14 @@ Do you want to replace it?</translation>
         <source>The folder &quot;%1&quot; could not be created.</source>
         <translation>The folder &quot;%1&quot; could not be created.</translation>
     </message>
+    <message>
+        <source>There is no file &quot;%1&quot;.</source>
+        <translation>There is no file &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>There is no folder &quot;%1&quot;.</source>
+        <translation>There is no folder &quot;%1&quot;.</translation>
+    </message>
 </context>
 <context>
     <name>PxPagePropertiesDlg</name>

@@ -1093,6 +1093,14 @@ Do you want to replace it?</source>
         <source>The folder &quot;%1&quot; could not be created.</source>
         <translation>Не удалось создать папку «%1».</translation>
     </message>
+    <message>
+        <source>There is no file &quot;%1&quot;.</source>
+        <translation>Файл «%1» не найден.</translation>
+    </message>
+    <message>
+        <source>There is no folder &quot;%1&quot;.</source>
+        <translation>Папка «%1» не найдена.</translation>
+    </message>
 </context>
 <context>
     <name>PxPagePropertiesDlg</name>
