@@ -244,7 +244,15 @@ function lastSet(log, element) {
     return last.args[1];
 }
 
+// A page still loading when the session ends would have its request aborted
+// and counted as a failure: let every frame finish first.
+async function framesLoaded(page) {
+    for (const frame of page.frames())
+        await frame.waitForFunction(() => document.readyState === "complete");
+}
+
 async function endSession(page, names) {
+    await framesLoaded(page);
     await page.evaluate(() => { document.getElementById("sco").src = "about:blank"; });
     await page.waitForFunction((finish) => window.lmsLog.some((entry) => entry.name === finish), {}, names.finish);
     const log = await page.evaluate(() => window.lmsLog);
