@@ -3,6 +3,7 @@
 #include "pxtoolpanelhorizontal.h"
 #include "pxtoolpanelvertical.h"
 #include "pxinterfacelogging.h"
+#include "pxxmlreadrules.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -44,7 +45,7 @@ PxToolPanelManager::PxToolPanelManager(QObject *parent)
     QFile file(QString::fromLatin1(kIconPackFile));
     if (!file.open(QIODevice::ReadOnly))
         return;
-    if (!iconPack.setContent(&file))
+    if (!PxXmlReadRules::setContent(iconPack, &file))
         iconPack = QDomDocument();
     file.close();
 }
@@ -87,7 +88,7 @@ void PxToolPanelManager::addMainToolPanel(QString path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return;
-    if (!doc.setContent(&file)) {
+    if (!PxXmlReadRules::setContent(doc, &file)) {
         qCDebug(pxInterface) << "Navernoe chtoto sluchilos'";
         file.close();
         return;

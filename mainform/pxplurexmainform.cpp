@@ -35,6 +35,7 @@
 #include "pxtcpclient.h"
 #include "pxutils.h"
 #include "pxtoolpanelsupport.h"
+#include "pxxmlreadrules.h"
 
 PxPlurexMainForm::PxPlurexMainForm(QWidget *parent, QString userDataDir)
     : QMainWindow(parent)
@@ -174,7 +175,7 @@ void PxPlurexMainForm::createToolBar(QString xmlPath)
     if (!file.open(QIODevice::ReadOnly))
         return;
     QDomDocument doc;
-    if (!doc.setContent(&file)) {
+    if (!PxXmlReadRules::setContent(doc, &file)) {
         qCDebug(pxEditor) << "Navernoe chtoto sluchilos'";
         file.close();
         return;
@@ -258,7 +259,7 @@ QString PxPlurexMainForm::findIconPath(int id)
 {
     QFile file(QStringLiteral("./skins/icons_pack.xml"));
     QDomDocument doc;
-    if (file.open(QIODevice::ReadOnly) && doc.setContent(&file)) {
+    if (file.open(QIODevice::ReadOnly) && PxXmlReadRules::setContent(doc, &file)) {
         const QString key = QString::number(id);
         for (QDomElement icon = doc.documentElement().firstChildElement(QStringLiteral("icon")); !icon.isNull();
              icon = icon.nextSiblingElement(QStringLiteral("icon"))) {

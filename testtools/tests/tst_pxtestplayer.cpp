@@ -11,6 +11,8 @@
 #include "pxanswermultyitem.h"
 #include "pxanswersingleitem.h"
 #include "pxansweryesnoitem.h"
+#include "pxisolatedrun.h"
+#include "pxlargetestfiles.h"
 #include "pxmodaldriver.h"
 #include "pxquestionmultyitem.h"
 #include "pxquestionnumberitem.h"
@@ -19,6 +21,7 @@
 #include "pxquestionyesnoitem.h"
 #include "pxreportserver.h"
 #include "pxtestitem.h"
+#include "pxtestlimits.h"
 #include "pxtestplayerdlg3000.h"
 #include "pxtestplayerpagewidget.h"
 #include "pxtestplayerwidget3000.h"
@@ -77,6 +80,9 @@ private slots:
     void testDefaults();
     void brokenFiles_data();
     void brokenFiles();
+    void hostileTestsFailQuickly_data();
+    void hostileTestsFailQuickly();
+    void largestTestStillLoads();
     void safeBeforeLoad();
     void loadingAgainReplaces();
     void navigationMarksVisited();
@@ -240,6 +246,50 @@ void tst_PxTestPlayer::brokenFiles()
     // Nothing to score is not a pass.
     player.finishTest();
     QVERIFY(!player.testItem->passed);
+}
+
+void tst_PxTestPlayer::hostileTestsFailQuickly_data()
+{
+    QTest::addColumn<QByteArray>("xml");
+    QTest::newRow("30000 levels deep") << PxLargeTestFiles::nested(30000);
+    QTest::newRow("100000 questions") << PxLargeTestFiles::testXml(100000, 0, 0);
+    QTest::newRow("10000 questions with answers") << PxLargeTestFiles::testXml(10000, 2);
+    QTest::newRow("50000 answers") << PxLargeTestFiles::testXml(1, 50000, 0);
+    QTest::newRow("long question text") << PxLargeTestFiles::testXml(1, 1, PxTestLimits::MaxTextLength + 1);
+    QTest::newRow("long test name") << PxLargeTestFiles::testXml(1, 1, 8, PxTestLimits::MaxNameLength + 1);
+}
+
+// Refused whole, without a crash and within seconds: no page is built.
+void tst_PxTestPlayer::hostileTestsFailQuickly()
+{
+    QFETCH(QByteArray, xml);
+    const QString folder = writeTest(QString::fromUtf8(xml));
+    QVERIFY(!folder.isEmpty());
+    QString outcome;
+    const bool refused = PxIsolatedRun::succeeds(
+        [&folder] {
+            PxTestPlayerWidget3000 player;
+            player.loadTest(folder);
+            return player.getStackedWidget()->count() == 1 && player.testItem->questions.isEmpty();
+        },
+        10000, &outcome);
+    QVERIFY2(refused, qPrintable(outcome));
+}
+
+void tst_PxTestPlayer::largestTestStillLoads()
+{
+    const QString folder = writeTest(QString::fromUtf8(PxLargeTestFiles::testXml(PxTestLimits::MaxQuestions, 4)));
+    QElapsedTimer timer;
+    timer.start();
+    {
+        PxTestPlayerWidget3000 player;
+        player.loadTest(folder);
+        QCOMPARE(player.testItem->questions.size(), PxTestLimits::MaxQuestions);
+        QCOMPARE(player.getStackedWidget()->count(), PxTestLimits::MaxQuestions + 1);
+        qDebug() << "loaded in" << timer.elapsed() << "ms";
+        QCoreApplication::sendPostedEvents();
+    }
+    qDebug() << "loaded and closed in" << timer.elapsed() << "ms";
 }
 
 void tst_PxTestPlayer::safeBeforeLoad()
