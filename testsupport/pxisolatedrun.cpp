@@ -32,6 +32,10 @@ bool PxIsolatedRun::succeeds(const std::function<bool()> &work, int timeoutMs, Q
         return false;
     }
     if (child == 0) {
+        // A crash ends the child at once, without the test program's own handlers,
+        // which could not run on an overflowed stack.
+        for (int crash : {SIGSEGV, SIGBUS, SIGABRT, SIGFPE, SIGILL})
+            signal(crash, SIG_DFL);
         // _exit: the test program's exit handlers belong to the parent.
         const bool ok = work();
         fflush(stdout);
