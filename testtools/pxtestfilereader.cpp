@@ -198,6 +198,9 @@ void PxTestFileReader::readQuestion(const QDomElement &element, int pageIndex)
 
     m_test->questions.append(question);
     m_player->getStackedWidget()->insertWidget(pageIndex, page);
+    // Each new widget posts events that the next ones are compared with: delivered
+    // page by page, they never pile up into a queue searched for every widget.
+    QCoreApplication::sendPostedEvents();
 }
 
 PxAbstractAnswer *PxTestFileReader::createAnswer(int type, PxAbstractQuestion *question,

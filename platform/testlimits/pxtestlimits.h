@@ -8,11 +8,13 @@
 // refuses it whole before building anything.
 namespace PxTestLimits {
 
-const int MaxQuestions = 1000;
+const int MaxQuestions = 500;
 const int MaxAnswers = 100;            // of one question
+const int MaxTestAnswers = 2500;       // of all questions together
 const int MaxTextLength = 10000;       // characters of a question's or an answer's text
 const int MaxNameLength = 1000;        // characters of a test's or a question's name
 const int MaxDescriptionLength = 10000;
+const int MaxTestText = 1000000;       // characters of all question and answer texts together
 
 namespace Detail {
 
@@ -26,19 +28,41 @@ inline QString tooLong(const char *what, int limit)
     return QStringLiteral("Test not read: %1 longer than %2 characters").arg(QLatin1String(what)).arg(limit);
 }
 
-inline QString questionRefusal(const QDomElement &question)
+// What a test holds so far, counted on question by question.
+struct Totals
+{
+    int answers = 0;
+    qint64 text = 0;
+};
+
+inline QString textRefusal(int length, const char *what, Totals *totals)
+{
+    if (length > MaxTextLength)
+        return tooLong(what, MaxTextLength);
+    totals->text += length;
+    if (totals->text > MaxTestText)
+        return tooLong("the texts of the test together", MaxTestText);
+    return QString();
+}
+
+inline QString questionRefusal(const QDomElement &question, Totals *totals)
 {
     if (question.attribute(QStringLiteral("name")).size() > MaxNameLength)
         return tooLong("a question's name", MaxNameLength);
-    if (question.firstChildElement(QStringLiteral("Text")).text().size() > MaxTextLength)
-        return tooLong("a question's text", MaxTextLength);
-    int answers = 0;
+    const QString why = textRefusal(question.firstChildElement(QStringLiteral("Text")).text().size(),
+                                    "a question's text", totals);
+    if (!why.isEmpty())
+        return why;
+    int own = 0;
     for (QDomElement a = question.firstChildElement(QStringLiteral("Answer")); !a.isNull();
          a = a.nextSiblingElement(QStringLiteral("Answer"))) {
-        if (++answers > MaxAnswers)
+        if (++own > MaxAnswers)
             return tooMany("answers in a question", MaxAnswers);
-        if (a.text().size() > MaxTextLength)
-            return tooLong("an answer's text", MaxTextLength);
+        if (++totals->answers > MaxTestAnswers)
+            return tooMany("answers in a test", MaxTestAnswers);
+        const QString answerWhy = textRefusal(a.text().size(), "an answer's text", totals);
+        if (!answerWhy.isEmpty())
+            return answerWhy;
     }
     return QString();
 }
@@ -57,11 +81,12 @@ inline QString refusal(const QDomElement &test)
         return Detail::tooLong("the test's description", MaxDescriptionLength);
     const QDomElement questions = test.firstChildElement(QStringLiteral("Questions"));
     int count = 0;
+    Detail::Totals totals;
     for (QDomElement q = questions.firstChildElement(QStringLiteral("Question")); !q.isNull();
          q = q.nextSiblingElement(QStringLiteral("Question"))) {
         if (++count > MaxQuestions)
             return Detail::tooMany("questions", MaxQuestions);
-        const QString why = Detail::questionRefusal(q);
+        const QString why = Detail::questionRefusal(q, &totals);
         if (!why.isEmpty())
             return why;
     }

@@ -337,8 +337,10 @@ void tst_PxTestXml::hostileFilesFailQuickly_data()
     QTest::newRow("100000 questions") << PxLargeTestFiles::testXml(100000, 0, 0);
     QTest::newRow("100000 questions with answers") << PxLargeTestFiles::testXml(100000, 1);
     QTest::newRow("50000 answers") << PxLargeTestFiles::testXml(1, 50000, 0);
-    QTest::newRow("1001 questions") << PxLargeTestFiles::testXml(PxTestLimits::MaxQuestions + 1, 1);
+    QTest::newRow("one question too many") << PxLargeTestFiles::testXml(PxTestLimits::MaxQuestions + 1, 1);
     QTest::newRow("101 answers") << PxLargeTestFiles::testXml(1, PxTestLimits::MaxAnswers + 1);
+    QTest::newRow("1000 questions of 100 answers") << PxLargeTestFiles::testXml(1000, 100, 1);
+    QTest::newRow("texts beyond the total") << PxLargeTestFiles::testXml(500, 1, 1001);
     QTest::newRow("long texts") << PxLargeTestFiles::testXml(2, 2, PxTestLimits::MaxTextLength + 1);
     QTest::newRow("long name") << PxLargeTestFiles::testXml(1, 1, 8, PxTestLimits::MaxNameLength + 1);
     QTest::newRow("30 MB question text") << PxLargeTestFiles::testXml(1, 1, 30 * 1000 * 1000);
@@ -367,8 +369,9 @@ void tst_PxTestXml::largestTestsStillLoad_data()
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<int>("questions");
     QTest::addColumn<int>("answers");
-    QTest::newRow("most questions") << PxLargeTestFiles::testXml(PxTestLimits::MaxQuestions, 4)
-                                    << PxTestLimits::MaxQuestions << 4;
+    QTest::newRow("most questions and answers")
+        << PxLargeTestFiles::testXml(PxTestLimits::MaxQuestions, PxTestLimits::MaxTestAnswers / PxTestLimits::MaxQuestions)
+        << PxTestLimits::MaxQuestions << PxTestLimits::MaxTestAnswers / PxTestLimits::MaxQuestions;
     QTest::newRow("most answers") << PxLargeTestFiles::testXml(2, PxTestLimits::MaxAnswers) << 2
                                   << PxTestLimits::MaxAnswers;
     QTest::newRow("longest texts") << PxLargeTestFiles::testXml(3, 3, PxTestLimits::MaxTextLength,

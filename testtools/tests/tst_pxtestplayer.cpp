@@ -82,6 +82,7 @@ private slots:
     void brokenFiles();
     void hostileTestsFailQuickly_data();
     void hostileTestsFailQuickly();
+    void largestTestStillLoads_data();
     void largestTestStillLoads();
     void safeBeforeLoad();
     void loadingAgainReplaces();
@@ -255,6 +256,8 @@ void tst_PxTestPlayer::hostileTestsFailQuickly_data()
     QTest::newRow("100000 questions") << PxLargeTestFiles::testXml(100000, 0, 0);
     QTest::newRow("10000 questions with answers") << PxLargeTestFiles::testXml(10000, 2);
     QTest::newRow("50000 answers") << PxLargeTestFiles::testXml(1, 50000, 0);
+    QTest::newRow("1000 questions of 100 answers") << PxLargeTestFiles::testXml(1000, 100, 1);
+    QTest::newRow("texts beyond the total") << PxLargeTestFiles::testXml(500, 1, 1001);
     QTest::newRow("long question text") << PxLargeTestFiles::testXml(1, 1, PxTestLimits::MaxTextLength + 1);
     QTest::newRow("long test name") << PxLargeTestFiles::testXml(1, 1, 8, PxTestLimits::MaxNameLength + 1);
 }
@@ -276,9 +279,20 @@ void tst_PxTestPlayer::hostileTestsFailQuickly()
     QVERIFY2(refused, qPrintable(outcome));
 }
 
+void tst_PxTestPlayer::largestTestStillLoads_data()
+{
+    const int answers = PxTestLimits::MaxTestAnswers / PxTestLimits::MaxQuestions;
+    QTest::addColumn<int>("textLength");
+    QTest::newRow("most questions and answers") << 8;
+    QTest::newRow("most text") << int(PxTestLimits::MaxTestText / PxTestLimits::MaxQuestions / (answers + 1));
+}
+
 void tst_PxTestPlayer::largestTestStillLoads()
 {
-    const QString folder = writeTest(QString::fromUtf8(PxLargeTestFiles::testXml(PxTestLimits::MaxQuestions, 4)));
+    QFETCH(int, textLength);
+    const int answers = PxTestLimits::MaxTestAnswers / PxTestLimits::MaxQuestions;
+    const QString folder = writeTest(
+        QString::fromUtf8(PxLargeTestFiles::testXml(PxTestLimits::MaxQuestions, answers, textLength)));
     QElapsedTimer timer;
     timer.start();
     {
@@ -286,8 +300,9 @@ void tst_PxTestPlayer::largestTestStillLoads()
         player.loadTest(folder);
         QCOMPARE(player.testItem->questions.size(), PxTestLimits::MaxQuestions);
         QCOMPARE(player.getStackedWidget()->count(), PxTestLimits::MaxQuestions + 1);
-        qDebug() << "loaded in" << timer.elapsed() << "ms";
-        QCoreApplication::sendPostedEvents();
+        player.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&player));
+        qDebug() << "loaded and shown in" << timer.elapsed() << "ms";
     }
     qDebug() << "loaded and closed in" << timer.elapsed() << "ms";
 }

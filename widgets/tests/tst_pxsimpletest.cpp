@@ -383,11 +383,14 @@ void tst_PxSimpleTest::largestTestStillLoads()
     PxSimpleTest test;
     QVERIFY(PxSimpleTestFile::read(file, &test));
     QCOMPARE(test.questions.size(), PxTestLimits::MaxQuestions);
-    writeText(file, simpleTest(2, PxTestLimits::MaxAnswers, PxTestLimits::MaxTextLength, PxTestLimits::MaxNameLength));
+    writeText(file, simpleTest(2, PxTestLimits::MaxAnswers, 4, PxTestLimits::MaxNameLength));
     QVERIFY(PxSimpleTestFile::read(file, &test));
     QCOMPARE(test.questions.last().answers.size(), PxTestLimits::MaxAnswers);
     PxTestPlayerWidget player;
     QVERIFY(player.loadTest(file));
+    writeText(file, simpleTest(2, 1, PxTestLimits::MaxTextLength));
+    QVERIFY(PxSimpleTestFile::read(file, &test));
+    QCOMPARE(test.questions.last().text.size(), PxTestLimits::MaxTextLength);
 }
 
 void tst_PxSimpleTest::writeFailuresLeaveNoFile()

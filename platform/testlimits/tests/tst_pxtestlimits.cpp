@@ -40,13 +40,24 @@ void tst_PxTestLimits::limits_data()
     QTest::addColumn<QString>("xml");
     QTest::addColumn<QString>("reason");
     QTest::newRow("empty test") << "<Test/>" << QString();
+    // As many questions and answers as allowed, the names and one text at their longest.
     QTest::newRow("at every limit")
-        << test(repeated(question(2), MaxQuestions - 1) + question(MaxAnswers, MaxTextLength, MaxNameLength),
+        << test(repeated(question(MaxTestAnswers / MaxQuestions), MaxQuestions - 1)
+                    + question(MaxTestAnswers / MaxQuestions, MaxTextLength, MaxNameLength),
                 MaxNameLength, MaxDescriptionLength)
         << QString();
-    QTest::newRow("questions") << test(repeated("<Question/>", MaxQuestions + 1)) << "more than 1000 questions";
+    QTest::newRow("most answers to a question") << test(question(MaxAnswers)) << QString();
+    QTest::newRow("most text") << test(repeated(question(0, MaxTextLength), MaxTestText / MaxTextLength))
+                               << QString();
+    QTest::newRow("one character more")
+        << test(repeated(question(0, MaxTextLength), MaxTestText / MaxTextLength) + question(0, 1))
+        << "the texts of the test together longer than 1000000";
+    QTest::newRow("questions") << test(repeated("<Question/>", MaxQuestions + 1)) << "more than 500 questions";
     QTest::newRow("answers of the last question") << test(question(1) + question(MaxAnswers + 1))
                                                   << "more than 100 answers in a question";
+    QTest::newRow("answers of the whole test") << test(repeated(question(MaxAnswers), MaxTestAnswers / MaxAnswers)
+                                                       + question(1))
+                                               << "more than 2500 answers in a test";
     QTest::newRow("question text") << test(question(1, MaxTextLength + 1)) << "a question's text longer";
     QTest::newRow("answer text") << test(question(0) + "<Question><Answer>" + QString(MaxTextLength + 1, 'a')
                                          + "</Answer></Question>")
