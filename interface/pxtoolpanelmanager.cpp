@@ -4,6 +4,7 @@
 #include "pxtoolpanelhorizontal.h"
 #include "pxtoolpanelvertical.h"
 #include "pxinterfacelogging.h"
+#include "pxxmlreadrules.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -48,7 +49,7 @@ PxToolPanelManager::PxToolPanelManager(QObject *parent)
     QString error;
     int line = 0;
     int column = 0;
-    if (!iconPack.setContent(&file, &error, &line, &column)) {
+    if (!PxXmlReadRules::setContent(iconPack, &file, false, &error, &line, &column)) {
         qCWarning(pxInterface).noquote() << "Icon pack" << file.fileName() << "is broken:" << error << "at line"
                                          << line << "column" << column;
         iconPack = QDomDocument();
@@ -109,7 +110,7 @@ void PxToolPanelManager::addMainToolPanel(QString path)
     QString error;
     int line = 0;
     int column = 0;
-    if (!doc.setContent(&file, &error, &line, &column)) {
+    if (!PxXmlReadRules::setContent(doc, &file, false, &error, &line, &column)) {
         qCDebug(pxInterface) << "Navernoe chtoto sluchilos'";
         qCWarning(pxInterface).noquote() << "Panel file" << path << "is broken:" << error << "at line" << line
                                          << "column" << column;

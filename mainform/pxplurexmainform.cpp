@@ -37,6 +37,7 @@
 #include "pxutils.h"
 #include "pxtoolpanelsupport.h"
 #include "pxpicturereader.h"
+#include "pxxmlreadrules.h"
 
 PxPlurexMainForm::PxPlurexMainForm(QWidget *parent, QString userDataDir)
     : QMainWindow(parent)
@@ -181,7 +182,7 @@ void PxPlurexMainForm::createToolBar(QString xmlPath)
     QString error;
     int line = 0;
     int column = 0;
-    if (!doc.setContent(&file, &error, &line, &column)) {
+    if (!PxXmlReadRules::setContent(doc, &file, false, &error, &line, &column)) {
         qCDebug(pxEditor) << "Navernoe chtoto sluchilos'";
         qCWarning(pxEditor).noquote() << "Toolbar file" << xmlPath << "is broken:" << error << "at line" << line
                                       << "column" << column;
@@ -267,7 +268,7 @@ QString PxPlurexMainForm::findIconPath(int id)
 {
     QFile file(QStringLiteral("./skins/icons_pack.xml"));
     QDomDocument doc;
-    if (file.open(QIODevice::ReadOnly) && doc.setContent(&file)) {
+    if (file.open(QIODevice::ReadOnly) && PxXmlReadRules::setContent(doc, &file)) {
         const QString key = QString::number(id);
         for (QDomElement icon = doc.documentElement().firstChildElement(QStringLiteral("icon")); !icon.isNull();
              icon = icon.nextSiblingElement(QStringLiteral("icon"))) {

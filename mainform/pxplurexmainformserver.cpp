@@ -28,6 +28,7 @@
 #include "pxservermanager.h"
 #include "pxstylemanager.h"
 #include "pxtcpclient.h"
+#include "pxxmlreadrules.h"
 
 namespace {
 const int MaxProjectNameLength = 30;
@@ -494,7 +495,7 @@ short PxPlurexMainForm::openRemoteDocument(PxServerProperty server, QString name
         PxSelectDocumensDlg list(this);
         list.setStyleSheet(styleManager->style());
         QDomDocument xml;
-        if (!xml.setContent(body))
+        if (!PxXmlReadRules::setContent(xml, body))
             return -8;
         QFont font(QStringLiteral("Arial"));
         font.setWeight(75);

@@ -20,6 +20,9 @@
 #include "pxquestiontextitem.h"
 #include "pxquestionyesnoitem.h"
 #include "pxtestitem.h"
+#include "pxxmlreadrules.h"
+#include "pxquizsmithlogging.h"
+#include "pxtestlimits.h"
 
 namespace {
 const char kContext[] = "PxQuizsmith3000MainWnd";
@@ -91,7 +94,7 @@ PxTestXmlReader::Status PxTestXmlReader::read(const QString &folder, const QStri
     if (!file.open(QIODevice::ReadOnly))
         return Unreadable;
     QDomDocument doc;
-    if (!doc.setContent(&file))
+    if (!PxXmlReadRules::setContent(doc, &file))
         return Unreadable;
     file.close();
     keepResponsive();
@@ -103,8 +106,13 @@ PxTestXmlReader::Status PxTestXmlReader::read(const QString &folder, const QStri
     if (row.isNull())
         return NotATest;
 
-    auto *result = new PxTestItem;
     const QDomElement testElement = row.firstChildElement(QStringLiteral("Test"));
+    const QString tooLarge = PxTestLimits::refusal(testElement);
+    if (!tooLarge.isEmpty()) {
+        qCWarning(pxQuizsmith).noquote() << file.fileName() + QStringLiteral(": ") + tooLarge;
+        return Unreadable;
+    }
+    auto *result = new PxTestItem;
     readSettings(testElement, result);
     const QDomElement questions = testElement.firstChildElement(QStringLiteral("Questions"));
     for (QDomElement q = questions.firstChildElement(QStringLiteral("Question")); !q.isNull();

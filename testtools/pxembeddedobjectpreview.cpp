@@ -15,6 +15,7 @@
 #include "pxgtaphicstextitem.h"
 #include "pxprojectsziplib.h"
 #include "pxtesttoolslogging.h"
+#include "pxxmlreadrules.h"
 
 namespace {
 
@@ -82,7 +83,7 @@ bool PxEmbeddedObjectPreview::prepare(const QString &objectFile, const char *dia
     if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxDocumentSize)
         return false;
     QDomDocument document;
-    if (!document.setContent(&file))
+    if (!PxXmlReadRules::setContent(document, &file))
         return false;
     const QDomElement templ = templateElement(document);
     if (templ.isNull())
@@ -99,7 +100,7 @@ bool PxEmbeddedObjectPreview::prepare(const QString &objectFile, const char *dia
 int PxEmbeddedObjectPreview::showIn(QGraphicsView *view, QGraphicsScene *scene, int side)
 {
     QDomDocument document;
-    if (!document.setContent(m_documentText))
+    if (!PxXmlReadRules::setContent(document, m_documentText))
         return 0;
     scene->clear();
     view->show();

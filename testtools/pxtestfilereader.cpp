@@ -24,6 +24,9 @@
 #include "pxtestitem.h"
 #include "pxtestplayerpagewidget.h"
 #include "pxtestplayerwidget3000.h"
+#include "pxxmlreadrules.h"
+#include "pxtestlimits.h"
+#include "pxtesttoolslogging.h"
 
 namespace {
 
@@ -85,7 +88,7 @@ PxTestFileReader::Outcome PxTestFileReader::read(const QString &folder)
     if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxTestFileSize)
         return NoTest;
     QDomDocument document;
-    if (!document.setContent(&file))
+    if (!PxXmlReadRules::setContent(document, &file))
         return NoTest;
     file.close();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
@@ -97,6 +100,11 @@ PxTestFileReader::Outcome PxTestFileReader::read(const QString &folder)
     if (row.isNull())
         return NotATest;
     const QDomElement test = row.firstChildElement(QStringLiteral("Test"));
+    const QString tooLarge = PxTestLimits::refusal(test);
+    if (!tooLarge.isEmpty()) {
+        qCWarning(pxTests).noquote() << file.fileName() + QStringLiteral(": ") + tooLarge;
+        return NoTest;
+    }
     readSettings(test);
 
     const QDomElement questions = test.firstChildElement(QStringLiteral("Questions"));
@@ -190,6 +198,9 @@ void PxTestFileReader::readQuestion(const QDomElement &element, int pageIndex)
 
     m_test->questions.append(question);
     m_player->getStackedWidget()->insertWidget(pageIndex, page);
+    // Each new widget posts events that the next ones are compared with: delivered
+    // page by page, they never pile up into a queue searched for every widget.
+    QCoreApplication::sendPostedEvents();
 }
 
 PxAbstractAnswer *PxTestFileReader::createAnswer(int type, PxAbstractQuestion *question,

@@ -168,8 +168,11 @@ void PxTestPlayerWidget3000::prevQuestion()
 void PxTestPlayerWidget3000::deletePages()
 {
     // Answers placed on a page go back to their question first, so the question's
-    // list never points at a widget deleted with its page.
+    // list never points at a widget deleted with its page. A widget moving to
+    // another window walks every widget of the window it leaves, so the answers
+    // move inside the player's window and the test leaves it once.
     if (testItem) {
+        testItem->setParent(this);
         for (PxAbstractQuestion *question : qAsConst(testItem->questions)) {
             for (PxAbstractAnswer *answer : qAsConst(question->answers)) {
                 if (answer && answer->parentWidget() != question) {
@@ -178,6 +181,7 @@ void PxTestPlayerWidget3000::deletePages()
                 }
             }
         }
+        testItem->setParent(nullptr);
     }
     QStackedWidget *stack = ui->stackedWidget;
     while (stack->count() > 1) {

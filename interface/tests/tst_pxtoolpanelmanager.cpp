@@ -15,6 +15,8 @@
 #include "pxhostilepictures.h"
 #include "pxpeakmemory.h"
 #include "pxpicturereader.h"
+#include "pxisolatedrun.h"
+#include "pxlargetestfiles.h"
 #include "pxtoolpanelhorizontal.h"
 #include "pxtoolpanelmanager.h"
 #include "pxtoolpanelvertical.h"
@@ -71,6 +73,8 @@ private slots:
     void hideAndExpand();
     void deletingPanels();
     void shippedPanelFilesHaveIcons();
+    void deepFilesRefused_data();
+    void deepFilesRefused();
 
 private:
     PxToolPanelHorizontal *build(const QByteArray &mainPanel);
@@ -517,6 +521,32 @@ void tst_PxToolPanelManager::shippedPanelFilesHaveIcons()
     QCOMPARE(probe.skins.size(), 15);
     for (auto it = probe.skins.cbegin(); it != probe.skins.cend(); ++it)
         QVERIFY2(!it.value().isNull(), qPrintable(it.key()));
+}
+
+void tst_PxToolPanelManager::deepFilesRefused_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("panel file") << QStringLiteral("deep.xml");
+    QTest::newRow("icon pack") << QStringLiteral("skins/icons_pack.xml");
+}
+
+// A file nested 30,000 levels deep is refused without a crash: the editor starts
+// without that panel or without icons.
+void tst_PxToolPanelManager::deepFilesRefused()
+{
+    QFETCH(QString, file);
+    writeFile(file, "<doc><MainPanel purpose=\"1\">" + PxLargeTestFiles::nested(30000) + "</MainPanel></doc>");
+    const bool iconPack = file.startsWith(QLatin1String("skins/"));
+    QString outcome;
+    const bool refused = PxIsolatedRun::succeeds(
+        [iconPack] {
+            PxToolPanelManager manager;
+            manager.addMainToolPanel(QStringLiteral("deep.xml"));
+            const bool icons = manager.findIconPath(5) == QLatin1String("./skins/icons/red.png");
+            return manager.panels.isEmpty() && icons != iconPack;
+        },
+        20000, &outcome);
+    QVERIFY2(refused, qPrintable(outcome));
 }
 
 QTEST_MAIN(tst_PxToolPanelManager)

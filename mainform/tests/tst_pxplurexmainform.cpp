@@ -54,6 +54,7 @@ private slots:
     void actionRunsItsCommand();
     void brokenToolbarFilesWarn_data();
     void brokenToolbarFilesWarn();
+    void deepToolbarFileRefused();
     void modeSwitchAndSetting();
     void treeRowsForNestedPages();
     void treeRowStyles();
@@ -630,6 +631,18 @@ void tst_PxPlurexMainForm::screenshot()
     m_form->documentTree->expandPanel(true);
     QTest::qWait(600);
     QVERIFY(m_form->grab().save(target + QStringLiteral("/mainform.png")));
+}
+
+// Nesting 30,000 levels deep would overflow the stack of the tree builder.
+void tst_PxPlurexMainForm::deepToolbarFileRefused()
+{
+    const QString path = writeToolbarFile(QStringLiteral("<r><MainPanel purpose=\"3\">")
+                                          + QStringLiteral("<SubPanel>").repeated(30000)
+                                          + QStringLiteral("</SubPanel>").repeated(30000)
+                                          + QStringLiteral("</MainPanel></r>"));
+    QVERIFY(!path.isEmpty());
+    m_form->createToolBar(path);
+    QVERIFY(!m_form->findChild<QToolBar *>(QStringLiteral("toolBar_3")));
 }
 
 QTEST_MAIN(tst_PxPlurexMainForm)

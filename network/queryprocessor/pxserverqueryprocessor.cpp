@@ -19,6 +19,7 @@
 #include "pxprotocol.h"
 #include "pxprotocolxml.h"
 #include "pxqueryprocessorlogging.h"
+#include "pxxmlreadrules.h"
 
 using namespace PxProtocol;
 
@@ -180,7 +181,7 @@ unsigned int PxServerQueryProcessor::UserLogin(QByteArray &xml)
 {
     // The body carries the password: only the user name is ever logged.
     QDomDocument doc;
-    if (!doc.setContent(xml, false)) {
+    if (!PxXmlReadRules::setContent(doc, xml, false)) {
         qCWarning(pxNetworkQueries) << " PxServerQueryProcessor UserLogin XML is not correct";
         return 0;
     }
@@ -325,7 +326,7 @@ int PxServerQueryProcessor::DeleteProject(unsigned int, QString name)
 int PxServerQueryProcessor::ModifiedTime(unsigned int, QByteArray names, QByteArray &out)
 {
     QDomDocument request;
-    request.setContent(names, false);
+    PxXmlReadRules::setContent(request, names, false);
     const QDomElement requestRoot = request.documentElement();
 
     QDomDocument doc = PxProtocolXml::newDocument();

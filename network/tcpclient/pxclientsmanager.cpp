@@ -10,6 +10,7 @@
 #include "pxprotocolxml.h"
 #include "pxtcpclient.h"
 #include "pxtcpclientlogging.h"
+#include "pxxmlreadrules.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ void PxClientsManager::load()
         return;
     }
     QDomDocument doc;
-    if (!doc.setContent(file.readAll())) {
+    if (!PxXmlReadRules::setContent(doc, &file)) {
         qCCritical(pxNetworkClient) << "PxClientsMamager::PxClientsMamage загружаемый документ не корректен";
         return;
     }

@@ -10,6 +10,7 @@
 #include "pxprotocolxml.h"
 #include "pxwelcome.h"
 #include "pxtcpclientlogging.h"
+#include "pxxmlreadrules.h"
 
 using namespace PxProtocol;
 
@@ -579,7 +580,7 @@ void PxTcpClient::processFetch()
     UnPack(buffer, xml, file);
     qCDebug(pxNetworkClient) << "ProcessMassage CMD_GET_ROJECT ProjectSize = " << file.size() << " xml=" << oneLine(xml);
     QDomDocument doc;
-    doc.setContent(xml);
+    PxXmlReadRules::setContent(doc, xml);
     const QDomElement root = doc.documentElement();
     const QString name = root.attribute(QStringLiteral("name"));
     if (name.isEmpty()) {
@@ -601,7 +602,7 @@ void PxTcpClient::processSave()
     shown.replace('\n', "   ");
     qCDebug(pxNetworkClient) << " ProcessMassage CMD_SAVE_ROJECT  XML=" << shown << " Size=" << buffer.size();
     QDomDocument doc;
-    doc.setContent(buffer);
+    PxXmlReadRules::setContent(doc, buffer);
     const QDomElement root = doc.documentElement();
     const QString name = root.attribute(QStringLiteral("name"));
     if (name.isEmpty()) {
@@ -616,7 +617,7 @@ void PxTcpClient::processSave()
 void PxTcpClient::processPoll()
 {
     QDomDocument doc;
-    if (!doc.setContent(buffer))
+    if (!PxXmlReadRules::setContent(doc, buffer))
         qCDebug(pxNetworkClient) << " ProcessMassage CMD_LAST_MODIFIED incorrect XML";
     const QDomElement root = doc.documentElement();
     if (root.isNull()) {

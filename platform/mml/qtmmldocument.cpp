@@ -11,6 +11,7 @@
 #include "qtmmldirectlayout.h"
 #include "qtmmlfractionmarks.h"
 #include "qtmmlprobedevice.h"
+#include "pxxmlreadrules.h"
 
 namespace {
 // The engine lays every formula out at this size whatever font it is given;
@@ -88,7 +89,7 @@ bool QtMmlDocument::setContent(const QString &text, QString *errorMsg, int *erro
     QString message;
     int line = 0;
     int column = 0;
-    if (!dom.setContent(text, false, &message, &line, &column))
+    if (!PxXmlReadRules::setContent(dom, text, false, &message, &line, &column))
         return failed(message, line, column, errorMsg, errorLine, errorColumn);
     const QString marked = QtMmlFractionMarks::insert(text, dom);
     QtMmlDirectLayout direct;

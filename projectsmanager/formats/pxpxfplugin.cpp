@@ -16,6 +16,7 @@
 #include "pxprojectsziplib.h"
 #include "pxscenarioactionelement.h"
 #include "pxscenarioeventelement.h"
+#include "pxxmlreadrules.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ short PxPxfPlugin::readDocumentXml(const QString &folder, QDomDocument &dom)
     QFile file(folder + "/" + DocumentXml);
     if (!file.open(QIODevice::ReadOnly))
         return OpenFailed;
-    if (!dom.setContent(&file))
+    if (!PxXmlReadRules::setContent(dom, &file))
         return XmlFailed;
     return NoError;
 }

@@ -4,25 +4,12 @@
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
-#include <QXmlStreamReader>
 #include <QXmlInputSource>
 #include <QXmlSimpleReader>
 #include "model/pxprojectslog.h"
+#include "pxxmlreadrules.h"
 
 namespace {
-
-// Elements and attributes of text, counted without building a tree; stops past limit.
-qint64 nodeCount(const QByteArray &text, qint64 limit)
-{
-    QXmlStreamReader reader(text);
-    reader.setNamespaceProcessing(false);
-    qint64 count = 0;
-    while (!reader.atEnd() && count <= limit) {
-        if (reader.readNext() == QXmlStreamReader::StartElement)
-            count += 1 + reader.attributes().size();
-    }
-    return count;
-}
 
 bool refuse(QString *message, bool *tooLarge, const QString &why)
 {
@@ -72,18 +59,17 @@ bool parsePart(const QByteArray &text, QDomDocument &dom, QString *message, bool
 {
     if (tooLarge)
         *tooLarge = false;
-    if (text.size() > maxPartBytes || nodeCount(text, maxPartNodes) > maxPartNodes) {
-        return refuse(message, tooLarge,
-                      QStringLiteral("Office part not read: more than %1 bytes or %2 elements and attributes")
-                          .arg(maxPartBytes)
-                          .arg(maxPartNodes));
-    }
-    // The stream-reader form of setContent drops blank-only text, hence the older reader,
-    // set up as setContent sets it up without namespace processing.
     QT_WARNING_PUSH
     QT_WARNING_DISABLE_DEPRECATED
     QXmlInputSource source;
-    source.setData(text);
+    if (text.size() <= maxPartBytes)
+        source.setData(text);
+    const QString why = text.size() > maxPartBytes ? PxXmlReadRules::tooLarge()
+                                                   : PxXmlReadRules::refusal(source.data());
+    if (!why.isEmpty())
+        return refuse(message, tooLarge, QStringLiteral("Office part left unparsed. ") + why);
+    // The stream-reader form of setContent drops blank-only text, hence the older reader,
+    // set up as setContent sets it up without namespace processing.
     QXmlSimpleReader reader;
     reader.setFeature(QStringLiteral("http://xml.org/sax/features/namespaces"), false);
     reader.setFeature(QStringLiteral("http://xml.org/sax/features/namespace-prefixes"), true);
@@ -92,6 +78,5 @@ bool parsePart(const QByteArray &text, QDomDocument &dom, QString *message, bool
     QT_WARNING_POP
     return parsed;
 }
-
 
 } // namespace PxOfficeXml

@@ -2,6 +2,7 @@
 
 #include <QDomDocument>
 #include <QString>
+#include "pxxmlreadrules.h"
 
 // Helpers shared by the office importers: reading package parts and office lengths.
 namespace PxOfficeXml {
@@ -10,11 +11,9 @@ namespace PxOfficeXml {
 constexpr double pixelsPerCentimetre = 37.79527559055118;
 constexpr double emuPerCentimetre = 360000.0;
 
-// A part's tree takes many times the part's size in memory, most of all with many small
-// elements, so parts are bounded twice before they are parsed: by their size, and by
-// their count of elements and attributes, counted by a reader that builds no tree.
-constexpr qint64 maxPartBytes = qint64(16) * 1024 * 1024;
-constexpr qint64 maxPartNodes = 500000;
+// A part's tree takes many times the part's size in memory, so parts keep the bounds of
+// every XML text from elsewhere: its size is known before the part is read.
+constexpr qint64 maxPartBytes = PxXmlReadRules::MaxBytes;
 
 // An office length in EMU as pixels.
 double emuToPixels(double emu);

@@ -23,6 +23,7 @@
 #include "model/pxprojectsmanager.h"
 #include "office/pxofficexml.h"
 #include "pxprojectsziplib.h"
+#include "pxxmlreadrules.h"
 
 using PxOfficeXml::emuToPixels;
 
@@ -411,7 +412,7 @@ QList<PxPptxTextStyle> PxPptxPlugin::loadTextStyles(QString masterPath, QString 
     if (!query.isValid() || !query.evaluateTo(&result))
         return QList<PxPptxTextStyle>();
     QDomDocument style;
-    style.setContent(result);
+    PxXmlReadRules::setContent(style, result);
     if (style.documentElement().isNull()) {
         qCDebug(pxProjects) << "titleStyle DomDocument incorrect!";
         return QList<PxPptxTextStyle>();

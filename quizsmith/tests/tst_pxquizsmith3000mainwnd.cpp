@@ -22,9 +22,11 @@
 #include "pxanswersingleitem.h"
 #include "pxansweryesnoitem.h"
 #include "pxhostilepictures.h"
+#include "pxlargetestfiles.h"
 #include "pxmodaldriver.h"
 #include "pxpeakmemory.h"
 #include "pxopensavefiledlg.h"
+#include "pxprojectsziplib.h"
 #include "pxquizsmith3000mainwnd.h"
 #include "pxtestitem.h"
 #include "pxtestworkdir.h"
@@ -97,6 +99,7 @@ private slots:
     void saveSuffix();
     void failedLoadKeepsTheTest_data();
     void failedLoadKeepsTheTest();
+    void tooLargeTestIsRefusedWithAMessage();
     void closeQuestions_data();
     void closeQuestions();
     void closingTheTestWithoutCurrentQuestion();
@@ -527,6 +530,35 @@ void tst_PxQuizsmith3000MainWnd::failedLoadKeepsTheTest()
     QVERIFY(!PxModalDriver::findDialog("PxProgressDlg"));
     if (!escaped.isEmpty())
         QVERIFY(!QFileInfo::exists(escaped));
+}
+
+// A test of 100,000 questions is refused at once: the user is told, and the test
+// being edited stays.
+void tst_PxQuizsmith3000MainWnd::tooLargeTestIsRefusedWithAMessage()
+{
+    newTest();
+    addQuestion(0);
+    PxTestItem *before = m_window->currentTest();
+    const QString folder = m_work->filePath(QStringLiteral("large"));
+    QVERIFY(QDir().mkpath(folder));
+    QFile xml(folder + QStringLiteral("/test.xml"));
+    QVERIFY(xml.open(QIODevice::WriteOnly));
+    QVERIFY(xml.write(PxLargeTestFiles::testXml(100000, 0, 0)) > 0);
+    xml.close();
+    const QString archive = m_work->filePath(QStringLiteral("large.pxf"));
+    QCOMPARE(int(PxProjectsZipLib::zip(folder, archive)), 0);
+    QString shown;
+    answerInOrder(*m_driver, { { "PxQuestionDlg", "pushButton", [&shown](QWidget *dialog) {
+        shown = dialog->findChild<QLabel *>(QStringLiteral("label"))->text();
+    } } });
+    QElapsedTimer timer;
+    timer.start();
+    QMetaObject::invokeMethod(m_window, "loadTestFrom", Q_ARG(QString, archive));
+    QVERIFY2(timer.elapsed() < 10000, qPrintable(QString::number(timer.elapsed())));
+    QVERIFY(m_driver->handled());
+    QVERIFY(!shown.isEmpty() && shown != QLatin1String("Information Message"));
+    QCOMPARE(m_window->currentTest(), before);
+    QCOMPARE(questions().size(), 1);
 }
 
 void tst_PxQuizsmith3000MainWnd::closeQuestions_data()

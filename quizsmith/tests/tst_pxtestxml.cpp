@@ -18,6 +18,9 @@
 #include "pxtestitem.h"
 #include "pxtestxmlreader.h"
 #include "pxtestxmlwriter.h"
+#include "pxisolatedrun.h"
+#include "pxlargetestfiles.h"
+#include "pxtestlimits.h"
 
 namespace {
 const QString kData = QStringLiteral(PX_TEST_DATA_DIR);
@@ -100,6 +103,10 @@ private slots:
     void sparseFileTakesTheDefaults();
     void malformedFiles_data();
     void malformedFiles();
+    void hostileFilesFailQuickly_data();
+    void hostileFilesFailQuickly();
+    void largestTestsStillLoad_data();
+    void largestTestsStillLoad();
     void targetName_data();
     void targetName();
     void suffixRule_data();
@@ -319,6 +326,71 @@ void tst_PxTestXml::malformedFiles()
     PxTestItem *test = nullptr;
     QCOMPARE(int(PxTestXmlReader::read(dir.path(), dir.path(), &test)), status);
     QVERIFY(!test);
+}
+
+void tst_PxTestXml::hostileFilesFailQuickly_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("30000 levels deep") << PxLargeTestFiles::nested(30000);
+    QTest::newRow("30000 levels deep in a question")
+        << PxLargeTestFiles::testXml(1, 1).replace("<Text>", "<Text>" + PxLargeTestFiles::nested(30000));
+    QTest::newRow("100000 questions") << PxLargeTestFiles::testXml(100000, 0, 0);
+    QTest::newRow("100000 questions with answers") << PxLargeTestFiles::testXml(100000, 1);
+    QTest::newRow("50000 answers") << PxLargeTestFiles::testXml(1, 50000, 0);
+    QTest::newRow("one question too many") << PxLargeTestFiles::testXml(PxTestLimits::MaxQuestions + 1, 1);
+    QTest::newRow("101 answers") << PxLargeTestFiles::testXml(1, PxTestLimits::MaxAnswers + 1);
+    QTest::newRow("1000 questions of 100 answers") << PxLargeTestFiles::testXml(1000, 100, 1);
+    QTest::newRow("texts beyond the total") << PxLargeTestFiles::testXml(500, 1, 1001);
+    QTest::newRow("long texts") << PxLargeTestFiles::testXml(2, 2, PxTestLimits::MaxTextLength + 1);
+    QTest::newRow("long name") << PxLargeTestFiles::testXml(1, 1, 8, PxTestLimits::MaxNameLength + 1);
+    QTest::newRow("30 MB question text") << PxLargeTestFiles::testXml(1, 1, 30 * 1000 * 1000);
+}
+
+// Files no teacher writes are refused whole, without a crash and within seconds,
+// so the program says the document is damaged instead of freezing.
+void tst_PxTestXml::hostileFilesFailQuickly()
+{
+    QFETCH(QByteArray, content);
+    QTemporaryDir dir;
+    QVERIFY(writeFile(dir.path() + "/test.xml", content));
+    content.clear();
+    QString outcome;
+    const bool refused = PxIsolatedRun::succeeds(
+        [&dir] {
+            PxTestItem *test = nullptr;
+            return PxTestXmlReader::read(dir.path(), dir.path(), &test) == PxTestXmlReader::Unreadable && !test;
+        },
+        10000, &outcome);
+    QVERIFY2(refused, qPrintable(outcome));
+}
+
+void tst_PxTestXml::largestTestsStillLoad_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("questions");
+    QTest::addColumn<int>("answers");
+    QTest::newRow("most questions and answers")
+        << PxLargeTestFiles::testXml(PxTestLimits::MaxQuestions, PxTestLimits::MaxTestAnswers / PxTestLimits::MaxQuestions)
+        << PxTestLimits::MaxQuestions << PxTestLimits::MaxTestAnswers / PxTestLimits::MaxQuestions;
+    QTest::newRow("most answers") << PxLargeTestFiles::testXml(2, PxTestLimits::MaxAnswers) << 2
+                                  << PxTestLimits::MaxAnswers;
+    QTest::newRow("longest texts") << PxLargeTestFiles::testXml(3, 3, PxTestLimits::MaxTextLength,
+                                                                PxTestLimits::MaxNameLength)
+                                   << 3 << 3;
+}
+
+void tst_PxTestXml::largestTestsStillLoad()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(int, questions);
+    QFETCH(int, answers);
+    QTemporaryDir dir;
+    QVERIFY(writeFile(dir.path() + "/test.xml", content));
+    PxTestItem *test = nullptr;
+    QCOMPARE(int(PxTestXmlReader::read(dir.path(), dir.path(), &test)), int(PxTestXmlReader::Ok));
+    QCOMPARE(test->questions.size(), questions);
+    QCOMPARE(test->questions.last()->answers.size(), answers);
+    PxTestXmlReader::deleteTest(test);
 }
 
 void tst_PxTestXml::targetName_data()

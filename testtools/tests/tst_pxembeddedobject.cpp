@@ -10,6 +10,8 @@
 #include "pxgraphicspixmapitem.h"
 #include "pxgtaphicstextitem.h"
 #include "pxgtaphicstextitemprivate.h"
+#include "pxisolatedrun.h"
+#include "pxlargetestfiles.h"
 #include "pxprojectsziplib.h"
 #include "pxquestionessayitem.h"
 #include "pxtestplayerpagewidget.h"
@@ -29,6 +31,7 @@ private slots:
     void missingOrEmptyObject_data();
     void missingOrEmptyObject();
     void hostileTemplateRefused();
+    void deepTemplateRefused();
     void questionObjectOnPage();
 
 private:
@@ -201,6 +204,36 @@ void tst_PxEmbeddedObject::hostileTemplateRefused()
     QVERIFY(!QFile::exists(m_dir->filePath(QStringLiteral("a/escaped.txt"))));
     QVERIFY(!QFile::exists(QDir::tempPath() + QStringLiteral("/escaped.txt")));
     QVERIFY(!QFile::exists(QStringLiteral("/absolute.txt")));
+}
+
+// A document nested 30,000 levels deep is refused without a crash, and the
+// preview's folder goes with it.
+void tst_PxEmbeddedObject::deepTemplateRefused()
+{
+    const QString folder = m_dir->filePath(QStringLiteral("deep_src"));
+    QVERIFY(QDir().mkpath(folder));
+    QFile file(folder + QStringLiteral("/document.xml"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(file.write("<Version_20130212><ElementTemplate>" + PxLargeTestFiles::nested(30000)
+                       + "<TextObject/></ElementTemplate></Version_20130212>") > 0);
+    file.close();
+    const QString archive = m_dir->filePath(QStringLiteral("deep.pxf"));
+    QCOMPARE(int(PxProjectsZipLib::zip(folder, archive, true)), 0);
+    const QString temp = m_dir->filePath(QStringLiteral("temp"));
+    QVERIFY(QDir().mkpath(temp));
+    QString outcome;
+    const bool refused = PxIsolatedRun::succeeds(
+        [&] {
+            qputenv("TMPDIR", temp.toLocal8Bit());
+            QGraphicsScene scene;
+            QGraphicsView view;
+            PxEmbeddedObjectPreview *current = nullptr;
+            const bool shown = PxEmbeddedObjectPreview::replace(current, archive, &view, &scene, 100, "deep");
+            return !shown && !current && QDir(temp).isEmpty();
+        },
+        20000, &outcome);
+    QVERIFY2(refused, qPrintable(outcome));
+    QVERIFY(QDir(temp).isEmpty());
 }
 
 void tst_PxEmbeddedObject::questionObjectOnPage()

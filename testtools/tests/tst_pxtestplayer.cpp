@@ -11,6 +11,8 @@
 #include "pxanswermultyitem.h"
 #include "pxanswersingleitem.h"
 #include "pxansweryesnoitem.h"
+#include "pxisolatedrun.h"
+#include "pxlargetestfiles.h"
 #include "pxmodaldriver.h"
 #include "pxquestionmultyitem.h"
 #include "pxquestionnumberitem.h"
@@ -19,6 +21,7 @@
 #include "pxquestionyesnoitem.h"
 #include "pxreportserver.h"
 #include "pxtestitem.h"
+#include "pxtestlimits.h"
 #include "pxtestplayerdlg3000.h"
 #include "pxtestplayerpagewidget.h"
 #include "pxtestplayerwidget3000.h"
@@ -77,6 +80,10 @@ private slots:
     void testDefaults();
     void brokenFiles_data();
     void brokenFiles();
+    void hostileTestsFailQuickly_data();
+    void hostileTestsFailQuickly();
+    void largestTestStillLoads_data();
+    void largestTestStillLoads();
     void safeBeforeLoad();
     void loadingAgainReplaces();
     void navigationMarksVisited();
@@ -242,6 +249,64 @@ void tst_PxTestPlayer::brokenFiles()
     // Nothing to score is not a pass.
     player.finishTest();
     QVERIFY(!player.testItem->passed);
+}
+
+void tst_PxTestPlayer::hostileTestsFailQuickly_data()
+{
+    QTest::addColumn<QByteArray>("xml");
+    QTest::newRow("30000 levels deep") << PxLargeTestFiles::nested(30000);
+    QTest::newRow("100000 questions") << PxLargeTestFiles::testXml(100000, 0, 0);
+    QTest::newRow("10000 questions with answers") << PxLargeTestFiles::testXml(10000, 2);
+    QTest::newRow("50000 answers") << PxLargeTestFiles::testXml(1, 50000, 0);
+    QTest::newRow("1000 questions of 100 answers") << PxLargeTestFiles::testXml(1000, 100, 1);
+    QTest::newRow("texts beyond the total") << PxLargeTestFiles::testXml(500, 1, 1001);
+    QTest::newRow("long question text") << PxLargeTestFiles::testXml(1, 1, PxTestLimits::MaxTextLength + 1);
+    QTest::newRow("long test name") << PxLargeTestFiles::testXml(1, 1, 8, PxTestLimits::MaxNameLength + 1);
+}
+
+// Refused whole, without a crash and within seconds: no page is built.
+void tst_PxTestPlayer::hostileTestsFailQuickly()
+{
+    QFETCH(QByteArray, xml);
+    const QString folder = writeTest(QString::fromUtf8(xml));
+    QVERIFY(!folder.isEmpty());
+    QString outcome;
+    const bool refused = PxIsolatedRun::succeeds(
+        [&folder] {
+            PxTestPlayerWidget3000 player;
+            player.loadTest(folder);
+            return player.getStackedWidget()->count() == 1 && player.testItem->questions.isEmpty();
+        },
+        10000, &outcome);
+    QVERIFY2(refused, qPrintable(outcome));
+}
+
+void tst_PxTestPlayer::largestTestStillLoads_data()
+{
+    const int answers = PxTestLimits::MaxTestAnswers / PxTestLimits::MaxQuestions;
+    QTest::addColumn<int>("textLength");
+    QTest::newRow("most questions and answers") << 8;
+    QTest::newRow("most text") << int(PxTestLimits::MaxTestText / PxTestLimits::MaxQuestions / (answers + 1));
+}
+
+void tst_PxTestPlayer::largestTestStillLoads()
+{
+    QFETCH(int, textLength);
+    const int answers = PxTestLimits::MaxTestAnswers / PxTestLimits::MaxQuestions;
+    const QString folder = writeTest(
+        QString::fromUtf8(PxLargeTestFiles::testXml(PxTestLimits::MaxQuestions, answers, textLength)));
+    QElapsedTimer timer;
+    timer.start();
+    {
+        PxTestPlayerWidget3000 player;
+        player.loadTest(folder);
+        QCOMPARE(player.testItem->questions.size(), PxTestLimits::MaxQuestions);
+        QCOMPARE(player.getStackedWidget()->count(), PxTestLimits::MaxQuestions + 1);
+        player.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&player));
+        qDebug() << "loaded and shown in" << timer.elapsed() << "ms";
+    }
+    qDebug() << "loaded and closed in" << timer.elapsed() << "ms";
 }
 
 void tst_PxTestPlayer::safeBeforeLoad()

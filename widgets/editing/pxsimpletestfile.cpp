@@ -1,5 +1,7 @@
 #include "pxsimpletestfile.h"
 #include "pxwidgetslogging.h"
+#include "pxxmlreadrules.h"
+#include "pxtestlimits.h"
 
 #include <QDebug>
 #include <QDomDocument>
@@ -106,11 +108,16 @@ bool PxSimpleTestFile::read(const QString &fileName, PxSimpleTest *test)
     if (!test || !file.open(QIODevice::ReadOnly) || file.size() > maxFileSize)
         return false;
     QDomDocument doc;
-    if (!doc.setContent(&file))
+    if (!PxXmlReadRules::setContent(doc, &file))
         return false;
     file.close();
 
     const QDomElement root = doc.documentElement();
+    const QString tooLarge = PxTestLimits::refusal(root);
+    if (!tooLarge.isEmpty()) {
+        qCWarning(pxWidgets).noquote() << fileName + QStringLiteral(": ") + tooLarge;
+        return false;
+    }
     PxSimpleTest result;
     result.name = attribute(root, "name", "test");
     result.weight = number(root, "weight", "1");

@@ -18,10 +18,13 @@
 #include <QtTest>
 #include <limits>
 
+#include "pxisolatedrun.h"
+#include "pxlargetestfiles.h"
 #include "pxmodaldriver.h"
 #include "pxscenariotestdlg.h"
 #include "pxsimpletestfile.h"
 #include "pxsmalldisk.h"
+#include "pxtestlimits.h"
 #include "pxtestplayerdlg.h"
 #include "pxtestplayerquestionwidget.h"
 #include "pxtestplayerwidget.h"
@@ -181,6 +184,9 @@ private slots:
     void readerDefaults();
     void unreadableFilesReadNothing_data();
     void unreadableFilesReadNothing();
+    void hostileFilesFailQuickly_data();
+    void hostileFilesFailQuickly();
+    void largestTestStillLoads();
     void writeFailuresLeaveNoFile();
     void editorBuildsAndWritesATest();
     void editorWriteFailureKeepsDialogOpen();
@@ -327,6 +333,66 @@ void tst_PxSimpleTest::unreadableFilesReadNothing()
     PxSimpleTest test = sampleTest();
     QVERIFY(!PxSimpleTestFile::read(file, &test));
     QCOMPARE(flatten(test), flatten(sampleTest()));
+}
+
+namespace {
+
+// A simple test file of questions with answers answers and texts of textLength.
+QByteArray simpleTest(int questions, int answers, int textLength, int nameLength = 4)
+{
+    const QByteArray answer = "<Answer correct=\"1\">" + QByteArray(textLength, 'a') + "</Answer>";
+    const QByteArray question = "<Question name=\"" + QByteArray(nameLength, 'n') + "\" type=\"0\"><Text>"
+                                + QByteArray(textLength, 'q') + "</Text>" + answer.repeated(answers) + "</Question>";
+    return "<Test name=\"t\"><Questions>" + question.repeated(questions) + "</Questions></Test>";
+}
+
+} // namespace
+
+void tst_PxSimpleTest::hostileFilesFailQuickly_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("30000 levels deep") << PxLargeTestFiles::nested(30000);
+    QTest::newRow("100000 questions") << QByteArray("<Test><Questions>" + QByteArray("<Question/>").repeated(100000)
+                                                    + "</Questions></Test>");
+    QTest::newRow("10000 questions with answers") << simpleTest(10000, 2, 4);
+    QTest::newRow("50000 answers") << simpleTest(1, 50000, 0);
+    QTest::newRow("long question text") << simpleTest(1, 1, PxTestLimits::MaxTextLength + 1);
+    QTest::newRow("long question name") << simpleTest(1, 1, 4, PxTestLimits::MaxNameLength + 1);
+}
+
+// Refused whole, without a crash and within seconds: the player builds no page.
+void tst_PxSimpleTest::hostileFilesFailQuickly()
+{
+    QFETCH(QByteArray, content);
+    const QString file = m_tmp.filePath("hostile.xml");
+    writeText(file, content);
+    QString outcome;
+    const bool refused = PxIsolatedRun::succeeds(
+        [&file] {
+            PxSimpleTest test = sampleTest();
+            PxTestPlayerWidget player;
+            return !PxSimpleTestFile::read(file, &test) && flatten(test) == flatten(sampleTest())
+                   && !player.loadTest(file) && player.maxMark() == 0;
+        },
+        10000, &outcome);
+    QVERIFY2(refused, qPrintable(outcome));
+}
+
+void tst_PxSimpleTest::largestTestStillLoads()
+{
+    const QString file = m_tmp.filePath("largest.xml");
+    writeText(file, simpleTest(PxTestLimits::MaxQuestions, 4, 16));
+    PxSimpleTest test;
+    QVERIFY(PxSimpleTestFile::read(file, &test));
+    QCOMPARE(test.questions.size(), PxTestLimits::MaxQuestions);
+    writeText(file, simpleTest(2, PxTestLimits::MaxAnswers, 4, PxTestLimits::MaxNameLength));
+    QVERIFY(PxSimpleTestFile::read(file, &test));
+    QCOMPARE(test.questions.last().answers.size(), PxTestLimits::MaxAnswers);
+    PxTestPlayerWidget player;
+    QVERIFY(player.loadTest(file));
+    writeText(file, simpleTest(2, 1, PxTestLimits::MaxTextLength));
+    QVERIFY(PxSimpleTestFile::read(file, &test));
+    QCOMPARE(test.questions.last().text.size(), PxTestLimits::MaxTextLength);
 }
 
 void tst_PxSimpleTest::writeFailuresLeaveNoFile()

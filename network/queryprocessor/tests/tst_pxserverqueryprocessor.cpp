@@ -90,6 +90,10 @@ void tst_PxServerQueryProcessor::login_data()
     QTest::newRow("other root") << QByteArray("<logon username=\"visitator\" password=\"80716\"/>") << 0u;
     QTest::newRow("not xml") << QByteArray("visitator:80716") << 0u;
     QTest::newRow("empty") << QByteArray() << 0u;
+    QTest::newRow("30000 levels deep") << "<login username=\"visitator\" password=\"80716\">"
+                                              + QByteArray("<a>").repeated(30000) + QByteArray("</a>").repeated(30000)
+                                              + "</login>"
+                                       << 0u;
 }
 
 void tst_PxServerQueryProcessor::login()

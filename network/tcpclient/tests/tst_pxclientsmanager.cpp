@@ -27,6 +27,7 @@ private slots:
     void saveEmptyList();
     void fullDiskKeepsStoredList();
     void malformedFileGivesEmptyList();
+    void deepFileGivesEmptyList();
     void relaysProjectChanged();
     void shippedDefaultListIsEmpty();
 
@@ -310,6 +311,16 @@ void tst_PxClientsManager::malformedFileGivesEmptyList()
     PxClientsManager manager(writeList(dir, "<ServerList><server name=\"a\"></ServerList"));
     QCOMPARE(manager.total(), 0);
     QCOMPARE(manager.getCurentNum(), 0);
+}
+
+// Nesting 30,000 levels deep would overflow the stack of the tree builder.
+void tst_PxClientsManager::deepFileGivesEmptyList()
+{
+    QTemporaryDir dir;
+    PxClientsManager manager(writeList(dir, "<ServerList><server name=\"a\" address=\"h\" port=\"1\"/>"
+                                                + QByteArray("<a>").repeated(30000) + QByteArray("</a>").repeated(30000)
+                                                + "</ServerList>"));
+    QCOMPARE(manager.total(), 0);
 }
 
 void tst_PxClientsManager::relaysProjectChanged()

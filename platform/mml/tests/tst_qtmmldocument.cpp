@@ -89,6 +89,7 @@ private slots:
     void malformedTextReportsPosition();
     void failedContentClearsPrevious();
     void eachTextLaidOutOnce();
+    void nestingIsBounded();
 };
 
 void tst_QtMmlDocument::rendersFormula_data()
@@ -284,6 +285,22 @@ void tst_QtMmlDocument::eachTextLaidOutOnce()
     // A text that does not parse is never laid out.
     QVERIFY(!small.setContent("<math><mi>q</mi>"));
     QCOMPARE(QtMmlDocument::layoutCount(), before + 2);
+}
+
+// The tree builder and the layout recurse once per level: 30,000 levels would
+// overflow the stack; the deepest formula read is still laid out.
+void tst_QtMmlDocument::nestingIsBounded()
+{
+    const auto nested = [](int depth) {
+        return "<math>" + QString("<mrow>").repeated(depth) + "<mi>x</mi>" + QString("</mrow>").repeated(depth)
+               + "</math>";
+    };
+    QtMmlDocument document;
+    QString message;
+    QVERIFY(!document.setContent(nested(30000), &message));
+    QVERIFY2(message.contains("deeper than 256"), qPrintable(message));
+    QVERIFY(document.setContent(nested(250), &message));
+    QVERIFY(!document.size().isEmpty());
 }
 
 QTEST_MAIN(tst_QtMmlDocument)

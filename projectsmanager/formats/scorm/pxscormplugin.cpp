@@ -38,6 +38,7 @@
 #include "model/pxprojectsmanager.h"
 #include "model/pxxmlnumber.h"
 #include "pxprojectsziplib.h"
+#include "pxxmlreadrules.h"
 
 namespace {
 
@@ -260,7 +261,7 @@ bool PxScormPlugin::editManifest(FormatType type)
     if (!file.open(QIODevice::ReadOnly))
         return false;
     QDomDocument doc("scormdocument");
-    if (!doc.setContent(&file)) {
+    if (!PxXmlReadRules::setContent(doc, &file)) {
         qCDebug(pxProjects) << "SCORM open manifest error!";
         return false;
     }

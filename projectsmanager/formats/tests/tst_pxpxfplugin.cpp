@@ -113,6 +113,10 @@ void tst_PxPxfPlugin::loadFailures_data()
     QTest::newRow("no document.xml") << "zip" << QByteArray() << int(PxPxfPlugin::OpenFailed);
     QTest::newRow("not well-formed") << "zip" << QByteArray("<Version_20130212><Project")
                                      << int(PxPxfPlugin::XmlFailed);
+    QTest::newRow("30000 levels deep") << "zip"
+                                       << "<Version_20130212><Project>" + QByteArray("<a>").repeated(30000)
+                                              + QByteArray("</a>").repeated(30000) + "</Project></Version_20130212>"
+                                       << int(PxPxfPlugin::XmlFailed);
     QTest::newRow("no content element") << "zip" << QByteArray("<Version_20130212><Other/></Version_20130212>")
                                         << int(PxPxfPlugin::NoContent);
     QTest::newRow("zip slip") << "fixture" << QByteArray("zip-slip.pxf") << int(PxPxfPlugin::ArchiveFailed);

@@ -489,6 +489,7 @@ void tst_PxPptxPlugin::failures_data()
     QTest::newRow("presentation.xml above the size limit") << "largepresentation" << int(PxPptxPlugin::PartTooLarge);
     QTest::newRow("presentation.xml above the element limit") << "manypresentation"
                                                               << int(PxPptxPlugin::PartTooLarge);
+    QTest::newRow("presentation.xml 30000 levels deep") << "deeppresentation" << int(PxPptxPlugin::PartTooLarge);
 }
 
 void tst_PxPptxPlugin::failures()
@@ -517,6 +518,9 @@ void tst_PxPptxPlugin::failures()
             package.removePart("ppt/slideLayouts/_rels/slideLayout1.xml.rels");
         } else if (kind == "nopresentation") {
             package.removePart("ppt/presentation.xml");
+        } else if (kind == "deeppresentation") {
+            package.setPresentation(QString("<p:ext>").repeated(30000) + QString("</p:ext>").repeated(30000));
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Office part .*not read: it nests deeper"));
         } else if (kind == "largepresentation" || kind == "manypresentation") {
             // 17 MiB in one attribute, or 600000 elements and attributes in 6 MiB.
             QRandomGenerator random(23);

@@ -1,0 +1,61 @@
+#include "pxisolatedrun.h"
+
+#include <QElapsedTimer>
+#include <QThread>
+#include <csignal>
+#include <cstdio>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+QString describe(int status)
+{
+    if (WIFEXITED(status))
+        return WEXITSTATUS(status) == 0 ? QStringLiteral("succeeded")
+                                        : QStringLiteral("failed with exit code %1").arg(WEXITSTATUS(status));
+    if (WIFSIGNALED(status))
+        return QStringLiteral("crashed with signal %1").arg(WTERMSIG(status));
+    return QStringLiteral("ended with status %1").arg(status);
+}
+
+} // namespace
+
+bool PxIsolatedRun::succeeds(const std::function<bool()> &work, int timeoutMs, QString *outcome)
+{
+    fflush(stdout);
+    fflush(stderr);
+    const pid_t child = fork();
+    if (child < 0) {
+        if (outcome)
+            *outcome = QStringLiteral("could not start");
+        return false;
+    }
+    if (child == 0) {
+        // A crash ends the child at once, without the test program's own handlers,
+        // which could not run on an overflowed stack.
+        for (int crash : {SIGSEGV, SIGBUS, SIGABRT, SIGFPE, SIGILL})
+            signal(crash, SIG_DFL);
+        // _exit: the test program's exit handlers belong to the parent.
+        const bool ok = work();
+        fflush(stdout);
+        fflush(stderr);
+        _exit(ok ? 0 : 1);
+    }
+    QElapsedTimer timer;
+    timer.start();
+    int status = 0;
+    while (waitpid(child, &status, WNOHANG) == 0) {
+        if (timer.elapsed() > timeoutMs) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            if (outcome)
+                *outcome = QStringLiteral("took longer than %1 ms").arg(timeoutMs);
+            return false;
+        }
+        QThread::msleep(5);
+    }
+    if (outcome)
+        *outcome = describe(status);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
