@@ -98,6 +98,7 @@ private:
     void clearQuestionEditor();
 
     PxAbstractQuestion *currentQuestion() const;
+    int answerCount() const;
     PxAbstractAnswer *currentAnswer() const;
     void showCurrentQuestion();
     void showQuestionMedia();

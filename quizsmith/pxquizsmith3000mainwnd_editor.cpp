@@ -20,6 +20,7 @@
 #include "pxquestiontypedlg.h"
 #include "pxquestionyesnoitem.h"
 #include "pxtestitem.h"
+#include "pxtestlimits.h"
 #include "ui_pxquizsmith3000mainwnd.h"
 
 namespace {
@@ -91,6 +92,11 @@ void PxQuizsmith3000MainWnd::newQuestion()
 {
     if (!testItem)
         return;
+    // A test beyond the readers' limits could be saved but never opened again.
+    if (testItem->questions.size() >= PxTestLimits::MaxQuestions) {
+        showMessage(tr("A test can hold at most %1 questions.").arg(PxTestLimits::MaxQuestions));
+        return;
+    }
     PxQuestionTypeDlg chooser(this);
     if (chooser.exec() == 0)
         return;
@@ -348,6 +354,15 @@ void PxQuizsmith3000MainWnd::newAnswer()
     PxAbstractQuestion *question = currentQuestion();
     if (!question)
         return;
+    const int adding = question->type == 5 ? 2 : 1;
+    if (question->answers.size() + adding > PxTestLimits::MaxAnswers) {
+        showMessage(tr("A question can hold at most %1 answers.").arg(PxTestLimits::MaxAnswers));
+        return;
+    }
+    if (answerCount() + adding > PxTestLimits::MaxTestAnswers) {
+        showMessage(tr("A test can hold at most %1 answers.").arg(PxTestLimits::MaxTestAnswers));
+        return;
+    }
     QList<PxAbstractAnswer *> created;
     switch (question->type) {
     case 0: created << new PxAnswerSingleItem(nullptr); break;
@@ -371,6 +386,16 @@ void PxQuizsmith3000MainWnd::newAnswer()
     }
     updateAnswerList();
     updateEditorState();
+}
+
+int PxQuizsmith3000MainWnd::answerCount() const
+{
+    int count = 0;
+    if (testItem) {
+        for (const PxAbstractQuestion *question : qAsConst(testItem->questions))
+            count += question->answers.size();
+    }
+    return count;
 }
 
 void PxQuizsmith3000MainWnd::updateAnswerList()

@@ -100,6 +100,8 @@ private slots:
     void failedLoadKeepsTheTest_data();
     void failedLoadKeepsTheTest();
     void tooLargeTestIsRefusedWithAMessage();
+    void addingBeyondTheLimitsIsRefused_data();
+    void addingBeyondTheLimitsIsRefused();
     void closeQuestions_data();
     void closeQuestions();
     void closingTheTestWithoutCurrentQuestion();
@@ -559,6 +561,49 @@ void tst_PxQuizsmith3000MainWnd::tooLargeTestIsRefusedWithAMessage()
     QVERIFY(!shown.isEmpty() && shown != QLatin1String("Information Message"));
     QCOMPARE(m_window->currentTest(), before);
     QCOMPARE(questions().size(), 1);
+}
+
+void tst_PxQuizsmith3000MainWnd::addingBeyondTheLimitsIsRefused_data()
+{
+    QTest::addColumn<int>("questionCount");
+    QTest::addColumn<int>("answerCount");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("questions") << 500 << 0 << "addQuestionBtn" << "A test can hold at most 500 questions.";
+    QTest::newRow("answers of a question") << 1 << 100 << "addAnswerBtn" << "A question can hold at most 100 answers.";
+    QTest::newRow("answers of the test") << 50 << 50 << "addAnswerBtn" << "A test can hold at most 2500 answers.";
+}
+
+// A test the readers would refuse can't be built by hand either: at a limit, the
+// add button says why and adds nothing, so what is saved always opens again.
+void tst_PxQuizsmith3000MainWnd::addingBeyondTheLimitsIsRefused()
+{
+    QFETCH(int, questionCount);
+    QFETCH(int, answerCount);
+    QFETCH(QString, button);
+    QFETCH(QString, message);
+    const QString folder = m_work->filePath(QStringLiteral("full"));
+    QVERIFY(QDir().mkpath(folder));
+    QFile xml(folder + QStringLiteral("/test.xml"));
+    QVERIFY(xml.open(QIODevice::WriteOnly));
+    QVERIFY(xml.write(PxLargeTestFiles::testXml(questionCount, answerCount)) > 0);
+    xml.close();
+    const QString archive = m_work->filePath(QStringLiteral("full.pxf"));
+    QCOMPARE(int(PxProjectsZipLib::zip(folder, archive)), 0);
+    QMetaObject::invokeMethod(m_window, "loadTestFrom", Q_ARG(QString, archive));
+    QCOMPARE(questions().size(), questionCount);
+    QMetaObject::invokeMethod(m_window, "setCurrentQuestion", Q_ARG(PxAbstractQuestion *, questions().last()));
+    QString shown;
+    answerInOrder(*m_driver, { { "PxQuestionDlg", "pushButton", [&shown](QWidget *dialog) {
+        shown = dialog->findChild<QLabel *>(QStringLiteral("label"))->text();
+    } } });
+    QToolButton *add = child<QToolButton>(qPrintable(button));
+    QVERIFY(add->isVisible());
+    QTest::mouseClick(add, Qt::LeftButton);
+    QVERIFY(m_driver->handled());
+    QCOMPARE(shown, message);
+    QCOMPARE(questions().size(), questionCount);
+    QCOMPARE(questions().last()->answers.size(), answerCount);
 }
 
 void tst_PxQuizsmith3000MainWnd::closeQuestions_data()

@@ -2066,6 +2066,18 @@ Restart now?</translation>
         <source>Essay</source>
         <translation>Essay</translation>
     </message>
+    <message>
+        <source>A test can hold at most %1 questions.</source>
+        <translation>A test can hold at most %1 questions.</translation>
+    </message>
+    <message>
+        <source>A question can hold at most %1 answers.</source>
+        <translation>A question can hold at most %1 answers.</translation>
+    </message>
+    <message>
+        <source>A test can hold at most %1 answers.</source>
+        <translation>A test can hold at most %1 answers.</translation>
+    </message>
 </context>
 <context>
     <name>PxScenarioActionDlg</name>

@@ -2066,6 +2066,18 @@ Restart now?</source>
         <source>Essay</source>
         <translation>Эссе</translation>
     </message>
+    <message>
+        <source>A test can hold at most %1 questions.</source>
+        <translation>В тесте может быть не больше %1 вопросов.</translation>
+    </message>
+    <message>
+        <source>A question can hold at most %1 answers.</source>
+        <translation>У вопроса может быть не больше %1 ответов.</translation>
+    </message>
+    <message>
+        <source>A test can hold at most %1 answers.</source>
+        <translation>В тесте может быть не больше %1 ответов.</translation>
+    </message>
 </context>
 <context>
     <name>PxScenarioActionDlg</name>
