@@ -134,7 +134,12 @@ PxDocument *PxPxfPlugin::build(PxDocument *document, PxfKind kind, const QString
         parent = m_manager->createPage(document, tr("Saved Element"), QSizeF(500, 500), QString(), true);
     pumpEvents();
     m_items.setTargetDocument(document);
+    // Most pages of a lesson just opened are never shown before it is closed: their texts
+    // are laid out and their pictures decoded when first shown.
+    const bool deferring = m_manager->isDeferringItemContent();
+    m_manager->setDeferringItemContent(true);
     recursiveLoad(folder, content, parent);
+    m_manager->setDeferringItemContent(deferring);
     m_items.setTargetDocument(nullptr);
     error = NoError;
     return document;

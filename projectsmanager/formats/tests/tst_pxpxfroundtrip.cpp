@@ -1,7 +1,12 @@
 #include <QCryptographicHash>
+#include <QDomDocument>
 #include <QGraphicsBlurEffect>
 #include <QGraphicsDropShadowEffect>
+#include <QGraphicsScene>
 #include <QImage>
+#include <QPainter>
+#include <QScopeGuard>
+#include <QStyleOptionGraphicsItem>
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QtTest>
@@ -40,6 +45,10 @@ private slots:
     void everyKindSurvives();
     void sameFileNameOfAnotherDocumentIsRenamed();
     void missingPictureMakesNoItem();
+    void brokenPictureKeepsItemAndFile_data();
+    void brokenPictureKeepsItemAndFile();
+    void storedTextGrowsAsBefore_data();
+    void storedTextGrowsAsBefore();
 
 private:
     QString writeFile(const QString &name, const QByteArray &data);
@@ -49,6 +58,10 @@ private:
     QString savedFolder(PxDocument *doc, bool archive, const QString &name);
     static QMap<QString, QByteArray> resourceDigests(const QString &folder);
     static int countItems(PxArchElement *root, int type);
+    template<class Item>
+    static Item *firstItem(PxArchElement *root);
+    // Loads a lesson folder holding document.xml made of page and the given files.
+    PxDocument *loadFolder(const QString &page, const QMap<QString, QByteArray> &files = {});
 
     QTemporaryDir *m_dir = nullptr;
     PxProjectsManager *m_manager = nullptr;
@@ -181,6 +194,32 @@ int tst_PxPxfRoundTrip::countItems(PxArchElement *root, int type)
     return count;
 }
 
+template<class Item>
+Item *tst_PxPxfRoundTrip::firstItem(PxArchElement *root)
+{
+    for (PxArchElement *element : root->buildArchList(PxFlags::AllElements)) {
+        for (QGraphicsItem *item : element->childItems()) {
+            if (item->type() == Item::Type)
+                return static_cast<Item *>(item);
+        }
+    }
+    return nullptr;
+}
+
+PxDocument *tst_PxPxfRoundTrip::loadFolder(const QString &page, const QMap<QString, QByteArray> &files)
+{
+    const QString folder = m_dir->filePath("in");
+    QMap<QString, QByteArray> all = files;
+    all.insert("document.xml", "<V><Project name=\"stored\"><Page>" + page.toUtf8() + "</Page></Project></V>");
+    for (auto it = all.cbegin(); it != all.cend(); ++it) {
+        if (!writeBytes(folder + "/" + it.key(), it.value()))
+            return nullptr;
+    }
+    short error = 0;
+    bool cancel = false;
+    return m_manager->loadDocument(folder, PxProjectsManager::NativeFolder, error, cancel);
+}
+
 void tst_PxPxfRoundTrip::everyKindSurvives_data()
 {
     QTest::addColumn<bool>("archive");
@@ -253,12 +292,10 @@ void tst_PxPxfRoundTrip::missingPictureMakesNoItem()
     const QString folder = m_dir->filePath("in");
     QFile xml(folder + "/document.xml");
     QVERIFY(xml.open(QIODevice::WriteOnly));
-    // A picture whose header reads but whose data does not decode is no picture either.
     xml.write("<V><Project><Page><PixmapObject file_name=\"gone.png\"><TextObject/></PixmapObject>"
-              "<PixmapObject file_name=\"document.xml\"/><PixmapObject/><PixmapObject file_name=\"broken.png\"/>"
+              "<PixmapObject file_name=\"document.xml\"/><PixmapObject/>"
               "<TextObject/></Page></Project></V>");
     xml.close();
-    QVERIFY(writeBytes(folder + "/broken.png", brokenPng()));
     short error = 0;
     bool cancel = false;
     PxDocument *doc = m_manager->loadDocument(folder, PxProjectsManager::NativeFolder, error, cancel);
@@ -266,6 +303,123 @@ void tst_PxPxfRoundTrip::missingPictureMakesNoItem()
     QCOMPARE(countItems(doc, PxGraphicsPixmapItem::Type), 0);
     // The children of an item not made land on the page.
     QCOMPARE(countItems(doc, PxGtaphicsTextItem::Type), 2);
+}
+
+// A stored picture whose header reads is checked no further when the lesson opens: one
+// whose data turns out broken shows the placeholder where it is drawn, and its file goes
+// into the next save unchanged, shown or not.
+void tst_PxPxfRoundTrip::brokenPictureKeepsItemAndFile_data()
+{
+    QTest::addColumn<bool>("drawn");
+    QTest::newRow("drawn before the save") << true;
+    QTest::newRow("never drawn") << false;
+}
+
+void tst_PxPxfRoundTrip::brokenPictureKeepsItemAndFile()
+{
+    QFETCH(bool, drawn);
+    PxDocument *doc = loadFolder("<PixmapObject x=\"7\" y=\"8\" width=\"80\" height=\"40\" file_name=\"broken.png\"/>",
+                                 {{"broken.png", brokenPng()}});
+    QVERIFY(doc);
+    auto *picture = firstItem<PxGraphicsPixmapItem>(doc);
+    QVERIFY(picture);
+    QCOMPARE(picture->pictureSize(), QSize(40, 20));
+    if (drawn) {
+        picture->setEditableMode(false);
+        QImage canvas(120, 60, QImage::Format_ARGB32_Premultiplied);
+        canvas.fill(Qt::white);
+        QPainter painter(&canvas);
+        QStyleOptionGraphicsItem option;
+        static_cast<QGraphicsItem *>(picture)->paint(&painter, &option, nullptr);
+        painter.end();
+        QVERIFY(picture->pictureFailed());
+        QVERIFY(canvas.pixelColor(40, 20) != QColor(Qt::white)); // the placeholder, not a blank
+    }
+    const QString saved = savedFolder(doc, true, "saved");
+    QVERIFY(!saved.isEmpty());
+    QFile file(saved + "/broken.png");
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), brokenPng());
+    QDomDocument dom;
+    QFile xml(saved + "/document.xml");
+    QVERIFY(xml.open(QIODevice::ReadOnly) && dom.setContent(&xml));
+    const QDomElement element = dom.documentElement().firstChildElement("Project").firstChildElement("Page")
+                                    .firstChildElement("PixmapObject");
+    QCOMPARE(element.attribute("file_name"), QString("broken.png"));
+    QCOMPARE(element.attribute("width"), QString("80"));
+}
+
+// A stored text is laid out when it is first shown, drawn, used or saved, and ends up
+// just as when it was laid out while the lesson opened: the text item as the reader
+// always made it (empty, sized, then given its text) is the measure.
+void tst_PxPxfRoundTrip::storedTextGrowsAsBefore_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QSizeF>("size");
+    QTest::addColumn<QString>("firstUse");
+    const QString longText = "<p>" + QString("A rather long line of words that wraps. ").repeated(6) + "</p>";
+    QTest::newRow("taller than stored, shown") << longText << QSizeF(120, 10) << "scene";
+    QTest::newRow("taller than stored, saved unseen") << longText << QSizeF(120, 10) << "save";
+    QTest::newRow("taller than stored, its text read") << longText << QSizeF(120, 10) << "text";
+    QTest::newRow("narrower than a glyph, drawn") << "<p><span style=\"font-size:60px\">W</span></p>" << QSizeF(8, 50)
+                                                  << "draw";
+    QTest::newRow("fits, saved unseen") << "<p>short</p>" << QSizeF(300, 90) << "save";
+}
+
+void tst_PxPxfRoundTrip::storedTextGrowsAsBefore()
+{
+    QFETCH(QString, html);
+    QFETCH(QSizeF, size);
+    QFETCH(QString, firstUse);
+    PxDocument *reference = m_manager->createDocument("reference", false);
+    PxGraphicsPageItem *referencePage = m_manager->createPage(reference, "p", QSizeF(800, 600), "", true);
+    PxGtaphicsTextItem *expected = m_manager->createTextItem(referencePage, QString(), QPointF(5, 6), size);
+    expected->safeSetHtml(html);
+    QVERIFY(!expected->isTextDeferred());
+
+    const QString element = QString("<TextObject x=\"5\" y=\"6\" text_width=\"%1\" text_height=\"%2\">%3</TextObject>")
+                                .arg(size.width())
+                                .arg(size.height())
+                                .arg(QString::fromLatin1(html.toUtf8().toBase64()));
+    PxDocument *doc = loadFolder(element);
+    QVERIFY(doc);
+    auto *text = firstItem<PxGtaphicsTextItem>(doc);
+    QVERIFY(text);
+    QVERIFY(text->isTextDeferred()); // nothing laid out while opening
+    QGraphicsScene scene;
+    QGraphicsItem *page = text->parentItem();
+    // The page belongs to its document, not to the scene.
+    const auto release = qScopeGuard([&] {
+        if (page->scene())
+            scene.removeItem(page);
+    });
+    if (firstUse == "scene") {
+        scene.addItem(page);
+        QVERIFY(!text->isTextDeferred());
+    } else if (firstUse == "draw") {
+        QImage canvas(200, 200, QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&canvas);
+        QStyleOptionGraphicsItem option;
+        static_cast<QGraphicsItem *>(text)->paint(&painter, &option, nullptr);
+        QVERIFY(!text->isTextDeferred());
+    } else if (firstUse == "text") {
+        QCOMPARE(text->m_textItem->toPlainText(), expected->m_textItem->toPlainText());
+    }
+    if (firstUse != "save") {
+        QCOMPARE(text->size(), expected->size());
+        QCOMPARE(text->boundingRect(), expected->boundingRect());
+        QCOMPARE(text->m_textItem->textWidth(), expected->m_textItem->textWidth());
+    }
+    const QString saved = savedFolder(doc, false, "saved");
+    QVERIFY(!saved.isEmpty());
+    QDomDocument dom;
+    QFile xml(saved + "/document.xml");
+    QVERIFY(xml.open(QIODevice::ReadOnly) && dom.setContent(&xml));
+    const QDomElement written = dom.documentElement().firstChildElement("Project").firstChildElement("Page")
+                                    .firstChildElement("TextObject");
+    QCOMPARE(written.attribute("text_width").toDouble(), expected->size().width());
+    QCOMPARE(written.attribute("text_height").toDouble(), expected->size().height());
+    QCOMPARE(QString::fromUtf8(QByteArray::fromBase64(written.text().toLatin1())), expected->m_textItem->toHtml());
 }
 
 QTEST_MAIN(tst_PxPxfRoundTrip)
