@@ -798,9 +798,14 @@ bool PxPptxPlugin::loadPicture(QDir presentationFolder, QDomElement picture, QLi
         const bool taken = m_takenMedia.contains(file);
         if (target.isEmpty() || (!taken && !QFileInfo(file).isFile()))
             continue;
-        if (!m_manager->createPixmapItem(page, takeMedia(file, page), pixelPosition(frame.x, frame.y),
-                                         QSizeF(emuToPixels(frame.width), emuToPixels(frame.height)))
-            && !taken)
+        // A picture taken before made an item, so it decodes: it is not decoded again
+        // for every slide that shows it.
+        const bool deferring = m_manager->isDeferringItemContent();
+        m_manager->setDeferringItemContent(deferring || taken);
+        const bool made = m_manager->createPixmapItem(page, takeMedia(file, page), pixelPosition(frame.x, frame.y),
+                                                      QSizeF(emuToPixels(frame.width), emuToPixels(frame.height)));
+        m_manager->setDeferringItemContent(deferring);
+        if (!made && !taken)
             returnMedia(file); // no picture: nothing of it stays in the document
     }
     return true;
