@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QSaveFile>
 #include "formats/pxpxfidentifiers.h"
+#include "items/text/pxgtaphicstextitem.h"
 #include "model/pxdocument.h"
 #include "model/pxeventpump.h"
 #include "model/pxfolderhelpers.h"
@@ -140,9 +141,25 @@ PxDocument *PxPxfPlugin::build(PxDocument *document, PxfKind kind, const QString
     m_manager->setDeferringItemContent(true);
     recursiveLoad(folder, content, parent);
     m_manager->setDeferringItemContent(deferring);
+    layOutFirstPage(document);
     m_items.setTargetDocument(nullptr);
     error = NoError;
     return document;
+}
+
+// The first page is shown as soon as the document opens: its texts are laid out now.
+void PxPxfPlugin::layOutFirstPage(PxDocument *document)
+{
+    for (PxArchElement *element : document->buildArchList(PxFlags::AllElements)) {
+        auto *page = dynamic_cast<PxGraphicsPageItem *>(element);
+        if (!page)
+            continue;
+        for (QGraphicsItem *item : page->childItems()) {
+            if (item->type() == PxGtaphicsTextItem::Type)
+                static_cast<PxGtaphicsTextItem *>(item)->buildDeferredText();
+        }
+        return;
+    }
 }
 
 PxDocument *PxPxfPlugin::load(QString file, short &error)

@@ -59,8 +59,9 @@ private:
     static QMap<QString, QByteArray> resourceDigests(const QString &folder);
     static int countItems(PxArchElement *root, int type);
     template<class Item>
-    static Item *firstItem(PxArchElement *root);
-    // Loads a lesson folder holding document.xml made of page and the given files.
+    static QList<Item *> itemsOf(PxArchElement *root);
+    // Loads a lesson folder holding the given files and a document.xml of two pages,
+    // each holding page: the first is shown as the lesson opens, the second is not.
     PxDocument *loadFolder(const QString &page, const QMap<QString, QByteArray> &files = {});
 
     QTemporaryDir *m_dir = nullptr;
@@ -195,22 +196,24 @@ int tst_PxPxfRoundTrip::countItems(PxArchElement *root, int type)
 }
 
 template<class Item>
-Item *tst_PxPxfRoundTrip::firstItem(PxArchElement *root)
+QList<Item *> tst_PxPxfRoundTrip::itemsOf(PxArchElement *root)
 {
+    QList<Item *> found;
     for (PxArchElement *element : root->buildArchList(PxFlags::AllElements)) {
         for (QGraphicsItem *item : element->childItems()) {
             if (item->type() == Item::Type)
-                return static_cast<Item *>(item);
+                found << static_cast<Item *>(item);
         }
     }
-    return nullptr;
+    return found;
 }
 
 PxDocument *tst_PxPxfRoundTrip::loadFolder(const QString &page, const QMap<QString, QByteArray> &files)
 {
     const QString folder = m_dir->filePath("in");
     QMap<QString, QByteArray> all = files;
-    all.insert("document.xml", "<V><Project name=\"stored\"><Page>" + page.toUtf8() + "</Page></Project></V>");
+    all.insert("document.xml", "<V><Project name=\"stored\"><Page name=\"first\">" + page.toUtf8()
+                                   + "</Page><Page name=\"second\">" + page.toUtf8() + "</Page></Project></V>");
     for (auto it = all.cbegin(); it != all.cend(); ++it) {
         if (!writeBytes(folder + "/" + it.key(), it.value()))
             return nullptr;
@@ -321,8 +324,9 @@ void tst_PxPxfRoundTrip::brokenPictureKeepsItemAndFile()
     PxDocument *doc = loadFolder("<PixmapObject x=\"7\" y=\"8\" width=\"80\" height=\"40\" file_name=\"broken.png\"/>",
                                  {{"broken.png", brokenPng()}});
     QVERIFY(doc);
-    auto *picture = firstItem<PxGraphicsPixmapItem>(doc);
-    QVERIFY(picture);
+    const QList<PxGraphicsPixmapItem *> pictures = itemsOf<PxGraphicsPixmapItem>(doc);
+    QCOMPARE(pictures.size(), 2);
+    PxGraphicsPixmapItem *picture = pictures.last();
     QCOMPARE(picture->pictureSize(), QSize(40, 20));
     if (drawn) {
         picture->setEditableMode(false);
@@ -343,7 +347,7 @@ void tst_PxPxfRoundTrip::brokenPictureKeepsItemAndFile()
     QDomDocument dom;
     QFile xml(saved + "/document.xml");
     QVERIFY(xml.open(QIODevice::ReadOnly) && dom.setContent(&xml));
-    const QDomElement element = dom.documentElement().firstChildElement("Project").firstChildElement("Page")
+    const QDomElement element = dom.documentElement().firstChildElement("Project").lastChildElement("Page")
                                     .firstChildElement("PixmapObject");
     QCOMPARE(element.attribute("file_name"), QString("broken.png"));
     QCOMPARE(element.attribute("width"), QString("80"));
@@ -383,9 +387,13 @@ void tst_PxPxfRoundTrip::storedTextGrowsAsBefore()
                                 .arg(QString::fromLatin1(html.toUtf8().toBase64()));
     PxDocument *doc = loadFolder(element);
     QVERIFY(doc);
-    auto *text = firstItem<PxGtaphicsTextItem>(doc);
-    QVERIFY(text);
-    QVERIFY(text->isTextDeferred()); // nothing laid out while opening
+    const QList<PxGtaphicsTextItem *> texts = itemsOf<PxGtaphicsTextItem>(doc);
+    QCOMPARE(texts.size(), 2);
+    // The first page is laid out as it is read; the second waits for its first use.
+    QVERIFY(!texts.first()->isTextDeferred());
+    QCOMPARE(texts.first()->size(), expected->size());
+    PxGtaphicsTextItem *text = texts.last();
+    QVERIFY(text->isTextDeferred());
     QGraphicsScene scene;
     QGraphicsItem *page = text->parentItem();
     // The page belongs to its document, not to the scene.
@@ -415,7 +423,7 @@ void tst_PxPxfRoundTrip::storedTextGrowsAsBefore()
     QDomDocument dom;
     QFile xml(saved + "/document.xml");
     QVERIFY(xml.open(QIODevice::ReadOnly) && dom.setContent(&xml));
-    const QDomElement written = dom.documentElement().firstChildElement("Project").firstChildElement("Page")
+    const QDomElement written = dom.documentElement().firstChildElement("Project").lastChildElement("Page")
                                     .firstChildElement("TextObject");
     QCOMPARE(written.attribute("text_width").toDouble(), expected->size().width());
     QCOMPARE(written.attribute("text_height").toDouble(), expected->size().height());
