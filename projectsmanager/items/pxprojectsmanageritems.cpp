@@ -51,7 +51,7 @@ PxGraphicsWebItem *PxProjectsManager::createWebItem(QGraphicsItem *parent, QStri
 PxGraphicsTableItem *PxProjectsManager::createTableItem(QGraphicsItem *parent, unsigned short columns,
                                                         unsigned short rows, QPointF pos)
 {
-    auto *item = new PxGraphicsTableItem(columns, rows, parent);
+    auto *item = new PxGraphicsTableItem(columns, rows, parent, m_deferringItemContent);
     item->setPos(pos);
     item->setEditableMode(m_editableMode);
     item->setVisible(true);

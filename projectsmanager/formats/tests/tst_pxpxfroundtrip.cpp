@@ -49,6 +49,8 @@ private slots:
     void brokenPictureKeepsItemAndFile();
     void storedTextGrowsAsBefore_data();
     void storedTextGrowsAsBefore();
+    void storedTableAsBefore_data();
+    void storedTableAsBefore();
 
 private:
     QString writeFile(const QString &name, const QByteArray &data);
@@ -428,6 +430,103 @@ void tst_PxPxfRoundTrip::storedTextGrowsAsBefore()
     QCOMPARE(written.attribute("text_width").toDouble(), expected->size().width());
     QCOMPARE(written.attribute("text_height").toDouble(), expected->size().height());
     QCOMPARE(QString::fromUtf8(QByteArray::fromBase64(written.text().toLatin1())), expected->m_textItem->toHtml());
+}
+
+// The cells of a stored table left empty build their text documents when first needed;
+// the table is laid out, drawn and saved just as one whose cells were all built at once.
+void tst_PxPxfRoundTrip::storedTableAsBefore_data()
+{
+    QTest::addColumn<QString>("firstUse");
+    QTest::newRow("shown") << "scene";
+    QTest::newRow("saved unseen") << "save";
+    QTest::newRow("drawn") << "draw";
+    QTest::newRow("a cell's text set") << "text";
+}
+
+void tst_PxPxfRoundTrip::storedTableAsBefore()
+{
+    QFETCH(QString, firstUse);
+    const QString filled = "<p><span style=\"font-size:30px\">Wide words here</span></p>";
+    const QList<qreal> widths = {50, 70.5, 12};
+    PxDocument *reference = m_manager->createDocument("reference", false);
+    PxGraphicsPageItem *referencePage = m_manager->createPage(reference, "p", QSizeF(800, 600), "", true);
+    PxGraphicsTableItem *expected = m_manager->createTableItem(referencePage, 3, 1, QPointF(5, 6));
+    QString cells;
+    for (int c = 0; c < widths.size(); ++c) {
+        PxGraphicsTableCellItem *cell = expected->cellAt(0, c);
+        cell->setTextWidth(widths.at(c));
+        cell->setMinHeight(c == 2 ? 44 : 20);
+        const QString html = c == 1 ? filled : PxGraphicsTableCellItem::freshHtml();
+        if (c == 1)
+            cell->setHtml(html);
+        cells += QString("<TD minHeight=\"%1\" textWidth=\"%2\">%3</TD>")
+                     .arg(cell->minHeight())
+                     .arg(widths.at(c))
+                     .arg(html.toHtmlEscaped());
+    }
+    expected->onCellsContentsChanged();
+    PxDocument *doc = loadFolder("<TableObject x=\"5\" y=\"6\" columns=\"3\" rows=\"1\"><TR>" + cells + "</TR></TableObject>");
+    QVERIFY(doc);
+    const QList<PxGraphicsTableItem *> tables = itemsOf<PxGraphicsTableItem>(doc);
+    QCOMPARE(tables.size(), 2);
+    PxGraphicsTableItem *table = tables.last();
+    QVERIFY(table->cellAt(0, 0)->isDeferred());
+    QVERIFY(!table->cellAt(0, 1)->isDeferred()); // its text was read
+    QCOMPARE(table->boundingRect(), expected->boundingRect());
+    QGraphicsScene scene;
+    QGraphicsItem *page = table->parentItem();
+    const auto release = qScopeGuard([&] {
+        if (page->scene())
+            scene.removeItem(page);
+    });
+    QImage canvas(300, 200, QImage::Format_ARGB32_Premultiplied);
+    QImage expectedCanvas = canvas;
+    if (firstUse == "scene") {
+        scene.addItem(page);
+        QVERIFY(!table->cellAt(0, 0)->isDeferred());
+        QVERIFY(!table->cellAt(0, 2)->isDeferred());
+    } else if (firstUse == "draw") {
+        const auto draw = [](PxGraphicsTableItem *item, QImage *image) {
+            image->fill(Qt::white);
+            QPainter painter(image);
+            QStyleOptionGraphicsItem option;
+            item->setEditableMode(false);
+            static_cast<QGraphicsItem *>(item)->paint(&painter, &option, nullptr);
+            for (PxGraphicsTableCellItem *cell : item->cells()) {
+                painter.save();
+                painter.translate(cell->pos());
+                static_cast<QGraphicsItem *>(cell)->paint(&painter, &option, nullptr);
+                painter.restore();
+            }
+        };
+        draw(expected, &expectedCanvas);
+        draw(table, &canvas);
+        QCOMPARE(canvas, expectedCanvas);
+    } else if (firstUse == "text") {
+        table->cellAt(0, 2)->setHtml(filled);
+        expected->cellAt(0, 2)->setHtml(filled);
+        QVERIFY(!table->cellAt(0, 2)->isDeferred());
+    }
+    QCOMPARE(table->boundingRect(), expected->boundingRect());
+    for (int c = 0; c < widths.size(); ++c) {
+        QCOMPARE(table->cellAt(0, c)->pos(), expected->cellAt(0, c)->pos());
+        QCOMPARE(table->cellAt(0, c)->boundingRect(), expected->cellAt(0, c)->boundingRect());
+        QCOMPARE(table->cellAt(0, c)->textWidth(), expected->cellAt(0, c)->textWidth());
+    }
+    const QString saved = savedFolder(doc, false, "saved");
+    QVERIFY(!saved.isEmpty());
+    QDomDocument dom;
+    QFile xml(saved + "/document.xml");
+    QVERIFY(xml.open(QIODevice::ReadOnly) && dom.setContent(&xml));
+    QDomElement data = dom.documentElement().firstChildElement("Project").lastChildElement("Page")
+                           .firstChildElement("TableObject").firstChildElement("TR").firstChildElement("TD");
+    for (int c = 0; c < widths.size(); ++c, data = data.nextSiblingElement("TD")) {
+        QVERIFY(!data.isNull());
+        PxGraphicsTableCellItem *cell = expected->cellAt(0, c);
+        QCOMPARE(data.attribute("textWidth").toDouble(), cell->textWidth());
+        QCOMPARE(data.attribute("minHeight").toDouble(), cell->minHeight());
+        QCOMPARE(data.text(), cell->toHtml());
+    }
 }
 
 QTEST_MAIN(tst_PxPxfRoundTrip)
