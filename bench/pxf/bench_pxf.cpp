@@ -365,7 +365,7 @@ int main(int argc, char **argv)
     std::fflush(stdout);
     QList<double> save, load, zip, unzip;
     double savePeak = 0, loadPeak = 0, zipPeak = 0, unzipPeak = 0;
-    QList<double> firstPage, everyPage;
+    QList<double> firstPage, everyPage, everyPageAfterIdle;
     for (int run = 0; run < runs; ++run) {
         inTurn(run, [&] {
             save << timeWithPeak([&] {
@@ -385,6 +385,16 @@ int main(int argc, char **argv)
             }, &loadPeak);
             firstPage << drawFirstPage(loaded);
             everyPage << drawAll(loaded);
+            delete loaded;
+            // Again, with the second the editor waits for the user after opening a lesson.
+            loaded = manager.loadDocument(file, PxProjectsManager::NativeFile, error, cancel);
+            if (!loaded)
+                qFatal("loading the lesson failed");
+            QElapsedTimer idle;
+            idle.start();
+            while (idle.elapsed() < 1000)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+            everyPageAfterIdle << drawAll(loaded);
             delete loaded;
         }, [&] {
             QDir(target).removeRecursively();
@@ -411,6 +421,9 @@ int main(int argc, char **argv)
                 *std::max_element(firstPage.begin(), firstPage.end()), median(everyPage),
                 *std::min_element(everyPage.begin(), everyPage.end()),
                 *std::max_element(everyPage.begin(), everyPage.end()));
+    std::printf("every item of every page drawn once after a load and 1 s of the event loop: %.0f ms (range %.0f-%.0f)\n",
+                median(everyPageAfterIdle), *std::min_element(everyPageAfterIdle.begin(), everyPageAfterIdle.end()),
+                *std::max_element(everyPageAfterIdle.begin(), everyPageAfterIdle.end()));
     std::printf("load average at the end of the pairs: %.1f\n", loadAverage());
     std::fflush(stdout);
     timeFormulas(dir.path());

@@ -3,8 +3,11 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QPointer>
 #include <QSaveFile>
+#include <QTimer>
 #include <QXmlStreamReader>
 #include "formats/pxpxfidentifiers.h"
 #include "items/text/pxgtaphicstextitem.h"
@@ -145,6 +148,7 @@ PxDocument *PxPxfPlugin::build(PxDocument *document, PxfKind kind, const QString
     recursiveLoad(folder, content, parent);
     m_manager->setDeferringItemContent(deferring);
     layOutFirstPage(document);
+    layOutRestWhenIdle(document);
     m_items.setTargetDocument(nullptr);
     error = NoError;
     return document;
@@ -163,6 +167,36 @@ void PxPxfPlugin::layOutFirstPage(PxDocument *document)
         }
         return;
     }
+}
+
+// The texts of the other pages are laid out in short slices while the editor waits for
+// the user, so most are ready when their pages are first shown.
+void PxPxfPlugin::layOutRestWhenIdle(PxDocument *document)
+{
+    QList<QPointer<PxGtaphicsTextItem>> waiting;
+    for (PxArchElement *element : document->buildArchList(PxFlags::AllElements)) {
+        if (!dynamic_cast<PxGraphicsPageItem *>(element))
+            continue;
+        for (QGraphicsItem *item : element->childItems()) {
+            if (item->type() == PxGtaphicsTextItem::Type && static_cast<PxGtaphicsTextItem *>(item)->isTextDeferred())
+                waiting << static_cast<PxGtaphicsTextItem *>(item);
+        }
+    }
+    if (waiting.isEmpty())
+        return;
+    auto *timer = new QTimer(document);
+    timer->setInterval(0);
+    connect(timer, &QTimer::timeout, timer, [timer, waiting]() mutable {
+        QElapsedTimer slice;
+        slice.start();
+        while (!waiting.isEmpty() && slice.elapsed() < 5) {
+            if (PxGtaphicsTextItem *text = waiting.takeLast())
+                text->buildDeferredText();
+        }
+        if (waiting.isEmpty())
+            timer->deleteLater();
+    });
+    timer->start();
 }
 
 PxDocument *PxPxfPlugin::load(QString file, short &error)

@@ -63,6 +63,7 @@ signals:
 
 private:
     void layOutFirstPage(PxDocument *document);
+    void layOutRestWhenIdle(PxDocument *document);
     // Empties the work folder and unpacks file into it; false (and a debug line) on failure.
     bool unpackToWork(const QString &file, const char *operation);
     // unpackToWork, then "document.xml" of the work folder into dom; NoError or the failure.

@@ -51,6 +51,7 @@ private slots:
     void storedTextGrowsAsBefore();
     void storedTableAsBefore_data();
     void storedTableAsBefore();
+    void storedTextsLaidOutWhileIdle();
 
 private:
     QString writeFile(const QString &name, const QByteArray &data);
@@ -527,6 +528,26 @@ void tst_PxPxfRoundTrip::storedTableAsBefore()
         QCOMPARE(data.attribute("minHeight").toDouble(), cell->minHeight());
         QCOMPARE(data.text(), cell->toHtml());
     }
+}
+
+// The texts of pages not yet shown are laid out while the event loop waits, and a lesson
+// closed before that is done leaves nothing behind that still runs.
+void tst_PxPxfRoundTrip::storedTextsLaidOutWhileIdle()
+{
+    const QString text = "<TextObject x=\"5\" y=\"6\" text_width=\"100\" text_height=\"20\">"
+                         + QString::fromLatin1(QByteArray("<p>words</p>").toBase64()) + "</TextObject>";
+    PxDocument *closed = loadFolder(text.repeated(50));
+    QVERIFY(closed);
+    QVERIFY(itemsOf<PxGtaphicsTextItem>(closed).last()->isTextDeferred());
+    delete closed;
+    QCoreApplication::processEvents();
+    PxDocument *doc = loadFolder(text.repeated(50));
+    QVERIFY(doc);
+    const QList<PxGtaphicsTextItem *> texts = itemsOf<PxGtaphicsTextItem>(doc);
+    QCOMPARE(texts.size(), 100);
+    QVERIFY(texts.last()->isTextDeferred());
+    QTRY_VERIFY(std::none_of(texts.cbegin(), texts.cend(), [](PxGtaphicsTextItem *t) { return t->isTextDeferred(); }));
+    QCOMPARE(texts.last()->m_textItem->toPlainText(), QString("words"));
 }
 
 QTEST_MAIN(tst_PxPxfRoundTrip)
