@@ -5,6 +5,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QGraphicsScene>
 #include <QImage>
 #include <QLoggingCategory>
 #include <QPainter>
@@ -272,6 +273,30 @@ double drawAll(PxDocument *loaded)
     });
 }
 
+// Shows the first page of a loaded lesson as the editor does, in a scene, and draws it
+// complete into an image of the page's size: ms.
+double drawFirstPage(PxDocument *loaded)
+{
+    PxGraphicsPageItem *page = nullptr;
+    for (PxArchElement *element : loaded->buildArchList(PxFlags::AllElements)) {
+        page = dynamic_cast<PxGraphicsPageItem *>(element);
+        if (page)
+            break;
+    }
+    if (!page)
+        qFatal("the loaded lesson has no page");
+    QImage canvas(1024, 768, QImage::Format_ARGB32_Premultiplied);
+    QGraphicsScene scene;
+    const double ms = timeIt([&] {
+        scene.addItem(page);
+        QPainter painter(&canvas);
+        scene.render(&painter, QRectF(canvas.rect()), page->sceneBoundingRect());
+        return true;
+    });
+    scene.removeItem(page);
+    return ms;
+}
+
 // Runs formulaRun in fresh processes and prints the medians of their figures.
 void timeFormulas(const QString &folder)
 {
@@ -340,7 +365,7 @@ int main(int argc, char **argv)
     std::fflush(stdout);
     QList<double> save, load, zip, unzip;
     double savePeak = 0, loadPeak = 0, zipPeak = 0, unzipPeak = 0;
-    double firstDrawing = 0;
+    QList<double> firstPage, everyPage, everyPageAfterIdle;
     for (int run = 0; run < runs; ++run) {
         inTurn(run, [&] {
             save << timeWithPeak([&] {
@@ -358,8 +383,18 @@ int main(int argc, char **argv)
                 loaded = manager.loadDocument(file, PxProjectsManager::NativeFile, error, cancel);
                 return loaded != nullptr;
             }, &loadPeak);
-            if (run == runs - 1)
-                firstDrawing = drawAll(loaded);
+            firstPage << drawFirstPage(loaded);
+            everyPage << drawAll(loaded);
+            delete loaded;
+            // Again, with the second the editor waits for the user after opening a lesson.
+            loaded = manager.loadDocument(file, PxProjectsManager::NativeFile, error, cancel);
+            if (!loaded)
+                qFatal("loading the lesson failed");
+            QElapsedTimer idle;
+            idle.start();
+            while (idle.elapsed() < 1000)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+            everyPageAfterIdle << drawAll(loaded);
             delete loaded;
         }, [&] {
             QDir(target).removeRecursively();
@@ -380,7 +415,15 @@ int main(int argc, char **argv)
     std::printf("peak memory, MiB: save %.1f, zip %.1f; load %.1f, unzip %.1f (ours: the most this process's "
                 "resident size grew in a run; zip and unzip: the largest whole process, through GNU time)\n",
                 savePeak, zipPeak, loadPeak, unzipPeak);
-    std::printf("first drawing of every item of the loaded lesson: %.0f ms\n", firstDrawing);
+    std::printf("after each load, medians: the first page shown in a scene and drawn complete in %.1f ms "
+                "(range %.1f-%.1f); then every item of every page drawn once in %.0f ms (range %.0f-%.0f)\n",
+                median(firstPage), *std::min_element(firstPage.begin(), firstPage.end()),
+                *std::max_element(firstPage.begin(), firstPage.end()), median(everyPage),
+                *std::min_element(everyPage.begin(), everyPage.end()),
+                *std::max_element(everyPage.begin(), everyPage.end()));
+    std::printf("every item of every page drawn once after a load and 1 s of the event loop: %.0f ms (range %.0f-%.0f)\n",
+                median(everyPageAfterIdle), *std::min_element(everyPageAfterIdle.begin(), everyPageAfterIdle.end()),
+                *std::max_element(everyPageAfterIdle.begin(), everyPageAfterIdle.end()));
     std::printf("load average at the end of the pairs: %.1f\n", loadAverage());
     std::fflush(stdout);
     timeFormulas(dir.path());

@@ -188,7 +188,7 @@ void PxPxfItemReader::readCells(const QDomElement &element, PxGraphicsTableItem 
     const QList<PxGraphicsTableCellItem *> cells = table->cells();
     // A cell stored just as a fresh one writes itself (an empty cell) is left as it is:
     // reading its text again would change nothing but cost a parse and a relayout.
-    const QString fresh = cells.isEmpty() ? QString() : cells.first()->toHtml();
+    const QString fresh = PxGraphicsTableCellItem::freshHtml();
     int index = 0;
     for (QDomElement row = element.firstChildElement(QStringLiteral("TR")); !row.isNull();
          row = row.nextSiblingElement(QStringLiteral("TR"))) {

@@ -3,9 +3,13 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QPointer>
 #include <QSaveFile>
+#include <QTimer>
 #include "formats/pxpxfidentifiers.h"
+#include "items/text/pxgtaphicstextitem.h"
 #include "model/pxdocument.h"
 #include "model/pxeventpump.h"
 #include "model/pxfolderhelpers.h"
@@ -135,10 +139,62 @@ PxDocument *PxPxfPlugin::build(PxDocument *document, PxfKind kind, const QString
         parent = m_manager->createPage(document, tr("Saved Element"), QSizeF(500, 500), QString(), true);
     pumpEvents();
     m_items.setTargetDocument(document);
+    // Most pages of a lesson just opened are never shown before it is closed: their texts
+    // are laid out and their pictures decoded when first shown.
+    const bool deferring = m_manager->isDeferringItemContent();
+    m_manager->setDeferringItemContent(true);
     recursiveLoad(folder, content, parent);
+    m_manager->setDeferringItemContent(deferring);
+    layOutFirstPage(document);
+    layOutRestWhenIdle(document);
     m_items.setTargetDocument(nullptr);
     error = NoError;
     return document;
+}
+
+// The first page is shown as soon as the document opens: its texts are laid out now.
+void PxPxfPlugin::layOutFirstPage(PxDocument *document)
+{
+    for (PxArchElement *element : document->buildArchList(PxFlags::AllElements)) {
+        auto *page = dynamic_cast<PxGraphicsPageItem *>(element);
+        if (!page)
+            continue;
+        for (QGraphicsItem *item : page->childItems()) {
+            if (item->type() == PxGtaphicsTextItem::Type)
+                static_cast<PxGtaphicsTextItem *>(item)->buildDeferredText();
+        }
+        return;
+    }
+}
+
+// The texts of the other pages are laid out in short slices while the editor waits for
+// the user, so most are ready when their pages are first shown.
+void PxPxfPlugin::layOutRestWhenIdle(PxDocument *document)
+{
+    QList<QPointer<PxGtaphicsTextItem>> waiting;
+    for (PxArchElement *element : document->buildArchList(PxFlags::AllElements)) {
+        if (!dynamic_cast<PxGraphicsPageItem *>(element))
+            continue;
+        for (QGraphicsItem *item : element->childItems()) {
+            if (item->type() == PxGtaphicsTextItem::Type && static_cast<PxGtaphicsTextItem *>(item)->isTextDeferred())
+                waiting << static_cast<PxGtaphicsTextItem *>(item);
+        }
+    }
+    if (waiting.isEmpty())
+        return;
+    auto *timer = new QTimer(document);
+    timer->setInterval(0);
+    connect(timer, &QTimer::timeout, timer, [timer, waiting]() mutable {
+        QElapsedTimer slice;
+        slice.start();
+        while (!waiting.isEmpty() && slice.elapsed() < 5) {
+            if (PxGtaphicsTextItem *text = waiting.takeLast())
+                text->buildDeferredText();
+        }
+        if (waiting.isEmpty())
+            timer->deleteLater();
+    });
+    timer->start();
 }
 
 PxDocument *PxPxfPlugin::load(QString file, short &error)

@@ -62,6 +62,8 @@ signals:
     void finishingSave(PxDocument *target);
 
 private:
+    void layOutFirstPage(PxDocument *document);
+    void layOutRestWhenIdle(PxDocument *document);
     // Empties the work folder and unpacks file into it; false (and a debug line) on failure.
     bool unpackToWork(const QString &file, const char *operation);
     // unpackToWork, then "document.xml" of the work folder into dom; NoError or the failure.

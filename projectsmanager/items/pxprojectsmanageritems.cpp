@@ -22,12 +22,17 @@
 PxGtaphicsTextItem *PxProjectsManager::createTextItem(QGraphicsItem *parent, QString html, QPointF pos,
                                                       QSizeF size)
 {
-    auto *item = new PxGtaphicsTextItem(nullptr);
-    QFont font = item->m_textItem->font();
-    font.setPixelSize(16);
-    font.setFamily(QStringLiteral("Arial"));
-    item->m_textItem->document()->setDefaultFont(font);
-    item->safeSetHtml(html);
+    PxGtaphicsTextItem *item = nullptr;
+    if (m_deferringItemContent) {
+        item = PxGtaphicsTextItem::withDeferredText(html); // its font is the one set below
+    } else {
+        item = new PxGtaphicsTextItem(nullptr);
+        QFont font = item->m_textItem->font();
+        font.setPixelSize(16);
+        font.setFamily(QStringLiteral("Arial"));
+        item->m_textItem->document()->setDefaultFont(font);
+        item->safeSetHtml(html);
+    }
     item->setSize(size, Qt::IgnoreAspectRatio);
     item->setPos(pos);
     item->setParentItem(parent);
@@ -46,7 +51,7 @@ PxGraphicsWebItem *PxProjectsManager::createWebItem(QGraphicsItem *parent, QStri
 PxGraphicsTableItem *PxProjectsManager::createTableItem(QGraphicsItem *parent, unsigned short columns,
                                                         unsigned short rows, QPointF pos)
 {
-    auto *item = new PxGraphicsTableItem(columns, rows, parent);
+    auto *item = new PxGraphicsTableItem(columns, rows, parent, m_deferringItemContent);
     item->setPos(pos);
     item->setEditableMode(m_editableMode);
     item->setVisible(true);
@@ -59,8 +64,10 @@ PxGraphicsPixmapItem *PxProjectsManager::createPixmapItem(QGraphicsItem *parent,
 {
     // A picture is taken only when it decodes whole: one whose header reads but whose
     // body is broken makes no item, no undo step and no copy. The check decodes at a
-    // small size; the item decodes the picture again when it is first drawn.
-    if (!QFileInfo::exists(file) || !PxPictureReader::decodes(file))
+    // small size; the item decodes the picture again when it is first drawn. A picture
+    // of a stored document is checked by its header alone and decoded once, when first
+    // drawn: a broken one shows the item's placeholder and is saved as it was.
+    if (!QFileInfo::exists(file) || (!m_deferringItemContent && !PxPictureReader::decodes(file)))
         return nullptr;
     auto *item = new PxGraphicsPixmapItem(parent);
     connectItemResource(item);

@@ -76,6 +76,11 @@ public:
     bool editableMode() const;
     void enableSendingChangeEvents(bool enable);
     bool isSendingChangeEvents() const;
+    // While on, the text and picture factories leave what only showing an item needs to
+    // its first showing, drawing or saving: a text's layout, a picture's full decode. The
+    // native reader turns it on for the items it reads.
+    void setDeferringItemContent(bool on) { m_deferringItemContent = on; }
+    bool isDeferringItemContent() const { return m_deferringItemContent; }
     void sendDocumentSignal(PxDocument *doc, ActionTypes action);
     void sendPageSignal(PxGraphicsPageItem *page, ActionTypes action);
 
@@ -183,5 +188,6 @@ private:
     bool m_editableMode;
     bool m_formatRunning = false; // a load, save or check is under way
     bool m_reading = false;       // a document is being read: nothing is recorded for undo
+    bool m_deferringItemContent = false;
     QList<QPointer<PxPageElement>> m_leftOutOfExport;
 };

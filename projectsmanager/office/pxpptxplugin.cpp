@@ -70,6 +70,7 @@ PxDocument *PxPptxPlugin::loadDocument(QString file, short &error, bool &cancel)
     const QStringList slides = slideFiles(presentation, settings.documentElement());
 
     PxDocument *document = m_manager->createDocument(QFileInfo(file).baseName(), false);
+    beginImport(document != nullptr);
     if (!document) {
         error = CreateFailed;
         removeFolder(work);
@@ -80,8 +81,18 @@ PxDocument *PxPptxPlugin::loadDocument(QString file, short &error, bool &cancel)
         if (!loadSlide(presentation, slides.at(i), document, cancel, pageSize))
             qCDebug(pxProjects) << "Slide №" << i << " not loaded (internal error)!";
     }
+    beginImport(false);
     removeFolder(work);
     return document;
+}
+
+void PxPptxPlugin::beginImport(bool on)
+{
+    m_importing = on;
+    m_textStyles.clear();
+    m_placeholders.clear();
+    m_masters.clear();
+    m_takenMedia.clear();
 }
 
 bool PxPptxPlugin::unpack(const QString &file, QDir &work) const
@@ -337,9 +348,13 @@ bool PxPptxPlugin::loadSlideMaster(QDir presentationFolder, QString masterFile, 
         return false;
     const QList<PxPptxRelation> pictures = getRelationsFromType(relsPath, imageType);
 
-    QDomDocument master;
-    if (!PxOfficeXml::readPart(masterPath, master))
-        return false;
+    QDomDocument master = m_masters.value(masterPath);
+    if (master.isNull()) {
+        if (!PxOfficeXml::readPart(masterPath, master))
+            return false;
+        if (m_importing)
+            m_masters.insert(masterPath, master);
+    }
     const QDomElement element = master.documentElement();
     if (element.isNull()) {
         qCDebug(pxProjects) << "Master DomDocument incorrect!" << masterFile;
@@ -364,6 +379,21 @@ QList<PxPptxTextStyle> PxPptxPlugin::loadSlideLayout(QString layoutPath, QString
                                                      QString placeholderIndex, QRectF &rect)
 {
     rect = QRectF(0, 0, 0, 0);
+    const QString key = layoutPath + QLatin1Char('\n') + placeholderType + QLatin1Char('\n') + placeholderIndex;
+    const auto known = m_placeholders.constFind(key);
+    if (known != m_placeholders.constEnd()) {
+        rect = known->rect;
+        return known->levels;
+    }
+    const QList<PxPptxTextStyle> levels = readLayoutPlaceholder(layoutPath, placeholderType, placeholderIndex, rect);
+    if (m_importing)
+        m_placeholders.insert(key, {levels, rect});
+    return levels;
+}
+
+QList<PxPptxTextStyle> PxPptxPlugin::readLayoutPlaceholder(const QString &layoutPath, const QString &placeholderType,
+                                                           const QString &placeholderIndex, QRectF &rect)
+{
     QDomDocument layout;
     if (layoutPath.isEmpty() || placeholderType.isEmpty() || !PxOfficeXml::readPart(layoutPath, layout))
         return QList<PxPptxTextStyle>();
@@ -396,6 +426,18 @@ QList<PxPptxTextStyle> PxPptxPlugin::loadSlideLayout(QString layoutPath, QString
 }
 
 QList<PxPptxTextStyle> PxPptxPlugin::loadTextStyles(QString masterPath, QString styleName)
+{
+    const QString key = masterPath + QLatin1Char('\n') + styleName;
+    const auto known = m_textStyles.constFind(key);
+    if (known != m_textStyles.constEnd())
+        return *known;
+    const QList<PxPptxTextStyle> levels = readTextStyles(masterPath, styleName);
+    if (m_importing)
+        m_textStyles.insert(key, levels);
+    return levels;
+}
+
+QList<PxPptxTextStyle> PxPptxPlugin::readTextStyles(const QString &masterPath, const QString &styleName)
 {
     // The name comes from the imported file: anything but a known style finds nothing,
     // so no text of the file ever becomes part of the query.
@@ -753,11 +795,44 @@ bool PxPptxPlugin::loadPicture(QDir presentationFolder, QDomElement picture, QLi
             }
         }
         const QString file = presentationFolder.absolutePath() + "/media/" + target;
-        if (!target.isEmpty() && QFileInfo(file).isFile())
-            m_manager->createPixmapItem(page, file, pixelPosition(frame.x, frame.y),
-                                        QSizeF(emuToPixels(frame.width), emuToPixels(frame.height)));
+        // A picture already taken into the document is no longer where it was unpacked.
+        const bool taken = m_takenMedia.contains(file);
+        if (target.isEmpty() || (!taken && !QFileInfo(file).isFile()))
+            continue;
+        // A picture taken before made an item, so it decodes: it is not decoded again
+        // for every slide that shows it.
+        const bool deferring = m_manager->isDeferringItemContent();
+        m_manager->setDeferringItemContent(deferring || taken);
+        const bool made = m_manager->createPixmapItem(page, takeMedia(file, page), pixelPosition(frame.x, frame.y),
+                                                      QSizeF(emuToPixels(frame.width), emuToPixels(frame.height)));
+        m_manager->setDeferringItemContent(deferring);
+        if (!made && !taken)
+            returnMedia(file); // no picture: nothing of it stays in the document
     }
     return true;
+}
+
+QString PxPptxPlugin::takeMedia(const QString &file, PxGraphicsPageItem *page)
+{
+    const auto known = m_takenMedia.constFind(file);
+    if (known != m_takenMedia.constEnd())
+        return *known;
+    auto *document = page && m_importing ? dynamic_cast<PxDocument *>(page->rootParent()) : nullptr;
+    if (!document)
+        return file;
+    // The work folder goes at the end of the import: a move spares the copy and its sync.
+    const QString target = document->tmpPath() + "/" + QFileInfo(file).fileName();
+    if (QFileInfo::exists(target) || !QDir().mkpath(document->tmpPath()) || !QFile::rename(file, target))
+        return file;
+    m_takenMedia.insert(file, target);
+    return target;
+}
+
+void PxPptxPlugin::returnMedia(const QString &file)
+{
+    const QString target = m_takenMedia.take(file);
+    if (!target.isEmpty() && !QFile::rename(target, file))
+        QFile::remove(target);
 }
 
 // ---- tables

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QDomElement>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QRectF>
@@ -87,9 +88,27 @@ private:
         bool noBullet = false;
     };
 
+    // A layout placeholder's list styles and frame, as loadSlideLayout returns them.
+    struct Placeholder
+    {
+        QList<PxPptxTextStyle> levels;
+        QRectF rect;
+    };
+
+    // A picture of the unpacked presentation moved into the document's folder, where its
+    // items take it without a copy; file itself when it cannot be moved.
+    QString takeMedia(const QString &file, PxGraphicsPageItem *page);
+    // Back where it was, for a picture that made no item.
+    void returnMedia(const QString &file);
+
+    // Starts (on) or ends an import: the caches below are emptied either way.
+    void beginImport(bool on);
     // Empties the work folder and unpacks file into it; false when unpacking fails.
     bool unpack(const QString &file, QDir &work) const;
     bool hasPresentationFolders(const QDir &presentation) const;
+    QList<PxPptxTextStyle> readTextStyles(const QString &masterPath, const QString &styleName);
+    QList<PxPptxTextStyle> readLayoutPlaceholder(const QString &layoutPath, const QString &placeholderType,
+                                                 const QString &placeholderIndex, QRectF &rect);
     bool readPresentation(const QDir &presentation, QDomDocument &settings, bool *tooLarge) const;
     QSizeF readPageSize(const QDomElement &presentation) const;
     QStringList slideFilesByList(QDir presentationFolder, const QDomElement &presentation);
@@ -112,4 +131,11 @@ private:
     void setCellText(PxGraphicsTableCellItem *cell, const QDomElement &body);
 
     PxProjectsManager *m_manager;
+    // Parts read once per import: every slide of a master shares its text styles and
+    // pictures, every placeholder of a layout its frame and list styles.
+    QHash<QString, QList<PxPptxTextStyle>> m_textStyles; // by master path and style name
+    QHash<QString, Placeholder> m_placeholders;          // by layout path, type and index
+    QHash<QString, QDomDocument> m_masters;              // by master path
+    QHash<QString, QString> m_takenMedia;                // unpacked path -> path in the document
+    bool m_importing = false; // the caches hold only while loadDocument runs
 };

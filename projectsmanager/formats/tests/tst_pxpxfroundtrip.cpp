@@ -1,7 +1,12 @@
 #include <QCryptographicHash>
+#include <QDomDocument>
 #include <QGraphicsBlurEffect>
 #include <QGraphicsDropShadowEffect>
+#include <QGraphicsScene>
 #include <QImage>
+#include <QPainter>
+#include <QScopeGuard>
+#include <QStyleOptionGraphicsItem>
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QtTest>
@@ -42,6 +47,13 @@ private slots:
     void missingPictureMakesNoItem();
     void rotatedItemKeepsItsPlace_data();
     void rotatedItemKeepsItsPlace();
+    void brokenPictureKeepsItemAndFile_data();
+    void brokenPictureKeepsItemAndFile();
+    void storedTextGrowsAsBefore_data();
+    void storedTextGrowsAsBefore();
+    void storedTableAsBefore_data();
+    void storedTableAsBefore();
+    void storedTextsLaidOutWhileIdle();
 
 private:
     QString writeFile(const QString &name, const QByteArray &data);
@@ -51,6 +63,11 @@ private:
     QString savedFolder(PxDocument *doc, bool archive, const QString &name);
     static QMap<QString, QByteArray> resourceDigests(const QString &folder);
     static int countItems(PxArchElement *root, int type);
+    template<class Item>
+    static QList<Item *> itemsOf(PxArchElement *root);
+    // Loads a lesson folder holding the given files and a document.xml of two pages,
+    // each holding page: the first is shown as the lesson opens, the second is not.
+    PxDocument *loadFolder(const QString &page, const QMap<QString, QByteArray> &files = {});
 
     QTemporaryDir *m_dir = nullptr;
     PxProjectsManager *m_manager = nullptr;
@@ -190,6 +207,34 @@ int tst_PxPxfRoundTrip::countItems(PxArchElement *root, int type)
     return count;
 }
 
+template<class Item>
+QList<Item *> tst_PxPxfRoundTrip::itemsOf(PxArchElement *root)
+{
+    QList<Item *> found;
+    for (PxArchElement *element : root->buildArchList(PxFlags::AllElements)) {
+        for (QGraphicsItem *item : element->childItems()) {
+            if (item->type() == Item::Type)
+                found << static_cast<Item *>(item);
+        }
+    }
+    return found;
+}
+
+PxDocument *tst_PxPxfRoundTrip::loadFolder(const QString &page, const QMap<QString, QByteArray> &files)
+{
+    const QString folder = m_dir->filePath("in");
+    QMap<QString, QByteArray> all = files;
+    all.insert("document.xml", "<V><Project name=\"stored\"><Page name=\"first\">" + page.toUtf8()
+                                   + "</Page><Page name=\"second\">" + page.toUtf8() + "</Page></Project></V>");
+    for (auto it = all.cbegin(); it != all.cend(); ++it) {
+        if (!writeBytes(folder + "/" + it.key(), it.value()))
+            return nullptr;
+    }
+    short error = 0;
+    bool cancel = false;
+    return m_manager->loadDocument(folder, PxProjectsManager::NativeFolder, error, cancel);
+}
+
 void tst_PxPxfRoundTrip::everyKindSurvives_data()
 {
     QTest::addColumn<bool>("archive");
@@ -262,12 +307,10 @@ void tst_PxPxfRoundTrip::missingPictureMakesNoItem()
     const QString folder = m_dir->filePath("in");
     QFile xml(folder + "/document.xml");
     QVERIFY(xml.open(QIODevice::WriteOnly));
-    // A picture whose header reads but whose data does not decode is no picture either.
     xml.write("<V><Project><Page><PixmapObject file_name=\"gone.png\"><TextObject/></PixmapObject>"
-              "<PixmapObject file_name=\"document.xml\"/><PixmapObject/><PixmapObject file_name=\"broken.png\"/>"
+              "<PixmapObject file_name=\"document.xml\"/><PixmapObject/>"
               "<TextObject/></Page></Project></V>");
     xml.close();
-    QVERIFY(writeBytes(folder + "/broken.png", brokenPng()));
     short error = 0;
     bool cancel = false;
     PxDocument *doc = m_manager->loadDocument(folder, PxProjectsManager::NativeFolder, error, cancel);
@@ -343,6 +386,245 @@ void tst_PxPxfRoundTrip::rotatedItemKeepsItsPlace()
                             .arg(placed.left()).arg(placed.top()).arg(placed.width()).arg(placed.height())
                             .arg(reopened.left()).arg(reopened.top()).arg(reopened.width()).arg(reopened.height())));
     delete loaded;
+}
+
+// A stored picture whose header reads is checked no further when the lesson opens: one
+// whose data turns out broken shows the placeholder where it is drawn, and its file goes
+// into the next save unchanged, shown or not.
+void tst_PxPxfRoundTrip::brokenPictureKeepsItemAndFile_data()
+{
+    QTest::addColumn<bool>("drawn");
+    QTest::newRow("drawn before the save") << true;
+    QTest::newRow("never drawn") << false;
+}
+
+void tst_PxPxfRoundTrip::brokenPictureKeepsItemAndFile()
+{
+    QFETCH(bool, drawn);
+    PxDocument *doc = loadFolder("<PixmapObject x=\"7\" y=\"8\" width=\"80\" height=\"40\" file_name=\"broken.png\"/>",
+                                 {{"broken.png", brokenPng()}});
+    QVERIFY(doc);
+    const QList<PxGraphicsPixmapItem *> pictures = itemsOf<PxGraphicsPixmapItem>(doc);
+    QCOMPARE(pictures.size(), 2);
+    PxGraphicsPixmapItem *picture = pictures.last();
+    QCOMPARE(picture->pictureSize(), QSize(40, 20));
+    if (drawn) {
+        picture->setEditableMode(false);
+        QImage canvas(120, 60, QImage::Format_ARGB32_Premultiplied);
+        canvas.fill(Qt::white);
+        QPainter painter(&canvas);
+        QStyleOptionGraphicsItem option;
+        static_cast<QGraphicsItem *>(picture)->paint(&painter, &option, nullptr);
+        painter.end();
+        QVERIFY(picture->pictureFailed());
+        QVERIFY(canvas.pixelColor(40, 20) != QColor(Qt::white)); // the placeholder, not a blank
+    }
+    const QString saved = savedFolder(doc, true, "saved");
+    QVERIFY(!saved.isEmpty());
+    QFile file(saved + "/broken.png");
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), brokenPng());
+    QDomDocument dom;
+    QFile xml(saved + "/document.xml");
+    QVERIFY(xml.open(QIODevice::ReadOnly) && dom.setContent(&xml));
+    const QDomElement element = dom.documentElement().firstChildElement("Project").lastChildElement("Page")
+                                    .firstChildElement("PixmapObject");
+    QCOMPARE(element.attribute("file_name"), QString("broken.png"));
+    QCOMPARE(element.attribute("width"), QString("80"));
+}
+
+// A stored text is laid out when it is first shown, drawn, used or saved, and ends up
+// just as when it was laid out while the lesson opened: the text item as the reader
+// always made it (empty, sized, then given its text) is the measure.
+void tst_PxPxfRoundTrip::storedTextGrowsAsBefore_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QSizeF>("size");
+    QTest::addColumn<QString>("firstUse");
+    const QString longText = "<p>" + QString("A rather long line of words that wraps. ").repeated(6) + "</p>";
+    QTest::newRow("taller than stored, shown") << longText << QSizeF(120, 10) << "scene";
+    QTest::newRow("taller than stored, saved unseen") << longText << QSizeF(120, 10) << "save";
+    QTest::newRow("taller than stored, its text read") << longText << QSizeF(120, 10) << "text";
+    QTest::newRow("narrower than a glyph, drawn") << "<p><span style=\"font-size:60px\">W</span></p>" << QSizeF(8, 50)
+                                                  << "draw";
+    QTest::newRow("fits, saved unseen") << "<p>short</p>" << QSizeF(300, 90) << "save";
+}
+
+void tst_PxPxfRoundTrip::storedTextGrowsAsBefore()
+{
+    QFETCH(QString, html);
+    QFETCH(QSizeF, size);
+    QFETCH(QString, firstUse);
+    PxDocument *reference = m_manager->createDocument("reference", false);
+    PxGraphicsPageItem *referencePage = m_manager->createPage(reference, "p", QSizeF(800, 600), "", true);
+    PxGtaphicsTextItem *expected = m_manager->createTextItem(referencePage, QString(), QPointF(5, 6), size);
+    expected->safeSetHtml(html);
+    QVERIFY(!expected->isTextDeferred());
+
+    const QString element = QString("<TextObject x=\"5\" y=\"6\" text_width=\"%1\" text_height=\"%2\">%3</TextObject>")
+                                .arg(size.width())
+                                .arg(size.height())
+                                .arg(QString::fromLatin1(html.toUtf8().toBase64()));
+    PxDocument *doc = loadFolder(element);
+    QVERIFY(doc);
+    const QList<PxGtaphicsTextItem *> texts = itemsOf<PxGtaphicsTextItem>(doc);
+    QCOMPARE(texts.size(), 2);
+    // The first page is laid out as it is read; the second waits for its first use.
+    QVERIFY(!texts.first()->isTextDeferred());
+    QCOMPARE(texts.first()->size(), expected->size());
+    PxGtaphicsTextItem *text = texts.last();
+    QVERIFY(text->isTextDeferred());
+    QGraphicsScene scene;
+    QGraphicsItem *page = text->parentItem();
+    // The page belongs to its document, not to the scene.
+    const auto release = qScopeGuard([&] {
+        if (page->scene())
+            scene.removeItem(page);
+    });
+    if (firstUse == "scene") {
+        scene.addItem(page);
+        QVERIFY(!text->isTextDeferred());
+    } else if (firstUse == "draw") {
+        QImage canvas(200, 200, QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&canvas);
+        QStyleOptionGraphicsItem option;
+        static_cast<QGraphicsItem *>(text)->paint(&painter, &option, nullptr);
+        QVERIFY(!text->isTextDeferred());
+    } else if (firstUse == "text") {
+        QCOMPARE(text->m_textItem->toPlainText(), expected->m_textItem->toPlainText());
+    }
+    if (firstUse != "save") {
+        QCOMPARE(text->size(), expected->size());
+        QCOMPARE(text->boundingRect(), expected->boundingRect());
+        QCOMPARE(text->m_textItem->textWidth(), expected->m_textItem->textWidth());
+    }
+    const QString saved = savedFolder(doc, false, "saved");
+    QVERIFY(!saved.isEmpty());
+    QDomDocument dom;
+    QFile xml(saved + "/document.xml");
+    QVERIFY(xml.open(QIODevice::ReadOnly) && dom.setContent(&xml));
+    const QDomElement written = dom.documentElement().firstChildElement("Project").lastChildElement("Page")
+                                    .firstChildElement("TextObject");
+    QCOMPARE(written.attribute("text_width").toDouble(), expected->size().width());
+    QCOMPARE(written.attribute("text_height").toDouble(), expected->size().height());
+    QCOMPARE(QString::fromUtf8(QByteArray::fromBase64(written.text().toLatin1())), expected->m_textItem->toHtml());
+}
+
+// The cells of a stored table left empty build their text documents when first needed;
+// the table is laid out, drawn and saved just as one whose cells were all built at once.
+void tst_PxPxfRoundTrip::storedTableAsBefore_data()
+{
+    QTest::addColumn<QString>("firstUse");
+    QTest::newRow("shown") << "scene";
+    QTest::newRow("saved unseen") << "save";
+    QTest::newRow("drawn") << "draw";
+    QTest::newRow("a cell's text set") << "text";
+}
+
+void tst_PxPxfRoundTrip::storedTableAsBefore()
+{
+    QFETCH(QString, firstUse);
+    const QString filled = "<p><span style=\"font-size:30px\">Wide words here</span></p>";
+    const QList<qreal> widths = {50, 70.5, 12};
+    PxDocument *reference = m_manager->createDocument("reference", false);
+    PxGraphicsPageItem *referencePage = m_manager->createPage(reference, "p", QSizeF(800, 600), "", true);
+    PxGraphicsTableItem *expected = m_manager->createTableItem(referencePage, 3, 1, QPointF(5, 6));
+    QString cells;
+    for (int c = 0; c < widths.size(); ++c) {
+        PxGraphicsTableCellItem *cell = expected->cellAt(0, c);
+        cell->setTextWidth(widths.at(c));
+        cell->setMinHeight(c == 2 ? 44 : 20);
+        const QString html = c == 1 ? filled : PxGraphicsTableCellItem::freshHtml();
+        if (c == 1)
+            cell->setHtml(html);
+        cells += QString("<TD minHeight=\"%1\" textWidth=\"%2\">%3</TD>")
+                     .arg(cell->minHeight())
+                     .arg(widths.at(c))
+                     .arg(html.toHtmlEscaped());
+    }
+    expected->onCellsContentsChanged();
+    PxDocument *doc = loadFolder("<TableObject x=\"5\" y=\"6\" columns=\"3\" rows=\"1\"><TR>" + cells + "</TR></TableObject>");
+    QVERIFY(doc);
+    const QList<PxGraphicsTableItem *> tables = itemsOf<PxGraphicsTableItem>(doc);
+    QCOMPARE(tables.size(), 2);
+    PxGraphicsTableItem *table = tables.last();
+    QVERIFY(table->cellAt(0, 0)->isDeferred());
+    QVERIFY(!table->cellAt(0, 1)->isDeferred()); // its text was read
+    QCOMPARE(table->boundingRect(), expected->boundingRect());
+    QGraphicsScene scene;
+    QGraphicsItem *page = table->parentItem();
+    const auto release = qScopeGuard([&] {
+        if (page->scene())
+            scene.removeItem(page);
+    });
+    QImage canvas(300, 200, QImage::Format_ARGB32_Premultiplied);
+    QImage expectedCanvas = canvas;
+    if (firstUse == "scene") {
+        scene.addItem(page);
+        QVERIFY(!table->cellAt(0, 0)->isDeferred());
+        QVERIFY(!table->cellAt(0, 2)->isDeferred());
+    } else if (firstUse == "draw") {
+        const auto draw = [](PxGraphicsTableItem *item, QImage *image) {
+            image->fill(Qt::white);
+            QPainter painter(image);
+            QStyleOptionGraphicsItem option;
+            item->setEditableMode(false);
+            static_cast<QGraphicsItem *>(item)->paint(&painter, &option, nullptr);
+            for (PxGraphicsTableCellItem *cell : item->cells()) {
+                painter.save();
+                painter.translate(cell->pos());
+                static_cast<QGraphicsItem *>(cell)->paint(&painter, &option, nullptr);
+                painter.restore();
+            }
+        };
+        draw(expected, &expectedCanvas);
+        draw(table, &canvas);
+        QCOMPARE(canvas, expectedCanvas);
+    } else if (firstUse == "text") {
+        table->cellAt(0, 2)->setHtml(filled);
+        expected->cellAt(0, 2)->setHtml(filled);
+        QVERIFY(!table->cellAt(0, 2)->isDeferred());
+    }
+    QCOMPARE(table->boundingRect(), expected->boundingRect());
+    for (int c = 0; c < widths.size(); ++c) {
+        QCOMPARE(table->cellAt(0, c)->pos(), expected->cellAt(0, c)->pos());
+        QCOMPARE(table->cellAt(0, c)->boundingRect(), expected->cellAt(0, c)->boundingRect());
+        QCOMPARE(table->cellAt(0, c)->textWidth(), expected->cellAt(0, c)->textWidth());
+    }
+    const QString saved = savedFolder(doc, false, "saved");
+    QVERIFY(!saved.isEmpty());
+    QDomDocument dom;
+    QFile xml(saved + "/document.xml");
+    QVERIFY(xml.open(QIODevice::ReadOnly) && dom.setContent(&xml));
+    QDomElement data = dom.documentElement().firstChildElement("Project").lastChildElement("Page")
+                           .firstChildElement("TableObject").firstChildElement("TR").firstChildElement("TD");
+    for (int c = 0; c < widths.size(); ++c, data = data.nextSiblingElement("TD")) {
+        QVERIFY(!data.isNull());
+        PxGraphicsTableCellItem *cell = expected->cellAt(0, c);
+        QCOMPARE(data.attribute("textWidth").toDouble(), cell->textWidth());
+        QCOMPARE(data.attribute("minHeight").toDouble(), cell->minHeight());
+        QCOMPARE(data.text(), cell->toHtml());
+    }
+}
+
+// The texts of pages not yet shown are laid out while the event loop waits, and a lesson
+// closed before that is done leaves nothing behind that still runs.
+void tst_PxPxfRoundTrip::storedTextsLaidOutWhileIdle()
+{
+    const QString text = "<TextObject x=\"5\" y=\"6\" text_width=\"100\" text_height=\"20\">"
+                         + QString::fromLatin1(QByteArray("<p>words</p>").toBase64()) + "</TextObject>";
+    PxDocument *closed = loadFolder(text.repeated(50));
+    QVERIFY(closed);
+    QVERIFY(itemsOf<PxGtaphicsTextItem>(closed).last()->isTextDeferred());
+    delete closed;
+    QCoreApplication::processEvents();
+    PxDocument *doc = loadFolder(text.repeated(50));
+    QVERIFY(doc);
+    const QList<PxGtaphicsTextItem *> texts = itemsOf<PxGtaphicsTextItem>(doc);
+    QCOMPARE(texts.size(), 100);
+    QVERIFY(texts.last()->isTextDeferred());
+    QTRY_VERIFY(std::none_of(texts.cbegin(), texts.cend(), [](PxGtaphicsTextItem *t) { return t->isTextDeferred(); }));
+    QCOMPARE(texts.last()->m_textItem->toPlainText(), QString("words"));
 }
 
 QTEST_MAIN(tst_PxPxfRoundTrip)

@@ -1,13 +1,41 @@
 #include "items/table/pxgraphicstablecellitem.h"
 
 #include <QCursor>
+#include <QGraphicsScene>
+#include <QGuiApplication>
+#include <QHash>
 #include <QPainterPath>
+#include <QStyleOptionGraphicsItem>
 #include <QTextDocument>
 #include "items/table/pxgraphicstableitem.h"
 #include "items/text/pxtextmetrics.h"
 
-PxGraphicsTableCellItem::PxGraphicsTableCellItem(quint16 row, quint16 column, PxGraphicsTableItem *table)
+namespace {
+
+// The extent of a fresh, empty cell of the given text width, measured once on a real one.
+QSizeF freshCellSize(qreal width)
+{
+    static QHash<QString, QSizeF> sizes;
+    const QString key = QGuiApplication::font().key() + QLatin1Char('/') + QString::number(width, 'g', 17);
+    auto found = sizes.constFind(key);
+    if (found != sizes.constEnd())
+        return *found;
+    PxGraphicsTableCellItem probe(0, 0, nullptr);
+    probe.setTextWidth(width);
+    const QSizeF size = probe.document()->size();
+    if (sizes.size() > 256) // widths dragged by hand: keep the cache small
+        sizes.clear();
+    sizes.insert(key, size);
+    return size;
+}
+
+} // namespace
+
+PxGraphicsTableCellItem::PxGraphicsTableCellItem(quint16 row, quint16 column, PxGraphicsTableItem *table,
+                                                 bool deferred)
     : QGraphicsTextItem(table)
+    , m_table(table)
+    , m_deferred(deferred)
     , m_rowPos(row)
     , m_columnPos(column)
 {
@@ -19,9 +47,66 @@ PxGraphicsTableCellItem::PxGraphicsTableCellItem(quint16 row, quint16 column, Px
     PxGraphicsTableCellItem::setEditableMode(true);
 }
 
+QString PxGraphicsTableCellItem::freshHtml()
+{
+    static QHash<QString, QString> texts;
+    const QString key = QGuiApplication::font().key();
+    auto found = texts.constFind(key);
+    if (found != texts.constEnd())
+        return *found;
+    const PxGraphicsTableCellItem probe(0, 0, nullptr);
+    return *texts.insert(key, probe.toHtml());
+}
+
+void PxGraphicsTableCellItem::build()
+{
+    if (!m_deferred)
+        return;
+    m_deferred = false;
+    prepareGeometryChange();
+    QGraphicsTextItem::setTextWidth(m_deferredWidth);
+    setEditableMode(m_editable);
+    if (m_table)
+        m_table->watchCell(this);
+}
+
+QTextDocument *PxGraphicsTableCellItem::document() const
+{
+    const_cast<PxGraphicsTableCellItem *>(this)->build();
+    return QGraphicsTextItem::document();
+}
+
+QString PxGraphicsTableCellItem::toHtml() const
+{
+    const_cast<PxGraphicsTableCellItem *>(this)->build();
+    return QGraphicsTextItem::toHtml();
+}
+
+void PxGraphicsTableCellItem::setHtml(const QString &html)
+{
+    build();
+    QGraphicsTextItem::setHtml(html);
+}
+
+qreal PxGraphicsTableCellItem::textWidth() const
+{
+    return m_deferred ? m_deferredWidth : QGraphicsTextItem::textWidth();
+}
+
+void PxGraphicsTableCellItem::setTextWidth(qreal width)
+{
+    if (!m_deferred) {
+        QGraphicsTextItem::setTextWidth(width);
+        return;
+    }
+    if (width != m_deferredWidth)
+        prepareGeometryChange();
+    m_deferredWidth = width;
+}
+
 QRectF PxGraphicsTableCellItem::boundingRect() const
 {
-    const QSizeF text = document()->size();
+    const QSizeF text = m_deferred ? freshCellSize(m_deferredWidth) : document()->size();
     return QRectF(0, 0, text.width(), qMax(text.height(), m_minHeight));
 }
 
@@ -39,12 +124,18 @@ bool PxGraphicsTableCellItem::contains(const QPointF &point) const
 
 void PxGraphicsTableCellItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget)
 {
+    // An empty cell draws nothing but the frame of its focus or selection.
+    if (m_deferred && !(option->state & (QStyle::State_Selected | QStyle::State_HasFocus)))
+        return;
+    build();
     QGraphicsTextItem::paint(painter, option, widget);
 }
 
 void PxGraphicsTableCellItem::setEditableMode(bool editable)
 {
     m_editable = editable;
+    if (m_deferred) // given to the cell when it is built
+        return;
     setTextInteractionFlags(editable ? Qt::TextEditorInteraction | Qt::LinksAccessibleByMouse
                                      : Qt::LinksAccessibleByMouse);
 }
@@ -99,4 +190,12 @@ void PxGraphicsTableCellItem::hoverMoveEvent(QGraphicsSceneHoverEvent *event)
     if (m_editable)
         setCursor(Qt::IBeamCursor);
     QGraphicsTextItem::hoverMoveEvent(event);
+}
+
+QVariant PxGraphicsTableCellItem::itemChange(GraphicsItemChange change, const QVariant &value)
+{
+    // In a scene, the cell takes keys and clicks: they need its document.
+    if (change == ItemSceneHasChanged && value.value<QGraphicsScene *>())
+        build();
+    return QGraphicsTextItem::itemChange(change, value);
 }

@@ -10,7 +10,23 @@ class PxGraphicsTableItem;
 class PXPROJECTSMANAGERLIB_EXPORT PxGraphicsTableCellItem : public QGraphicsTextItem
 {
 public:
-    PxGraphicsTableCellItem(quint16 row, quint16 column, PxGraphicsTableItem *table);
+    // A deferred cell (one of a table read from a stored document) builds its text document
+    // when first needed: shown in a scene, drawn with focus, or reached through the members
+    // below. Until then it is an empty cell of its width, as a fresh one is.
+    PxGraphicsTableCellItem(quint16 row, quint16 column, PxGraphicsTableItem *table, bool deferred = false);
+
+    bool isDeferred() const { return m_deferred; }
+    // Builds the text document of a deferred cell; nothing for any other.
+    void build();
+    // What a fresh, empty cell writes as its text.
+    static QString freshHtml();
+
+    // These stand for the text item's own, so a deferred cell is built before its document is used.
+    QTextDocument *document() const;
+    QString toHtml() const;
+    void setHtml(const QString &html);
+    qreal textWidth() const;
+    void setTextWidth(qreal width);
 
     QRectF boundingRect() const override;
     QPainterPath shape() const override;
@@ -30,8 +46,12 @@ public:
 
 protected:
     void hoverMoveEvent(QGraphicsSceneHoverEvent *event) override;
+    QVariant itemChange(GraphicsItemChange change, const QVariant &value) override;
 
 private:
+    PxGraphicsTableItem *m_table;
+    bool m_deferred = false;
+    qreal m_deferredWidth = -1;
     bool m_editable = true;
     qreal m_minHeight = 0;
     quint16 m_rowPos;

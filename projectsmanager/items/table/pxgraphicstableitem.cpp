@@ -41,10 +41,10 @@ void drawLine(QPainter *painter, qreal x1, qreal y1, qreal x2, qreal y2)
 
 } // namespace
 
-PxGraphicsTableItem::PxGraphicsTableItem(quint16 columns, quint16 rows, QGraphicsItem *parent)
+PxGraphicsTableItem::PxGraphicsTableItem(quint16 columns, quint16 rows, QGraphicsItem *parent, bool deferredCells)
     : PxPageElement(parent)
 {
-    createCells(columns, rows);
+    createCells(columns, rows, deferredCells);
 }
 
 PxGraphicsTableItem::PxGraphicsTableItem(QGraphicsItem *parent)
@@ -56,23 +56,24 @@ PxGraphicsTableItem::PxGraphicsTableItem(QGraphicsItem *parent)
 PxGraphicsTableItem::~PxGraphicsTableItem()
 {
     // The cells are graphics children and go with the item, after this object is gone.
-    for (PxGraphicsTableCellItem *cell : qAsConst(m_cells))
-        disconnect(cell->document(), nullptr, this, nullptr);
+    for (PxGraphicsTableCellItem *cell : qAsConst(m_cells)) {
+        if (!cell->isDeferred())
+            disconnect(cell->document(), nullptr, this, nullptr);
+    }
     m_cells.clear();
 }
 
-void PxGraphicsTableItem::createCells(quint16 columns, quint16 rows)
+void PxGraphicsTableItem::createCells(quint16 columns, quint16 rows, bool deferred)
 {
     m_resizable = false;
     m_columnCount = qMax<quint16>(columns, 1);
     m_rowCount = qMax<quint16>(rows, 1);
     for (quint16 r = 0; r < m_rowCount; ++r) {
         for (quint16 c = 0; c < m_columnCount; ++c) {
-            auto *cell = new PxGraphicsTableCellItem(r, c, this);
+            auto *cell = new PxGraphicsTableCellItem(r, c, this, deferred);
             cell->setTextWidth(initialTextWidth);
-            if (!connect(cell->document(), &QTextDocument::contentsChanged, this,
-                         &PxGraphicsTableItem::onCellsContentsChanged))
-                qCWarning(pxProjects, "failed to connect signal to slot\n");
+            if (!deferred)
+                watchCell(cell);
             cell->setVisible(true);
             m_cells.append(cell);
         }
@@ -246,6 +247,12 @@ PxGraphicsTableCellItem *PxGraphicsTableItem::cellAt(quint16 row, quint16 column
     if (row >= m_rowCount || column >= m_columnCount)
         return nullptr;
     return m_cells.at(row * m_columnCount + column);
+}
+
+void PxGraphicsTableItem::watchCell(PxGraphicsTableCellItem *cell)
+{
+    if (!connect(cell->document(), &QTextDocument::contentsChanged, this, &PxGraphicsTableItem::onCellsContentsChanged))
+        qCWarning(pxProjects, "failed to connect signal to slot\n");
 }
 
 void PxGraphicsTableItem::onCellsContentsChanged()

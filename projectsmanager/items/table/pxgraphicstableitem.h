@@ -15,7 +15,8 @@ class PXPROJECTSMANAGERLIB_EXPORT PxGraphicsTableItem : public PxPageElement
 public:
     enum { Type = QGraphicsItem::UserType + 56 };
 
-    PxGraphicsTableItem(quint16 columns, quint16 rows, QGraphicsItem *parent = nullptr);
+    // deferredCells: the cells build their text documents when first needed (a stored table).
+    PxGraphicsTableItem(quint16 columns, quint16 rows, QGraphicsItem *parent = nullptr, bool deferredCells = false);
     explicit PxGraphicsTableItem(QGraphicsItem *parent = nullptr);
     ~PxGraphicsTableItem() override;
 
@@ -42,6 +43,8 @@ public:
     // All cells in row-major order; the reader fills them from a stored table.
     QList<PxGraphicsTableCellItem *> cells() const;
     PxGraphicsTableCellItem *cellAt(quint16 row, quint16 column) const;
+    // Follows the text of a cell whose document has just been built.
+    void watchCell(PxGraphicsTableCellItem *cell);
 
 public slots:
     void onCellsContentsChanged();
@@ -55,7 +58,7 @@ protected:
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
 
 private:
-    void createCells(quint16 columns, quint16 rows);
+    void createCells(quint16 columns, quint16 rows, bool deferred = false);
     // The cell whose column (isColumn) or row border lies under pos; null for none.
     PxGraphicsTableCellItem *borderAt(const QPointF &pos, bool *isColumn) const;
 

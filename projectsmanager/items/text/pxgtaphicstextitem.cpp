@@ -3,6 +3,7 @@
 #include <QCursor>
 #include <QDebug>
 #include <QDomDocument>
+#include <QGraphicsScene>
 #include <QPainter>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -29,41 +30,88 @@ PxItemElement::Form textForm()
 } // namespace
 
 PxGtaphicsTextItem::PxGtaphicsTextItem(QGraphicsItem *parent)
-    : PxPageElement(parent)
-    , m_textItem(new PxGtaphicsTextItemPrivate(this))
+    : PxGtaphicsTextItem(parent, false)
 {
-    m_textItem->setHtml(QStringLiteral("New Text..."));
-    m_textItem->setFlag(QGraphicsItem::ItemIsSelectable, false);
-    m_textItem->setFlag(QGraphicsItem::ItemIsMovable, false);
-    m_textItem->setPos(0, 0);
-    m_textItem->setTextInteractionFlags(Qt::TextEditorInteraction | Qt::LinksAccessibleByMouse);
-    QFont font = m_textItem->font();
-    font.setPixelSize(16);
-    font.setFamily(QStringLiteral("Arial"));
-    m_textItem->setFont(font);
-    if (!connect(m_textItem->document(), &QTextDocument::contentsChanged, this,
-                 &PxGtaphicsTextItem::onDocContentsChanged))
-        qCWarning(pxProjects, "failed to connect signal to slot\n");
+}
+
+PxGtaphicsTextItem::PxGtaphicsTextItem(QGraphicsItem *parent, bool deferred)
+    : PxPageElement(parent)
+    , m_textItem(this)
+    , m_textDeferred(deferred)
+{
+    m_textItem.m_child = new PxGtaphicsTextItemPrivate(this);
+    PxGtaphicsTextItemPrivate *text = m_textItem.peek();
+    if (!deferred) {
+        text->setUpDocument();
+        text->setHtml(QStringLiteral("New Text..."));
+        setUpText();
+    }
+    text->setFlag(QGraphicsItem::ItemIsSelectable, false);
+    text->setFlag(QGraphicsItem::ItemIsMovable, false);
+    text->setPos(0, 0);
     setAcceptHoverEvents(true);
     setFlag(QGraphicsItem::ItemSendsGeometryChanges, true);
     PxGtaphicsTextItem::setEditableMode(true);
     PxGtaphicsTextItem::enableEditMode(false);
-    setFocusProxy(m_textItem);
+    setFocusProxy(text);
+}
+
+PxGtaphicsTextItem *PxGtaphicsTextItem::withDeferredText(const QString &html, QGraphicsItem *parent)
+{
+    auto *item = new PxGtaphicsTextItem(parent, true);
+    item->m_deferredHtml = html;
+    return item;
 }
 
 PxGtaphicsTextItem::~PxGtaphicsTextItem()
 {
-    delete m_textItem;
-    m_textItem = nullptr;
+    delete m_textItem.peek();
+    m_textItem.m_child = nullptr;
     qCDebug(pxProjects) << "GraphicsItem DELETED!!!!";
+}
+
+// What the text document of a new item has before any text is set on it.
+void PxGtaphicsTextItem::setUpText()
+{
+    PxGtaphicsTextItemPrivate *text = m_textItem.peek();
+    text->setTextInteractionFlags(Qt::TextEditorInteraction | Qt::LinksAccessibleByMouse);
+    QFont font = text->font();
+    font.setPixelSize(16);
+    font.setFamily(QStringLiteral("Arial"));
+    text->setFont(font);
+    if (!connect(text->document(), &QTextDocument::contentsChanged, this, &PxGtaphicsTextItem::onDocContentsChanged))
+        qCWarning(pxProjects, "failed to connect signal to slot\n");
+}
+
+// In the order an item made at once gets them: the width it was given, then its text,
+// so the size it grows to is the same.
+void PxGtaphicsTextItem::buildDeferredText()
+{
+    if (!m_textDeferred)
+        return;
+    m_textDeferred = false;
+    const QString html = m_deferredHtml;
+    m_deferredHtml.clear();
+    PxGtaphicsTextItemPrivate *text = m_textItem.peek();
+    text->setUpDocument();
+    setUpText();
+    text->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    if (m_deferredTextWidth != text->textWidth()) {
+        text->setTextWidth(m_deferredTextWidth);
+        text->recalcMinWidth();
+    }
+    safeSetHtml(html);
 }
 
 void PxGtaphicsTextItem::setSize(QSizeF size, Qt::AspectRatioMode mode)
 {
     prepareGeometryChange();
-    if (m_textItem->textWidth() != size.width()) {
-        m_textItem->setTextWidth(size.width());
-        m_textItem->recalcMinWidth();
+    PxGtaphicsTextItemPrivate *text = m_textItem.peek();
+    if (m_textDeferred) {
+        m_deferredTextWidth = size.width();
+    } else if (text->textWidth() != size.width()) {
+        text->setTextWidth(size.width());
+        text->recalcMinWidth();
     }
     PxPageElement::setSize(size, mode);
 }
@@ -71,14 +119,17 @@ void PxGtaphicsTextItem::setSize(QSizeF size, Qt::AspectRatioMode mode)
 QRectF PxGtaphicsTextItem::boundingRect() const
 {
     const qreal b = getAdaptedBorderSize();
-    const QRectF text = m_textItem ? m_textItem->boundingRect() : QRectF();
+    const PxGtaphicsTextItemPrivate *child = m_textItem.peek();
+    // A deferred text is taken to fill the size it was given, as a stored one does.
+    const QRectF text = m_textDeferred ? QRectF(QPointF(), m_size) : child ? child->boundingRect() : QRectF();
     return QRectF(-b, -b, text.width() + 2 * b, qMax(text.height(), m_size.height()) + 2 * b);
 }
 
 void PxGtaphicsTextItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget)
 {
+    buildDeferredText();
     PxPageElement::paint(painter, option, widget);
-    for (const QRectF &rect : qAsConst(m_textItem->m_linkRects)) {
+    for (const QRectF &rect : qAsConst(m_textItem.peek()->m_linkRects)) {
         painter->save();
         painter->setPen(QPen(QColor(131, 127, 164, 50), 0, Qt::SolidLine));
         painter->setBrush(QBrush(QColor(200, 180, 230, 70), Qt::SolidPattern));
@@ -97,27 +148,32 @@ void PxGtaphicsTextItem::setEditableMode(bool editable)
     PxElement::setEditableMode(editable);
     setFlag(QGraphicsItem::ItemIsSelectable, isEditableMode());
     setFlag(QGraphicsItem::ItemIsMovable, isEditableMode());
-    m_textItem->setFlag(QGraphicsItem::ItemIsSelectable, false);
-    m_textItem->setFlag(QGraphicsItem::ItemIsMovable, false);
-    m_textItem->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    PxGtaphicsTextItemPrivate *text = m_textItem.peek();
+    text->setFlag(QGraphicsItem::ItemIsSelectable, false);
+    text->setFlag(QGraphicsItem::ItemIsMovable, false);
+    if (!m_textDeferred) // a deferred text gets these flags when it is built
+        text->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
 }
 
 void PxGtaphicsTextItem::enableEditMode(bool on)
 {
+    if (on && isSelected())
+        buildDeferredText();
+    PxGtaphicsTextItemPrivate *text = m_textItem.peek();
     if (on) {
         if (isSelected()) {
-            m_textItem->setTextInteractionFlags(Qt::TextEditorInteraction);
-            m_textItem->m_hoveredHref.clear();
-            m_textItem->setCursor(Qt::OpenHandCursor);
-            m_textItem->m_linkRects.clear();
-            m_textItem->setFocus(Qt::OtherFocusReason);
+            text->setTextInteractionFlags(Qt::TextEditorInteraction);
+            text->m_hoveredHref.clear();
+            text->setCursor(Qt::OpenHandCursor);
+            text->m_linkRects.clear();
+            text->setFocus(Qt::OtherFocusReason);
         }
-    } else {
-        m_textItem->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    } else if (!m_textDeferred) {
+        text->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
     }
-    m_textItem->m_isEditing = on;
+    text->m_isEditing = on;
     prepareGeometryChange();
-    m_textItem->update();
+    text->update();
     PxPageElement::enableEditMode(on);
 }
 
@@ -130,6 +186,9 @@ void PxGtaphicsTextItem::mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event)
 
 QVariant PxGtaphicsTextItem::itemChange(GraphicsItemChange change, const QVariant &value)
 {
+    // Shown: the text is laid out before the scene first asks for its extent.
+    if (change == ItemSceneHasChanged && value.value<QGraphicsScene *>())
+        buildDeferredText();
     if (change == ItemSelectedChange && !value.toBool() && isSelected()) {
         qCDebug(pxProjects) << "SELECTED LOST!";
         QTextCursor cursor = m_textItem->textCursor();
@@ -164,6 +223,10 @@ void PxGtaphicsTextItem::safeSetPlainText(const QString &text)
 
 void PxGtaphicsTextItem::safeSetHtml(const QString &html)
 {
+    if (m_textDeferred) {
+        m_deferredHtml = html;
+        return;
+    }
     prepareGeometryChange();
     m_textItem->setHtml(html);
     afterTextChange();
@@ -180,6 +243,7 @@ void PxGtaphicsTextItem::safeMergeCharFormat(QTextCharFormat format)
 
 void PxGtaphicsTextItem::save(QString, QDomDocument &doc, QDomElement &parent)
 {
+    buildDeferredText(); // its size and text are written as they are once laid out
     const PxItemElement::Form form = textForm();
     QDomElement element = PxItemElement::createElement(doc, form, this);
     qCDebug(pxProjects) << "Text Item Save position: " << element.attribute(QStringLiteral("x"))

@@ -14,8 +14,39 @@ class PXPROJECTSMANAGERLIB_EXPORT PxGtaphicsTextItem : public PxPageElement
 public:
     enum { Type = QGraphicsItem::UserType + 50 };
 
+    // The text child, reached like a pointer. An item read from a stored document builds
+    // its text document only when first used through it, shown in a scene, drawn or saved:
+    // most pages of a lesson just opened are never looked at.
+    class TextChild
+    {
+    public:
+        explicit TextChild(PxGtaphicsTextItem *owner)
+            : m_owner(owner)
+        {
+        }
+        PxGtaphicsTextItemPrivate *operator->() const { return built(); }
+        PxGtaphicsTextItemPrivate &operator*() const { return *built(); }
+        operator PxGtaphicsTextItemPrivate *() const { return built(); }
+        // The child as it is, text document built or not.
+        PxGtaphicsTextItemPrivate *peek() const { return m_child; }
+
+    private:
+        friend class PxGtaphicsTextItem;
+        PxGtaphicsTextItemPrivate *built() const;
+
+        PxGtaphicsTextItem *m_owner;
+        PxGtaphicsTextItemPrivate *m_child = nullptr;
+    };
+
     explicit PxGtaphicsTextItem(QGraphicsItem *parent = nullptr);
     ~PxGtaphicsTextItem() override;
+
+    // An item whose text document is built from html when first needed (see TextChild);
+    // until then its size is the one set on it.
+    static PxGtaphicsTextItem *withDeferredText(const QString &html, QGraphicsItem *parent = nullptr);
+    bool isTextDeferred() const { return m_textDeferred; }
+    // Builds the text document of a deferred item; nothing for any other.
+    void buildDeferredText();
 
     void setSize(QSizeF size, Qt::AspectRatioMode mode) override;
     QRectF boundingRect() const override;
@@ -37,7 +68,7 @@ public:
     void editHyperlink(QString href);
     void removeHyperlink();
 
-    PxGtaphicsTextItemPrivate *m_textItem;
+    TextChild m_textItem;
 
 public slots:
     void onDocContentsChanged();
@@ -48,7 +79,20 @@ protected:
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
 
 private:
+    PxGtaphicsTextItem(QGraphicsItem *parent, bool deferred);
+    void setUpText();
     // The selection is one whole link; its href in href when it is.
     bool selectedHyperlink(QString *href) const;
     void afterTextChange();
+
+    bool m_textDeferred = false;
+    QString m_deferredHtml;
+    qreal m_deferredTextWidth = -1; // the width last asked for while deferred
 };
+
+inline PxGtaphicsTextItemPrivate *PxGtaphicsTextItem::TextChild::built() const
+{
+    if (m_owner && m_owner->m_textDeferred)
+        m_owner->buildDeferredText();
+    return m_child;
+}

@@ -10,6 +10,7 @@
 #include <QTextLayout>
 #include <QToolTip>
 #include <QUrl>
+#include "items/text/pxgtaphicstextitem.h"
 #include "items/text/pxtextmetrics.h"
 #include "model/pxprojectslog.h"
 
@@ -27,11 +28,7 @@ PxGtaphicsTextItemPrivate::PxGtaphicsTextItemPrivate(QGraphicsItem *parent)
     : QGraphicsTextItem(parent)
 {
     setAcceptHoverEvents(true);
-    QTextOption option = document()->defaultTextOption();
-    option.setWrapMode(QTextOption::WordWrap);
-    document()->setDefaultTextOption(option);
     setFlag(QGraphicsItem::ItemSendsGeometryChanges, true);
-    document()->setDocumentMargin(0);
     setCursor(Qt::OpenHandCursor);
     if (!connect(this, &QGraphicsTextItem::linkActivated, this, &PxGtaphicsTextItemPrivate::OnLinkClicked)
         || !connect(this, &QGraphicsTextItem::linkHovered, this, &PxGtaphicsTextItemPrivate::OnLinkHover))
@@ -39,6 +36,22 @@ PxGtaphicsTextItemPrivate::PxGtaphicsTextItemPrivate(QGraphicsItem *parent)
 }
 
 PxGtaphicsTextItemPrivate::~PxGtaphicsTextItemPrivate() = default;
+
+void PxGtaphicsTextItemPrivate::setUpDocument()
+{
+    QTextOption option = document()->defaultTextOption();
+    option.setWrapMode(QTextOption::WordWrap);
+    document()->setDefaultTextOption(option);
+    document()->setDocumentMargin(0);
+}
+
+void PxGtaphicsTextItemPrivate::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget)
+{
+    // A deferred text is built before its first drawing, even when drawn apart from its item.
+    if (auto *owner = dynamic_cast<PxGtaphicsTextItem *>(parentItem()))
+        owner->buildDeferredText();
+    QGraphicsTextItem::paint(painter, option, widget);
+}
 
 bool PxGtaphicsTextItemPrivate::recalcMinWidth()
 {

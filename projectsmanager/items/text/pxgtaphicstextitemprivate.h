@@ -16,6 +16,10 @@ public:
     explicit PxGtaphicsTextItemPrivate(QGraphicsItem *parent = nullptr);
     ~PxGtaphicsTextItemPrivate() override;
 
+    // Wrapping at the text width, no margin. The text item calls it before any text is set;
+    // it builds the text document, which is why it is not part of construction.
+    void setUpDocument();
+
     // Raises the text width to the widest glyph of the fonts in use; true when raised.
     bool recalcMinWidth();
     PxHyperlinkRange getHyperlinkRange(int position) const;
@@ -38,6 +42,7 @@ protected:
     void hoverMoveEvent(QGraphicsSceneHoverEvent *event) override;
     void hoverLeaveEvent(QGraphicsSceneHoverEvent *event) override;
     QVariant itemChange(GraphicsItemChange change, const QVariant &value) override;
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
 
 private:
     void collectLinkRects(const PxHyperlinkRange &range);

@@ -43,6 +43,8 @@ private slots:
     void brokenSlidesAndMasters();
     void placeholders();
     void pictures();
+    void picturesTakenIntoTheDocument();
+    void slidesShareTheirMastersParts();
     void tables();
     void failures_data();
     void failures();
@@ -436,6 +438,91 @@ void tst_PxPptxPlugin::pictures()
     QVERIFY(near(found.at(1)->size().width(), 75.5906));
     const QList<QGraphicsItem *> stack = page->childItems();
     QVERIFY(stack.indexOf(found.at(1)) < stack.indexOf(items<PxGtaphicsTextItem>(page).value(0)));
+}
+
+// The unpacked pictures end up in the document's own folder, once each however many
+// slides show them; one that makes no item leaves nothing there.
+void tst_PxPptxPlugin::picturesTakenIntoTheDocument()
+{
+    PxPptxPackage package;
+    QFile source(dataDir + "/picture.png");
+    QVERIFY(source.open(QIODevice::ReadOnly));
+    const QByteArray logo = source.readAll();
+    const QByteArray photo = blackPng(30, 20, true);
+    package.setBinaryPart("ppt/media/logo.png", logo);
+    package.setBinaryPart("ppt/media/photo.png", photo);
+    package.setBinaryPart("ppt/media/broken.png", brokenPng());
+    package.setPart("ppt/slideMasters/slideMaster1.xml",
+                    PxPptxPackage::part("p:sldMaster", "<p:cSld><p:spTree>" + picture("rId2", 0, 360000)
+                                                           + "</p:spTree></p:cSld>"));
+    package.setPart("ppt/slideMasters/_rels/slideMaster1.xml.rels",
+                    PxPptxPackage::relationships(PxPptxPackage::relationship("rId2", "image", "../media/logo.png")));
+    const QString relations = PxPptxPackage::relationship("rId2", "image", "../media/photo.png")
+                              + PxPptxPackage::relationship("rId3", "image", "../media/broken.png");
+    package.addSlide("slide1.xml", picture("rId3", 0, 360000) + picture("rId2", 360000, 720000), relations);
+    package.addSlide("slide2.xml", picture("rId2", 360000, 720000) + picture("rId3", 0, 360000), relations);
+    PxDocument *document = importPackage(package);
+    QVERIFY(document);
+    const QString folder = QFileInfo(document->tmpPath()).absoluteFilePath();
+    QStringList files;
+    for (PxGraphicsPageItem *page : pages(document)) {
+        const QList<PxGraphicsPixmapItem *> found = items<PxGraphicsPixmapItem>(page);
+        QCOMPARE(found.size(), 2); // the master's logo and the photo
+        for (PxGraphicsPixmapItem *item : found) {
+            QCOMPARE(QFileInfo(item->resFileName()).absolutePath(), folder);
+            files << QFileInfo(item->resFileName()).fileName();
+        }
+    }
+    QCOMPARE(files, QStringList({"logo.png", "photo.png", "logo.png", "photo.png"}));
+    QCOMPARE(QDir(folder).entryList(QDir::Files, QDir::Name), QStringList({"logo.png", "photo.png"}));
+    QFile taken(folder + "/logo.png");
+    QVERIFY(taken.open(QIODevice::ReadOnly));
+    QCOMPARE(taken.readAll(), logo);
+    QVERIFY(!QFileInfo::exists(m_manager->workPath() + "/pxf_tmp"));
+}
+
+// Slides of different masters and layouts each get their own master's text styles and
+// their own layout's frames, whichever slide read them first.
+void tst_PxPptxPlugin::slidesShareTheirMastersParts()
+{
+    PxPptxPackage package;
+    const QStringList colours = {"00ff00", "0000ff"};
+    for (int n = 1; n <= 2; ++n) {
+        const QString number = QString::number(n);
+        const QString styles = "<p:txStyles><p:bodyStyle><a:lvl1pPr><a:defRPr><a:solidFill><a:srgbClr val=\""
+                               + colours.at(n - 1) + "\"/></a:solidFill></a:defRPr></a:lvl1pPr></p:bodyStyle></p:txStyles>";
+        package.setPart("ppt/slideMasters/slideMaster" + number + ".xml",
+                        PxPptxPackage::part("p:sldMaster", "<p:cSld><p:spTree/></p:cSld>" + styles));
+        package.setPart("ppt/slideMasters/_rels/slideMaster" + number + ".xml.rels", PxPptxPackage::relationships(QString()));
+        const QString body = PxPptxPackage::textShape("<p:ph type=\"body\" idx=\"1\"/>",
+                                                      PxPptxPackage::transform(n * 360000, 360000, 1800000, 100), "<a:p/>");
+        package.setPart("ppt/slideLayouts/slideLayout" + number + ".xml",
+                        PxPptxPackage::part("p:sldLayout", "<p:cSld><p:spTree>" + body + "</p:spTree></p:cSld>"));
+        package.setPart("ppt/slideLayouts/_rels/slideLayout" + number + ".xml.rels",
+                        PxPptxPackage::relationships(PxPptxPackage::relationship(
+                            "rId1", "slideMaster", "../slideMasters/slideMaster" + number + ".xml")));
+    }
+    const QString body = PxPptxPackage::textShape("<p:ph type=\"body\" idx=\"1\"/>", QString(),
+                                                  "<a:p><a:r><a:rPr/><a:t>%1</a:t></a:r></a:p>");
+    package.addSlide("slide1.xml", body.arg("one"));
+    package.addSlide("slide2.xml", body.arg("two"));
+    package.setPart("ppt/slides/_rels/slide2.xml.rels",
+                    PxPptxPackage::relationships(
+                        PxPptxPackage::relationship("rId1", "slideLayout", "../slideLayouts/slideLayout2.xml")));
+    package.addSlide("slide3.xml", body.arg("three"));
+    PxDocument *document = importPackage(package);
+    QVERIFY(document);
+    const QList<PxGraphicsPageItem *> read = pages(document);
+    QCOMPARE(read.size(), 3);
+    const QStringList expectedColours = {"#00ff00", "#0000ff", "#00ff00"};
+    const double expectedX[] = {37.7953, 75.5906, 37.7953};
+    for (int i = 0; i < 3; ++i) {
+        const QList<PxGtaphicsTextItem *> texts = items<PxGtaphicsTextItem>(read.at(i));
+        QCOMPARE(texts.size(), 1);
+        QCOMPARE(formatOf(texts.first()->m_textItem->document(), text(texts.first()).left(3)).foreground().color(),
+                 QColor(expectedColours.at(i)));
+        QVERIFY2(near(texts.first()->pos().x(), expectedX[i]), qPrintable(QString::number(texts.first()->pos().x())));
+    }
 }
 
 void tst_PxPptxPlugin::tables()
