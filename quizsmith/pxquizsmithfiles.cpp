@@ -63,7 +63,10 @@ QString PxQuizsmithFiles::copyMedia(const QString &source, const QString &workFo
         if (!hasSuffix && name.endsWith(QLatin1Char('.')))
             name.chop(1);
     }
-    linkOrCopy(source, workFolder + QLatin1Char('/') + name);
+    if (!linkOrCopy(source, workFolder + QLatin1Char('/') + name)) {
+        qCWarning(pxQuizsmith) << "Could not copy" << source << "into" << workFolder;
+        return QString();
+    }
     return name;
 }
 

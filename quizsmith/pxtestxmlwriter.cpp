@@ -38,8 +38,17 @@ QString PxTestXmlWriter::targetName(const QString &fileName)
     return fileName;
 }
 
-QDomDocument PxTestXmlWriter::build(const PxTestItem *test, const QString &mediaFolder)
+QString PxTestXmlWriter::media(const QString &source, const QString &mediaFolder, bool &complete)
 {
+    const QString name = PxQuizsmithFiles::copyMedia(source, mediaFolder);
+    if (name.isEmpty())
+        complete = false;
+    return name;
+}
+
+QDomDocument PxTestXmlWriter::build(const PxTestItem *test, const QString &mediaFolder, bool *complete)
+{
+    bool copied = true;
     QDomImplementation implementation;
     QDomDocument doc(implementation.createDocumentType(QStringLiteral("PlurexProject"),
                                                        QString(), QString()));
@@ -54,11 +63,13 @@ QDomDocument PxTestXmlWriter::build(const PxTestItem *test, const QString &media
     QDomElement testNode = testElement(doc, test);
     QDomElement questions = doc.createElement(QStringLiteral("Questions"));
     for (const PxAbstractQuestion *question : test->questions)
-        questions.appendChild(questionElement(doc, question, mediaFolder));
+        questions.appendChild(questionElement(doc, question, mediaFolder, copied));
     testNode.appendChild(questions);
     row.appendChild(testNode);
     project.appendChild(row);
     root.appendChild(project);
+    if (complete)
+        *complete = copied;
     return doc;
 }
 
@@ -68,7 +79,11 @@ bool PxTestXmlWriter::write(const PxTestItem *test, const QString &fileName)
         return false;
     qCDebug(pxQuizsmith) << fileName;
     const QString target = targetName(fileName);
-    const QDomDocument doc = build(test, QFileInfo(target).absolutePath());
+    bool complete = false;
+    const QDomDocument doc = build(test, QFileInfo(target).absolutePath(), &complete);
+    // A test missing one of its pictures or objects is not a saved test.
+    if (!complete)
+        return false;
     QSaveFile file(target);
     if (!file.open(QIODevice::WriteOnly))
         return false;
@@ -96,7 +111,7 @@ QDomElement PxTestXmlWriter::testElement(QDomDocument &doc, const PxTestItem *te
 }
 
 QDomElement PxTestXmlWriter::questionElement(QDomDocument &doc, const PxAbstractQuestion *question,
-                                             const QString &mediaFolder)
+                                             const QString &mediaFolder, bool &complete)
 {
     QDomElement element = doc.createElement(QStringLiteral("Question"));
     element.setAttribute(QStringLiteral("number"), QString::number(question->number));
@@ -105,10 +120,10 @@ QDomElement PxTestXmlWriter::questionElement(QDomDocument &doc, const PxAbstract
     element.setAttribute(QStringLiteral("wrongNotification"), question->wrongNotification);
     if (!question->picturePath.isEmpty())
         element.setAttribute(QStringLiteral("picturePath"),
-                             PxQuizsmithFiles::copyMedia(question->picturePath, mediaFolder));
+                             media(question->picturePath, mediaFolder, complete));
     else if (!question->objectPath.isEmpty())
         element.setAttribute(QStringLiteral("objectPath"),
-                             PxQuizsmithFiles::copyMedia(question->objectPath, mediaFolder));
+                             media(question->objectPath, mediaFolder, complete));
     element.setAttribute(QStringLiteral("shufling"), flag(question->shufling));
     element.setAttribute(QStringLiteral("tries"), QString::number(question->tries));
     element.setAttribute(QStringLiteral("score"), QString::number(question->score));
@@ -118,18 +133,19 @@ QDomElement PxTestXmlWriter::questionElement(QDomDocument &doc, const PxAbstract
         labels += label + QLatin1Char('|');
     element.setAttribute(QStringLiteral("labels"), labels);
     element.appendChild(textElement(doc, QStringLiteral("Text"), question->name));
-    addAnswers(doc, element, question, mediaFolder);
+    addAnswers(doc, element, question, mediaFolder, complete);
     return element;
 }
 
 void PxTestXmlWriter::addAnswers(QDomDocument &doc, QDomElement &questionElement,
-                                 const PxAbstractQuestion *question, const QString &mediaFolder)
+                                 const PxAbstractQuestion *question, const QString &mediaFolder,
+                                 bool &complete)
 {
     int checkedNumber = 0;
     QString scoreList;
     QString textList;
     for (const PxAbstractAnswer *answer : question->answers) {
-        QDomElement element = answerElement(doc, answer, mediaFolder);
+        QDomElement element = answerElement(doc, answer, mediaFolder, complete);
         switch (question->type) {
         case 0:
         case 5:
@@ -170,17 +186,17 @@ void PxTestXmlWriter::addAnswers(QDomDocument &doc, QDomElement &questionElement
 }
 
 QDomElement PxTestXmlWriter::answerElement(QDomDocument &doc, const PxAbstractAnswer *answer,
-                                           const QString &mediaFolder)
+                                           const QString &mediaFolder, bool &complete)
 {
     QDomElement element = doc.createElement(QStringLiteral("Answer"));
     if (!answer->picturePath.isEmpty()) {
         element.setAttribute(QStringLiteral("picture"),
-                             PxQuizsmithFiles::copyMedia(answer->picturePath, mediaFolder));
+                             media(answer->picturePath, mediaFolder, complete));
         element.setAttribute(QStringLiteral("object"), answer->objectPath);
     } else if (!answer->objectPath.isEmpty()) {
         element.setAttribute(QStringLiteral("picture"), answer->picturePath);
         element.setAttribute(QStringLiteral("object"),
-                             PxQuizsmithFiles::copyMedia(answer->objectPath, mediaFolder));
+                             media(answer->objectPath, mediaFolder, complete));
     }
     element.setAttribute(QStringLiteral("number"), QString::number(answer->number));
     return element;

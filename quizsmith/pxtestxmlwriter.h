@@ -12,19 +12,24 @@ class PxTestItem;
 class PxTestXmlWriter
 {
 public:
-    // The document of the test; the media are copied into mediaFolder.
-    static QDomDocument build(const PxTestItem *test, const QString &mediaFolder);
+    // The document of the test; the media are copied into mediaFolder. complete, when
+    // given, says whether every picture and object was copied.
+    static QDomDocument build(const PxTestItem *test, const QString &mediaFolder,
+                              bool *complete = nullptr);
     // Writes the document to fileName (".xml" appended when its last segment has
-    // no suffix), the media into that file's folder. False when nothing was written.
+    // no suffix), the media into that file's folder. False when nothing was written or
+    // a picture or object could not be copied.
     static bool write(const PxTestItem *test, const QString &fileName);
     static QString targetName(const QString &fileName);
 
 private:
     static QDomElement testElement(QDomDocument &doc, const PxTestItem *test);
+    static QString media(const QString &source, const QString &mediaFolder, bool &complete);
     static QDomElement questionElement(QDomDocument &doc, const PxAbstractQuestion *question,
-                                       const QString &mediaFolder);
+                                       const QString &mediaFolder, bool &complete);
     static void addAnswers(QDomDocument &doc, QDomElement &questionElement,
-                           const PxAbstractQuestion *question, const QString &mediaFolder);
+                           const PxAbstractQuestion *question, const QString &mediaFolder,
+                           bool &complete);
     static QDomElement answerElement(QDomDocument &doc, const PxAbstractAnswer *answer,
-                                     const QString &mediaFolder);
+                                     const QString &mediaFolder, bool &complete);
 };

@@ -95,6 +95,7 @@ private slots:
     void showingAQuestionWritesNothingBack();
     void saveAndReopen();
     void hugeQuestionPictureIsBounded();
+    void saveWithoutAPictureFails();
     void saveSuffix_data();
     void saveSuffix();
     void failedLoadKeepsTheTest_data();
@@ -443,6 +444,37 @@ void tst_PxQuizsmith3000MainWnd::hugeQuestionPictureIsBounded()
     const qint64 rise = PxPeakMemory::mebibytes() - before;
     // Unbounded, the picture alone is 1.5 GiB each time it is shown.
     QVERIFY2(rise < 400, qPrintable(QStringLiteral("peak rose by %1 MiB").arg(rise)));
+}
+
+// A picture gone from the disk before a save makes the save fail and say so, and the test
+// saved before stays as it was rather than being replaced by one without the picture.
+void tst_PxQuizsmith3000MainWnd::saveWithoutAPictureFails()
+{
+    newTest(QStringLiteral("Lost picture"));
+    addQuestion(0);
+    const QString picture = m_work->filePath(QStringLiteral("lost.png"));
+    QVERIFY(writeBytes(picture, blackPng(8, 8, false)));
+    QMetaObject::invokeMethod(m_window, "currentQuestionAddPicture", Q_ARG(QString, picture));
+    const QString file = m_work->filePath(QStringLiteral("saved/lost.pxf"));
+    QDir().mkpath(QFileInfo(file).path());
+    QVERIFY(m_window->saveTestTo(file));
+    QFile saved(file);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    const QByteArray before = saved.readAll();
+    saved.close();
+
+    const QString used = questions().first()->picturePath;
+    QVERIFY(QFile::remove(used));
+    QStringList shown;
+    m_driver->onDialog("PxQuestionDlg", [&shown](QWidget *dialog) {
+        shown << dialog->findChild<QLabel *>("label")->text();
+        PxModalDriver::findButton(dialog, "pushButton")->click();
+    });
+    QVERIFY(!m_window->saveTestTo(file));
+    QCOMPARE(shown, QStringList({ "The test could not be written!" }));
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(saved.readAll(), before);
+    QVERIFY(!QFileInfo::exists(file + QStringLiteral(".part")));
 }
 
 void tst_PxQuizsmith3000MainWnd::saveSuffix_data()
