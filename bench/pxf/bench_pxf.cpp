@@ -27,6 +27,9 @@
 #include "pxgraphicspageitem.h"
 #include "pxgraphicstableitem.h"
 #include "pxprojectsmanager.h"
+#include "pxbenchpairs.h"
+
+using namespace PxBench;
 
 namespace {
 
@@ -90,37 +93,6 @@ PxDocument *makeLesson(PxProjectsManager &manager, const QStringList &pictures)
     return doc;
 }
 
-double timeIt(const std::function<bool()> &run)
-{
-    QElapsedTimer timer;
-    timer.start();
-    if (!run())
-        qFatal("benchmark step failed");
-    return timer.nsecsElapsed() / 1e6;
-}
-
-// Runs a tool as a whole process and adds its peak resident size to *peakMiB when larger.
-// It is started through GNU time, a small process: a child forked from this large one
-// would carry this process's size into its own maxrss, exec or not.
-bool runTool(const QString &program, const QStringList &args, const QString &folder, double *peakMiB)
-{
-    QTemporaryFile report;
-    if (!report.open())
-        return false;
-    QProcess process;
-    process.setWorkingDirectory(folder);
-    process.start(QStringLiteral("/usr/bin/time"),
-                  QStringList{QStringLiteral("-f"), QStringLiteral("%M"), QStringLiteral("-o"), report.fileName(), program}
-                      + args);
-    if (!process.waitForFinished(600000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        return false;
-    bool known = false;
-    const double kib = report.readAll().trimmed().toDouble(&known);
-    if (known)
-        *peakMiB = std::max(*peakMiB, kib / 1024.0);
-    return true;
-}
-
 // Pictures and formulas are decoded and laid out when first drawn: drawing every item of
 // the loaded lesson once shows what opening it put off.
 void paintAll(QGraphicsItem *item, QPainter &painter)
@@ -132,73 +104,10 @@ void paintAll(QGraphicsItem *item, QPainter &painter)
         paintAll(child, painter);
 }
 
-double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const int n = values.size();
-    return n % 2 ? values.at(n / 2) : (values.at(n / 2 - 1) + values.at(n / 2)) / 2;
-}
-
-// "VmRSS" or "VmHWM" of this process in KiB, -1 when unknown.
-long statusKiB(const char *field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray key = QByteArray(field) + ':';
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(key.size()).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
-
-// Times run in this process and adds to *peakMiB the most its resident size
-// grew while it ran (the peak is reset first), if more than already there.
-double timeWithPeak(const std::function<bool()> &run, double *peakMiB)
-{
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    const bool reset = clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
-    clear.close();
-    const long before = statusKiB("VmRSS");
-    const double ms = timeIt(run);
-    const long peak = statusKiB("VmHWM");
-    if (reset && before >= 0 && peak >= 0)
-        *peakMiB = std::max(*peakMiB, (peak - before) / 1024.0);
-    return ms;
-}
-
-// Per pair, how many times faster ours was than the reference (above 1: faster).
-QList<double> speedups(const QList<double> &ours, const QList<double> &theirs)
-{
-    QList<double> out;
-    for (int i = 0; i < ours.size() && i < theirs.size(); ++i)
-        out << theirs.at(i) / ours.at(i);
-    return out;
-}
-
 // PX_BENCH_PAIRS asks for more pairs; nothing, the lesson's size included, makes fewer.
 int pairCount()
 {
-    return std::max(MinPairs, qEnvironmentVariableIntValue("PX_BENCH_PAIRS"));
-}
-
-double loadAverage()
-{
-    double load[1] = {-1};
-    return getloadavg(load, 1) == 1 ? load[0] : -1;
-}
-
-// Runs the two sides of a pair, ours first in even pairs and the reference first in
-// odd ones, so neither always meets the machine as the other left it.
-void inTurn(int pair, const std::function<void()> &ours, const std::function<void()> &reference)
-{
-    if (pair % 2 == 0) {
-        ours();
-        reference();
-    } else {
-        reference();
-        ours();
-    }
+    return PxBench::pairCount(MinPairs);
 }
 
 double cpuMs()
