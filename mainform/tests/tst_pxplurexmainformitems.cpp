@@ -30,6 +30,7 @@
 #include "pxgraphicswebview.h"
 #include "pxgtaphicstextitem.h"
 #include "pxgtaphicstextitemprivate.h"
+#include "pxmainformfixture.h"
 #include "pxmodaldriver.h"
 #include "pxnecropolis.h"
 #include "pxopensavefiledlg.h"
@@ -153,7 +154,7 @@ QWebElement firstElement(PxGraphicsWebItem *item, const QString &tag)
 
 } // namespace
 
-class tst_PxPlurexMainFormItems : public QObject
+class tst_PxPlurexMainFormItems : public QObject, private PxMainFormFixture
 {
     Q_OBJECT
 private slots:
@@ -207,46 +208,21 @@ private:
     void select(QGraphicsItem *item);
     // Runs a command with one dialog answered; false when the dialog never came.
     bool runAnswered(int id, const QString &className, const QString &button, Fill fill = {});
-
-    PxTestWorkDir *m_work = nullptr;
-    QTemporaryDir *m_data = nullptr;
-    QTemporaryDir *m_files = nullptr;
-    PxPlurexMainForm *m_form = nullptr;
-    PxDocument *m_doc = nullptr;
-    PxGraphicsPageItem *m_page = nullptr;
 };
 
 void tst_PxPlurexMainFormItems::initTestCase()
 {
-    m_work = new PxTestWorkDir;
-    QVERIFY(m_work->isValid());
+    QVERIFY(openWork());
 }
 
 void tst_PxPlurexMainFormItems::init()
 {
-    m_data = new QTemporaryDir;
-    m_files = new QTemporaryDir;
-    QVERIFY(m_data->isValid() && m_files->isValid());
-    m_form = new PxPlurexMainForm(nullptr, m_data->path());
-    m_form->resize(1000, 700);
-    PxProjectsManager *pm = m_form->projectsManager;
-    m_doc = pm->createDocument(QStringLiteral("Lesson"), false);
-    m_page = pm->createPage(m_doc, QStringLiteral("Intro"), QSizeF(800, 600), QString(), false);
-    m_page->setCurrent();
-    QCOMPARE(pm->currentPage(), m_page);
+    QVERIFY(openWindow());
 }
 
 void tst_PxPlurexMainFormItems::cleanup()
 {
-    PxModalDriver::closeAllModals();
-    delete m_form;
-    m_form = nullptr;
-    m_doc = nullptr;
-    m_page = nullptr;
-    delete m_files;
-    m_files = nullptr;
-    delete m_data;
-    m_data = nullptr;
+    closeWindow();
 }
 
 QList<PxPageElement *> tst_PxPlurexMainFormItems::pageItems() const

@@ -21,6 +21,7 @@
 #include "pxgraphicsview.h"
 #include "pxgtaphicstextitem.h"
 #include "pxgtaphicstextitemprivate.h"
+#include "pxmainformfixture.h"
 #include "pxmodaldriver.h"
 #include "pxnecropolis.h"
 #include "pxplurexmainform.h"
@@ -44,7 +45,7 @@ enum Kind { Text, Formula_, Table, Launcher, Picture };
 
 } // namespace
 
-class tst_PxPlurexMainFormMouse : public QObject
+class tst_PxPlurexMainFormMouse : public QObject, private PxMainFormFixture
 {
     Q_OBJECT
 private slots:
@@ -83,43 +84,21 @@ private:
     QWidget *viewport() const;
     QList<QGraphicsItem *> selected() const;
     void showForm();
-
-    PxTestWorkDir *m_work = nullptr;
-    QTemporaryDir *m_data = nullptr;
-    QTemporaryDir *m_files = nullptr;
-    PxPlurexMainForm *m_form = nullptr;
-    PxDocument *m_doc = nullptr;
-    PxGraphicsPageItem *m_page = nullptr;
 };
 
 void tst_PxPlurexMainFormMouse::initTestCase()
 {
-    m_work = new PxTestWorkDir;
-    QVERIFY(m_work->isValid());
+    QVERIFY(openWork());
 }
 
 void tst_PxPlurexMainFormMouse::init()
 {
-    m_data = new QTemporaryDir;
-    m_files = new QTemporaryDir;
-    QVERIFY(m_data->isValid() && m_files->isValid());
-    m_form = new PxPlurexMainForm(nullptr, m_data->path());
-    m_form->resize(1000, 700);
-    PxProjectsManager *pm = m_form->projectsManager;
-    m_doc = pm->createDocument(QStringLiteral("Lesson"), false);
-    m_page = pm->createPage(m_doc, QStringLiteral("Intro"), QSizeF(800, 600), QString(), false);
-    m_page->setCurrent();
+    QVERIFY(openWindow());
 }
 
 void tst_PxPlurexMainFormMouse::cleanup()
 {
-    PxModalDriver::closeAllModals();
-    delete m_form;
-    m_form = nullptr;
-    delete m_files;
-    m_files = nullptr;
-    delete m_data;
-    m_data = nullptr;
+    closeWindow();
 }
 
 void tst_PxPlurexMainFormMouse::showForm()

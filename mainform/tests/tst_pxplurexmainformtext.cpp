@@ -20,6 +20,7 @@
 #include "pxgraphicstableitem.h"
 #include "pxgtaphicstextitem.h"
 #include "pxgtaphicstextitemprivate.h"
+#include "pxmainformfixture.h"
 #include "pxmodaldriver.h"
 #include "pxnecropolis.h"
 #include "pxplurexmainform.h"
@@ -152,7 +153,7 @@ const int SelEnd = 7;
 
 } // namespace
 
-class tst_PxPlurexMainFormText : public QObject
+class tst_PxPlurexMainFormText : public QObject, private PxMainFormFixture
 {
     Q_OBJECT
 private slots:
@@ -195,43 +196,21 @@ private:
     void select(PxGtaphicsTextItem *item, int from, int to);
     QTextDocument *documentOf(PxGtaphicsTextItem *item) const { return item->m_textItem->document(); }
     int undoSteps() const;
-
-    PxTestWorkDir *m_work = nullptr;
-    QTemporaryDir *m_data = nullptr;
-    QTemporaryDir *m_files = nullptr;
-    PxPlurexMainForm *m_form = nullptr;
-    PxGraphicsPageItem *m_page = nullptr;
 };
 
 void tst_PxPlurexMainFormText::initTestCase()
 {
-    m_work = new PxTestWorkDir;
-    QVERIFY(m_work->isValid());
+    QVERIFY(openWork());
 }
 
 void tst_PxPlurexMainFormText::init()
 {
-    m_data = new QTemporaryDir;
-    m_files = new QTemporaryDir;
-    m_form = new PxPlurexMainForm(nullptr, m_data->path());
-    m_form->resize(1000, 700);
-    PxProjectsManager *pm = m_form->projectsManager;
-    PxDocument *doc = pm->createDocument(QStringLiteral("Lesson"), false);
-    m_page = pm->createPage(doc, QStringLiteral("Intro"), QSizeF(800, 600), QString(), false);
-    m_page->setCurrent();
-    QCOMPARE(pm->currentPage(), m_page);
+    QVERIFY(openWindow());
 }
 
 void tst_PxPlurexMainFormText::cleanup()
 {
-    PxModalDriver::closeAllModals();
-    delete m_form;
-    m_form = nullptr;
-    m_page = nullptr;
-    delete m_files;
-    m_files = nullptr;
-    delete m_data;
-    m_data = nullptr;
+    closeWindow();
 }
 
 PxGtaphicsTextItem *tst_PxPlurexMainFormText::makeSelectedText(const QString &html, int from, int to)

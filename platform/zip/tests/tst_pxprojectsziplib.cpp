@@ -17,6 +17,8 @@
 #include <sys/stat.h>
 #include <zip.h>
 
+#include "pxrepeatednamearchive.h"
+
 typedef QMap<QString, QString> Listing; // file name -> md5 of its content
 
 namespace {
@@ -466,13 +468,7 @@ void tst_PxProjectsZipLib::repeatedNameRefused_data()
 void tst_PxProjectsZipLib::repeatedNameRefused()
 {
     QFETCH(QStringList, names);
-    const QString script = QStringLiteral(
-        "import sys, warnings, zipfile\n"
-        "warnings.simplefilter('ignore')\n"
-        "with zipfile.ZipFile(sys.argv[1], 'w') as z:\n"
-        "    for i, name in enumerate(sys.argv[2:]):\n"
-        "        z.writestr(name, 'copy %d' % i)\n");
-    QCOMPARE(runTool(python(), QStringList{"-c", script, path("test.zip")} + names), 0);
+    QVERIFY(pxWriteRepeatedNameArchive(path("test.zip"), names));
     QVERIFY(QDir().mkpath(path("out")));
 
     QCOMPARE(PxProjectsZipLib::unZip(path("test.zip"), path("out")), qint16(PxProjectsZipLib::ZipEntryFailed));

@@ -4,6 +4,7 @@
 #include <QtEndian>
 #include <QtTest>
 
+#include "pxrepeatednamearchive.h"
 #include "storagezip.h"
 #include "ziptesthelpers.h"
 
@@ -161,14 +162,8 @@ void tst_ZipHostile::repeatedNameRefused_data()
 void tst_ZipHostile::repeatedNameRefused()
 {
     QFETCH(QStringList, names);
-    const QString script = QStringLiteral(
-        "import sys, warnings, zipfile\n"
-        "warnings.simplefilter('ignore')\n"
-        "with zipfile.ZipFile(sys.argv[1], 'w') as z:\n"
-        "    for i, name in enumerate(sys.argv[2:]):\n"
-        "        z.writestr(name, 'copy %d' % i)\n");
     const QString archive = m_dir->filePath("in.zip");
-    QCOMPARE(run(python(), QStringList{ "-c", script, archive } + names), 0);
+    QVERIFY(pxWriteRepeatedNameArchive(archive, names));
     QCOMPARE(unZip(archive, target()), 3);
     QCOMPARE(readTree(m_dir->filePath("box")), ZipTree());
 }
