@@ -244,9 +244,10 @@ function lastSet(log, element) {
     return last.args[1];
 }
 
-// A page still loading when the session ends would have its request aborted
-// and counted as a failure: let every frame finish first.
+// A page still loading when the session ends or the learner moves on would have
+// its request aborted and counted as a failure: let every frame finish first.
 async function framesLoaded(page) {
+    await page.waitForNetworkIdle({ idleTime: 200, timeout: 60000 });
     for (const frame of page.frames())
         await frame.waitForFunction(() => document.readyState === "complete");
 }
@@ -359,15 +360,19 @@ async function html5Edition(browser, base) {
         await click(player, "#px-next");
         await player.waitForFunction(() => document.getElementById("px-test").hidden);
         assert.deepStrictEqual(await tocState(player, "Middle"), { enabled: true, current: true }, "moved on");
+        await framesLoaded(page);
         await player.page().keyboard.press("ArrowLeft");
         await player.waitForFunction(() => document.querySelector(".px-current > .px-toc-page").textContent === "Start");
+        await framesLoaded(page);
         // the page list closes it as well
         await openTest(player);
         await player.evaluate(() => Array.from(document.querySelectorAll(".px-toc-page"))
             .find((b) => b.textContent === "Middle").click());
         await player.waitForFunction(() => document.getElementById("px-test").hidden);
+        await framesLoaded(page);
         await player.page().keyboard.press("ArrowLeft");
         await player.waitForFunction(() => document.querySelector(".px-current > .px-toc-page").textContent === "Start");
+        await framesLoaded(page);
         // Escape closes it where it is
         await openTest(player);
         await click(player, "#px-test-start");
@@ -376,6 +381,7 @@ async function html5Edition(browser, base) {
         assert.deepStrictEqual(await tocState(player, "Start"), { enabled: true, current: true }, "page kept");
         await player.page().keyboard.press("ArrowRight");
         await player.waitForFunction(() => document.querySelector(".px-current > .px-toc-page").textContent === "Middle");
+        await framesLoaded(page);
         assert.deepStrictEqual(errors, []);
         await context.close();
     });
