@@ -10,6 +10,7 @@
 #include <QTemporaryFile>
 #include <QtGlobal>
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 
@@ -115,6 +116,23 @@ inline void inTurn(int pair, const std::function<void()> &ours, const std::funct
         reference();
         ours();
     }
+}
+
+// The three lines both archive benchmarks end with: saving against zip -r -q and
+// opening (named open) against unzip -q, their medians, per-pair ratios and peaks.
+inline void printSaveAndOpen(int runs, const char *open, const QList<double> &save, const QList<double> &zip,
+                             const QList<double> &load, const QList<double> &unzip, double savePeak, double zipPeak,
+                             double loadPeak, double unzipPeak)
+{
+    std::printf("%d pairs, medians: save %.0f ms, zip -r -q %.0f ms; ours x %.2f (median of the per-pair "
+                "zip/save time ratios, above 1: ours faster)\n",
+                runs, median(save), median(zip), median(speedups(save, zip)));
+    std::printf("%d pairs, medians: %s %.0f ms, unzip -q %.0f ms; ours x %.2f (median of the per-pair "
+                "unzip/%s time ratios)\n",
+                runs, open, median(load), median(unzip), median(speedups(load, unzip)), open);
+    std::printf("peak memory, MiB: save %.1f, zip %.1f; %s %.1f, unzip %.1f (ours: the most this process's "
+                "resident size grew in a run; zip and unzip: the largest whole process, through GNU time)\n",
+                savePeak, zipPeak, open, loadPeak, unzipPeak);
 }
 
 } // namespace PxBench

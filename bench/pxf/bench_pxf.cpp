@@ -315,15 +315,7 @@ int main(int argc, char **argv)
         bytes += info.size();
     std::printf("lesson: %d pages, %d items, %d resource files, %.1f MB in the folder, archive %.1f MB\n", Pages,
                 Pages * ItemsPerPage, Pictures, bytes / 1e6, QFileInfo(file).size() / 1e6);
-    std::printf("%d pairs, medians: save %.0f ms, zip -r -q %.0f ms; ours x %.2f (median of the per-pair "
-                "zip/save time ratios, above 1: ours faster)\n",
-                runs, median(save), median(zip), median(speedups(save, zip)));
-    std::printf("%d pairs, medians: load %.0f ms, unzip -q %.0f ms; ours x %.2f (median of the per-pair "
-                "unzip/load time ratios)\n",
-                runs, median(load), median(unzip), median(speedups(load, unzip)));
-    std::printf("peak memory, MiB: save %.1f, zip %.1f; load %.1f, unzip %.1f (ours: the most this process's "
-                "resident size grew in a run; zip and unzip: the largest whole process, through GNU time)\n",
-                savePeak, zipPeak, loadPeak, unzipPeak);
+    printSaveAndOpen(runs, "load", save, zip, load, unzip, savePeak, zipPeak, loadPeak, unzipPeak);
     std::printf("after each load, medians: the first page shown in a scene and drawn complete in %.1f ms "
                 "(range %.1f-%.1f); then every item of every page drawn once in %.0f ms (range %.0f-%.0f)\n",
                 median(firstPage), *std::min_element(firstPage.begin(), firstPage.end()),

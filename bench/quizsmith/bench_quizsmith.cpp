@@ -218,15 +218,7 @@ int main(int argc, char **argv)
     for (int count : widgets)
         counts << QString::number(count);
     std::printf("widgets alive after each open: %s\n", qPrintable(counts.join(QStringLiteral(", "))));
-    std::printf("%d pairs, medians: save %.0f ms, zip -r -q %.0f ms; ours x %.2f (median of the per-pair "
-                "zip/save time ratios, above 1: ours faster)\n",
-                runs, median(save), median(zip), median(speedups(save, zip)));
-    std::printf("%d pairs, medians: open %.0f ms, unzip -q %.0f ms; ours x %.2f (median of the per-pair "
-                "unzip/open time ratios)\n",
-                runs, median(load), median(unzip), median(speedups(load, unzip)));
-    std::printf("peak memory, MiB: save %.1f, zip %.1f; open %.1f, unzip %.1f (ours: the most this process's "
-                "resident size grew in a run; zip and unzip: the largest whole process, through GNU time)\n",
-                savePeak, zipPeak, loadPeak, unzipPeak);
+    printSaveAndOpen(runs, "open", save, zip, load, unzip, savePeak, zipPeak, loadPeak, unzipPeak);
     std::printf("load average at the end of the pairs: %.1f\n", loadAverage());
     return 0;
 }
