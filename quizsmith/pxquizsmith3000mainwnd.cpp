@@ -26,6 +26,7 @@
 #include "pxstylemanager.h"
 #include "pxtestitem.h"
 #include "pxtestsettingsdlg.h"
+#include "pxlazyquestionlist.h"
 #include "pxtestxmlreader.h"
 #include "pxtestxmlwriter.h"
 #include "pxutils.h"
@@ -94,6 +95,7 @@ PxQuizsmith3000MainWnd::PxQuizsmith3000MainWnd(QString productName, QWidget *par
     , ui(new Ui_PxQuizsmith3000MainWnd)
 {
     ui->setupUi(this);
+    m_questionList = new PxLazyQuestionList(ui->scrollArea, ui->questionLayout, this);
     lastPath = PxUtils::getLastPathFromGlobalSettings(PxUtils::getProductTypeFromNameString(productName));
     dataPath = PxQuizsmithLog::dataFolder(productName);
     setWindowTitle(productName);
@@ -422,6 +424,7 @@ void PxQuizsmith3000MainWnd::onFullscreenToggleAction()
 // Deletes the test with its questions and their answers.
 void PxQuizsmith3000MainWnd::dropTest()
 {
+    m_questionList->forget();
     PxTestXmlReader::deleteTest(testItem);
     testItem = nullptr;
 }

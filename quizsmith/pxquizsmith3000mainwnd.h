@@ -9,6 +9,7 @@ class QGraphicsView;
 class PxAbstractAnswer;
 class PxAbstractQuestion;
 class PxEmbeddedObjectPreview;
+class PxLazyQuestionList;
 class PxHistoryManager;
 class PxStyleManager;
 class PxTestItem;
@@ -108,6 +109,7 @@ private:
     void updateTotal();
     void connectQuestion(PxAbstractQuestion *question);
     void connectAnswer(PxAbstractAnswer *answer);
+    void buildAnswers(PxAbstractQuestion *question);
     void dropTest();
     void replaceTest(PxTestItem *test);
 
@@ -140,4 +142,5 @@ private:
 
     bool m_showingQuestion = false; // the editor is being filled, not edited
     PxEmbeddedObjectPreview *m_questionObject = nullptr; // object shown in previewView
+    PxLazyQuestionList *m_questionList = nullptr;
 };

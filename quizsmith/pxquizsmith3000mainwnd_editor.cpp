@@ -20,7 +20,9 @@
 #include "pxquestiontypedlg.h"
 #include "pxquestionyesnoitem.h"
 #include "pxtestitem.h"
+#include "pxlazyquestionlist.h"
 #include "pxtestlimits.h"
+#include "pxtestxmlreader.h"
 #include "ui_pxquizsmith3000mainwnd.h"
 
 namespace {
@@ -83,6 +85,16 @@ void PxQuizsmith3000MainWnd::connectAnswer(PxAbstractAnswer *answer)
     connect(answer, &PxAbstractAnswer::answerSelected, this, &PxQuizsmith3000MainWnd::setCurrentAnswer);
 }
 
+// A question read from a file gets its answer widgets when it is first shown.
+void PxQuizsmith3000MainWnd::buildAnswers(PxAbstractQuestion *question)
+{
+    if (question->deferredAnswers().isEmpty())
+        return;
+    PxTestXmlReader::buildAnswers(question);
+    for (PxAbstractAnswer *answer : qAsConst(question->answers))
+        connectAnswer(answer);
+}
+
 void PxQuizsmith3000MainWnd::updateTotal()
 {
     ui->totalLabel->setText(QString::number(testItem ? testItem->calculateMaxScore() : 0));
@@ -120,21 +132,13 @@ void PxQuizsmith3000MainWnd::newQuestion()
 
 void PxQuizsmith3000MainWnd::updateQuestionList()
 {
-    // Showing a question in a shown list lays the whole list out again: the list
-    // is hidden while it is filled and laid out once when shown.
-    QWidget *list = ui->questionLayout->parentWidget();
-    list->hide();
-    emptyLayout(ui->questionLayout);
-    if (testItem) {
-        int number = 1;
-        for (PxAbstractQuestion *question : qAsConst(testItem->questions)) {
-            ui->questionLayout->addWidget(question);
-            question->setNumber(number++);
-            question->show();
-        }
-    }
-    ui->questionLayout->addItem(new QSpacerItem(20, 0, QSizePolicy::Minimum, QSizePolicy::Expanding));
-    list->show();
+    QList<PxAbstractQuestion *> questions;
+    if (testItem)
+        questions = testItem->questions;
+    int number = 1;
+    for (PxAbstractQuestion *question : qAsConst(questions))
+        question->setNumber(number++);
+    m_questionList->fill(questions);
 }
 
 void PxQuizsmith3000MainWnd::setCurrentQuestion(PxAbstractQuestion *question)
@@ -146,6 +150,7 @@ void PxQuizsmith3000MainWnd::setCurrentQuestion(PxAbstractQuestion *question)
         other->update();
     }
     if (question) {
+        buildAnswers(question);
         question->selected = true;
         question->update();
     }
@@ -393,7 +398,7 @@ int PxQuizsmith3000MainWnd::answerCount() const
     int count = 0;
     if (testItem) {
         for (const PxAbstractQuestion *question : qAsConst(testItem->questions))
-            count += question->answers.size();
+            count += question->answerCount();
     }
     return count;
 }

@@ -182,11 +182,8 @@ void PxQuizsmith3000MainWnd::adoptLoadedTest(PxTestItem *test, const QString &pa
 {
     testItem = test;
     ui->testNameLabel->setText(test->name);
-    for (PxAbstractQuestion *question : qAsConst(test->questions)) {
+    for (PxAbstractQuestion *question : qAsConst(test->questions))
         connectQuestion(question);
-        for (PxAbstractAnswer *answer : qAsConst(question->answers))
-            connectAnswer(answer);
-    }
     updateQuestionList();
     if (!test->questions.isEmpty())
         setCurrentQuestion(test->questions.last());

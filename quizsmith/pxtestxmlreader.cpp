@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QDomDocument>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 
@@ -42,15 +41,13 @@ QString attr(const QDomElement &element, const char *name, const char *defaultVa
     return element.attribute(QLatin1String(name), QLatin1String(defaultValue));
 }
 
-// The wait indicator stays drawn while a large test is read, without the cost of
-// a round of the event loop for every question and answer.
-void keepResponsive()
+// One round of the event loop draws the wait indicator before the questions are
+// built. None runs while they are built: a round would polish and lay out every new
+// question widget on its own, before the list lays them all out again. The test
+// limits keep the building itself short.
+void drawWaitIndicator()
 {
-    static QElapsedTimer sinceLastRound;
-    if (sinceLastRound.isValid() && sinceLastRound.elapsed() < 100)
-        return;
     QCoreApplication::processEvents();
-    sinceLastRound.start();
 }
 
 QList<int> intList(const QString &text)
@@ -97,7 +94,7 @@ PxTestXmlReader::Status PxTestXmlReader::read(const QString &folder, const QStri
     if (!PxXmlReadRules::setContent(doc, &file))
         return Unreadable;
     file.close();
-    keepResponsive();
+    drawWaitIndicator();
 
     const QDomElement project = doc.documentElement().firstChildElement(QStringLiteral("Project"));
     if (project.isNull())
@@ -152,7 +149,6 @@ PxAbstractQuestion *PxTestXmlReader::createQuestion(int type)
 PxAbstractQuestion *PxTestXmlReader::buildQuestion(const QDomElement &element, const QString &folder,
                                                    const QString &mediaFolder)
 {
-    keepResponsive();
     const int type = toInt(attr(element, "type", "0"));
     PxAbstractQuestion *question = createQuestion(type);
     question->type = type;
@@ -172,83 +168,114 @@ PxAbstractQuestion *PxTestXmlReader::buildQuestion(const QDomElement &element, c
     if (!object.isEmpty())
         question->setObjectPath(object);
     question->setName(element.firstChildElement(QStringLiteral("Text")).text());
-    for (QDomElement a = element.firstChildElement(QStringLiteral("Answer")); !a.isNull();
-         a = a.nextSiblingElement(QStringLiteral("Answer"))) {
-        buildAnswer(a, element, question, folder, mediaFolder);
+    QList<PxAnswerRecord> answers;
+    // An essay question keeps no answers.
+    for (QDomElement a = element.firstChildElement(QStringLiteral("Answer"));
+         !a.isNull() && type != 6; a = a.nextSiblingElement(QStringLiteral("Answer"))) {
+        answers.append(readAnswer(a, element, question, folder, mediaFolder));
     }
+    question->deferAnswers(answers);
     return question;
 }
 
-void PxTestXmlReader::buildAnswer(const QDomElement &element, const QDomElement &questionElement,
-                                  PxAbstractQuestion *question, const QString &folder,
-                                  const QString &mediaFolder)
+PxAnswerRecord PxTestXmlReader::readAnswer(const QDomElement &element,
+                                           const QDomElement &questionElement,
+                                           PxAbstractQuestion *question, const QString &folder,
+                                           const QString &mediaFolder)
 {
-    keepResponsive();
-    // An essay question keeps no answers.
-    if (question->type == 6)
-        return;
-    PxAbstractAnswer *answer = createAnswer(question->type, element.text(), element,
-                                            questionElement, question);
-    answer->number = toInt(attr(element, "number", "0"));
-    const QString picture = mediaPath(attr(element, "picture"), folder, mediaFolder);
-    if (!picture.isEmpty())
-        answer->setPicturePath(picture);
-    const QString object = mediaPath(attr(element, "object"), folder, mediaFolder);
-    if (!object.isEmpty())
-        answer->setObjectPath(object);
-    answer->showData();
-    question->answers.append(answer);
-}
-
-PxAbstractAnswer *PxTestXmlReader::createAnswer(int type, const QString &text,
-                                                const QDomElement &element,
-                                                const QDomElement &questionElement,
-                                                PxAbstractQuestion *question)
-{
+    PxAnswerRecord answer;
+    answer.number = toInt(attr(element, "number", "0"));
+    answer.picturePath = mediaPath(attr(element, "picture"), folder, mediaFolder);
+    answer.objectPath = mediaPath(attr(element, "object"), folder, mediaFolder);
+    const QString text = element.text();
     const QString correctAnswer = attr(questionElement, "correctAnswer");
-    const bool isCorrect = attr(element, "number", "0") == correctAnswer;
-    switch (type) {
-    case 0: {
-        auto *answer = new PxAnswerSingleItem(nullptr);
-        answer->setText(text);
-        answer->checked = isCorrect;
-        answer->setChecked(isCorrect);
+    switch (question->type) {
+    case 0:
+        answer.text = text;
+        answer.checked = attr(element, "number", "0") == correctAnswer;
         static_cast<PxQuestionSingleItem *>(question)->correctAnswer = toInt(correctAnswer);
-        return answer;
-    }
-    case 1: {
-        auto *answer = new PxAnswerMultyItem(nullptr);
-        answer->setText(text);
-        answer->setScoreValue(toInt(attr(element, "score", "0")));
-        static_cast<PxQuestionMultyItem *>(question)->scoreList =
-                intList(attr(questionElement, "scoreList"));
-        return answer;
-    }
-    case 2: {
-        auto *answer = new PxAnswerNumberItem(nullptr);
-        answer->setDigit(toInt(text));
+        break;
+    case 1:
+        answer.text = text;
+        answer.scoreValue = toInt(attr(element, "score", "0"));
+        static_cast<PxQuestionMultyItem *>(question)->scoreList = intList(attr(questionElement, "scoreList"));
+        break;
+    case 2:
+        answer.digit = toInt(text);
         static_cast<PxQuestionNumberItem *>(question)->correctList.append(
                 toInt(attr(questionElement, "correctList")));
-        return answer;
-    }
-    case 3: {
-        auto *answer = new PxAnswerTextItem(nullptr);
-        answer->setText(text);
+        break;
+    case 3:
+        answer.text = text;
         static_cast<PxQuestionTextItem *>(question)->correctList =
                 attr(questionElement, "correctList").split(QLatin1Char(';'));
-        return answer;
-    }
-    case 5: {
-        auto *answer = new PxAnswerYesNoItem(nullptr);
-        answer->setLabel(text);
-        answer->checked = isCorrect;
-        answer->setChecked(isCorrect);
+        break;
+    case 5:
+        answer.text = text;
+        answer.checked = attr(element, "number", "0") == correctAnswer;
         static_cast<PxQuestionYesNoItem *>(question)->correctAnswer = toInt(correctAnswer);
-        return answer;
+        break;
+    default:
+        break;
+    }
+    return answer;
+}
+
+void PxTestXmlReader::buildAnswers(PxAbstractQuestion *question)
+{
+    const QList<PxAnswerRecord> records = question->takeDeferredAnswers();
+    for (const PxAnswerRecord &record : records)
+        question->answers.append(createAnswer(question->type, record));
+}
+
+PxAbstractAnswer *PxTestXmlReader::createAnswer(int type, const PxAnswerRecord &record)
+{
+    PxAbstractAnswer *answer = nullptr;
+    switch (type) {
+    case 0: {
+        auto *single = new PxAnswerSingleItem(nullptr);
+        single->setText(record.text);
+        single->setChecked(record.checked);
+        answer = single;
+        break;
+    }
+    case 1: {
+        auto *multy = new PxAnswerMultyItem(nullptr);
+        multy->setText(record.text);
+        multy->setScoreValue(record.scoreValue);
+        answer = multy;
+        break;
+    }
+    case 2: {
+        auto *numeric = new PxAnswerNumberItem(nullptr);
+        numeric->setDigit(record.digit);
+        answer = numeric;
+        break;
+    }
+    case 3:
+        answer = new PxAnswerTextItem(nullptr);
+        answer->setText(record.text);
+        break;
+    case 5: {
+        auto *yesNo = new PxAnswerYesNoItem(nullptr);
+        yesNo->setLabel(record.text);
+        yesNo->setChecked(record.checked);
+        answer = yesNo;
+        break;
     }
     default:
-        return new PxAbstractAnswer(nullptr);
+        answer = new PxAbstractAnswer(nullptr);
+        break;
     }
+    if (type == 0 || type == 5)
+        answer->checked = record.checked;
+    answer->number = record.number;
+    if (!record.picturePath.isEmpty())
+        answer->setPicturePath(record.picturePath);
+    if (!record.objectPath.isEmpty())
+        answer->setObjectPath(record.objectPath);
+    answer->showData();
+    return answer;
 }
 
 QString PxTestXmlReader::mediaPath(const QString &name, const QString &folder,

@@ -3,12 +3,15 @@
 #include <QDomElement>
 #include <QString>
 
+#include "pxanswerrecord.h"
+
 class PxAbstractAnswer;
 class PxAbstractQuestion;
 class PxTestItem;
 
-// Reads an unpacked test file ("test.xml" and its media) into a new test with
-// its question and answer widgets, by the same rules as the test player.
+// Reads an unpacked test file ("test.xml" and its media) into a new test with its
+// question widgets, by the same rules as the test player. Answers stay records until
+// buildAnswers makes their widgets.
 class PxTestXmlReader
 {
 public:
@@ -18,6 +21,9 @@ public:
     // mediaFolder + "/" + name (the folder the files will live in); others are
     // dropped. On Ok *test is a new test the caller owns, otherwise null.
     static Status read(const QString &folder, const QString &mediaFolder, PxTestItem **test);
+
+    // Makes the widgets of a question's deferred answers; nothing when there are none.
+    static void buildAnswers(PxAbstractQuestion *question);
 
     static int toInt(const QString &text);
     static bool toFlag(const QString &text);
@@ -29,11 +35,9 @@ private:
     static PxAbstractQuestion *buildQuestion(const QDomElement &element, const QString &folder,
                                              const QString &mediaFolder);
     static PxAbstractQuestion *createQuestion(int type);
-    static void buildAnswer(const QDomElement &element, const QDomElement &questionElement,
-                            PxAbstractQuestion *question, const QString &folder,
-                            const QString &mediaFolder);
-    static PxAbstractAnswer *createAnswer(int type, const QString &text, const QDomElement &element,
-                                          const QDomElement &questionElement,
-                                          PxAbstractQuestion *question);
+    static PxAnswerRecord readAnswer(const QDomElement &element, const QDomElement &questionElement,
+                                     PxAbstractQuestion *question, const QString &folder,
+                                     const QString &mediaFolder);
+    static PxAbstractAnswer *createAnswer(int type, const PxAnswerRecord &record);
     static QString mediaPath(const QString &name, const QString &folder, const QString &mediaFolder);
 };

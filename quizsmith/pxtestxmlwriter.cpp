@@ -137,6 +137,32 @@ QDomElement PxTestXmlWriter::questionElement(QDomDocument &doc, const PxAbstract
     return element;
 }
 
+PxAnswerRecord PxTestXmlWriter::recordOf(const PxAbstractAnswer *answer)
+{
+    PxAnswerRecord record;
+    record.number = answer->number;
+    record.text = answer->text;
+    record.picturePath = answer->picturePath;
+    record.objectPath = answer->objectPath;
+    record.checked = answer->checked;
+    if (const auto *multy = qobject_cast<const PxAnswerMultyItem *>(answer))
+        record.scoreValue = multy->scoreValue;
+    if (const auto *numeric = qobject_cast<const PxAnswerNumberItem *>(answer))
+        record.digit = numeric->digit;
+    return record;
+}
+
+// A question never shown since it was read still holds its answers as records.
+QList<PxAnswerRecord> PxTestXmlWriter::answerRecords(const PxAbstractQuestion *question)
+{
+    if (!question->deferredAnswers().isEmpty())
+        return question->deferredAnswers();
+    QList<PxAnswerRecord> records;
+    for (const PxAbstractAnswer *answer : question->answers)
+        records.append(recordOf(answer));
+    return records;
+}
+
 void PxTestXmlWriter::addAnswers(QDomDocument &doc, QDomElement &questionElement,
                                  const PxAbstractQuestion *question, const QString &mediaFolder,
                                  bool &complete)
@@ -144,35 +170,32 @@ void PxTestXmlWriter::addAnswers(QDomDocument &doc, QDomElement &questionElement
     int checkedNumber = 0;
     QString scoreList;
     QString textList;
-    for (const PxAbstractAnswer *answer : question->answers) {
+    const QList<PxAnswerRecord> answers = answerRecords(question);
+    for (const PxAnswerRecord &answer : answers) {
         QDomElement element = answerElement(doc, answer, mediaFolder, complete);
         switch (question->type) {
         case 0:
         case 5:
-            if (answer->checked)
-                checkedNumber = answer->number;
-            appendText(doc, element, answer->text);
+            if (answer.checked)
+                checkedNumber = answer.number;
+            appendText(doc, element, answer.text);
             questionElement.setAttribute(QStringLiteral("correctAnswer"), QString::number(checkedNumber));
             break;
-        case 1: {
-            const auto *multy = qobject_cast<const PxAnswerMultyItem *>(answer);
-            const int value = multy ? multy->scoreValue : 0;
-            element.setAttribute(QStringLiteral("score"), QString::number(value));
-            scoreList += QString::number(value) + QLatin1Char(';');
-            appendText(doc, element, answer->text);
+        case 1:
+            element.setAttribute(QStringLiteral("score"), QString::number(answer.scoreValue));
+            scoreList += QString::number(answer.scoreValue) + QLatin1Char(';');
+            appendText(doc, element, answer.text);
             questionElement.setAttribute(QStringLiteral("scoreList"), scoreList);
             break;
-        }
         case 2: {
-            const auto *numeric = qobject_cast<const PxAnswerNumberItem *>(answer);
-            const QString value = QString::number(numeric ? numeric->digit : 0);
+            const QString value = QString::number(answer.digit);
             appendText(doc, element, value);
             questionElement.setAttribute(QStringLiteral("correctList"), value);
             break;
         }
         case 3:
-            textList += answer->text + QLatin1Char(';');
-            appendText(doc, element, answer->text);
+            textList += answer.text + QLatin1Char(';');
+            appendText(doc, element, answer.text);
             questionElement.setAttribute(QStringLiteral("correctList"), textList);
             break;
         case 6:
@@ -185,19 +208,19 @@ void PxTestXmlWriter::addAnswers(QDomDocument &doc, QDomElement &questionElement
     }
 }
 
-QDomElement PxTestXmlWriter::answerElement(QDomDocument &doc, const PxAbstractAnswer *answer,
+QDomElement PxTestXmlWriter::answerElement(QDomDocument &doc, const PxAnswerRecord &answer,
                                            const QString &mediaFolder, bool &complete)
 {
     QDomElement element = doc.createElement(QStringLiteral("Answer"));
-    if (!answer->picturePath.isEmpty()) {
+    if (!answer.picturePath.isEmpty()) {
         element.setAttribute(QStringLiteral("picture"),
-                             media(answer->picturePath, mediaFolder, complete));
-        element.setAttribute(QStringLiteral("object"), answer->objectPath);
-    } else if (!answer->objectPath.isEmpty()) {
-        element.setAttribute(QStringLiteral("picture"), answer->picturePath);
+                             media(answer.picturePath, mediaFolder, complete));
+        element.setAttribute(QStringLiteral("object"), answer.objectPath);
+    } else if (!answer.objectPath.isEmpty()) {
+        element.setAttribute(QStringLiteral("picture"), answer.picturePath);
         element.setAttribute(QStringLiteral("object"),
-                             media(answer->objectPath, mediaFolder, complete));
+                             media(answer.objectPath, mediaFolder, complete));
     }
-    element.setAttribute(QStringLiteral("number"), QString::number(answer->number));
+    element.setAttribute(QStringLiteral("number"), QString::number(answer.number));
     return element;
 }

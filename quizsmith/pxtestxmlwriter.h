@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QDomDocument>
+#include <QList>
 #include <QString>
+
+#include "pxanswerrecord.h"
 
 class PxAbstractAnswer;
 class PxAbstractQuestion;
@@ -21,6 +24,8 @@ public:
     // a picture or object could not be copied.
     static bool write(const PxTestItem *test, const QString &fileName);
     static QString targetName(const QString &fileName);
+    // What the file keeps of an answer widget.
+    static PxAnswerRecord recordOf(const PxAbstractAnswer *answer);
 
 private:
     static QDomElement testElement(QDomDocument &doc, const PxTestItem *test);
@@ -30,6 +35,7 @@ private:
     static void addAnswers(QDomDocument &doc, QDomElement &questionElement,
                            const PxAbstractQuestion *question, const QString &mediaFolder,
                            bool &complete);
-    static QDomElement answerElement(QDomDocument &doc, const PxAbstractAnswer *answer,
+    static QList<PxAnswerRecord> answerRecords(const PxAbstractQuestion *question);
+    static QDomElement answerElement(QDomDocument &doc, const PxAnswerRecord &answer,
                                      const QString &mediaFolder, bool &complete);
 };

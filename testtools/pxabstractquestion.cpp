@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
+#include <utility>
 #include "pxtestscreen.h"
 
 PxAbstractQuestion::PxAbstractQuestion(QWidget *parent)
@@ -74,9 +75,18 @@ PxAbstractQuestion::PxAbstractQuestion(QWidget *parent)
     mainLayout->addLayout(firstRow);
     mainLayout->addLayout(secondRow);
 
-    // Kept for the marker words but never placed in the layout.
+    // Kept for the marker words but never placed in the layout. Its own style sheet
+    // is set when it is first shown: a style sheet per label is costly, and a test
+    // has hundreds of questions.
     markersLabel->setMinimumHeight(20);
-    markersLabel->setStyleSheet(QStringLiteral("border-top:2px solid rgb(211,215,214);"));
+    markersLabel->installEventFilter(this);
+}
+
+bool PxAbstractQuestion::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == markersLabel && event->type() == QEvent::Show && markersLabel->styleSheet().isEmpty())
+        markersLabel->setStyleSheet(QStringLiteral("border-top:2px solid rgb(211,215,214);"));
+    return QWidget::eventFilter(watched, event);
 }
 
 PxAbstractQuestion::~PxAbstractQuestion()
@@ -203,4 +213,25 @@ void PxAbstractQuestion::paintEvent(QPaintEvent *event)
     QT_WARNING_DISABLE_DEPRECATED
     painter.drawRoundRect(QRect(0, 0, width(), height()), 8, 20);
     QT_WARNING_POP
+}
+
+void PxAbstractQuestion::deferAnswers(const QList<PxAnswerRecord> &records)
+{
+    Q_ASSERT(answers.isEmpty());
+    m_deferredAnswers = records;
+}
+
+const QList<PxAnswerRecord> &PxAbstractQuestion::deferredAnswers() const
+{
+    return m_deferredAnswers;
+}
+
+QList<PxAnswerRecord> PxAbstractQuestion::takeDeferredAnswers()
+{
+    return std::exchange(m_deferredAnswers, {});
+}
+
+int PxAbstractQuestion::answerCount() const
+{
+    return answers.size() + m_deferredAnswers.size();
 }

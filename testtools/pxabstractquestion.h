@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include "pxanswerrecord.h"
 #include "pxtesttoolslib_export.h"
 
 class QLabel;
@@ -77,10 +78,23 @@ public:
     // out of a test's maximum score. Declared after the slots' virtuals.
     virtual bool canBeCorrect() const;
 
+    // Answers read from a file and not yet made into widgets: a question holds either
+    // these or built answers, never both. Whoever shows or edits the answers takes the
+    // records and builds them first.
+    void deferAnswers(const QList<PxAnswerRecord> &records);
+    const QList<PxAnswerRecord> &deferredAnswers() const;
+    QList<PxAnswerRecord> takeDeferredAnswers();
+    // Built and deferred answers together.
+    int answerCount() const;
+
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
     // Every kind's scoring ends here: a question never shown in play is incorrect.
     void baseResultStep();
+
+private:
+    QList<PxAnswerRecord> m_deferredAnswers;
 };

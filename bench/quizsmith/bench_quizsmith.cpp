@@ -133,7 +133,7 @@ int answerCount(const PxTestItem *test)
 {
     int count = 0;
     for (const PxAbstractQuestion *question : test->questions)
-        count += question->answers.size();
+        count += question->answerCount();
     return count;
 }
 
@@ -149,6 +149,9 @@ bool open(PxQuizsmith3000MainWnd &window, const QString &file)
 {
     const PxTestItem *before = window.currentTest();
     QMetaObject::invokeMethod(&window, "loadTestFrom", Q_ARG(QString, file));
+    // The list's layout and painting, posted during the open, belong to it too.
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
     const PxTestItem *test = window.currentTest();
     return test && test != before && test->questions.size() == Questions;
 }

@@ -1,5 +1,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDomDocument>
+#include <QVBoxLayout>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -103,6 +105,7 @@ private slots:
     void tooLargeTestIsRefusedWithAMessage();
     void addingBeyondTheLimitsIsRefused_data();
     void addingBeyondTheLimitsIsRefused();
+    void longTestListsCardsAsTheyComeIntoView();
     void closeQuestions_data();
     void closeQuestions();
     void closingTheTestWithoutCurrentQuestion();
@@ -118,6 +121,18 @@ private:
     void newTest(const QString &name = QStringLiteral("Fractions"));
     void addQuestion(int kind);
     QList<PxAbstractQuestion *> questions() const { return m_window->currentTest()->questions; }
+    // A test file of single-choice questions; empty when it could not be written.
+    QString packedTest(const QString &name, int questions, int answers)
+    {
+        const QString folder = m_work->filePath(name);
+        QFile xml(folder + QStringLiteral("/test.xml"));
+        const QByteArray bytes = PxLargeTestFiles::testXml(questions, answers);
+        if (!QDir().mkpath(folder) || !xml.open(QIODevice::WriteOnly) || xml.write(bytes) != bytes.size())
+            return QString();
+        xml.close();
+        const QString archive = folder + QStringLiteral(".pxf");
+        return PxProjectsZipLib::zip(folder, archive) == 0 ? archive : QString();
+    }
     template<typename T> T *child(const char *name) const
     {
         return m_window->findChild<T *>(QLatin1String(name));
@@ -399,12 +414,18 @@ void tst_PxQuizsmith3000MainWnd::saveAndReopen()
     QCOMPARE(questions().size(), 3);
     QVERIFY(questions().last()->selected);
     PxAbstractQuestion *single2 = questions().first();
+    // A question's answers get their widgets when it is shown: a click on its card.
+    QVERIFY(single2->answers.isEmpty());
+    QCOMPARE(single2->answerCount(), 2);
+    QTest::mouseClick(single2, Qt::LeftButton);
+    QVERIFY(single2->selected);
+    QCOMPARE(child<QVBoxLayout>("answerLayout")->count(), 3); // two answers and the spacer
     QCOMPARE(single2->answers.at(0)->text, QStringLiteral("a & b"));
     QVERIFY(single2->answers.at(1)->checked);
     QVERIFY(!single2->answers.at(0)->checked);
     QCOMPARE(QFileInfo(single2->picturePath).fileName(), QStringLiteral("ok.png"));
     QVERIFY(QFileInfo::exists(single2->picturePath));
-    QCOMPARE(questions().at(1)->answers.size(), 2);
+    QCOMPARE(questions().at(1)->answerCount(), 2);
     QCOMPARE(static_cast<PxAnswerMultyItem *>(questions().at(2)->answers.first())->scoreValue, -3);
     QCOMPARE(child<QStackedWidget>("stackedWidget")->currentIndex(), 0);
 
@@ -614,14 +635,8 @@ void tst_PxQuizsmith3000MainWnd::addingBeyondTheLimitsIsRefused()
     QFETCH(int, answerCount);
     QFETCH(QString, button);
     QFETCH(QString, message);
-    const QString folder = m_work->filePath(QStringLiteral("full"));
-    QVERIFY(QDir().mkpath(folder));
-    QFile xml(folder + QStringLiteral("/test.xml"));
-    QVERIFY(xml.open(QIODevice::WriteOnly));
-    QVERIFY(xml.write(PxLargeTestFiles::testXml(questionCount, answerCount)) > 0);
-    xml.close();
-    const QString archive = m_work->filePath(QStringLiteral("full.pxf"));
-    QCOMPARE(int(PxProjectsZipLib::zip(folder, archive)), 0);
+    const QString archive = packedTest(QStringLiteral("full"), questionCount, answerCount);
+    QVERIFY(!archive.isEmpty());
     QMetaObject::invokeMethod(m_window, "loadTestFrom", Q_ARG(QString, archive));
     QCOMPARE(questions().size(), questionCount);
     QMetaObject::invokeMethod(m_window, "setCurrentQuestion", Q_ARG(PxAbstractQuestion *, questions().last()));
@@ -898,4 +913,57 @@ void tst_PxQuizsmith3000MainWnd::editorFitsTheWindow()
 }
 
 QTEST_MAIN(tst_PxQuizsmith3000MainWnd)
+// A long test opens with only the cards near the top of its list laid out; the rest
+// come as the list scrolls to them, in their places, and a question never shown
+// keeps its answers through a save.
+void tst_PxQuizsmith3000MainWnd::longTestListsCardsAsTheyComeIntoView()
+{
+    const int count = 120;
+    const QString archive = packedTest(QStringLiteral("long"), count, 3);
+    QVERIFY(!archive.isEmpty());
+    QMetaObject::invokeMethod(m_window, "loadTestFrom", Q_ARG(QString, archive));
+    QCOMPARE(questions().size(), count);
+    QCoreApplication::processEvents();
+    const auto cardsShown = [this] {
+        int shown = 0;
+        for (const PxAbstractQuestion *question : questions())
+            shown += question->isVisible() ? 1 : 0;
+        return shown;
+    };
+    QVERIFY2(cardsShown() < count / 2, qPrintable(QString::number(cardsShown())));
+    auto *area = child<QScrollArea>("scrollArea");
+    QWidget *view = area->viewport();
+    // What the user sees of the list is cards, at the top and at the end.
+    const auto cardAt = [view](int y) {
+        QWidget *hit = view->childAt(view->width() / 2, y);
+        while (hit && !qobject_cast<PxAbstractQuestion *>(hit))
+            hit = hit->parentWidget();
+        return qobject_cast<PxAbstractQuestion *>(hit);
+    };
+    QTRY_VERIFY(cardAt(view->height() / 2));
+    QScrollBar *bar = area->verticalScrollBar();
+    // Every card has its height in the list before it is laid out.
+    QVERIFY2(bar->maximum() > (count - 4) * questions().first()->minimumHeight(),
+             qPrintable(QString::number(bar->maximum())));
+    QTest::keyClick(bar, Qt::Key_End);
+    QTRY_COMPARE(bar->value(), bar->maximum());
+    QTRY_VERIFY(questions().last()->isVisible());
+    PxAbstractQuestion *beforeLast = questions().at(count - 2);
+    QTRY_VERIFY(cardAt(beforeLast->mapTo(view, beforeLast->rect().center()).y()) == beforeLast);
+    QTest::mouseClick(beforeLast, Qt::LeftButton);
+    QVERIFY(beforeLast->selected);
+    QCOMPARE(beforeLast->answers.size(), 3);
+    QVERIFY(cardsShown() < count);
+
+    const QString saved = m_work->filePath(QStringLiteral("long-saved.pxf"));
+    QVERIFY(m_window->saveTestTo(saved));
+    const QString unpacked = m_work->filePath(QStringLiteral("long-saved"));
+    QCOMPARE(int(PxProjectsZipLib::unZip(saved, unpacked)), 0);
+    QFile xml(unpacked + QStringLiteral("/test.xml"));
+    QVERIFY(xml.open(QIODevice::ReadOnly));
+    QDomDocument doc;
+    QVERIFY(doc.setContent(&xml));
+    QCOMPARE(doc.elementsByTagName(QStringLiteral("Answer")).count(), count * 3);
+}
+
 #include "tst_pxquizsmith3000mainwnd.moc"

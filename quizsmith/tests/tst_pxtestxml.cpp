@@ -73,6 +73,39 @@ QStringList tree(const QDomDocument &doc)
     return out;
 }
 
+// A question's answers as the file keeps them, whether still as read or built.
+QList<PxAnswerRecord> answersOf(const PxAbstractQuestion *question)
+{
+    QList<PxAnswerRecord> records = question->deferredAnswers();
+    for (const PxAbstractAnswer *answer : question->answers)
+        records.append(PxTestXmlWriter::recordOf(answer));
+    return records;
+}
+
+void buildAllAnswers(PxTestItem *test)
+{
+    for (PxAbstractQuestion *question : test->questions)
+        PxTestXmlReader::buildAnswers(question);
+}
+
+// Points a read test's media back at the files of folder, to write it again.
+void mediaFrom(PxTestItem *test, const QString &folder)
+{
+    const auto inFolder = [&](const QString &path) {
+        return path.isEmpty() ? path : folder + "/" + QFileInfo(path).fileName();
+    };
+    for (PxAbstractQuestion *q : test->questions) {
+        q->setPicturePath(inFolder(q->picturePath));
+        q->setObjectPath(inFolder(q->objectPath));
+        QList<PxAnswerRecord> deferred = q->takeDeferredAnswers();
+        for (PxAnswerRecord &record : deferred)
+            record.picturePath = inFolder(record.picturePath);
+        q->deferAnswers(deferred);
+        for (PxAbstractAnswer *a : q->answers)
+            a->setPicturePath(inFolder(a->picturePath));
+    }
+}
+
 template<typename A>
 A *addAnswer(PxAbstractQuestion *question, const QString &text)
 {
@@ -99,6 +132,7 @@ class tst_PxTestXml : public QObject
     Q_OBJECT
 private slots:
     void everyKindWritesAsTheFormatSays();
+    void writtenTestReadsBackEqual_data();
     void writtenTestReadsBackEqual();
     void sparseFileTakesTheDefaults();
     void malformedFiles_data();
@@ -204,8 +238,18 @@ void tst_PxTestXml::everyKindWritesAsTheFormatSays()
     QCOMPARE(second.readAll(), QByteArray("second picture"));
 }
 
+// A test is read with its answers as records, built into widgets when a question is
+// shown: either way the answers are the ones written, and are written back the same.
+void tst_PxTestXml::writtenTestReadsBackEqual_data()
+{
+    QTest::addColumn<bool>("built");
+    QTest::newRow("answers as read") << false;
+    QTest::newRow("answers built") << true;
+}
+
 void tst_PxTestXml::writtenTestReadsBackEqual()
 {
+    QFETCH(bool, built);
     QTemporaryDir dir;
     PxTestItem *test = buildAllKinds(dir.path() + "/media");
     const QString work = dir.path() + "/work";
@@ -215,6 +259,8 @@ void tst_PxTestXml::writtenTestReadsBackEqual()
 
     PxTestItem *read = nullptr;
     QCOMPARE(PxTestXmlReader::read(work, "/final", &read), PxTestXmlReader::Ok);
+    if (built)
+        buildAllAnswers(read);
     QCOMPARE(read->name, QStringLiteral("All & kinds"));
     QCOMPARE(read->description, QStringLiteral("Fractions <basic> \"quoted\""));
     QVERIFY(!read->questionary);
@@ -226,20 +272,21 @@ void tst_PxTestXml::writtenTestReadsBackEqual()
     QVERIFY(single);
     QCOMPARE(single->correctAnswer, 2);
     QCOMPARE(single->picturePath, QStringLiteral("/final/pic.png"));
-    QVERIFY(single->answers.at(1)->checked && !single->answers.at(0)->checked);
-    QVERIFY(single->answers.at(1)->picturePath.startsWith("/final/"));
+    QCOMPARE(single->answers.isEmpty(), !built);
+    QVERIFY(answersOf(single).at(1).checked && !answersOf(single).at(0).checked);
+    QVERIFY(answersOf(single).at(1).picturePath.startsWith("/final/"));
     auto *multy = qobject_cast<PxQuestionMultyItem *>(read->questions.at(1));
     QCOMPARE(multy->scoreList, QList<int>({ 3, 0, -2, 0 }));
     QCOMPARE(multy->passingScore, -3);
-    QCOMPARE(qobject_cast<PxAnswerMultyItem *>(multy->answers.at(2))->scoreValue, -2);
+    QCOMPARE(answersOf(multy).at(2).scoreValue, -2);
     auto *number = qobject_cast<PxQuestionNumberItem *>(read->questions.at(2));
     QCOMPARE(number->correctList, QList<int>({ 7, 7 }));
-    QCOMPARE(qobject_cast<PxAnswerNumberItem *>(number->answers.at(0))->digit, 5);
+    QCOMPARE(answersOf(number).at(0).digit, 5);
     auto *text = qobject_cast<PxQuestionTextItem *>(read->questions.at(3));
     QCOMPARE(text->correctList, QStringList({ "cat", "dog", "" }));
     auto *yesNo = qobject_cast<PxQuestionYesNoItem *>(read->questions.at(4));
-    QCOMPARE(yesNo->answers.at(1)->text, QStringLiteral("No"));
-    QVERIFY(yesNo->answers.at(1)->checked);
+    QCOMPARE(answersOf(yesNo).at(1).text, QStringLiteral("No"));
+    QVERIFY(answersOf(yesNo).at(1).checked);
     auto *essay = read->questions.at(5);
     QCOMPARE(essay->type, 6);
     QCOMPARE(essay->objectPath, QStringLiteral("/final/noext"));
@@ -248,16 +295,7 @@ void tst_PxTestXml::writtenTestReadsBackEqual()
     // Written again, the file is the same tree.
     const QString again = dir.path() + "/again";
     QDir().mkpath(again);
-    for (PxAbstractQuestion *q : read->questions) {
-        if (!q->picturePath.isEmpty())
-            q->setPicturePath(work + "/" + QFileInfo(q->picturePath).fileName());
-        if (!q->objectPath.isEmpty())
-            q->setObjectPath(work + "/" + QFileInfo(q->objectPath).fileName());
-        for (PxAbstractAnswer *a : q->answers) {
-            if (!a->picturePath.isEmpty())
-                a->setPicturePath(work + "/" + QFileInfo(a->picturePath).fileName());
-        }
-    }
+    mediaFrom(read, work);
     QVERIFY(PxTestXmlWriter::write(read, again + "/test.xml"));
     QStringList first = tree(parse(work + "/test.xml"));
     QStringList second = tree(parse(again + "/test.xml"));
@@ -282,6 +320,7 @@ void tst_PxTestXml::sparseFileTakesTheDefaults()
     QCOMPARE(first->passingScore, 0);
     QCOMPARE(first->tries, qint16(1));
     QVERIFY(first->rightNotification.isEmpty());
+    buildAllAnswers(test);
     QVERIFY(first->answers.at(1)->checked);
     QVERIFY(!first->answers.at(0)->checked && !first->answers.at(2)->checked);
     // A name reaching out of the test's folder and a missing file are dropped.
@@ -389,6 +428,7 @@ void tst_PxTestXml::largestTestsStillLoad()
     PxTestItem *test = nullptr;
     QCOMPARE(int(PxTestXmlReader::read(dir.path(), dir.path(), &test)), int(PxTestXmlReader::Ok));
     QCOMPARE(test->questions.size(), questions);
+    PxTestXmlReader::buildAnswers(test->questions.last());
     QCOMPARE(test->questions.last()->answers.size(), answers);
     PxTestXmlReader::deleteTest(test);
 }
