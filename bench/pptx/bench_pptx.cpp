@@ -126,6 +126,9 @@ int main(int argc, char **argv)
                             : runProcess(office, {QStringLiteral("--headless"), QStringLiteral("--convert-to"),
                                                   QStringLiteral("odp"), QStringLiteral("--outdir"), out, file},
                                          dir.path(), nullptr);
+            // The office suite says nothing through its exit code when it cannot read a file.
+            if (!office.isEmpty() && !QFileInfo::exists(out + QStringLiteral("/lesson.odp")))
+                qFatal("%s did not convert the presentation", qPrintable(office));
         };
         if (pair % 2 == 0) {
             runOurs();

@@ -68,16 +68,51 @@ def paragraph(text, level=0, bold=False):
             f'<a:t>{text}</a:t></a:r></a:p>')
 
 
+COLOUR_MAP = ('<p:clrMap bg1="lt1" tx1="dk1" bg2="lt2" tx2="dk2" accent1="accent1" accent2="accent2" '
+              'accent3="accent3" accent4="accent4" accent5="accent5" accent6="accent6" hlink="hlink" '
+              'folHlink="folHlink"/>')
+
+
+def theme():
+    colours = ''.join(f'<a:{name}><a:srgbClr val="{value}"/></a:{name}>' for name, value in (
+        ('dk1', '000000'), ('lt1', 'FFFFFF'), ('dk2', '1F497D'), ('lt2', 'EEECE1'), ('accent1', '4F81BD'),
+        ('accent2', 'C0504D'), ('accent3', '9BBB59'), ('accent4', '8064A2'), ('accent5', '4BACC6'),
+        ('accent6', 'F79646'), ('hlink', '0000FF'), ('folHlink', '800080')))
+    fonts = '<a:latin typeface="Calibri"/><a:ea typeface=""/><a:cs typeface=""/>'
+    solid = '<a:solidFill><a:schemeClr val="phClr"/></a:solidFill>'
+    line = f'<a:ln w="9525">{solid}</a:ln>'
+    return ('<?xml version="1.0" encoding="UTF-8" standalone="yes"?>'
+            '<a:theme xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main" name="Plain">'
+            f'<a:themeElements><a:clrScheme name="Plain">{colours}</a:clrScheme>'
+            f'<a:fontScheme name="Plain"><a:majorFont>{fonts}</a:majorFont><a:minorFont>{fonts}</a:minorFont>'
+            f'</a:fontScheme><a:fmtScheme name="Plain"><a:fillStyleLst>{solid * 3}</a:fillStyleLst>'
+            f'<a:lnStyleLst>{line * 3}</a:lnStyleLst><a:effectStyleLst>'
+            + '<a:effectStyle><a:effectLst/></a:effectStyle>' * 3
+            + f'</a:effectStyleLst><a:bgFillStyleLst>{solid * 3}</a:bgFillStyleLst></a:fmtScheme>'
+            '</a:themeElements></a:theme>')
+
+
+THEME = theme()
+
+
 def main():
     path = sys.argv[1]
     count = int(sys.argv[2]) if len(sys.argv) > 2 else 100
     side = int(sys.argv[3]) if len(sys.argv) > 3 else 200
     files = {}
+    kind = 'application/vnd.openxmlformats-officedocument.presentationml.'
+    overrides = [('/ppt/presentation.xml', kind + 'presentation.main+xml'),
+                 ('/ppt/slideMasters/slideMaster1.xml', kind + 'slideMaster+xml'),
+                 ('/ppt/slideLayouts/slideLayout1.xml', kind + 'slideLayout+xml'),
+                 ('/ppt/theme/theme1.xml', 'application/vnd.openxmlformats-officedocument.theme+xml')]
+    overrides += [(f'/ppt/slides/slide{n}.xml', kind + 'slide+xml') for n in range(1, count + 1)]
     files['[Content_Types].xml'] = (
         '<?xml version="1.0" encoding="UTF-8"?><Types xmlns="http://schemas.openxmlformats.org/package/2006/'
         'content-types"><Default Extension="png" ContentType="image/png"/><Default Extension="xml" '
         'ContentType="application/xml"/><Default Extension="rels" '
-        'ContentType="application/vnd.openxmlformats-package.relationships+xml"/></Types>')
+        'ContentType="application/vnd.openxmlformats-package.relationships+xml"/>'
+        + ''.join(f'<Override PartName="{name}" ContentType="{type}"/>' for name, type in overrides)
+        + '</Types>')
     files['_rels/.rels'] = rels([('rId1', 'officeDocument', 'ppt/presentation.xml')])
     slide_ids = ''.join(f'<p:sldId id="{256 + n}" r:id="rId{n + 2}"/>' for n in range(count))
     files['ppt/presentation.xml'] = part(
@@ -88,11 +123,14 @@ def main():
         + [(f'rId{n + 2}', 'slide', f'slides/slide{n + 1}.xml') for n in range(count)])
     files['ppt/slideMasters/slideMaster1.xml'] = part(
         'p:sldMaster', '<p:cSld><p:spTree>' + picture('rId2', xfrm(8000000, 100000, 900000, 600000))
-        + '</p:spTree></p:cSld><p:txStyles>'
+        + '</p:spTree></p:cSld>' + COLOUR_MAP
+        + '<p:sldLayoutIdLst><p:sldLayoutId id="2147483649" r:id="rId1"/></p:sldLayoutIdLst><p:txStyles>'
         f'<p:titleStyle>{levels(4400, "1F3864")}</p:titleStyle><p:bodyStyle>{levels(2800, "000000")}</p:bodyStyle>'
         f'<p:otherStyle>{levels(1800, "333333")}</p:otherStyle></p:txStyles>')
     files['ppt/slideMasters/_rels/slideMaster1.xml.rels'] = rels(
-        [('rId1', 'slideLayout', '../slideLayouts/slideLayout1.xml'), ('rId2', 'image', '../media/logo.png')])
+        [('rId1', 'slideLayout', '../slideLayouts/slideLayout1.xml'), ('rId2', 'image', '../media/logo.png'),
+         ('rId3', 'theme', '../theme/theme1.xml')])
+    files['ppt/theme/theme1.xml'] = THEME
     files['ppt/media/logo.png'] = png(120, 80, 0)
     files['ppt/slideLayouts/slideLayout1.xml'] = part(
         'p:sldLayout', '<p:cSld><p:spTree>'
