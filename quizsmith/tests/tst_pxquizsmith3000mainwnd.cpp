@@ -952,6 +952,7 @@ void tst_PxQuizsmith3000MainWnd::longTestListsCardsAsTheyComeIntoView()
     QTRY_VERIFY(cardAt(beforeLast->mapTo(view, beforeLast->rect().center()).y()) == beforeLast);
     QTest::mouseClick(beforeLast, Qt::LeftButton);
     QVERIFY(beforeLast->selected);
+    QuizsmithTest::shoot(m_window, QStringLiteral("editor_long_test_end"));
     QCOMPARE(beforeLast->answers.size(), 3);
     QVERIFY(cardsShown() < count);
 
