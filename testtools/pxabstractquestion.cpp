@@ -26,17 +26,31 @@ PxAbstractQuestion::PxAbstractQuestion(QWidget *parent)
     , passingScore(1)
     , currentScore(0)
     , visited(false)
-    , numberLabel(new QLabel)
-    , textLabel(new QLabel)
-    , typeLabel(new QLabel)
+    , numberLabel(nullptr)
+    , textLabel(nullptr)
+    , typeLabel(nullptr)
     , markersLabel(new QLabel(tr("Markers:")))
-    , scoreLabel(new QLabel)
+    , scoreLabel(nullptr)
     , resolutionCoefficient(calculateResolutionCoefficient())
     , dpiCoefficient(calculateDpiCoefficient())
 {
     setMinimumSize(200, 150);
     setMaximumSize(480, 200);
+    // Kept for the marker words but never placed in the layout. Its own style sheet
+    // is set when it is first shown: a style sheet per label is costly, and a test
+    // has hundreds of questions.
+    markersLabel->setMinimumHeight(20);
+    markersLabel->installEventFilter(this);
+}
 
+// The card's labels are made when it is first polished, that is before it is first
+// shown or measured: a test has hundreds of questions, and most are never shown.
+void PxAbstractQuestion::buildCard()
+{
+    numberLabel = new QLabel;
+    textLabel = new QLabel;
+    typeLabel = new QLabel;
+    scoreLabel = new QLabel;
     auto *mainLayout = new QVBoxLayout(this);
     mainLayout->setContentsMargins(0, 6, 0, 15);
     mainLayout->setSpacing(0);
@@ -63,7 +77,6 @@ PxAbstractQuestion::PxAbstractQuestion(QWidget *parent)
     // Longer captions (Russian ones) take a second line instead of being cut.
     typeLabel->setWordWrap(true);
     scoreLabel->setObjectName(QStringLiteral("blueLabel"));
-    scoreLabel->setText(tr("Score: ") + QString::number(score));
     scoreLabel->setMinimumSize(70, 50);
     scoreLabel->setMaximumWidth(100);
     scoreLabel->setAlignment(Qt::AlignCenter);
@@ -74,12 +87,40 @@ PxAbstractQuestion::PxAbstractQuestion(QWidget *parent)
 
     mainLayout->addLayout(firstRow);
     mainLayout->addLayout(secondRow);
+    showTexts();
+}
 
-    // Kept for the marker words but never placed in the layout. Its own style sheet
-    // is set when it is first shown: a style sheet per label is costly, and a test
-    // has hundreds of questions.
-    markersLabel->setMinimumHeight(20);
-    markersLabel->installEventFilter(this);
+void PxAbstractQuestion::showTexts()
+{
+    if (!numberLabel)
+        return;
+    numberLabel->setText(QString::number(number) + QLatin1Char('.'));
+    textLabel->setText(name);
+    typeLabel->setText(m_typeText);
+    scoreLabel->setText(tr("Score: ") + QString::number(score));
+}
+
+bool PxAbstractQuestion::event(QEvent *event)
+{
+    // Every new widget asks to be polished once the event loop runs; a card that is
+    // not shown waits until it is (showing and measuring polish it anyway).
+    if (event->type() == QEvent::PolishRequest && !isVisible())
+        return true;
+    if (event->type() == QEvent::Polish && !numberLabel)
+        buildCard();
+    return QWidget::event(event);
+}
+
+QSize PxAbstractQuestion::sizeHint() const
+{
+    ensurePolished();
+    return QWidget::sizeHint();
+}
+
+QSize PxAbstractQuestion::minimumSizeHint() const
+{
+    ensurePolished();
+    return QWidget::minimumSizeHint();
 }
 
 bool PxAbstractQuestion::eventFilter(QObject *watched, QEvent *event)
@@ -142,12 +183,15 @@ void PxAbstractQuestion::setTries(int value)
 void PxAbstractQuestion::setName(QString text)
 {
     name = text;
-    textLabel->setText(text);
+    if (textLabel)
+        textLabel->setText(text);
 }
 
 void PxAbstractQuestion::setType(QString text)
 {
-    typeLabel->setText(text);
+    m_typeText = text;
+    if (typeLabel)
+        typeLabel->setText(text);
 }
 
 void PxAbstractQuestion::setLabels(QStringList words)
@@ -162,13 +206,15 @@ void PxAbstractQuestion::setLabels(QStringList words)
 void PxAbstractQuestion::setNumber(int value)
 {
     number = value;
-    numberLabel->setText(QString::number(value) + QLatin1Char('.'));
+    if (numberLabel)
+        numberLabel->setText(QString::number(value) + QLatin1Char('.'));
 }
 
 void PxAbstractQuestion::setScore(int value)
 {
     score = value;
-    scoreLabel->setText(tr("Score: ") + QString::number(value));
+    if (scoreLabel)
+        scoreLabel->setText(tr("Score: ") + QString::number(value));
 }
 
 void PxAbstractQuestion::setPassingScore(int value)

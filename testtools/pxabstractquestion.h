@@ -45,6 +45,7 @@ public:
     int passingScore;
     int currentScore;
     bool visited;
+    // The card's labels exist once it was first polished (shown or measured).
     QLabel *numberLabel;
     QLabel *textLabel;
     QLabel *typeLabel;
@@ -87,7 +88,11 @@ public:
     // Built and deferred answers together.
     int answerCount() const;
 
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
 protected:
+    bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
@@ -96,5 +101,9 @@ protected:
     void baseResultStep();
 
 private:
+    void buildCard();
+    void showTexts();
+
     QList<PxAnswerRecord> m_deferredAnswers;
+    QString m_typeText;
 };

@@ -66,6 +66,7 @@ private slots:
     void setTypeOnlyRelabels();
     void tries16Bits();
     void labelsText();
+    void cardShowsWhatWasSetBeforeAndAfterItWasShown();
     void testItemDefaults();
     void testTotals_data();
     void testTotals();
@@ -368,6 +369,33 @@ void tst_PxQuestionScoring::labelsText()
     QCOMPARE(question.markersLabel->text(), QStringLiteral("|a|b"));
     question.setLabels(QStringList());
     QCOMPARE(question.markersLabel->text(), QString());
+}
+
+// A card makes its labels when first shown; what was set before shows then, and
+// what is set later shows at once.
+void tst_PxQuestionScoring::cardShowsWhatWasSetBeforeAndAfterItWasShown()
+{
+    PxQuestionSingleItem question;
+    question.setName(QStringLiteral("Capital of France?"));
+    question.setType(QStringLiteral("Pick one"));
+    question.setNumber(7);
+    question.setScore(3);
+    QCoreApplication::processEvents(); // a hidden card stays unpolished
+    QVERIFY(!question.findChild<QLabel *>(QString(), Qt::FindDirectChildrenOnly));
+    question.show();
+    const auto texts = [&question] {
+        QStringList shown;
+        for (const QLabel *label : question.findChildren<QLabel *>())
+            shown << label->text();
+        return shown;
+    };
+    QCOMPARE(texts(), QStringList({ "7.", "Capital of France?", "Pick one", "Score: 3" }));
+    question.setName(QStringLiteral("Capital of Italy?"));
+    question.setNumber(8);
+    question.setScore(5);
+    question.setType(QStringLiteral("Choose"));
+    QCOMPARE(texts(), QStringList({ "8.", "Capital of Italy?", "Choose", "Score: 5" }));
+    QVERIFY(question.sizeHint().height() >= question.minimumHeight());
 }
 
 void tst_PxQuestionScoring::testItemDefaults()
