@@ -11,7 +11,8 @@ namespace {
 
 // Both ways draw at the engine's base size, as the document does.
 const int EngineBasePointSize = 16;
-const QPoint Origin(20, 20);
+// Room for ink that reaches well past the formula's box, marks above letters among it.
+const QPoint Origin(60, 60);
 const int EntitiesPerRow = 200;
 
 QImage canvas(const QSizeF &size)
@@ -39,6 +40,30 @@ QImage frontEndDrawing(const QString &text, QSizeF *size)
     setEngineFont(painter);
     engine.draw(&painter, QRectF(Origin, *size), Qt::AlignLeft | Qt::AlignTop, text);
     return image;
+}
+
+QImage directDrawing(const QtMmlDirectLayout &layout)
+{
+    QImage image = canvas(layout.size());
+    QPainter painter(&image);
+    setEngineFont(painter);
+    layout.draw(&painter, Origin);
+    return image;
+}
+
+// Qt draws a combining mark that the font attaches at a fractional position up to a
+// pixel apart the first times it meets it there, until its glyph caches settle: the
+// front end drawing one formula twice differs from itself. Comparing a first drawing
+// with a later one would compare that history, not the two ways.
+void settleGlyphCaches(const QtMmlDirectLayout &layout)
+{
+    QImage previous = directDrawing(layout);
+    for (int i = 0; i < 8; ++i) {
+        QImage next = directDrawing(layout);
+        if (next == previous)
+            return;
+        previous = next;
+    }
 }
 
 // The front end cannot draw this one: its declaration expands to a "<" that the
@@ -105,6 +130,11 @@ void tst_QtMmlDirectLayout::drawsLikeTheFrontEnd_data()
         << "<math><mo>(</mo><mfrac><mn>1</mn><mrow><mn>1</mn><mo>+</mo><mfrac><mn>1</mn><mi>x</mi></mfrac></mrow></mfrac>"
            "<mo>)</mo><mspace width=\"1em\"/><mtext>if </mtext><mi mathvariant=\"bold\">v</mi></math>";
     QTest::newRow("spread over lines") << "<math>\n  <mi>x</mi>\n  <mo>+</mo>\n  <mn>1</mn>\n</math>";
+    // Marks the font attaches to the letter before them, at fractional positions and
+    // well above the formula's box.
+    QTest::newRow("combining marks over letters")
+        << "<math><mtext>x&tdot;ix&tdot;iix&tdot;iiix&tdot;iiiix&tdot;</mtext>"
+           "<mi>x&#x302;ix&#x302;iix&#x302;iiix&#x302;iiiix&#x302;</mi></math>";
     // Every entity the engine declares, so a wrong or missing replacement shows.
     for (int first = 0; first < QtMmlEntityTable::count(); first += EntitiesPerRow)
         QTest::addRow("entities from %d", first) << entityRow(first);
@@ -113,19 +143,14 @@ void tst_QtMmlDirectLayout::drawsLikeTheFrontEnd_data()
 void tst_QtMmlDirectLayout::drawsLikeTheFrontEnd()
 {
     QFETCH(QString, mml);
+    QtMmlDirectLayout layout;
+    QVERIFY(layout.setContent(mml, QFont().pointSize()));
+    settleGlyphCaches(layout);
     QSizeF expectedSize;
     const QImage expected = frontEndDrawing(mml, &expectedSize);
     QVERIFY(!expectedSize.isEmpty());
-
-    QtMmlDirectLayout layout;
-    QVERIFY(layout.setContent(mml, QFont().pointSize()));
     QCOMPARE(layout.size(), expectedSize);
-    QImage image = canvas(layout.size());
-    QPainter painter(&image);
-    setEngineFont(painter);
-    layout.draw(&painter, Origin);
-    painter.end();
-    QVERIFY(image == expected);
+    QVERIFY(directDrawing(layout) == expected);
 }
 
 void tst_QtMmlDirectLayout::drawsWhatTheFrontEndRefuses()
