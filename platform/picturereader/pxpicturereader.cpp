@@ -75,9 +75,22 @@ bool PxPictureReader::prepare(QImageReader &reader, qint64 limit)
 
 QSize PxPictureReader::headerSize(const QString &path)
 {
-    QImageReader reader(path);
+    // Unbuffered, the header costs the few bytes the decoder asks for rather than a
+    // buffer's worth of every picture of a document being opened.
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        QImageReader reader(&file, QFileInfo(path).suffix().toLatin1());
+        if (reader.canRead())
+            return headerSize(reader);
+    }
+    QImageReader reader(path); // a picture whose name does not tell its format
     if (!reader.canRead())
         return QSize();
+    return headerSize(reader);
+}
+
+QSize PxPictureReader::headerSize(QImageReader &reader)
+{
     QSize size = reader.size();
     if (size.isEmpty())
         return QSize();

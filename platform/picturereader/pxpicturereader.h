@@ -42,6 +42,7 @@ public:
     static QSize boundedSize(const QSize &size, qint64 limit = MaxPixels);
 
 private:
+    static QSize headerSize(QImageReader &reader);
     // Prepares reader to decode at most limit pixels; false when it cannot.
     static bool prepare(QImageReader &reader, qint64 limit);
 };

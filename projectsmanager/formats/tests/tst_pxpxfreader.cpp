@@ -42,6 +42,7 @@ private slots:
     void resourceOutsideFolderIsIgnored();
     void textObject_data();
     void textObject();
+    void undeclaredEntityStillReads();
     void effects_data();
     void effects();
     void webPositionsKeepFractions_data();
@@ -347,6 +348,20 @@ void tst_PxPxfReader::textObject()
     QCOMPARE(item->rotation(), 0.0);
     QCOMPARE(item->zValue(), 0.0);
     QCOMPARE(item->m_textItem->document()->toPlainText(), text);
+}
+
+// A hand-edited file may name an entity it never declares: such a file opened before
+// and still opens, with every item of it.
+void tst_PxPxfReader::undeclaredEntityStillReads()
+{
+    QVERIFY(read("<Page name=\"Tom &amp; Jerry\">\r\n<TextObject>&lt;p&gt;Kept&lt;/p&gt;</TextObject>"
+                 "<TextObject x=\"40\">&nbsp;</TextObject></Page>"));
+    PxGraphicsPageItem *first = page(m_doc);
+    QVERIFY(first);
+    QCOMPARE(first->name(), QString("Tom & Jerry"));
+    const QList<QGraphicsItem *> texts = first->findChildGraphicItems(PxGtaphicsTextItem::Type);
+    QCOMPARE(texts.size(), 2);
+    QCOMPARE(static_cast<PxGtaphicsTextItem *>(texts.at(0))->m_textItem->document()->toPlainText(), QString("Kept"));
 }
 
 void tst_PxPxfReader::effects_data()
