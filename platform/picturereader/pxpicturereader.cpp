@@ -107,6 +107,18 @@ QImage PxPictureReader::read(const QString &path, qint64 limit)
     return reader.read();
 }
 
+QImage PxPictureReader::readScaledDown(const QString &path, const QSize &size, qint64 limit)
+{
+    QImageReader reader(path);
+    if (!prepare(reader, limit))
+        return QImage();
+    const QSize decoded = reader.scaledSize().isValid() ? reader.scaledSize() : reader.size();
+    const bool turned = reader.autoTransform() && (reader.transformation() & QImageIOHandler::TransformationRotate90);
+    if (!turned && !size.isEmpty() && size.width() < decoded.width() && size.height() < decoded.height())
+        reader.setScaledSize(size);
+    return reader.read();
+}
+
 QPixmap PxPictureReader::pixmap(const QString &path, qint64 limit)
 {
     return QPixmap::fromImage(read(path, limit));

@@ -32,6 +32,10 @@ public:
     // read, is refused or does not decode.
     static QImage read(const QString &path, qint64 limit = MaxPixels);
     static QPixmap pixmap(const QString &path, qint64 limit = MaxPixels);
+    // The picture decoded straight at size (aspect ratio ignored, smooth) when size is
+    // smaller both ways than the picture would be decoded, which costs a fraction of the
+    // memory and time of decoding it whole and scaling it; otherwise as read().
+    static QImage readScaledDown(const QString &path, const QSize &size, qint64 limit = MaxPixels);
     // An icon of the programs' own look, bounded by InterfacePixels. SVG files stay
     // vector icons, drawn at the size they are shown at.
     static QIcon icon(const QString &path);
