@@ -32,9 +32,9 @@ public:
     // read, is refused or does not decode.
     static QImage read(const QString &path, qint64 limit = MaxPixels);
     static QPixmap pixmap(const QString &path, qint64 limit = MaxPixels);
-    // The picture decoded straight at size (aspect ratio ignored, smooth) when size is
-    // smaller both ways than the picture would be decoded, which costs a fraction of the
-    // memory and time of decoding it whole and scaling it; otherwise as read().
+    // The picture scaled down to size (aspect ratio ignored, smooth) when size is smaller
+    // both ways than the picture as read() decodes it, without keeping the whole picture;
+    // otherwise as read().
     static QImage readScaledDown(const QString &path, const QSize &size, qint64 limit = MaxPixels);
     // An icon of the programs' own look, bounded by InterfacePixels. SVG files stay
     // vector icons, drawn at the size they are shown at.

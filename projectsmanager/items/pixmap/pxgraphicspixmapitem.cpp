@@ -86,8 +86,8 @@ bool PxGraphicsPixmapItem::loadPicture(const QString &path)
     return true;
 }
 
-// A picture drawn smaller than it is, as most are, is decoded straight at the size it
-// is drawn at; the whole picture is decoded only once another size is asked for.
+// A picture drawn smaller than it is, as most are, keeps only its copy at the size it is
+// drawn at; the whole picture is decoded again only once another size is asked for.
 void PxGraphicsPixmapItem::decodeIfPending(const QRectF &target)
 {
     if (!m_decodePending)
@@ -110,7 +110,7 @@ void PxGraphicsPixmapItem::decodeIfPending(const QRectF &target)
         m_sourcePixmap = m_pixmap;
 }
 
-// The whole picture, for a size other than the one it was first decoded at.
+// The whole picture, for a size other than the one it was first drawn at.
 void PxGraphicsPixmapItem::decodeSourceIfPending()
 {
     if (!m_sourcePending)

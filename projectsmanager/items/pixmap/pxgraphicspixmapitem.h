@@ -54,6 +54,6 @@ private:
     QPixmap m_sourcePixmap; // the picture as decoded whole
     QSize m_pictureSize;
     bool m_decodePending = false; // the file's picture is decoded when first drawn
-    bool m_sourcePending = false; // it was, at the item's size only
+    bool m_sourcePending = false; // it was, but only its copy at the item's size is kept
     bool m_decodeFailed = false;  // it was, and did not decode
 };
