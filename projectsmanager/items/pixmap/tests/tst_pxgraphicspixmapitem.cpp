@@ -622,8 +622,8 @@ void tst_PxGraphicsPixmapItem::drawnSmallerLooksAsWholeScaled_data()
     QTest::newRow("larger") << QSize(60, 50) << QSize(90, 70);
 }
 
-// However the picture is decoded for its first drawing, it looks as the whole picture
-// scaled smooth to the item's size.
+// However the picture is decoded for its first drawing, it looks exactly as the whole
+// picture scaled smooth to the item's size.
 void tst_PxGraphicsPixmapItem::drawnSmallerLooksAsWholeScaled()
 {
     QFETCH(QSize, picture);
@@ -636,7 +636,7 @@ void tst_PxGraphicsPixmapItem::drawnSmallerLooksAsWholeScaled()
     const QImage drawn = painted(item, shown).convertToFormat(QImage::Format_RGB32);
     const QImage expected =
         QImage(path).scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_RGB32);
-    QVERIFY2(largestDifference(drawn, expected) <= 2, qPrintable(QString::number(largestDifference(drawn, expected))));
+    QVERIFY2(largestDifference(drawn, expected) == 0, qPrintable(QString::number(largestDifference(drawn, expected))));
     QVERIFY(!item.pictureFailed());
 }
 
@@ -665,7 +665,7 @@ void tst_PxGraphicsPixmapItem::resizedAfterSmallDrawingShowsWholePicture()
     const QImage drawn = painted(item, shown).convertToFormat(QImage::Format_RGB32);
     const QImage expected =
         QImage(path).scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_RGB32);
-    QVERIFY2(largestDifference(drawn, expected) <= 2, qPrintable(QString::number(largestDifference(drawn, expected))));
+    QVERIFY2(largestDifference(drawn, expected) == 0, qPrintable(QString::number(largestDifference(drawn, expected))));
 }
 
 // A picture drawn smaller than it is and whose file then went is written as it was shown.
