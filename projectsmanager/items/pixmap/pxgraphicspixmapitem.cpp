@@ -94,8 +94,7 @@ void PxGraphicsPixmapItem::decodeIfPending(const QRectF &target)
         return;
     m_decodePending = false;
     const QSize shown(qRound(target.width()), qRound(target.height()));
-    const bool whole = shown.width() != target.width() || shown.height() != target.height()
-                       || !(shown.width() < m_pictureSize.width() && shown.height() < m_pictureSize.height());
+    const bool whole = !(shown.width() < m_pictureSize.width() && shown.height() < m_pictureSize.height());
     // Pictures above the pixel limit are decoded scaled down to it, or refused (PxPictureReader).
     const QImage image = whole ? PxPictureReader::read(m_resFileName)
                                : PxPictureReader::readScaledDown(m_resFileName, shown);
@@ -151,7 +150,7 @@ void PxGraphicsPixmapItem::paint(QPainter *painter, const QStyleOptionGraphicsIt
     const qreal b = getAdaptedBorderSize();
     const QRectF target = boundingRect().adjusted(b, b, -b, -b);
     decodeIfPending(target);
-    if (m_pixmap.width() != target.width() || m_pixmap.height() != target.height())
+    if (!PxStretchedPixmap::fits(m_pixmap, target))
         decodeSourceIfPending();
     if (m_decodeFailed)
         drawPlaceholder(painter, target);

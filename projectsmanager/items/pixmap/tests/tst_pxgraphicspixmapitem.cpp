@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include "items/pixmap/pxgraphicspixmapitem.h"
+#include "items/pixmap/pxstretchedpixmap.h"
 #include "pxpicturereader.h"
 #include "model/pxdocument.h"
 #include "model/pxgraphicspageitem.h"
@@ -140,6 +141,8 @@ private slots:
     void resizedAfterSmallDrawingShowsWholePicture_data();
     void resizedAfterSmallDrawingShowsWholePicture();
     void saveWritesShownCopyWhenFileIsGone();
+    void stretchedCopyIsKept_data();
+    void stretchedCopyIsKept();
 };
 
 void tst_PxGraphicsPixmapItem::newItem()
@@ -685,6 +688,30 @@ void tst_PxGraphicsPixmapItem::saveWritesShownCopyWhenFileIsGone()
     QCOMPARE(written.size(), QSize(80, 40));
     QCOMPARE(written.pixelColor(5, 5), QColor(Qt::red));
     QCOMPARE(written.pixelColor(75, 5), QColor(Qt::blue));
+}
+
+void tst_PxGraphicsPixmapItem::stretchedCopyIsKept_data()
+{
+    QTest::addColumn<QRectF>("target");
+    QTest::newRow("whole pixels") << QRectF(0, 0, 30, 20);
+    QTest::newRow("fractional") << QRectF(0.5, 0.25, 30.4, 19.6);
+}
+
+// The stretched copy is made once for a size and drawn again as it is.
+void tst_PxGraphicsPixmapItem::stretchedCopyIsKept()
+{
+    QFETCH(QRectF, target);
+    QPixmap source(60, 40);
+    source.fill(Qt::red);
+    QPixmap cache;
+    QImage canvas(40, 30, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&canvas);
+    PxStretchedPixmap::draw(&painter, cache, source, target);
+    const qint64 first = cache.cacheKey();
+    QCOMPARE(cache.size(), target.size().toSize());
+    QVERIFY(PxStretchedPixmap::fits(cache, target));
+    PxStretchedPixmap::draw(&painter, cache, source, target);
+    QCOMPARE(cache.cacheKey(), first);
 }
 
 // Far more pixels than the limit: drawn from a copy decoded at most at the limit, or,
