@@ -117,6 +117,24 @@ double cpuMs()
     return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
 }
 
+// CPU time (user and system, all threads) of this process, or of its waited-for children: ms.
+double usageMs(int who)
+{
+    rusage usage{};
+    getrusage(who, &usage);
+    auto ms = [](const timeval &value) { return value.tv_sec * 1e3 + value.tv_usec / 1e3; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+// Runs step and appends the CPU time it took, of this process or of its children, to cpu.
+template<typename Step>
+void withCpu(int who, QList<double> &cpu, Step step)
+{
+    const double before = usageMs(who);
+    step();
+    cpu << usageMs(who) - before;
+}
+
 void collectFormulas(QGraphicsItem *item, QList<QGraphicsItem *> &formulas)
 {
     if (item->type() == PxGraphicsFormulaItem::Type)
@@ -272,7 +290,7 @@ int main(int argc, char **argv)
     std::printf("%d cores, load average %.1f at the start; %d pairs of each, ours and the reference in turns\n",
                 QThread::idealThreadCount(), loadAverage(), runs);
     std::fflush(stdout);
-    QList<double> save, load, zip, unzip;
+    QList<double> save, load, zip, unzip, loadCpu, unzipCpu;
     double savePeak = 0, loadPeak = 0, zipPeak = 0, unzipPeak = 0;
     QList<double> firstPage, everyPage, everyPageAfterIdle;
     for (int run = 0; run < runs; ++run) {
@@ -288,10 +306,12 @@ int main(int argc, char **argv)
             short error = 0;
             bool cancel = false;
             PxDocument *loaded = nullptr;
-            load << timeWithPeak([&] {
-                loaded = manager.loadDocument(file, PxProjectsManager::NativeFile, error, cancel);
-                return loaded != nullptr;
-            }, &loadPeak);
+            withCpu(RUSAGE_SELF, loadCpu, [&] {
+                load << timeWithPeak([&] {
+                    loaded = manager.loadDocument(file, PxProjectsManager::NativeFile, error, cancel);
+                    return loaded != nullptr;
+                }, &loadPeak);
+            });
             firstPage << drawFirstPage(loaded);
             everyPage << drawAll(loaded);
             delete loaded;
@@ -307,7 +327,9 @@ int main(int argc, char **argv)
             delete loaded;
         }, [&] {
             QDir(target).removeRecursively();
-            unzip << timeIt([&] { return runTool("unzip", {"-q", infoZip, "-d", target}, dir.path(), &unzipPeak); });
+            withCpu(RUSAGE_CHILDREN, unzipCpu, [&] {
+                unzip << timeIt([&] { return runTool("unzip", {"-q", infoZip, "-d", target}, dir.path(), &unzipPeak); });
+            });
         });
     }
     qint64 bytes = 0;
@@ -316,6 +338,10 @@ int main(int argc, char **argv)
     std::printf("lesson: %d pages, %d items, %d resource files, %.1f MB in the folder, archive %.1f MB\n", Pages,
                 Pages * ItemsPerPage, Pictures, bytes / 1e6, QFileInfo(file).size() / 1e6);
     printSaveAndOpen(runs, "load", save, zip, load, unzip, savePeak, zipPeak, loadPeak, unzipPeak);
+    // On a busy machine every process gets a share of a core: there the CPU time decides.
+    std::printf("CPU time (user and system, all threads), medians: load %.0f ms, unzip -q %.0f ms (GNU time "
+                "around it included); ours x %.2f (median of the per-pair ratios)\n",
+                median(loadCpu), median(unzipCpu), median(speedups(loadCpu, unzipCpu)));
     std::printf("after each load, medians: the first page shown in a scene and drawn complete in %.1f ms "
                 "(range %.1f-%.1f); then every item of every page drawn once in %.0f ms (range %.0f-%.0f)\n",
                 median(firstPage), *std::min_element(firstPage.begin(), firstPage.end()),
@@ -327,6 +353,7 @@ int main(int argc, char **argv)
                 *std::max_element(everyPageAfterIdle.begin(), everyPageAfterIdle.end()));
     std::printf("load average at the end of the pairs: %.1f\n", loadAverage());
     std::fflush(stdout);
-    timeFormulas(dir.path());
+    if (!qEnvironmentVariableIsSet("PX_BENCH_NO_FORMULAS"))
+        timeFormulas(dir.path());
     return 0;
 }

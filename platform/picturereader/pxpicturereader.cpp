@@ -1,8 +1,11 @@
 #include "pxpicturereader.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QThread>
+#include <QTimer>
 #include <cmath>
 
 namespace {
@@ -36,6 +39,26 @@ bool scalesWhileDecoding(QImageReader &reader)
     const int colourType = quint8(header.at(25));
     const int interlace = quint8(header.at(28));
     return bitDepth == 8 && (colourType == 2 || colourType == 6) && interlace == 0;
+}
+
+// A whole picture that is decoded only to be scaled down: pictures drawn one after another
+// decode into the same memory instead of each touching fresh pages. It is let go as soon
+// as the event loop runs again. Of the main thread only.
+QImage *scratchPicture()
+{
+    QCoreApplication *application = QCoreApplication::instance();
+    if (!application || QThread::currentThread() != application->thread())
+        return nullptr;
+    static QImage picture;
+    static bool releasing = false;
+    if (!releasing) {
+        releasing = true;
+        QTimer::singleShot(0, application, [] {
+            picture = QImage();
+            releasing = false;
+        });
+    }
+    return &picture;
 }
 
 } // namespace
@@ -75,9 +98,22 @@ bool PxPictureReader::prepare(QImageReader &reader, qint64 limit)
 
 QSize PxPictureReader::headerSize(const QString &path)
 {
-    QImageReader reader(path);
+    // Unbuffered, the header costs the few bytes the decoder asks for rather than a
+    // buffer's worth of every picture of a document being opened.
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        QImageReader reader(&file, QFileInfo(path).suffix().toLatin1());
+        if (reader.canRead())
+            return headerSize(reader);
+    }
+    QImageReader reader(path); // a picture whose name does not tell its format
     if (!reader.canRead())
         return QSize();
+    return headerSize(reader);
+}
+
+QSize PxPictureReader::headerSize(QImageReader &reader)
+{
     QSize size = reader.size();
     if (size.isEmpty())
         return QSize();
@@ -92,6 +128,22 @@ QImage PxPictureReader::read(const QString &path, qint64 limit)
     if (!prepare(reader, limit))
         return QImage();
     return reader.read();
+}
+
+QImage PxPictureReader::readScaledDown(const QString &path, const QSize &size, qint64 limit)
+{
+    QImageReader reader(path);
+    if (!prepare(reader, limit))
+        return QImage();
+    QImage own;
+    QImage *picture = scratchPicture();
+    if (!picture)
+        picture = &own;
+    if (!reader.read(picture))
+        return QImage();
+    if (size.isEmpty() || size.width() >= picture->width() || size.height() >= picture->height())
+        return picture == &own ? own : picture->copy();
+    return picture->scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 QPixmap PxPictureReader::pixmap(const QString &path, qint64 limit)

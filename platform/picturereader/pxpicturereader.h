@@ -32,6 +32,10 @@ public:
     // read, is refused or does not decode.
     static QImage read(const QString &path, qint64 limit = MaxPixels);
     static QPixmap pixmap(const QString &path, qint64 limit = MaxPixels);
+    // The picture scaled down to size (aspect ratio ignored, smooth) when size is smaller
+    // both ways than the picture as read() decodes it, without keeping the whole picture;
+    // otherwise as read().
+    static QImage readScaledDown(const QString &path, const QSize &size, qint64 limit = MaxPixels);
     // An icon of the programs' own look, bounded by InterfacePixels. SVG files stay
     // vector icons, drawn at the size they are shown at.
     static QIcon icon(const QString &path);
@@ -42,6 +46,7 @@ public:
     static QSize boundedSize(const QSize &size, qint64 limit = MaxPixels);
 
 private:
+    static QSize headerSize(QImageReader &reader);
     // Prepares reader to decode at most limit pixels; false when it cannot.
     static bool prepare(QImageReader &reader, qint64 limit);
 };

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QSaveFile>
 #include <QTimer>
+#include <QXmlStreamReader>
 #include "formats/pxpxfidentifiers.h"
 #include "items/text/pxgtaphicstextitem.h"
 #include "model/pxdocument.h"
@@ -30,6 +31,51 @@ const char DocumentXml[] = "document.xml";
 const qint64 ReadingPumpPeriodMs = 15;
 
 
+
+QT_WARNING_PUSH
+QT_WARNING_DISABLE_DEPRECATED
+
+// True when both builders decode bytes as UTF-8: no byte order mark, no declaration
+// that could name another encoding. Bytes that are no UTF-8 stop the stream reader.
+bool plainUtf8(const QByteArray &bytes)
+{
+    return !bytes.startsWith("\xef\xbb\xbf") && !bytes.startsWith("\xfe\xff") && !bytes.startsWith("\xff\xfe")
+           && !bytes.startsWith("<?xml");
+}
+
+// The document tree of bytes within the bounds every reader keeps. The stream reader
+// builds the same tree of what the writer writes in about half the time; a text it
+// refuses (an undeclared entity, say) is read by the older builder, as before.
+bool readBoundedTree(QDomDocument &dom, const QByteArray &bytes, const QString &origin)
+{
+    if (bytes.size() > PxXmlReadRules::MaxBytes)
+        return PxXmlReadRules::setContent(dom, bytes, false, nullptr, nullptr, nullptr, origin);
+    QXmlInputSource source;
+    source.setData(bytes);
+    if (!PxXmlReadRules::refusal(source.data()).isEmpty())
+        return PxXmlReadRules::setContent(dom, bytes, false, nullptr, nullptr, nullptr, origin);
+    // The stream reader decodes the bytes as the measured text was decoded; handing it
+    // the bytes spares a second copy of the text.
+    QXmlStreamReader reader;
+    if (plainUtf8(bytes))
+        reader.addData(bytes);
+    else
+        reader.addData(source.data());
+    if (dom.setContent(&reader, false))
+        return true;
+    dom.clear();
+    return dom.setContent(&source, false);
+}
+
+// The file's bytes, at most one beyond the bounds: enough to tell a file is too large.
+QByteArray readBounded(QFile &file)
+{
+    const qint64 size = file.size();
+    const qint64 most = PxXmlReadRules::MaxBytes + 1;
+    return file.read(size > 0 && size < most ? size + 1 : most);
+}
+
+QT_WARNING_POP
 
 bool flagValue(const QDomElement &element, const QString &name)
 {
@@ -81,7 +127,7 @@ short PxPxfPlugin::readDocumentXml(const QString &folder, QDomDocument &dom)
     QFile file(folder + "/" + DocumentXml);
     if (!file.open(QIODevice::ReadOnly))
         return OpenFailed;
-    if (!PxXmlReadRules::setContent(dom, &file))
+    if (!readBoundedTree(dom, readBounded(file), file.fileName()))
         return XmlFailed;
     return NoError;
 }

@@ -75,7 +75,8 @@ PxPageElement::PxPageElement(QGraphicsItem *parent)
     , m_handleRenderer(new QSvgRenderer(this))
     , m_resFileName(QLatin1String(""))
 {
-    qRegisterMetaType<PxNecropolisChanges>("PxNecropolisChanges");
+    static const int necropolisChangesType = qRegisterMetaType<PxNecropolisChanges>("PxNecropolisChanges");
+    Q_UNUSED(necropolisChangesType)
     setAcceptHoverEvents(true);
     setFlag(QGraphicsItem::ItemIsFocusable, true);
     setFlag(QGraphicsItem::ItemSendsGeometryChanges, true);

@@ -42,6 +42,9 @@ private slots:
     void resourceOutsideFolderIsIgnored();
     void textObject_data();
     void textObject();
+    void undeclaredEntityStillReads();
+    void encodings_data();
+    void encodings();
     void effects_data();
     void effects();
     void webPositionsKeepFractions_data();
@@ -347,6 +350,59 @@ void tst_PxPxfReader::textObject()
     QCOMPARE(item->rotation(), 0.0);
     QCOMPARE(item->zValue(), 0.0);
     QCOMPARE(item->m_textItem->document()->toPlainText(), text);
+}
+
+// A hand-edited file may name an entity it never declares: such a file opened before
+// and still opens, with every item of it.
+void tst_PxPxfReader::undeclaredEntityStillReads()
+{
+    QVERIFY(read("<Page name=\"Tom &amp; Jerry\">\r\n<TextObject>&lt;p&gt;Kept&lt;/p&gt;</TextObject>"
+                 "<TextObject x=\"40\">&nbsp;</TextObject></Page>"));
+    PxGraphicsPageItem *first = page(m_doc);
+    QVERIFY(first);
+    QCOMPARE(first->name(), QString("Tom & Jerry"));
+    const QList<QGraphicsItem *> texts = first->findChildGraphicItems(PxGtaphicsTextItem::Type);
+    QCOMPARE(texts.size(), 2);
+    QCOMPARE(static_cast<PxGtaphicsTextItem *>(texts.at(0))->m_textItem->document()->toPlainText(), QString("Kept"));
+}
+
+void tst_PxPxfReader::encodings_data()
+{
+    const QString name = QString::fromUtf8("Caf\u00e9 \u0436");
+    const QByteArray body = "<Version_20130212><Project name=\"read\"><Page name=\"%1\"/></Project></Version_20130212>";
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("utf-8") << QString::fromLatin1(body).arg(name).toUtf8() << name;
+    QTest::newRow("utf-8 with byte order mark") << "\xef\xbb\xbf" + QString::fromLatin1(body).arg(name).toUtf8()
+                                                << name;
+    QTest::newRow("declared latin-1")
+        << "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + QString::fromLatin1(body).arg("Caf\u00e9").toLatin1()
+        << QString::fromUtf8("Caf\u00e9");
+    QString utf16 = QString::fromLatin1(body).arg(name);
+    QByteArray utf16Bytes("\xff\xfe");
+    utf16Bytes.append(reinterpret_cast<const char *>(utf16.utf16()), utf16.size() * 2);
+    QTest::newRow("utf-16 with byte order mark") << utf16Bytes << name;
+    QTest::newRow("bytes that are no utf-8 keep their place") << QByteArray(body).replace("%1", "a\xff b")
+                                                              << QString::fromUtf8("a\ufffd b");
+}
+
+// Every encoding a stored file may come in reads as it always did.
+void tst_PxPxfReader::encodings()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, name);
+    const QString folder = m_dir->filePath("in");
+    QDir().mkpath(folder);
+    QFile out(folder + "/document.xml");
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    QCOMPARE(out.write(file), qint64(file.size()));
+    out.close();
+    short error = 0;
+    bool cancel = false;
+    m_doc = m_manager->loadDocument(folder, PxProjectsManager::NativeFolder, error, cancel);
+    QVERIFY(m_doc);
+    QVERIFY(page(m_doc));
+    QCOMPARE(page(m_doc)->name(), name);
 }
 
 void tst_PxPxfReader::effects_data()

@@ -79,23 +79,45 @@ bool PxGraphicsPixmapItem::loadPicture(const QString &path)
     m_sourcePixmap = QPixmap();
     m_pixmap = QPixmap();
     m_decodePending = true;
+    m_sourcePending = false;
     m_decodeFailed = false;
     m_resFileName = path;
     update();
     return true;
 }
 
-void PxGraphicsPixmapItem::decodeIfPending()
+// A picture drawn smaller than it is, as most are, keeps only its copy at the size it is
+// drawn at; the whole picture is decoded again only once another size is asked for.
+void PxGraphicsPixmapItem::decodeIfPending(const QRectF &target)
 {
     if (!m_decodePending)
         return;
     m_decodePending = false;
+    const QSize shown(qRound(target.width()), qRound(target.height()));
+    const bool whole = !(shown.width() < m_pictureSize.width() && shown.height() < m_pictureSize.height());
     // Pictures above the pixel limit are decoded scaled down to it, or refused (PxPictureReader).
-    m_sourcePixmap = QPixmap::fromImage(PxPictureReader::read(m_resFileName));
-    m_decodeFailed = m_sourcePixmap.isNull();
-    if (m_decodeFailed)
+    const QImage image = whole ? PxPictureReader::read(m_resFileName)
+                               : PxPictureReader::readScaledDown(m_resFileName, shown);
+    m_decodeFailed = image.isNull();
+    if (m_decodeFailed) {
         qCWarning(pxProjects) << "Picture not readable:" << m_resFileName;
-    m_pixmap = m_sourcePixmap;
+        return;
+    }
+    m_pixmap = QPixmap::fromImage(image);
+    m_sourcePending = m_pixmap.size() == shown && !whole;
+    if (!m_sourcePending)
+        m_sourcePixmap = m_pixmap;
+}
+
+// The whole picture, for a size other than the one it was first drawn at.
+void PxGraphicsPixmapItem::decodeSourceIfPending()
+{
+    if (!m_sourcePending)
+        return;
+    m_sourcePending = false;
+    m_sourcePixmap = QPixmap::fromImage(PxPictureReader::read(m_resFileName));
+    if (m_sourcePixmap.isNull()) // the file changed or went since: the shown copy stands in
+        m_sourcePixmap = m_pixmap;
 }
 
 // A picture whose file does not decode stays visible as a framed note, so that it is
@@ -127,7 +149,9 @@ void PxGraphicsPixmapItem::paint(QPainter *painter, const QStyleOptionGraphicsIt
 {
     const qreal b = getAdaptedBorderSize();
     const QRectF target = boundingRect().adjusted(b, b, -b, -b);
-    decodeIfPending();
+    decodeIfPending(target);
+    if (!PxStretchedPixmap::fits(m_pixmap, target))
+        decodeSourceIfPending();
     if (m_decodeFailed)
         drawPlaceholder(painter, target);
     else if (!m_pixmap.isNull())
@@ -234,11 +258,12 @@ void PxGraphicsPixmapItem::save(QString folder, QDomDocument &doc, QDomElement &
     parent.appendChild(element);
 }
 
-// Only a picture that has been decoded is held in memory; one never shown is known by
-// its file alone.
+// Only a picture that has been decoded is held in memory, whole or at the size it was
+// shown at; one never shown is known by its file alone.
 void PxGraphicsPixmapItem::writeShownPicture(const QString &target) const
 {
-    if (m_sourcePixmap.isNull() || !m_sourcePixmap.save(target))
+    const QPixmap &held = m_sourcePixmap.isNull() ? m_pixmap : m_sourcePixmap;
+    if (held.isNull() || !held.save(target))
         qCWarning(pxProjects) << "Picture" << m_resFileName << "is gone and could not be written to" << target;
 }
 

@@ -44,13 +44,16 @@ private:
     void dragCorner(const QPointF &last, const QPointF &delta);
     void dragEdge(const QPointF &delta);
     bool loadPicture(const QString &path);
-    void decodeIfPending();
+    // target: where the picture is drawn, in item coordinates.
+    void decodeIfPending(const QRectF &target);
+    void decodeSourceIfPending();
     void drawPlaceholder(QPainter *painter, const QRectF &target) const;
     void writeShownPicture(const QString &target) const;
 
     QPixmap m_pixmap;       // the picture at the item's current size
-    QPixmap m_sourcePixmap; // the picture as decoded
+    QPixmap m_sourcePixmap; // the picture as decoded whole
     QSize m_pictureSize;
     bool m_decodePending = false; // the file's picture is decoded when first drawn
+    bool m_sourcePending = false; // it was, but only its copy at the item's size is kept
     bool m_decodeFailed = false;  // it was, and did not decode
 };

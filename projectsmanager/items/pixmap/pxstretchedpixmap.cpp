@@ -4,6 +4,13 @@
 #include <QPainter>
 #include "pxpicturereader.h"
 
+// A copy is made at the target's size rounded to whole pixels: compared unrounded, a
+// fractional size would never match and the picture would be scaled at every drawing.
+bool PxStretchedPixmap::fits(const QPixmap &cache, const QRectF &target)
+{
+    return cache.width() == qRound(target.width()) && cache.height() == qRound(target.height());
+}
+
 void PxStretchedPixmap::draw(QPainter *painter, QPixmap &cache, const QPixmap &source, const QRectF &target)
 {
     painter->save();
@@ -14,7 +21,7 @@ void PxStretchedPixmap::draw(QPainter *painter, QPixmap &cache, const QPixmap &s
         painter->restore();
         return;
     }
-    if (cache.width() != target.width() || cache.height() != target.height()) {
+    if (!fits(cache, target)) {
         cache = source.isNull() ? QPixmap()
                                 : source.scaled(qRound(target.width()), qRound(target.height()),
                                                 Qt::IgnoreAspectRatio, Qt::SmoothTransformation);

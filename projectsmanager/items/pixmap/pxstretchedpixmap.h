@@ -14,6 +14,8 @@ public:
     // Draws cache at target's top-left corner, first rebuilding it from source (smooth,
     // aspect ratio ignored) when its pixel size is not the target's size.
     static void draw(QPainter *painter, QPixmap &cache, const QPixmap &source, const QRectF &target);
+    // True when cache is the copy draw() keeps for target.
+    static bool fits(const QPixmap &cache, const QRectF &target);
     // Selectable and movable exactly while the item is editable.
     static void followEditableMode(QGraphicsItem *item, bool editable);
 };

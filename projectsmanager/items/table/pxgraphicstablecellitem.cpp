@@ -12,12 +12,31 @@
 
 namespace {
 
+// The key of the application font: spelling it out costs more than the lookups it serves,
+// so it is spelt once for each font in force.
+QString applicationFontKey()
+{
+    static QFont font;
+    static QString key;
+    const QFont current = QGuiApplication::font();
+    if (key.isEmpty() || !(current == font)) {
+        font = current;
+        key = current.key();
+    }
+    return key;
+}
+
 // The extent of a fresh, empty cell of the given text width, measured once on a real one.
 QSizeF freshCellSize(qreal width)
 {
-    static QHash<QString, QSizeF> sizes;
-    const QString key = QGuiApplication::font().key() + QLatin1Char('/') + QString::number(width, 'g', 17);
-    auto found = sizes.constFind(key);
+    static QString fontKey;
+    static QHash<qreal, QSizeF> sizes; // for the font of fontKey
+    const QString key = applicationFontKey();
+    if (key != fontKey) {
+        sizes.clear();
+        fontKey = key;
+    }
+    auto found = sizes.constFind(width);
     if (found != sizes.constEnd())
         return *found;
     PxGraphicsTableCellItem probe(0, 0, nullptr);
@@ -25,7 +44,7 @@ QSizeF freshCellSize(qreal width)
     const QSizeF size = probe.document()->size();
     if (sizes.size() > 256) // widths dragged by hand: keep the cache small
         sizes.clear();
-    sizes.insert(key, size);
+    sizes.insert(width, size);
     return size;
 }
 
@@ -50,7 +69,7 @@ PxGraphicsTableCellItem::PxGraphicsTableCellItem(quint16 row, quint16 column, Px
 QString PxGraphicsTableCellItem::freshHtml()
 {
     static QHash<QString, QString> texts;
-    const QString key = QGuiApplication::font().key();
+    const QString key = applicationFontKey();
     auto found = texts.constFind(key);
     if (found != texts.constEnd())
         return *found;

@@ -30,15 +30,17 @@ PxGtaphicsTextItemPrivate::PxGtaphicsTextItemPrivate(QGraphicsItem *parent)
     setAcceptHoverEvents(true);
     setFlag(QGraphicsItem::ItemSendsGeometryChanges, true);
     setCursor(Qt::OpenHandCursor);
-    if (!connect(this, &QGraphicsTextItem::linkActivated, this, &PxGtaphicsTextItemPrivate::OnLinkClicked)
-        || !connect(this, &QGraphicsTextItem::linkHovered, this, &PxGtaphicsTextItemPrivate::OnLinkHover))
-        qCWarning(pxProjects, "connect error in Text ITEM!!!\n");
 }
 
 PxGtaphicsTextItemPrivate::~PxGtaphicsTextItemPrivate() = default;
 
 void PxGtaphicsTextItemPrivate::setUpDocument()
 {
+    // Links are reported only through a document; most texts of a lesson just opened get
+    // theirs when first shown, and connecting then spares the others the cost.
+    if (!connect(this, &QGraphicsTextItem::linkActivated, this, &PxGtaphicsTextItemPrivate::OnLinkClicked)
+        || !connect(this, &QGraphicsTextItem::linkHovered, this, &PxGtaphicsTextItemPrivate::OnLinkHover))
+        qCWarning(pxProjects, "connect error in Text ITEM!!!\n");
     QTextOption option = document()->defaultTextOption();
     option.setWrapMode(QTextOption::WordWrap);
     document()->setDefaultTextOption(option);

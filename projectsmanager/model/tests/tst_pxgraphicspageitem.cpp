@@ -1,6 +1,7 @@
 #include <QDomDocument>
 #include <QGraphicsRectItem>
 #include <QtTest>
+#include <cmath>
 
 #include "model/pxgraphicspageitem.h"
 #include "model/pxxmlnumber.h"
@@ -14,6 +15,8 @@ class tst_PxGraphicsPageItem : public QObject
 private slots:
     void numberText_data();
     void numberText();
+    void numberRead_data();
+    void numberRead();
     void barePageWritesAttributesAndScenario();
     void childrenFollowScenarioInOrder();
     void itemsFollowStackingOrder();
@@ -54,6 +57,38 @@ void tst_PxGraphicsPageItem::numberText()
     QLocale::setDefault(QLocale(QLocale::German));
     QCOMPARE(PxXmlNumber::toText(value), text);
     QLocale::setDefault(QLocale::c());
+}
+
+void tst_PxGraphicsPageItem::numberRead_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("whole") << "800";
+    QTest::newRow("negative") << "-3";
+    QTest::newRow("negative zero") << "-0";
+    QTest::newRow("leading zeros") << "007";
+    QTest::newRow("seven digits") << "9999999";
+    QTest::newRow("past single precision") << "123456789";
+    QTest::newRow("fraction") << "12.3457";
+    QTest::newRow("exponent") << "1.23457e+06";
+    QTest::newRow("spaces") << " 12 ";
+    QTest::newRow("plus") << "+5";
+    QTest::newRow("minus alone") << "-";
+    QTest::newRow("empty") << "";
+    QTest::newRow("no number") << "12px";
+    QTest::newRow("other digits") << QString::fromUtf8("\u0661\u0662");
+}
+
+// Whatever way a number is read, it is the single-precision reading of its text.
+void tst_PxGraphicsPageItem::numberRead()
+{
+    QFETCH(QString, text);
+    QDomDocument doc;
+    QDomElement element = doc.createElement("Page");
+    element.setAttribute("x", text);
+    const qreal read = PxXmlNumber::read(element, "x", "0");
+    const qreal expected = qreal(text.toFloat());
+    QCOMPARE(read, expected);
+    QCOMPARE(std::signbit(read), std::signbit(expected));
 }
 
 void tst_PxGraphicsPageItem::barePageWritesAttributesAndScenario()

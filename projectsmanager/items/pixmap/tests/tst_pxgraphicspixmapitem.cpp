@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include "items/pixmap/pxgraphicspixmapitem.h"
+#include "items/pixmap/pxstretchedpixmap.h"
 #include "pxpicturereader.h"
 #include "model/pxdocument.h"
 #include "model/pxgraphicspageitem.h"
@@ -27,6 +28,44 @@ QString writeHalves(const QString &path, const QSize &size = QSize(40, 20))
     painter.end();
     image.save(path);
     return path;
+}
+
+// Noise, which shows any pixel decoded wrong or in the wrong place.
+QString writeNoise(const QString &path, const QSize &size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    QRandomGenerator random(7);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            image.setPixel(x, y, random.generate() | 0xff000000u);
+    image.save(path);
+    return path;
+}
+
+// One-pixel black and white columns: any copy scaled down and up again turns grey.
+QString writeStripes(const QString &path, const QSize &size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    for (int x = 0; x < size.width(); ++x)
+        for (int y = 0; y < size.height(); ++y)
+            image.setPixel(x, y, x % 2 ? 0xffffffffu : 0xff000000u);
+    image.save(path);
+    return path;
+}
+
+// The largest difference of any colour channel of two pictures of one size.
+int largestDifference(const QImage &one, const QImage &other)
+{
+    int largest = 0;
+    for (int y = 0; y < one.height(); ++y) {
+        for (int x = 0; x < one.width(); ++x) {
+            const QRgb a = one.pixel(x, y);
+            const QRgb b = other.pixel(x, y);
+            largest = qMax(largest, qMax(qAbs(qRed(a) - qRed(b)),
+                                         qMax(qAbs(qGreen(a) - qGreen(b)), qAbs(qBlue(a) - qBlue(b)))));
+        }
+    }
+    return largest;
 }
 
 // Counts the warnings that name an unreadable picture while it lives.
@@ -95,7 +134,15 @@ private slots:
     void createTakesOnlyWholePictures_data();
     void createTakesOnlyWholePictures();
     void brokenPictureShowsPlaceholder();
+    void brokenPictureShownSmallerShowsPlaceholder();
     void hugePictureIsDrawnScaledDown();
+    void drawnSmallerLooksAsWholeScaled_data();
+    void drawnSmallerLooksAsWholeScaled();
+    void resizedAfterSmallDrawingShowsWholePicture_data();
+    void resizedAfterSmallDrawingShowsWholePicture();
+    void saveWritesShownCopyWhenFileIsGone();
+    void stretchedCopyIsKept_data();
+    void stretchedCopyIsKept();
 };
 
 void tst_PxGraphicsPixmapItem::newItem()
@@ -540,6 +587,131 @@ void tst_PxGraphicsPixmapItem::brokenPictureShowsPlaceholder()
     QFile copy(m_dir->filePath("out/broken.png"));
     QVERIFY(copy.open(QIODevice::ReadOnly));
     QCOMPARE(copy.readAll(), bytes);
+}
+
+// Drawn smaller than it is, a broken picture fails as it does drawn whole, and its bytes
+// are saved as they are.
+void tst_PxGraphicsPixmapItem::brokenPictureShownSmallerShowsPlaceholder()
+{
+    QVERIFY(QDir(m_dir->path()).mkpath("out"));
+    const QByteArray bytes = pngHeader(200, 100, 8, 2) + pngChunk("IDAT", QByteArray("not deflated").repeated(8))
+                             + pngChunk("IEND", QByteArray());
+    QVERIFY(writeBytes(m_dir->filePath("broken.png"), bytes));
+    PxGraphicsPixmapItem item;
+    item.setResourceFile(m_dir->filePath("broken.png"));
+    item.setEditableMode(false);
+    item.setSize(QSizeF(100, 50), Qt::IgnoreAspectRatio);
+    PxPictureWarnings warnings;
+    QVERIFY(inkRect(painted(item, QSize(100, 50))).width() >= 95);
+    QVERIFY(item.pictureFailed());
+    item.setSize(QSizeF(200, 100), Qt::IgnoreAspectRatio);
+    painted(item, QSize(200, 100));
+    QCOMPARE(warnings.count(), 1);
+    QDomDocument saved;
+    writtenElement(item, m_dir->filePath("out"), saved);
+    QFile copy(m_dir->filePath("out/broken.png"));
+    QVERIFY(copy.open(QIODevice::ReadOnly));
+    QCOMPARE(copy.readAll(), bytes);
+}
+
+void tst_PxGraphicsPixmapItem::drawnSmallerLooksAsWholeScaled_data()
+{
+    QTest::addColumn<QSize>("picture");
+    QTest::addColumn<QSize>("shown");
+    QTest::newRow("half") << QSize(160, 120) << QSize(80, 60);
+    QTest::newRow("one pixel less") << QSize(160, 120) << QSize(159, 119);
+    QTest::newRow("squeezed one way") << QSize(160, 120) << QSize(40, 110);
+    QTest::newRow("narrower but taller") << QSize(160, 120) << QSize(80, 150);
+    QTest::newRow("larger") << QSize(60, 50) << QSize(90, 70);
+}
+
+// However the picture is decoded for its first drawing, it looks exactly as the whole
+// picture scaled smooth to the item's size.
+void tst_PxGraphicsPixmapItem::drawnSmallerLooksAsWholeScaled()
+{
+    QFETCH(QSize, picture);
+    QFETCH(QSize, shown);
+    const QString path = writeNoise(m_dir->filePath("noise.png"), picture);
+    PxGraphicsPixmapItem item;
+    item.setResourceFile(path);
+    item.setEditableMode(false);
+    item.setSize(QSizeF(shown), Qt::IgnoreAspectRatio);
+    const QImage drawn = painted(item, shown).convertToFormat(QImage::Format_RGB32);
+    const QImage expected =
+        QImage(path).scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_RGB32);
+    QVERIFY2(largestDifference(drawn, expected) == 0, qPrintable(QString::number(largestDifference(drawn, expected))));
+    QVERIFY(!item.pictureFailed());
+}
+
+void tst_PxGraphicsPixmapItem::resizedAfterSmallDrawingShowsWholePicture_data()
+{
+    QTest::addColumn<QSizeF>("resized");
+    QTest::newRow("to the picture's size") << QSizeF(160, 80);
+    QTest::newRow("larger") << QSizeF(320, 160);
+    QTest::newRow("fractional") << QSizeF(160.4, 80.4);
+}
+
+// A picture first drawn small is drawn from the whole picture once the item is resized:
+// fine columns come back, which a copy of the small drawing would have lost.
+void tst_PxGraphicsPixmapItem::resizedAfterSmallDrawingShowsWholePicture()
+{
+    QFETCH(QSizeF, resized);
+    const QString path = writeStripes(m_dir->filePath("stripes.png"), QSize(160, 80));
+    PxGraphicsPixmapItem item;
+    item.setResourceFile(path);
+    item.setEditableMode(false);
+    item.setSize(QSizeF(80, 40), Qt::IgnoreAspectRatio);
+    const QImage small = painted(item, QSize(80, 40));
+    QVERIFY(qAbs(qRed(small.pixel(10, 10)) - 128) < 20); // the columns average out
+    item.setSize(resized, Qt::IgnoreAspectRatio);
+    const QSize shown(qRound(resized.width()), qRound(resized.height()));
+    const QImage drawn = painted(item, shown).convertToFormat(QImage::Format_RGB32);
+    const QImage expected =
+        QImage(path).scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_RGB32);
+    QVERIFY2(largestDifference(drawn, expected) == 0, qPrintable(QString::number(largestDifference(drawn, expected))));
+}
+
+// A picture drawn smaller than it is and whose file then went is written as it was shown.
+void tst_PxGraphicsPixmapItem::saveWritesShownCopyWhenFileIsGone()
+{
+    QVERIFY(QDir(m_dir->path()).mkpath("out"));
+    PxGraphicsPixmapItem item;
+    const QString path = writeHalves(m_dir->filePath("photo.png"), QSize(160, 80));
+    item.setResourceFile(path);
+    item.setEditableMode(false);
+    item.setSize(QSizeF(80, 40), Qt::IgnoreAspectRatio);
+    painted(item, QSize(80, 40));
+    QVERIFY(QFile::remove(path));
+    QDomDocument doc;
+    writtenElement(item, m_dir->filePath("out"), doc);
+    const QImage written(m_dir->filePath("out/photo.png"));
+    QCOMPARE(written.size(), QSize(80, 40));
+    QCOMPARE(written.pixelColor(5, 5), QColor(Qt::red));
+    QCOMPARE(written.pixelColor(75, 5), QColor(Qt::blue));
+}
+
+void tst_PxGraphicsPixmapItem::stretchedCopyIsKept_data()
+{
+    QTest::addColumn<QRectF>("target");
+    QTest::newRow("whole pixels") << QRectF(0, 0, 30, 20);
+    QTest::newRow("fractional") << QRectF(0.5, 0.25, 30.4, 19.6);
+}
+
+// The stretched copy is made once for a size and drawn again as it is.
+void tst_PxGraphicsPixmapItem::stretchedCopyIsKept()
+{
+    QFETCH(QRectF, target);
+    QPixmap source(60, 40);
+    source.fill(Qt::red);
+    QPixmap cache;
+    QImage canvas(40, 30, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&canvas);
+    PxStretchedPixmap::draw(&painter, cache, source, target);
+    const qint64 first = cache.cacheKey();
+    QCOMPARE(cache.size(), target.size().toSize());
+    QVERIFY(PxStretchedPixmap::fits(cache, target));
+    PxStretchedPixmap::draw(&painter, cache, source, target);
+    QCOMPARE(cache.cacheKey(), first);
 }
 
 // Far more pixels than the limit: drawn from a copy decoded at most at the limit, or,

@@ -25,6 +25,8 @@ private slots:
     void limit_data();
     void limit();
     void icons();
+    void scaledDownInTurn_data();
+    void scaledDownInTurn();
 
 private:
     QScopedPointer<QTemporaryDir> m_dir;
@@ -192,5 +194,44 @@ void tst_PxPictureReader::icons()
     QCOMPARE(vector.pixmap(QSize(300, 300)).size(), QSize(300, 300));
 }
 
+void tst_PxPictureReader::scaledDownInTurn_data()
+{
+    QTest::addColumn<QSize>("first");
+    QTest::addColumn<QSize>("second");
+    QTest::addColumn<QSize>("shown");
+    QTest::newRow("same size") << QSize(90, 60) << QSize(90, 60) << QSize(45, 30);
+    QTest::newRow("other sizes") << QSize(90, 60) << QSize(60, 90) << QSize(40, 40);
+    QTest::newRow("first not smaller") << QSize(30, 20) << QSize(90, 60) << QSize(40, 30);
+}
+
+// Pictures scaled down one after another, in one turn of the event loop and in the
+// next, each look as the whole picture scaled, whatever memory they were decoded in.
+void tst_PxPictureReader::scaledDownInTurn()
+{
+    QFETCH(QSize, first);
+    QFETCH(QSize, second);
+    QFETCH(QSize, shown);
+    const QSize sizes[] = {first, second, first};
+    const QColor colours[] = {Qt::red, Qt::blue, Qt::green};
+    QList<QImage> read;
+    for (int i = 0; i < 3; ++i) {
+        QImage picture(sizes[i], QImage::Format_RGB32);
+        picture.fill(colours[i]);
+        picture.setPixel(0, 0, 0xff000000u); // a mark in the corner
+        const QString path = m_dir->filePath(QString("p%1.png").arg(i));
+        QVERIFY(picture.save(path));
+        read << PxPictureReader::readScaledDown(path, shown);
+        if (i == 1)
+            QCoreApplication::processEvents(); // the memory is let go between turns
+    }
+    for (int i = 0; i < 3; ++i) {
+        const QSize expected = sizes[i].width() > shown.width() && sizes[i].height() > shown.height() ? shown
+                                                                                                       : sizes[i];
+        QCOMPARE(read.at(i).size(), expected);
+        QCOMPARE(read.at(i).pixelColor(expected.width() - 1, expected.height() - 1), colours[i]);
+    }
+}
+
 QTEST_MAIN(tst_PxPictureReader)
+
 #include "tst_pxpicturereader.moc"
