@@ -182,7 +182,9 @@ void tst_PxTcpClientServer::changeByAnotherClientAnnouncedOnce()
     writer->SaveProject(QStringLiteral("shared"), second);
     QVERIFY(waitIdle(*writer));
     QCOMPARE(writer->GetRequestResult(), 1);
-    QVERIFY(spy.wait(3000));
+    // The watcher's poll may be answered after the save while the writer is still
+    // waited for: the signal can come before a wait would start.
+    QTRY_VERIFY_WITH_TIMEOUT(!spy.isEmpty(), 3000);
     QCOMPARE(spy.at(0).at(1).toString(), QStringLiteral("shared"));
     QVERIFY(waitForPolls(*watcher, 3));
     QCOMPARE(spy.count(), 1);
