@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "pxabstractquestion.h"
+#include "pxlayoutitems.h"
 
 PxLazyQuestionList::PxLazyQuestionList(QScrollArea *area, QBoxLayout *layout, QObject *parent)
     : QObject(parent)
@@ -40,11 +41,6 @@ void PxLazyQuestionList::fill(const QList<PxAbstractQuestion *> &questions)
 void PxLazyQuestionList::forget()
 {
     m_placed.clear();
-}
-
-bool PxLazyQuestionList::isPlaced(const PxAbstractQuestion *question) const
-{
-    return m_placed.contains(question);
 }
 
 void PxLazyQuestionList::placeInView()
@@ -97,17 +93,10 @@ void PxLazyQuestionList::placeWhenLaidOut()
     });
 }
 
-// Takes every item out of the list; cards are detached and hidden, not deleted.
 void PxLazyQuestionList::empty()
 {
     m_questions.clear();
-    while (QLayoutItem *item = m_layout->takeAt(0)) {
-        if (QWidget *widget = item->widget()) {
-            widget->setParent(nullptr);
-            widget->hide();
-        }
-        delete item;
-    }
+    PxLayoutItems::detachAll(m_layout);
 }
 
 void PxLazyQuestionList::place(int index, PxAbstractQuestion *question)

@@ -23,7 +23,6 @@ public:
     void fill(const QList<PxAbstractQuestion *> &questions);
     // Forgets which cards were laid out: the test they belonged to is gone.
     void forget();
-    bool isPlaced(const PxAbstractQuestion *question) const;
 
     // Cards laid out at once, whatever the scroll position: more than a screen holds.
     static const int CardsAtOnce = 12;

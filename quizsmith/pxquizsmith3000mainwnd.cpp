@@ -26,6 +26,7 @@
 #include "pxstylemanager.h"
 #include "pxtestitem.h"
 #include "pxtestsettingsdlg.h"
+#include "pxlayoutitems.h"
 #include "pxlazyquestionlist.h"
 #include "pxtestxmlreader.h"
 #include "pxtestxmlwriter.h"
@@ -358,13 +359,7 @@ void PxQuizsmith3000MainWnd::clearQuestionEditor()
     PxEmbeddedObjectPreview::clear(m_questionObject, previewScene);
     previewScene->clear();
     previewView->hide();
-    while (QLayoutItem *item = ui->answerLayout->takeAt(0)) {
-        if (QWidget *widget = item->widget()) {
-            widget->setParent(nullptr);
-            widget->hide();
-        }
-        delete item;
-    }
+    PxLayoutItems::detachAll(ui->answerLayout);
 }
 
 void PxQuizsmith3000MainWnd::closing()

@@ -20,6 +20,7 @@
 #include "pxquestiontypedlg.h"
 #include "pxquestionyesnoitem.h"
 #include "pxtestitem.h"
+#include "pxlayoutitems.h"
 #include "pxlazyquestionlist.h"
 #include "pxtestlimits.h"
 #include "pxtestxmlreader.h"
@@ -36,18 +37,6 @@ PxAbstractQuestion *createQuestionOfKind(int id, QWidget *parent)
     case 5: return new PxQuestionYesNoItem(parent);
     case 6: return new PxQuestionEssayItem(parent);
     default: return nullptr;
-    }
-}
-
-// Takes every item out of a list layout; widgets are detached and hidden, not deleted.
-void emptyLayout(QLayout *layout)
-{
-    while (QLayoutItem *item = layout->takeAt(0)) {
-        if (QWidget *widget = item->widget()) {
-            widget->setParent(nullptr);
-            widget->hide();
-        }
-        delete item;
     }
 }
 }
@@ -405,7 +394,7 @@ int PxQuizsmith3000MainWnd::answerCount() const
 
 void PxQuizsmith3000MainWnd::updateAnswerList()
 {
-    emptyLayout(ui->answerLayout);
+    PxLayoutItems::detachAll(ui->answerLayout);
     if (PxAbstractQuestion *question = currentQuestion()) {
         int number = 1;
         for (PxAbstractAnswer *answer : qAsConst(question->answers)) {
