@@ -420,14 +420,22 @@ inline bool setContent(QDomDocument &doc, const QByteArray &bytes, bool namespac
     return Detail::build(doc, source, namespaceProcessing, origin, errorMsg, errorLine, errorColumn);
 }
 
+// The device's bytes, at most one beyond the bounds: enough to tell it is too large.
+// A device of known size is read into a buffer of that size, not of the bounds'.
+inline QByteArray readBounded(QIODevice *device)
+{
+    const qint64 most = MaxBytes + 1;
+    const qint64 left = device->isSequential() ? 0 : device->size() - device->pos();
+    return device->read(left > 0 && left < most ? left + 1 : most);
+}
+
 // Reads no more of the device than the bounds allow; a file is named in the warning.
 inline bool setContent(QDomDocument &doc, QIODevice *device, bool namespaceProcessing = false,
                        QString *errorMsg = nullptr, int *errorLine = nullptr, int *errorColumn = nullptr)
 {
     auto *file = qobject_cast<QFile *>(device);
     const QString origin = file ? file->fileName() : QString();
-    return setContent(doc, device->read(MaxBytes + 1), namespaceProcessing, errorMsg, errorLine, errorColumn,
-                      origin);
+    return setContent(doc, readBounded(device), namespaceProcessing, errorMsg, errorLine, errorColumn, origin);
 }
 
 // An encoding declaration of the text is ignored, as QDomDocument ignores it.

@@ -67,14 +67,6 @@ bool readBoundedTree(QDomDocument &dom, const QByteArray &bytes, const QString &
     return dom.setContent(&source, false);
 }
 
-// The file's bytes, at most one beyond the bounds: enough to tell a file is too large.
-QByteArray readBounded(QFile &file)
-{
-    const qint64 size = file.size();
-    const qint64 most = PxXmlReadRules::MaxBytes + 1;
-    return file.read(size > 0 && size < most ? size + 1 : most);
-}
-
 QT_WARNING_POP
 
 bool flagValue(const QDomElement &element, const QString &name)
@@ -127,7 +119,7 @@ short PxPxfPlugin::readDocumentXml(const QString &folder, QDomDocument &dom)
     QFile file(folder + "/" + DocumentXml);
     if (!file.open(QIODevice::ReadOnly))
         return OpenFailed;
-    if (!readBoundedTree(dom, readBounded(file), file.fileName()))
+    if (!readBoundedTree(dom, PxXmlReadRules::readBounded(&file), file.fileName()))
         return XmlFailed;
     return NoError;
 }
