@@ -24,6 +24,14 @@ const qint64 MaxNodes = 500000;
 // Bytes of a file, or characters of a text with its entities expanded.
 const qint64 MaxBytes = qint64(16) * 1024 * 1024;
 
+// The bounds a text is measured against; a reader may set its own.
+struct Bounds
+{
+    int maxDepth = MaxDepth;
+    qint64 maxNodes = MaxNodes;
+    qint64 maxBytes = MaxBytes;
+};
+
 inline const QLoggingCategory &category()
 {
     static const QLoggingCategory logging("px.xml");
@@ -61,6 +69,9 @@ inline bool isQuote(QChar c)
 class Scanner
 {
 public:
+    Scanner() = default;
+    explicit Scanner(const Bounds &bounds) : m_bounds(bounds) {}
+
     QString refusal(const QString &text)
     {
         Cost total;
@@ -98,13 +109,13 @@ private:
         cost->nodes += nodes;
         cost->chars += chars;
         cost->depth = qMax(cost->depth, depth);
-        if (cost->depth > MaxDepth)
-            return refuse(QStringLiteral("XML not read: it nests deeper than %1 levels").arg(MaxDepth));
-        if (cost->nodes > MaxNodes)
+        if (cost->depth > m_bounds.maxDepth)
+            return refuse(QStringLiteral("XML not read: it nests deeper than %1 levels").arg(m_bounds.maxDepth));
+        if (cost->nodes > m_bounds.maxNodes)
             return refuse(QStringLiteral("XML not read: it holds more than %1 elements, attributes and other nodes")
-                              .arg(MaxNodes));
-        if (cost->chars > MaxBytes)
-            return refuse(tooLarge());
+                              .arg(m_bounds.maxNodes));
+        if (cost->chars > m_bounds.maxBytes)
+            return refuse(QStringLiteral("XML not read: it is larger than %1 bytes").arg(m_bounds.maxBytes));
         return true;
     }
 
@@ -354,6 +365,7 @@ private:
         return out;
     }
 
+    Bounds m_bounds;
     QHash<QString, QString> m_values;
     QHash<QString, Cost> m_costs;
     QSet<QString> m_expanding;
@@ -388,11 +400,11 @@ QT_WARNING_POP
 
 // Why a text, decoded as the tree builder decodes it, may not be built into a
 // tree; empty when it may.
-inline QString refusal(const QString &text)
+inline QString refusal(const QString &text, const Bounds &bounds = Bounds())
 {
-    if (text.size() > MaxBytes)
-        return tooLarge();
-    return Detail::Scanner().refusal(text);
+    if (text.size() > bounds.maxBytes)
+        return QStringLiteral("XML not read: it is larger than %1 bytes").arg(bounds.maxBytes);
+    return Detail::Scanner(bounds).refusal(text);
 }
 
 QT_WARNING_PUSH
