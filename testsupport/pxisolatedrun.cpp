@@ -4,13 +4,29 @@
 #include <QThread>
 #include <csignal>
 #include <cstdio>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
 
-QString describe(int status)
+// The bound is on the work the child does, its CPU time: on a busy machine the
+// same work takes longer by the clock. A child that waits without working is
+// stopped when this many times its bound has passed by the clock.
+const int WallTimeFactor = 6;
+
+void limitCpuTime(int timeoutMs)
 {
+    rlimit limit;
+    limit.rlim_cur = rlim_t((timeoutMs + 999) / 1000);
+    limit.rlim_max = limit.rlim_cur + 1;
+    setrlimit(RLIMIT_CPU, &limit);
+}
+
+QString describe(int status, int timeoutMs)
+{
+    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGXCPU)
+        return QStringLiteral("worked longer than %1 ms of CPU time").arg(timeoutMs);
     if (WIFEXITED(status))
         return WEXITSTATUS(status) == 0 ? QStringLiteral("succeeded")
                                         : QStringLiteral("failed with exit code %1").arg(WEXITSTATUS(status));
@@ -34,8 +50,9 @@ bool PxIsolatedRun::succeeds(const std::function<bool()> &work, int timeoutMs, Q
     if (child == 0) {
         // A crash ends the child at once, without the test program's own handlers,
         // which could not run on an overflowed stack.
-        for (int crash : {SIGSEGV, SIGBUS, SIGABRT, SIGFPE, SIGILL})
+        for (int crash : {SIGSEGV, SIGBUS, SIGABRT, SIGFPE, SIGILL, SIGXCPU})
             signal(crash, SIG_DFL);
+        limitCpuTime(timeoutMs);
         // _exit: the test program's exit handlers belong to the parent.
         const bool ok = work();
         fflush(stdout);
@@ -46,16 +63,16 @@ bool PxIsolatedRun::succeeds(const std::function<bool()> &work, int timeoutMs, Q
     timer.start();
     int status = 0;
     while (waitpid(child, &status, WNOHANG) == 0) {
-        if (timer.elapsed() > timeoutMs) {
+        if (timer.elapsed() > qint64(timeoutMs) * WallTimeFactor) {
             kill(child, SIGKILL);
             waitpid(child, &status, 0);
             if (outcome)
-                *outcome = QStringLiteral("took longer than %1 ms").arg(timeoutMs);
+                *outcome = QStringLiteral("took longer than %1 ms").arg(qint64(timeoutMs) * WallTimeFactor);
             return false;
         }
         QThread::msleep(5);
     }
     if (outcome)
-        *outcome = describe(status);
+        *outcome = describe(status, timeoutMs);
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }

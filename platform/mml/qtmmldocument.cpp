@@ -11,6 +11,7 @@
 #include "qtmmldirectlayout.h"
 #include "qtmmlfractionmarks.h"
 #include "qtmmlprobedevice.h"
+#include "qtmmlrowgrouping.h"
 #include "pxxmlreadrules.h"
 
 namespace {
@@ -24,6 +25,10 @@ const qreal StrayOffset = 1.0e5;
 // Glyphs are measured at the engine's size; drawn larger or on a denser device
 // their edges may round this much further out.
 const qreal InkRoundingMargin = 1.0;
+// How far beyond the laid-out box glyphs are looked for: a line's height, and
+// never more than a few lines, so that a tall formula is not searched over an
+// area growing with the square of its height.
+const int MostInkOverhang = 4 * EngineBasePointSize;
 
 // What laying a text out gives; painting scales it to any base size.
 struct Layout {
@@ -31,6 +36,32 @@ struct Layout {
     QRectF box;
     QPicture picture;
 };
+
+// The engine's layout and the drawing of a formula cost time with every element
+// and every pixel it covers; beyond these a formula is refused rather than let the
+// window freeze while it is drawn. An operator that stretches to its row costs the
+// engine as much as several plain elements.
+const int MostElements = 4000;
+const int StretchingOperatorCost = 8;
+const qint64 MostLaidOutPixels = 2000000;
+
+bool stretches(const QDomElement &op)
+{
+    if (op.hasAttribute(QStringLiteral("stretchy")))
+        return true;
+    static const QString fences = QStringLiteral("()[]{}|\u2016\u2329\u232a\u27e8\u27e9\u2223\u2225");
+    const QString text = op.text().trimmed();
+    return text.size() == 1 && fences.contains(text.at(0));
+}
+
+// What laying the element out costs, in plain elements.
+int layoutCost(const QDomElement &element)
+{
+    int cost = element.tagName() == QLatin1String("mo") && stretches(element) ? StretchingOperatorCost : 1;
+    for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
+        cost += layoutCost(child);
+    return cost;
+}
 
 // Each text is laid out once: documents of a text laid out before take its layout
 // from here, up to this many bytes of drawings.
@@ -78,6 +109,7 @@ void QtMmlDocument::clear()
     m_layoutSize = QSizeF();
     m_box = QRectF();
     m_picture = QPicture();
+    m_tooLarge = false;
 }
 
 bool QtMmlDocument::setContent(const QString &text, QString *errorMsg, int *errorLine, int *errorColumn)
@@ -91,7 +123,11 @@ bool QtMmlDocument::setContent(const QString &text, QString *errorMsg, int *erro
     int column = 0;
     if (!PxXmlReadRules::setContent(dom, text, false, &message, &line, &column))
         return failed(message, line, column, errorMsg, errorLine, errorColumn);
-    const QString marked = QtMmlFractionMarks::insert(text, dom);
+    if (layoutCost(dom.documentElement()) > MostElements)
+        return tooLargeToDraw(QStringLiteral("the formula has more than %1 elements").arg(MostElements), errorMsg,
+                              errorLine, errorColumn);
+    const QString grouped = QtMmlRowGrouping::group(dom) ? dom.toString(-1) : text;
+    const QString marked = QtMmlFractionMarks::insert(grouped, dom);
     QtMmlDirectLayout direct;
     const QtMmlDirectLayout *layout = direct.setContent(marked, QFont().pointSize()) ? &direct : nullptr;
     m_layoutSize = layout ? layout->size() : m_engine->textSize(QFont(), 0, marked);
@@ -102,6 +138,9 @@ bool QtMmlDocument::setContent(const QString &text, QString *errorMsg, int *erro
     // The engine gives no size for markup it refuses, such as an unknown entity.
     if (m_layoutSize.isEmpty() && !dom.documentElement().firstChildElement().isNull())
         return failed(QStringLiteral("unknown entity or element"), 0, 0, errorMsg, errorLine, errorColumn);
+    if (m_layoutSize.width() * m_layoutSize.height() > MostLaidOutPixels)
+        return tooLargeToDraw(QStringLiteral("the formula is larger than %1 pixels").arg(MostLaidOutPixels),
+                              errorMsg, errorLine, errorColumn);
     m_content = text;
     m_picture = record(marked, layout);
     m_box = QRectF(QPointF(0, 0), m_layoutSize) | inkBox();
@@ -147,6 +186,17 @@ bool QtMmlDocument::failed(const QString &message, int line, int column, QString
     if (errorColumn)
         *errorColumn = column;
     return false;
+}
+
+bool QtMmlDocument::tooLargeToDraw(const QString &message, QString *errorMsg, int *errorLine, int *errorColumn)
+{
+    m_tooLarge = true;
+    return failed(message, 0, 0, errorMsg, errorLine, errorColumn);
+}
+
+bool QtMmlDocument::tooLarge() const
+{
+    return m_tooLarge;
 }
 
 QString QtMmlDocument::content() const
@@ -199,7 +249,7 @@ void QtMmlDocument::replay(QPainter *painter, const QPointF &origin) const
 // and a formula must never paint outside the rectangle it claims.
 QRectF QtMmlDocument::inkBox() const
 {
-    const int margin = qCeil(m_layoutSize.height()) + 2;
+    const int margin = qMin(qCeil(m_layoutSize.height()), MostInkOverhang) + 2;
     QImage image(qCeil(m_layoutSize.width()) + 2 * margin, qCeil(m_layoutSize.height()) + 2 * margin,
                  QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);

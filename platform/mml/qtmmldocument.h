@@ -26,6 +26,8 @@ public:
     bool setContent(const QString &text, QString *errorMsg = nullptr, int *errorLine = nullptr,
                     int *errorColumn = nullptr);
     QString content() const;
+    // Whether the last text given was refused for its size rather than its markup.
+    bool tooLarge() const;
 
     int baseFontPointSize() const;
     void setBaseFontPointSize(int size);
@@ -42,6 +44,7 @@ public:
 private:
     bool failed(const QString &message, int line, int column, QString *errorMsg, int *errorLine,
                 int *errorColumn);
+    bool tooLargeToDraw(const QString &message, QString *errorMsg, int *errorLine, int *errorColumn);
     bool takeKeptLayout(const QString &text);
     void keepLayout() const;
     QPicture record(const QString &marked, const QtMmlDirectLayout *layout) const;
@@ -56,4 +59,5 @@ private:
     QRectF m_box;        // what the formula covers, laid-out box and ink, at that size
     QPicture m_picture;  // the formula at that size
     int m_baseFontPointSize = 16;
+    bool m_tooLarge = false;
 };

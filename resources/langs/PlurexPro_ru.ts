@@ -3172,6 +3172,10 @@ Restart now?</source>
         <source>Line: %1 Column: %2</source>
         <translation>Строка: %1, столбец: %2</translation>
     </message>
+    <message>
+        <source>The formula is too large to be drawn.</source>
+        <translation>Формула слишком велика, чтобы её нарисовать.</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>

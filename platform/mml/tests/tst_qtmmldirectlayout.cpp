@@ -1,5 +1,8 @@
 #include "qtmmldirectlayout.h"
 #include "qtmmlentitytable.h"
+#include "qtmmlrowgrouping.h"
+
+#include <QDomDocument>
 
 #include <QFont>
 #include <QImage>
@@ -91,6 +94,8 @@ private slots:
     void init();
     void drawsLikeTheFrontEnd_data();
     void drawsLikeTheFrontEnd();
+    void longRowsSplitDrawAsOneRow_data();
+    void longRowsSplitDrawAsOneRow();
     void drawsWhatTheFrontEndRefuses();
     void leavesTextsToTheFrontEnd_data();
     void leavesTextsToTheFrontEnd();
@@ -149,6 +154,39 @@ void tst_QtMmlDirectLayout::drawsLikeTheFrontEnd()
     QSizeF expectedSize;
     const QImage expected = frontEndDrawing(mml, &expectedSize);
     QVERIFY(!expectedSize.isEmpty());
+    QCOMPARE(layout.size(), expectedSize);
+    QVERIFY(directDrawing(layout) == expected);
+}
+
+void tst_QtMmlDirectLayout::longRowsSplitDrawAsOneRow_data()
+{
+    QTest::addColumn<QString>("mml");
+    const auto row = [](const QString &head, const QString &unit, int count, const QString &tail) {
+        return "<math>" + head + unit.repeated(count) + tail + "</math>";
+    };
+    QTest::newRow("sums") << row("", "<mi>x</mi><mo>+</mo>", 40, "<mi>y</mi>");
+    QTest::newRow("signs first and last") << row("<mo>-</mo>", "<mi>x</mi><mo>-</mo>", 70, "<mi>y</mi><mo>!</mo>");
+    QTest::newRow("fenced fractions")
+        << row("<mrow>", "<mo>(</mo><mfrac><mi>a</mi><mi>b</mi></mfrac><mo>)</mo><mo>&times;</mo>", 50,
+               "<mn>1</mn></mrow>");
+    QTest::newRow("root of a long row") << row("<msqrt>", "<mn>2</mn><mo>&sdot;</mo>", 45, "<mn>3</mn></msqrt>");
+    QTest::newRow("rows of rows") << row("", "<mi>a</mi><mo>=</mo>", 1100, "<mi>b</mi>");
+}
+
+// The engine draws a row split into nested rows as it draws the long row.
+void tst_QtMmlDirectLayout::longRowsSplitDrawAsOneRow()
+{
+    QFETCH(QString, mml);
+    QDomDocument dom;
+    QVERIFY(dom.setContent(mml));
+    QVERIFY(QtMmlRowGrouping::group(dom));
+    const QString grouped = dom.toString(-1);
+    QVERIFY(!grouped.contains(QString("<mi>x</mi>").repeated(QtMmlRowGrouping::MaxRowLength + 1)));
+    QtMmlDirectLayout layout;
+    QVERIFY(layout.setContent(grouped, QFont().pointSize()));
+    settleGlyphCaches(layout);
+    QSizeF expectedSize;
+    const QImage expected = frontEndDrawing(mml, &expectedSize);
     QCOMPARE(layout.size(), expectedSize);
     QVERIFY(directDrawing(layout) == expected);
 }

@@ -90,6 +90,8 @@ private slots:
     void failedContentClearsPrevious();
     void eachTextLaidOutOnce();
     void nestingIsBounded();
+    void largeFormulasBounded_data();
+    void largeFormulasBounded();
 };
 
 void tst_QtMmlDocument::rendersFormula_data()
@@ -190,6 +192,11 @@ void tst_QtMmlDocument::paintsOnlyInsideItsRect_data()
     QTest::newRow("fraction at the origin") << Fraction << QPoint(0, 0) << 0 << 0;
     QTest::newRow("fraction at an offset") << Fraction << QPoint(40, 25) << 0 << 0;
     QTest::newRow("root at an offset") << "<math><msqrt><mi>a</mi></msqrt></math>" << QPoint(40, 25) << 0 << 0;
+    // Taller than the margin searched for ink beyond the box: the numerator on top still counts.
+    QTest::newRow("tall table of fractions")
+        << "<math><mtable>" + QString("<mtr><mtd><mfrac><mi>x</mi><mi>y</mi></mfrac></mtd></mtr>").repeated(5)
+               + "</mtable></math>"
+        << QPoint(10, 10) << 0 << 0;
     // Font sizes round differently on a denser device; the glyphs keep their size all the same.
     QTest::newRow("device of twice the resolution") << Fraction << QPoint(40, 25) << 192 << 8;
 }
@@ -301,6 +308,46 @@ void tst_QtMmlDocument::nestingIsBounded()
     QVERIFY2(message.contains("deeper than 256"), qPrintable(message));
     QVERIFY(document.setContent(nested(250), &message));
     QVERIFY(!document.size().isEmpty());
+}
+
+// The engine's cost grows with a formula's elements and the pixels it covers; a
+// formula beyond what it draws in well under a second is refused, and quickly.
+void tst_QtMmlDocument::largeFormulasBounded_data()
+{
+    QTest::addColumn<QString>("mml");
+    QTest::addColumn<QString>("refusal"); // empty: drawn
+    const auto row = [](const QString &unit, int count) {
+        return "<math><mrow>" + unit.repeated(count) + "</mrow></math>";
+    };
+    const QString sum = "<mi>x</mi><mo>+</mo>";
+    const QString fenced = "<mo>(</mo><mi>x</mi><mo>)</mo>";
+    QTest::newRow("long sum") << row(sum, 1990) << QString();
+    QTest::newRow("flat row of 240,000 elements") << row(sum, 120000) << "more than 4000 elements";
+    QTest::newRow("fenced terms") << row(fenced, 230) << QString();
+    QTest::newRow("more fenced terms") << row(fenced, 250) << "more than 4000 elements";
+    QTest::newRow("stretchy attribute") << row("<mo stretchy=\"true\">/</mo><mi>x</mi>", 500)
+                                        << "more than 4000 elements";
+    QTest::newRow("tall table")
+        << "<math><mtable>" + QString("<mtr><mtd><mi>a</mi></mtd><mtd><mi>b</mi></mtd></mtr>").repeated(790)
+               + "</mtable></math>"
+        << QString();
+    QTest::newRow("very wide words") << row("<mtext>hello world</mtext>", 2000) << "larger than 2000000 pixels";
+}
+
+void tst_QtMmlDocument::largeFormulasBounded()
+{
+    QFETCH(QString, mml);
+    QFETCH(QString, refusal);
+    QtMmlDocument document;
+    document.setBaseFontPointSize(30);
+    QString message;
+    QCOMPARE(document.setContent(mml, &message), refusal.isEmpty());
+    if (refusal.isEmpty()) {
+        QVERIFY(!document.size().isEmpty());
+        return;
+    }
+    QVERIFY2(message.contains(refusal), qPrintable(message));
+    QVERIFY(document.size().isEmpty());
 }
 
 QTEST_MAIN(tst_QtMmlDocument)

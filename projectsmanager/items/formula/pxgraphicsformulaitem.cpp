@@ -67,6 +67,11 @@ QString PxGraphicsFormulaItem::errorText(int line, int column)
            + QApplication::translate("QApplication", "Line: %1 Column: %2").arg(line).arg(column);
 }
 
+QString PxGraphicsFormulaItem::tooLargeText()
+{
+    return QApplication::translate("QApplication", "The formula is too large to be drawn.");
+}
+
 // The laid-out formula, or an image of the item's size saying where the text is broken.
 QImage PxGraphicsFormulaItem::renderedFormula(const QString &mml) const
 {
@@ -90,7 +95,11 @@ QImage PxGraphicsFormulaItem::renderedFormula(const QString &mml) const
     QImage image = transparentImage(
         PxPictureReader::boundedSize(QSize(int(m_size.width()), int(m_size.height()))));
     QPainter painter(&image);
-    painter.drawText(QRect(0, 0, image.width(), image.height()), Qt::AlignCenter, errorText(line, column));
+    const QRect note(0, 0, image.width(), image.height());
+    if (document.tooLarge())
+        painter.drawText(note, Qt::AlignCenter | Qt::TextWordWrap, tooLargeText());
+    else
+        painter.drawText(note, Qt::AlignCenter, errorText(line, column));
     return image;
 }
 

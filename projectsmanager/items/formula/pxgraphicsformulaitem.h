@@ -37,6 +37,8 @@ public:
     static PxItemElement::Form form();
     // The text of the error image, translated.
     static QString errorText(int line, int column);
+    // What a formula too large to draw shows instead, translated.
+    static QString tooLargeText();
 
 protected:
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;

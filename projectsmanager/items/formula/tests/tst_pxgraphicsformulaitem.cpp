@@ -52,6 +52,7 @@ private slots:
     void malformedFormulaShowsWhere_data();
     void malformedFormulaShowsWhere();
     void errorImageTakesCurrentSizeCut();
+    void tooLargeFormulaSaysSo();
     void errorTextGoesThroughTranslation();
     void givenSizeIsKept();
     void resizeRescalesFromRenderedImage();
@@ -130,6 +131,22 @@ void tst_PxGraphicsFormulaItem::errorImageTakesCurrentSizeCut()
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^MathML error"));
     item.setMml("<math>");
     QCOMPARE(item.size(), QSizeF(150, 60));
+}
+
+// A formula too large to draw in reasonable time shows a note instead, and is kept.
+void tst_PxGraphicsFormulaItem::tooLargeFormulaSaysSo()
+{
+    const QString mml = "<math>" + QString("<mi>x</mi><mo>+</mo>").repeated(50000) + "</math>";
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^MathML error: \"the formula has more than"));
+    PxGraphicsFormulaItem item;
+    item.setMmlCode(mml, QSizeF(300, 100));
+    QImage expected = transparentImage(QSize(300, 100));
+    QPainter painter(&expected);
+    painter.drawText(QRect(0, 0, 300, 100), Qt::AlignCenter | Qt::TextWordWrap,
+                     PxGraphicsFormulaItem::tooLargeText());
+    painter.end();
+    QCOMPARE(painted(item, QSize(300, 100)), expected);
+    QCOMPARE(item.mmlCode(), mml);
 }
 
 void tst_PxGraphicsFormulaItem::errorTextGoesThroughTranslation()
