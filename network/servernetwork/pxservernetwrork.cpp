@@ -16,6 +16,7 @@
 #include "pxmessage.h"
 #include "pxmessageframing.h"
 #include "pxpack.h"
+#include "pxprojectnamebody.h"
 #include "pxprotocol.h"
 #include "pxwelcome.h"
 #include "pxservernetworklogging.h"
@@ -384,10 +385,15 @@ void PxServerNetwrork::slotReadyRead(PxClientSession *session)
     }
 }
 
-QString PxServerNetwrork::nameFromBody(const QByteArray &body)
+// Latin-1 first, as names have always come; a name outside Latin-1 comes as
+// UTF-8 and is read so only where no project has the Latin-1 reading.
+QString PxServerNetwrork::nameFromBody(const QByteArray &body, bool listedNameFirst)
 {
-    const int zero = body.indexOf('\0');
-    return QString::fromLatin1(zero < 0 ? body : body.left(zero));
+    const QString latin = PxProjectNameBody::latin1Reading(body);
+    const QString utf8 = PxProjectNameBody::utf8Reading(body);
+    if (utf8.isNull() || PxServerQueryProcessor::hasProject(latin, listedNameFirst))
+        return latin;
+    return utf8;
 }
 
 void PxServerNetwrork::countProtocolError(PxClientSession &session)
@@ -450,7 +456,7 @@ void PxServerNetwrork::dispatchLoggedIn(PxClientSession &session)
         return;
     }
     case CMD_GET_ROJECT: {
-        const QString name = nameFromBody(session.buf);
+        const QString name = nameFromBody(session.buf, false);
         qCDebug(pxNetworkServer) << " Command CMD_GET_ROJECT " << " User " << user << name;
         const int res = queryProcessor.GetProject(user, name, out);
         Send(socket, CMD_GET_ROJECT, res, &out);
@@ -472,7 +478,7 @@ void PxServerNetwrork::dispatchLoggedIn(PxClientSession &session)
         return;
     }
     case CMD_DELET_ROJECT: {
-        const QString name = nameFromBody(session.buf);
+        const QString name = nameFromBody(session.buf, true);
         const int res = writeDenied ? int(RES_WRITE_DENIED) : queryProcessor.DeleteProject(user, name);
         Send(socket, CMD_DELET_ROJECT, res, nullptr);
         qCDebug(pxNetworkServer) << " Command CMD_DELET_ROJECT " << " User " << user << " project-" << name;

@@ -81,7 +81,7 @@ private:
     bool holdLogin(PxClientSession &session);
     void pauseReading(PxClientSession &session);
     void resumeReading(PxClientSession *session);
-    static QString nameFromBody(const QByteArray &body);
+    static QString nameFromBody(const QByteArray &body, bool listedNameFirst);
 
     bool started = false;
     QMap<quint64, PxClientSession *> Sessions;
