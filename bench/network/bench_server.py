@@ -14,7 +14,9 @@ process during the timed window is shown beside the figures, in cores (1.00 =
 one core busy the whole window): the generator's total and its busiest worker
 (one asyncio process cannot use more than one core, so a busiest worker near
 1.00 means the generator, not the program measured, set the pace), the
-server's and the reference's.
+server's and the reference's; and the time the server and the generator were
+ready to run but waited for a CPU (from /proc/<pid>/schedstat), which shows a
+machine whose cores other work holds.
 
 --baseline runs a second server program (an earlier build, say) in the same
 turns, so that the two builds are compared pair by pair under the same load.
@@ -78,11 +80,12 @@ async def closed_loop(port, frame, seconds, start_at, latencies, gate):
 
 def worker(port, clients, frame, seconds, start_at, out):
     async def window():
-        """CPU seconds of this worker during the timed window."""
+        """CPU seconds of this worker during the timed window, and seconds it
+        was ready to run but waited for a CPU."""
         await asyncio.sleep(max(0.0, start_at - time.time()))
-        cpu0 = time.process_time()
+        cpu0, wait0 = time.process_time(), run_queue_seconds("self")
         await asyncio.sleep(seconds)
-        return time.process_time() - cpu0
+        return time.process_time() - cpu0, run_queue_seconds("self") - wait0
 
     async def run():
         latencies = []
@@ -91,6 +94,16 @@ def worker(port, clients, frame, seconds, start_at, out):
                                                    for _ in range(clients)])
         return latencies, results[0]
     out.put(asyncio.run(run()))
+
+
+def run_queue_seconds(pid):
+    """Seconds the process's main thread has spent ready to run while every
+    CPU was busy with something else (0 where the kernel keeps no count)."""
+    try:
+        with open("/proc/%s/schedstat" % pid) as stat:
+            return int(stat.read().split()[1]) / 1e9
+    except (OSError, IndexError, ValueError):
+        return 0.0
 
 
 def process_cpu_seconds(pid):
@@ -104,13 +117,18 @@ class Run:
     """One timed run: requests/s, p50 and p99 ms, and CPU in cores of the
     generator (all workers, busiest worker) and of the program measured."""
 
-    def __init__(self, count, seconds, latencies, worker_cpu, target_cpu):
+    def __init__(self, count, seconds, latencies, worker_cpu, worker_wait, target_cpu, target_wait):
         self.rate = count / seconds
         self.p50 = latencies[count // 2] * 1000 if count else float("nan")
         self.p99 = latencies[min(count - 1, int(count * 0.99))] * 1000 if count else float("nan")
         self.generator = sum(worker_cpu) / seconds
         self.busiest = max(worker_cpu) / seconds
+        self.generator_wait = sum(worker_wait) / seconds
         self.target = target_cpu / seconds
+        self.target_wait = target_wait / seconds
+        # CPU the program spent per answered request: what a loaded machine
+        # changes least.
+        self.us_per_request = target_cpu / count * 1e6 if count else float("nan")
 
 
 def measure(port, pid, clients, frame, seconds):
@@ -123,18 +141,19 @@ def measure(port, pid, clients, frame, seconds):
     for p in procs:
         p.start()
     time.sleep(max(0.0, start_at - time.time()))
-    target0 = process_cpu_seconds(pid)
+    target0, wait0 = process_cpu_seconds(pid), run_queue_seconds(pid)
     time.sleep(seconds)
-    target_cpu = process_cpu_seconds(pid) - target0
-    latencies, worker_cpu = [], []
+    target_cpu, target_wait = process_cpu_seconds(pid) - target0, run_queue_seconds(pid) - wait0
+    latencies, worker_cpu, worker_wait = [], [], []
     for _ in procs:
-        got, cpu = out.get()
+        got, (cpu, wait) = out.get()
         latencies.extend(got)
         worker_cpu.append(cpu)
+        worker_wait.append(wait)
     for p in procs:
         p.join()
     latencies.sort()
-    return Run(len(latencies), seconds, latencies, worker_cpu, target_cpu)
+    return Run(len(latencies), seconds, latencies, worker_cpu, worker_wait, target_cpu, target_wait)
 
 
 async def idle_connections(port, n):
@@ -325,10 +344,12 @@ def requests_case(server, reference, baseline, kinds, clients_list, pairs, secon
         targets.append(("baseline", baseline.port, baseline.proc.pid))
     print("Requests: medians over the pairs; CPU in cores busy during the timed window.\n")
     head = ("| request | clients | requests/s server | requests/s reference | server / reference "
-            "| server p50 ms | server p99 ms | reference p99 ms ")
+            "| server p50 ms | server p99 ms | reference p99 ms | server CPU us/request ")
     if baseline:
-        head += "| requests/s baseline | server / baseline | baseline p99 ms "
-    head += "| server CPU | reference CPU | generator CPU (busiest worker) during server runs |"
+        head += ("| requests/s baseline | server / baseline | baseline p99 ms | baseline CPU us/request "
+                 "| CPU/request server / baseline ")
+    head += ("| server CPU | server waiting for a CPU | reference CPU "
+             "| generator CPU (busiest worker) | generator waiting for a CPU |")
     print(head)
     print("|" + "---|" * (head.count("|") - 1))
     for label, frame in kinds:
@@ -339,20 +360,25 @@ def requests_case(server, reference, baseline, kinds, clients_list, pairs, secon
                 for name, port, pid in targets[shift:] + targets[:shift]:
                     runs[name].append(measure(port, pid, clients, frame, seconds))
             ours, theirs = runs["server"], runs["reference"]
-            row = "| %s | %d | %.0f | %.0f | x%.2f | %.2f | %.2f | %.2f " % (
+            row = "| %s | %d | %.0f | %.0f | x%.2f | %.2f | %.2f | %.2f | %.1f " % (
                 label, clients, median([o.rate for o in ours]), median([t.rate for t in theirs]),
                 median([o.rate / t.rate for o, t in zip(ours, theirs)]),
-                median([o.p50 for o in ours]), median([o.p99 for o in ours]), median([t.p99 for t in theirs]))
+                median([o.p50 for o in ours]), median([o.p99 for o in ours]), median([t.p99 for t in theirs]),
+                median([o.us_per_request for o in ours]))
             if baseline:
                 base = runs["baseline"]
-                row += "| %.0f | x%.2f | %.2f " % (median([b.rate for b in base]),
-                                                  median([o.rate / b.rate for o, b in zip(ours, base)]),
-                                                  median([b.p99 for b in base]))
-            row += "| %.2f | %.2f | %.2f (%.2f) |" % (
-                median([o.target for o in ours]), median([t.target for t in theirs]),
-                median([o.generator for o in ours]), median([o.busiest for o in ours]))
+                row += "| %.0f | x%.2f | %.2f | %.1f | x%.2f " % (
+                    median([b.rate for b in base]), median([o.rate / b.rate for o, b in zip(ours, base)]),
+                    median([b.p99 for b in base]), median([b.us_per_request for b in base]),
+                    median([o.us_per_request / b.us_per_request for o, b in zip(ours, base)]))
+            row += "| %.2f | %.2f | %.2f | %.2f (%.2f) | %.2f |" % (
+                median([o.target for o in ours]), median([o.target_wait for o in ours]),
+                median([t.target for t in theirs]), median([o.generator for o in ours]),
+                median([o.busiest for o in ours]), median([o.generator_wait for o in ours]))
             print(row, flush=True)
-    print("generator: up to %d worker processes; a busiest worker near 1.00 core means the generator set the pace"
+    print("CPU and waiting in cores over the timed window of the server's runs (the reference's CPU over its own).\n"
+          "generator: up to %d worker processes; a busiest worker near 1.00 core means the generator set the pace;\n"
+          "time waiting for a CPU means the machine did: other work held every core."
           % max(1, (os.cpu_count() or 2) - 1))
     print("load average after the requests: %.1f" % load_average(), flush=True)
 
