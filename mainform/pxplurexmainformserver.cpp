@@ -169,15 +169,6 @@ short PxPlurexMainForm::checkServerProjectName(const QString &name, QString *mes
         text = tr("Name is not selected, the project is not saved!");
         result = -14;
     }
-    // The protocol carries project names as Latin-1: a name it cannot carry
-    // could be stored but never fetched again.
-    for (int i = 0; result == 0 && i < name.size(); ++i) {
-        if (name.at(i).unicode() <= 0xFF)
-            continue;
-        text = tr("The project name contains a character a classroom server cannot keep - '") + name.at(i)
-               + tr("'. Please use Latin letters, digits and the underscore. The project is not saved!");
-        result = -13;
-    }
     if (message)
         *message = text;
     return result;

@@ -1,14 +1,25 @@
 #!/usr/bin/env python3
 """Classroom server benchmark: requests per second and p50/p99 latency for 1,
-50 and 200 concurrent clients, memory per idle logged-in connection, and
+50, 200 and 1000 concurrent clients, memory per idle logged-in connection, and
 accepting and releasing many connections.
 
     python3 bench_server.py path/to/PlurexProServer [--seconds 2] [--pairs 5]
-                            [--connections 10000] [--only-connections]
+                            [--clients 1,50,200,1000] [--baseline other/PlurexProServer]
+                            [--connections 10000] [--only-connections] [--only-requests]
 
 Each client sends one request at a time in a closed loop, as an editor does.
 Clients are spread over several worker processes so that the load generator is
-not the bottleneck. Everything runs on 127.0.0.1.
+not the bottleneck. Everything runs on 127.0.0.1. The CPU time of every
+process during the timed window is shown beside the figures, in cores (1.00 =
+one core busy the whole window): the generator's total and its busiest worker
+(one asyncio process cannot use more than one core, so a busiest worker near
+1.00 means the generator, not the program measured, set the pace), the
+server's and the reference's; and the time the server and the generator were
+ready to run but waited for a CPU (from /proc/<pid>/schedstat), which shows a
+machine whose cores other work holds.
+
+--baseline runs a second server program (an earlier build, say) in the same
+turns, so that the two builds are compared pair by pair under the same load.
 
 The reference is a minimal responder in this script (one asyncio process) that
 answers the same frames with replies of the same sizes without doing any work:
@@ -68,16 +79,59 @@ async def closed_loop(port, frame, seconds, start_at, latencies, gate):
 
 
 def worker(port, clients, frame, seconds, start_at, out):
+    async def window():
+        """CPU seconds of this worker during the timed window, and seconds it
+        was ready to run but waited for a CPU."""
+        await asyncio.sleep(max(0.0, start_at - time.time()))
+        cpu0, wait0 = time.process_time(), run_queue_seconds("self")
+        await asyncio.sleep(seconds)
+        return time.process_time() - cpu0, run_queue_seconds("self") - wait0
+
     async def run():
         latencies = []
         gate = asyncio.Semaphore(20)
-        await asyncio.gather(*[closed_loop(port, frame, seconds, start_at, latencies, gate)
-                               for _ in range(clients)])
-        return latencies
+        results = await asyncio.gather(window(), *[closed_loop(port, frame, seconds, start_at, latencies, gate)
+                                                   for _ in range(clients)])
+        return latencies, results[0]
     out.put(asyncio.run(run()))
 
 
-def measure(port, clients, frame, seconds):
+def run_queue_seconds(pid):
+    """Seconds the process's main thread has spent ready to run while every
+    CPU was busy with something else (0 where the kernel keeps no count)."""
+    try:
+        with open("/proc/%s/schedstat" % pid) as stat:
+            return int(stat.read().split()[1]) / 1e9
+    except (OSError, IndexError, ValueError):
+        return 0.0
+
+
+def process_cpu_seconds(pid):
+    """User and system time a process has used so far."""
+    with open("/proc/%d/stat" % pid) as stat:
+        fields = stat.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
+class Run:
+    """One timed run: requests/s, p50 and p99 ms, and CPU in cores of the
+    generator (all workers, busiest worker) and of the program measured."""
+
+    def __init__(self, count, seconds, latencies, worker_cpu, worker_wait, target_cpu, target_wait):
+        self.rate = count / seconds
+        self.p50 = latencies[count // 2] * 1000 if count else float("nan")
+        self.p99 = latencies[min(count - 1, int(count * 0.99))] * 1000 if count else float("nan")
+        self.generator = sum(worker_cpu) / seconds
+        self.busiest = max(worker_cpu) / seconds
+        self.generator_wait = sum(worker_wait) / seconds
+        self.target = target_cpu / seconds
+        self.target_wait = target_wait / seconds
+        # CPU the program spent per answered request: what a loaded machine
+        # changes least.
+        self.us_per_request = target_cpu / count * 1e6 if count else float("nan")
+
+
+def measure(port, pid, clients, frame, seconds):
     workers = min(clients, max(1, (os.cpu_count() or 2) - 1))
     shares = [clients // workers + (1 if i < clients % workers else 0) for i in range(workers)]
     out = multiprocessing.Queue()
@@ -86,14 +140,20 @@ def measure(port, clients, frame, seconds):
              for n in shares]
     for p in procs:
         p.start()
-    latencies = []
+    time.sleep(max(0.0, start_at - time.time()))
+    target0, wait0 = process_cpu_seconds(pid), run_queue_seconds(pid)
+    time.sleep(seconds)
+    target_cpu, target_wait = process_cpu_seconds(pid) - target0, run_queue_seconds(pid) - wait0
+    latencies, worker_cpu, worker_wait = [], [], []
     for _ in procs:
-        latencies.extend(out.get())
+        got, (cpu, wait) = out.get()
+        latencies.extend(got)
+        worker_cpu.append(cpu)
+        worker_wait.append(wait)
     for p in procs:
         p.join()
     latencies.sort()
-    count = len(latencies)
-    return (count / seconds, latencies[count // 2] * 1000, latencies[min(count - 1, int(count * 0.99))] * 1000)
+    return Run(len(latencies), seconds, latencies, worker_cpu, worker_wait, target_cpu, target_wait)
 
 
 async def idle_connections(port, n):
@@ -277,6 +337,52 @@ def connections_case(server, reference, pairs, count):
           % (max(m[4] for m in ours), max(m[4] for m in theirs)), flush=True)
 
 
+def requests_case(server, reference, baseline, kinds, clients_list, pairs, seconds):
+    """Every pair runs each program once, the first of them taking turns."""
+    targets = [("server", server.port, server.proc.pid), ("reference", reference.port, reference.proc.pid)]
+    if baseline:
+        targets.append(("baseline", baseline.port, baseline.proc.pid))
+    print("Requests: medians over the pairs; CPU in cores busy during the timed window.\n")
+    head = ("| request | clients | requests/s server | requests/s reference | server / reference "
+            "| server p50 ms | server p99 ms | reference p99 ms | server CPU us/request ")
+    if baseline:
+        head += ("| requests/s baseline | server / baseline | baseline p99 ms | baseline CPU us/request "
+                 "| CPU/request server / baseline ")
+    head += ("| server CPU | server waiting for a CPU | reference CPU "
+             "| generator CPU (busiest worker) | generator waiting for a CPU |")
+    print(head)
+    print("|" + "---|" * (head.count("|") - 1))
+    for label, frame in kinds:
+        for clients in clients_list:
+            runs = {name: [] for name, _, _ in targets}
+            for r in range(pairs):
+                shift = r % len(targets)
+                for name, port, pid in targets[shift:] + targets[:shift]:
+                    runs[name].append(measure(port, pid, clients, frame, seconds))
+            ours, theirs = runs["server"], runs["reference"]
+            row = "| %s | %d | %.0f | %.0f | x%.2f | %.2f | %.2f | %.2f | %.1f " % (
+                label, clients, median([o.rate for o in ours]), median([t.rate for t in theirs]),
+                median([o.rate / t.rate for o, t in zip(ours, theirs)]),
+                median([o.p50 for o in ours]), median([o.p99 for o in ours]), median([t.p99 for t in theirs]),
+                median([o.us_per_request for o in ours]))
+            if baseline:
+                base = runs["baseline"]
+                row += "| %.0f | x%.2f | %.2f | %.1f | x%.2f " % (
+                    median([b.rate for b in base]), median([o.rate / b.rate for o, b in zip(ours, base)]),
+                    median([b.p99 for b in base]), median([b.us_per_request for b in base]),
+                    median([o.us_per_request / b.us_per_request for o, b in zip(ours, base)]))
+            row += "| %.2f | %.2f | %.2f | %.2f (%.2f) | %.2f |" % (
+                median([o.target for o in ours]), median([o.target_wait for o in ours]),
+                median([t.target for t in theirs]), median([o.generator for o in ours]),
+                median([o.busiest for o in ours]), median([o.generator_wait for o in ours]))
+            print(row, flush=True)
+    print("CPU and waiting in cores over the timed window of the server's runs (the reference's CPU over its own).\n"
+          "generator: up to %d worker processes; a busiest worker near 1.00 core means the generator set the pace;\n"
+          "time waiting for a CPU means the machine did: other work held every core."
+          % max(1, (os.cpu_count() or 2) - 1))
+    print("load average after the requests: %.1f" % load_average(), flush=True)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("server")
@@ -285,42 +391,42 @@ def main():
     parser.add_argument("--idle", type=int, default=1000)
     parser.add_argument("--connections", type=int, default=10000)
     parser.add_argument("--only-connections", action="store_true")
+    parser.add_argument("--only-requests", action="store_true")
+    parser.add_argument("--clients", default="1,50,200,1000",
+                        help="comma-separated numbers of concurrent clients")
+    parser.add_argument("--baseline", help="a second server program run in the same turns")
     args = parser.parse_args()
+    clients_list = [int(n) for n in args.clients.split(",") if n.strip()]
     pairs = max(MIN_PAIRS, args.pairs)
+    # The reference and the workers each hold one descriptor per client.
+    soft, hard = resource.getrlimit(resource.RLIMIT_NOFILE)
+    resource.setrlimit(resource.RLIMIT_NOFILE, (min(hard, max(soft, 4 * max(clients_list) + 256)), hard))
 
     server = Server(args.server, "--quiet")
-    reference = None
+    reference = baseline = None
     try:
         # One stored project for the fetch and poll requests.
-        async def store():
-            reader, writer = await open_logged_in(server.port)
+        async def store(port):
+            reader, writer = await open_logged_in(port)
             writer.write(message(CMD_SAVE, pack("bench", os.urandom(PROJECT_SIZE))))
             await reader.readexactly(12)
             writer.close()
-        asyncio.run(store())
+        asyncio.run(store(server.port))
+        if args.baseline:
+            baseline = Server(args.baseline, "--quiet")
+            asyncio.run(store(baseline.port))
         kinds = [("poll (25, one name)", message(CMD_TIMES, names_body(["bench"]))),
                  ("fetch (21, 64 KiB)", message(CMD_GET, b"bench"))]
         reference = Reference(dict(reply_size(server.port, frame) for _, frame in kinds))
-        print("%d cores, load average %.1f at the start; %d pairs of %.1f s runs, server and reference in turns."
-              % (os.cpu_count() or 0, load_average(), pairs, args.seconds))
+        print("%d cores, load average %.1f at the start; %d pairs of %.1f s runs, server and reference%s in turns."
+              % (os.cpu_count() or 0, load_average(), pairs, args.seconds, " and baseline" if baseline else ""))
         print("Reference: a minimal asyncio responder giving replies of the same sizes (loopback floor).\n")
         if args.only_connections:
             connections_case(server, reference, pairs, args.connections)
             return
-        print("| request | clients | requests/s (server) | requests/s (reference) | server / reference "
-              "| p50 ms | p99 ms |")
-        print("|---|---|---|---|---|---|---|")
-        for label, frame in kinds:
-            for clients in (1, 50, 200):
-                ours, theirs = [], []
-                for r in range(pairs):
-                    order = [(server.port, ours), (reference.port, theirs)]
-                    for port, out in (order if r % 2 == 0 else order[::-1]):
-                        out.append(measure(port, clients, frame, args.seconds))
-                ratio = median([o[0] / t[0] for o, t in zip(ours, theirs)])
-                print("| %s | %d | %.0f | %.0f | x%.2f | %.2f | %.2f |"
-                      % (label, clients, median([o[0] for o in ours]), median([t[0] for t in theirs]), ratio,
-                         median([o[1] for o in ours]), median([o[2] for o in ours])), flush=True)
+        requests_case(server, reference, baseline, kinds, clients_list, pairs, args.seconds)
+        if args.only_requests:
+            return
         per_conn = [memory_per_idle_connection(server, args.idle) for _ in range(pairs)]
         print("\nmemory per idle logged-in connection: median %.1f KiB, range %.1f-%.1f KiB (%d connections, %d runs)"
               % (median(per_conn) / 1024, min(per_conn) / 1024, max(per_conn) / 1024, args.idle, pairs))
@@ -331,8 +437,10 @@ def main():
     finally:
         if reference:
             reference.stop()
-        server.stop()
-        server.cleanup()
+        for program in (server, baseline):
+            if program:
+                program.stop()
+                program.cleanup()
 
 
 if __name__ == "__main__":

@@ -251,6 +251,7 @@ private slots:
     void projectNames_data();
     void projectNames();
     void historyRecordsKeepNoPassword();
+    void saveListOpenAndChangeNotice_data();
     void saveListOpenAndChangeNotice();
     void refusedNameSendsNothing_data();
     void refusedNameSendsNothing();
@@ -348,10 +349,9 @@ void tst_PxPlurexMainFormServer::projectNames_data()
     QTest::newRow("hyphen") << "my-lesson" << -13 << "invalid character - '-'";
     QTest::newRow("first bad character named") << "a.b-c" << -13 << "invalid character - '.'";
     QTest::newRow("empty") << QString() << -14 << "Name is not selected";
-    // Letters the protocol cannot carry as Latin-1 could be stored but never fetched.
-    QTest::newRow("russian capitals") << QStringLiteral("УРОК_1") << -13 << "cannot keep - 'У'";
-    QTest::newRow("russian with yo") << QStringLiteral("ёлка") << -13 << "cannot keep - 'ё'";
-    QTest::newRow("kelvin sign folds to k") << QStringLiteral("\u212Aelvin") << -13 << "cannot keep";
+    QTest::newRow("russian capitals") << QStringLiteral("УРОК_1") << 0 << QString();
+    QTest::newRow("russian with yo") << QStringLiteral("ёлка") << 0 << QString();
+    QTest::newRow("latin-1 letter") << QStringLiteral("café") << -13 << "invalid character - 'é'";
 }
 
 void tst_PxPlurexMainFormServer::projectNames()
@@ -387,11 +387,18 @@ void tst_PxPlurexMainFormServer::historyRecordsKeepNoPassword()
                                    QDate::currentDate().toString(QStringLiteral("dd.MM.yy"))}));
 }
 
+void tst_PxPlurexMainFormServer::saveListOpenAndChangeNotice_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("latin") << QStringLiteral("lesson_1");
+    QTest::newRow("russian") << QStringLiteral("Урок_ёлка_1");
+}
+
 void tst_PxPlurexMainFormServer::saveListOpenAndChangeNotice()
 {
+    QFETCH(QString, name);
     requireServer();
     QVERIFY(m_serverUp);
-    const QString name = QStringLiteral("lesson_1");
     PxProjectsManager *pm = m_form->projectsManager;
     PxDocument *doc = makeLesson();
 
@@ -408,8 +415,8 @@ void tst_PxPlurexMainFormServer::saveListOpenAndChangeNotice()
     QCOMPARE(archivePages(readBytes(m_server->projectPath(name))), QStringList(QStringLiteral("Intro")));
     QVERIFY(!QFile::exists(m_data->filePath(QStringLiteral("toserver.tmp"))));
     const QString port = QString::number(m_server->port());
-    QVERIFY2(history("usr_open.hsr").contains(QStringLiteral("#$#\tlesson_1\tClassroom\t127.0.0.1\t") + port
-                                              + QStringLiteral("\tvisitator\t\t")),
+    QVERIFY2(history("usr_open.hsr").contains(QStringLiteral("#$#\t") + name + QStringLiteral("\tClassroom\t127.0.0.1\t")
+                                              + port + QStringLiteral("\tvisitator\t\t")),
              qPrintable(history("usr_open.hsr")));
     QVERIFY2(history("usr_libs.hsr").contains(QStringLiteral("#L#\tClassroom\t127.0.0.1\t") + port
                                               + QStringLiteral("\tvisitator\t\t")),
@@ -467,7 +474,7 @@ void tst_PxPlurexMainFormServer::refusedNameSendsNothing_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("message");
-    QTest::newRow("russian") << QStringLiteral("Урок_1") << "cannot keep - 'У'";
+    QTest::newRow("latin-1 letter") << QStringLiteral("Café") << "invalid character - 'é'";
     QTest::newRow("blank") << QStringLiteral("my lesson") << "invalid character - space";
     QTest::newRow("too long") << QString(31, QLatin1Char('x')) << "Name is too long!";
 }

@@ -87,7 +87,17 @@ bool PxServerQueryProcessor::isPlainFileName(const QString &name)
 {
     if (name.isEmpty() || name.startsWith(QLatin1Char('.')))
         return false;
-    return !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && isXmlText(name);
+    if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || !isXmlText(name))
+        return false;
+    // A name the file names of this system cannot spell would be stored
+    // under another one, perhaps that of another project.
+    return QFile::decodeName(QFile::encodeName(name)) == name;
+}
+
+bool PxServerQueryProcessor::hasProject(const QString &name, bool listedNameFirst)
+{
+    const QString file = addressedFile(name, listedNameFirst);
+    return !file.isEmpty() && QFileInfo::exists(projectPath(file));
 }
 
 bool PxServerQueryProcessor::isXmlText(const QString &text)

@@ -31,8 +31,12 @@ public:
     // The part of a received name before its first '.'.
     static QString cutName(const QString &name);
     // True for a name that addresses one visible file directly inside the
-    // projects folder and that XML replies can carry.
+    // projects folder, that the file system keeps as it is and that XML
+    // replies can carry.
     static bool isPlainFileName(const QString &name);
+    // True when a fetch (listedNameFirst false) or a delete (true) of the
+    // name finds a file in the projects folder.
+    static bool hasProject(const QString &name, bool listedNameFirst);
     // True when every character of the text may stand in an XML document.
     static bool isXmlText(const QString &text);
 

@@ -10,12 +10,14 @@
 #include <limits>
 
 #include <sys/socket.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include "pxclientsession.h"
 #include "pxmessage.h"
 #include "pxmessageframing.h"
 #include "pxpack.h"
+#include "pxprojectnamebody.h"
 #include "pxprotocol.h"
 #include "pxwelcome.h"
 #include "pxservernetworklogging.h"
@@ -384,10 +386,15 @@ void PxServerNetwrork::slotReadyRead(PxClientSession *session)
     }
 }
 
-QString PxServerNetwrork::nameFromBody(const QByteArray &body)
+// Latin-1 first, as names have always come; a name outside Latin-1 comes as
+// UTF-8 and is read so only where no project has the Latin-1 reading.
+QString PxServerNetwrork::nameFromBody(const QByteArray &body, bool listedNameFirst)
 {
-    const int zero = body.indexOf('\0');
-    return QString::fromLatin1(zero < 0 ? body : body.left(zero));
+    const QString latin = PxProjectNameBody::latin1Reading(body);
+    const QString utf8 = PxProjectNameBody::utf8Reading(body);
+    if (utf8.isNull() || PxServerQueryProcessor::hasProject(latin, listedNameFirst))
+        return latin;
+    return utf8;
 }
 
 void PxServerNetwrork::countProtocolError(PxClientSession &session)
@@ -450,7 +457,7 @@ void PxServerNetwrork::dispatchLoggedIn(PxClientSession &session)
         return;
     }
     case CMD_GET_ROJECT: {
-        const QString name = nameFromBody(session.buf);
+        const QString name = nameFromBody(session.buf, false);
         qCDebug(pxNetworkServer) << " Command CMD_GET_ROJECT " << " User " << user << name;
         const int res = queryProcessor.GetProject(user, name, out);
         Send(socket, CMD_GET_ROJECT, res, &out);
@@ -472,7 +479,7 @@ void PxServerNetwrork::dispatchLoggedIn(PxClientSession &session)
         return;
     }
     case CMD_DELET_ROJECT: {
-        const QString name = nameFromBody(session.buf);
+        const QString name = nameFromBody(session.buf, true);
         const int res = writeDenied ? int(RES_WRITE_DENIED) : queryProcessor.DeleteProject(user, name);
         Send(socket, CMD_DELET_ROJECT, res, nullptr);
         qCDebug(pxNetworkServer) << " Command CMD_DELET_ROJECT " << " User " << user << " project-" << name;
@@ -499,14 +506,56 @@ void PxServerNetwrork::Send(QTcpSocket *socket, quint32 command, qint32 reqState
     header.command = command;
     header.datasize = buf ? quint32(buf->size()) : 0;
     header.state = reqState;
-    const qint64 written = socket->write(header.toBytes());
+    const QByteArray head = header.toBytes();
+    const QByteArray body = buf ? *buf : QByteArray();
+    // What the kernel takes at once is never copied into the socket's buffer.
+    const qint64 sent = sendDirect(socket, head, body);
+    const qint64 headSent = qMin<qint64>(sent, PxMessage::SIZE);
+    qint64 written = headSent;
+    if (headSent < PxMessage::SIZE) {
+        const qint64 rest = socket->write(head.constData() + headSent, PxMessage::SIZE - headSent);
+        written = rest < 0 ? rest : headSent + rest;
+    }
     if (written != PxMessage::SIZE)
         qCWarning(pxNetworkServer) << "Send command " << command << " sending PxMessage " << PxMessage::SIZE << " res " << written;
-    if (!buf || buf->isEmpty())
+    if (body.isEmpty())
         return;
-    const qint64 body = socket->write(*buf);
-    if (body != buf->size())
-        qCWarning(pxNetworkServer) << "Send command " << command << " sending " << buf->size() << " res " << body;
+    const qint64 bodySent = sent - headSent;
+    qint64 bodyWritten = bodySent;
+    if (bodySent < body.size()) {
+        const qint64 rest = socket->write(body.constData() + bodySent, body.size() - bodySent);
+        bodyWritten = rest < 0 ? rest : bodySent + rest;
+    }
+    if (bodyWritten != body.size())
+        qCWarning(pxNetworkServer) << "Send command " << command << " sending " << body.size() << " res " << bodyWritten;
+}
+
+// Header and body in one call straight to the connection, from where they
+// lie, while nothing of an earlier reply waits in the socket's buffer (the
+// order of the bytes stays). The number of bytes the kernel took: 0 when it
+// took none or the socket must write everything itself.
+qint64 PxServerNetwrork::sendDirect(QTcpSocket *socket, const QByteArray &head, const QByteArray &body)
+{
+    if (socket->bytesToWrite() > 0 || socket->state() != QAbstractSocket::ConnectedState)
+        return 0;
+    const qintptr descriptor = socket->socketDescriptor();
+    if (descriptor < 0)
+        return 0;
+    iovec parts[2];
+    parts[0].iov_base = const_cast<char *>(head.constData());
+    parts[0].iov_len = size_t(head.size());
+    parts[1].iov_base = const_cast<char *>(body.constData());
+    parts[1].iov_len = size_t(body.size());
+    msghdr message {};
+    message.msg_iov = parts;
+    message.msg_iovlen = body.isEmpty() ? 1 : 2;
+    ssize_t sent = 0;
+    do {
+        sent = ::sendmsg(int(descriptor), &message, MSG_NOSIGNAL | MSG_DONTWAIT);
+    } while (sent < 0 && errno == EINTR);
+    // A full kernel buffer or a broken connection: the socket's own write
+    // buffers the bytes and reports what it finds.
+    return sent < 0 ? 0 : qint64(sent);
 }
 
 void PxServerNetwrork::slotClientDisconnected(PxClientSession *session)

@@ -71,6 +71,7 @@ private:
     void slotReadyRead(PxClientSession *session);
     void slotClientDisconnected(PxClientSession *session);
     void Send(QTcpSocket *socket, quint32 command, qint32 reqState, QByteArray *buf);
+    static qint64 sendDirect(QTcpSocket *socket, const QByteArray &head, const QByteArray &body);
     void MassagePreProcessing(PxClientSession &session);
     void dispatchLoggedIn(PxClientSession &session);
     void countProtocolError(PxClientSession &session);
@@ -81,7 +82,7 @@ private:
     bool holdLogin(PxClientSession &session);
     void pauseReading(PxClientSession &session);
     void resumeReading(PxClientSession *session);
-    static QString nameFromBody(const QByteArray &body);
+    static QString nameFromBody(const QByteArray &body, bool listedNameFirst);
 
     bool started = false;
     QMap<quint64, PxClientSession *> Sessions;

@@ -6,6 +6,7 @@
 
 #include "pxmessageframing.h"
 #include "pxpackrecord.h"
+#include "pxprojectnamebody.h"
 #include "pxprotocol.h"
 #include "pxprotocolxml.h"
 #include "pxwelcome.h"
@@ -187,7 +188,7 @@ QString PxTcpClient::ErrorToString(int code)
         return tr("Project with the requested name not found");
     case RES_WRITE_DENIED:
         return tr("Denied access to records");
-    case RES_NAME_NOT_LATIN1:
+    case RES_NAME_NOT_CARRIED:
         return tr("The project name holds characters the server cannot store");
     case RES_PROJECT_TOO_LARGE:
         return tr("The project is too large to be kept on the server");
@@ -395,13 +396,15 @@ void PxTcpClient::sendMessage(unsigned command, const QByteArray &body, bool pol
     waitingTimer.start();
 }
 
-bool PxTcpClient::refuseName(unsigned command, const QString &name)
+// The body of a fetch or delete: false, with the result set, for a name no
+// body can carry.
+bool PxTcpClient::nameBody(unsigned command, const QString &name, QByteArray &body)
 {
-    if (QString::fromLatin1(name.toLatin1()) == name)
-        return false;
-    qCWarning(pxNetworkClient) << TCP << " project name outside Latin-1 refused, command" << command;
-    SetLastState(RES_NAME_NOT_LATIN1, command, QByteArray());
-    return true;
+    if (PxProjectNameBody::encode(name, body))
+        return true;
+    qCWarning(pxNetworkClient) << TCP << " project name that cannot travel refused, command" << command;
+    SetLastState(RES_NAME_NOT_CARRIED, command, QByteArray());
+    return false;
 }
 
 void PxTcpClient::GetProjectsList()
@@ -411,13 +414,16 @@ void PxTcpClient::GetProjectsList()
 
 void PxTcpClient::GetProject(QString name)
 {
-    if (!refuseName(CMD_GET_ROJECT, name))
-        SendRequest(CMD_GET_ROJECT, name.toLatin1());
+    QByteArray body;
+    if (nameBody(CMD_GET_ROJECT, name, body))
+        SendRequest(CMD_GET_ROJECT, body);
 }
 
 void PxTcpClient::SaveProject(QString name, QByteArray &data)
 {
-    if (refuseName(CMD_SAVE_ROJECT, name))
+    // A project stored under a name it could not be fetched by is lost.
+    QByteArray fetchBody;
+    if (!nameBody(CMD_SAVE_ROJECT, name, fetchBody))
         return;
     // A project this client could never fetch back is not stored at all.
     if (qint64(data.size()) + fetchReplyOverhead(name) > qint64(MESSAGE_SIZE_LIMIT)) {
@@ -430,8 +436,9 @@ void PxTcpClient::SaveProject(QString name, QByteArray &data)
 
 void PxTcpClient::DeleteProject(QString name)
 {
-    if (!refuseName(CMD_DELET_ROJECT, name))
-        SendRequest(CMD_DELET_ROJECT, name.toLatin1());
+    QByteArray body;
+    if (nameBody(CMD_DELET_ROJECT, name, body))
+        SendRequest(CMD_DELET_ROJECT, body);
     NotObserveProject(name);
 }
 

@@ -28,7 +28,7 @@ public:
     // 'H' answers tolerated in one handshake; the server allows as many errors.
     static constexpr int MAX_COUNTER_PROPOSALS = 10;
     // Client-side codes for requests refused before anything is sent.
-    static constexpr int RES_NAME_NOT_LATIN1 = -1022;
+    static constexpr int RES_NAME_NOT_CARRIED = -1022;
     static constexpr int RES_PROJECT_TOO_LARGE = -1023;
 
     PxTcpClient();
@@ -93,7 +93,7 @@ private:
     void processPoll();
     void processError(bool touchResult);
     void observe(const QString &name, const QDateTime &time, bool updateExisting);
-    bool refuseName(unsigned command, const QString &name);
+    bool nameBody(unsigned command, const QString &name, QByteArray &body);
     QString peerText() const;
 
     QTcpSocket *socket;

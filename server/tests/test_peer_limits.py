@@ -1,5 +1,5 @@
 """The server program against faults and abuse from outside: stray files of
-unfinished saves, names XML cannot carry, running out of descriptors, a
+unfinished saves, names XML cannot carry, names outside Latin-1, running out of descriptors, a
 client that never reads its replies, and guessed passwords."""
 
 import os
@@ -96,6 +96,52 @@ class Names(Running):
         self.assertEqual(p.request(CMD_SAVE, pack("fine name", b"data"))[:2], (CMD_SAVE, 1))
         # Every other client can still read the list.
         self.assertEqual(self.assert_serves(), ["fine name", "kept"])
+
+
+    def test_names_outside_latin1_travel_as_utf8(self):
+        self.start(files={"\u00c4\u00b0": b"latin-1 reading", "\u0130": b"utf-8 reading", "\u00e9": b"e acute"})
+        p = self.logged_in()
+        names = ["\u0423\u0440\u043e\u043a 1", "Caf\u00e9", "\u8bfe\u7a0b", "\u00e9t\u00e9 \u043b\u0435\u0442\u043e"]
+        for name in names:
+            self.assertEqual(p.request(CMD_SAVE, pack(name + ".pxf", name.encode()))[:2], (CMD_SAVE, 1), name)
+        self.assertEqual(sorted(self.assert_serves()), sorted(names + ["\u00c4\u00b0", "\u0130", "\u00e9"]))
+        for name in names:
+            body = name.encode("latin-1") if max(map(ord, name)) < 256 else name.encode("utf-8")
+            command, state, reply = p.request(CMD_GET, body)
+            self.assertEqual((command, state), (CMD_GET, 1), name)
+            self.assertEqual(unpack(reply)[1], name.encode(), name)
+            self.assertEqual(p.request(CMD_DELETE, body), (CMD_DELETE, 1, b""), name)
+            self.assertEqual(p.request(CMD_GET, body), (CMD_GET, -1021, b""), name)
+        # Bytes that name a project in Latin-1 keep naming it; the UTF-8
+        # reading serves only when no project has the Latin-1 one.
+        self.assertEqual(unpack(p.request(CMD_GET, b"\xc4\xb0")[2])[1], b"latin-1 reading")
+        self.assertEqual(p.request(CMD_DELETE, b"\xc4\xb0"), (CMD_DELETE, 1, b""))
+        self.assertEqual(unpack(p.request(CMD_GET, b"\xc4\xb0")[2])[1], b"utf-8 reading")
+        # No client sends a Latin-1 name as UTF-8, nor invalid UTF-8.
+        self.assertEqual(p.request(CMD_GET, "\u00e9".encode()), (CMD_GET, -1021, b""))
+        self.assertEqual(p.request(CMD_GET, b"\xd0\xa3\xd1"), (CMD_GET, -1021, b""))
+        self.assertEqual(sorted(os.listdir(self.server.projects)), ["\u00e9", "\u0130"])
+
+    def test_utf8_names_stay_in_the_projects_folder(self):
+        self.start(files={"kept": b"y"})
+        outside = os.path.join(self.server.dir.name, "\u0423\u0440\u043e\u043a")
+        with open(outside, "wb") as f:
+            f.write(b"outside")
+        os.mkdir(os.path.join(self.server.projects, "\u043f\u0430\u043f\u043a\u0430"))
+        with open(os.path.join(self.server.projects, "\u043f\u0430\u043f\u043a\u0430", "\u0443"), "wb") as f:
+            f.write(b"inside a folder")
+        p = self.logged_in()
+        for name in ["../\u0423\u0440\u043e\u043a", "\u043f\u0430\u043f\u043a\u0430/\u0443", outside,
+                     "\u043f\u0430\u043f\u043a\u0430\\\u0443", "\u2024\u2024/\u0423\u0440\u043e\u043a"]:
+            self.assertEqual(p.request(CMD_GET, name.encode()), (CMD_GET, -1021, b""), name)
+            self.assertEqual(p.request(CMD_DELETE, name.encode()), (CMD_DELETE, -1021, b""), name)
+            self.assertEqual(p.request(CMD_SAVE, pack(name, b"new")), (CMD_SAVE, -1021, b""), name)
+        # An overlong encoding of "/" is no UTF-8 at all.
+        self.assertEqual(p.request(CMD_GET, "\u043f\u0430\u043f\u043a\u0430".encode() + b"\xc0\xaf\xd1\x83"),
+                         (CMD_GET, -1021, b""))
+        with open(outside, "rb") as f:
+            self.assertEqual(f.read(), b"outside")
+        self.assertEqual(self.assert_serves(), ["kept"])
 
 
 def pack_lenient(name, data):

@@ -45,8 +45,10 @@ private slots:
     void pollStopsAtMismatch();
     void fetchUpdatesObservedTime();
     void deleteStopsObserving();
-    void nonLatin1NamesRefused_data();
-    void nonLatin1NamesRefused();
+    void nameBodies_data();
+    void nameBodies();
+    void uncarriedNamesRefused_data();
+    void uncarriedNamesRefused();
     void projectTooLargeRefused();
 
 private:
@@ -632,21 +634,62 @@ void tst_PxTcpClient::deleteStopsObserving()
     QVERIFY(!client->ProjectIsOpen(QStringLiteral("a")));
 }
 
-void tst_PxTcpClient::nonLatin1NamesRefused_data()
+// Names Latin-1 can carry keep their Latin-1 bytes; every other name goes as UTF-8.
+void tst_PxTcpClient::nameBodies_data()
 {
-    QTest::addColumn<int>("operation");
-    QTest::newRow("fetch") << 0;
-    QTest::newRow("save") << 1;
-    QTest::newRow("delete") << 2;
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("body");
+    QTest::newRow("ascii") << QStringLiteral("lesson") << QByteArray("lesson");
+    QTest::newRow("accented, latin-1") << QStringLiteral("Caf\u00e9") << QByteArray("Caf\xe9");
+    QTest::newRow("cyrillic") << QStringLiteral("\u0423\u0440\u043e\u043a 1")
+                              << QByteArray("\xd0\xa3\xd1\x80\xd0\xbe\xd0\xba 1");
+    QTest::newRow("latin-1 and cyrillic") << QStringLiteral("\u00e9\u0451") << QByteArray("\xc3\xa9\xd1\x91");
+    QTest::newRow("cjk") << QStringLiteral("\u8bfe\u7a0b") << QByteArray("\xe8\xaf\xbe\xe7\xa8\x8b");
+    QTest::newRow("surrogate pair") << QString::fromUtf8("\xf0\x9f\x93\x9a") << QByteArray("\xf0\x9f\x93\x9a");
 }
 
-void tst_PxTcpClient::nonLatin1NamesRefused()
+void tst_PxTcpClient::nameBodies()
 {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, body);
+    PxFakeServer server;
+    auto client = loggedIn(server);
+    QVERIFY(client);
+    client->GetProject(name);
+    QByteArray sent;
+    QCOMPARE(server.readMessage(&sent), quint32(CMD_GET_ROJECT));
+    QCOMPARE(sent, body);
+    server.send(PxFakeServer::reply(CMD_GET_ROJECT, RES_NO_SUCH_PROJECT));
+    QVERIFY(waitIdle(*client));
+    client->DeleteProject(name);
+    QCOMPARE(server.readMessage(&sent), quint32(CMD_DELET_ROJECT));
+    QCOMPARE(sent, body);
+    server.send(PxFakeServer::reply(CMD_DELET_ROJECT, RES_SUCCESS));
+    QVERIFY(waitIdle(*client));
+    QCOMPARE(client->GetRequestResult(), 1);
+}
+
+// A name no request body can carry is never stored, fetched or deleted.
+void tst_PxTcpClient::uncarriedNamesRefused_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("operation");
+    const QString zero = QString::fromLatin1("a\0b", 3);
+    const QString lone = QStringLiteral("\u0443\u0440") + QChar(0xD800);
+    const char *const operations[] = { "fetch", "save", "delete" };
+    for (int i = 0; i < 3; ++i) {
+        QTest::addRow("zero character, %s", operations[i]) << zero << i;
+        QTest::addRow("lone surrogate, %s", operations[i]) << lone << i;
+    }
+}
+
+void tst_PxTcpClient::uncarriedNamesRefused()
+{
+    QFETCH(QString, name);
     QFETCH(int, operation);
     PxFakeServer server;
     auto client = loggedIn(server);
     QVERIFY(client);
-    const QString name = QStringLiteral("урок");
     QByteArray data("x");
     if (operation == 0)
         client->GetProject(name);
@@ -655,8 +698,8 @@ void tst_PxTcpClient::nonLatin1NamesRefused()
     else
         client->DeleteProject(name);
     QVERIFY(!client->RequestIsProcessing());
-    QCOMPARE(client->GetRequestResult(), int(PxTcpClient::RES_NAME_NOT_LATIN1));
-    QVERIFY(!client->ErrorToString(PxTcpClient::RES_NAME_NOT_LATIN1).startsWith(QLatin1String("Unknown")));
+    QCOMPARE(client->GetRequestResult(), int(PxTcpClient::RES_NAME_NOT_CARRIED));
+    QVERIFY(!client->ErrorToString(PxTcpClient::RES_NAME_NOT_CARRIED).startsWith(QLatin1String("Unknown")));
     QVERIFY(nothingSentBefore(server, *client));
     QVERIFY(client->IsConnected());
 }

@@ -22,6 +22,8 @@ private slots:
     void cleanupTestCase();
     void wholeSession();
     void wrongPassword();
+    void namesRoundTrip_data();
+    void namesRoundTrip();
     void changeByAnotherClientAnnouncedOnce();
     void ownSaveIsNoChange();
     void serverStopEndsPendingRequest();
@@ -162,6 +164,75 @@ void tst_PxTcpClientServer::wrongPassword()
     QVERIFY(!client->IsConnecting());
     QVERIFY(!client->isReconnecting());
     QCOMPARE(client->GetRequestResult(), int(RES_LOGIN_REFUSED));
+}
+
+// Every name an editor can save is listed, fetched, polled and deleted
+// under that same name.
+void tst_PxTcpClientServer::namesRoundTrip_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("latin") << QStringLiteral("lesson_2");
+    QTest::newRow("accented") << QStringLiteral("Caf\u00e9 cr\u00e8me");
+    QTest::newRow("cyrillic") << QStringLiteral("\u0423\u0440\u043e\u043a 1");
+    QTest::newRow("cyrillic with yo") << QStringLiteral("\u0401\u043b\u043a\u0430");
+    QTest::newRow("cjk") << QStringLiteral("\u8bfe\u7a0b\u4e00");
+    QTest::newRow("mixed") << QStringLiteral("\u00e9t\u00e9 \u043b\u0435\u0442\u043e");
+}
+
+void tst_PxTcpClientServer::namesRoundTrip()
+{
+    QFETCH(QString, name);
+    auto client = connectClient();
+    QVERIFY(client->IsConnected());
+    QByteArray project("PK\x03\x04 ", 7);
+    project += name.toUtf8();
+    client->SaveProject(name + QStringLiteral(".pxf"), project);
+    QVERIFY(waitIdle(*client));
+    unsigned command = 0;
+    QByteArray body;
+    QCOMPARE(client->GetRequestResult(command, body), 1);
+    QVERIFY(client->ProjectIsOpen(name));
+    QFile stored(m_dir.filePath(QStringLiteral("Projects/") + name));
+    QVERIFY(stored.open(QIODevice::ReadOnly));
+    QCOMPARE(stored.readAll(), project);
+    stored.close();
+
+    client->GetProjectsList();
+    QVERIFY(waitIdle(*client));
+    QCOMPARE(client->GetRequestResult(command, body), 1);
+    QDomDocument list;
+    QVERIFY(list.setContent(body));
+    QStringList listed;
+    for (QDomElement e = list.documentElement().firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+        listed << e.attribute(QStringLiteral("name"));
+    QVERIFY2(listed.contains(name), qPrintable(listed.join(QLatin1Char('|'))));
+
+    // A second editor opens it by the listed name and sees the first one's change.
+    auto other = connectClient();
+    QVERIFY(other->IsConnected());
+    other->GetProject(name);
+    QVERIFY(waitIdle(*other));
+    QCOMPARE(other->GetRequestResult(command, body), 1);
+    QCOMPARE(command, unsigned(CMD_GET_ROJECT));
+    QCOMPARE(body, project);
+    QVERIFY(other->ProjectIsOpen(name));
+    QVERIFY(backdateProject(name));
+    other->GetProject(name);
+    QVERIFY(waitIdle(*other));
+    QSignalSpy changed(other.get(), &PxTcpClient::sigProjectChanged);
+    client->SaveProject(name, project);
+    QVERIFY(waitIdle(*client));
+    QCOMPARE(client->GetRequestResult(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(!changed.isEmpty(), 5000);
+    QCOMPARE(changed.at(0).at(1).toString(), name);
+
+    other->DeleteProject(name);
+    QVERIFY(waitIdle(*other));
+    QCOMPARE(other->GetRequestResult(), 1);
+    QVERIFY(!stored.exists());
+    client->GetProject(name);
+    QVERIFY(waitIdle(*client));
+    QCOMPARE(client->GetRequestResult(), int(RES_NO_SUCH_PROJECT));
 }
 
 void tst_PxTcpClientServer::changeByAnotherClientAnnouncedOnce()
