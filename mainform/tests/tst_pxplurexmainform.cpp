@@ -629,7 +629,7 @@ void tst_PxPlurexMainForm::screenshot()
     m_form->setClassicInterface(true);
     pageNamed(doc, QStringLiteral("Halves"))->setCurrent();
     m_form->documentTree->expandPanel(true);
-    QTest::qWait(600);
+    QTRY_VERIFY(m_form->documentTree->animation->state() != QAbstractAnimation::Running);
     QVERIFY(m_form->grab().save(target + QStringLiteral("/mainform.png")));
 }
 

@@ -38,6 +38,7 @@
 #include "model/pxprojectsmanager.h"
 #include "model/pxxmlnumber.h"
 #include "pxprojectsziplib.h"
+#include "pxtestlimits.h"
 #include "pxxmlreadrules.h"
 
 namespace {
@@ -164,6 +165,25 @@ QString webAddress(const QUrl &url)
     if (!url.isValid() || (scheme != "http" && scheme != "https"))
         return QString();
     return PxScormMarkup::escape(url.toString(QUrl::FullyEncoded));
+}
+
+// Why the programs would refuse the test file "path" (a launcher's unpacked "test.xml");
+// empty when they read it. A test they refuse would keep the learner's browser busy as
+// long, so it stays out of the package.
+QString testRefusal(const QString &path)
+{
+    QFile file(path);
+    QString error;
+    if (!file.open(QIODevice::ReadOnly))
+        return "test.xml not readable";
+    QDomDocument document;
+    if (!PxXmlReadRules::setContent(document, &file, false, &error))
+        return error.isEmpty() ? QString("test.xml is no readable XML") : error;
+    const QDomElement test = document.documentElement()
+                                 .firstChildElement("Project")
+                                 .firstChildElement("TestObjectRow")
+                                 .firstChildElement("Test");
+    return PxTestLimits::refusal(test);
 }
 
 } // namespace
@@ -511,10 +531,11 @@ QString PxScormPlugin::testFragment(PxPageElement *item)
     qCDebug(pxProjects) << "Text Item is! Saving..." << id;
     // The test's file comes before its media in the package files list.
     registerFile(id + ".xml");
-    const MediaResult copied = copyTest(item->resFileName(), id);
-    if (copied == MediaUnreadable) {
+    QString refusal;
+    const MediaResult copied = copyTest(item->resFileName(), id, &refusal);
+    if (copied == MediaUnreadable || copied == MediaRefused) {
         m_packageFiles.removeOne(id + ".xml");
-        return leaveOut(item, "test file not readable");
+        return leaveOut(item, copied == MediaRefused ? refusal : QString("test file not readable"));
     }
     if (copied == MediaNotWritten)
         fail("test " + item->resFileName());
@@ -534,7 +555,7 @@ PxScormPlugin::MediaResult PxScormPlugin::copyMedia(const QString &source, const
 
 // The test's pictures and embedded objects go into the folder named like the test, so
 // no file of a test can replace a package file or another test's file.
-PxScormPlugin::MediaResult PxScormPlugin::copyTest(const QString &testFile, const QString &id)
+PxScormPlugin::MediaResult PxScormPlugin::copyTest(const QString &testFile, const QString &id, QString *refusal)
 {
     QDir unpacked(m_manager->workPath() + "/tmp_path");
     removeFolder(unpacked);
@@ -543,24 +564,32 @@ PxScormPlugin::MediaResult PxScormPlugin::copyTest(const QString &testFile, cons
     const bool readable = !testFile.isEmpty() && QFileInfo(testFile).isFile() && source.open(QIODevice::ReadOnly);
     source.close();
     const qint16 result = readable ? PxProjectsZipLib::unZip(testFile, unpacked.path()) : qint16(-1);
+    const QString test = unpacked.filePath("test.xml");
     // A test file that is gone, unreadable or no test leaves its launcher out.
     MediaResult outcome = MediaUnreadable;
     if (result != 0) {
         qCDebug(pxProjects) << "ZIP ERROR " + QString::number(result) + " addToCourseTreeForSCORM";
-    } else if (QFile::exists(unpacked.filePath("test.xml"))) {
-        bool ok = QFile::copy(unpacked.filePath("test.xml"), workFolder() + "/" + id + ".xml");
-        QFile::remove(unpacked.filePath("test.xml"));
-        if (ok && !unpacked.entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty()) {
-            const QString media = workFolder() + "/" + id;
-            ok = cpDir(unpacked.path(), media);
-            QDirIterator files(media, QDir::Files, QDirIterator::Subdirectories);
-            while (files.hasNext())
-                registerFile(id + "/" + QDir(media).relativeFilePath(files.next()));
-        }
-        outcome = ok ? MediaCopied : MediaNotWritten;
+    } else if (QFile::exists(test)) {
+        *refusal = testRefusal(test);
+        outcome = refusal->isEmpty() ? copyUnpackedTest(unpacked, id) : MediaRefused;
     }
     removeFolder(unpacked);
     return outcome;
+}
+
+// "test.xml" of the unpacked folder as id + ".xml", the rest into the folder id.
+PxScormPlugin::MediaResult PxScormPlugin::copyUnpackedTest(const QDir &unpacked, const QString &id)
+{
+    bool ok = QFile::copy(unpacked.filePath("test.xml"), workFolder() + "/" + id + ".xml");
+    QFile::remove(unpacked.filePath("test.xml"));
+    if (ok && !unpacked.entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty()) {
+        const QString media = workFolder() + "/" + id;
+        ok = cpDir(unpacked.path(), media);
+        QDirIterator files(media, QDir::Files, QDirIterator::Subdirectories);
+        while (files.hasNext())
+            registerFile(id + "/" + QDir(media).relativeFilePath(files.next()));
+    }
+    return ok ? MediaCopied : MediaNotWritten;
 }
 
 QString PxScormPlugin::leaveOut(PxPageElement *item, const QString &why)

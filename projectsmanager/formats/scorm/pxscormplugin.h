@@ -5,6 +5,7 @@
 #include <QStringList>
 #include "pxprojectsmanagerlib_export.h"
 
+class QDir;
 class QGraphicsItem;
 class QTextStream;
 class PxArchElement;
@@ -28,8 +29,9 @@ public:
 
     // 0 on success; -1 empty path, -2 template folder missing, -3 the work folder, a page,
     // a resource's copy, the manifest, the course tree or the packing failed. An item
-    // whose media file is missing or unreadable is left out and the package finished:
-    // still 0, with the item in leftOutItems().
+    // whose media file is missing or unreadable, and a launcher whose test the programs
+    // refuse (beyond the test limits, or no readable XML), is left out and the package
+    // finished: still 0, with the item in leftOutItems().
     int save(PxDocument *document, QString file, FormatType type);
     // The items the last save left out of the package, in page order.
     QList<PxPageElement *> leftOutItems() const;
@@ -50,12 +52,14 @@ private:
     QString webFragment(PxPageElement *item, const QString &styles);
     QString tableFragment(PxPageElement *item);
     QString testFragment(PxPageElement *item);
-    // What became of an item's media file.
-    enum MediaResult { MediaCopied, MediaUnreadable, MediaNotWritten };
+    // What became of an item's media file. A refused test is one the programs do not read.
+    enum MediaResult { MediaCopied, MediaUnreadable, MediaNotWritten, MediaRefused };
     // Copies a media file into the work folder as name.
     MediaResult copyMedia(const QString &source, const QString &name) const;
     // Unpacks a launcher's test: "test.xml" as id + ".xml", its media into the folder id.
-    MediaResult copyTest(const QString &testFile, const QString &id);
+    // A test beyond the test limits, or no readable XML, is refused with the reason.
+    MediaResult copyTest(const QString &testFile, const QString &id, QString *refusal);
+    MediaResult copyUnpackedTest(const QDir &unpacked, const QString &id);
     // The item stays out of the package; its fragment is empty.
     QString leaveOut(PxPageElement *item, const QString &why);
     // Names a package file: registered at the front of the package files list.

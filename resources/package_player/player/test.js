@@ -7,7 +7,8 @@
  * one's first "Test"; questions are the "Question" children of the first
  * "Questions", answers the "Answer" children of a question. Missing
  * attributes take the test file's defaults; numbers that do not read as whole
- * decimal numbers count as 0.
+ * decimal numbers count as 0. A test beyond the sizes the desktop programs
+ * read (LIMITS) is refused as damaged, as those programs refuse it.
  *
  * Scoring, per question kind (a question whose page was never shown is wrong):
  *   0 single selection  the last ticked answer is the right one
@@ -26,6 +27,20 @@
     "use strict";
 
     var KINDS = [0, 1, 2, 3, 5, 6];
+    var DAMAGED = "The test file is damaged.";
+    // The sizes the desktop programs read a test up to; a test beyond them is
+    // refused whole, before anything of it is built. The text itself may be
+    // at most as long as the programs read an XML file.
+    var LIMITS = {
+        questions: 500,
+        answers: 100,            // of one question
+        testAnswers: 2500,       // of all questions together
+        textLength: 10000,       // characters of a question's or an answer's text
+        nameLength: 1000,        // characters of a test's or a question's name
+        descriptionLength: 10000,
+        testText: 1000000,       // characters of all question and answer texts together
+        fileLength: 16 * 1024 * 1024
+    };
     var INT_TEXT = /^\s*([+-]?[0-9]+)\s*$/;
     // Media of a test lie in the folder named like the test file; their names
     // are bare file names.
@@ -127,12 +142,54 @@
         return question;
     }
 
+    function textLength(element) {
+        return element ? element.textContent.length : 0;
+    }
+
+    /* Whether the "Test" element is within the limits, counted question by
+       question and stopped at the first one beyond them. */
+    function withinLimits(element) {
+        if (attr(element, "name").length > LIMITS.nameLength ||
+                textLength(firstChild(element, "Description")) > LIMITS.descriptionLength) {
+            return false;
+        }
+        var questions = 0;
+        var answers = 0;
+        var text = 0;
+        function addText(length) {
+            text += length;
+            return length <= LIMITS.textLength && text <= LIMITS.testText;
+        }
+        var list = firstChild(element, "Questions");
+        for (var q = list ? list.firstElementChild : null; q; q = q.nextElementSibling) {
+            if (q.nodeName !== "Question") {
+                continue;
+            }
+            if (++questions > LIMITS.questions || attr(q, "name").length > LIMITS.nameLength ||
+                    !addText(textLength(firstChild(q, "Text")))) {
+                return false;
+            }
+            var own = 0;
+            for (var a = q.firstElementChild; a; a = a.nextElementSibling) {
+                if (a.nodeName === "Answer" && (++own > LIMITS.answers || ++answers > LIMITS.testAnswers ||
+                        !addText(a.textContent.length))) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    }
+
     /* Parses the text of a test file with the given DOMParser. Returns
        { test } or { error } with the message the learner sees. */
     function parseTest(text, Parser) {
-        var doc = new Parser().parseFromString(String(text || ""), "application/xml");
+        text = String(text || "");
+        if (text.length > LIMITS.fileLength) {
+            return { error: DAMAGED };
+        }
+        var doc = new Parser().parseFromString(text, "application/xml");
         if (!doc || !doc.documentElement || doc.getElementsByTagName("parsererror").length) {
-            return { error: "The test file is damaged." };
+            return { error: DAMAGED };
         }
         var project = firstChild(doc.documentElement, "Project");
         if (!project) {
@@ -143,6 +200,9 @@
             return { error: "Object is not a test!" };
         }
         var element = firstChild(row, "Test");
+        if (!withinLimits(element)) {
+            return { error: DAMAGED };
+        }
         var description = firstChild(element, "Description");
         var test = {
             name: attr(element, "name", "test"),
@@ -230,6 +290,7 @@
     }
 
     var api = {
+        LIMITS: LIMITS,
         parseTest: parseTest,
         isCorrect: isCorrect,
         canBeCorrect: canBeCorrect,

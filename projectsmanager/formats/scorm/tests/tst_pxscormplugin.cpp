@@ -24,9 +24,11 @@
 #include "model/pxgraphicspageitem.h"
 #include "model/pxprojectsmanager.h"
 #include "pxhostilepictures.h"
+#include "pxlargetestfiles.h"
 #include "pxprojectsziplib.h"
 #include "pxscenarioactionelement.h"
 #include "pxscenarioeventelement.h"
+#include "pxtestlimits.h"
 #include "pxtestworkdir.h"
 
 namespace {
@@ -88,6 +90,8 @@ private slots:
     void staleWorkFolderIsWiped();
     void missingMediaIsLeftOut_data();
     void missingMediaIsLeftOut();
+    void testsBeyondTheLimitsAreLeftOut_data();
+    void testsBeyondTheLimitsAreLeftOut();
     void hugePicturesAreBounded_data();
     void hugePicturesAreBounded();
     void managerDispatch_data();
@@ -96,7 +100,8 @@ private slots:
 private:
     PxGraphicsPageItem *page(PxArchElement *parent, const QString &name);
     PxGraphicsPixmapItem *picture(PxGraphicsPageItem *page, QPointF pos, QSizeF size);
-    QString makeTest(const QString &name, bool withMedia);
+    QString makeTest(const QString &name, bool withMedia,
+                     const QByteArray &xml = "<!DOCTYPE PlurexProject><Version_20130212><Project/></Version_20130212>");
     // Exports into a fresh archive and unpacks it; the unpacked folder or empty.
     int exportDocument(PxScormPlugin::FormatType type, QString *unpacked = nullptr);
     QString file(const QString &relative) const;
@@ -152,10 +157,10 @@ PxGraphicsPixmapItem *tst_PxScormPlugin::picture(PxGraphicsPageItem *page, QPoin
     return item;
 }
 
-QString tst_PxScormPlugin::makeTest(const QString &name, bool withMedia)
+QString tst_PxScormPlugin::makeTest(const QString &name, bool withMedia, const QByteArray &xml)
 {
     const QString folder = file("testsrc/" + name);
-    writeFile(folder + "/test.xml", "<!DOCTYPE PlurexProject><Version_20130212><Project/></Version_20130212>");
+    writeFile(folder + "/test.xml", xml);
     if (withMedia) {
         QImage image(8, 8, QImage::Format_RGB32);
         image.fill(Qt::blue);
@@ -658,6 +663,53 @@ void tst_PxScormPlugin::missingMediaIsLeftOut()
     delete faulty;
     QCOMPARE(m_manager->saveDocument(m_doc, target, PxProjectsManager::PxDocumentFileType(type), false), 0);
     QVERIFY(m_manager->leftOutOfExport().isEmpty());
+}
+
+void tst_PxScormPlugin::testsBeyondTheLimitsAreLeftOut_data()
+{
+    using namespace PxTestLimits;
+    QTest::addColumn<QByteArray>("xml");
+    QTest::addColumn<bool>("exported");
+    const int answers = MaxTestAnswers / MaxQuestions;
+    QTest::newRow("most questions and answers")
+        << PxLargeTestFiles::testXml(MaxQuestions, answers) << true;
+    QTest::newRow("longest texts") << PxLargeTestFiles::testXml(2, 2, MaxTextLength, MaxNameLength) << true;
+    QTest::newRow("100,000 questions") << PxLargeTestFiles::testXml(100000, 0, 0) << false;
+    QTest::newRow("one question too many") << PxLargeTestFiles::testXml(MaxQuestions + 1, 1) << false;
+    QTest::newRow("one answer too many") << PxLargeTestFiles::testXml(1, MaxAnswers + 1) << false;
+    QTest::newRow("too long a text") << PxLargeTestFiles::testXml(1, 1, MaxTextLength + 1) << false;
+    QTest::newRow("no XML") << QByteArray("<Version_20130212><Project><TestObjectRow>") << false;
+    QTest::newRow("nested past the XML rule") << PxLargeTestFiles::nested(300) << false;
+}
+
+// A launcher's test goes into the package only when the programs would read it: a
+// test beyond the test limits or the XML rules is left out with its media, like a
+// missing file, and the rest of the lesson is exported.
+void tst_PxScormPlugin::testsBeyondTheLimitsAreLeftOut()
+{
+    QFETCH(QByteArray, xml);
+    QFETCH(bool, exported);
+    PxGraphicsPageItem *a = page(m_doc, "A");
+    picture(a, QPointF(0, 0), QSizeF(40, 30));
+    auto *launcher = new PxGraphicsTestItem(makeTest("quiz", true, xml), a);
+    const QString id = "test" + PxScormScenario::launcherNumber(launcher);
+    for (const auto type : {PxScormPlugin::ScormFormat, PxScormPlugin::Scorm12Format, PxScormPlugin::Html5Format}) {
+        const QString target = m_out->filePath(QString("package%1.zip").arg(type));
+        PxScormPlugin plugin(m_manager);
+        QCOMPARE(plugin.save(m_doc, target, type), 0);
+        QCOMPARE(plugin.leftOutItems(), exported ? QList<PxPageElement *>() : QList<PxPageElement *>{launcher});
+        const QString unpacked = m_out->filePath(QString("unpacked%1").arg(type));
+        QCOMPARE(PxProjectsZipLib::unZip(target, unpacked), qint16(0));
+        QCOMPARE(readAll(unpacked + "/" + id + ".xml"), exported ? xml : QByteArray());
+        QCOMPARE(QFileInfo::exists(unpacked + "/" + id + "/q1.png"), exported);
+        const QString html = QString::fromUtf8(readAll(unpacked + "/page" + a->uniqueId() + ".html"));
+        QCOMPARE(html.contains("showBlock"), exported);
+        QCOMPARE(html.count("<img "), 1);
+        const QByteArray manifest = readAll(unpacked + "/imsmanifest.xml");
+        QCOMPARE(manifest.contains("href=\"" + id.toUtf8() + ".xml\""), exported);
+        QCOMPARE(manifest.contains("href=\"" + id.toUtf8() + "/q1.png\""), exported);
+        QVERIFY(!QFileInfo::exists(m_manager->workPath() + "/tmp_path"));
+    }
 }
 
 void tst_PxScormPlugin::hugePicturesAreBounded_data()

@@ -3,6 +3,7 @@
 // test player's rules, and the pages' states kept for resuming (course.js).
 "use strict";
 
+const fs = require("fs");
 const path = require("path");
 
 const resources = process.argv[2] || path.join(__dirname, "..", "..", "..", "..", "..", "resources");
@@ -162,6 +163,22 @@ check("session times in the two editions' formats", () => {
     cases.forEach(([ms, v12, v2004]) => {
         expect(lms.timespan12(ms) === v12, ms + " -> " + lms.timespan12(ms));
         expect(lms.timespan2004(ms) === v2004, ms + " -> " + lms.timespan2004(ms));
+    });
+});
+
+check("the test reader's limits are the desktop programs'", () => {
+    const header = fs.readFileSync(path.join(resources, "..", "platform", "testlimits", "pxtestlimits.h"), "utf8");
+    const desktop = (name) => {
+        const match = new RegExp("const int " + name + " = (\\d+);").exec(header);
+        expect(match, name + " not found");
+        return Number(match[1]);
+    };
+    const names = {
+        questions: "MaxQuestions", answers: "MaxAnswers", testAnswers: "MaxTestAnswers", textLength: "MaxTextLength",
+        nameLength: "MaxNameLength", descriptionLength: "MaxDescriptionLength", testText: "MaxTestText"
+    };
+    Object.keys(names).forEach((key) => {
+        expect(PxTest.LIMITS[key] === desktop(names[key]), key + ": " + PxTest.LIMITS[key] + " != " + desktop(names[key]));
     });
 });
 

@@ -7,6 +7,9 @@
 // session time and resume state must reach the runtime (the HTML5 package keeps
 // its progress in local storage), and no page may log an error.
 // Exits 77 (skipped) when Chromium cannot start.
+//
+// Every wait waits for its cause: a frame showing the page the player opened,
+// that page loaded, the page's requests all ended. None waits for a time.
 "use strict";
 
 const assert = require("assert");
@@ -29,6 +32,10 @@ try {
     process.exit(SKIP);
 }
 const TIMEOUT = 45000;
+// How long a page's requests must stay ended to call its network idle, and how
+// long the wait for that may take before it names the requests still open.
+const QUIET = 200;
+const IDLE_TIMEOUT = 60000;
 const CHROMIUM = process.env.PX_CHROMIUM || "/usr/bin/chromium";
 const RUNTIME = path.join(__dirname, "node_modules", "scorm-again", "dist", "scorm-again.js");
 const TIME_12 = /^\d{2,4}:\d{2}:\d{2}(\.\d{1,2})?$/;
@@ -72,14 +79,23 @@ window[edition === "1.2" ? "API" : "API_1484_11"] = api;
 document.getElementById("sco").src = params.get("sco");
 </script></body></html>`;
 
-function check(name, body) {
-    return body().then(() => {
+/* Runs one check in a fresh browser context: body({ page, errors }) gets its
+   page and the list of errors the page logged. The context is closed after. */
+async function check(browser, name, body) {
+    let opened = null;
+    try {
+        opened = await openPage(browser);
+        await body(opened);
         passed++;
         console.log("PASS   " + name);
-    }, (error) => {
+    } catch (error) {
         failed++;
         console.log("FAIL   " + name + "\n       " + (error && error.stack ? error.stack : error));
-    });
+    } finally {
+        if (opened) {
+            await opened.context.close().catch(() => {});
+        }
+    }
 }
 
 function serve(root) {
@@ -110,10 +126,75 @@ function serve(root) {
     return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
 }
 
-/* A fresh browser context and page that records every error the pages log. */
-async function openPage(browser, errors) {
+/* The requests of a page that are still open. puppeteer runs a page's "request"
+   listeners queued behind request interception, after the listeners of the same
+   request's end when both arrive together, so a count kept by them (as its own
+   network-idle wait keeps) can hold an ended request open for ever. These
+   listeners run at once, and a request already ended is never counted open,
+   whatever the order its events come in. */
+class OpenRequests {
+    constructor(page) {
+        this.open = new Set();
+        this.ended = new WeakSet();
+        this.changed = new Set();
+        puppeteer.EventEmitter.prototype.on.call(page, "request", (request) => {
+            if (!this.ended.has(request)) {
+                this.open.add(request);
+                this.notify();
+            }
+        });
+        const end = (request) => {
+            this.ended.add(request);
+            this.open.delete(request);
+            this.notify();
+        };
+        page.on("requestfinished", end);
+        page.on("requestfailed", end);
+    }
+
+    notify() {
+        this.changed.forEach((listener) => listener());
+    }
+
+    /* Resolves once no request is open and none has started or ended for
+       QUIET ms; rejects naming the requests still open after IDLE_TIMEOUT. */
+    idle() {
+        return new Promise((resolve, reject) => {
+            let quiet = null;
+            const stop = () => {
+                clearTimeout(quiet);
+                clearTimeout(giveUp);
+                this.changed.delete(changed);
+            };
+            const changed = () => {
+                clearTimeout(quiet);
+                if (this.open.size === 0) {
+                    quiet = setTimeout(() => {
+                        stop();
+                        resolve();
+                    }, QUIET);
+                }
+            };
+            const giveUp = setTimeout(() => {
+                stop();
+                reject(new Error("requests still open after " + IDLE_TIMEOUT + " ms: " +
+                                 (Array.from(this.open, (request) => request.url()).join(", ") || "none")));
+            }, IDLE_TIMEOUT);
+            this.changed.add(changed);
+            changed();
+        });
+    }
+}
+
+const openRequests = new WeakMap();
+
+/* A fresh browser context and page that records every error the pages log and
+   keeps its open requests. */
+async function openPage(browser) {
+    const errors = [];
     const context = await browser.createBrowserContext();
     const page = await context.newPage();
+    openRequests.set(page, new OpenRequests(page));
     page.setDefaultTimeout(TIMEOUT);
     page.on("console", (message) => {
         if (message.type() === "error") {
@@ -127,28 +208,37 @@ async function openPage(browser, errors) {
             errors.push("HTTP " + response.status() + ": " + response.url());
         }
     });
-    return { context, page };
-}
-
-async function frameOf(page, test) {
-    const deadline = Date.now() + TIMEOUT;
-    for (;;) {
-        const frame = page.frames().find(test);
-        if (frame) {
-            return frame;
-        }
-        if (Date.now() > deadline) {
-            throw new Error("frame not found");
-        }
-        await new Promise((resolve) => setTimeout(resolve, 50));
-    }
+    return { context, page, errors };
 }
 
 async function playerFrame(page) {
-    const frame = await frameOf(page, (f) => /\/launchfull\.html$/.test(f.url()));
+    const frame = await page.waitForFrame((f) => /\/launchfull\.html$/.test(f.url()));
     await frame.waitForSelector("#px-toc .px-toc-page");
     await frame.waitForFunction(() => document.querySelector(".px-current") !== null);
     return frame;
+}
+
+/* The frame of the page the player shows, once that page has loaded. The
+   player has set the frame's address when it marks the page current; the
+   frame shows the page once the browser has committed its load. */
+async function currentContent(player) {
+    const file = await player.evaluate(() => window.PxPlayer.currentPage().idPage);
+    const content = await player.page().waitForFrame(
+        (f) => f.parentFrame() === player && f.url().endsWith("/" + file));
+    await content.waitForFunction(() => document.readyState === "complete");
+    return content;
+}
+
+/* The page the player shows has loaded and every request of the browser page
+   has ended: a page still loading when the session ends or the learner moves
+   on would have its requests cancelled, counted as failures. */
+async function settled(player) {
+    await currentContent(player);
+    const page = player.page();
+    await openRequests.get(page).idle();
+    for (const frame of page.frames()) {
+        await frame.waitForFunction(() => document.readyState === "complete");
+    }
 }
 
 /* The toc button of the page named "name" in the player. */
@@ -177,7 +267,7 @@ async function next(player, number) {
 
 /* Opens the test of the launcher on the current page up to its start page. */
 async function openTest(player) {
-    const content = await frameOf(player.page(), (f) => f.parentFrame() === player && /\/page[0-9a-f]+\.html$/.test(f.url()));
+    const content = await currentContent(player);
     // hooked by the player once the page has loaded
     await content.waitForSelector("a.showBlock[title='Start the test']");
     await click(content, "a.showBlock");
@@ -187,10 +277,8 @@ async function openTest(player) {
 /* Opens the test of the launcher on the first page and answers it; returns
    the result text the learner sees. */
 async function playTest(player, pass) {
-    const content = await frameOf(player.page(), (f) => f.parentFrame() === player && /\/page[0-9a-f]+\.html$/.test(f.url()));
-    await click(content, "a.showBlock");
+    await openTest(player);
     // the lesson's arrow keys do not turn the page under an open test
-    await player.waitForSelector("#px-test-start", { visible: true });
     await player.page().keyboard.press("ArrowRight");
     assert.deepStrictEqual(await tocState(player, "Start"), { enabled: true, current: true }, "page kept");
     await click(player, "#px-test-start");
@@ -244,16 +332,9 @@ function lastSet(log, element) {
     return last.args[1];
 }
 
-// A page still loading when the session ends or the learner moves on would have
-// its request aborted and counted as a failure: let every frame finish first.
-async function framesLoaded(page) {
-    await page.waitForNetworkIdle({ idleTime: 200, timeout: 60000 });
-    for (const frame of page.frames())
-        await frame.waitForFunction(() => document.readyState === "complete");
-}
-
-async function endSession(page, names) {
-    await framesLoaded(page);
+async function endSession(player, names) {
+    await settled(player);
+    const page = player.page();
     await page.evaluate(() => { document.getElementById("sco").src = "about:blank"; });
     await page.waitForFunction((finish) => window.lmsLog.some((entry) => entry.name === finish), {}, names.finish);
     const log = await page.evaluate(() => window.lmsLog);
@@ -283,16 +364,15 @@ async function scormEdition(browser, base, edition) {
         (initial ? "&initial=" + encodeURIComponent(JSON.stringify(initial)) : "");
     let resume = null;
 
-    await check("SCORM " + edition + ": test passed, score and status reported, session time", async () => {
-        const errors = [];
-        const { context, page } = await openPage(browser, errors);
+    await check(browser, "SCORM " + edition + ": test passed, score and status reported, session time",
+                async ({ page, errors }) => {
         await page.goto(lmsUrl(null));
         const player = await playerFrame(page);
         assert.deepStrictEqual(await tocState(player, "Reward"), { enabled: false, current: false });
         assert.strictEqual(await playTest(player, true), "Test is passed! You are scores 10 of 10 score points!");
         assert.deepStrictEqual(await tocState(player, "Reward"), { enabled: true, current: false },
                                "the passed test unlocked Reward");
-        const log = await endSession(page, names);
+        const log = await endSession(player, names);
         assert.strictEqual(lastSet(log, names.score + "raw"), "10");
         assert.strictEqual(lastSet(log, names.score + "min"), "0");
         assert.strictEqual(lastSet(log, names.score + "max"), "10");
@@ -307,36 +387,33 @@ async function scormEdition(browser, base, edition) {
         assert(data.length > 0 && data.length <= 4096, "suspend data within 4,096 characters");
         resume = names.resume(lastSet(log, names.location), data);
         assert.deepStrictEqual(errors, []);
-        await context.close();
     });
 
-    await check("SCORM " + edition + ": resume keeps the unlocked page unlocked", async () => {
+    await check(browser, "SCORM " + edition + ": resume keeps the unlocked page unlocked", async ({ page, errors }) => {
         assert(resume, "needs the passed session");
-        const errors = [];
-        const { context, page } = await openPage(browser, errors);
         await page.goto(lmsUrl(resume));
         const player = await playerFrame(page);
         assert.deepStrictEqual(await tocState(player, "Start"), { enabled: true, current: true }, "resumed at Start");
         assert.deepStrictEqual(await tocState(player, "Reward"), { enabled: true, current: false });
+        // the learner moves on once the resumed page is there
+        await currentContent(player);
         await player.evaluate(() => Array.from(document.querySelectorAll(".px-toc-page"))
             .find((b) => b.textContent === "Reward").click());
         await player.waitForFunction(() => document.querySelector(".px-current > .px-toc-page").textContent === "Reward");
         assert.deepStrictEqual(await tocState(player, "Reward"), { enabled: true, current: true });
-        const log = await endSession(page, names);
+        const log = await endSession(player, names);
         assert.match(lastSet(log, names.sessionTime), names.time);
         assert.deepStrictEqual(errors, []);
-        await context.close();
     });
 
-    await check("SCORM " + edition + ": test failed, score and status reported, page stays locked", async () => {
-        const errors = [];
-        const { context, page } = await openPage(browser, errors);
+    await check(browser, "SCORM " + edition + ": test failed, score and status reported, page stays locked",
+                async ({ page, errors }) => {
         await page.goto(lmsUrl(null));
         const player = await playerFrame(page);
         // single right (2) and the essay of one space (2): 4 of 10, 6 needed
         assert.strictEqual(await playTest(player, false), "Test failed! You are scores 4 of 10 score points!");
         assert.deepStrictEqual(await tocState(player, "Reward"), { enabled: false, current: false });
-        const log = await endSession(page, names);
+        const log = await endSession(player, names);
         assert.strictEqual(lastSet(log, names.score + "raw"), "4");
         assert.strictEqual(lastSet(log, names.score + "max"), "10");
         if (edition === "2004") {
@@ -345,34 +422,61 @@ async function scormEdition(browser, base, edition) {
         assert.strictEqual(lastSet(log, names.status), "failed");
         assert.match(lastSet(log, names.sessionTime), names.time);
         assert.deepStrictEqual(errors, []);
-        await context.close();
     });
 }
 
-async function html5Edition(browser, base) {
+// The sizes of tests the desktop programs read; the package's test reader stops at them.
+const LIMITS = { questions: 500, answers: 100, testAnswers: 2500, textLength: 10000, nameLength: 1000 };
+
+/* A test file of single-selection questions, each with "answers" answers, texts
+   of textLength characters and a test name of nameLength; without answers and
+   texts a question is a bare element. */
+function testXml(questions, answers, textLength = 8, nameLength = 4) {
+    const answerXml = Array.from({ length: answers }, (_, i) =>
+        "<Answer number=\"" + (i + 1) + "\">" + "a".repeat(textLength) + "</Answer>").join("");
+    const question = answers === 0 && textLength === 0 ? "<Question/>"
+        : "<Question type=\"0\" score=\"1\" correctAnswer=\"1\"><Text>" + "q".repeat(textLength) + "</Text>" +
+          answerXml + "</Question>";
+    return "<Version_20130212><Project><TestObjectRow><Test name=\"" + "n".repeat(nameLength) +
+        "\"><Description>d</Description><Questions>" + question.repeat(questions) +
+        "</Questions></Test></TestObjectRow></Project></Version_20130212>";
+}
+
+// [name, test file, what its start page says]
+const SIZED_TESTS = [
+    ["most questions and answers", testXml(LIMITS.questions, LIMITS.testAnswers / LIMITS.questions), "500 questions"],
+    ["longest texts", testXml(2, 2, LIMITS.textLength, LIMITS.nameLength), "2 questions"],
+    ["100,000 questions", testXml(100000, 0, 0), null],
+    ["one question too many", testXml(LIMITS.questions + 1, 1), null],
+    ["one answer too many", testXml(1, LIMITS.answers + 1), null],
+    ["too many answers in the test", testXml(LIMITS.testAnswers / 100 + 1, 100), null],
+    ["too long a text", testXml(1, 1, LIMITS.textLength + 1), null],
+    ["too long a name", testXml(1, 1, 8, LIMITS.nameLength + 1), null]
+];
+
+async function html5Edition(browser, base, folder) {
     const url = base + "/pkg/html5/launchfull.html";
-    await check("HTML5: changing page closes an open test and the arrow keys move on", async () => {
-        const errors = [];
-        const { context, page } = await openPage(browser, errors);
+    await check(browser, "HTML5: changing page closes an open test and the arrow keys move on",
+                async ({ page, errors }) => {
         await page.goto(url);
         const player = await playerFrame(page);
         await openTest(player);
         await click(player, "#px-next");
         await player.waitForFunction(() => document.getElementById("px-test").hidden);
         assert.deepStrictEqual(await tocState(player, "Middle"), { enabled: true, current: true }, "moved on");
-        await framesLoaded(page);
+        await settled(player);
         await player.page().keyboard.press("ArrowLeft");
         await player.waitForFunction(() => document.querySelector(".px-current > .px-toc-page").textContent === "Start");
-        await framesLoaded(page);
+        await settled(player);
         // the page list closes it as well
         await openTest(player);
         await player.evaluate(() => Array.from(document.querySelectorAll(".px-toc-page"))
             .find((b) => b.textContent === "Middle").click());
         await player.waitForFunction(() => document.getElementById("px-test").hidden);
-        await framesLoaded(page);
+        await settled(player);
         await player.page().keyboard.press("ArrowLeft");
         await player.waitForFunction(() => document.querySelector(".px-current > .px-toc-page").textContent === "Start");
-        await framesLoaded(page);
+        await settled(player);
         // Escape closes it where it is
         await openTest(player);
         await click(player, "#px-test-start");
@@ -381,13 +485,10 @@ async function html5Edition(browser, base) {
         assert.deepStrictEqual(await tocState(player, "Start"), { enabled: true, current: true }, "page kept");
         await player.page().keyboard.press("ArrowRight");
         await player.waitForFunction(() => document.querySelector(".px-current > .px-toc-page").textContent === "Middle");
-        await framesLoaded(page);
+        await settled(player);
         assert.deepStrictEqual(errors, []);
-        await context.close();
     });
-    await check("HTML5: a test without questions says it can't be taken", async () => {
-        const errors = [];
-        const { context, page } = await openPage(browser, errors);
+    await check(browser, "HTML5: a test without questions says it can't be taken", async ({ page, errors }) => {
         await page.goto(url);
         const player = await playerFrame(page);
         await player.evaluate(() => window.PxTestPlayer.play("empty.xml", (file, done) => done(
@@ -396,34 +497,65 @@ async function html5Edition(browser, base) {
         await player.waitForSelector("#px-test-start[disabled]");
         assert.strictEqual(await player.evaluate(() => document.querySelector("#px-test .px-test-counter").textContent),
                            "This test has no questions, so it can't be taken.");
+        await settled(player);
         assert.deepStrictEqual(errors, []);
-        await context.close();
     });
-    await check("HTML5: test passed, progress kept in local storage across a reload", async () => {
-        const errors = [];
-        const { context, page } = await openPage(browser, errors);
+    await check(browser, "HTML5: a test file beyond the programs' limits is refused as damaged",
+                async ({ page, errors }) => {
+        // files a package of an older export may hold
+        const files = SIZED_TESTS.map(([, xml], i) => {
+            const file = "test" + (9000 + i) + ".xml";
+            fs.writeFileSync(path.join(folder, file), xml);
+            return file;
+        });
+        await page.goto(url);
+        const player = await playerFrame(page);
+        await settled(player);
+        for (const [i, [name, , expected]] of SIZED_TESTS.entries()) {
+            const file = files[i];
+            await player.evaluate((f) => window.PxPlayer.showTest(window.PxPlayer.currentPage(), f), file);
+            // the test is read once its start page or the reason it is not shows
+            await player.waitForFunction(() => document.querySelector("#px-test-start") !== null ||
+                (document.querySelector("#px-test .px-test-description") || {}).textContent === "The test file is damaged.");
+            const shown = await player.evaluate(() => ({
+                start: document.querySelector("#px-test-start") !== null,
+                counter: (document.querySelector("#px-test .px-test-counter") || {}).textContent || null,
+                description: document.querySelector("#px-test .px-test-description").textContent
+            }));
+            if (expected) {
+                assert.deepStrictEqual([name, shown.start, shown.counter], [name, true, expected]);
+            } else {
+                assert.deepStrictEqual([name, shown.start, shown.description], [name, false, "The test file is damaged."]);
+            }
+            await click(player, "#px-test-close");
+            await player.waitForFunction(() => document.getElementById("px-test").hidden);
+        }
+        await settled(player);
+        assert.deepStrictEqual(errors, []);
+    });
+    await check(browser, "HTML5: test passed, progress kept in local storage across a reload", async ({ page, errors }) => {
         await page.goto(url);
         let player = await playerFrame(page);
         assert.strictEqual(await playTest(player, true), "Test is passed! You are scores 10 of 10 score points!");
         assert.deepStrictEqual(await tocState(player, "Reward"), { enabled: true, current: false });
+        await settled(player);
         await page.reload();
         player = await playerFrame(page);
         assert.deepStrictEqual(await tocState(player, "Reward"), { enabled: true, current: false }, "kept");
         assert.deepStrictEqual(await tocState(player, "Start"), { enabled: true, current: true });
+        await settled(player);
         assert.deepStrictEqual(errors, []);
-        await context.close();
     });
-    await check("HTML5: test failed leaves the page locked", async () => {
-        const errors = [];
-        const { context, page } = await openPage(browser, errors);
+    await check(browser, "HTML5: test failed leaves the page locked", async ({ page, errors }) => {
         await page.goto(url);
         let player = await playerFrame(page);
         assert.strictEqual(await playTest(player, false), "Test failed! You are scores 4 of 10 score points!");
+        await settled(player);
         await page.reload();
         player = await playerFrame(page);
         assert.deepStrictEqual(await tocState(player, "Reward"), { enabled: false, current: false });
+        await settled(player);
         assert.deepStrictEqual(errors, []);
-        await context.close();
     });
 }
 
@@ -465,7 +597,7 @@ async function main() {
         const base = "http://127.0.0.1:" + server.address().port;
         await scormEdition(browser, base, "2004");
         await scormEdition(browser, base, "1.2");
-        await html5Edition(browser, base);
+        await html5Edition(browser, base, path.join(root, "pkg", "html5"));
     } finally {
         if (browser) {
             await browser.close();
