@@ -1,5 +1,6 @@
 #include "pxtestplayerpendingpage.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -25,6 +26,15 @@ PxTestPlayerPendingPage::PxTestPlayerPendingPage(PxAbstractQuestion *question, i
 }
 
 PxTestPlayerPendingPage::~PxTestPlayerPendingPage() = default;
+
+bool PxTestPlayerPendingPage::event(QEvent *event)
+{
+    // Nothing of it is ever drawn: showing the player would otherwise polish every
+    // stand-in with the window's style sheet.
+    if (event->type() == QEvent::Polish)
+        return true;
+    return QWidget::event(event);
+}
 
 PxAbstractQuestion *PxTestPlayerPendingPage::question() const
 {

@@ -31,6 +31,9 @@ public:
     PxAbstractQuestion *question() const;
     int questionType() const;
 
+protected:
+    bool event(QEvent *event) override;
+
 private:
     PxAbstractAnswer *createAnswer(const PxAnswerRecord &record, PxTestPlayerPageWidget *page) const;
 

@@ -179,14 +179,15 @@ bool open(PxQuizsmith3000MainWnd &window, const QString &file)
 }
 
 // The player as a test launcher or the authoring program's preview opens a test: the
-// archive unpacked into a fresh folder, the dialog made, the test read, the dialog shown
-// with its start page drawn.
-PxTestPlayerDlg3000 *openInPlayer(const QString &file, const QString &folder)
+// archive unpacked into a fresh folder, the dialog made with the program's style sheet,
+// the test read, the dialog shown with its start page drawn.
+PxTestPlayerDlg3000 *openInPlayer(const QString &file, const QString &folder, const QString &styleSheet)
 {
     QDir(folder).removeRecursively();
     if (PxProjectsZipLib::unZip(file, folder) != 0)
         return nullptr;
     auto *player = new PxTestPlayerDlg3000;
+    player->setStyleSheet(styleSheet);
     player->loadFromFile(folder);
     player->show();
     QCoreApplication::processEvents();
@@ -239,7 +240,17 @@ int main(int argc, char **argv)
         qFatal("packing the generated test failed");
     std::printf("test made in %lld ms\n", phase.restart());
 
+    // PX_BENCH_STYLE=<a .qss file> gives the window and the player a colour theme, as
+    // the program's style manager does; without it both have none.
+    QString styleSheet;
+    if (qEnvironmentVariableIsSet("PX_BENCH_STYLE")) {
+        QFile sheet(qEnvironmentVariable("PX_BENCH_STYLE"));
+        if (!sheet.open(QIODevice::ReadOnly))
+            qFatal("cannot read the style sheet PX_BENCH_STYLE names");
+        styleSheet = QString::fromUtf8(sheet.readAll());
+    }
     PxQuizsmith3000MainWnd window(QStringLiteral("PlurexProQuizsmith"));
+    window.setStyleSheet(styleSheet);
     window.show();
     const double firstOpen = timeIt([&] { return open(window, first); });
     const int answers = answerCount(window.currentTest());
@@ -277,7 +288,7 @@ int main(int argc, char **argv)
             const int before = QApplication::allWidgets().size();
             PxTestPlayerDlg3000 *player = nullptr;
             withCpu(playCpu, [&] {
-                play << timeWithPeak([&] { return isWhole(player = openInPlayer(file, played)); }, &playPeak);
+                play << timeWithPeak([&] { return isWhole(player = openInPlayer(file, played, styleSheet)); }, &playPeak);
             });
             playWidgets = QApplication::allWidgets().size() - before;
             playClose << timeIt([&] {
@@ -290,7 +301,7 @@ int main(int argc, char **argv)
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         });
     }
-    PxTestPlayerDlg3000 *turned = openInPlayer(file, played);
+    PxTestPlayerDlg3000 *turned = openInPlayer(file, played, styleSheet);
     if (!isWhole(turned))
         qFatal("the player did not open the test");
     const QList<double> presses = turnEveryPage(turned);
