@@ -11,8 +11,8 @@ class PxTestItem;
 class PxTestPlayerPageWidget;
 
 // The body of the test player: a start page with the test's name and description,
-// then one page per question. Reads a test, moves through it, scores it and sends
-// the result report.
+// then one page per question, built when it first becomes the current page. Reads a
+// test, moves through it, scores it and sends the result report.
 class PXTESTTOOLSLIB_EXPORT PxTestPlayerWidget3000 : public QWidget
 {
     Q_OBJECT
