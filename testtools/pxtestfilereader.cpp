@@ -6,15 +6,7 @@
 #include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
-#include <QLabel>
 #include <QStackedWidget>
-#include <QTextEdit>
-#include <QVBoxLayout>
-#include "pxanswermultyitem.h"
-#include "pxanswernumberitem.h"
-#include "pxanswersingleitem.h"
-#include "pxanswertextitem.h"
-#include "pxansweryesnoitem.h"
 #include "pxquestionessayitem.h"
 #include "pxquestionmultyitem.h"
 #include "pxquestionnumberitem.h"
@@ -22,7 +14,7 @@
 #include "pxquestiontextitem.h"
 #include "pxquestionyesnoitem.h"
 #include "pxtestitem.h"
-#include "pxtestplayerpagewidget.h"
+#include "pxtestplayerpendingpage.h"
 #include "pxtestplayerwidget3000.h"
 #include "pxxmlreadrules.h"
 #include "pxtestlimits.h"
@@ -32,7 +24,6 @@ namespace {
 
 // "test.xml" of a real test is small; a larger file is not read into memory.
 const qint64 kMaxTestFileSize = 64 * 1024 * 1024;
-const int kEssayResponseHeight = 250;
 
 QString attr(const QDomElement &element, const char *name, const char *defaultValue = "")
 {
@@ -133,30 +124,25 @@ void PxTestFileReader::readSettings(const QDomElement &test)
     m_player->setDescription(description);
 }
 
-PxAbstractQuestion *PxTestFileReader::createQuestion(int type, PxTestPlayerPageWidget *page) const
+PxAbstractQuestion *PxTestFileReader::createQuestion(int type) const
 {
     // The player keeps the questions alive through the test item, never on screen.
     QWidget *owner = m_test;
     switch (type) {
     case 0: return new PxQuestionSingleItem(owner);
     case 1: return new PxQuestionMultyItem(owner);
-    case 2: page->responseEdit->show(); return new PxQuestionNumberItem(owner);
-    case 3: page->responseEdit->show(); return new PxQuestionTextItem(owner);
+    case 2: return new PxQuestionNumberItem(owner);
+    case 3: return new PxQuestionTextItem(owner);
     case 5: return new PxQuestionYesNoItem(owner);
-    case 6:
-        page->responseEdit->show();
-        page->responseEdit->setMaximumHeight(kEssayResponseHeight);
-        return new PxQuestionEssayItem(owner);
+    case 6: return new PxQuestionEssayItem(owner);
     default: return new PxAbstractQuestion(owner);
     }
 }
 
 void PxTestFileReader::readQuestion(const QDomElement &element, int pageIndex)
 {
-    auto *page = new PxTestPlayerPageWidget(nullptr);
     const int type = toInt(attr(element, "type", "0"));
-    page->questionType = type;
-    PxAbstractQuestion *question = createQuestion(type, page);
+    PxAbstractQuestion *question = createQuestion(type);
     question->hide();
 
     question->setTries(toInt(attr(element, "tries", "1")));
@@ -176,75 +162,58 @@ void PxTestFileReader::readQuestion(const QDomElement &element, int pageIndex)
 
     const QString text = element.firstChildElement(QStringLiteral("Text")).text();
     question->setName(text);
-    page->captionLabel->setText(text);
-    QObject::connect(page, &PxTestPlayerPageWidget::userResponding, question, &PxAbstractQuestion::setResponseData);
 
+    QList<PxAnswerRecord> answers;
     for (QDomElement answerElement = element.firstChildElement(QStringLiteral("Answer")); !answerElement.isNull();
          answerElement = answerElement.nextSiblingElement(QStringLiteral("Answer"))) {
-        PxAbstractAnswer *answer = createAnswer(type, question, element, answerElement, page);
-        answer->number = toInt(attr(answerElement, "number", "0"));
-        const QString answerPicture = mediaPath(m_folder, attr(answerElement, "picture"));
-        if (!answerPicture.isEmpty())
-            answer->setPicturePath(answerPicture);
-        const QString answerObject = mediaPath(m_folder, attr(answerElement, "object"));
-        if (!answerObject.isEmpty())
-            answer->setObjectPath(answerObject);
-        answer->setPlayMode(true);
-        answer->showData();
+        const PxAnswerRecord answer = readAnswer(type, question, element, answerElement);
+        // An essay's answers are neither shown nor scored.
         if (type != 6)
-            question->answers.append(answer);
-        QObject::connect(answer, &PxAbstractAnswer::answerSelected, question, &PxAbstractQuestion::selectThisAnswer);
+            answers.append(answer);
     }
+    // The page and the answer widgets are built when the learner first reaches the page.
+    question->deferAnswers(answers);
 
     m_test->questions.append(question);
-    m_player->getStackedWidget()->insertWidget(pageIndex, page);
-    // Each new widget posts events that the next ones are compared with: delivered
-    // page by page, they never pile up into a queue searched for every widget.
-    QCoreApplication::sendPostedEvents();
+    m_player->getStackedWidget()->insertWidget(pageIndex, new PxTestPlayerPendingPage(question, type, text));
 }
 
-PxAbstractAnswer *PxTestFileReader::createAnswer(int type, PxAbstractQuestion *question,
-                                                 const QDomElement &questionElement,
-                                                 const QDomElement &answerElement, PxTestPlayerPageWidget *page) const
+// The answer as its page will build it, and what the question scores it against,
+// taken from the "Question" element at every answer.
+PxAnswerRecord PxTestFileReader::readAnswer(int type, PxAbstractQuestion *question,
+                                            const QDomElement &questionElement,
+                                            const QDomElement &answerElement) const
 {
+    PxAnswerRecord answer;
+    answer.number = toInt(attr(answerElement, "number", "0"));
+    answer.picturePath = mediaPath(m_folder, attr(answerElement, "picture"));
+    answer.objectPath = mediaPath(m_folder, attr(answerElement, "object"));
     const QString text = answerElement.text();
     switch (type) {
-    case 0: {
-        auto *answer = new PxAnswerSingleItem(nullptr);
-        page->answersLayout->addWidget(answer);
-        answer->setText(text);
+    case 0:
+        answer.text = text;
         static_cast<PxQuestionSingleItem *>(question)->correctAnswer = toInt(attr(questionElement, "correctAnswer"));
-        return answer;
-    }
-    case 1: {
-        auto *answer = new PxAnswerMultyItem(nullptr);
-        page->answersLayout->addWidget(answer);
-        answer->setText(text);
-        answer->setScoreValue(toInt(attr(answerElement, "score", "0")));
+        break;
+    case 1:
+        answer.text = text;
+        answer.scoreValue = toInt(attr(answerElement, "score", "0"));
         static_cast<PxQuestionMultyItem *>(question)->scoreList = intList(attr(questionElement, "scoreList"));
-        return answer;
-    }
-    case 2: {
-        auto *answer = new PxAnswerNumberItem(question);
-        answer->setDigit(toInt(text));
+        break;
+    case 2:
+        answer.digit = toInt(text);
         static_cast<PxQuestionNumberItem *>(question)->correctList.append(toInt(attr(questionElement, "correctList")));
-        return answer;
-    }
-    case 3: {
-        auto *answer = new PxAnswerTextItem(question);
-        answer->setText(text);
+        break;
+    case 3:
+        answer.text = text;
         static_cast<PxQuestionTextItem *>(question)->correctList =
             attr(questionElement, "correctList").split(QLatin1Char(';'), Qt::KeepEmptyParts);
-        return answer;
-    }
-    case 5: {
-        auto *answer = new PxAnswerYesNoItem(nullptr);
-        page->answersLayout->addWidget(answer);
-        answer->setLabel(text);
+        break;
+    case 5:
+        answer.text = text;
         static_cast<PxQuestionYesNoItem *>(question)->correctAnswer = toInt(attr(questionElement, "correctAnswer"));
-        return answer;
-    }
+        break;
     default:
-        return new PxAbstractAnswer(question);
+        break;
     }
+    return answer;
 }

@@ -2,16 +2,16 @@
 
 #include <QDomElement>
 #include <QString>
+#include "pxanswerrecord.h"
 #include "pxtesttoolslib_export.h"
 
-class PxAbstractAnswer;
 class PxAbstractQuestion;
 class PxTestItem;
-class PxTestPlayerPageWidget;
 class PxTestPlayerWidget3000;
 
-// Reads an unpacked test's "test.xml" into a test item and the player's pages:
-// one question widget, its answers and one page per "Question".
+// Reads an unpacked test's "test.xml" into a test item and the player's pages: one
+// question widget with its answers as records and one page place per "Question"; a
+// page and its answer widgets are built when the learner first reaches it.
 class PXTESTTOOLSLIB_EXPORT PxTestFileReader
 {
 public:
@@ -30,9 +30,9 @@ public:
 private:
     void readSettings(const QDomElement &test);
     void readQuestion(const QDomElement &element, int pageIndex);
-    PxAbstractQuestion *createQuestion(int type, PxTestPlayerPageWidget *page) const;
-    PxAbstractAnswer *createAnswer(int type, PxAbstractQuestion *question, const QDomElement &questionElement,
-                                   const QDomElement &answerElement, PxTestPlayerPageWidget *page) const;
+    PxAbstractQuestion *createQuestion(int type) const;
+    PxAnswerRecord readAnswer(int type, PxAbstractQuestion *question, const QDomElement &questionElement,
+                              const QDomElement &answerElement) const;
 
     PxTestPlayerWidget3000 *m_player;
     PxTestItem *m_test;

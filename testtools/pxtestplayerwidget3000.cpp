@@ -16,6 +16,7 @@
 #include "pxtestfilereader.h"
 #include "pxtestitem.h"
 #include "pxtestplayerpagewidget.h"
+#include "pxtestplayerpendingpage.h"
 #include "pxtestresultsender.h"
 #include "pxtestscreen.h"
 #include "pxtestsettings.h"
@@ -146,13 +147,42 @@ void PxTestPlayerWidget3000::showMessage(const QString &text)
     dialog.exec();
 }
 
+PxTestPlayerPageWidget *PxTestPlayerWidget3000::questionPage(int index)
+{
+    QStackedWidget *stack = ui->stackedWidget;
+    auto *pending = qobject_cast<PxTestPlayerPendingPage *>(stack->widget(index));
+    if (!pending || index == 0)
+        return qobject_cast<PxTestPlayerPageWidget *>(stack->widget(index));
+    PxTestPlayerPageWidget *page = pending->buildPage();
+    // Inserted before its stand-in, which then goes: the pages keep their indexes.
+    // When the stand-in is the current page the new page becomes current in its
+    // place, the learner having reached one page.
+    const bool current = stack->currentIndex() == index;
+    m_placingPage = true;
+    stack->insertWidget(index, page);
+    if (current)
+        stack->setCurrentIndex(index);
+    stack->removeWidget(pending);
+    m_placingPage = false;
+    delete pending;
+    return page;
+}
+
+void PxTestPlayerWidget3000::turnTo(int index)
+{
+    QStackedWidget *stack = ui->stackedWidget;
+    if (index < 0 || index >= stack->count())
+        return;
+    questionPage(index);
+    stack->setCurrentIndex(index);
+}
+
 void PxTestPlayerWidget3000::nextQuestion()
 {
     if (!testItem)
         return;
     QStackedWidget *stack = ui->stackedWidget;
-    if (stack->currentIndex() + 1 < stack->count())
-        stack->setCurrentIndex(stack->currentIndex() + 1);
+    turnTo(stack->currentIndex() + 1);
     const int position = stack->currentIndex() - 1;
     if (position >= 0 && position < testItem->questions.size() && testItem->questions.at(position))
         testItem->questions.at(position)->visited = true;
@@ -160,9 +190,7 @@ void PxTestPlayerWidget3000::nextQuestion()
 
 void PxTestPlayerWidget3000::prevQuestion()
 {
-    QStackedWidget *stack = ui->stackedWidget;
-    if (stack->currentIndex() > 0)
-        stack->setCurrentIndex(stack->currentIndex() - 1);
+    turnTo(ui->stackedWidget->currentIndex() - 1);
 }
 
 void PxTestPlayerWidget3000::deletePages()
@@ -184,11 +212,13 @@ void PxTestPlayerWidget3000::deletePages()
         testItem->setParent(nullptr);
     }
     QStackedWidget *stack = ui->stackedWidget;
+    m_removingPages = true;
     while (stack->count() > 1) {
         QWidget *page = stack->widget(stack->count() - 1);
         stack->removeWidget(page);
         delete page;
     }
+    m_removingPages = false;
     ui->descriptionLabel->setText(QStringLiteral("Description"));
     stack->setCurrentIndex(0);
 }
@@ -308,5 +338,10 @@ int PxTestPlayerWidget3000::sendTimeout() const
 
 void PxTestPlayerWidget3000::onPageChanged()
 {
+    if (m_placingPage)
+        return;
+    // A page made current by any other way than the player's own buttons.
+    if (!m_removingPages)
+        questionPage(ui->stackedWidget->currentIndex());
     emit pageChanged();
 }

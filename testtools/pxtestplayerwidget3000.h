@@ -11,8 +11,8 @@ class PxTestItem;
 class PxTestPlayerPageWidget;
 
 // The body of the test player: a start page with the test's name and description,
-// then one page per question. Reads a test, moves through it, scores it and sends
-// the result report.
+// then one page per question, built when it first becomes the current page. Reads a
+// test, moves through it, scores it and sends the result report.
 class PXTESTTOOLSLIB_EXPORT PxTestPlayerWidget3000 : public QWidget
 {
     Q_OBJECT
@@ -35,6 +35,10 @@ public:
     QString buildReport() const;
 
     QStackedWidget *getStackedWidget() const;
+    // The page at this index of the stacked widget (the n-th question's page has
+    // index n), built now if nobody reached it yet; null for the start page or
+    // an index out of range.
+    PxTestPlayerPageWidget *questionPage(int index);
     void nextQuestion();
     void prevQuestion();
     void deletePages();
@@ -64,6 +68,9 @@ private slots:
 private:
     void releaseTest();
     void showMessage(const QString &text);
+    void turnTo(int index);
 
     int m_sendTimeout = 5000;
+    bool m_placingPage = false;   // a built page takes the place of its stand-in
+    bool m_removingPages = false; // pages the learner did not reach stay unbuilt
 };

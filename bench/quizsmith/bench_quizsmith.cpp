@@ -1,6 +1,7 @@
 // Opens and saves a generated test (500 questions, about 1,400 answers, 200 pictures of
 // about 0.2 MB) through the test-authoring program's window and times it against
-// "unzip -q" and "zip -r -q" of the same folder, ours and the reference in turns.
+// "unzip -q" and "zip -r -q" of the same folder, ours and the reference in turns; then
+// opens the same file in the test player against the authoring program's open.
 #include <QApplication>
 #include <QDir>
 #include <QImage>
@@ -10,12 +11,16 @@
 #include <QThread>
 #include <QXmlStreamWriter>
 #include <cstdio>
+#include <numeric>
+#include <sys/resource.h>
 
 #include "pxabstractquestion.h"
 #include "pxbenchpairs.h"
 #include "pxprojectsziplib.h"
 #include "pxquizsmith3000mainwnd.h"
 #include "pxtestitem.h"
+#include "pxtestplayerdlg3000.h"
+#include "pxtestplayerwidget3000.h"
 
 using namespace PxBench;
 
@@ -145,6 +150,23 @@ qint64 folderBytes(const QString &folder)
     return bytes;
 }
 
+// CPU time (user and system, all threads) of this process so far: ms.
+double cpuMs()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    auto ms = [](const timeval &value) { return value.tv_sec * 1e3 + value.tv_usec / 1e3; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+// Runs step and appends the CPU time it took to cpu.
+void withCpu(QList<double> &cpu, const std::function<void()> &step)
+{
+    const double before = cpuMs();
+    step();
+    cpu << cpuMs() - before;
+}
+
 bool open(PxQuizsmith3000MainWnd &window, const QString &file)
 {
     const PxTestItem *before = window.currentTest();
@@ -154,6 +176,43 @@ bool open(PxQuizsmith3000MainWnd &window, const QString &file)
     QCoreApplication::processEvents();
     const PxTestItem *test = window.currentTest();
     return test && test != before && test->questions.size() == Questions;
+}
+
+// The player as a test launcher or the authoring program's preview opens a test: the
+// archive unpacked into a fresh folder, the dialog made with the program's style sheet,
+// the test read, the dialog shown with its start page drawn.
+PxTestPlayerDlg3000 *openInPlayer(const QString &file, const QString &folder, const QString &styleSheet)
+{
+    QDir(folder).removeRecursively();
+    if (PxProjectsZipLib::unZip(file, folder) != 0)
+        return nullptr;
+    auto *player = new PxTestPlayerDlg3000;
+    player->setStyleSheet(styleSheet);
+    player->loadFromFile(folder);
+    player->show();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    return player;
+}
+
+bool isWhole(const PxTestPlayerDlg3000 *player)
+{
+    return player && player->player->testItem && player->player->testItem->questions.size() == Questions;
+}
+
+// Presses Next through every page of a freshly opened player, each press with its
+// page drawn; the times of the presses, ms.
+QList<double> turnEveryPage(PxTestPlayerDlg3000 *player)
+{
+    QList<double> presses;
+    for (int page = 0; page < Questions; ++page) {
+        presses << timeIt([&] {
+            QMetaObject::invokeMethod(player, "nextQuestion");
+            QCoreApplication::processEvents();
+            return true;
+        });
+    }
+    return presses;
 }
 
 } // namespace
@@ -181,7 +240,17 @@ int main(int argc, char **argv)
         qFatal("packing the generated test failed");
     std::printf("test made in %lld ms\n", phase.restart());
 
+    // PX_BENCH_STYLE=<a .qss file> gives the window and the player a colour theme, as
+    // the program's style manager does; without it both have none.
+    QString styleSheet;
+    if (qEnvironmentVariableIsSet("PX_BENCH_STYLE")) {
+        QFile sheet(qEnvironmentVariable("PX_BENCH_STYLE"));
+        if (!sheet.open(QIODevice::ReadOnly))
+            qFatal("cannot read the style sheet PX_BENCH_STYLE names");
+        styleSheet = QString::fromUtf8(sheet.readAll());
+    }
     PxQuizsmith3000MainWnd window(QStringLiteral("PlurexProQuizsmith"));
+    window.setStyleSheet(styleSheet);
     window.show();
     const double firstOpen = timeIt([&] { return open(window, first); });
     const int answers = answerCount(window.currentTest());
@@ -196,6 +265,10 @@ int main(int argc, char **argv)
     QList<double> save, load, zip, unzip;
     QList<int> widgets{QApplication::allWidgets().size()}; // after each open: a leak would grow it
     double savePeak = 0, loadPeak = 0, zipPeak = 0, unzipPeak = 0;
+    const QString played = dir.filePath(QStringLiteral("played"));
+    QList<double> play, author, playCpu, authorCpu, playClose;
+    double playPeak = 0, authorPeak = 0;
+    int playWidgets = 0;
     for (int run = 0; run < runs; ++run) {
         inTurn(run, [&] {
             save << timeWithPeak([&] { return window.saveTestTo(file); }, &savePeak);
@@ -211,7 +284,28 @@ int main(int argc, char **argv)
             QDir(target).removeRecursively();
             unzip << timeIt([&] { return runTool("unzip", {"-q", infoZip, "-d", target}, dir.path(), &unzipPeak); });
         });
+        inTurn(run, [&] {
+            const int before = QApplication::allWidgets().size();
+            PxTestPlayerDlg3000 *player = nullptr;
+            withCpu(playCpu, [&] {
+                play << timeWithPeak([&] { return isWhole(player = openInPlayer(file, played, styleSheet)); }, &playPeak);
+            });
+            playWidgets = QApplication::allWidgets().size() - before;
+            playClose << timeIt([&] {
+                delete player;
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                return true;
+            });
+        }, [&] {
+            withCpu(authorCpu, [&] { author << timeWithPeak([&] { return open(window, file); }, &authorPeak); });
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        });
     }
+    PxTestPlayerDlg3000 *turned = openInPlayer(file, played, styleSheet);
+    if (!isWhole(turned))
+        qFatal("the player did not open the test");
+    const QList<double> presses = turnEveryPage(turned);
+    delete turned;
     std::printf("test: %d questions, %d answers, %d pictures, %.1f MB in the folder; archive %.1f MB (zip -r -q "
                 "%.1f MB)\n",
                 Questions, answers, Pictures, folderBytes(source) / 1e6, QFileInfo(file).size() / 1e6,
@@ -222,6 +316,19 @@ int main(int argc, char **argv)
         counts << QString::number(count);
     std::printf("widgets alive after each open: %s\n", qPrintable(counts.join(QStringLiteral(", "))));
     printSaveAndOpen(runs, "open", save, zip, load, unzip, savePeak, zipPeak, loadPeak, unzipPeak);
+    std::printf("%d pairs, medians: player open %.0f ms, authoring open %.0f ms; player x %.2f (median of the "
+                "per-pair authoring/player time ratios, above 1: the player faster)\n",
+                runs, median(play), median(author), median(speedups(play, author)));
+    std::printf("CPU time (user and system, all threads), medians: player open %.0f ms, authoring open %.0f ms; "
+                "player x %.2f (median of the per-pair ratios)\n",
+                median(playCpu), median(authorCpu), median(speedups(playCpu, authorCpu)));
+    std::printf("peak memory, MiB: player open %.1f, authoring open %.1f (the most this process's resident size "
+                "grew in a run); the player's open made %d widgets; closing the player: median %.0f ms\n",
+                playPeak, authorPeak, playWidgets, median(playClose));
+    std::printf("Next pressed through all %d pages of a fresh player, each page drawn: median %.1f ms, slowest "
+                "%.1f ms, all %.0f ms\n",
+                int(presses.size()), median(presses), *std::max_element(presses.begin(), presses.end()),
+                std::accumulate(presses.begin(), presses.end(), 0.0));
     std::printf("load average at the end of the pairs: %.1f\n", loadAverage());
     return 0;
 }

@@ -1,4 +1,5 @@
 #include <QtTest>
+#include <QCheckBox>
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
@@ -59,6 +60,56 @@ void setResultHost(const QString &host)
     PxUtils::setRegKeyValue(PxTestSettings::edition(), QLatin1String(PxTestSettings::resultHostKey()), host);
 }
 
+// The answer widget at position (from 1) in the answer column of a page; the
+// column starts with the response field.
+QWidget *answerOnPage(PxTestPlayerPageWidget *page, int position)
+{
+    QLayoutItem *item = page ? page->answersLayout->itemAt(position) : nullptr;
+    return item ? item->widget() : nullptr;
+}
+
+// The control a learner clicks to pick an answer: its radio button or check box.
+QAbstractButton *answerControl(QWidget *answer)
+{
+    if (auto *single = qobject_cast<PxAnswerSingleItem *>(answer))
+        return single->radioButton;
+    if (auto *yesNo = qobject_cast<PxAnswerYesNoItem *>(answer))
+        return yesNo->radioButton;
+    if (auto *multy = qobject_cast<PxAnswerMultyItem *>(answer))
+        return multy->checkBox;
+    return nullptr;
+}
+
+// Plays a script in the player dialog with the mouse and keys: "n" Next, "p"
+// Previous, "k<i>" clicks the radio button or check box of the i-th answer of the
+// page shown, "b<i>" clicks that answer's body, "t:<text>" types into the response
+// field, "f" Finish. False when a step found nothing to press.
+bool playScript(PxTestPlayerDlg3000 &dialog, const QString &script)
+{
+    PxTestPlayerWidget3000 *player = dialog.player;
+    auto page = [player] { return qobject_cast<PxTestPlayerPageWidget *>(player->getStackedWidget()->currentWidget()); };
+    for (const QString &step : script.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (step == QLatin1String("n")) {
+            QTest::mouseClick(dialog.ui->nextBtn, Qt::LeftButton);
+        } else if (step == QLatin1String("p")) {
+            QTest::mouseClick(dialog.ui->prevBtn, Qt::LeftButton);
+        } else if (step == QLatin1String("f")) {
+            QTest::mouseClick(dialog.ui->okBtn, Qt::LeftButton);
+        } else if (step.startsWith(QLatin1String("t:"))) {
+            if (!page())
+                return false;
+            QTest::keyClicks(page()->responseEdit, step.mid(2));
+        } else {
+            QWidget *answer = answerOnPage(page(), step.mid(1).toInt());
+            QWidget *target = step.startsWith(QLatin1Char('k')) ? answerControl(answer) : answer;
+            if (!target)
+                return false;
+            QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+        }
+    }
+    return true;
+}
+
 QString minimalTest(const QString &questions, const QString &testAttributes = QString())
 {
     return QStringLiteral("<!DOCTYPE PlurexProject><Version_20130212><Project><TestObjectRow>"
@@ -87,6 +138,7 @@ private slots:
     void safeBeforeLoad();
     void loadingAgainReplaces();
     void navigationMarksVisited();
+    void pageBuiltWhenReached();
     void scores_data();
     void scores();
     void reportText();
@@ -98,6 +150,8 @@ private slots:
     void finishWithoutServiceShowsOnlyTheResult_data();
     void finishWithoutServiceShowsOnlyTheResult();
     void playThroughDialog();
+    void lazyPagesPlayAsBuiltOnes_data();
+    void lazyPagesPlayAsBuiltOnes();
     void closeIsNotPassed();
     void pageButtons();
 
@@ -156,6 +210,13 @@ void tst_PxTestPlayer::readsEveryKind()
     QCOMPARE(test->questions.size(), 7);
     QCOMPARE(player.getStackedWidget()->count(), 8);
     QCOMPARE(player.getStackedWidget()->currentIndex(), 0);
+    // No page and no answer widget before a page is reached.
+    QCOMPARE(player.findChildren<PxTestPlayerPageWidget *>().size(), 0);
+    QCOMPARE(player.testItem->findChildren<PxAbstractAnswer *>().size(), 0);
+    QCOMPARE(test->questions[0]->answerCount(), 3);
+    for (int i = 1; i < player.getStackedWidget()->count(); ++i)
+        QVERIFY(player.questionPage(i));
+    QCOMPARE(player.findChildren<PxTestPlayerPageWidget *>().size(), 7);
 
     auto *single = qobject_cast<PxQuestionSingleItem *>(test->questions[0]);
     QVERIFY(single);
@@ -326,7 +387,9 @@ void tst_PxTestPlayer::loadingAgainReplaces()
 {
     PxTestPlayerWidget3000 player;
     player.loadTest(copyAllKinds());
+    player.nextQuestion();
     QPointer<PxAbstractQuestion> oldQuestion = player.testItem->questions[0];
+    QCOMPARE(oldQuestion->answers.size(), 3);
     QPointer<PxAbstractAnswer> oldAnswer = player.testItem->questions[0]->answers[0];
     player.loadTest(writeTest(minimalTest(QStringLiteral("<Question type=\"6\" score=\"1\"/>"))));
     QVERIFY(oldQuestion.isNull());
@@ -353,6 +416,40 @@ void tst_PxTestPlayer::navigationMarksVisited()
     QCOMPARE(player.getStackedWidget()->count(), 1);
     QCOMPARE(player.ui->descriptionLabel->text(), QStringLiteral("Description"));
     QCOMPARE(pages.count(), 4); // two moves forward, then one per page removed
+}
+
+// However a page is made current, it is built then, in its place, and the player
+// tells of one page change; removing the pages builds none.
+void tst_PxTestPlayer::pageBuiltWhenReached()
+{
+    PxTestPlayerWidget3000 player;
+    player.loadTest(copyAllKinds());
+    QStackedWidget *stack = player.getStackedWidget();
+    QSignalSpy pages(&player, &PxTestPlayerWidget3000::pageChanged);
+    stack->setCurrentIndex(5);
+    QCOMPARE(pages.count(), 1);
+    QCOMPARE(stack->count(), 8);
+    QCOMPARE(stack->currentIndex(), 5);
+    auto *page = qobject_cast<PxTestPlayerPageWidget *>(stack->currentWidget());
+    QVERIFY(page);
+    QCOMPARE(page->captionLabel->text(), QStringLiteral("Is water wet?"));
+    QCOMPARE(page->answersLayout->count(), 3);
+    QCOMPARE(player.testItem->questions[4]->answers.size(), 2);
+    QCOMPARE(player.findChildren<PxTestPlayerPageWidget *>().size(), 1);
+    // A page asked for again is the one built.
+    QCOMPARE(player.questionPage(5), page);
+    QCOMPARE(player.questionPage(0), nullptr);
+    QCOMPARE(player.questionPage(8), nullptr);
+
+    player.prevQuestion();
+    QCOMPARE(stack->currentIndex(), 4);
+    QCOMPARE(qobject_cast<PxTestPlayerPageWidget *>(stack->currentWidget())->captionLabel->text(),
+             QStringLiteral("A pet"));
+    QCOMPARE(pages.count(), 2);
+    player.deletePages();
+    QCOMPARE(stack->count(), 1);
+    QCOMPARE(player.testItem->questions[0]->answers.size(), 0);
+    QCOMPARE(player.testItem->questions[0]->answerCount(), 3);
 }
 
 void tst_PxTestPlayer::scores_data()
@@ -416,6 +513,8 @@ void tst_PxTestPlayer::reportText()
         "<Question number=\"5\" type=\"3\" score=\"1\" correctList=\"Paris\"><Answer number=\"1\">Paris</Answer></Question>"
         "<Question number=\"9\" type=\"4\" score=\"1\"/>"))));
     PxTestItem *test = player.testItem;
+    for (int i = 1; i <= test->questions.size(); ++i)
+        player.questionPage(i);
     test->questions[0]->answers[0]->checked = true;
     test->questions[0]->answers[2]->checked = true;
     test->questions[2]->setResponseData(QStringLiteral("Paris&x=1"));
@@ -569,6 +668,79 @@ void tst_PxTestPlayer::playThroughDialog()
                                        "question \u21164 (TextQuestion) = fish; question \u21165 (YesNoQuestion) = 1; "
                                        "question \u21166 (EssayQuestion) = Sea & sun;  Result = 8 of 9 score points!"));
     QCOMPARE(dialog.player->getStackedWidget()->count(), 1);
+}
+
+void tst_PxTestPlayer::lazyPagesPlayAsBuiltOnes_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QString>("answers"); // of the report, per question: "1", "1, 3, ", "7", "" ...
+    QTest::addColumn<int>("current");
+    QTest::addColumn<bool>("passed");
+    QTest::newRow("finished on the start page") << "f" << "|||||" << 0 << false;
+    QTest::newRow("some answered, some passed by, the rest never reached")
+        << "n k2 n n t:7 n n k1 f" << "2||7||1|" << 4 << false;
+    QTest::newRow("every page, back and forth, minds changed")
+        << "n k1 n k1 k3 n t:7 p p k2 n k3 n n t:cat n k2 n t:Sea n f" << "2|1, |7|cat|2|Sea" << 5 << false;
+    QTest::newRow("answer bodies clicked, a choice taken back")
+        << "n b3 b2 n b1 b3 b1 n n n b2 b1 n t:x n f" << "2|3, |||1|x" << 4 << false;
+    QTest::newRow("only the last pages") << "n n n n n k1 n t:Sun f" << "||||1|Sun" << 2 << false;
+    QTest::newRow("typed wrong, then right") << "n n n t:8 p n t:7 n t:do t:g f" << "||87|dog||" << 1 << false;
+    QTest::newRow("all right") << "n k2 n k1 k3 n t:7 n t:dog n k1 n t:Sun n f" << "2|1, 3, |7|dog|1|Sun" << 9 << true;
+}
+
+// A page is built when the learner reaches it; the outcome must not depend on it:
+// the same script plays alike whether every page was built at open or each one
+// when reached, and gives the result the player always gave.
+void tst_PxTestPlayer::lazyPagesPlayAsBuiltOnes()
+{
+    QFETCH(QString, script);
+    QFETCH(QString, answers);
+    QFETCH(int, current);
+    QFETCH(bool, passed);
+    const QStringList kinds{"SingleQuestion", "MultyQuestion", "NumberQuestion", "TextQuestion", "YesNoQuestion",
+                            "EssayQuestion"};
+    const QStringList parts = answers.split(QLatin1Char('|'));
+    QString expected = QStringLiteral("Test name=Capitals & numbers; ");
+    for (int i = 0; i < kinds.size(); ++i)
+        expected += QString::fromUtf8("question \u2116%1 (%2) = %3; ").arg(i + 1).arg(kinds[i], parts.value(i));
+    expected += QStringLiteral(" Result = %1 of 9 score points!").arg(current);
+
+    const QString folder = copyAllKinds();
+    for (const bool builtAtOpen : {false, true}) {
+        PxReportServer server(200);
+        setResultHost(server.hostSetting());
+        PxTestPlayerDlg3000 dialog;
+        dialog.player->setSendTimeout(10000);
+        dialog.loadFromFile(folder);
+        QStackedWidget *stack = dialog.player->getStackedWidget();
+        QCOMPARE(stack->count(), 8);
+        if (builtAtOpen) {
+            for (int i = 1; i < stack->count(); ++i)
+                QVERIFY(dialog.player->questionPage(i));
+        }
+        MessageCollector messages;
+        PxModalDriver driver;
+        bool played = false;
+        QStringList captions;
+        driver.onDialog(QStringLiteral("PxTestPlayerDlg3000"), [&](QWidget *) {
+            played = playScript(dialog, script.chopped(1)); // all but Finish
+            // Pages in the file's order, whichever were reached.
+            for (int i = 1; i < stack->count(); ++i)
+                captions << dialog.player->questionPage(i)->captionLabel->text();
+            QTest::mouseClick(dialog.ui->okBtn, Qt::LeftButton);
+        });
+        QCOMPARE(dialog.exec(), 1);
+        QVERIFY(played);
+        QCOMPARE(captions, QStringList({"Capital of France?", "Pick the even numbers", "3 + 4 =", "A pet",
+                                        "Is water wet?", "Tell us about your holidays", "No kind"}));
+        QCOMPARE(dialog.getTestCurrentScore(), current);
+        QCOMPARE(dialog.getTestMaxScore(), 9);
+        QCOMPARE(dialog.isPassed(), passed);
+        QCOMPARE(messages.messages, QStringList(QStringLiteral("%1You are scores %2 of 9 score points!")
+                                                    .arg(passed ? "Test is passed!" : "Test failed!").arg(current)));
+        QVERIFY(server.hasRequest());
+        QCOMPARE(QString::fromUtf8(QByteArray::fromPercentEncoding(server.body().mid(5))), expected);
+    }
 }
 
 void tst_PxTestPlayer::closeIsNotPassed()
