@@ -9,6 +9,9 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QMouseEvent>
+#include <QStyleOptionSlider>
+#include <QWheelEvent>
 #include <QStackedWidget>
 #include <QTextEdit>
 #include <QToolButton>
@@ -96,6 +99,7 @@ private slots:
     void reorderAndDelete();
     void showingAQuestionWritesNothingBack();
     void saveAndReopen();
+    void savedTestDoesNotDependOnWhatWasShown();
     void hugeQuestionPictureIsBounded();
     void saveWithoutAPictureFails();
     void saveSuffix_data();
@@ -106,6 +110,8 @@ private slots:
     void addingBeyondTheLimitsIsRefused_data();
     void addingBeyondTheLimitsIsRefused();
     void longTestListsCardsAsTheyComeIntoView();
+    void reopenedTestListsEveryCard_data();
+    void reopenedTestListsEveryCard();
     void closeQuestions_data();
     void closeQuestions();
     void closingTheTestWithoutCurrentQuestion();
@@ -118,15 +124,21 @@ private slots:
 
 private:
     void chooseTheme(const QString &theme);
+    void openFromWelcomePage(const QString &file);
+    void closeWithExitIcon();
     void newTest(const QString &name = QStringLiteral("Fractions"));
     void addQuestion(int kind);
     QList<PxAbstractQuestion *> questions() const { return m_window->currentTest()->questions; }
     // A test file of single-choice questions; empty when it could not be written.
     QString packedTest(const QString &name, int questions, int answers)
     {
+        return packedXml(name, PxLargeTestFiles::testXml(questions, answers));
+    }
+    // A test file holding this "test.xml"; empty when it could not be written.
+    QString packedXml(const QString &name, const QByteArray &bytes)
+    {
         const QString folder = m_work->filePath(name);
         QFile xml(folder + QStringLiteral("/test.xml"));
-        const QByteArray bytes = PxLargeTestFiles::testXml(questions, answers);
         if (!QDir().mkpath(folder) || !xml.open(QIODevice::WriteOnly) || xml.write(bytes) != bytes.size())
             return QString();
         xml.close();
@@ -432,6 +444,44 @@ void tst_PxQuizsmith3000MainWnd::saveAndReopen()
     // Saving the reopened test keeps the media under their names.
     QVERIFY(m_window->saveTestTo(file));
     QCOMPARE(QuizsmithTest::zipNames(file), QStringList({ "ok.png", "test.xml" }));
+}
+
+// Opening a test and saving it gives the same file whether or not the teacher
+// looked at its questions: the answers are what their widgets show either way.
+void tst_PxQuizsmith3000MainWnd::savedTestDoesNotDependOnWhatWasShown()
+{
+    using QuizsmithTest::outOfRangeQuestion;
+    // The last question is shown when the test opens: the others are the ones to look at.
+    const QString archive = packedXml(QStringLiteral("ranges"), QuizsmithTest::testXmlOf({
+        outOfRangeQuestion(0), outOfRangeQuestion(1), outOfRangeQuestion(2), outOfRangeQuestion(3),
+        outOfRangeQuestion(5), outOfRangeQuestion(6) }));
+    QVERIFY(!archive.isEmpty());
+    QList<QStringList> trees;
+    for (const bool look : { false, true }) {
+        QMetaObject::invokeMethod(m_window, "loadTestFrom", Q_ARG(QString, archive));
+        QCOMPARE(questions().size(), 6);
+        if (look) {
+            QCoreApplication::processEvents();
+            for (PxAbstractQuestion *question : questions()) {
+                QVERIFY(question->isVisible());
+                QTest::mouseClick(question, Qt::LeftButton);
+                QVERIFY(question->selected);
+                QVERIFY(question->deferredAnswers().isEmpty());
+            }
+        } else {
+            QVERIFY(!questions().first()->deferredAnswers().isEmpty());
+        }
+        const QString saved = m_work->filePath(look ? QStringLiteral("looked.pxf") : QStringLiteral("unseen.pxf"));
+        QVERIFY(m_window->saveTestTo(saved));
+        const QString unpacked = saved + QStringLiteral(".d");
+        QCOMPARE(int(PxProjectsZipLib::unZip(saved, unpacked)), 0);
+        trees << QuizsmithTest::xmlTree(unpacked + QStringLiteral("/test.xml"));
+    }
+    QCOMPARE(trees.at(1), trees.at(0));
+    const QString saved = trees.at(0).join(QLatin1Char('\n'));
+    QVERIFY2(saved.contains(" score=100 ") && saved.contains(" score=-100 ") && saved.contains("|999999\n")
+                 && !saved.contains("5000000"),
+             qPrintable(saved));
 }
 
 // A question picture of 400 million pixels in a few KB is shown read scaled down, when it
@@ -965,6 +1015,125 @@ void tst_PxQuizsmith3000MainWnd::longTestListsCardsAsTheyComeIntoView()
     QDomDocument doc;
     QVERIFY(doc.setContent(&xml));
     QCOMPARE(doc.elementsByTagName(QStringLiteral("Answer")).count(), count * 3);
+}
+
+// A test is opened from a recent row of the welcome page.
+void tst_PxQuizsmith3000MainWnd::openFromWelcomePage(const QString &file)
+{
+    QCOMPARE(child<QStackedWidget>("stackedWidget")->currentIndex(), 1);
+    QMetaObject::invokeMethod(m_window, "onWelcomeLinkClicked", Q_ARG(int, 0),
+                              Q_ARG(QString, QStringLiteral("7_") + file));
+    QCOMPARE(child<QStackedWidget>("stackedWidget")->currentIndex(), 0);
+}
+
+// The exit icon of the tool row: Yes to closing, No to saving.
+void tst_PxQuizsmith3000MainWnd::closeWithExitIcon()
+{
+    answerInOrder(*m_driver, { { "PxAcceptDlg", "okBtn", nullptr }, { "PxAcceptDlg", "noBtn", nullptr } });
+    QTest::mouseClick(child<QToolButton>("quitBtn"), Qt::LeftButton);
+    QVERIFY(m_driver->handled());
+    QVERIFY(!m_window->currentTest());
+}
+
+void tst_PxQuizsmith3000MainWnd::reopenedTestListsEveryCard_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::newRow("7 questions") << 7;
+    QTest::newRow("300 questions") << 300;
+}
+
+// A test opened again in the same window after the first was closed lists every
+// card in its place: the list scrolls over all of them, by the scroll bar and by
+// the wheel, and the last question can be reached and edited.
+void tst_PxQuizsmith3000MainWnd::reopenedTestListsEveryCard()
+{
+    QFETCH(int, count);
+    const QString archive = packedTest(QStringLiteral("reopened"), count, 3);
+    QVERIFY(!archive.isEmpty());
+    openFromWelcomePage(archive);
+    QCoreApplication::processEvents();
+    closeWithExitIcon();
+    openFromWelcomePage(archive);
+    QCOMPARE(questions().size(), count);
+
+    auto *area = child<QScrollArea>("scrollArea");
+    QWidget *view = area->viewport();
+    QWidget *content = area->widget();
+    QScrollBar *bar = area->verticalScrollBar();
+    QLayout *list = content->layout();
+    // Every card, laid out or still a placeholder, lies inside the list's content.
+    QTRY_VERIFY2(content->height() >= list->minimumSize().height(),
+                 qPrintable(QStringLiteral("content %1 of %2").arg(content->height()).arg(list->minimumSize().height())));
+    QCOMPARE(bar->maximum(), qMax(0, content->height() - view->height()));
+    const auto cardsApart = [this] {
+        const PxAbstractQuestion *above = nullptr;
+        for (const PxAbstractQuestion *card : questions()) {
+            if (!card->isVisible())
+                continue;
+            if (card->height() < card->minimumHeight())
+                return false;
+            if (above && card->geometry().top() <= above->geometry().bottom())
+                return false;
+            above = card;
+        }
+        return true;
+    };
+    QTRY_VERIFY(cardsApart());
+    QuizsmithTest::shoot(m_window, QStringLiteral("editor_reopened_%1").arg(count));
+
+    PxAbstractQuestion *last = questions().last();
+    const auto lastInView = [view, last] {
+        if (!last->isVisible())
+            return false;
+        const QRect shown(last->mapTo(view, QPoint()), last->size());
+        return view->rect().contains(shown.center());
+    };
+
+    // The scroll bar's handle dragged to the end of its groove.
+    bar->setValue(0);
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.orientation = Qt::Vertical;
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.sliderPosition = bar->sliderPosition();
+    option.sliderValue = bar->value();
+    option.singleStep = bar->singleStep();
+    option.pageStep = bar->pageStep();
+    option.subControls = QStyle::SC_All;
+    const QRect handle = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar);
+    QVERIFY(bar->isVisible());
+    QVERIFY(!handle.isEmpty());
+    // A drag with the button held (QTest moves the mouse of widgets without it).
+    const QPoint end(handle.center().x(), bar->height() - 1);
+    QTest::mousePress(bar, Qt::LeftButton, Qt::NoModifier, handle.center());
+    QMouseEvent move(QEvent::MouseMove, end, bar->mapToGlobal(end), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(bar, &move);
+    QTest::mouseRelease(bar, Qt::LeftButton, Qt::NoModifier, end);
+    QCOMPARE(bar->value(), bar->maximum());
+    QTRY_VERIFY(lastInView());
+
+    // The wheel, from the top to the end.
+    bar->setValue(0);
+    QCoreApplication::processEvents();
+    for (int turns = 0; bar->value() < bar->maximum() && turns < 10 * count; ++turns) {
+        // Where a wheel turned over a card ends up: the card leaves it to the list
+        // (a sent event is not passed on to parents, so it goes there directly).
+        const QPoint at = view->rect().center();
+        QWheelEvent wheel(at, view->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view, &wheel);
+    }
+    QCOMPARE(bar->value(), bar->maximum());
+    QTRY_VERIFY(lastInView());
+
+    // The last question is shown in the editor and takes a new text.
+    QTest::mouseClick(last, Qt::LeftButton);
+    QVERIFY(last->selected);
+    auto *text = child<QTextEdit>("textEdit");
+    text->selectAll();
+    QTest::keyClicks(text, QStringLiteral("The last one"));
+    QCOMPARE(last->name, QStringLiteral("The last one"));
 }
 
 #include "tst_pxquizsmith3000mainwnd.moc"
