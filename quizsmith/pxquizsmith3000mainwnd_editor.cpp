@@ -27,7 +27,7 @@
 #include "pxtestlimits.h"
 #include "pxtestxmlreader.h"
 #include "pxtestxmlwriter.h"
-#include "pxtextlengthlimit.h"
+#include "pxlimitedtextedit.h"
 #include "ui_pxquizsmith3000mainwnd.h"
 
 namespace {
@@ -88,8 +88,8 @@ void PxQuizsmith3000MainWnd::connectAnswer(PxAbstractAnswer *answer)
 
 void PxQuizsmith3000MainWnd::limitTexts()
 {
-    auto *limit = new PxTextLengthLimit(ui->textEdit, [this] { return questionTextRoom(); });
-    connect(limit, &PxTextLengthLimit::refused, this, &PxQuizsmith3000MainWnd::refuseQuestionText);
+    ui->textEdit->setRoom([this] { return questionTextRoom(); });
+    connect(ui->textEdit, &PxLimitedTextEdit::refused, this, &PxQuizsmith3000MainWnd::refuseQuestionText);
 }
 
 // Characters the test's question and answer texts may still take; every number

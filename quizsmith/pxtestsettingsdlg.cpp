@@ -5,7 +5,6 @@
 #include "pxquizsmithdialogs.h"
 #include "pxtestitem.h"
 #include "pxtestlimits.h"
-#include "pxtextlengthlimit.h"
 #include "ui_pxtestsettingsdlg.h"
 
 PxTestSettingsDlg::PxTestSettingsDlg(QWidget *parent, PxTestItem *test)
@@ -42,9 +41,8 @@ PxTestSettingsDlg::PxTestSettingsDlg(QWidget *parent, PxTestItem *test)
 
     // A name or description beyond the test limits would make the test unreadable.
     m_ui->nameLine->setMaxLength(PxTestLimits::MaxNameLength);
-    auto *description = new PxTextLengthLimit(m_ui->descriptionLine,
-                                              [] { return PxTestLimits::MaxDescriptionLength; });
-    connect(description, &PxTextLengthLimit::refused, this, [this] {
+    m_ui->descriptionLine->setRoom([] { return PxTestLimits::MaxDescriptionLength; });
+    connect(m_ui->descriptionLine, &PxLimitedTextEdit::refused, this, [this] {
         PxQuizsmithDialogs::showMessage(this, tr("A test's description can hold at most %1 characters.")
                                                       .arg(PxTestLimits::MaxDescriptionLength),
                                         styleSheet());
