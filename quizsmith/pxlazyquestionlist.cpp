@@ -1,6 +1,8 @@
 #include "pxlazyquestionlist.h"
 
 #include <QBoxLayout>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
@@ -36,6 +38,10 @@ void PxLazyQuestionList::fill(const QList<PxAbstractQuestion *> &questions)
     m_layout->addItem(new QSpacerItem(20, 0, QSizePolicy::Minimum, QSizePolicy::Expanding));
     m_retries = 0;
     list->show();
+    // The scroll area sizes the list on a layout request, and the list posts one
+    // only while the area's viewport is shown: filled while its page is hidden,
+    // the list would keep its old height when the page comes back at its old size.
+    QCoreApplication::postEvent(m_area, new QEvent(QEvent::LayoutRequest));
 }
 
 void PxLazyQuestionList::forget()

@@ -111,6 +111,7 @@ PxQuizsmith3000MainWnd::PxQuizsmith3000MainWnd(QString productName, QWidget *par
     hideUnusedControls();
     setupPreview();
     connectForm();
+    limitTexts();
 
     resolutionCoefficient = calculateResolutionCoefficient();
     dpiCoefficient = calculateDpiCoefficient();

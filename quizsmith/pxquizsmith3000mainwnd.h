@@ -110,6 +110,13 @@ private:
     void connectQuestion(PxAbstractQuestion *question);
     void connectAnswer(PxAbstractAnswer *answer);
     void buildAnswers(PxAbstractQuestion *question);
+    // The test limits, kept as the teacher types: the question text and the
+    // answer lines take no more than the limits leave room for.
+    void limitTexts();
+    int questionTextRoom() const;
+    void limitAnswerTexts();
+    qint64 textsLeftRoom(const PxAbstractQuestion *withoutTextOf = nullptr) const;
+    void refuseQuestionText();
     void dropTest();
     void replaceTest(PxTestItem *test);
 

@@ -4,10 +4,12 @@
 #include <QGraphicsPixmapItem>
 #include <QGraphicsScene>
 #include <QGraphicsView>
+#include <QLineEdit>
 
 #include "pxabstractanswer.h"
 #include "pxabstractquestion.h"
 #include "pxanswermultyitem.h"
+#include "pxanswerrules.h"
 #include "pxanswernumberitem.h"
 #include "pxanswersingleitem.h"
 #include "pxanswertextitem.h"
@@ -24,9 +26,14 @@
 #include "pxlazyquestionlist.h"
 #include "pxtestlimits.h"
 #include "pxtestxmlreader.h"
+#include "pxtestxmlwriter.h"
+#include "pxlimitedtextedit.h"
 #include "ui_pxquizsmith3000mainwnd.h"
 
 namespace {
+const char kTextsTogether[] = QT_TRANSLATE_NOOP(
+        "PxQuizsmith3000MainWnd", "The questions and answers of a test can hold at most %1 characters of text together.");
+
 PxAbstractQuestion *createQuestionOfKind(int id, QWidget *parent)
 {
     switch (id) {
@@ -72,6 +79,56 @@ void PxQuizsmith3000MainWnd::connectQuestion(PxAbstractQuestion *question)
 void PxQuizsmith3000MainWnd::connectAnswer(PxAbstractAnswer *answer)
 {
     connect(answer, &PxAbstractAnswer::answerSelected, this, &PxQuizsmith3000MainWnd::setCurrentAnswer);
+    const auto lines = answer->findChildren<QLineEdit *>(QString(), Qt::FindDirectChildrenOnly);
+    for (QLineEdit *line : lines)
+        connect(line, &QLineEdit::textChanged, this, &PxQuizsmith3000MainWnd::limitAnswerTexts);
+}
+
+// ---- the test limits as the teacher types ----
+
+void PxQuizsmith3000MainWnd::limitTexts()
+{
+    ui->textEdit->setRoom([this] { return questionTextRoom(); });
+    connect(ui->textEdit, &PxLimitedTextEdit::refused, this, &PxQuizsmith3000MainWnd::refuseQuestionText);
+}
+
+// Characters the test's question and answer texts may still take; every number
+// answer counts as wide as it can be, so no value typed there goes beyond.
+qint64 PxQuizsmith3000MainWnd::textsLeftRoom(const PxAbstractQuestion *withoutTextOf) const
+{
+    if (!testItem)
+        return PxTestLimits::MaxTestText;
+    return PxTestLimits::MaxTestText - PxTestXmlWriter::textLength(testItem, withoutTextOf, true);
+}
+
+int PxQuizsmith3000MainWnd::questionTextRoom() const
+{
+    const qint64 together = textsLeftRoom(currentQuestion());
+    return int(qBound<qint64>(0, together, PxTestLimits::MaxTextLength));
+}
+
+void PxQuizsmith3000MainWnd::refuseQuestionText()
+{
+    if (questionTextRoom() < PxTestLimits::MaxTextLength)
+        showMessage(tr(kTextsTogether).arg(PxTestLimits::MaxTestText));
+    else
+        showMessage(tr("A question's text can hold at most %1 characters.").arg(PxTestLimits::MaxTextLength));
+}
+
+// An answer's line takes what the widget allows and the test's texts leave room for.
+void PxQuizsmith3000MainWnd::limitAnswerTexts()
+{
+    const PxAbstractQuestion *question = currentQuestion();
+    if (!question)
+        return;
+    const qint64 left = qMax<qint64>(0, textsLeftRoom());
+    for (PxAbstractAnswer *answer : question->answers) {
+        const auto lines = answer->findChildren<QLineEdit *>(QString(), Qt::FindDirectChildrenOnly);
+        for (QLineEdit *line : lines) {
+            const int length = line->text().size();
+            line->setMaxLength(int(qMin<qint64>(qMax(length, PxAnswerRules::MaxTextLength), length + left)));
+        }
+    }
 }
 
 // A question read from a file gets its answer widgets when it is first shown.
@@ -259,8 +316,10 @@ void PxQuizsmith3000MainWnd::updateAnswerCaptions()
 
 void PxQuizsmith3000MainWnd::currentQuestionTextChanged()
 {
-    if (PxAbstractQuestion *question = m_showingQuestion ? nullptr : currentQuestion())
+    if (PxAbstractQuestion *question = m_showingQuestion ? nullptr : currentQuestion()) {
         question->setName(ui->textEdit->toPlainText());
+        limitAnswerTexts();
+    }
 }
 
 void PxQuizsmith3000MainWnd::currentQuestionShufflingChanged()
@@ -374,6 +433,14 @@ void PxQuizsmith3000MainWnd::newAnswer()
         if (auto *yesNo = qobject_cast<PxAnswerYesNoItem *>(answer))
             yesNo->setLabel(i == 0 ? tr("Yes") : tr("No"));
     }
+    // A new answer comes with a text of its own.
+    if (textsLeftRoom() < 0) {
+        for (PxAbstractAnswer *answer : qAsConst(created))
+            question->answers.removeAll(answer);
+        qDeleteAll(created);
+        showMessage(tr(kTextsTogether).arg(PxTestLimits::MaxTestText));
+        return;
+    }
     if (!created.isEmpty()) {
         if (question->type == 2 || question->type == 5 || question->answers.size() == 1)
             setCurrentAnswer(created.last());
@@ -405,6 +472,7 @@ void PxQuizsmith3000MainWnd::updateAnswerList()
         }
     }
     ui->answerLayout->addItem(new QSpacerItem(20, 0, QSizePolicy::Minimum, QSizePolicy::Expanding));
+    limitAnswerTexts();
 }
 
 void PxQuizsmith3000MainWnd::setCurrentAnswer(PxAbstractAnswer *answer)

@@ -157,7 +157,8 @@ bool PxQuizsmith3000MainWnd::loadTestFile(const QString &path, const char *slotN
         return false;
     }
     PxTestItem *test = nullptr;
-    const PxTestXmlReader::Status status = PxTestXmlReader::read(staging, workFolder(), &test);
+    QString why;
+    const PxTestXmlReader::Status status = PxTestXmlReader::read(staging, workFolder(), &test, &why);
     if (status != PxTestXmlReader::Ok) {
         PxQuizsmithFiles::removeFolder(QDir(staging));
         wait.hide();
@@ -165,8 +166,10 @@ bool PxQuizsmith3000MainWnd::loadTestFile(const QString &path, const char *slotN
             showMessage(tr("Unknown object!"));
         else if (status == PxTestXmlReader::NotATest)
             showMessage(tr("Object is not a test!"));
-        else
+        else if (why.isEmpty())
             showMessage(tr("Document has wrong format or corrupted."));
+        else
+            showMessage(tr("Document has wrong format or corrupted.") + QLatin1Char('\n') + why);
         return false;
     }
     clearQuestionEditor();

@@ -33,6 +33,11 @@ QString PxQuizsmithProgram::chooseLanguage()
 int PxQuizsmithProgram::runLoop(const QString &productName, const QString &buildDate,
                                 const WindowHook &hook)
 {
+    // The libraries find the edition's settings (the test player's result service
+    // among them) through the application's organisation name, as in every
+    // program of the suite.
+    QCoreApplication::setOrganizationName(productName);
+    QCoreApplication::setApplicationName(QStringLiteral("App"));
     qint16 code = 0;
     for (int pass = 0;; ++pass) {
         const QString language = chooseLanguage();

@@ -2,7 +2,9 @@
 
 #include <QGraphicsDropShadowEffect>
 
+#include "pxquizsmithdialogs.h"
 #include "pxtestitem.h"
+#include "pxtestlimits.h"
 #include "ui_pxtestsettingsdlg.h"
 
 PxTestSettingsDlg::PxTestSettingsDlg(QWidget *parent, PxTestItem *test)
@@ -36,6 +38,15 @@ PxTestSettingsDlg::PxTestSettingsDlg(QWidget *parent, PxTestItem *test)
     connect(m_ui->limitedBtn, &QRadioButton::toggled, this, &PxTestSettingsDlg::timeLimitChange);
     connect(m_ui->unlimitedBtn, &QRadioButton::toggled, this, &PxTestSettingsDlg::timeLimitChange);
     connect(m_ui->questionary, &QCheckBox::stateChanged, this, &PxTestSettingsDlg::questionaryChange);
+
+    // A name or description beyond the test limits would make the test unreadable.
+    m_ui->nameLine->setMaxLength(PxTestLimits::MaxNameLength);
+    m_ui->descriptionLine->setRoom([] { return PxTestLimits::MaxDescriptionLength; });
+    connect(m_ui->descriptionLine, &PxLimitedTextEdit::refused, this, [this] {
+        PxQuizsmithDialogs::showMessage(this, tr("A test's description can hold at most %1 characters.")
+                                                      .arg(PxTestLimits::MaxDescriptionLength),
+                                        styleSheet());
+    });
 
     loadFromTest();
     questionaryChange();

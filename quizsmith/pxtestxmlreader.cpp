@@ -8,6 +8,7 @@
 #include "pxabstractanswer.h"
 #include "pxabstractquestion.h"
 #include "pxanswermultyitem.h"
+#include "pxanswerrules.h"
 #include "pxanswernumberitem.h"
 #include "pxanswersingleitem.h"
 #include "pxanswertextitem.h"
@@ -84,7 +85,7 @@ void PxTestXmlReader::deleteTest(PxTestItem *test)
 }
 
 PxTestXmlReader::Status PxTestXmlReader::read(const QString &folder, const QString &mediaFolder,
-                                              PxTestItem **test)
+                                              PxTestItem **test, QString *why)
 {
     *test = nullptr;
     QFile file(folder + QStringLiteral("/test.xml"));
@@ -104,9 +105,11 @@ PxTestXmlReader::Status PxTestXmlReader::read(const QString &folder, const QStri
         return NotATest;
 
     const QDomElement testElement = row.firstChildElement(QStringLiteral("Test"));
-    const QString tooLarge = PxTestLimits::refusal(testElement);
-    if (!tooLarge.isEmpty()) {
-        qCWarning(pxQuizsmith).noquote() << file.fileName() + QStringLiteral(": ") + tooLarge;
+    const PxTestLimits::Refusal tooLarge = PxTestLimits::check(testElement);
+    if (!tooLarge.isNull()) {
+        qCWarning(pxQuizsmith).noquote() << file.fileName() + QStringLiteral(": ") + tooLarge.logText();
+        if (why)
+            *why = tooLarge.message();
         return Unreadable;
     }
     auto *result = new PxTestItem;
@@ -174,6 +177,9 @@ PxAbstractQuestion *PxTestXmlReader::buildQuestion(const QDomElement &element, c
          !a.isNull() && type != 6; a = a.nextSiblingElement(QStringLiteral("Answer"))) {
         answers.append(readAnswer(a, element, question, folder, mediaFolder));
     }
+    // Numbered as the answer list numbers them when it shows them.
+    for (int i = 0; i < answers.size(); ++i)
+        answers[i].number = i + 1;
     question->deferAnswers(answers);
     return question;
 }
@@ -184,29 +190,30 @@ PxAnswerRecord PxTestXmlReader::readAnswer(const QDomElement &element,
                                            const QString &mediaFolder)
 {
     PxAnswerRecord answer;
-    answer.number = toInt(attr(element, "number", "0"));
     answer.picturePath = mediaPath(attr(element, "picture"), folder, mediaFolder);
     answer.objectPath = mediaPath(attr(element, "object"), folder, mediaFolder);
+    // The values are taken as the answer widgets would show them, so what is
+    // saved does not depend on whether the question was ever shown.
     const QString text = element.text();
     const QString correctAnswer = attr(questionElement, "correctAnswer");
     switch (question->type) {
     case 0:
-        answer.text = text;
+        answer.text = PxAnswerRules::text(text);
         answer.checked = attr(element, "number", "0") == correctAnswer;
         static_cast<PxQuestionSingleItem *>(question)->correctAnswer = toInt(correctAnswer);
         break;
     case 1:
-        answer.text = text;
-        answer.scoreValue = toInt(attr(element, "score", "0"));
+        answer.text = PxAnswerRules::text(text);
+        answer.scoreValue = PxAnswerRules::score(toInt(attr(element, "score", "0")));
         static_cast<PxQuestionMultyItem *>(question)->scoreList = intList(attr(questionElement, "scoreList"));
         break;
     case 2:
-        answer.digit = toInt(text);
+        answer.digit = PxAnswerRules::number(toInt(text));
         static_cast<PxQuestionNumberItem *>(question)->correctList.append(
                 toInt(attr(questionElement, "correctList")));
         break;
     case 3:
-        answer.text = text;
+        answer.text = PxAnswerRules::text(text);
         static_cast<PxQuestionTextItem *>(question)->correctList =
                 attr(questionElement, "correctList").split(QLatin1Char(';'));
         break;

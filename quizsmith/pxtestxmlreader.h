@@ -19,8 +19,11 @@ public:
 
     // Reads folder + "/test.xml". Media names that name a file of folder become
     // mediaFolder + "/" + name (the folder the files will live in); others are
-    // dropped. On Ok *test is a new test the caller owns, otherwise null.
-    static Status read(const QString &folder, const QString &mediaFolder, PxTestItem **test);
+    // dropped. On Ok *test is a new test the caller owns, otherwise null. A test
+    // beyond the test limits is Unreadable, and *why (when given) tells the
+    // user which limit, translated.
+    static Status read(const QString &folder, const QString &mediaFolder, PxTestItem **test,
+                       QString *why = nullptr);
 
     // Makes the widgets of a question's deferred answers; nothing when there are none.
     static void buildAnswers(PxAbstractQuestion *question);

@@ -8,6 +8,7 @@
 #include "pxabstractquestion.h"
 #include "pxanswermultyitem.h"
 #include "pxanswernumberitem.h"
+#include "pxanswerrules.h"
 #include "pxquizsmithfiles.h"
 #include "pxtestitem.h"
 #include "pxquizsmithlogging.h"
@@ -163,6 +164,42 @@ QList<PxAnswerRecord> PxTestXmlWriter::answerRecords(const PxAbstractQuestion *q
     return records;
 }
 
+QString PxTestXmlWriter::answerText(int questionType, const PxAnswerRecord &answer)
+{
+    switch (questionType) {
+    case 0:
+    case 1:
+    case 3:
+    case 5:
+        return answer.text;
+    case 2:
+        return QString::number(answer.digit);
+    case 6:
+        return QLatin1String("");
+    default:
+        return QString();
+    }
+}
+
+qint64 PxTestXmlWriter::textLength(const PxTestItem *test, const PxAbstractQuestion *withoutTextOf,
+                                   bool numbersAtWidest)
+{
+    const int widestNumber = QString::number(PxAnswerRules::MinNumber).size();
+    qint64 length = 0;
+    for (const PxAbstractQuestion *question : test->questions) {
+        if (question != withoutTextOf)
+            length += question->name.size();
+        const QList<PxAnswerRecord> answers = answerRecords(question);
+        for (const PxAnswerRecord &answer : answers) {
+            if (numbersAtWidest && question->type == 2)
+                length += widestNumber;
+            else
+                length += answerText(question->type, answer).size();
+        }
+    }
+    return length;
+}
+
 void PxTestXmlWriter::addAnswers(QDomDocument &doc, QDomElement &questionElement,
                                  const PxAbstractQuestion *question, const QString &mediaFolder,
                                  bool &complete)
@@ -173,33 +210,27 @@ void PxTestXmlWriter::addAnswers(QDomDocument &doc, QDomElement &questionElement
     const QList<PxAnswerRecord> answers = answerRecords(question);
     for (const PxAnswerRecord &answer : answers) {
         QDomElement element = answerElement(doc, answer, mediaFolder, complete);
+        const QString text = answerText(question->type, answer);
+        if (!text.isNull())
+            appendText(doc, element, text);
         switch (question->type) {
         case 0:
         case 5:
             if (answer.checked)
                 checkedNumber = answer.number;
-            appendText(doc, element, answer.text);
             questionElement.setAttribute(QStringLiteral("correctAnswer"), QString::number(checkedNumber));
             break;
         case 1:
             element.setAttribute(QStringLiteral("score"), QString::number(answer.scoreValue));
             scoreList += QString::number(answer.scoreValue) + QLatin1Char(';');
-            appendText(doc, element, answer.text);
             questionElement.setAttribute(QStringLiteral("scoreList"), scoreList);
             break;
-        case 2: {
-            const QString value = QString::number(answer.digit);
-            appendText(doc, element, value);
-            questionElement.setAttribute(QStringLiteral("correctList"), value);
+        case 2:
+            questionElement.setAttribute(QStringLiteral("correctList"), text);
             break;
-        }
         case 3:
             textList += answer.text + QLatin1Char(';');
-            appendText(doc, element, answer.text);
             questionElement.setAttribute(QStringLiteral("correctList"), textList);
-            break;
-        case 6:
-            appendText(doc, element, QString());
             break;
         default:
             break;

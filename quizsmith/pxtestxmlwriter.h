@@ -26,6 +26,13 @@ public:
     static QString targetName(const QString &fileName);
     // What the file keeps of an answer widget.
     static PxAnswerRecord recordOf(const PxAbstractAnswer *answer);
+    // The text an answer's element holds in a question of that type; null when it holds none.
+    static QString answerText(int questionType, const PxAnswerRecord &answer);
+    // The characters of the question and answer texts the test's file holds, as
+    // the test limits count them; without the question text of one question when
+    // given; with every number answer as wide as a number answer can be when asked.
+    static qint64 textLength(const PxTestItem *test, const PxAbstractQuestion *withoutTextOf = nullptr,
+                             bool numbersAtWidest = false);
 
 private:
     static QDomElement testElement(QDomDocument &doc, const PxTestItem *test);

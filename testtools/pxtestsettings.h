@@ -5,7 +5,9 @@
 #include "pxutils.h"
 
 // The settings of the tests library, read from the per-edition settings of the
-// running program (its organisation name names the edition; none is edition 0).
+// running program. Every program names its edition at start-up as the
+// application's organisation (QCoreApplication::setOrganizationName with the
+// edition's long name); a program that names none reads those of edition 0.
 // Neither has a built-in value: unset means no address and no result service.
 class PXTESTTOOLSLIB_EXPORT PxTestSettings
 {

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
+class QDomDocument;
 class QWidget;
 class PxAbstractQuestion;
 
@@ -16,4 +19,16 @@ void chooseQuestionType(QWidget *chooser, int id);
 QStringList zipNames(const QString &archive);
 // Writes an archive with python's zipfile, one short text entry per name, as given.
 bool writeZip(const QString &archive, const QStringList &names);
+// An XML document as a tree to compare, whatever the order of attributes: one
+// line per element with its path, sorted attributes and own text. Fresh unique
+// media names (32 hex digits) read as UNIQUE.
+QStringList xmlTree(const QDomDocument &doc);
+// The tree of an XML file; of an empty document when it can't be read.
+QStringList xmlTree(const QString &path);
+// A "Question" of the given type whose answers hold what their widgets do not
+// show as it is: texts longer than an answer line takes, scores and numbers
+// beyond their spin boxes, and answer numbers out of order.
+QByteArray outOfRangeQuestion(int type);
+// A "test.xml" of these questions.
+QByteArray testXmlOf(const QList<QByteArray> &questions);
 }

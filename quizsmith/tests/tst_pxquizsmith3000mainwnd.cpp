@@ -1,3 +1,4 @@
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDomDocument>
@@ -9,7 +10,11 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QMouseEvent>
+#include <QStyleOptionSlider>
+#include <QWheelEvent>
 #include <QStackedWidget>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QTranslator>
@@ -29,6 +34,7 @@
 #include "pxpeakmemory.h"
 #include "pxopensavefiledlg.h"
 #include "pxprojectsziplib.h"
+#include "pxtestlimits.h"
 #include "pxquizsmith3000mainwnd.h"
 #include "pxtestitem.h"
 #include "pxtestworkdir.h"
@@ -58,6 +64,57 @@ bool captionFits(const QLabel *caption)
             room, int(caption->alignment()) | (caption->wordWrap() ? Qt::TextWordWrap : 0), caption->text());
     return needed.width() <= room.width() && needed.height() <= room.height() + 1;
 }
+
+// The program's two translations of a language, installed while this lives.
+struct Language
+{
+    explicit Language(const QString &code)
+    {
+        if (code == QLatin1String("en")) {
+            loaded = true;
+            return;
+        }
+        const QString folder = QCoreApplication::applicationDirPath() + "/../langs/";
+        loaded = program.load(folder + "PlurexPro_" + code + ".qm");
+        utilities.load(folder + "PlurexPro_utl_" + code + ".qm");
+        QCoreApplication::installTranslator(&utilities);
+        QCoreApplication::installTranslator(&program);
+    }
+    ~Language()
+    {
+        QCoreApplication::removeTranslator(&program);
+        QCoreApplication::removeTranslator(&utilities);
+    }
+    bool loaded = false;
+    QTranslator program;
+    QTranslator utilities;
+};
+
+// Puts text on the clipboard and pastes it into the field with Ctrl+V.
+void pasteInto(QWidget *field, const QString &text)
+{
+    QGuiApplication::clipboard()->setText(text);
+    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+}
+
+// Answers every message box with OK and keeps its text.
+class MessageCollector
+{
+public:
+    MessageCollector() { arm(); }
+    QStringList shown;
+
+private:
+    void arm()
+    {
+        m_driver.onDialog(QStringLiteral("PxQuestionDlg"), [this](QWidget *dialog) {
+            shown << dialog->findChild<QLabel *>(QStringLiteral("label"))->text();
+            arm();
+            PxModalDriver::findButton(dialog, QStringLiteral("pushButton"))->click();
+        }, 600000);
+    }
+    PxModalDriver m_driver;
+};
 
 void answerInOrder(PxModalDriver &driver, QList<Step> steps)
 {
@@ -96,6 +153,7 @@ private slots:
     void reorderAndDelete();
     void showingAQuestionWritesNothingBack();
     void saveAndReopen();
+    void savedTestDoesNotDependOnWhatWasShown();
     void hugeQuestionPictureIsBounded();
     void saveWithoutAPictureFails();
     void saveSuffix_data();
@@ -103,9 +161,16 @@ private slots:
     void failedLoadKeepsTheTest_data();
     void failedLoadKeepsTheTest();
     void tooLargeTestIsRefusedWithAMessage();
+    void refusedTestNamesTheLimit_data();
+    void refusedTestNamesTheLimit();
+    void typedTextsStayWithinTheLimits_data();
+    void typedTextsStayWithinTheLimits();
+    void textsOfTheWholeTestStayWithinTheLimit();
     void addingBeyondTheLimitsIsRefused_data();
     void addingBeyondTheLimitsIsRefused();
     void longTestListsCardsAsTheyComeIntoView();
+    void reopenedTestListsEveryCard_data();
+    void reopenedTestListsEveryCard();
     void closeQuestions_data();
     void closeQuestions();
     void closingTheTestWithoutCurrentQuestion();
@@ -115,18 +180,34 @@ private slots:
     void themesKeepTheTextSize();
     void editorFitsTheWindow_data();
     void editorFitsTheWindow();
+    void settingsBarLeavesTheAnswersWhole_data();
+    void settingsBarLeavesTheAnswersWhole();
 
 private:
+    // Builds the window again, in the language installed now.
+    void rebuildWindow()
+    {
+        delete m_window;
+        m_window = new PxQuizsmith3000MainWnd(kProduct);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    }
     void chooseTheme(const QString &theme);
+    void openFromWelcomePage(const QString &file);
+    void closeWithExitIcon();
     void newTest(const QString &name = QStringLiteral("Fractions"));
     void addQuestion(int kind);
     QList<PxAbstractQuestion *> questions() const { return m_window->currentTest()->questions; }
     // A test file of single-choice questions; empty when it could not be written.
     QString packedTest(const QString &name, int questions, int answers)
     {
+        return packedXml(name, PxLargeTestFiles::testXml(questions, answers));
+    }
+    // A test file holding this "test.xml"; empty when it could not be written.
+    QString packedXml(const QString &name, const QByteArray &bytes)
+    {
         const QString folder = m_work->filePath(name);
         QFile xml(folder + QStringLiteral("/test.xml"));
-        const QByteArray bytes = PxLargeTestFiles::testXml(questions, answers);
         if (!QDir().mkpath(folder) || !xml.open(QIODevice::WriteOnly) || xml.write(bytes) != bytes.size())
             return QString();
         xml.close();
@@ -434,6 +515,44 @@ void tst_PxQuizsmith3000MainWnd::saveAndReopen()
     QCOMPARE(QuizsmithTest::zipNames(file), QStringList({ "ok.png", "test.xml" }));
 }
 
+// Opening a test and saving it gives the same file whether or not the teacher
+// looked at its questions: the answers are what their widgets show either way.
+void tst_PxQuizsmith3000MainWnd::savedTestDoesNotDependOnWhatWasShown()
+{
+    using QuizsmithTest::outOfRangeQuestion;
+    // The last question is shown when the test opens: the others are the ones to look at.
+    const QString archive = packedXml(QStringLiteral("ranges"), QuizsmithTest::testXmlOf({
+        outOfRangeQuestion(0), outOfRangeQuestion(1), outOfRangeQuestion(2), outOfRangeQuestion(3),
+        outOfRangeQuestion(5), outOfRangeQuestion(6) }));
+    QVERIFY(!archive.isEmpty());
+    QList<QStringList> trees;
+    for (const bool look : { false, true }) {
+        QMetaObject::invokeMethod(m_window, "loadTestFrom", Q_ARG(QString, archive));
+        QCOMPARE(questions().size(), 6);
+        if (look) {
+            QCoreApplication::processEvents();
+            for (PxAbstractQuestion *question : questions()) {
+                QVERIFY(question->isVisible());
+                QTest::mouseClick(question, Qt::LeftButton);
+                QVERIFY(question->selected);
+                QVERIFY(question->deferredAnswers().isEmpty());
+            }
+        } else {
+            QVERIFY(!questions().first()->deferredAnswers().isEmpty());
+        }
+        const QString saved = m_work->filePath(look ? QStringLiteral("looked.pxf") : QStringLiteral("unseen.pxf"));
+        QVERIFY(m_window->saveTestTo(saved));
+        const QString unpacked = saved + QStringLiteral(".d");
+        QCOMPARE(int(PxProjectsZipLib::unZip(saved, unpacked)), 0);
+        trees << QuizsmithTest::xmlTree(unpacked + QStringLiteral("/test.xml"));
+    }
+    QCOMPARE(trees.at(1), trees.at(0));
+    const QString saved = trees.at(0).join(QLatin1Char('\n'));
+    QVERIFY2(saved.contains(" score=100 ") && saved.contains(" score=-100 ") && saved.contains("|999999\n")
+                 && !saved.contains("5000000"),
+             qPrintable(saved));
+}
+
 // A question picture of 400 million pixels in a few KB is shown read scaled down, when it
 // is added and when the saved test is opened again, without gigabytes of memory.
 void tst_PxQuizsmith3000MainWnd::hugeQuestionPictureIsBounded()
@@ -614,6 +733,178 @@ void tst_PxQuizsmith3000MainWnd::tooLargeTestIsRefusedWithAMessage()
     QVERIFY(!shown.isEmpty() && shown != QLatin1String("Information Message"));
     QCOMPARE(m_window->currentTest(), before);
     QCOMPARE(questions().size(), 1);
+}
+
+void tst_PxQuizsmith3000MainWnd::refusedTestNamesTheLimit_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QByteArray>("xml");
+    QTest::addColumn<QString>("reason");
+    using PxLargeTestFiles::testXml;
+    QTest::newRow("question text") << "en" << testXml(1, 1, PxTestLimits::MaxTextLength + 1)
+                                   << "A question's text is longer than 10000 characters.";
+    QTest::newRow("test name") << "en" << testXml(1, 1, 8, PxTestLimits::MaxNameLength + 1)
+                               << "The test's name is longer than 1000 characters.";
+    QTest::newRow("questions") << "en" << testXml(PxTestLimits::MaxQuestions + 1, 1)
+                               << "The test has more than 500 questions.";
+    QTest::newRow("question text, Russian") << "ru" << testXml(1, 1, PxTestLimits::MaxTextLength + 1)
+                                            << QStringLiteral("Текст одного из вопросов длиннее 10000 символов.");
+}
+
+// A test beyond a limit is refused with the usual message and the limit it is
+// beyond, in the user's language.
+void tst_PxQuizsmith3000MainWnd::refusedTestNamesTheLimit()
+{
+    QFETCH(QString, language);
+    QFETCH(QByteArray, xml);
+    QFETCH(QString, reason);
+    const Language translations(language);
+    if (!translations.loaded)
+        QSKIP("the translations are not built");
+    rebuildWindow();
+    const QString corrupted = QCoreApplication::translate("PxQuizsmith3000MainWnd",
+                                                          "Document has wrong format or corrupted.");
+    QVERIFY(language == QLatin1String("en") || corrupted != QLatin1String("Document has wrong format or corrupted."));
+    const QString archive = packedXml(QStringLiteral("beyond"), xml);
+    QVERIFY(!archive.isEmpty());
+    QStringList shown;
+    answerInOrder(*m_driver, { { "PxQuestionDlg", "pushButton", [&shown](QWidget *dialog) {
+        shown << dialog->findChild<QLabel *>(QStringLiteral("label"))->text();
+    } } });
+    openFromWelcomePage(archive);
+    QVERIFY(m_driver->handled());
+    QCOMPARE(shown, QStringList({ corrupted + QLatin1Char('\n') + reason }));
+    QVERIFY(!m_window->currentTest());
+}
+
+void tst_PxQuizsmith3000MainWnd::typedTextsStayWithinTheLimits_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<int>("pasted");
+    QTest::addColumn<int>("typed");
+    QTest::addColumn<int>("kept");
+    QTest::addColumn<QString>("message");
+    const QString questionText = QStringLiteral("A question's text can hold at most 10000 characters.");
+    const QString description = QStringLiteral("A test's description can hold at most 10000 characters.");
+    QTest::newRow("question text typed on") << "textEdit" << 9990 << 60 << 10000 << questionText;
+    QTest::newRow("question text pasted") << "textEdit" << 12000 << 0 << 10000 << questionText;
+    QTest::newRow("question text at the limit") << "textEdit" << 9990 << 10 << 10000 << QString();
+    QTest::newRow("description typed on") << "descriptionLine" << 9990 << 60 << 10000 << description;
+    QTest::newRow("description pasted") << "descriptionLine" << 10050 << 0 << 10000 << description;
+    // The name's line stops taking text.
+    QTest::newRow("test name typed on") << "nameLine" << 990 << 60 << 1000 << QString();
+    QTest::newRow("test name pasted") << "nameLine" << 1050 << 0 << 1000 << QString();
+}
+
+// What the teacher types or pastes into a field stops at its limit (and the
+// teacher is told at once where the field is a text box), so the test saves
+// and opens again whole.
+void tst_PxQuizsmith3000MainWnd::typedTextsStayWithinTheLimits()
+{
+    QFETCH(QString, field);
+    QFETCH(int, pasted);
+    QFETCH(int, typed);
+    QFETCH(int, kept);
+    QFETCH(QString, message);
+    newTest();
+    addQuestion(0);
+    MessageCollector messages;
+    const auto fill = [&](QWidget *edit) {
+        edit->setFocus();
+        // What the field holds is replaced.
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        pasteInto(edit, QString(pasted, QLatin1Char('p')));
+        QTest::keyClicks(edit, QString(typed, QLatin1Char('t')));
+        if (!message.isEmpty())
+            QTRY_COMPARE(messages.shown, QStringList(message));
+    };
+    if (field == QLatin1String("textEdit")) {
+        fill(child<QTextEdit>("textEdit"));
+    } else {
+        answerInOrder(*m_driver, { { "PxTestSettingsDlg", "okBtn", [&](QWidget *dialog) {
+            fill(dialog->findChild<QWidget *>(field));
+        } } });
+        QTest::mouseClick(child<QToolButton>("settingsBtn"), Qt::LeftButton);
+        QVERIFY(m_driver->handled());
+    }
+    QCOMPARE(messages.shown, message.isEmpty() ? QStringList() : QStringList(message));
+    const auto length = [this, field] {
+        PxTestItem *test = m_window->currentTest();
+        return field == QLatin1String("textEdit") ? test->questions.first()->name.size()
+             : field == QLatin1String("nameLine") ? test->name.size() : test->description.size();
+    };
+    QCOMPARE(length(), kept);
+    const QString expected = field == QLatin1String("textEdit") ? QString(qMin(pasted, kept), QLatin1Char('p'))
+            + QString(kept - qMin(pasted, kept), QLatin1Char('t')) : QString();
+    if (!expected.isEmpty()) {
+        QCOMPARE(questions().first()->name, expected);
+        // Undoing goes back through what the field took, never beyond the limit.
+        auto *edit = child<QTextEdit>("textEdit");
+        QTextDocument *document = edit->document();
+        for (int steps = document->availableUndoSteps(); steps > 0 && document->isUndoAvailable(); --steps) {
+            QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+            QVERIFY(questions().first()->name.size() <= kept);
+        }
+        QCOMPARE(questions().first()->name, QStringLiteral("New question"));
+        for (int steps = document->availableRedoSteps(); steps > 0 && document->isRedoAvailable(); --steps)
+            edit->redo();
+        QCOMPARE(questions().first()->name, expected);
+    }
+
+    const QString file = m_work->filePath(QStringLiteral("typed.pxf"));
+    QVERIFY(m_window->saveTestTo(file));
+    PxTestItem *before = m_window->currentTest();
+    QMetaObject::invokeMethod(m_window, "loadTestFrom", Q_ARG(QString, file));
+    QVERIFY(m_window->currentTest() != before);
+    QCOMPARE(messages.shown, message.isEmpty() ? QStringList() : QStringList(message));
+    QCOMPARE(length(), kept);
+}
+
+// The texts of all questions and answers together stop at their limit too:
+// in the question text, in an answer's line and when an answer is added.
+void tst_PxQuizsmith3000MainWnd::textsOfTheWholeTestStayWithinTheLimit()
+{
+    using PxTestLimits::MaxTestText;
+    using PxTestLimits::MaxTextLength;
+    const QString archive = packedXml(QStringLiteral("all-text"),
+                                      PxLargeTestFiles::testXml(MaxTestText / MaxTextLength, 0, MaxTextLength));
+    QVERIFY(!archive.isEmpty());
+    QMetaObject::invokeMethod(m_window, "loadTestFrom", Q_ARG(QString, archive));
+    PxAbstractQuestion *last = questions().last();
+    QVERIFY(last->selected);
+    auto *text = child<QTextEdit>("textEdit");
+    text->setFocus();
+    QTest::keyClick(text, Qt::Key_End, Qt::ControlModifier);
+    for (int i = 0; i < 20; ++i)
+        QTest::keyClick(text, Qt::Key_Backspace);
+    QCOMPARE(last->name.size(), MaxTextLength - 20);
+
+    // The new answer's own text ("Text") and 16 characters typed after it fill the room.
+    MessageCollector messages;
+    QTest::mouseClick(child<QToolButton>("addAnswerBtn"), Qt::LeftButton);
+    QCOMPARE(last->answers.size(), 1);
+    auto *line = last->answers.first()->findChild<QLineEdit *>();
+    QVERIFY(line);
+    line->setFocus();
+    QTest::keyClick(line, Qt::Key_End);
+    QTest::keyClicks(line, QString(30, QLatin1Char('a')));
+    QCOMPARE(last->answers.first()->text, QStringLiteral("Text") + QString(16, QLatin1Char('a')));
+
+    const QString together = QStringLiteral("The questions and answers of a test can hold at most 1000000 characters of text together.");
+    QTest::keyClicks(text, QStringLiteral("more"));
+    QTRY_COMPARE(messages.shown, QStringList(together));
+    QCOMPARE(last->name.size(), MaxTextLength - 20);
+    QTest::mouseClick(child<QToolButton>("addAnswerBtn"), Qt::LeftButton);
+    QTRY_COMPARE(messages.shown, QStringList({ together, together }));
+    QCOMPARE(last->answers.size(), 1);
+
+    const QString file = m_work->filePath(QStringLiteral("full.pxf"));
+    QVERIFY(m_window->saveTestTo(file));
+    PxTestItem *before = m_window->currentTest();
+    QMetaObject::invokeMethod(m_window, "loadTestFrom", Q_ARG(QString, file));
+    QVERIFY(m_window->currentTest() != before);
+    QCOMPARE(messages.shown.size(), 2);
+    QCOMPARE(questions().size(), MaxTestText / MaxTextLength);
 }
 
 void tst_PxQuizsmith3000MainWnd::addingBeyondTheLimitsIsRefused_data()
@@ -806,20 +1097,10 @@ void tst_PxQuizsmith3000MainWnd::editorFitsTheWindow()
 {
     QFETCH(QString, language);
     QFETCH(QString, theme);
-    QTranslator program;
-    QTranslator utilities;
-    if (language != QLatin1String("en")) {
-        const QString folder = QCoreApplication::applicationDirPath() + "/../langs/";
-        if (!program.load(folder + "PlurexPro_" + language + ".qm"))
-            QSKIP("the translations are not built");
-        utilities.load(folder + "PlurexPro_utl_" + language + ".qm");
-        QCoreApplication::installTranslator(&utilities);
-        QCoreApplication::installTranslator(&program);
-    }
-    delete m_window; // built again in the language under test
-    m_window = new PxQuizsmith3000MainWnd(kProduct);
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    const Language translations(language);
+    if (!translations.loaded)
+        QSKIP("the translations are not built");
+    rebuildWindow();
     chooseTheme(theme);
     const QString shot = language + QLatin1Char('_') + theme + QLatin1Char('_');
 
@@ -908,8 +1189,53 @@ void tst_PxQuizsmith3000MainWnd::editorFitsTheWindow()
         captions << question->findChildren<QLabel *>();
     for (QLabel *caption : qAsConst(captions))
         QVERIFY2(captionFits(caption), qPrintable(caption->text() + " clipped"));
-    QCoreApplication::removeTranslator(&program);
-    QCoreApplication::removeTranslator(&utilities);
+}
+
+void tst_PxQuizsmith3000MainWnd::settingsBarLeavesTheAnswersWhole_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::newRow("en") << "en";
+    QTest::newRow("ru") << "ru";
+}
+
+// On the smallest screen the program is made for, the question settings below
+// the answer list take only the room the answers leave: the bar covers neither
+// the list nor its scroll bar.
+void tst_PxQuizsmith3000MainWnd::settingsBarLeavesTheAnswersWhole()
+{
+    QFETCH(QString, language);
+    const QSize screen = m_window->screen()->size();
+    if (screen.width() < 1366 || screen.height() < 768)
+        QSKIP("the window is laid out for a screen of at least 1366 x 768");
+    const Language translations(language);
+    if (!translations.loaded)
+        QSKIP("the translations are not built");
+    rebuildWindow();
+    newTest();
+    addQuestion(1);
+    for (int i = 0; i < 4; ++i)
+        QTest::mouseClick(child<QToolButton>("addAnswerBtn"), Qt::LeftButton);
+    QCOMPARE(questions().first()->answers.size(), 4);
+    QVERIFY(child<QWidget>("settingsContentWidget")->isVisible());
+    QCoreApplication::processEvents();
+    QuizsmithTest::shoot(m_window, language + QStringLiteral("_settings_below_answers"));
+
+    const auto inWindow = [this](const QWidget *widget) {
+        return QRect(widget->mapTo(m_window, QPoint()), widget->size());
+    };
+    auto *answers = child<QWidget>("answersWidget");
+    auto *list = child<QScrollArea>("answersArea");
+    auto *settings = child<QWidget>("settingsWidget");
+    const QRect bar = inWindow(settings);
+    QVERIFY2(answers->height() >= answers->minimumSizeHint().height(),
+             qPrintable(QStringLiteral("answers %1 of %2").arg(answers->height()).arg(answers->minimumSizeHint().height())));
+    QVERIFY2(!inWindow(answers).intersects(bar),
+             qPrintable(QStringLiteral("answers end at %1, the settings start at %2")
+                                .arg(inWindow(answers).bottom()).arg(bar.top())));
+    QVERIFY(inWindow(list).bottom() < bar.top());
+    if (list->verticalScrollBar()->isVisible())
+        QVERIFY(inWindow(list->verticalScrollBar()).bottom() < bar.top());
+    QVERIFY(m_window->centralWidget()->geometry().contains(bar));
 }
 
 QTEST_MAIN(tst_PxQuizsmith3000MainWnd)
@@ -965,6 +1291,125 @@ void tst_PxQuizsmith3000MainWnd::longTestListsCardsAsTheyComeIntoView()
     QDomDocument doc;
     QVERIFY(doc.setContent(&xml));
     QCOMPARE(doc.elementsByTagName(QStringLiteral("Answer")).count(), count * 3);
+}
+
+// A test is opened from a recent row of the welcome page.
+void tst_PxQuizsmith3000MainWnd::openFromWelcomePage(const QString &file)
+{
+    QCOMPARE(child<QStackedWidget>("stackedWidget")->currentIndex(), 1);
+    QMetaObject::invokeMethod(m_window, "onWelcomeLinkClicked", Q_ARG(int, 0),
+                              Q_ARG(QString, QStringLiteral("7_") + file));
+}
+
+// The exit icon of the tool row: Yes to closing, No to saving.
+void tst_PxQuizsmith3000MainWnd::closeWithExitIcon()
+{
+    answerInOrder(*m_driver, { { "PxAcceptDlg", "okBtn", nullptr }, { "PxAcceptDlg", "noBtn", nullptr } });
+    QTest::mouseClick(child<QToolButton>("quitBtn"), Qt::LeftButton);
+    QVERIFY(m_driver->handled());
+    QVERIFY(!m_window->currentTest());
+}
+
+void tst_PxQuizsmith3000MainWnd::reopenedTestListsEveryCard_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::newRow("7 questions") << 7;
+    QTest::newRow("300 questions") << 300;
+}
+
+// A test opened again in the same window after the first was closed lists every
+// card in its place: the list scrolls over all of them, by the scroll bar and by
+// the wheel, and the last question can be reached and edited.
+void tst_PxQuizsmith3000MainWnd::reopenedTestListsEveryCard()
+{
+    QFETCH(int, count);
+    const QString archive = packedTest(QStringLiteral("reopened"), count, 3);
+    QVERIFY(!archive.isEmpty());
+    openFromWelcomePage(archive);
+    QCoreApplication::processEvents();
+    closeWithExitIcon();
+    openFromWelcomePage(archive);
+    QCOMPARE(child<QStackedWidget>("stackedWidget")->currentIndex(), 0);
+    QCOMPARE(questions().size(), count);
+
+    auto *area = child<QScrollArea>("scrollArea");
+    QWidget *view = area->viewport();
+    QWidget *content = area->widget();
+    QScrollBar *bar = area->verticalScrollBar();
+    QLayout *list = content->layout();
+    // Every card, laid out or still a placeholder, lies inside the list's content.
+    QTRY_VERIFY2(content->height() >= list->minimumSize().height(),
+                 qPrintable(QStringLiteral("content %1 of %2").arg(content->height()).arg(list->minimumSize().height())));
+    QCOMPARE(bar->maximum(), qMax(0, content->height() - view->height()));
+    const auto cardsApart = [this] {
+        const PxAbstractQuestion *above = nullptr;
+        for (const PxAbstractQuestion *card : questions()) {
+            if (!card->isVisible())
+                continue;
+            if (card->height() < card->minimumHeight())
+                return false;
+            if (above && card->geometry().top() <= above->geometry().bottom())
+                return false;
+            above = card;
+        }
+        return true;
+    };
+    QTRY_VERIFY(cardsApart());
+    QuizsmithTest::shoot(m_window, QStringLiteral("editor_reopened_%1").arg(count));
+
+    PxAbstractQuestion *last = questions().last();
+    const auto lastInView = [view, last] {
+        if (!last->isVisible())
+            return false;
+        const QRect shown(last->mapTo(view, QPoint()), last->size());
+        return view->rect().contains(shown.center());
+    };
+
+    // The scroll bar's handle dragged to the end of its groove.
+    bar->setValue(0);
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.orientation = Qt::Vertical;
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.sliderPosition = bar->sliderPosition();
+    option.sliderValue = bar->value();
+    option.singleStep = bar->singleStep();
+    option.pageStep = bar->pageStep();
+    option.subControls = QStyle::SC_All;
+    const QRect handle = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar);
+    QVERIFY(bar->isVisible());
+    QVERIFY(!handle.isEmpty());
+    // A drag with the button held (QTest moves the mouse of widgets without it).
+    const QPoint end(handle.center().x(), bar->height() - 1);
+    QTest::mousePress(bar, Qt::LeftButton, Qt::NoModifier, handle.center());
+    QMouseEvent move(QEvent::MouseMove, end, bar->mapToGlobal(end), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(bar, &move);
+    QTest::mouseRelease(bar, Qt::LeftButton, Qt::NoModifier, end);
+    QCOMPARE(bar->value(), bar->maximum());
+    QTRY_VERIFY(lastInView());
+
+    // The wheel, from the top to the end.
+    bar->setValue(0);
+    QCoreApplication::processEvents();
+    for (int turns = 0; bar->value() < bar->maximum() && turns < 10 * count; ++turns) {
+        // Where a wheel turned over a card ends up: the card leaves it to the list
+        // (a sent event is not passed on to parents, so it goes there directly).
+        const QPoint at = view->rect().center();
+        QWheelEvent wheel(at, view->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view, &wheel);
+    }
+    QCOMPARE(bar->value(), bar->maximum());
+    QTRY_VERIFY(lastInView());
+
+    // The last question is shown in the editor and takes a new text.
+    QTest::mouseClick(last, Qt::LeftButton);
+    QVERIFY(last->selected);
+    auto *text = child<QTextEdit>("textEdit");
+    text->selectAll();
+    QTest::keyClicks(text, QStringLiteral("The last one"));
+    QCOMPARE(last->name, QStringLiteral("The last one"));
 }
 
 #include "tst_pxquizsmith3000mainwnd.moc"

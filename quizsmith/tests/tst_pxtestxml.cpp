@@ -21,6 +21,7 @@
 #include "pxisolatedrun.h"
 #include "pxlargetestfiles.h"
 #include "pxtestlimits.h"
+#include "quizsmithtesthelpers.h"
 
 namespace {
 const QString kData = QStringLiteral(PX_TEST_DATA_DIR);
@@ -40,37 +41,9 @@ QDomDocument parse(const QString &path)
     return doc;
 }
 
-// One line per element: path, sorted attributes and its own text; fresh
-// unique media names (32 hex digits) read as UNIQUE.
-void flatten(const QDomElement &element, const QString &path, QStringList &out)
-{
-    static const QRegularExpression unique(QStringLiteral("^[0-9a-f]{32}(\\.|$)"));
-    QStringList attributes;
-    const QDomNamedNodeMap map = element.attributes();
-    for (int i = 0; i < map.count(); ++i) {
-        const QDomAttr attr = map.item(i).toAttr();
-        QString value = attr.value();
-        value.replace(unique, QStringLiteral("UNIQUE\\1"));
-        attributes << attr.name() + QLatin1Char('=') + value;
-    }
-    attributes.sort();
-    QString text;
-    for (QDomNode n = element.firstChild(); !n.isNull(); n = n.nextSibling()) {
-        if (n.isText())
-            text += n.toText().data();
-    }
-    const QString here = path + QLatin1Char('/') + element.tagName();
-    out << here + QLatin1Char(' ') + attributes.join(QLatin1Char(' ')) + QStringLiteral(" |") + text;
-    for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
-        flatten(child, here, out);
-}
-
 QStringList tree(const QDomDocument &doc)
 {
-    QStringList out;
-    out << QStringLiteral("doctype ") + doc.doctype().name();
-    flatten(doc.documentElement(), QString(), out);
-    return out;
+    return QuizsmithTest::xmlTree(doc);
 }
 
 // A question's answers as the file keeps them, whether still as read or built.
@@ -80,6 +53,20 @@ QList<PxAnswerRecord> answersOf(const PxAbstractQuestion *question)
     for (const PxAbstractAnswer *answer : question->answers)
         records.append(PxTestXmlWriter::recordOf(answer));
     return records;
+}
+
+
+
+// What a test file keeps of a question's answers, one line each.
+QStringList summaries(const PxAbstractQuestion *question)
+{
+    QStringList lines;
+    for (const PxAnswerRecord &a : answersOf(question)) {
+        lines << QStringLiteral("%1 length=%2 score=%3 digit=%4 checked=%5")
+                         .arg(a.number).arg(PxTestXmlWriter::answerText(question->type, a).size())
+                         .arg(a.scoreValue).arg(a.digit).arg(a.checked);
+    }
+    return lines;
 }
 
 void buildAllAnswers(PxTestItem *test)
@@ -135,6 +122,8 @@ private slots:
     void writtenTestReadsBackEqual_data();
     void writtenTestReadsBackEqual();
     void sparseFileTakesTheDefaults();
+    void answersReadAsTheirWidgetsShowThem_data();
+    void answersReadAsTheirWidgetsShowThem();
     void malformedFiles_data();
     void malformedFiles();
     void hostileFilesFailQuickly_data();
@@ -343,6 +332,55 @@ void tst_PxTestXml::sparseFileTakesTheDefaults()
     QVERIFY(!plain->shufling);
     QCOMPARE(plain->answers.size(), 1);
     PxTestXmlReader::deleteTest(test);
+}
+
+void tst_PxTestXml::answersReadAsTheirWidgetsShowThem_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QStringList>("answers");
+    QTest::newRow("single selection: long texts") << 0 << QStringList({
+        "1 length=120 score=0 digit=0 checked=0", "2 length=120 score=0 digit=0 checked=1",
+        "3 length=5 score=0 digit=0 checked=0" });
+    QTest::newRow("multiple selection: long texts, scores beyond -100..100") << 1 << QStringList({
+        "1 length=120 score=100 digit=0 checked=0", "2 length=120 score=-100 digit=0 checked=0",
+        "3 length=5 score=40 digit=0 checked=0" });
+    QTest::newRow("number input: numbers beyond the spin box") << 2 << QStringList({
+        "1 length=6 score=0 digit=999999 checked=0", "2 length=7 score=0 digit=-999999 checked=0",
+        "3 length=2 score=0 digit=12 checked=0" });
+    QTest::newRow("text input: long text") << 3 << QStringList({
+        "1 length=120 score=0 digit=0 checked=0", "2 length=1 score=0 digit=0 checked=0" });
+    // A yes or no answer shows its text as a caption, whole.
+    QTest::newRow("yes or no: long captions kept") << 5 << QStringList({
+        "1 length=204 score=0 digit=0 checked=0", "2 length=121 score=0 digit=0 checked=1",
+        "3 length=5 score=0 digit=0 checked=0" });
+}
+
+// A question's answers are the same whether they are still as read or were shown
+// in their widgets: the reader takes them as the widgets show them, and the two
+// files saved are the same.
+void tst_PxTestXml::answersReadAsTheirWidgetsShowThem()
+{
+    QFETCH(int, type);
+    QFETCH(QStringList, answers);
+    QTemporaryDir dir;
+    QVERIFY(writeFile(dir.path() + "/test.xml",
+                      QuizsmithTest::testXmlOf({ QuizsmithTest::outOfRangeQuestion(type) })));
+    QStringList saved;
+    for (const bool shown : { false, true }) {
+        PxTestItem *test = nullptr;
+        QCOMPARE(PxTestXmlReader::read(dir.path(), dir.path(), &test), PxTestXmlReader::Ok);
+        if (shown) {
+            buildAllAnswers(test);
+            QVERIFY(test->questions.first()->deferredAnswers().isEmpty());
+        }
+        QCOMPARE(summaries(test->questions.first()), answers);
+        const QString folder = dir.path() + (shown ? "/shown" : "/as-read");
+        QDir().mkpath(folder);
+        QVERIFY(PxTestXmlWriter::write(test, folder + "/test.xml"));
+        PxTestXmlReader::deleteTest(test);
+        saved << folder + "/test.xml";
+    }
+    QCOMPARE(tree(parse(saved.at(0))), tree(parse(saved.at(1))));
 }
 
 void tst_PxTestXml::malformedFiles_data()

@@ -6,9 +6,11 @@
 #include <QtTest>
 
 #include "pxmodaldriver.h"
+#include "pxreportserver.h"
 #include "pxquizsmith3000mainwnd.h"
 #include "pxquizsmithlog.h"
 #include "pxquizsmithprogram.h"
+#include "pxtestitem.h"
 #include "pxtestworkdir.h"
 #include "pxutils.h"
 #include "quizsmithtesthelpers.h"
@@ -31,6 +33,7 @@ private slots:
     void startWritesBannerLogAndSettings();
     void languageChoiceRestartsInRussian();
     void storedLanguageIsKept();
+    void previewReportsToTheProgramsResultHost();
 };
 
 void tst_QuizsmithProgram::startWritesBannerLogAndSettings_data()
@@ -123,6 +126,60 @@ void tst_QuizsmithProgram::storedLanguageIsKept()
     QCOMPARE(PxQuizsmithProgram::chooseLanguage(), QStringLiteral("en"));
     PxUtils::setLehguageToGlobalSettings(QString(), PxUtils::Quizsmith);
     QCOMPARE(PxQuizsmithProgram::chooseLanguage(), QStringLiteral("en")); // C locale
+}
+
+// The program's preview sends a finished test's result to the service named in
+// the program's own settings, not in those of another edition.
+void tst_QuizsmithProgram::previewReportsToTheProgramsResultHost()
+{
+    PxTestWorkDir work;
+    PxUtils::setLehguageToGlobalSettings("en", PxUtils::Quizsmith);
+    PxReportServer service;
+    PxReportServer otherEdition;
+    const QString key = QStringLiteral("UserInfo/ResultHost");
+    PxUtils::setRegKeyValue(PxUtils::Quizsmith, key, service.hostSetting());
+    PxUtils::setRegKeyValue(PxUtils::Unknown, key, otherEdition.hostSetting());
+
+    PxModalDriver driver;
+    PxModalDriver messages;
+    QStringList shown;
+    bool previewed = false;
+    const int code = PxQuizsmithProgram::runLoop(kProduct, "20260101",
+                                                 [&](PxQuizsmith3000MainWnd *window, int) {
+        QTimer::singleShot(0, window, [&, window] {
+            driver.clickButton("PxTestSettingsDlg", "okBtn");
+            QMetaObject::invokeMethod(window, "onWelcomeLinkClicked", Q_ARG(int, 1), Q_ARG(QString, QString()));
+            QVERIFY(window->currentTest());
+            driver.onDialog("PxQuestionTypeDlg", [](QWidget *chooser) {
+                QuizsmithTest::chooseQuestionType(chooser, 6);
+            });
+            QMetaObject::invokeMethod(window, "newQuestion");
+            QCOMPARE(window->currentTest()->questions.size(), 1);
+            driver.onDialog("PxTestPlayerDlg3000", [&](QWidget *player) {
+                PxModalDriver::findButton(player, "nextBtn")->click();
+                // The score, then a word on the report only if it could not be sent.
+                messages.onDialog("PxQuestionDlg", [&](QWidget *score) {
+                    shown << score->findChild<QLabel *>("label")->text();
+                    messages.onDialog("PxQuestionDlg", [&](QWidget *second) {
+                        shown << second->findChild<QLabel *>("label")->text();
+                        PxModalDriver::findButton(second, "pushButton")->click();
+                    }, 3000);
+                    PxModalDriver::findButton(score, "pushButton")->click();
+                });
+                PxModalDriver::findButton(player, "okBtn")->click();
+            });
+            QMetaObject::invokeMethod(window, "testPreview");
+            previewed = driver.handled();
+            QCoreApplication::exit(0);
+        });
+    });
+    QCOMPARE(code, 0);
+    QVERIFY(previewed);
+    QCOMPARE(shown, QStringList({ "Test failed!You are scores 0 of 1 score points!" }));
+    QVERIFY2(service.hasRequest(), "the result went nowhere");
+    QVERIFY(service.requestLine().startsWith("POST "));
+    QVERIFY(!otherEdition.hasRequest());
+    QCOMPARE(QCoreApplication::organizationName(), kProduct);
 }
 
 QTEST_MAIN(tst_QuizsmithProgram)

@@ -2078,6 +2078,14 @@ Restart now?</source>
         <source>A test can hold at most %1 answers.</source>
         <translation>В тесте может быть не больше %1 ответов.</translation>
     </message>
+    <message>
+        <source>A question&apos;s text can hold at most %1 characters.</source>
+        <translation>В тексте вопроса может быть не больше %1 символов.</translation>
+    </message>
+    <message>
+        <source>The questions and answers of a test can hold at most %1 characters of text together.</source>
+        <translation>В вопросах и ответах теста вместе может быть не больше %1 символов текста.</translation>
+    </message>
 </context>
 <context>
     <name>PxScenarioActionDlg</name>
@@ -2829,6 +2837,45 @@ Restart now?</source>
     </message>
 </context>
 <context>
+    <name>PxTestLimits</name>
+    <message>
+        <source>The test has more than %1 questions.</source>
+        <translation>В тесте больше %1 вопросов.</translation>
+    </message>
+    <message>
+        <source>A question of the test has more than %1 answers.</source>
+        <translation>В одном из вопросов теста больше %1 ответов.</translation>
+    </message>
+    <message>
+        <source>The questions of the test have more than %1 answers together.</source>
+        <translation>В вопросах теста вместе больше %1 ответов.</translation>
+    </message>
+    <message>
+        <source>A question&apos;s text is longer than %1 characters.</source>
+        <translation>Текст одного из вопросов длиннее %1 символов.</translation>
+    </message>
+    <message>
+        <source>An answer&apos;s text is longer than %1 characters.</source>
+        <translation>Текст одного из ответов длиннее %1 символов.</translation>
+    </message>
+    <message>
+        <source>The texts of the questions and answers are longer than %1 characters together.</source>
+        <translation>Тексты вопросов и ответов вместе длиннее %1 символов.</translation>
+    </message>
+    <message>
+        <source>A question&apos;s name is longer than %1 characters.</source>
+        <translation>Название одного из вопросов длиннее %1 символов.</translation>
+    </message>
+    <message>
+        <source>The test&apos;s name is longer than %1 characters.</source>
+        <translation>Название теста длиннее %1 символов.</translation>
+    </message>
+    <message>
+        <source>The test&apos;s description is longer than %1 characters.</source>
+        <translation>Описание теста длиннее %1 символов.</translation>
+    </message>
+</context>
+<context>
     <name>PxTestPlayerDlg</name>
     <message>
         <source>Dialog</source>
@@ -3061,6 +3108,10 @@ Restart now?</source>
     <message>
         <source>Cancel</source>
         <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>A test&apos;s description can hold at most %1 characters.</source>
+        <translation>В описании теста может быть не больше %1 символов.</translation>
     </message>
 </context>
 <context>

@@ -1,4 +1,5 @@
 #include <QDomDocument>
+#include <QSet>
 #include <QtTest>
 
 #include "pxtestlimits.h"
@@ -11,6 +12,7 @@ class tst_PxTestLimits : public QObject
 private slots:
     void limits_data();
     void limits();
+    void everyLimitHasItsOwnMessage();
 };
 
 namespace {
@@ -39,48 +41,83 @@ void tst_PxTestLimits::limits_data()
     using namespace PxTestLimits;
     QTest::addColumn<QString>("xml");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("empty test") << "<Test/>" << QString();
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("limit");
+    QTest::newRow("empty test") << "<Test/>" << QString() << int(Refusal::None) << 0;
     // As many questions and answers as allowed, the names and one text at their longest.
     QTest::newRow("at every limit")
         << test(repeated(question(MaxTestAnswers / MaxQuestions), MaxQuestions - 1)
                     + question(MaxTestAnswers / MaxQuestions, MaxTextLength, MaxNameLength),
                 MaxNameLength, MaxDescriptionLength)
-        << QString();
-    QTest::newRow("most answers to a question") << test(question(MaxAnswers)) << QString();
+        << QString() << int(Refusal::None) << 0;
+    QTest::newRow("most answers to a question") << test(question(MaxAnswers)) << QString() << int(Refusal::None) << 0;
     QTest::newRow("most text") << test(repeated(question(0, MaxTextLength), MaxTestText / MaxTextLength))
-                               << QString();
+                               << QString() << int(Refusal::None) << 0;
     QTest::newRow("one character more")
         << test(repeated(question(0, MaxTextLength), MaxTestText / MaxTextLength) + question(0, 1))
-        << "the texts of the test together longer than 1000000";
-    QTest::newRow("questions") << test(repeated("<Question/>", MaxQuestions + 1)) << "more than 500 questions";
+        << "the texts of the test together longer than 1000000" << int(Refusal::TestText) << MaxTestText;
+    QTest::newRow("questions") << test(repeated("<Question/>", MaxQuestions + 1)) << "more than 500 questions"
+                               << int(Refusal::Questions) << MaxQuestions;
     QTest::newRow("answers of the last question") << test(question(1) + question(MaxAnswers + 1))
-                                                  << "more than 100 answers in a question";
+                                                  << "more than 100 answers in a question"
+                                                  << int(Refusal::QuestionAnswers) << MaxAnswers;
     QTest::newRow("answers of the whole test") << test(repeated(question(MaxAnswers), MaxTestAnswers / MaxAnswers)
                                                        + question(1))
-                                               << "more than 2500 answers in a test";
-    QTest::newRow("question text") << test(question(1, MaxTextLength + 1)) << "a question's text longer";
+                                               << "more than 2500 answers in a test"
+                                               << int(Refusal::TestAnswers) << MaxTestAnswers;
+    QTest::newRow("question text") << test(question(1, MaxTextLength + 1)) << "a question's text longer"
+                                   << int(Refusal::QuestionText) << MaxTextLength;
     QTest::newRow("answer text") << test(question(0) + "<Question><Answer>" + QString(MaxTextLength + 1, 'a')
                                          + "</Answer></Question>")
-                                 << "an answer's text longer";
-    QTest::newRow("question name") << test(question(1, 4, MaxNameLength + 1)) << "a question's name longer";
-    QTest::newRow("test name") << test(question(1), MaxNameLength + 1) << "the test's name longer";
-    QTest::newRow("description") << test(question(1), 4, MaxDescriptionLength + 1) << "the test's description longer";
+                                 << "an answer's text longer" << int(Refusal::AnswerText) << MaxTextLength;
+    QTest::newRow("question name") << test(question(1, 4, MaxNameLength + 1)) << "a question's name longer"
+                                   << int(Refusal::QuestionName) << MaxNameLength;
+    QTest::newRow("test name") << test(question(1), MaxNameLength + 1) << "the test's name longer"
+                               << int(Refusal::TestName) << MaxNameLength;
+    QTest::newRow("description") << test(question(1), 4, MaxDescriptionLength + 1) << "the test's description longer"
+                                 << int(Refusal::Description) << MaxDescriptionLength;
     QTest::newRow("text split by markup") << test("<Question><Text>" + QString(MaxTextLength, 'q') + "<b>q</b></Text></Question>")
-                                          << "a question's text longer";
+                                          << "a question's text longer" << int(Refusal::QuestionText) << MaxTextLength;
 }
 
+// The log says which limit in English; the user is told the same limit in a
+// sentence of its own, with the number.
 void tst_PxTestLimits::limits()
 {
     QFETCH(QString, xml);
     QFETCH(QString, reason);
+    QFETCH(int, kind);
+    QFETCH(int, limit);
     QDomDocument doc;
     QVERIFY(doc.setContent(xml));
+    const PxTestLimits::Refusal found = PxTestLimits::check(doc.documentElement());
+    QCOMPARE(int(found.kind), kind);
+    QCOMPARE(found.limit, limit);
     const QString refusal = PxTestLimits::refusal(doc.documentElement());
+    QCOMPARE(refusal, found.logText());
     if (reason.isEmpty()) {
         QCOMPARE(refusal, QString());
+        QVERIFY(found.isNull());
+        QCOMPARE(found.message(), QString());
     } else {
         QVERIFY2(refusal.startsWith("Test not read: ") && refusal.contains(reason), qPrintable(refusal));
+        QVERIFY2(found.message().endsWith(QLatin1Char('.')) && found.message().contains(QString::number(limit)),
+                 qPrintable(found.message()));
     }
+}
+
+// Each limit has a message of its own.
+void tst_PxTestLimits::everyLimitHasItsOwnMessage()
+{
+    using PxTestLimits::Refusal;
+    QSet<QString> messages;
+    for (int kind = Refusal::Questions; kind <= Refusal::Description; ++kind) {
+        Refusal refusal;
+        refusal.kind = Refusal::Kind(kind);
+        refusal.limit = 7;
+        messages.insert(refusal.message());
+    }
+    QCOMPARE(messages.size(), int(Refusal::Description));
 }
 
 QTEST_GUILESS_MAIN(tst_PxTestLimits)

@@ -1,0 +1,147 @@
+#include "pxlimitedtextedit.h"
+
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QTimer>
+
+#include <climits>
+
+PxLimitedTextEdit::PxLimitedTextEdit(QWidget *parent)
+    : QTextEdit(parent)
+{
+    connect(document(), &QTextDocument::contentsChange, this, &PxLimitedTextEdit::noteChange);
+    // After the edit is complete: the document may be changed again there.
+    connect(document(), &QTextDocument::contentsChanged, this, &PxLimitedTextEdit::keepWithin);
+}
+
+void PxLimitedTextEdit::setRoom(Room room)
+{
+    m_room = std::move(room);
+}
+
+// Positions count one per character and one per paragraph break, as the plain text does.
+int PxLimitedTextEdit::length() const
+{
+    return document()->characterCount() - 1;
+}
+
+int PxLimitedTextEdit::roomForInsertion() const
+{
+    if (!m_room)
+        return INT_MAX;
+    const QTextCursor cursor = textCursor();
+    return m_room() - (length() - (cursor.selectionEnd() - cursor.selectionStart()));
+}
+
+// Whether the text control takes the key's text as typed text: its own rule,
+// which leaves keys held with Ctrl (or Ctrl and Shift) to the shortcuts.
+bool PxLimitedTextEdit::typesText(const QKeyEvent *event)
+{
+    const QString text = event->text();
+    if (text.isEmpty())
+        return false;
+    const QChar c = text.at(0);
+    if (c.category() == QChar::Other_Format)
+        return true;
+    if (event->modifiers() == Qt::ControlModifier
+            || event->modifiers() == (Qt::ShiftModifier | Qt::ControlModifier))
+        return false;
+    return c.isPrint() || c.category() == QChar::Other_PrivateUse || c == QLatin1Char('\t')
+            || (c.isHighSurrogate() && text.size() > 1 && text.at(1).isLowSurrogate());
+}
+
+void PxLimitedTextEdit::keyPressEvent(QKeyEvent *event)
+{
+    int inserted = 0;
+    if (event->matches(QKeySequence::InsertParagraphSeparator)
+            || event->matches(QKeySequence::InsertLineSeparator))
+        inserted = 1;
+    else if (typesText(event))
+        inserted = event->text().size();
+    // A paste comes through insertFromMimeData.
+    if (!isReadOnly() && inserted > 0 && inserted > roomForInsertion()) {
+        event->accept();
+        refuse();
+        return;
+    }
+    QTextEdit::keyPressEvent(event);
+}
+
+void PxLimitedTextEdit::insertFromMimeData(const QMimeData *source)
+{
+    if (!source || isReadOnly())
+        return;
+    // The fragment the text edit would insert, measured as plain text.
+    QTextDocumentFragment fragment;
+    if (acceptRichText() && source->hasFormat(QStringLiteral("application/x-qrichtext")))
+        fragment = QTextDocumentFragment::fromHtml(QString::fromUtf8(source->data(QStringLiteral("application/x-qrichtext"))),
+                                                   document());
+    else if (acceptRichText() && source->hasHtml())
+        fragment = QTextDocumentFragment::fromHtml(source->html(), document());
+    else
+        fragment = QTextDocumentFragment::fromPlainText(source->text());
+    const QString plain = fragment.toPlainText();
+    const int room = roomForInsertion();
+    if (plain.size() <= room) {
+        QTextEdit::insertFromMimeData(source);
+        return;
+    }
+    QTextCursor cursor = textCursor();
+    cursor.insertText(plain.left(qMax(0, room)));
+    setTextCursor(cursor);
+    ensureCursorVisible();
+    refuse();
+}
+
+void PxLimitedTextEdit::inputMethodEvent(QInputMethodEvent *event)
+{
+    const QString commit = event->commitString();
+    const int room = roomForInsertion() + event->replacementLength();
+    if (!isReadOnly() && commit.size() > room) {
+        event->setCommitString(commit.left(qMax(0, room)), event->replacementStart(), event->replacementLength());
+        refuse();
+    }
+    QTextEdit::inputMethodEvent(event);
+}
+
+void PxLimitedTextEdit::refuse()
+{
+    if (m_refusalPending)
+        return;
+    m_refusalPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_refusalPending = false;
+        emit refused();
+    });
+}
+
+void PxLimitedTextEdit::noteChange(int position, int, int added)
+{
+    m_changeFrom = position;
+    m_changeEnd = position + added;
+}
+
+void PxLimitedTextEdit::keepWithin()
+{
+    if (m_trimming || !m_room)
+        return;
+    const int excess = length() - m_room();
+    if (excess <= 0)
+        return;
+    // Only what the last change brought goes: text that was there stays.
+    const int end = qMin(m_changeEnd, length());
+    const int from = qMax(m_changeFrom, end - excess);
+    if (from >= end)
+        return;
+    m_trimming = true;
+    QTextCursor cursor(document());
+    cursor.setPosition(from);
+    cursor.setPosition(end, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    m_trimming = false;
+    refuse();
+}
