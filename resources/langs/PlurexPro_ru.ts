@@ -2419,7 +2419,7 @@ Restart now?</source>
     </message>
     <message>
         <source>Project_1</source>
-        <translation>Project_1</translation>
+        <translation>Проект_1</translation>
     </message>
     <message>
         <source>OK</source>
