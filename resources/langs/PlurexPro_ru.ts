@@ -2672,7 +2672,7 @@ Restart now?</source>
     </message>
     <message>
         <source>Connect</source>
-        <translation>Подключиться</translation>
+        <translation>Войти</translation>
     </message>
     <message>
         <source>Cancel</source>
