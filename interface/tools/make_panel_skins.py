@@ -278,10 +278,12 @@ W = "#ffffff"
 
 
 def white(body):
+    # The paper of a glyph goes first: its coloured parts turn white after, and stay drawn.
+    body = body.replace('fill="#ffffff"', 'fill="none"').replace('fill="none" stroke="none"', 'fill="none"')
     for colour in (SLATE, BLUE, GREEN, RED, YELLOW, "#f6d57a", HOVER):
         body = body.replace('stroke="%s"' % colour, 'stroke="%s"' % W)
         body = body.replace('fill="%s"' % colour, 'fill="%s"' % W)
-    return body.replace('fill="#ffffff"', 'fill="none"').replace('fill="none" stroke="none"', 'fill="none"')
+    return body
 
 
 HEADS = [

@@ -67,6 +67,8 @@ private slots:
     void reselectAfterReopen();
     void dragMovesAndUndoRestores_data();
     void dragMovesAndUndoRestores();
+    void dragOfSelectionIsOneStep_data();
+    void dragOfSelectionIsOneStep();
     void doubleClickTextAndType();
     void doubleClickFormulaOpensEditor();
 
@@ -421,6 +423,53 @@ void tst_PxPlurexMainFormMouse::dragMovesAndUndoRestores()
 
     m_form->onActionById(135); // undo
     QCOMPARE(item->pos(), start);
+}
+
+void tst_PxPlurexMainFormMouse::dragOfSelectionIsOneStep_data()
+{
+    QTest::addColumn<int>("selectedCount");
+    QTest::addColumn<int>("grabbed");
+    QTest::newRow("three selected, drag the first") << 3 << 0;
+    QTest::newRow("three selected, drag the last") << 3 << 2;
+    QTest::newRow("two of three selected") << 2 << 1;
+}
+
+// Items selected with Ctrl and dragged together come back together with one undo.
+void tst_PxPlurexMainFormMouse::dragOfSelectionIsOneStep()
+{
+    QFETCH(int, selectedCount);
+    QFETCH(int, grabbed);
+    const QList<PxPageElement *> items = {make(Formula_, QPointF(60, 60)), make(Picture, QPointF(400, 60)),
+                                          make(Text, QPointF(60, 300))};
+    showForm();
+    m_form->scene->clearSelection();
+    QList<QPointF> starts;
+    for (int i = 0; i < items.size(); ++i) {
+        starts << items.at(i)->pos();
+        if (i < selectedCount)
+            click(items.at(i), i == 0 ? Qt::NoModifier : Qt::ControlModifier);
+    }
+    QCOMPARE(selected().size(), selectedCount);
+    const int steps = m_page->undoStack->count();
+
+    PxPageElement *dragged = items.at(grabbed);
+    const QPoint from = viewportPoint(dragged, dragPoint(dragged));
+    const QPoint by(50, 30);
+    QTest::mousePress(viewport(), Qt::LeftButton, Qt::NoModifier, from);
+    for (int i = 1; i <= 4; ++i)
+        moveTo(from + by * i / 4, Qt::LeftButton);
+    QTest::mouseRelease(viewport(), Qt::LeftButton, Qt::NoModifier, from + by);
+
+    const qreal scale = m_form->view->transform().m11() * m_page->scale();
+    for (int i = 0; i < items.size(); ++i)
+        QCOMPARE(items.at(i)->pos(), i < selectedCount ? starts.at(i) + QPointF(by) / scale : starts.at(i));
+    QCOMPARE(selected().size(), selectedCount);
+    QCOMPARE(m_page->undoStack->count(), steps + 1);
+
+    m_form->onActionById(135); // undo
+    for (int i = 0; i < items.size(); ++i)
+        QCOMPARE(items.at(i)->pos(), starts.at(i));
+    QCOMPARE(m_page->undoStack->count(), steps);
 }
 
 // ---- Double clicks -----------------------------------------------------------------

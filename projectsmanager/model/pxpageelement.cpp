@@ -2,6 +2,7 @@
 
 #include <QCursor>
 #include <QFileInfo>
+#include <QGraphicsScene>
 #include <QGraphicsSceneHoverEvent>
 #include <QGraphicsSceneMouseEvent>
 #include <QKeyEvent>
@@ -319,6 +320,7 @@ void PxPageElement::mousePressEvent(QGraphicsSceneMouseEvent *event)
         if (m_resizeHandle == 0 && isSelected()) {
             m_moving = 1;
             m_oldPos = pos();
+            rememberDragStarts();
         }
     }
     if (isSelected())
@@ -390,11 +392,43 @@ void PxPageElement::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
         }
         if (m_moving) {
             m_moving = 0;
-            if (differs(pos().x(), m_oldPos.x()) || differs(pos().y(), m_oldPos.y()))
-                emit pageElementChanged(this, PxItemMoved, QVariant(m_oldPos));
+            reportDragMoves();
         }
     }
+    m_dragStarts.clear();
     QGraphicsObject::mouseReleaseEvent(event);
+}
+
+void PxPageElement::rememberDragStarts()
+{
+    m_dragStarts.clear();
+    m_dragStarts.append(qMakePair(QPointer<PxPageElement>(this), pos()));
+    if (!scene())
+        return;
+    // The graphics framework drags every selected movable item along with the grabbed one.
+    const QList<QGraphicsItem *> selected = scene()->selectedItems();
+    for (QGraphicsItem *item : selected) {
+        auto *element = dynamic_cast<PxPageElement *>(item);
+        if (element && element != this && (element->flags() & QGraphicsItem::ItemIsMovable))
+            m_dragStarts.append(qMakePair(QPointer<PxPageElement>(element), element->pos()));
+    }
+}
+
+void PxPageElement::reportDragMoves()
+{
+    QList<PxPageElement *> moved;
+    QList<QPointF> oldPositions;
+    for (const auto &start : qAsConst(m_dragStarts)) {
+        PxPageElement *element = start.first;
+        if (element && (differs(element->pos().x(), start.second.x()) || differs(element->pos().y(), start.second.y()))) {
+            moved.append(element);
+            oldPositions.append(start.second);
+        }
+    }
+    if (moved.size() == 1 && moved.first() == this)
+        emit pageElementChanged(this, PxItemMoved, QVariant(m_oldPos));
+    else if (!moved.isEmpty())
+        emit pageElementsMoved(moved, oldPositions);
 }
 
 void PxPageElement::mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event)

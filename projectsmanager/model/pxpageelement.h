@@ -2,7 +2,9 @@
 
 #include <QGraphicsObject>
 #include <QList>
+#include <QPair>
 #include <QPointF>
+#include <QPointer>
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
@@ -67,6 +69,8 @@ public:
 signals:
     void pageElementEnterEditMode(PxPageElement *item);
     void pageElementChanged(PxPageElement *item, PxNecropolisChanges change, const QVariant &value);
+    // A finished drag that moved several selected items: one step, each with its old position.
+    void pageElementsMoved(const QList<PxPageElement *> &items, const QList<QPointF> &oldPositions);
     void itemChanged(QGraphicsItem *item, QGraphicsItem::GraphicsItemChange change);
     void scenarioAction(QObject *obj, QString fnName, QList<QVariant> vars);
     void resourceChanged(PxPageElement *item, QString oldFileName, QString fileName, QString &newGenerateName);
@@ -94,6 +98,10 @@ protected:
     void drawHandles(QPainter *painter);
     void drawHandle(QPainter *painter, int handle);
     void runEvent(const QString &name);
+    // Remembers where every item a drag of this one takes along starts from.
+    void rememberDragStarts();
+    // Reports the finished drag: one item as the single move it is, several as one step.
+    void reportDragMoves();
 
     bool m_editModeEnabled = false;
     QSizeF m_size;
@@ -110,4 +118,6 @@ protected:
 
 private:
     QString m_loadedHandleIcon; // the icon m_handleRenderer holds
+    // The selected items a move drag carries along, this one first, with their positions at the press.
+    QList<QPair<QPointer<PxPageElement>, QPointF>> m_dragStarts;
 };

@@ -405,6 +405,7 @@ void PxProjectsManager::registerCreatedItem(PxPageElement *item, QGraphicsItem *
         return;
     connect(item, &PxPageElement::itemChanged, this, &PxProjectsManager::onGraphicsItemChanged);
     connect(item, &PxPageElement::pageElementChanged, this, &PxProjectsManager::onPageElementChanged);
+    connect(item, &PxPageElement::pageElementsMoved, this, &PxProjectsManager::onPageElementsMoved);
     connect(item, &PxPageElement::pageElementEnterEditMode, this, &PxProjectsManager::onPageElementControlSignal);
     recordChange(new PxTombSubstance(QVariant(QRectF(0, 0, 0, 0)), item, PxItemCreated, false, parent));
 }
@@ -463,16 +464,33 @@ void PxProjectsManager::onPageElementChanged(PxPageElement *item, PxNecropolisCh
     recordChange(new PxTombSubstance(value, item, change, false, item->parentItem()));
 }
 
+void PxProjectsManager::onPageElementsMoved(const QList<PxPageElement *> &items, const QList<QPointF> &oldPositions)
+{
+    QList<PxTombSubstance *> substances;
+    for (int i = 0; i < items.size() && i < oldPositions.size(); ++i) {
+        if (items.at(i))
+            substances.append(new PxTombSubstance(QVariant(oldPositions.at(i)), items.at(i), PxItemMoved, false,
+                                                  items.at(i)->parentItem()));
+    }
+    recordStep(substances);
+}
+
 void PxProjectsManager::recordChange(PxTombSubstance *substance)
+{
+    recordStep({substance});
+}
+
+void PxProjectsManager::recordStep(const QList<PxTombSubstance *> &substances)
 {
     PxArchElement *current = m_currentElement;
     // Items made while a document is read are part of it, not an edit of the current page.
-    if (m_reading || !current || !current->undoStack) {
-        delete substance;
+    if (substances.isEmpty() || m_reading || !current || !current->undoStack) {
+        qDeleteAll(substances);
         return;
     }
     auto *tomb = new PxTomb();
-    tomb->toPlace(substance);
+    for (PxTombSubstance *substance : substances)
+        tomb->toPlace(substance);
     if (!current->undoStack->toBury(tomb))
         delete tomb;
 }

@@ -154,6 +154,8 @@ signals:
 public slots:
     void onArchElementChanged(PxArchElement *item, ActionTypes action);
     void onPageElementChanged(PxPageElement *item, PxNecropolisChanges change, const QVariant &value);
+    // Several items moved by one drag: one step that puts every one of them back.
+    void onPageElementsMoved(const QList<PxPageElement *> &items, const QList<QPointF> &oldPositions);
     void onGraphicsItemChanged(QGraphicsItem *item, QGraphicsItem::GraphicsItemChange change);
     void onItemResourceChanged(PxPageElement *item, QString oldFileName, QString fileName,
                                QString &newGenerateName);
@@ -176,6 +178,8 @@ private:
     static QString drawIdentifier();
     // Adds a one-record step to the current element's undo stack; a refused step is deleted.
     void recordChange(PxTombSubstance *substance);
+    // Adds one step of these records; a refused step is deleted with them.
+    void recordStep(const QList<PxTombSubstance *> &substances);
     void undoRecord(PxArchElement *current, PxTombSubstance *substance);
     void restoreRemovedItem(PxTombSubstance *substance);
 

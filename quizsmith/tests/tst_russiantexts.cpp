@@ -1,27 +1,36 @@
-// Every dialog of the suite shown in Russian, then in English again: each text
-// is in the chosen language and fits the widget that shows it.
+// Every dialog of the suite shown in Russian, then in English again, in every
+// colour theme laid over the base sheet as the programs lay it: each text is in
+// the chosen language, fits the widget that shows it and stands out from what
+// it is drawn on, and every picture shows.
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QFontComboBox>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <QScreen>
 #include <QStyle>
+#include <QStyleOptionButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTextDocument>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTranslator>
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -49,6 +58,8 @@
 #include "pxselectpagesizedlg.h"
 #include "pxselecturldlg.h"
 #include "pxservermanager.h"
+#include "pxstartbutton.h"
+#include "pxstylemanager.h"
 #include "pxtestitem.h"
 #include "pxtestplayerdlg.h"
 #include "pxtestplayerdlg3000.h"
@@ -99,6 +110,26 @@ QWidget *progressDialog()
     return dlg;
 }
 
+// The properties of an item on a 1366 x 768 page, as the lesson editor fills them.
+QWidget *itemEffectsDialog()
+{
+    auto *dlg = new PxItemEffectsDlg;
+    dlg->setWidthVal(1024);
+    dlg->setHeightVal(768);
+    dlg->setPosXVal(1300);
+    dlg->setPosYVal(-300);
+    dlg->setRotationVal(-180);
+    return dlg;
+}
+
+// In a folder, as the programs open it: the path line shows it.
+QWidget *openSaveDialog()
+{
+    auto *dlg = new PxOpenSaveFileDlg;
+    dlg->setCurDir(QDir::currentPath());
+    return dlg;
+}
+
 QWidget *langsDialog()
 {
     auto *dlg = new PxLangsDlg;
@@ -121,6 +152,16 @@ QWidget *testSettingsDialog()
     auto *dlg = new PxTestSettingsDlg(nullptr, test);
     test->setParent(dlg);
     return dlg;
+}
+
+// The colour themes the programs offer: the sheets of the style folder.
+QStringList themes()
+{
+    QStringList names;
+    const QDir folder(PxTestWorkDir::resourcesDir() + QStringLiteral("/style"));
+    for (const QString &file : folder.entryList({QStringLiteral("*.qss")}, QDir::Files, QDir::Name))
+        names << QFileInfo(file).completeBaseName();
+    return names;
 }
 
 struct Problem {
@@ -152,6 +193,16 @@ int widestLine(const QFontMetrics &metrics, const QString &text)
 int buttonTextRoom(QAbstractButton *button)
 {
     int room = button->contentsRect().width() - 4;
+    if (auto *push = qobject_cast<QPushButton *>(button)) {
+        // What the style leaves inside the border and a style sheet's padding,
+        // which clip the label.
+        QStyleOptionButton option;
+        option.initFrom(push);
+        option.text = push->text();
+        option.icon = push->icon();
+        option.iconSize = push->iconSize();
+        room = push->style()->subElementRect(QStyle::SE_PushButtonContents, &option, push).width() - 2;
+    }
     if (!button->icon().isNull())
         room -= button->iconSize().width() + 4;
     if (qobject_cast<QCheckBox *>(button) || qobject_cast<QRadioButton *>(button))
@@ -194,9 +245,31 @@ QList<Problem> clippedTexts(QWidget *window)
             report(button, text, QStringLiteral("needs %1 px, has %2")
                    .arg(widestLine(button->fontMetrics(), text)).arg(room));
     }
+    for (QAbstractSpinBox *spin : window->findChildren<QAbstractSpinBox *>()) {
+        auto *edit = spin->findChild<QLineEdit *>();
+        if (!spin->isVisibleTo(window) || !edit || edit->text().isEmpty())
+            continue;
+        const int room = edit->width() - 4;
+        if (edit->fontMetrics().horizontalAdvance(edit->text()) > room)
+            report(spin, edit->text(), QStringLiteral("needs %1 px, has %2")
+                   .arg(edit->fontMetrics().horizontalAdvance(edit->text())).arg(room));
+    }
     for (QGroupBox *box : window->findChildren<QGroupBox *>()) {
         if (box->isVisibleTo(window) && box->fontMetrics().horizontalAdvance(box->title()) > box->width() - 16)
             report(box, box->title(), QStringLiteral("title wider than the box"));
+    }
+    for (QTabBar *bar : window->findChildren<QTabBar *>()) {
+        if (!bar->isVisibleTo(window) || bar->count() == 0)
+            continue;
+        // A bar narrower than its tabs want elides their texts (or scrolls them away).
+        const auto *tabs = qobject_cast<QTabWidget *>(bar->parentWidget());
+        const int room = tabs ? tabs->width() : bar->width();
+        QStringList texts;
+        for (int i = 0; i < bar->count(); ++i)
+            texts << bar->tabText(i);
+        if (bar->sizeHint().width() > room)
+            report(bar, texts.join(QStringLiteral(" | ")), QStringLiteral("tabs need %1 px, have %2")
+                   .arg(bar->sizeHint().width()).arg(room));
     }
     for (QComboBox *combo : window->findChildren<QComboBox *>()) {
         if (!combo->isVisibleTo(window) || combo->isEditable())
@@ -210,6 +283,246 @@ QList<Problem> clippedTexts(QWidget *window)
     return problems;
 }
 
+// ---- Readability: how a text stands out, whether a picture shows ----------
+
+double luminance(QRgb colour)
+{
+    auto linear = [](int value) {
+        const double v = value / 255.0;
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(qRed(colour)) + 0.7152 * linear(qGreen(colour)) + 0.0722 * linear(qBlue(colour));
+}
+
+// The contrast ratio of two colours, 1 (none) to 21 (black on white).
+double contrast(QRgb a, QRgb b)
+{
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
+}
+
+// The colour most pixels of the area share: the ground a text is drawn on.
+QRgb ground(const QImage &shot, const QRect &area)
+{
+    QHash<QRgb, int> counts;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x)
+            ++counts[shot.pixel(x, y) & 0xfff8f8f8u]; // near shades of a gradient count as one
+    }
+    QRgb best = 0;
+    int most = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > most) {
+            best = it.key();
+            most = it.value();
+        }
+    }
+    return best;
+}
+
+// The strongest contrast a pixel of the area has against the area's ground: the
+// text's own colour where its strokes are drawn solid.
+double textContrast(const QImage &shot, const QRect &area)
+{
+    const QRgb base = ground(shot, area);
+    double best = 1.0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x)
+            best = qMax(best, contrast(shot.pixel(x, y), base));
+    }
+    return best;
+}
+
+struct TextSpot {
+    QWidget *widget;
+    QString text;
+    QRect area; // where the text is drawn, in the widget's coordinates
+};
+
+QRect centred(const QRect &box, int width, int height, int dx = 0)
+{
+    return QRect(box.center().x() - width / 2 + dx, box.center().y() - height / 2, width, height);
+}
+
+// The area of a label's text: the whole contents for wrapped or rich text.
+QRect labelTextArea(QLabel *label, const QString &text)
+{
+    QRect box = label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(),
+                                               -label->margin());
+    if (label->wordWrap() || Qt::mightBeRichText(label->text()))
+        return box;
+    const QFontMetrics metrics = label->fontMetrics();
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    int width = 0;
+    for (const QString &line : lines)
+        width = qMax(width, metrics.horizontalAdvance(line));
+    const QSize size(width, metrics.height() * lines.size());
+    return QStyle::alignedRect(label->layoutDirection(), label->alignment(), size, box) & box;
+}
+
+QRect buttonTextArea(QAbstractButton *button, const QString &text)
+{
+    const QFontMetrics metrics = button->fontMetrics();
+    const int width = qMin(metrics.horizontalAdvance(text), button->width() - 6);
+    const QRect box = button->rect().adjusted(3, 3, -3, -3);
+    const int icon = button->icon().isNull() ? 0 : button->iconSize().width() + 4;
+    if (qobject_cast<QCheckBox *>(button) || qobject_cast<QRadioButton *>(button)) {
+        const int indicator = button->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, button)
+            + button->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, button);
+        return QRect(indicator + icon, 0, width, button->height()) & button->rect();
+    }
+    if (auto *tool = qobject_cast<QToolButton *>(button)) {
+        if (tool->toolButtonStyle() == Qt::ToolButtonTextUnderIcon)
+            return QRect(box.left(), box.bottom() - metrics.height(), box.width(), metrics.height());
+        if (tool->toolButtonStyle() == Qt::ToolButtonTextBesideIcon)
+            return QRect(box.left() + icon, box.top(), box.width() - icon, box.height());
+    }
+    // A push button centres its icon and text together.
+    return centred(box, width, qMin(metrics.height(), box.height()), icon / 2) & box;
+}
+
+QList<TextSpot> textSpots(QWidget *window)
+{
+    QList<TextSpot> spots;
+    auto shown = [window](QWidget *widget) {
+        return widget->isVisibleTo(window) && widget->isEnabled() && !widget->visibleRegion().isEmpty();
+    };
+    for (QLabel *label : window->findChildren<QLabel *>()) {
+        const QString text = plain(label->text());
+        if (shown(label) && !text.trimmed().isEmpty())
+            spots << TextSpot{label, text, labelTextArea(label, text)};
+    }
+    for (QAbstractButton *button : window->findChildren<QAbstractButton *>()) {
+        const QString text = plain(button->text());
+        auto *tool = qobject_cast<QToolButton *>(button);
+        if (!shown(button) || text.trimmed().isEmpty() || (tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly))
+            continue;
+        spots << TextSpot{button, text, buttonTextArea(button, text)};
+    }
+    for (QGroupBox *box : window->findChildren<QGroupBox *>()) {
+        if (shown(box) && !box->title().isEmpty())
+            spots << TextSpot{box, box->title(),
+                              QRect(0, 0, box->fontMetrics().horizontalAdvance(box->title()) + 16,
+                                    box->fontMetrics().height() + 2) & box->rect()};
+    }
+    for (QTabBar *bar : window->findChildren<QTabBar *>()) {
+        for (int i = 0; shown(bar) && i < bar->count(); ++i) {
+            if (bar->isTabEnabled(i))
+                spots << TextSpot{bar, bar->tabText(i), bar->tabRect(i).adjusted(4, 3, -4, -3)};
+        }
+    }
+    for (QLineEdit *edit : window->findChildren<QLineEdit *>()) {
+        if (shown(edit) && !edit->text().isEmpty())
+            spots << TextSpot{edit, edit->text(), edit->rect().adjusted(3, 3, -3, -3)};
+    }
+    for (QComboBox *combo : window->findChildren<QComboBox *>()) {
+        if (shown(combo) && !combo->isEditable() && !combo->currentText().isEmpty()) {
+            const int arrow = combo->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, combo);
+            spots << TextSpot{combo, combo->currentText(), combo->rect().adjusted(3, 3, -3 - arrow, -3)};
+        }
+    }
+    return spots;
+}
+
+// Texts drawn in a colour too close to their ground. 3:1 is the least contrast
+// for large text and interface parts; a disabled control's text may be fainter.
+QStringList unreadableTexts(QWidget *window, const QImage &shot)
+{
+    const double least = 3.0;
+    QStringList problems;
+    for (const TextSpot &spot : textSpots(window)) {
+        const QRect area = QRect(spot.widget->mapTo(window, spot.area.topLeft()), spot.area.size())
+            & spot.widget->visibleRegion().boundingRect().translated(spot.widget->mapTo(window, QPoint(0, 0)))
+            & shot.rect();
+        if (area.width() < 2 || area.height() < 2)
+            continue;
+        const double ratio = textContrast(shot, area);
+        if (ratio < least)
+            problems << QStringLiteral("%1 \"%2\": contrast %3 against its ground")
+                            .arg(spot.widget->objectName(), spot.text).arg(ratio, 0, 'f', 2);
+    }
+    return problems;
+}
+
+// What the widget paints itself, without its children: its children are put
+// away for the picture, then shown again.
+QImage ownPainting(QWidget *widget)
+{
+    QList<QWidget *> hidden;
+    for (QWidget *child : widget->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (child->isVisible() && !child->isWindow()) {
+            child->hide();
+            hidden << child;
+        }
+    }
+    const QImage image = widget->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    for (QWidget *child : qAsConst(hidden))
+        child->show();
+    return image;
+}
+
+// The share of the widget's own opaque pixels in the area that the window shows
+// as the widget painted them: whatever covers a picture shows here.
+double shownShare(QWidget *widget, const QRect &area, QWidget *window, const QImage &shot)
+{
+    const QImage own = ownPainting(widget);
+    const QPoint offset = widget->mapTo(window, QPoint(0, 0));
+    int opaque = 0;
+    int same = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb mine = own.pixel(x, y);
+            const QPoint at = QPoint(x, y) + offset;
+            if (qAlpha(mine) < 255 || !shot.rect().contains(at))
+                continue;
+            ++opaque;
+            const QRgb seen = shot.pixel(at);
+            if (qAbs(qRed(mine) - qRed(seen)) + qAbs(qGreen(mine) - qGreen(seen)) + qAbs(qBlue(mine) - qBlue(seen)) < 48)
+                ++same;
+        }
+    }
+    return opaque == 0 ? 1.0 : double(same) / opaque;
+}
+
+// Pictures the window paints that something else hides: the welcome page's
+// logo, the start tiles' faces and icons, the labels that show a picture.
+QStringList hiddenPictures(QWidget *window, const QImage &shot)
+{
+    QList<QPair<QWidget *, QRect>> pictures;
+    QList<PxWelcomePage *> pages = window->findChildren<PxWelcomePage *>();
+    if (auto *page = qobject_cast<PxWelcomePage *>(window))
+        pages << page;
+    for (PxWelcomePage *page : qAsConst(pages)) {
+        // The page paints its logo itself, under its children, where they place it.
+        auto *logo = page->findChild<QWidget *>(QStringLiteral("logo"));
+        auto *block = page->findChild<QWidget *>(QStringLiteral("logoBlock"));
+        if (logo && block && (page == window || page->isVisibleTo(window)))
+            pictures << qMakePair(static_cast<QWidget *>(page),
+                                  QRect(block->x(), logo->y(), logo->width(), logo->height()));
+    }
+    for (PxStartButton *tile : window->findChildren<PxStartButton *>()) {
+        // The tile's icon, drawn 5 pixels from its top at 40 pixels scaled.
+        const int icon = int(tile->calculateResolutionCoefficient() * 40);
+        if (tile->isVisibleTo(window))
+            pictures << qMakePair(static_cast<QWidget *>(tile), QRect(4, 5, tile->width() - 8, icon));
+    }
+    for (QLabel *label : window->findChildren<QLabel *>()) {
+        if (label->isVisibleTo(window) && label->pixmap() && !label->pixmap()->isNull())
+            pictures << qMakePair(static_cast<QWidget *>(label), label->contentsRect());
+    }
+    QStringList problems;
+    for (const auto &picture : qAsConst(pictures)) {
+        const double share = shownShare(picture.first, picture.second, window, shot);
+        if (share < 0.9)
+            problems << QStringLiteral("%1 %2: only %3% of its picture shows")
+                            .arg(QString::fromLatin1(picture.first->metaObject()->className()),
+                                 picture.first->objectName())
+                            .arg(qRound(share * 100));
+    }
+    return problems;
+}
+
 // Texts in the language not chosen: Latin words in Russian, Cyrillic in English.
 QStringList foreignTexts(QWidget *window, bool russian)
 {
@@ -218,7 +531,11 @@ QStringList foreignTexts(QWidget *window, bool russian)
                                      QStringLiteral("English"),
                                      QStringLiteral("MathML"), QStringLiteral("LaTeX"), QStringLiteral("DPI"),
                                      QStringLiteral("Letter"), QStringLiteral("Legal"), QStringLiteral("Statement"),
-                                     QStringLiteral("Executive"), QStringLiteral("Project_1"),
+                                     QStringLiteral("Executive"), QStringLiteral("txt"), QStringLiteral("docx"),
+                                     QStringLiteral("pptx"), QStringLiteral("rtf"), QStringLiteral("RTF"),
+                                     QStringLiteral("Office"), QStringLiteral("localhost"),
+                                     // a new classroom server's preset name
+                                     QStringLiteral("Server"),
                                      QStringLiteral("PlurexProQuizsmith"), QStringLiteral("http"),
                                      QStringLiteral("visitator"), QStringLiteral("pxf"), QStringLiteral("Flash"),
                                      // colour themes are named by their files
@@ -231,6 +548,13 @@ QStringList foreignTexts(QWidget *window, bool russian)
         texts << plain(label->text());
     for (QAbstractButton *button : window->findChildren<QAbstractButton *>())
         texts << plain(button->text()) << button->toolTip();
+    // Texts the dialogs preset for the teacher to keep; paths and addresses are the system's own.
+    for (QLineEdit *edit : window->findChildren<QLineEdit *>()) {
+        const QString text = edit->text();
+        if (!qobject_cast<QComboBox *>(edit->parentWidget()) && !text.contains(QLatin1Char('/'))
+            && !text.contains(QLatin1Char(':')))
+            texts << text;
+    }
     for (QComboBox *combo : window->findChildren<QComboBox *>()) {
         // Font names are the system's own.
         for (int i = 0; !qobject_cast<QFontComboBox *>(combo) && i < combo->count(); ++i)
@@ -271,10 +595,13 @@ private slots:
     void lessonEditor_data();
     void lessonEditor();
     void resultNotSent();
+    void themedPrograms_data();
+    void themedPrograms();
 
 private:
     void useLanguage(const QString &code);
     QStringList failuresOf(QWidget *shown, bool russian, const QString &name) const;
+    bool newTestWithQuestion(PxQuizsmith3000MainWnd &window, int kind, const QString &name);
     std::vector<std::unique_ptr<QTranslator>> m_translators;
     std::unique_ptr<PxTestWorkDir> m_work;
 };
@@ -288,8 +615,9 @@ void TestRussianTexts::initTestCase()
 
 QStringList TestRussianTexts::failuresOf(QWidget *shown, bool russian, const QString &name) const
 {
-    // The dialogs scale with the screen; their texts are made to fit the
-    // 1366 x 768 screen the suite is made for and larger ones.
+    // The dialogs scale with the screen; their texts are made to fit, and to
+    // stand clear of one another, on the 1366 x 768 screen the suite is made
+    // for and on larger ones.
     const QSize screen = QGuiApplication::primaryScreen()->size();
     const bool checkFit = screen.width() >= 1366 && screen.height() >= 768;
     QuizsmithTest::shoot(shown, name);
@@ -298,6 +626,12 @@ QStringList TestRussianTexts::failuresOf(QWidget *shown, bool russian, const QSt
         failures << QStringLiteral("%1 \"%2\": %3").arg(problem.widget, problem.text, problem.why);
     for (const QString &text : foreignTexts(shown, russian))
         failures << QStringLiteral("not in the chosen language: \"%1\"").arg(text);
+    // Below that size the windows shrink past their contents, which then overlap.
+    if (checkFit) {
+        QCoreApplication::processEvents();
+        const QImage shot = shown->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        failures << unreadableTexts(shown, shot) << hiddenPictures(shown, shot);
+    }
     return failures;
 }
 
@@ -324,6 +658,7 @@ void TestRussianTexts::cleanup()
 void TestRussianTexts::dialogs_data()
 {
     QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("theme");
     QTest::addColumn<Factory>("make");
     // A dialog that only its owner opens: the owner's button and the dialog's class.
     QTest::addColumn<QString>("opener");
@@ -337,9 +672,9 @@ void TestRussianTexts::dialogs_data()
         {"converter_settings", [] { return new PxConverterSettings; }},
         {"font_color", [] { return new PxFontColorDlg; }},
         {"font_settings", [] { return new PxFontSettingsDlg; }},
-        {"item_effects", [] { return new PxItemEffectsDlg; }},
+        {"item_effects", itemEffectsDialog},
         {"langs", langsDialog},
-        {"open_save_file", [] { return new PxOpenSaveFileDlg; }},
+        {"open_save_file", openSaveDialog},
         {"page_properties", [] { return new PxPagePropertiesDlg; }},
         {"progress", progressDialog},
         {"question", questionDialog},
@@ -359,25 +694,34 @@ void TestRussianTexts::dialogs_data()
     };
     for (const char *language : {"ru", "en"}) {
         const QString code = QString::fromLatin1(language);
-        for (const auto &window : windows)
-            QTest::newRow(qPrintable(QStringLiteral("%1_%2").arg(language, window.first)))
-                << code << window.second << QString() << QString();
-        QTest::newRow(qPrintable(code + QStringLiteral("_new_folder")))
-            << code << Factory([] { return new PxOpenSaveFileDlg; }) << QStringLiteral("folderBtn")
-            << QStringLiteral("PxInputDlg");
-        QTest::newRow(qPrintable(code + QStringLiteral("_server_settings")))
-            << code << Factory(serverManager) << QStringLiteral("PB_Add") << QStringLiteral("PxServerSettingsDlg");
+        for (const QString &theme : themes()) {
+            const QString prefix = code + QLatin1Char('_') + theme + QLatin1Char('_');
+            for (const auto &window : windows)
+                QTest::newRow(qPrintable(prefix + QLatin1String(window.first)))
+                    << code << theme << window.second << QString() << QString();
+            QTest::newRow(qPrintable(prefix + QStringLiteral("new_folder")))
+                << code << theme << Factory([] { return new PxOpenSaveFileDlg; }) << QStringLiteral("folderBtn")
+                << QStringLiteral("PxInputDlg");
+            QTest::newRow(qPrintable(prefix + QStringLiteral("server_settings")))
+                << code << theme << Factory(serverManager) << QStringLiteral("PB_Add")
+                << QStringLiteral("PxServerSettingsDlg");
+        }
     }
 }
 
 void TestRussianTexts::dialogs()
 {
     QFETCH(QString, language);
+    QFETCH(QString, theme);
     QFETCH(Factory, make);
     QFETCH(QString, opener);
     QFETCH(QString, openedClass);
     useLanguage(language);
+    // The window that opens a dialog gives it its own sheet: the base and the theme.
+    PxStyleManager styles;
+    styles.appendStyle(theme + QStringLiteral(".qss"));
     std::unique_ptr<QWidget> window(make());
+    window->setStyleSheet(styles.style());
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
 
@@ -424,24 +768,8 @@ void TestRussianTexts::testEditor()
     const bool russian = language == QLatin1String("ru");
     QStringList failures = failuresOf(&window, russian, language + QStringLiteral("_welcome"));
 
-    PxModalDriver driver;
     const QString testName = russian ? QStringLiteral("Дроби") : QStringLiteral("Fractions");
-    driver.onDialog(QStringLiteral("PxTestSettingsDlg"), [testName](QWidget *dialog) {
-        dialog->findChild<QLineEdit *>(QStringLiteral("nameLine"))->setText(testName);
-        PxModalDriver::findButton(dialog, QStringLiteral("okBtn"))->click();
-    });
-    QMetaObject::invokeMethod(&window, "onWelcomeLinkClicked", Q_ARG(int, 1), Q_ARG(QString, QString()));
-    QVERIFY(driver.handled());
-    driver.onDialog(QStringLiteral("PxQuestionTypeDlg"), [kind](QWidget *dialog) {
-        QuizsmithTest::chooseQuestionType(dialog, kind);
-    });
-    QMetaObject::invokeMethod(&window, "newQuestion");
-    QVERIFY(driver.handled());
-    // A second answer where the kind takes more than its first.
-    auto *addAnswer = window.findChild<QToolButton *>(QStringLiteral("addAnswerBtn"));
-    if (addAnswer && addAnswer->isVisible())
-        QMetaObject::invokeMethod(&window, "newAnswer");
-    QCoreApplication::processEvents();
+    QVERIFY(newTestWithQuestion(window, kind, testName));
     failures << failuresOf(&window, russian, QString::fromLatin1(QTest::currentDataTag()));
     QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
 }
@@ -511,6 +839,105 @@ void TestRussianTexts::resultNotSent()
     QVERIFY(driver.handled());
     QVERIFY2(message.startsWith(QStringLiteral("Результат не отправлен. ")), qPrintable(message));
     QVERIFY2(!message.contains(QRegularExpression(QStringLiteral("[A-Za-z]"))), qPrintable(message));
+}
+
+void TestRussianTexts::themedPrograms_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("theme");
+    for (const char *language : {"ru", "en"}) {
+        for (const QString &theme : themes())
+            QTest::newRow(qPrintable(QStringLiteral("%1_%2").arg(QLatin1String(language), theme)))
+                << QString::fromLatin1(language) << theme;
+    }
+}
+
+// Both programs in the colour theme a teacher picks: the test-authoring
+// program's welcome page, test editor and file dialog, the lesson editor's
+// window and file dialog.
+void TestRussianTexts::themedPrograms()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, theme);
+    useLanguage(language);
+    const bool russian = language == QLatin1String("ru");
+    const QString tag = QString::fromLatin1(QTest::currentDataTag());
+    QStringList failures;
+    auto inspectFileDialog = [this, &failures, russian](const QString &name) {
+        auto driver = std::make_unique<PxModalDriver>();
+        driver->onDialog(QStringLiteral("PxOpenSaveFileDlg"), [this, &failures, russian, name](QWidget *dialog) {
+            failures << failuresOf(dialog, russian, name);
+            dialog->close();
+        });
+        return driver;
+    };
+
+    PxQuizsmith3000MainWnd window(QStringLiteral("PlurexProQuizsmith"));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    PxModalDriver chooser;
+    chooser.onDialog(QStringLiteral("PxChooseStyleDlg"), [&theme](QWidget *dialog) {
+        auto *combo = dialog->findChild<QComboBox *>(QStringLiteral("styleComboBox"));
+        combo->setCurrentIndex(combo->findText(theme));
+        PxModalDriver::findButton(dialog, QStringLiteral("acceptStyleBtn"))->click();
+    });
+    QMetaObject::invokeMethod(&window, "onWelcomeLinkClicked", Q_ARG(int, 2), Q_ARG(QString, QString()));
+    QVERIFY(chooser.handled());
+    failures << failuresOf(&window, russian, tag + QStringLiteral("_welcome"));
+
+    {
+        auto files = inspectFileDialog(tag + QStringLiteral("_open_test"));
+        PxModalDriver notice; // the program says no test was chosen
+        notice.onDialog(QStringLiteral("PxQuestionDlg"), [](QWidget *dialog) { dialog->close(); });
+        QMetaObject::invokeMethod(&window, "onWelcomeLinkClicked", Q_ARG(int, 5), Q_ARG(QString, QString()));
+        QVERIFY(files->handled());
+        QVERIFY(notice.handled());
+    }
+    QVERIFY(newTestWithQuestion(window, 1, russian ? QStringLiteral("Дроби") : QStringLiteral("Fractions")));
+    failures << failuresOf(&window, russian, tag + QStringLiteral("_test_editor"));
+
+    PxPlurexMainForm form(nullptr, m_work->filePath(QStringLiteral("data")));
+    const QDir toolbars(PxTestWorkDir::resourcesDir() + QStringLiteral("/toolbars"));
+    for (const QString &name : toolbars.entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name))
+        form.createToolBar(toolbars.filePath(name));
+    form.setClassicInterface(true);
+    form.resize(1366, 768);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.styleManager->appendStyle(theme + QStringLiteral(".qss"));
+    failures << failuresOf(&form, russian, tag + QStringLiteral("_lesson_editor"));
+    {
+        auto files = inspectFileDialog(tag + QStringLiteral("_open_lesson"));
+        form.onActionById(1); // open
+        QVERIFY(files->handled());
+    }
+    failures.removeDuplicates();
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
+}
+
+// A new test named so, with one question of the kind and a second answer where
+// the kind takes more: the editor as the teacher first sees it filled.
+bool TestRussianTexts::newTestWithQuestion(PxQuizsmith3000MainWnd &window, int kind, const QString &name)
+{
+    PxModalDriver driver;
+    driver.onDialog(QStringLiteral("PxTestSettingsDlg"), [name](QWidget *dialog) {
+        dialog->findChild<QLineEdit *>(QStringLiteral("nameLine"))->setText(name);
+        PxModalDriver::findButton(dialog, QStringLiteral("okBtn"))->click();
+    });
+    QMetaObject::invokeMethod(&window, "onWelcomeLinkClicked", Q_ARG(int, 1), Q_ARG(QString, QString()));
+    if (!driver.handled())
+        return false;
+    driver.onDialog(QStringLiteral("PxQuestionTypeDlg"), [kind](QWidget *dialog) {
+        QuizsmithTest::chooseQuestionType(dialog, kind);
+    });
+    QMetaObject::invokeMethod(&window, "newQuestion");
+    if (!driver.handled())
+        return false;
+    auto *addAnswer = window.findChild<QToolButton *>(QStringLiteral("addAnswerBtn"));
+    if (addAnswer && addAnswer->isVisible())
+        QMetaObject::invokeMethod(&window, "newAnswer");
+    QCoreApplication::processEvents();
+    return true;
 }
 
 QTEST_MAIN(TestRussianTexts)

@@ -2427,7 +2427,7 @@ Restart now?</source>
     </message>
     <message>
         <source>Project_1</source>
-        <translation>Project_1</translation>
+        <translation>Проект_1</translation>
     </message>
     <message>
         <source>OK</source>
@@ -2680,7 +2680,7 @@ Restart now?</source>
     </message>
     <message>
         <source>Connect</source>
-        <translation>Подключиться</translation>
+        <translation>Войти</translation>
     </message>
     <message>
         <source>Cancel</source>

@@ -295,7 +295,7 @@ void tst_PxStyleManager::shippedThemesKeepTheTextSize_data()
     shippedThemesParse_data();
 }
 
-// A theme changes colours and looks; the text keeps the base sheet's size.
+// A theme changes colours and looks; the text keeps the size the window gave it.
 void tst_PxStyleManager::shippedThemesKeepTheTextSize()
 {
     QFETCH(QString, name);
@@ -314,7 +314,7 @@ void tst_PxStyleManager::shippedThemesKeepTheTextSize()
     button->ensurePolished();
     const QFont labelFont = label->font();
     const QFont buttonFont = button->font();
-    QVERIFY2(labelFont.pointSizeF() > 6.0, "the base sheet sets the text size");
+    QVERIFY2(qFuzzyCompare(labelFont.pointSizeF(), 5.5), "the base sheet leaves the screen-scaled size");
 
     manager.appendStyle(name);
     label->ensurePolished();

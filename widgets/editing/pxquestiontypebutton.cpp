@@ -23,9 +23,6 @@ PxQuestionTypeButton::PxQuestionTypeButton(int id, const QString &title, const Q
                                                  calculateDpiCoefficient());
     setFixedSize(150, 110);
     setObjectName(QStringLiteral("questionTypeBtn"));
-    // The colour theme's base text size would not leave room for longer (Russian)
-    // titles on the card: its captions keep the card's own, smaller size.
-    setStyleSheet(QStringLiteral("QLabel { font-size: %1pt; }").arg(qMax(8, font.pointSize())));
 
     auto *layout = new QVBoxLayout;
     layout->setContentsMargins(0, 0, 0, 0);

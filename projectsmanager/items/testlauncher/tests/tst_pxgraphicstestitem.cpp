@@ -46,6 +46,7 @@ private slots:
     void pressOnButton_data();
     void pressOnButton();
     void hoverOverButton();
+    void buttonInsideLauncher();
     void pressBesideButtonReachesPageElement();
     void shownLessonLauncher();
     void captionFitsHeight();
@@ -88,7 +89,7 @@ void tst_PxGraphicsTestItem::newLauncher()
     PxGraphicsProMenuButton *button = item.buttons().first();
     QCOMPARE(int(button->m_type), 1);
     QVERIFY(!button->m_twoState);
-    QCOMPARE(QRectF(*button), QRectF(0, 0, 200, 36));
+    QCOMPARE(QRectF(*button), QRectF(0, 0, 160, 36)); // the picture's size: room for the handles either side
     QVERIFY(item.getEventsList().contains("onTestPassed"));
 }
 
@@ -159,6 +160,23 @@ void tst_PxGraphicsTestItem::hoverOverButton()
     QCOMPARE(item->cursor().shape(), Qt::PointingHandCursor);
     hover(stage.view, item->mapToScene(QPointF(5, 5)));
     QCOMPARE(item->cursor().shape(), Qt::OpenHandCursor);
+}
+
+// The button is centred on the bounding rectangle, handles included, yet
+// measured from the item's edge: its picture must leave room for that.
+void tst_PxGraphicsTestItem::buttonInsideLauncher()
+{
+    PxTestStage stage;
+    auto *item = new PxGraphicsTestItem(QString{});
+    stage.scene.addItem(item);
+    item->setPos(ItemPos);
+    item->setCaptionText("Quiz");
+    renderScene(stage.scene);
+    const QRectF place = item->buttons().first()->m_placeRect;
+    QVERIFY(!place.isEmpty());
+    const QRectF frame(QPointF(0, 0), item->size());
+    QVERIFY2(frame.contains(place), qPrintable(QStringLiteral("button %1..%2 in a launcher 0..%3")
+                                                  .arg(place.left()).arg(place.right()).arg(frame.width())));
 }
 
 void tst_PxGraphicsTestItem::pressBesideButtonReachesPageElement()
