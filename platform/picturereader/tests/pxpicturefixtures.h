@@ -66,7 +66,7 @@ inline QByteArray pngRow(int width, int bitDepth, int colourType)
             else if (colourType == 3)
                 value = light ? top : 0; // the palette's last and first entries
             else
-                value = (light ? Light : Dark) * top / 255;
+                value = ((light ? Light : Dark) * top + 127) / 255;
             put(value);
         }
     }
