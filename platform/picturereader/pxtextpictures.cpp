@@ -22,6 +22,14 @@ bool onMainThread()
     return application && QThread::currentThread() == application->thread();
 }
 
+// A name that can only stand for a file of the lesson's folder.
+bool isPlainRelative(const QUrl &name)
+{
+    const QString path = name.path();
+    return name.isRelative() && name.host().isEmpty() && !path.isEmpty() && !QDir::isAbsolutePath(path)
+           && !path.startsWith(QLatin1Char('/'));
+}
+
 bool isDataAddress(const QUrl &name)
 {
     return name.scheme().compare(QLatin1String("data"), Qt::CaseInsensitive) == 0;
@@ -77,17 +85,24 @@ QImage PxTextPictures::missingPicture()
     return picture;
 }
 
+bool PxTextPictures::takeWait()
+{
+    const bool waited = m_waitsForFolder;
+    m_waitsForFolder = false;
+    return waited;
+}
+
 QString PxTextPictures::fileInFolder(const QUrl &name) const
 {
+    return fileIn(name, m_folder ? m_folder() : QString());
+}
+
+QString PxTextPictures::fileIn(const QUrl &name, const QString &folder)
+{
     // Only a plain relative path: no scheme, no host, not rooted.
-    if (!name.isRelative() || !name.host().isEmpty())
+    if (!isPlainRelative(name) || folder.isEmpty())
         return QString();
     const QString relative = name.path();
-    if (relative.isEmpty() || QDir::isAbsolutePath(relative) || relative.startsWith(QLatin1Char('/')))
-        return QString();
-    const QString folder = m_folder ? m_folder() : QString();
-    if (folder.isEmpty())
-        return QString();
     // Names are resolved without opening anything; the file itself, links followed, must
     // lie inside the folder.
     const QString root = QFileInfo(folder).canonicalFilePath();
@@ -108,7 +123,11 @@ QVariant PxTextPictures::load(QTextDocument *document, int type, const QUrl &nam
 {
     const bool data = isDataAddress(name);
     const QByteArray bytes = data ? dataOf(name) : QByteArray();
-    const QString file = data ? QString() : fileInFolder(name);
+    const QString folder = data || !m_folder ? QString() : m_folder();
+    const QString file = data ? QString() : fileIn(name, folder);
+    // Asked for before the item is on a lesson: not kept, so that it is asked for again.
+    const bool placeless = !data && folder.isEmpty() && isPlainRelative(name);
+    m_waitsForFolder = m_waitsForFolder || placeless;
     QVariant resource;
     if (type == QTextDocument::ImageResource) {
         resource = loadPicture(document, name, file, bytes);
@@ -122,7 +141,7 @@ QVariant PxTextPictures::load(QTextDocument *document, int type, const QUrl &nam
             resource = type == QTextDocument::StyleSheetResource ? QVariant(QString::fromUtf8(read)) : QVariant(read);
         }
     }
-    if (resource.isValid() && document)
+    if (resource.isValid() && document && !placeless)
         document->addResource(type, name, resource);
     return resource;
 }

@@ -30,6 +30,11 @@ public:
 
     // The file inside the lesson's folder that name stands for; empty for any other.
     QString fileInFolder(const QUrl &name) const;
+    // True when a text asked for a file by its name while the item was on no lesson: that
+    // answer was not kept, and the text asks again when laid out anew (takeWait()).
+    bool waitsForFolder() const { return m_waitsForFolder; }
+    // True once when waitsForFolder() was; the wait is over.
+    bool takeWait();
     // Pixels of the pictures decoded, or being decoded, for the item's texts.
     qint64 pixelsHeld() const { return m_pixels; }
     // How many files of the lesson's folder have been read for the item's texts.
@@ -39,8 +44,10 @@ public:
 
 private:
     QVariant loadPicture(QTextDocument *document, const QUrl &name, const QString &file, const QByteArray &bytes);
+    static QString fileIn(const QUrl &name, const QString &folder);
 
     std::function<QString()> m_folder;
     qint64 m_pixels = 0;
     int m_filesRead = 0;
+    bool m_waitsForFolder = false;
 };

@@ -28,3 +28,12 @@ QString PxLessonTexts::lessonFolder(const QGraphicsItem *item)
     }
     return QString();
 }
+
+bool PxLessonTexts::placeChanged(QTextDocument *document)
+{
+    auto *text = qobject_cast<PxTextDocument *>(document);
+    if (!text || !text->pictures()->takeWait())
+        return false;
+    document->markContentsDirty(0, document->characterCount());
+    return true;
+}

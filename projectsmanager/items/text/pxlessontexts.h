@@ -7,6 +7,7 @@
 class QGraphicsItem;
 class QGraphicsObject;
 class QObject;
+class QTextDocument;
 class PxTextDocument;
 class PxTextPictures;
 
@@ -22,4 +23,7 @@ public:
     static PxTextDocument *newDocument(const QSharedPointer<PxTextPictures> &pictures, QObject *parent);
     // The folder of the lesson item is on; empty while it is on none.
     static QString lessonFolder(const QGraphicsItem *item);
+    // The item of document has come onto a lesson: a text that asked for files of the
+    // lesson's folder before is laid out anew, and shows them. True when it was.
+    static bool placeChanged(QTextDocument *document);
 };
