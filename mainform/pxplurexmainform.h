@@ -207,6 +207,9 @@ private:
     // address; empty otherwise.
     QString askWebAddress();
     PxGraphicsPageItem *pageForNewItem();
+    // Whether a picture file may be placed on a page: a refused one is told, with why, in
+    // a message. A large picture is checked apart, the window waiting meanwhile.
+    bool pictureAccepted(const QString &path);
     void selectNewItem(QGraphicsItem *item);
     void hideContextOf(QGraphicsItem *item);
     void removeSelectedItem(QGraphicsItem *item);

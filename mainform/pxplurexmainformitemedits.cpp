@@ -3,7 +3,9 @@
 #include "pxplurexmainform.h"
 #include "pxeditorlogging.h"
 
+#include <QApplication>
 #include <QDebug>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QGraphicsBlurEffect>
 #include <QGraphicsDropShadowEffect>
@@ -24,6 +26,7 @@
 #include "pxitemcommandsupport.h"
 #include "pxitemeffectsdlg.h"
 #include "pxnecropolis.h"
+#include "pxpicturejob.h"
 #include "pxpicturereader.h"
 #include "pxprojectsmanager.h"
 #include "pxstylemanager.h"
@@ -201,6 +204,29 @@ void PxPlurexMainForm::removeSelectedItem(QGraphicsItem *item)
 
 // ---- Replacing files -----------------------------------------------------------------
 
+bool PxPlurexMainForm::pictureAccepted(const QString &path)
+{
+    PxPictureReader::Plan plan = PxPictureReader::plan(path);
+    if (!plan.isRefused() && plan.isQuick()) {
+        plan = PxPictureReader::check(path);
+    } else if (!plan.isRefused()) {
+        // Decoding a large picture takes a while: the window is drawn meanwhile and takes
+        // the user's input once it is done.
+        QScopedPointer<PxPictureJob> job(PxPictureJob::check(path, nullptr));
+        QEventLoop wait;
+        connect(job.data(), &PxPictureJob::finished, &wait, &QEventLoop::quit);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        wait.exec(QEventLoop::ExcludeUserInputEvents);
+        QApplication::restoreOverrideCursor();
+        plan = job->plan();
+    }
+    if (!plan.isRefused())
+        return true;
+    showMessage(tr("The picture can't be read: ") + QFileInfo(path).fileName() + QLatin1Char('\n')
+                + PxPictureReader::refusalText(plan));
+    return false;
+}
+
 void PxPlurexMainForm::cmdReplacePicture()
 {
     auto *item = dynamic_cast<PxGraphicsPixmapItem *>(firstSelectedItem());
@@ -208,7 +234,7 @@ void PxPlurexMainForm::cmdReplacePicture()
         return;
     const QString path = askItemFile(tr("Picture Files (*.bmp *.jpg *.jpeg *.png)"),
                                      FromLastPath | CentredDialog | WithPreview);
-    if (path.isEmpty() || !PxPictureReader::decodes(path))
+    if (path.isEmpty() || !pictureAccepted(path))
         return;
     const int answer = askAccept(tr("Loading Picture"),
                                  tr("Save old size of picture?\nIf press NO, picture was load with origin size."),

@@ -134,8 +134,10 @@ void PxPlurexMainForm::cmdAddPicture()
     PxPageElement *item = nullptr;
     if (vector)
         item = projectsManager->createSvgItem(page, path, NewItemPos, VectorPictureSize);
-    else
+    else if (pictureAccepted(path)) // a refusal is told there, with why
         item = projectsManager->createPixmapItem(page, path, NewItemPos, RasterPictureSize);
+    else
+        return;
     if (!item) {
         showMessage(tr("The picture can't be read: ") + QFileInfo(path).fileName());
         return;

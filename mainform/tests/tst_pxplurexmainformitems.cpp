@@ -8,8 +8,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QGraphicsView>
+#include <QPainter>
+#include <QStyleOptionGraphicsItem>
 #include <QSpinBox>
 #include <QTextEdit>
+#include <QTranslator>
 #include <QWebElement>
 #include <QWebFrame>
 #include <QWebPage>
@@ -34,6 +38,8 @@
 #include "pxmodaldriver.h"
 #include "pxnecropolis.h"
 #include "pxopensavefiledlg.h"
+#include "pxpicturefixtures.h"
+#include "pxpicturejob.h"
 #include "pxplurexmainform.h"
 #include "pxprojectsmanager.h"
 #include "pxscreenshot.h"
@@ -90,6 +96,20 @@ void answer(PxModalDriver &driver, const QString &className, const QString &butt
             pxSaveScreenshot(dialog, QStringLiteral("items-") + className);
             if (QAbstractButton *b = PxModalDriver::findButton(dialog, button))
                 b->click();
+        },
+        DriverTimeoutMs);
+}
+
+// Answers the next message with its only button; its texts go to text.
+void readMessage(PxModalDriver &driver, QString *text)
+{
+    driver.onDialog(
+        QStringLiteral("PxQuestionDlg"),
+        [text](QWidget *dialog) {
+            for (QLabel *label : dialog->findChildren<QLabel *>())
+                *text += label->text() + QLatin1Char('|');
+            pxSaveScreenshot(dialog, QStringLiteral("items-picture-refused"));
+            PxModalDriver::findButton(dialog, QStringLiteral("pushButton"))->click();
         },
         DriverTimeoutMs);
 }
@@ -181,6 +201,11 @@ private slots:
     void deleteWithoutSelectionDoesNothing();
     void replacePicture_data();
     void replacePicture();
+    void insertScan_data();
+    void insertScan();
+    void replaceWithScan_data();
+    void replaceWithScan();
+    void refusalInRussian();
     void replaceAudio();
     void replaceTest();
     void editFormula_data();
@@ -208,6 +233,9 @@ private:
     void select(QGraphicsItem *item);
     // Runs a command with one dialog answered; false when the dialog never came.
     bool runAnswered(int id, const QString &className, const QString &button, Fill fill = {});
+    static void addScanRows();
+    // Draws item's large picture in the window's view, where it is decoded apart.
+    void showInView(PxGraphicsPixmapItem *item);
 };
 
 void tst_PxPlurexMainFormItems::initTestCase()
@@ -688,6 +716,7 @@ void tst_PxPlurexMainFormItems::replacePicture_data()
     QTest::newRow("picture's own size") << "png" << "noBtn" << "big.png" << QSizeF(640, 480);
     QTest::newRow("cancelled") << "png" << "cancelBtn" << "small.png" << QSizeF(100, 100);
     QTest::newRow("closed") << "png" << "closeBtn" << "small.png" << QSizeF(100, 100);
+    // Refused, and told why.
     QTest::newRow("no picture") << "text" << "" << "small.png" << QSizeF(100, 100);
 }
 
@@ -716,10 +745,18 @@ void tst_PxPlurexMainFormItems::replacePicture()
                 questionText += label->text() + QLatin1Char('|');
         });
     }
+    PxModalDriver message;
+    QString messageText;
+    if (button.isEmpty())
+        readMessage(message, &messageText);
     QString startDir;
     QVERIFY(runAnswered(12, QStringLiteral("PxOpenSaveFileDlg"), QStringLiteral("pushButton_2"),
                         chooseFile(chosen, QStringLiteral("big.png"), 0, &startDir)));
     QCOMPARE(question.handled(), !button.isEmpty());
+    QCOMPARE(message.handled(), button.isEmpty());
+    if (button.isEmpty())
+        QVERIFY2(messageText.contains(QStringLiteral("big.png")) && messageText.contains(QStringLiteral("not a picture")),
+                 qPrintable(messageText));
     if (!button.isEmpty()) {
         QVERIFY2(questionText.contains(QStringLiteral("Loading Picture")), qPrintable(questionText));
         QVERIFY2(questionText.contains(QStringLiteral("Save old size of picture?")), qPrintable(questionText));
@@ -728,6 +765,156 @@ void tst_PxPlurexMainFormItems::replacePicture()
     QCOMPARE(m_form->lastPath, start); // the chosen folder is not remembered
     QCOMPARE(QFileInfo(item->resFileName()).fileName(), resource);
     QCOMPARE(item->size(), size);
+}
+
+// ---- Scans and refused pictures ------------------------------------------------------
+
+// Pages scanned at 600 dpi in every pixel kind a scanner writes, and pictures that are
+// refused: the texts the refusal must show (none for a picture that is taken).
+void tst_PxPlurexMainFormItems::addScanRows()
+{
+    using namespace PxPictureFixtures;
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("refusal");
+    QTest::newRow("grey A4 scan") << png(4960, 7016, 8, 0) << QStringList();
+    QTest::newRow("16-colour A4 scan") << png(4960, 7016, 4, 3) << QStringList();
+    QTest::newRow("black and white A4 scan") << png(4960, 7016, 1, 0) << QStringList();
+    QTest::newRow("16-bit grey A4 scan") << png(4960, 7016, 16, 0) << QStringList();
+    QTest::newRow("colour A4 scan") << png(4960, 7016, 8, 2) << QStringList();
+    QTest::newRow("16-bit colour A4 scan")
+        << png(4960, 7016, 16, 2) << QStringList{"4960 x 7016 pixels", "PNG, colour, 16 bits a channel", "16 million"};
+    QTest::newRow("black and white, too large")
+        << png(20000, 20000, 1, 0, 2) << QStringList{"20000 x 20000 pixels", "PNG, 1-bit grey", "134 million"};
+    QTest::newRow("cut short") << png(400, 300, 4, 3, 100) << QStringList{"400 x 300 pixels", "damaged"};
+    QTest::newRow("no picture") << QByteArray("plain words\n") << QStringList{"not a picture"};
+}
+
+void tst_PxPlurexMainFormItems::showInView(PxGraphicsPixmapItem *item)
+{
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form));
+    auto *view = m_form->findChild<QGraphicsView *>();
+    QVERIFY(view);
+    view->ensureVisible(item);
+    view->viewport()->repaint();
+    QVERIFY(item->pictureDecoding());
+    auto *job = item->findChild<PxPictureJob *>();
+    QVERIFY(job);
+    QSignalSpy decoded(job, &PxPictureJob::finished);
+    QVERIFY(decoded.wait(60000));
+    view->viewport()->repaint();
+    QVERIFY(!item->pictureDecoding());
+    QVERIFY(!item->pictureFailed());
+}
+
+void tst_PxPlurexMainFormItems::insertScan_data()
+{
+    addScanRows();
+}
+
+// A scan is put on the page and shown decoded scaled down, the window drawn meanwhile; a
+// refused picture makes no item and the message says why.
+void tst_PxPlurexMainFormItems::insertScan()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, refusal);
+    QVERIFY(!fixture(QStringLiteral("scan.png"), bytes).isEmpty());
+    PxModalDriver message;
+    QString messageText;
+    readMessage(message, &messageText);
+    const int stepsBefore = undoSteps();
+    QVERIFY(runAnswered(5, QStringLiteral("PxOpenSaveFileDlg"), QStringLiteral("pushButton_2"),
+                        chooseFile(m_files->path(), QStringLiteral("scan.png"))));
+    const QList<PxPageElement *> items = pageItems();
+    QCOMPARE(message.handled(), !refusal.isEmpty());
+    if (!refusal.isEmpty()) {
+        QVERIFY(items.isEmpty());
+        QCOMPARE(undoSteps(), stepsBefore);
+        for (const QString &text : refusal << QStringLiteral("The picture can't be read: scan.png"))
+            QVERIFY2(messageText.contains(text), qPrintable(messageText));
+        return;
+    }
+    QCOMPARE(items.size(), 1);
+    auto *item = qobject_cast<PxGraphicsPixmapItem *>(items.first());
+    QVERIFY(item);
+    QCOMPARE(item->pictureSize(), QSize(4960, 7016));
+    QCOMPARE(undoSteps(), stepsBefore + 1);
+    showInView(item);
+    QImage drawn(200, 200, QImage::Format_ARGB32_Premultiplied);
+    drawn.fill(Qt::white);
+    item->setSize(QSizeF(200, 200), Qt::IgnoreAspectRatio);
+    QPainter painter(&drawn);
+    QStyleOptionGraphicsItem option;
+    static_cast<QGraphicsItem *>(item)->paint(&painter, &option, nullptr);
+    painter.end();
+    QVERIFY(PxPictureFixtures::darkThenLight(drawn));
+}
+
+void tst_PxPlurexMainFormItems::replaceWithScan_data()
+{
+    addScanRows();
+}
+
+// Replacing a picture with a scan shows the scan; a refused picture leaves the item as it
+// was and the message says why.
+void tst_PxPlurexMainFormItems::replaceWithScan()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, refusal);
+    const QString small = fixture(QStringLiteral("small.png"), pngBytes(64, 48));
+    QVERIFY(!fixture(QStringLiteral("scan.png"), bytes, m_files->filePath(QStringLiteral("scans"))).isEmpty());
+    PxGraphicsPixmapItem *item = m_form->projectsManager->createPixmapItem(m_page, small, QPointF(), QSizeF(100, 100));
+    QVERIFY(item);
+    select(item);
+    PxModalDriver message;
+    QString messageText;
+    readMessage(message, &messageText);
+    PxModalDriver question;
+    answer(question, QStringLiteral("PxAcceptDlg"), QStringLiteral("okBtn"));
+    QVERIFY(runAnswered(12, QStringLiteral("PxOpenSaveFileDlg"), QStringLiteral("pushButton_2"),
+                        chooseFile(m_files->filePath(QStringLiteral("scans")), QStringLiteral("scan.png"))));
+    QCOMPARE(message.handled(), !refusal.isEmpty());
+    QCOMPARE(question.handled(), refusal.isEmpty());
+    QCOMPARE(item->size(), QSizeF(100, 100));
+    if (!refusal.isEmpty()) {
+        QCOMPARE(QFileInfo(item->resFileName()).fileName(), QStringLiteral("small.png"));
+        QCOMPARE(item->pictureSize(), QSize(64, 48));
+        for (const QString &text : refusal << QStringLiteral("The picture can't be read: scan.png"))
+            QVERIFY2(messageText.contains(text), qPrintable(messageText));
+        return;
+    }
+    QCOMPARE(QFileInfo(item->resFileName()).fileName(), QStringLiteral("scan.png"));
+    QCOMPARE(item->pictureSize(), QSize(4960, 7016));
+    showInView(item);
+}
+
+// A teacher who reads Russian is told in Russian, with the picture's size and kind.
+void tst_PxPlurexMainFormItems::refusalInRussian()
+{
+    QList<QSharedPointer<QTranslator>> translators;
+    for (const QString &prefix : {QStringLiteral("PlurexPro_utl_ru"), QStringLiteral("PlurexPro_ru")}) {
+        QSharedPointer<QTranslator> translator(new QTranslator);
+        const QString file = QStringLiteral(PX_BINARY_DIR "/langs/") + prefix + QStringLiteral(".qm");
+        if (!translator->load(file))
+            QSKIP("the translations are not built");
+        QCoreApplication::installTranslator(translator.data());
+        translators << translator;
+    }
+    QVERIFY(!fixture(QStringLiteral("scan.png"), PxPictureFixtures::png(4960, 7016, 16, 2)).isEmpty());
+    PxModalDriver message;
+    QString messageText;
+    readMessage(message, &messageText);
+    const bool ran = runAnswered(5, QStringLiteral("PxOpenSaveFileDlg"), QStringLiteral("pushButton_2"),
+                                 chooseFile(m_files->path(), QStringLiteral("scan.png")));
+    for (const auto &translator : translators)
+        QCoreApplication::removeTranslator(translator.data());
+    QVERIFY(ran);
+    QVERIFY(message.handled());
+    for (const QString &text : {QString::fromUtf8("Не удаётся прочитать рисунок: scan.png"),
+                                QString::fromUtf8("Рисунок размером 4960 x 7016 пикселей"),
+                                QString::fromUtf8("цветной, 16 бит на канал")})
+        QVERIFY2(messageText.contains(text), qPrintable(messageText));
+    QVERIFY(pageItems().isEmpty());
 }
 
 void tst_PxPlurexMainFormItems::replaceAudio()

@@ -1,44 +1,274 @@
 #include "pxpicturereader.h"
 
-#include <QCoreApplication>
+#include <QBuffer>
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QList>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QThread>
 #include <QTimer>
 #include <cmath>
+#include <cstring>
+#include "pxpicturedevice.h"
 
 namespace {
 
 // A picture checked for decoding is read no larger than this, where its decoder scales.
 const qint64 CheckPixels = 64 * 64;
+// A picture decoded whole before it is scaled down is scaled this many bytes of 32-bit
+// rows at a time, whatever its own pixels are.
+const qint64 BandBytes = qint64(8) * 1024 * 1024;
+// How many answers of check() are kept.
+const int KeptChecks = 4;
 
 qint64 pixelCount(const QSize &size)
 {
     return qint64(size.width()) * qint64(size.height());
 }
 
+bool stopped(const QAtomicInt *stop)
+{
+    return stop && stop->loadAcquire();
+}
+
+// What a PNG file's header chunk says of its pixels.
+struct PngHeader
+{
+    bool valid = false;
+    int bitDepth = 0;
+    int colourType = 0;
+    bool interlaced = false;
+};
+
+PngHeader pngHeaderOf(const QByteArray &head)
+{
+    PngHeader header;
+    if (head.size() < 29 || !head.startsWith("\x89PNG\r\n\x1a\n") || head.mid(12, 4) != "IHDR")
+        return header;
+    header.valid = true;
+    header.bitDepth = quint8(head.at(24));
+    header.colourType = quint8(head.at(25));
+    header.interlaced = quint8(head.at(28)) != 0;
+    return header;
+}
+
+// A picture file or a picture in memory, opened for reading through a device that gives
+// up once stop is set.
+class OpenedPicture
+{
+public:
+    OpenedPicture(const QString &path, const QByteArray &bytes, const QAtomicInt *stop)
+    {
+        QIODevice *source = &m_buffer;
+        if (path.isEmpty()) {
+            m_buffer.setData(bytes);
+        } else {
+            m_file.setFileName(path);
+            source = &m_file;
+        }
+        if (!source->open(QIODevice::ReadOnly))
+            return;
+        m_device.reset(new PxPictureDevice(source, stop));
+        m_png = pngHeaderOf(m_device->peek(29));
+        m_reader.setDevice(m_device.data());
+        // The content tells the format; the name only where the content does not.
+        const QByteArray suffix = QFileInfo(path).suffix().toLower().toLatin1();
+        if (!m_reader.canRead() && !suffix.isEmpty() && m_device->seek(0)) {
+            m_reader.setFormat(suffix);
+            m_reader.setDevice(m_device.data());
+        }
+    }
+
+    QImageReader &reader() { return m_reader; }
+    const PngHeader &png() const { return m_png; }
+    bool isJpeg() const { return m_reader.format() == "jpeg" || m_reader.format() == "jpg"; }
+
+private:
+    QFile m_file;
+    QBuffer m_buffer;
+    QScopedPointer<PxPictureDevice> m_device;
+    QImageReader m_reader;
+    PngHeader m_png;
+};
+
+int bitsPerPixel(QImage::Format format)
+{
+    // A decoder that does not tell its pixels gives 32 bits, as most do.
+    return format == QImage::Format_Invalid ? 32 : qMax(1, int(QImage::toPixelFormat(format).bitsPerPixel()));
+}
+
 // True when the format's decoder itself reads the picture at a smaller size, row by row,
 // so a smaller picture costs only its own memory. Qt's PNG reader does so only for
-// 8-bit true colour without interlacing; other PNG pictures are decoded whole first.
-bool scalesWhileDecoding(QImageReader &reader)
+// 8-bit colour (with or without transparency, or grey with transparency) without
+// interlacing; other PNG pictures are decoded whole first.
+bool scalesWhileDecoding(OpenedPicture &opened)
 {
-    const QByteArray format = reader.format();
-    if (format == "jpeg" || format == "jpg")
+    const QByteArray format = opened.reader().format();
+    if (opened.isJpeg() || format == "svg" || format == "svgz")
         return true;
     if (format != "png")
         return false;
-    // Read apart from the reader, whose device has moved on past the header.
-    QFile file(reader.fileName());
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray header = file.read(29);
-    if (header.size() < 29 || header.mid(12, 4) != "IHDR")
-        return false;
-    const int bitDepth = quint8(header.at(24));
-    const int colourType = quint8(header.at(25));
-    const int interlace = quint8(header.at(28));
-    return bitDepth == 8 && (colourType == 2 || colourType == 6) && interlace == 0;
+    const PngHeader &png = opened.png();
+    return png.valid && png.bitDepth == 8 && (png.colourType == 2 || png.colourType == 4 || png.colourType == 6)
+           && !png.interlaced;
+}
+
+QString pngPixels(const PngHeader &png)
+{
+    QString pixels;
+    switch (png.colourType) {
+    case 0: pixels = PxPictureReader::tr("%1-bit grey").arg(png.bitDepth); break;
+    case 2: pixels = PxPictureReader::tr("colour, %1 bits a channel").arg(png.bitDepth); break;
+    case 3: pixels = PxPictureReader::tr("%1 colours").arg(1 << qBound(1, png.bitDepth, 8)); break;
+    case 4: pixels = PxPictureReader::tr("grey with transparency, %1 bits a channel").arg(png.bitDepth); break;
+    default: pixels = PxPictureReader::tr("colour with transparency, %1 bits a channel").arg(png.bitDepth); break;
+    }
+    return png.interlaced ? PxPictureReader::tr("%1, interlaced").arg(pixels) : pixels;
+}
+
+QString decodedPixels(QImage::Format format)
+{
+    switch (format) {
+    case QImage::Format_Invalid: return QString();
+    case QImage::Format_Mono:
+    case QImage::Format_MonoLSB: return PxPictureReader::tr("black and white");
+    case QImage::Format_Indexed8: return PxPictureReader::tr("up to 256 colours");
+    case QImage::Format_Grayscale8:
+    case QImage::Format_Grayscale16: return PxPictureReader::tr("grey");
+    default: return PxPictureReader::tr("colour");
+    }
+}
+
+// "PNG, 8-bit grey": the format and the pixels a teacher can tell the picture by.
+QString kindOf(OpenedPicture &opened, QImage::Format format)
+{
+    const QString name = QString::fromLatin1(opened.reader().format().toUpper());
+    const QString pixels = opened.png().valid ? pngPixels(opened.png()) : decodedPixels(format);
+    return pixels.isEmpty() ? name : QStringLiteral("%1, %2").arg(name, pixels);
+}
+
+// The size to ask Qt's JPEG reader for so that libjpeg decodes at scale m/8 and nothing
+// larger: the scale's size rounded down (Qt then takes that very scale).
+QSize jpegScaleSize(const QSize &size, int m)
+{
+    return QSize(int(qint64(size.width()) * m / 8), int(qint64(size.height()) * m / 8));
+}
+
+qint64 jpegScalePixels(const QSize &size, int m)
+{
+    return ((qint64(size.width()) * m + 7) / 8) * ((qint64(size.height()) * m + 7) / 8);
+}
+
+// The smallest of libjpeg's scales that still covers wanted (when given) among those that
+// hold at most limit pixels; invalid when no scale does, or the picture is too thin for
+// scales to be told apart.
+QSize jpegScaledSize(const QSize &size, qint64 limit, const QSize &wanted = QSize())
+{
+    int largest = 0;
+    for (int m = 7; m >= 1 && largest == 0; --m) {
+        if (jpegScalePixels(size, m) <= limit)
+            largest = m;
+    }
+    if (largest == 0 || jpegScaleSize(size, 1).width() < 8 || jpegScaleSize(size, 1).height() < 8)
+        return QSize();
+    int m = largest;
+    while (m > 1 && wanted.isValid() && jpegScaleSize(size, m - 1).width() >= wanted.width()
+           && jpegScaleSize(size, m - 1).height() >= wanted.height())
+        --m;
+    return jpegScaleSize(size, m);
+}
+
+PxPictureReader::Plan planOf(OpenedPicture &opened, qint64 limit)
+{
+    PxPictureReader::Plan plan;
+    QImageReader &reader = opened.reader();
+    if (!reader.canRead())
+        return plan;
+    const QImage::Format format = reader.imageFormat();
+    plan.kind = kindOf(opened, format);
+    plan.size = reader.size();
+    if (plan.size.isEmpty()) {
+        plan.refusal = PxPictureReader::SizeUnknown; // a picture of unknown size could be any size
+        return plan;
+    }
+    const bool scales = scalesWhileDecoding(opened);
+    plan.mostPixels = scales ? PxPictureReader::MaxScaleDown * limit
+                             : qMin(PxPictureReader::MaxWholeScaleDown * limit,
+                                    PxPictureReader::MaxWholeBytes * 8 / bitsPerPixel(format));
+    const qint64 pixels = pixelCount(plan.size);
+    plan.refusal = PxPictureReader::NotRefused;
+    if (pixels <= limit) {
+        plan.way = PxPictureReader::DecodedWhole;
+        plan.decodedSize = plan.size;
+        return plan;
+    }
+    if (pixels > plan.mostPixels) {
+        plan.refusal = PxPictureReader::TooLarge;
+        return plan;
+    }
+    plan.way = scales ? PxPictureReader::ScaledByDecoder : PxPictureReader::ScaledAfterDecoding;
+    plan.decodedSize = opened.isJpeg() ? jpegScaledSize(plan.size, limit) : QSize();
+    if (!plan.decodedSize.isValid())
+        plan.decodedSize = PxPictureReader::boundedSize(plan.size, limit);
+    return plan;
+}
+
+// source scaled to size (smooth, aspect ratio ignored) a band of rows at a time: only one
+// band is ever held in 32 bits, however few bits the source's own pixels have.
+QImage scaledInBands(const QImage &source, const QSize &size, const QAtomicInt *stop)
+{
+    const QImage::Format wide = source.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+    QImage result(size, wide);
+    if (result.isNull() || source.isNull())
+        return QImage();
+    const double step = double(source.height()) / size.height(); // source rows a result row
+    const qint64 sourceRowBytes = qint64(source.width()) * 4;
+    const int bandRows = int(qBound<qint64>(1, qint64(BandBytes / sourceRowBytes / step), size.height()));
+    for (int top = 0; top < size.height(); top += bandRows) {
+        if (stopped(stop))
+            return QImage();
+        const int rows = qMin(bandRows, size.height() - top);
+        const int from = qMin(source.height() - 1, int(std::floor(top * step)));
+        const int to = qBound(from + 1, int(std::ceil((top + rows) * step)), source.height());
+        const QImage band = source.copy(0, from, source.width(), to - from)
+                                .convertToFormat(wide)
+                                .scaled(size.width(), rows, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        if (band.isNull())
+            return QImage();
+        for (int y = 0; y < rows; ++y)
+            std::memcpy(result.scanLine(top + y), band.constScanLine(y), size_t(band.bytesPerLine()));
+    }
+    return result;
+}
+
+// The picture of opened as plan says, decoded into picture; when wanted is smaller both
+// ways than plan's decoded size, decoded no larger than needed to give it.
+bool decodeInto(OpenedPicture &opened, const PxPictureReader::Plan &plan, const QSize &wanted, qint64 limit,
+                const QAtomicInt *stop, QImage *picture)
+{
+    QImageReader &reader = opened.reader();
+    const bool smaller = wanted.isValid() && wanted.width() < plan.decodedSize.width()
+                         && wanted.height() < plan.decodedSize.height();
+    switch (plan.way) {
+    case PxPictureReader::DecodedWhole:
+        return reader.read(picture) && !stopped(stop);
+    case PxPictureReader::ScaledByDecoder: {
+        QSize scaled = opened.isJpeg() ? jpegScaledSize(plan.size, limit, smaller ? wanted : QSize()) : QSize();
+        reader.setScaledSize(scaled.isValid() ? scaled : plan.decodedSize);
+        return reader.read(picture) && !stopped(stop);
+    }
+    case PxPictureReader::ScaledAfterDecoding: {
+        QImage whole;
+        if (!reader.read(&whole) || stopped(stop))
+            return false;
+        *picture = scaledInBands(whole, smaller ? wanted : plan.decodedSize, stop);
+        return !picture->isNull();
+    }
+    }
+    return false;
 }
 
 // A whole picture that is decoded only to be scaled down: pictures drawn one after another
@@ -61,7 +291,43 @@ QImage *scratchPicture()
     return &picture;
 }
 
+QImage decodeScaledDown(const QString &path, const QByteArray &bytes, const QSize &size, qint64 limit,
+                        const QAtomicInt *stop, bool scratch)
+{
+    OpenedPicture opened(path, bytes, stop);
+    const PxPictureReader::Plan plan = planOf(opened, limit);
+    if (plan.isRefused())
+        return QImage();
+    QImage own;
+    QImage *picture = scratch ? scratchPicture() : nullptr;
+    if (!picture)
+        picture = &own;
+    if (!decodeInto(opened, plan, size, limit, stop, picture) || picture->isNull())
+        return QImage();
+    if (size.isEmpty() || picture->size() == size || size.width() >= picture->width()
+        || size.height() >= picture->height())
+        return picture == &own ? own : picture->copy();
+    return picture->scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+// One remembered answer of check(), good while the file is as it was.
+struct CheckedFile
+{
+    QString path;
+    qint64 size = -1;
+    QDateTime modified;
+    PxPictureReader::Plan plan;
+};
+
+QMutex checkedMutex;
+QList<CheckedFile> checkedFiles; // latest first
+
 } // namespace
+
+bool PxPictureReader::Plan::isQuick() const
+{
+    return isRefused() || pixelCount(size) <= QuickPixels;
+}
 
 QSize PxPictureReader::boundedSize(const QSize &size, qint64 limit)
 {
@@ -81,19 +347,74 @@ QSize PxPictureReader::boundedSize(const QSize &size, qint64 limit)
     return QSize(width, height);
 }
 
-bool PxPictureReader::prepare(QImageReader &reader, qint64 limit)
+PxPictureReader::Plan PxPictureReader::plan(const QString &path, qint64 limit)
 {
-    if (!reader.canRead())
-        return false;
-    const QSize size = reader.size();
-    if (size.isEmpty())
-        return false; // a picture of unknown size could be any size
-    if (pixelCount(size) <= limit)
-        return true;
-    if (pixelCount(size) / MaxScaleDown > limit || !scalesWhileDecoding(reader))
-        return false;
-    reader.setScaledSize(boundedSize(size, limit));
-    return true;
+    OpenedPicture opened(path, QByteArray(), nullptr);
+    return planOf(opened, limit);
+}
+
+PxPictureReader::Plan PxPictureReader::planData(const QByteArray &bytes, qint64 limit)
+{
+    OpenedPicture opened(QString(), bytes, nullptr);
+    return planOf(opened, limit);
+}
+
+PxPictureReader::Plan PxPictureReader::check(const QString &path, const QAtomicInt *stop)
+{
+    const QFileInfo info(path);
+    CheckedFile file;
+    file.path = info.absoluteFilePath();
+    file.size = info.size();
+    file.modified = info.lastModified();
+    {
+        QMutexLocker lock(&checkedMutex);
+        for (const CheckedFile &kept : qAsConst(checkedFiles)) {
+            if (kept.path == file.path && kept.size == file.size && kept.modified == file.modified)
+                return kept.plan;
+        }
+    }
+    OpenedPicture opened(path, QByteArray(), stop);
+    file.plan = planOf(opened, MaxPixels);
+    if (!file.plan.isRefused()) {
+        if (file.plan.way == ScaledByDecoder)
+            opened.reader().setScaledSize(boundedSize(file.plan.size, CheckPixels));
+        // Decoded whole otherwise: the picture's own pixels are within the bounds.
+        QImage picture;
+        const bool read = opened.reader().read(&picture) && !picture.isNull();
+        if (stopped(stop))
+            return file.plan; // not known: nothing is kept
+        if (!read)
+            file.plan.refusal = DoesNotDecode;
+    }
+    QMutexLocker lock(&checkedMutex);
+    checkedFiles.prepend(file);
+    while (checkedFiles.size() > KeptChecks)
+        checkedFiles.removeLast();
+    return file.plan;
+}
+
+QString PxPictureReader::refusalText(const Plan &plan)
+{
+    switch (plan.refusal) {
+    case NotRefused:
+        return QString();
+    case NotAPicture:
+        return tr("The file is not a picture in a format the program reads.");
+    case SizeUnknown:
+        return tr("The picture does not tell its size (%1).").arg(plan.kind);
+    case TooLarge:
+        return tr("The picture is %1 x %2 pixels (%3). Pictures of this kind are shown up to %L4 million pixels.")
+            .arg(plan.size.width())
+            .arg(plan.size.height())
+            .arg(plan.kind)
+            .arg(plan.mostPixels / 1000000);
+    case DoesNotDecode:
+        return tr("The picture (%1, %2 x %3 pixels) is damaged or incomplete.")
+            .arg(plan.kind)
+            .arg(plan.size.width())
+            .arg(plan.size.height());
+    }
+    return QString();
 }
 
 QSize PxPictureReader::headerSize(const QString &path)
@@ -124,26 +445,23 @@ QSize PxPictureReader::headerSize(QImageReader &reader)
 
 QImage PxPictureReader::read(const QString &path, qint64 limit)
 {
-    QImageReader reader(path);
-    if (!prepare(reader, limit))
-        return QImage();
-    return reader.read();
+    return decodeScaledDown(path, QByteArray(), QSize(), limit, nullptr, false);
+}
+
+QImage PxPictureReader::readData(const QByteArray &bytes, qint64 limit)
+{
+    return decodeScaledDown(QString(), bytes, QSize(), limit, nullptr, false);
 }
 
 QImage PxPictureReader::readScaledDown(const QString &path, const QSize &size, qint64 limit)
 {
-    QImageReader reader(path);
-    if (!prepare(reader, limit))
-        return QImage();
-    QImage own;
-    QImage *picture = scratchPicture();
-    if (!picture)
-        picture = &own;
-    if (!reader.read(picture))
-        return QImage();
-    if (size.isEmpty() || size.width() >= picture->width() || size.height() >= picture->height())
-        return picture == &own ? own : picture->copy();
-    return picture->scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return decodeScaledDown(path, QByteArray(), size, limit, nullptr, true);
+}
+
+QImage PxPictureReader::decode(const QString &path, const QByteArray &bytes, const QSize &size, qint64 limit,
+                               const QAtomicInt *stop)
+{
+    return decodeScaledDown(path, bytes, size, limit, stop, false);
 }
 
 QPixmap PxPictureReader::pixmap(const QString &path, qint64 limit)
@@ -161,11 +479,5 @@ QIcon PxPictureReader::icon(const QString &path)
 
 bool PxPictureReader::decodes(const QString &path)
 {
-    QImageReader reader(path);
-    if (!prepare(reader, MaxPixels))
-        return false;
-    const QSize size = reader.size();
-    if (scalesWhileDecoding(reader))
-        reader.setScaledSize(boundedSize(size, CheckPixels));
-    return !reader.read().isNull();
+    return !check(path).isRefused();
 }

@@ -775,6 +775,10 @@
         <source>Picture can&apos;t be shown</source>
         <translation>Не удаётся показать рисунок</translation>
     </message>
+    <message>
+        <source>Loading the picture...</source>
+        <translation>Рисунок загружается...</translation>
+    </message>
 </context>
 <context>
     <name>PxInputDlg</name>
@@ -1254,6 +1258,65 @@ Do you want to replace it?</source>
     <message>
         <source>The page width and height must be at least one pixel.</source>
         <translation>Ширина и высота страницы должны быть не меньше одного пикселя.</translation>
+    </message>
+</context>
+<context>
+    <name>PxPictureReader</name>
+    <message>
+        <source>%1-bit grey</source>
+        <translation>оттенки серого, %1 бит</translation>
+    </message>
+    <message>
+        <source>colour, %1 bits a channel</source>
+        <translation>цветной, %1 бит на канал</translation>
+    </message>
+    <message>
+        <source>%1 colours</source>
+        <translation>палитра из %1 цветов</translation>
+    </message>
+    <message>
+        <source>grey with transparency, %1 bits a channel</source>
+        <translation>оттенки серого с прозрачностью, %1 бит на канал</translation>
+    </message>
+    <message>
+        <source>colour with transparency, %1 bits a channel</source>
+        <translation>цветной с прозрачностью, %1 бит на канал</translation>
+    </message>
+    <message>
+        <source>%1, interlaced</source>
+        <translation>%1, чересстрочный</translation>
+    </message>
+    <message>
+        <source>black and white</source>
+        <translation>чёрно-белый</translation>
+    </message>
+    <message>
+        <source>up to 256 colours</source>
+        <translation>до 256 цветов</translation>
+    </message>
+    <message>
+        <source>grey</source>
+        <translation>оттенки серого</translation>
+    </message>
+    <message>
+        <source>colour</source>
+        <translation>цветной</translation>
+    </message>
+    <message>
+        <source>The file is not a picture in a format the program reads.</source>
+        <translation>Файл не является рисунком в формате, который читает программа.</translation>
+    </message>
+    <message>
+        <source>The picture does not tell its size (%1).</source>
+        <translation>В рисунке не указан его размер (%1).</translation>
+    </message>
+    <message>
+        <source>The picture is %1 x %2 pixels (%3). Pictures of this kind are shown up to %L4 million pixels.</source>
+        <translation>Рисунок размером %1 x %2 пикселей (%3). Рисунки такого вида показываются размером до %L4 млн пикселей.</translation>
+    </message>
+    <message>
+        <source>The picture (%1, %2 x %3 pixels) is damaged or incomplete.</source>
+        <translation>Рисунок (%1, %2 x %3 пикселей) повреждён или записан не полностью.</translation>
     </message>
 </context>
 <context>

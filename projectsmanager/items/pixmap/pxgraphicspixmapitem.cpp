@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QGraphicsSceneMouseEvent>
 #include <QPainter>
+#include "pxpicturejob.h"
 #include "pxpicturereader.h"
 #include "items/pixmap/pxstretchedpixmap.h"
 #include "model/pxprojectslog.h"
@@ -75,6 +76,8 @@ bool PxGraphicsPixmapItem::loadPicture(const QString &path)
     const QSize size = pictureFileSize(path);
     if (!size.isValid())
         return false;
+    delete m_job; // the decoding of a file no longer shown
+    m_job = nullptr;
     m_pictureSize = size;
     m_sourcePixmap = QPixmap();
     m_pixmap = QPixmap();
@@ -88,16 +91,27 @@ bool PxGraphicsPixmapItem::loadPicture(const QString &path)
 
 // A picture drawn smaller than it is, as most are, keeps only its copy at the size it is
 // drawn at; the whole picture is decoded again only once another size is asked for.
-void PxGraphicsPixmapItem::decodeIfPending(const QRectF &target)
+// Pictures above the pixel limit are decoded scaled down to it, or refused (PxPictureReader).
+void PxGraphicsPixmapItem::decodeIfPending(const QRectF &target, bool apart)
 {
-    if (!m_decodePending)
+    if (!m_decodePending || m_job)
         return;
-    m_decodePending = false;
     const QSize shown(qRound(target.width()), qRound(target.height()));
     const bool whole = !(shown.width() < m_pictureSize.width() && shown.height() < m_pictureSize.height());
-    // Pictures above the pixel limit are decoded scaled down to it, or refused (PxPictureReader).
-    const QImage image = whole ? PxPictureReader::read(m_resFileName)
-                               : PxPictureReader::readScaledDown(m_resFileName, shown);
+    const QSize wanted = whole ? QSize() : shown;
+    if (apart && qint64(m_pictureSize.width()) * m_pictureSize.height() > PxPictureReader::QuickPixels) {
+        decodeApart(wanted, [this, shown, whole](const QImage &image) {
+            m_decodePending = false;
+            takeDecoded(image, shown, whole);
+        });
+        return;
+    }
+    m_decodePending = false;
+    takeDecoded(PxPictureReader::readScaledDown(m_resFileName, wanted), shown, whole);
+}
+
+void PxGraphicsPixmapItem::takeDecoded(const QImage &image, const QSize &shown, bool whole)
+{
     m_decodeFailed = image.isNull();
     if (m_decodeFailed) {
         qCWarning(pxProjects) << "Picture not readable:" << m_resFileName;
@@ -109,28 +123,58 @@ void PxGraphicsPixmapItem::decodeIfPending(const QRectF &target)
         m_sourcePixmap = m_pixmap;
 }
 
-// The whole picture, for a size other than the one it was first drawn at.
-void PxGraphicsPixmapItem::decodeSourceIfPending()
+// The whole picture, for a size other than the one it was first drawn at. Decoded apart,
+// the copy at the earlier size stands in until it is done.
+void PxGraphicsPixmapItem::decodeSourceIfPending(bool apart)
 {
-    if (!m_sourcePending)
+    if (!m_sourcePending || m_job)
         return;
+    if (apart && qint64(m_pictureSize.width()) * m_pictureSize.height() > PxPictureReader::QuickPixels) {
+        if (m_sourcePixmap.isNull())
+            m_sourcePixmap = m_pixmap;
+        decodeApart(QSize(), [this](const QImage &image) { takeSource(image); });
+        return;
+    }
+    takeSource(PxPictureReader::read(m_resFileName));
+}
+
+void PxGraphicsPixmapItem::takeSource(const QImage &image)
+{
     m_sourcePending = false;
-    m_sourcePixmap = QPixmap::fromImage(PxPictureReader::read(m_resFileName));
-    if (m_sourcePixmap.isNull()) // the file changed or went since: the shown copy stands in
-        m_sourcePixmap = m_pixmap;
+    if (image.isNull()) { // the file changed or went since: the shown copy stands in
+        if (m_sourcePixmap.isNull())
+            m_sourcePixmap = m_pixmap;
+        return;
+    }
+    m_sourcePixmap = QPixmap::fromImage(image);
+    m_pixmap = QPixmap(); // made again from the whole picture at the next drawing
+}
+
+// A large picture is decoded on a thread of its own, so that drawing the view never waits
+// for it; the item is drawn again once it is done.
+void PxGraphicsPixmapItem::decodeApart(const QSize &size, const std::function<void(const QImage &)> &take)
+{
+    m_job = PxPictureJob::decode(m_resFileName, size, this);
+    PxPictureJob *job = m_job;
+    connect(job, &PxPictureJob::finished, this, [this, job, take] {
+        m_job = nullptr;
+        job->deleteLater();
+        take(job->image());
+        update();
+    });
 }
 
 // A picture whose file does not decode stays visible as a framed note, so that it is
-// neither mistaken for an empty spot nor lost; its file is saved unchanged.
-void PxGraphicsPixmapItem::drawPlaceholder(QPainter *painter, const QRectF &target) const
+// neither mistaken for an empty spot nor lost; its file is saved unchanged. A picture still
+// being decoded shows the same frame with its own note.
+void PxGraphicsPixmapItem::drawPlaceholder(QPainter *painter, const QRectF &target, const QString &text) const
 {
     painter->save();
     painter->setPen(QPen(QColor(0x83, 0x7f, 0xa4), 1, Qt::DashLine));
     painter->setBrush(QColor(0xf2, 0xf1, 0xf6));
     painter->drawRect(target);
     painter->setPen(QColor(0x5a, 0x56, 0x7a));
-    painter->drawText(target.adjusted(4, 4, -4, -4), Qt::AlignCenter | Qt::TextWordWrap,
-                      tr("Picture can't be shown"));
+    painter->drawText(target.adjusted(4, 4, -4, -4), Qt::AlignCenter | Qt::TextWordWrap, text);
     painter->restore();
 }
 
@@ -149,12 +193,17 @@ void PxGraphicsPixmapItem::paint(QPainter *painter, const QStyleOptionGraphicsIt
 {
     const qreal b = getAdaptedBorderSize();
     const QRectF target = boundingRect().adjusted(b, b, -b, -b);
-    decodeIfPending(target);
+    // Drawn for a view, a large picture never holds the window up; drawn anywhere else
+    // (an image, a printout), the picture is what is asked for and is decoded at once.
+    const bool apart = widget != nullptr;
+    decodeIfPending(target, apart);
     if (!PxStretchedPixmap::fits(m_pixmap, target))
-        decodeSourceIfPending();
+        decodeSourceIfPending(apart);
     if (m_decodeFailed)
-        drawPlaceholder(painter, target);
-    else if (!m_pixmap.isNull())
+        drawPlaceholder(painter, target, tr("Picture can't be shown"));
+    else if (m_decodePending)
+        drawPlaceholder(painter, target, tr("Loading the picture..."));
+    else if (!m_pixmap.isNull() || !m_sourcePixmap.isNull())
         PxStretchedPixmap::draw(painter, m_pixmap, m_sourcePixmap, target);
     PxPageElement::paint(painter, option, widget);
 }

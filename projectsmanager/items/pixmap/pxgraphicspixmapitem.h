@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QPixmap>
+#include <functional>
 #include "items/pxitemelement.h"
 #include "model/pxpageelement.h"
 #include "pxprojectsmanagerlib_export.h"
+
+class PxPictureJob;
 
 // A raster picture on a page, stretched to the item's size. Corner handles resize it
 // keeping the aspect ratio, edge handles change one side; element "PixmapObject".
@@ -31,6 +34,9 @@ public:
     // True once the item's file has failed to decode: the item shows a placeholder in its
     // place, and still saves the file as it is.
     bool pictureFailed() const { return m_decodeFailed; }
+    // True while a large picture is decoded apart (PxPictureJob, a child of the item) for
+    // a view: the view shows a placeholder, or the picture at its earlier size, meanwhile.
+    bool pictureDecoding() const { return m_job != nullptr; }
 
 protected:
     void mouseMoveEvent(QGraphicsSceneMouseEvent *event) override;
@@ -44,10 +50,14 @@ private:
     void dragCorner(const QPointF &last, const QPointF &delta);
     void dragEdge(const QPointF &delta);
     bool loadPicture(const QString &path);
-    // target: where the picture is drawn, in item coordinates.
-    void decodeIfPending(const QRectF &target);
-    void decodeSourceIfPending();
-    void drawPlaceholder(QPainter *painter, const QRectF &target) const;
+    // target: where the picture is drawn, in item coordinates; apart: a large picture is
+    // decoded apart from the drawing.
+    void decodeIfPending(const QRectF &target, bool apart);
+    void decodeSourceIfPending(bool apart);
+    void takeDecoded(const QImage &image, const QSize &shown, bool whole);
+    void takeSource(const QImage &image);
+    void decodeApart(const QSize &size, const std::function<void(const QImage &)> &take);
+    void drawPlaceholder(QPainter *painter, const QRectF &target, const QString &text) const;
     void writeShownPicture(const QString &target) const;
 
     QPixmap m_pixmap;       // the picture at the item's current size
@@ -56,4 +66,5 @@ private:
     bool m_decodePending = false; // the file's picture is decoded when first drawn
     bool m_sourcePending = false; // it was, but only its copy at the item's size is kept
     bool m_decodeFailed = false;  // it was, and did not decode
+    PxPictureJob *m_job = nullptr; // the decoding under way apart
 };

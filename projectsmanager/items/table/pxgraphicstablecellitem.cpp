@@ -8,6 +8,8 @@
 #include <QStyleOptionGraphicsItem>
 #include <QTextDocument>
 #include "items/table/pxgraphicstableitem.h"
+#include "items/text/pxlessontexts.h"
+#include "pxtextdocument.h"
 #include "items/text/pxtextmetrics.h"
 
 namespace {
@@ -58,6 +60,8 @@ PxGraphicsTableCellItem::PxGraphicsTableCellItem(quint16 row, quint16 column, Px
     , m_rowPos(row)
     , m_columnPos(column)
 {
+    if (!deferred)
+        setUpDocument();
     setAcceptHoverEvents(true);
     setFlag(QGraphicsItem::ItemSendsGeometryChanges, true);
     setFlag(QGraphicsItem::ItemIsFocusable, true);
@@ -77,11 +81,17 @@ QString PxGraphicsTableCellItem::freshHtml()
     return *texts.insert(key, probe.toHtml());
 }
 
+void PxGraphicsTableCellItem::setUpDocument()
+{
+    setDocument(PxLessonTexts::newDocument(m_table ? m_table->textPictures() : PxLessonTexts::picturesOf(this), this));
+}
+
 void PxGraphicsTableCellItem::build()
 {
     if (!m_deferred)
         return;
     m_deferred = false;
+    setUpDocument();
     prepareGeometryChange();
     QGraphicsTextItem::setTextWidth(m_deferredWidth);
     setEditableMode(m_editable);

@@ -49,6 +49,10 @@ protected:
     QVariant itemChange(GraphicsItemChange change, const QVariant &value) override;
 
 private:
+    // The cell's text document, showing pictures as its table's texts do; set before
+    // anything else of the text is.
+    void setUpDocument();
+
     PxGraphicsTableItem *m_table;
     bool m_deferred = false;
     qreal m_deferredWidth = -1;

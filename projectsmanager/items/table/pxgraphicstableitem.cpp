@@ -8,6 +8,7 @@
 #include <QTextDocument>
 #include "items/pxitemelement.h"
 #include "items/table/pxgraphicstablecellitem.h"
+#include "items/text/pxlessontexts.h"
 #include "model/pxprojectslog.h"
 #include "model/pxxmlnumber.h"
 
@@ -80,6 +81,13 @@ void PxGraphicsTableItem::createCells(quint16 columns, quint16 rows, bool deferr
     }
     repositionCells();
     PxGraphicsTableItem::setEditableMode(true);
+}
+
+QSharedPointer<PxTextPictures> PxGraphicsTableItem::textPictures()
+{
+    if (!m_textPictures)
+        m_textPictures = PxLessonTexts::picturesOf(this);
+    return m_textPictures;
 }
 
 QRectF PxGraphicsTableItem::boundingRect() const

@@ -2,10 +2,12 @@
 
 #include <QList>
 #include <QRectF>
+#include <QSharedPointer>
 #include "model/pxpageelement.h"
 #include "pxprojectsmanagerlib_export.h"
 
 class PxGraphicsTableCellItem;
+class PxTextPictures;
 
 // A table on a page: a fixed grid of rich-text cells laid out in columns and rows, with
 // grid lines between them; dragging the gap between cells resizes a column or a row.
@@ -45,6 +47,8 @@ public:
     PxGraphicsTableCellItem *cellAt(quint16 row, quint16 column) const;
     // Follows the text of a cell whose document has just been built.
     void watchCell(PxGraphicsTableCellItem *cell);
+    // The pictures of all the cells' texts, within one bound for the whole table.
+    QSharedPointer<PxTextPictures> textPictures();
 
 public slots:
     void onCellsContentsChanged();
@@ -69,4 +73,5 @@ private:
     quint16 m_rowCount = 1;
     QList<PxGraphicsTableCellItem *> m_cells;
     QRectF m_rect;
+    QSharedPointer<PxTextPictures> m_textPictures;
 };

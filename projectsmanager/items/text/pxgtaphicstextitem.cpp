@@ -11,6 +11,7 @@
 #include "items/pxitemelement.h"
 #include "items/text/pxbase64text.h"
 #include "items/text/pxgtaphicstextitemprivate.h"
+#include "items/text/pxlessontexts.h"
 #include "model/pxprojectslog.h"
 #include "model/pxxmlnumber.h"
 
@@ -189,6 +190,9 @@ QVariant PxGtaphicsTextItem::itemChange(GraphicsItemChange change, const QVarian
     // Shown: the text is laid out before the scene first asks for its extent.
     if (change == ItemSceneHasChanged && value.value<QGraphicsScene *>())
         buildDeferredText();
+    // Pictures of the lesson's folder asked for before the item was on a lesson.
+    if (change == ItemParentHasChanged && !m_textDeferred && PxLessonTexts::placeChanged(m_textItem.peek()->document()))
+        onDocContentsChanged();
     if (change == ItemSelectedChange && !value.toBool() && isSelected()) {
         qCDebug(pxProjects) << "SELECTED LOST!";
         QTextCursor cursor = m_textItem->textCursor();

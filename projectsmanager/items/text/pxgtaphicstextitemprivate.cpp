@@ -11,6 +11,8 @@
 #include <QToolTip>
 #include <QUrl>
 #include "items/text/pxgtaphicstextitem.h"
+#include "items/text/pxlessontexts.h"
+#include "pxtextdocument.h"
 #include "items/text/pxtextmetrics.h"
 #include "model/pxprojectslog.h"
 
@@ -36,6 +38,9 @@ PxGtaphicsTextItemPrivate::~PxGtaphicsTextItemPrivate() = default;
 
 void PxGtaphicsTextItemPrivate::setUpDocument()
 {
+    // First of all: what the text shows comes through the lesson's own loader, and a
+    // document set later would lose what was set on the first.
+    setDocument(PxLessonTexts::newDocument(PxLessonTexts::picturesOf(this), this));
     // Links are reported only through a document; most texts of a lesson just opened get
     // theirs when first shown, and connecting then spares the others the cost.
     if (!connect(this, &QGraphicsTextItem::linkActivated, this, &PxGtaphicsTextItemPrivate::OnLinkClicked)

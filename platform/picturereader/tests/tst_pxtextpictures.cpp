@@ -1,0 +1,336 @@
+#include <QElapsedTimer>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QtTest>
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include "pxisolatedrun.h"
+#include "pxpicturefixtures.h"
+#include "pxpicturereader.h"
+#include "pxtextdocument.h"
+#include "pxtextpictures.h"
+
+using namespace PxPictureFixtures;
+
+namespace {
+
+QString dataAddress(const QByteArray &bytes)
+{
+    return QStringLiteral("data:image/png;base64,") + QString::fromLatin1(bytes.toBase64());
+}
+
+QString imageHtml(const QStringList &sources)
+{
+    QString html = QStringLiteral("<p>Before</p>");
+    for (const QString &source : sources)
+        html += QStringLiteral("<p><img src=\"%1\"></p>").arg(source.toHtmlEscaped());
+    return html + QStringLiteral("<p>After</p>");
+}
+
+// The document laid out and drawn, as a text shows it.
+void show(QTextDocument &document)
+{
+    document.setTextWidth(600);
+    const QSizeF size = document.size();
+    QImage canvas(QSize(600, qMin(4000, int(size.height()) + 1)), QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(Qt::white);
+    QPainter painter(&canvas);
+    document.drawContents(&painter);
+}
+
+QImage pictureOf(const QTextDocument &document, const QString &source)
+{
+    const QVariant value = document.resource(QTextDocument::ImageResource, QUrl(source));
+    if (value.userType() == QMetaType::QPixmap)
+        return value.value<QPixmap>().toImage();
+    return value.value<QImage>();
+}
+
+// The most memory this process has held so far, in MiB.
+qint64 peakMebibytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong() / 1024;
+    }
+    return -1;
+}
+
+// Names of files opened in the watched folders since the watch began.
+class OpenWatch
+{
+public:
+    explicit OpenWatch(const QStringList &folders)
+        : m_fd(inotify_init1(IN_NONBLOCK))
+    {
+        for (const QString &folder : folders)
+            inotify_add_watch(m_fd, QFile::encodeName(folder).constData(), IN_OPEN | IN_ACCESS);
+    }
+    ~OpenWatch() { close(m_fd); }
+    bool isValid() const { return m_fd >= 0; }
+
+    QStringList opened()
+    {
+        QStringList names;
+        alignas(inotify_event) char buffer[64 * 1024];
+        for (;;) {
+            const ssize_t length = read(m_fd, buffer, sizeof buffer);
+            if (length <= 0)
+                break;
+            for (ssize_t at = 0; at < length;) {
+                const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
+                names << (event->len ? QFile::decodeName(event->name) : QStringLiteral("(the folder)"));
+                at += ssize_t(sizeof(inotify_event)) + event->len;
+            }
+        }
+        return names;
+    }
+
+private:
+    int m_fd;
+};
+
+} // namespace
+
+// The pictures and style sheets of lesson texts: through the picture reader, from data:
+// addresses and the lesson's own folder only.
+class tst_PxTextPictures : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void hugeHeaderIsRefusedAtOnce_data();
+    void hugeHeaderIsRefusedAtOnce();
+    void picturesComeFromDataAndFolder_data();
+    void picturesComeFromDataAndFolder();
+    void outsideFilesAreNotOpened();
+    void styleSheetsFollowTheSameRule_data();
+    void styleSheetsFollowTheSameRule();
+    void itemTextsShareOneBound();
+    void largePictureIsDecodedApart();
+
+private:
+    QString lessonFolder() const { return m_dir->filePath(QStringLiteral("a/b/lesson")); }
+    QSharedPointer<PxTextPictures> lessonPictures() const;
+
+    QScopedPointer<QTemporaryDir> m_dir;
+};
+
+void tst_PxTextPictures::init()
+{
+    m_dir.reset(new QTemporaryDir);
+    QVERIFY(m_dir->isValid());
+    QVERIFY(QDir().mkpath(lessonFolder() + QStringLiteral("/sub")));
+}
+
+void tst_PxTextPictures::cleanup()
+{
+    m_dir.reset();
+}
+
+QSharedPointer<PxTextPictures> tst_PxTextPictures::lessonPictures() const
+{
+    const QString folder = lessonFolder();
+    return QSharedPointer<PxTextPictures>::create([folder] { return folder; });
+}
+
+void tst_PxTextPictures::hugeHeaderIsRefusedAtOnce_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    // Under 1 MB, and a few KB in a zipped lesson, for 900 million pixels: 900 MB
+    // decoded whole, then 3.6 GB as a pixmap.
+    QTest::newRow("30000 x 30000 grey PNG") << png(30000, 30000, 8, 0);
+    // Cut short after a few rows: refused by its header before the data is seen.
+    QTest::newRow("40000 x 40000 colour PNG, cut short") << png(40000, 40000, 8, 2, 4);
+}
+
+// A picture whose header claims far more than any text shows is refused from its header:
+// the text shows it as missing, quickly and without the memory its size would take.
+void tst_PxTextPictures::hugeHeaderIsRefusedAtOnce()
+{
+    QFETCH(QByteArray, bytes);
+    QVERIFY(bytes.size() < 1024 * 1024);
+    const QString source = dataAddress(bytes);
+    QString outcome;
+    const bool bounded = PxIsolatedRun::succeeds(
+        [&] {
+            const qint64 before = peakMebibytes();
+            QElapsedTimer timer;
+            timer.start();
+            PxTextDocument document(lessonPictures());
+            document.setHtml(imageHtml({source}));
+            show(document);
+            const qint64 elapsed = timer.elapsed();
+            const qint64 rise = peakMebibytes() - before;
+            const QImage shown = pictureOf(document, source);
+            qInfo("shown %dx%d in %lld ms, peak rose by %lld MiB", shown.width(), shown.height(), elapsed, rise);
+            return before > 0 && rise <= 300 && elapsed <= 2000
+                   && shown.size() == PxTextPictures::missingPicture().size()
+                   && document.pictures()->pixelsHeld() == 0;
+        },
+        60000, &outcome);
+    QVERIFY2(bounded, qPrintable(outcome));
+}
+
+void tst_PxTextPictures::picturesComeFromDataAndFolder_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("data address") << dataAddress(png(40, 20, 8, 0)) << true;
+    QTest::newRow("file in the folder") << "inside.png" << true;
+    QTest::newRow("file in a subfolder") << "sub/deeper.png" << true;
+    QTest::newRow("climbing back in") << "sub/../inside.png" << true;
+    QTest::newRow("missing file") << "gone.png" << false;
+    QTest::newRow("climbing out") << "../outside.png" << false;
+    QTest::newRow("climbing out, encoded") << "%2e%2e/outside.png" << false;
+    QTest::newRow("absolute path") << "@ABS@" << false;
+    QTest::newRow("file address") << "file://@ABS@" << false;
+    QTest::newRow("link out of the folder") << "link.png" << false;
+    QTest::newRow("the folder itself") << "sub" << false;
+    QTest::newRow("web address") << "http://127.0.0.1:9/picture.png" << false;
+    QTest::newRow("resource address") << "qrc:/qt-project.org/styles/commonstyle/images/file-16.png" << false;
+    QTest::newRow("broken data") << dataAddress(QByteArray("not a picture")) << false;
+}
+
+void tst_PxTextPictures::picturesComeFromDataAndFolder()
+{
+    QFETCH(QString, source);
+    QFETCH(bool, shown);
+    const QString outside = m_dir->filePath(QStringLiteral("a/b/outside.png"));
+    QVERIFY(write(outside, png(40, 20, 8, 0)));
+    QVERIFY(write(lessonFolder() + QStringLiteral("/inside.png"), png(40, 20, 8, 0)));
+    QVERIFY(write(lessonFolder() + QStringLiteral("/sub/deeper.png"), png(40, 20, 8, 0)));
+    QVERIFY(QFile::link(outside, lessonFolder() + QStringLiteral("/link.png")));
+    source.replace(QStringLiteral("@ABS@"), outside);
+
+    PxTextDocument document(lessonPictures());
+    document.setHtml(imageHtml({source}));
+    show(document);
+    const QImage picture = pictureOf(document, source);
+    if (shown) {
+        QCOMPARE(picture.size(), QSize(40, 20));
+        QVERIFY(darkThenLight(picture));
+    } else {
+        QCOMPARE(picture, PxTextPictures::missingPicture().convertToFormat(picture.format()));
+    }
+}
+
+// Seen from the file system: showing a text that names files outside the lesson's folder
+// in every way opens none of them, while the picture inside is read.
+void tst_PxTextPictures::outsideFilesAreNotOpened()
+{
+    const QString parent = m_dir->filePath(QStringLiteral("a"));
+    const QString near = m_dir->filePath(QStringLiteral("a/b"));
+    const QString far = parent + QStringLiteral("/far.png");
+    const QString close = near + QStringLiteral("/close.png");
+    for (const QString &path : {far, close, lessonFolder() + QStringLiteral("/inside.png")})
+        QVERIFY(write(path, png(40, 20, 8, 0)));
+    QVERIFY(QFile::link(close, lessonFolder() + QStringLiteral("/link.png")));
+    const QStringList sources = {far,
+                                 QUrl::fromLocalFile(close).toString(),
+                                 QStringLiteral("../close.png"),
+                                 QStringLiteral("../../far.png"),
+                                 QStringLiteral("sub/../../close.png"),
+                                 QStringLiteral("link.png"),
+                                 QStringLiteral("inside.png")};
+    QString html = imageHtml(sources);
+    html += QStringLiteral("<table background=\"../close.png\"><tr><td>cell</td></tr></table>");
+    html += QStringLiteral("<p style=\"background-image: url(../../far.png)\">styled</p>");
+
+    OpenWatch watch({parent, near});
+    QVERIFY(watch.isValid());
+    QSharedPointer<PxTextPictures> pictures = lessonPictures();
+    PxTextDocument document(pictures);
+    document.setHtml(html);
+    show(document);
+    PxTextDocument copy(pictures);
+    copy.setHtml(document.toHtml());
+    show(copy);
+    const QStringList opened = watch.opened();
+    QVERIFY2(!opened.contains(QStringLiteral("far.png")) && !opened.contains(QStringLiteral("close.png")),
+             qPrintable(opened.join(QLatin1Char(' '))));
+    QCOMPARE(pictures->filesRead(), 2); // inside.png, once for each document
+    QCOMPARE(pictureOf(document, QStringLiteral("inside.png")).size(), QSize(40, 20));
+    QCOMPARE(pictureOf(document, far).size(), PxTextPictures::missingPicture().size());
+}
+
+void tst_PxTextPictures::styleSheetsFollowTheSameRule_data()
+{
+    QTest::addColumn<QString>("href");
+    QTest::addColumn<bool>("applied");
+    QTest::newRow("in the folder") << "style.css" << true;
+    QTest::newRow("data address") << "data:text/css,p%20%7Bcolor%3A%23ff0000%7D" << true;
+    QTest::newRow("climbing out") << "../style.css" << false;
+    QTest::newRow("absolute path") << "@ABS@" << false;
+}
+
+void tst_PxTextPictures::styleSheetsFollowTheSameRule()
+{
+    QFETCH(QString, href);
+    QFETCH(bool, applied);
+    const QByteArray sheet("p { color: #ff0000 }");
+    QVERIFY(write(lessonFolder() + QStringLiteral("/style.css"), sheet));
+    const QString outside = m_dir->filePath(QStringLiteral("a/b/style.css"));
+    QVERIFY(write(outside, sheet));
+    href.replace(QStringLiteral("@ABS@"), outside);
+    PxTextDocument document(lessonPictures());
+    document.setHtml(QStringLiteral("<html><head><link rel=\"stylesheet\" type=\"text/css\" href=\"%1\"></head>"
+                                    "<body><p>styled</p></body></html>")
+                         .arg(href.toHtmlEscaped()));
+    const QColor colour = document.begin().begin().fragment().charFormat().foreground().color();
+    QCOMPARE(colour == QColor(Qt::red), applied);
+}
+
+// All the texts of one item (the cells of a table) hold at most one page picture's pixels
+// between them: pictures past that show as missing.
+void tst_PxTextPictures::itemTextsShareOneBound()
+{
+    QSharedPointer<PxTextPictures> pictures = lessonPictures();
+    QStringList sources;
+    for (int i = 0; i < 5; ++i) {
+        const QString name = QStringLiteral("p%1.png").arg(i);
+        QVERIFY(write(lessonFolder() + QLatin1Char('/') + name, png(2000, 2000, 8, 2)));
+        sources << name;
+    }
+    PxTextDocument first(pictures);
+    first.setHtml(imageHtml(sources.mid(0, 3)));
+    show(first);
+    PxTextDocument second(pictures);
+    second.setHtml(imageHtml(sources.mid(3)));
+    show(second);
+    QCOMPARE(pictures->pixelsHeld(), qint64(4) * 2000 * 2000);
+    QVERIFY(pictures->pixelsHeld() <= PxPictureReader::MaxPixels);
+    QCOMPARE(pictureOf(second, sources.at(3)).size(), QSize(2000, 2000));
+    QCOMPARE(pictureOf(second, sources.at(4)).size(), PxTextPictures::missingPicture().size());
+}
+
+// A picture that takes long to decode holds its place as a blank of its size while it is
+// decoded apart; the text is laid out alike before and after.
+void tst_PxTextPictures::largePictureIsDecodedApart()
+{
+    const QByteArray bytes = png(2100, 2100, 8, 2);
+    QVERIFY(!PxPictureReader::planData(bytes).isQuick());
+    const QString source = dataAddress(bytes);
+    PxTextDocument document(lessonPictures());
+    document.setHtml(imageHtml({source}));
+    show(document);
+    const QSizeF laidOut = document.size();
+    const QImage blank = pictureOf(document, source);
+    QCOMPARE(blank.size(), QSize(2100, 2100));
+    QVERIFY(!darkThenLight(blank));
+    QTRY_VERIFY_WITH_TIMEOUT(darkThenLight(pictureOf(document, source)), 60000);
+    QCOMPARE(pictureOf(document, source).size(), QSize(2100, 2100));
+    QCOMPARE(document.size(), laidOut);
+}
+
+QTEST_MAIN(tst_PxTextPictures)
+
+#include "tst_pxtextpictures.moc"

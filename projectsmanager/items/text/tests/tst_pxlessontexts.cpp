@@ -1,0 +1,271 @@
+#include <QElapsedTimer>
+#include <QGraphicsScene>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include "items/table/pxgraphicstablecellitem.h"
+#include "items/table/pxgraphicstableitem.h"
+#include "items/testlauncher/pxgraphicstestitem.h"
+#include "items/text/pxbase64text.h"
+#include "items/text/pxgtaphicstextitem.h"
+#include "items/text/pxgtaphicstextitemprivate.h"
+#include "model/pxdocument.h"
+#include "model/pxgraphicspageitem.h"
+#include "model/pxprojectsmanager.h"
+#include "pxisolatedrun.h"
+#include "pxpicturefixtures.h"
+#include "pxprojectsziplib.h"
+#include "pxtextdocument.h"
+#include "pxtextpictures.h"
+
+using namespace PxPictureFixtures;
+
+namespace {
+
+QString dataAddress(const QByteArray &bytes)
+{
+    return QStringLiteral("data:image/png;base64,") + QString::fromLatin1(bytes.toBase64());
+}
+
+QString imageHtml(const QStringList &sources)
+{
+    QString html = QStringLiteral("<p>Lesson text</p>");
+    for (const QString &source : sources)
+        html += QStringLiteral("<p><img src=\"%1\"></p>").arg(source.toHtmlEscaped());
+    return html;
+}
+
+QImage pictureOf(const QTextDocument *document, const QString &source)
+{
+    const QVariant value = document->resource(QTextDocument::ImageResource, QUrl(source));
+    if (value.userType() == QMetaType::QPixmap)
+        return value.value<QPixmap>().toImage();
+    return value.value<QImage>();
+}
+
+qint64 peakMebibytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong() / 1024;
+    }
+    return -1;
+}
+
+// The texts of the first page of a lesson: its text item, its table's cell and its test
+// launcher's caption.
+struct FirstPage
+{
+    PxGraphicsPageItem *page = nullptr;
+    QList<QTextDocument *> texts;
+};
+
+FirstPage firstPageOf(PxDocument *document)
+{
+    FirstPage first;
+    for (PxArchElement *element : document->buildArchList(PxFlags::AllElements)) {
+        first.page = dynamic_cast<PxGraphicsPageItem *>(element);
+        if (first.page)
+            break;
+    }
+    if (!first.page)
+        return first;
+    for (QGraphicsItem *child : first.page->childItems()) {
+        if (auto *text = dynamic_cast<PxGtaphicsTextItem *>(child))
+            first.texts << text->m_textItem->document();
+        else if (auto *table = dynamic_cast<PxGraphicsTableItem *>(child))
+            first.texts << table->cells().first()->document();
+        else if (dynamic_cast<PxGraphicsTestItem *>(child)) {
+            for (QGraphicsItem *part : child->childItems()) {
+                if (auto *caption = dynamic_cast<PxGtaphicsTextItem *>(part))
+                    first.texts << caption->m_textItem->document();
+            }
+        }
+    }
+    return first;
+}
+
+// The page shown in a scene and drawn whole, as the editor shows it.
+void draw(PxGraphicsPageItem *page)
+{
+    QImage canvas(1024, 768, QImage::Format_ARGB32_Premultiplied);
+    QGraphicsScene scene;
+    scene.addItem(page);
+    QPainter painter(&canvas);
+    scene.render(&painter, QRectF(canvas.rect()), page->sceneBoundingRect());
+    painter.end();
+    scene.removeItem(page);
+}
+
+} // namespace
+
+// Lessons from elsewhere whose texts, table cells and test launcher captions name
+// pictures: each is decoded through the picture reader, from the lesson's own folder or a
+// data: address only.
+class tst_PxLessonTexts : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void pictureBombIsBounded();
+    void onlyTheLessonsFolderIsRead();
+    void textMadeBeforeItsLessonShowsItsPictures();
+
+private:
+    // A lesson file whose first page holds a text showing html, a table of one cell and a
+    // test launcher whose caption show html too unless textOnly; files go into the lesson.
+    QString makeLesson(const QString &html, const QMap<QString, QByteArray> &files = {}, bool textOnly = false);
+    PxDocument *open(const QString &path);
+
+    QScopedPointer<QTemporaryDir> m_dir;
+    QScopedPointer<PxProjectsManager> m_manager;
+};
+
+void tst_PxLessonTexts::init()
+{
+    m_dir.reset(new QTemporaryDir);
+    QVERIFY(m_dir->isValid());
+    QVERIFY(QDir(m_dir->path()).mkpath(QStringLiteral("teacher/work")));
+    m_manager.reset(new PxProjectsManager(m_dir->filePath(QStringLiteral("teacher/work")), true));
+}
+
+void tst_PxLessonTexts::cleanup()
+{
+    m_manager.reset();
+    m_dir.reset();
+}
+
+QString tst_PxLessonTexts::makeLesson(const QString &html, const QMap<QString, QByteArray> &files, bool textOnly)
+{
+    const QString others = textOnly ? QStringLiteral("<p>Other text</p>") : html;
+    const QString folder = m_dir->filePath(QStringLiteral("lesson.in"));
+    QDir().mkpath(folder);
+    for (auto it = files.constBegin(); it != files.constEnd(); ++it)
+        write(folder + QLatin1Char('/') + it.key(), it.value());
+    const QString xml =
+        QStringLiteral("<!DOCTYPE PlurexProject>\n<Version_20130212><Project name=\"pictures\"><Page name=\"first\">"
+                       "<TextObject x=\"0\" y=\"0\" text_width=\"600\" text_height=\"100\">%1</TextObject>"
+                       "<TableObject x=\"0\" y=\"300\" columns=\"1\" rows=\"1\"><TR><TD textWidth=\"300\" "
+                       "minHeight=\"20\">%2</TD></TR></TableObject>"
+                       "<TestObject x=\"0\" y=\"500\" width=\"300\" height=\"200\"><captionText>%3</captionText>"
+                       "<buttonText>%4</buttonText></TestObject>"
+                       "</Page></Project></Version_20130212>")
+            .arg(PxBase64Text::encode(html), others.toHtmlEscaped(), PxBase64Text::encode(others),
+                 PxBase64Text::encode(QStringLiteral("Try")));
+    write(folder + QStringLiteral("/document.xml"), xml.toUtf8());
+    const QString archive = m_dir->filePath(QStringLiteral("lesson.pxf"));
+    return PxProjectsZipLib::zip(folder, archive, true) == 0 ? archive : QString();
+}
+
+PxDocument *tst_PxLessonTexts::open(const QString &path)
+{
+    short error = 0;
+    bool cancel = false;
+    return m_manager->loadDocument(path, PxProjectsManager::NativeFile, error, cancel);
+}
+
+// A lesson of under 2 MB (a few KB zipped) whose texts hold a PNG claiming 30000 x 30000
+// grey pixels opens and draws within bounds: the picture is refused by its header.
+void tst_PxLessonTexts::pictureBombIsBounded()
+{
+    const QByteArray bomb = png(30000, 30000, 8, 0);
+    const QString lesson = makeLesson(imageHtml({dataAddress(bomb)}), {}, true);
+    QVERIFY(!lesson.isEmpty());
+    QVERIFY(QFileInfo(lesson).size() < 2 * 1024 * 1024);
+    QString outcome;
+    const bool bounded = PxIsolatedRun::succeeds(
+        [&] {
+            const qint64 before = peakMebibytes();
+            QElapsedTimer timer;
+            timer.start();
+            PxDocument *document = open(lesson);
+            const FirstPage first = document ? firstPageOf(document) : FirstPage();
+            if (!first.page || first.texts.size() != 3)
+                return false;
+            draw(first.page);
+            const qint64 elapsed = timer.elapsed();
+            const qint64 rise = peakMebibytes() - before;
+            qInfo("opened and drawn in %lld ms, peak rose by %lld MiB", elapsed, rise);
+            const QImage shown = pictureOf(first.texts.first(), dataAddress(bomb));
+            return before > 0 && rise <= 300 && elapsed <= 2000
+                   && shown.size() == PxTextPictures::missingPicture().size();
+        },
+        60000, &outcome);
+    QVERIFY2(bounded, qPrintable(outcome));
+}
+
+// Seen from the file system: opening and drawing a lesson whose texts name the teacher's
+// files in every way reads none of them; the lesson's own picture is shown.
+void tst_PxLessonTexts::onlyTheLessonsFolderIsRead()
+{
+    const QString teacher = m_dir->filePath(QStringLiteral("teacher"));
+    const QString work = teacher + QStringLiteral("/work");
+    for (const QString &path : {teacher + QStringLiteral("/private.png"), work + QStringLiteral("/private.png")})
+        QVERIFY(write(path, png(40, 20, 8, 0)));
+    const QStringList sources = {teacher + QStringLiteral("/private.png"),
+                                 QUrl::fromLocalFile(work + QStringLiteral("/private.png")).toString(),
+                                 QStringLiteral("../private.png"),
+                                 QStringLiteral("../../private.png"),
+                                 QStringLiteral("own.png")};
+    const QString lesson = makeLesson(imageHtml(sources), {{QStringLiteral("own.png"), png(40, 20, 8, 0)}});
+    QVERIFY(!lesson.isEmpty());
+
+    int watch = inotify_init1(IN_NONBLOCK);
+    QVERIFY(watch >= 0);
+    for (const QString &folder : {teacher, work})
+        QVERIFY(inotify_add_watch(watch, QFile::encodeName(folder).constData(), IN_OPEN | IN_ACCESS) >= 0);
+    PxDocument *document = open(lesson);
+    QVERIFY(document);
+    const FirstPage first = firstPageOf(document);
+    QVERIFY(first.page);
+    QCOMPARE(first.texts.size(), 3);
+    draw(first.page);
+    QStringList opened;
+    alignas(inotify_event) char buffer[64 * 1024];
+    for (ssize_t length; (length = read(watch, buffer, sizeof buffer)) > 0;) {
+        for (ssize_t at = 0; at < length;) {
+            const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
+            if (event->len)
+                opened << QFile::decodeName(event->name);
+            at += ssize_t(sizeof(inotify_event)) + event->len;
+        }
+    }
+    close(watch);
+    QVERIFY2(!opened.contains(QStringLiteral("private.png")), qPrintable(opened.join(QLatin1Char(' '))));
+    for (QTextDocument *text : first.texts) {
+        QVERIFY(qobject_cast<PxTextDocument *>(text));
+        const QImage own = pictureOf(text, QStringLiteral("own.png"));
+        QCOMPARE(own.size(), QSize(40, 20));
+        QVERIFY(darkThenLight(own));
+        for (const QString &source : sources.mid(0, 4))
+            QCOMPARE(pictureOf(text, source).size(), PxTextPictures::missingPicture().size());
+    }
+}
+
+// A text made before it is put on its page (as a new text item is) shows the pictures of
+// the lesson's folder once it is there, laid out at their size.
+void tst_PxLessonTexts::textMadeBeforeItsLessonShowsItsPictures()
+{
+    PxDocument *document = m_manager->createDocument(QStringLiteral("lesson"), false);
+    PxGraphicsPageItem *page = m_manager->createPage(document, QStringLiteral("page"), QSizeF(800, 600), QString(), true);
+    QVERIFY(write(document->tmpPath() + QStringLiteral("/own.png"), png(400, 200, 8, 0)));
+    PxGtaphicsTextItem *item = m_manager->createTextItem(page, imageHtml({QStringLiteral("own.png")}), QPointF(),
+                                                         QSizeF(600, 100));
+    QVERIFY(item);
+    QTextDocument *text = item->m_textItem->document();
+    QVERIFY(text->size().height() > 200);
+    QVERIFY(item->size().height() > 200);
+    QCOMPARE(pictureOf(text, QStringLiteral("own.png")).size(), QSize(400, 200));
+}
+
+QTEST_MAIN(tst_PxLessonTexts)
+
+#include "tst_pxlessontexts.moc"
