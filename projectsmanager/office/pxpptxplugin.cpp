@@ -21,6 +21,7 @@
 #include "model/pxgraphicspageitem.h"
 #include "model/pxprojectslog.h"
 #include "model/pxprojectsmanager.h"
+#include "office/pxofficepicture.h"
 #include "office/pxofficexml.h"
 #include "pxprojectsziplib.h"
 #include "pxxmlreadrules.h"
@@ -799,13 +800,9 @@ bool PxPptxPlugin::loadPicture(QDir presentationFolder, QDomElement picture, QLi
         const bool taken = m_takenMedia.contains(file);
         if (target.isEmpty() || (!taken && !QFileInfo(file).isFile()))
             continue;
-        // A picture taken before made an item, so it decodes: it is not decoded again
-        // for every slide that shows it.
-        const bool deferring = m_manager->isDeferringItemContent();
-        m_manager->setDeferringItemContent(deferring || taken);
-        const bool made = m_manager->createPixmapItem(page, takeMedia(file, page), pixelPosition(frame.x, frame.y),
-                                                      QSizeF(emuToPixels(frame.width), emuToPixels(frame.height)));
-        m_manager->setDeferringItemContent(deferring);
+        const QSizeF size(emuToPixels(frame.width), emuToPixels(frame.height));
+        const bool made =
+            PxOfficePicture::create(m_manager, page, takeMedia(file, page), pixelPosition(frame.x, frame.y), size);
         if (!made && !taken)
             returnMedia(file); // no picture: nothing of it stays in the document
     }

@@ -12,6 +12,7 @@
 #include "model/pxprojectslog.h"
 #include "model/pxprojectsmanager.h"
 #include "office/docx/pxdocxparagraph.h"
+#include "office/pxofficepicture.h"
 #include "office/pxofficexml.h"
 #include "pxprojectsziplib.h"
 
@@ -181,7 +182,7 @@ void PxDocxPlugin::placePicture(Walk &walk, const QString &pictureId, qint64 wid
     }
     const QSizeF size(emuToWholeCentimetrePixels(width), emuToWholeCentimetrePixels(height));
     const QString file = walk.wordFolder + QLatin1String("media/") + target;
-    PxGraphicsPixmapItem *item = m_manager->createPixmapItem(walk.page, file, QPointF(LeftEdge, walk.y), size);
+    PxGraphicsPixmapItem *item = PxOfficePicture::create(m_manager, walk.page, file, QPointF(LeftEdge, walk.y), size);
     if (item)
         walk.y = int(walk.y + item->boundingRect().height() + Gap);
 }

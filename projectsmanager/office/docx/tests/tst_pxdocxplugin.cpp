@@ -1,6 +1,8 @@
 #include <QBuffer>
 #include <QDir>
 #include <QImage>
+#include <QPainter>
+#include <QStyleOptionGraphicsItem>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -16,6 +18,7 @@
 #include "model/pxgraphicspageitem.h"
 #include "model/pxprojectsmanager.h"
 #include "office/docx/pxdocxplugin.h"
+#include "pxhostilepictures.h"
 #include "pxincompressibletext.h"
 #include "pxprojectsziplib.h"
 
@@ -199,6 +202,7 @@ private slots:
     void pictureSkipped_data();
     void pictureSkipped();
     void pictureAboveItsText();
+    void brokenPictureIsPlacedAndKeepsItsBytes();
     void failures_data();
     void failures();
     void cancelTouchesNothing();
@@ -588,6 +592,34 @@ void tst_PxDocxPlugin::pictureAboveItsText()
     QCOMPARE(items[0]->type(), int(PxGraphicsPixmapItem::Type));
     QCOMPARE(items[0]->pos(), QPointF(20, 20));
     QCOMPARE(items[1]->pos(), QPointF(20, int(20 + items[0]->boundingRect().height() + 10)));
+}
+
+// Pictures are checked by their headers only while importing: one whose data turns out
+// broken takes its place and its room, shows the placeholder where it is drawn and keeps
+// its bytes in the document.
+void tst_PxDocxPlugin::brokenPictureIsPlacedAndKeepsItsBytes()
+{
+    PxDocument *doc = import(makePackage("brokenpicture", "<w:p>" + pictureRun("1828800", "914400") + "</w:p>"
+                                             + textParagraph("After"),
+                                         imageRelation("rId1", "media/image1.png"), brokenPng()));
+    QVERIFY(doc);
+    const QList<QGraphicsItem *> items = pageItems(doc->logicChilds().first());
+    QCOMPARE(items.size(), 2);
+    QCOMPARE(items[0]->type(), int(PxGraphicsPixmapItem::Type));
+    auto *picture = static_cast<PxGraphicsPixmapItem *>(items[0]);
+    QCOMPARE(picture->size(), QSizeF(188, 75));
+    QCOMPARE(items[1]->pos(), QPointF(20, int(20 + picture->boundingRect().height() + 10)));
+    QCOMPARE(fileBytes(picture->resFileName()), brokenPng());
+
+    picture->setEditableMode(false);
+    QImage canvas(200, 80, QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(Qt::white);
+    QPainter painter(&canvas);
+    QStyleOptionGraphicsItem option;
+    static_cast<QGraphicsItem *>(picture)->paint(&painter, &option, nullptr);
+    painter.end();
+    QVERIFY(picture->pictureFailed());
+    QVERIFY(canvas.pixelColor(90, 30) != QColor(Qt::white));
 }
 
 void tst_PxDocxPlugin::failures_data()
