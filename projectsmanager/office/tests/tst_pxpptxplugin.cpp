@@ -18,6 +18,7 @@
 #include "model/pxgraphicspageitem.h"
 #include "model/pxnecropolis.h"
 #include "model/pxprojectsmanager.h"
+#include "office/pxofficerefusal.h"
 #include "office/pxofficexml.h"
 #include "office/pxpptxplugin.h"
 #include "pxhostilepictures.h"
@@ -613,8 +614,12 @@ void tst_PxPptxPlugin::failures_data()
     QTest::newRow("broken presentation.xml") << "brokenpresentation" << 0;
     QTest::newRow("presentation.xml above the size limit") << "largepresentation" << int(PxPptxPlugin::PartTooLarge);
     QTest::newRow("presentation.xml above the element limit") << "manypresentation"
-                                                              << int(PxPptxPlugin::PartTooLarge);
-    QTest::newRow("presentation.xml 30000 levels deep") << "deeppresentation" << int(PxPptxPlugin::PartTooLarge);
+                                                              << int(PxOfficeRefusal::PartTooDense);
+    QTest::newRow("presentation.xml 30000 levels deep") << "deeppresentation" << int(PxOfficeRefusal::PartTooDeep);
+    QTest::newRow("presentation.xml with entities of a billion nodes") << "entitypresentation"
+                                                                       << int(PxOfficeRefusal::PartTooDense);
+    QTest::newRow("presentation.xml with a parameter entity") << "parameterpresentation"
+                                                              << int(PxOfficeRefusal::PartNotUnderstood);
 }
 
 void tst_PxPptxPlugin::failures()
@@ -658,6 +663,19 @@ void tst_PxPptxPlugin::failures()
             }
             package.setPresentation(children + "</p:extLst>");
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Office part .*not read"));
+        } else if (kind == "entitypresentation" || kind == "parameterpresentation") {
+            QString declarations = "<!ENTITY lol \"lol\">";
+            for (int level = 1; level <= 9; ++level)
+                declarations += QString("<!ENTITY lol%1 \"%2\">").arg(level).arg(QString("&lol%1;").arg(level - 1)
+                                                                                   .repeated(10));
+            declarations.replace("&lol0;", "&lol;");
+            if (kind == "parameterpresentation")
+                declarations = "<!ENTITY % outside \"<!ENTITY lol 'lol'>\"> %outside;";
+            package.setPart("ppt/presentation.xml",
+                            "<!DOCTYPE p:presentation [" + declarations
+                                + "]><p:presentation><p:sldSz cx=\"9144000\" cy=\"6858000\"/><p:ext uri=\"&lol9;\"/>"
+                                  "</p:presentation>");
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Office part .*not read"));
         } else {
             package.setPart("ppt/presentation.xml", "<p:presentation>");
         }
@@ -668,6 +686,8 @@ void tst_PxPptxPlugin::failures()
     QVERIFY(!import(file, &code));
     QCOMPARE(int(code), error);
     QCOMPARE(m_manager->documentsCount(), before);
+    // Nothing of the file stays behind in the work folder, whatever the failure.
+    QVERIFY(!QFileInfo::exists(m_manager->workPath() + "/pxf_tmp"));
 }
 
 // A slide whose part is above the limits is left out, with a warning; the others import.
