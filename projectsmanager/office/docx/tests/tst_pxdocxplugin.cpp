@@ -235,6 +235,7 @@ private slots:
     void partAboveLimitsIsRefused_data();
     void partAboveLimitsIsRefused();
     void longDocumentStillImports();
+    void documentTypeIsReadWhole();
     void thousandPagesSaveAndReopen();
 
 private:
@@ -876,6 +877,24 @@ void tst_PxDocxPlugin::longDocumentStillImports()
     QCOMPARE(texts, paragraphs);
     const QList<QGraphicsItem *> last = pageItems(pagesOf(doc).last());
     QVERIFY(textOf(last.last())->toPlainText().startsWith(QString("Paragraph %1.").arg(paragraphs - 1)));
+}
+
+// A document that declares a document type is read whole, its entities expanded where
+// they are used, as before; a paragraph read alone would not know them.
+void tst_PxDocxPlugin::documentTypeIsReadWhole()
+{
+    const QString file = makePackage("doctype", textParagraph("&water; from seas.") + textParagraph("Second"));
+    const QString part = m_dir->path() + "/src-doctype/word/document.xml";
+    const QString text = QString::fromUtf8(fileBytes(part)).section('>', 1);
+    writeFile(part, ("<!DOCTYPE w:document [<!ENTITY water \"Water evaporates\">]>" + text).toUtf8());
+    QFile::remove(file);
+    QCOMPARE(PxProjectsZipLib::zip(m_dir->path() + "/src-doctype", file, true), qint16(0));
+    PxDocument *doc = import(file);
+    QVERIFY(doc);
+    const QList<PxGtaphicsTextItem *> texts = textItems(doc);
+    QCOMPARE(texts.size(), 2);
+    QCOMPARE(textOf(texts.at(0))->toPlainText(), QString("Water evaporates from seas."));
+    QCOMPARE(textOf(texts.at(1))->toPlainText(), QString("Second"));
 }
 
 // A document of a thousand pages imports whole, and the lesson it makes saves and opens
