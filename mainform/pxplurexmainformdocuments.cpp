@@ -15,6 +15,7 @@
 #include "pxdocument.h"
 #include "pxgraphicspageitem.h"
 #include "pxhistorymanager.h"
+#include "pxofficerefusal.h"
 #include "pxopensavefiledlg.h"
 #include "pxprogressdlg.h"
 #include "pxprojectsmanager.h"
@@ -225,7 +226,11 @@ short PxPlurexMainForm::openLocalFile(const QString &path, PxDocument *openCopyA
     short error = -20;
     PxDocument *doc = loadLocalFile(path, kind, error);
     if (!doc) {
-        showMessage(tr("Document has wrong format or corrupted."));
+        // An office file refused by the limits of its import says which one it met.
+        const bool office = kind == PxProjectsManager::DocxFile || kind == PxProjectsManager::PptxFile;
+        const QString reason = office ? PxOfficeRefusal::text(error) : QString();
+        const QString failed = tr("Document has wrong format or corrupted.");
+        showMessage(reason.isEmpty() ? failed : failed + QLatin1Char('\n') + reason);
         return error;
     }
     if (openCopy)

@@ -14,6 +14,7 @@
 #include "pxgraphicspageitem.h"
 #include "pxgtaphicstextitem.h"
 #include "pxmodaldriver.h"
+#include "pxofficerefusal.h"
 #include "pxscripteddialogs.h"
 #include "pxplurexmainform.h"
 #include "pxprojectsmanager.h"
@@ -118,6 +119,8 @@ private slots:
     void openEachFormat_data();
     void openEachFormat();
     void rtfAndUnknownAreRefused();
+    void refusedOfficeFileSaysWhy_data();
+    void refusedOfficeFileSaysWhy();
     void reopenKeepsOpenCopyUntilLoaded();
     void newDocumentAndPage();
     void cancelledDialogsCreateNothing();
@@ -316,6 +319,50 @@ void tst_PxPlurexMainFormDocuments::rtfAndUnknownAreRefused()
     QVERIFY(!PxModalDriver::findDialog(QStringLiteral("PxQuestionDlg")));
     QCOMPARE(m_form->projectsManager->documentsCount(), 0);
     QVERIFY(!historyText().contains(rtf));
+}
+
+void tst_PxPlurexMainFormDocuments::refusedOfficeFileSaysWhy_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QString>("part");
+    QTest::addColumn<QString>("root");
+    QTest::addColumn<int>("error");
+    QTest::newRow("word-processor text nested 300 deep") << "deep.docx" << "word/document.xml" << "w:document"
+                                                         << int(PxOfficeRefusal::PartTooDeep);
+    QTest::newRow("presentation nested 300 deep") << "deep.pptx" << "ppt/presentation.xml" << "p:presentation"
+                                                  << int(PxOfficeRefusal::PartTooDeep);
+}
+
+// The message of a refused import names the limit the file met; the import leaves
+// nothing in the work folder.
+void tst_PxPlurexMainFormDocuments::refusedOfficeFileSaysWhy()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QString, part);
+    QFETCH(QString, root);
+    QFETCH(int, error);
+    const QString path = m_files->filePath(fileName);
+    const QString nested = QStringLiteral("<x>").repeated(300) + QStringLiteral("</x>").repeated(300);
+    QProcess python;
+    python.start(QStringLiteral("python3"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import sys, zipfile\n"
+                                 "with zipfile.ZipFile(sys.argv[1], 'w') as z:\n"
+                                 "    z.writestr(sys.argv[2], sys.argv[3])\n"
+                                 "    z.writestr('ppt/slides/slide1.xml', '<p:sld/>')\n"
+                                 "    z.writestr('ppt/slideLayouts/slideLayout1.xml', '<p:sldLayout/>')\n"),
+                  path, part, "<" + root + "><w:body>" + nested + "</w:body></" + root + ">"});
+    QVERIFY(python.waitForFinished(30000) && python.exitCode() == 0);
+    {
+        DialogSteps steps({{QStringLiteral("PxQuestionDlg"), QStringLiteral("pushButton"), {}}});
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Office part .*nests deeper")));
+        QCOMPARE(int(m_form->loadDocumentLocal(path)), error);
+        QVERIFY(steps.done());
+        QVERIFY2(steps.texts.first().contains(PxOfficeRefusal::text(short(error))), qPrintable(steps.texts.first()));
+        QVERIFY2(steps.texts.first().contains(QStringLiteral("256")), qPrintable(steps.texts.first()));
+    }
+    QCOMPARE(m_form->projectsManager->documentsCount(), 0);
+    QVERIFY(!QFileInfo::exists(m_form->projectsManager->workPath() + QStringLiteral("/pxf_tmp")));
 }
 
 void tst_PxPlurexMainFormDocuments::reopenKeepsOpenCopyUntilLoaded()

@@ -1,29 +1,49 @@
 #include "office/pxofficexml.h"
 
-#include <QCoreApplication>
-#include <QDebug>
 #include <QFile>
 #include <QFileInfo>
 #include <QXmlInputSource>
 #include <QXmlSimpleReader>
 #include "model/pxprojectslog.h"
-#include "pxxmlreadrules.h"
+#include "office/pxofficerefusal.h"
 
 namespace {
 
-bool refuse(QString *message, bool *tooLarge, const QString &why)
+bool refuse(QString *message, short *refused, short code, const QString &why)
 {
     qCWarning(pxProjects).noquote() << why;
     if (message)
         *message = why;
-    if (tooLarge)
-        *tooLarge = true;
+    if (refused)
+        *refused = code;
     return false;
+}
+
+// The text of a part's bytes, decoded as the parser decodes them.
+QString decoded(const QByteArray &bytes)
+{
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
+    QXmlInputSource source;
+    source.setData(bytes);
+    return source.data();
+    QT_WARNING_POP
 }
 
 } // namespace
 
 namespace PxOfficeXml {
+
+PxXmlReadRules::Bounds partBounds()
+{
+    return PxXmlReadRules::Bounds{maxDepth, maxPartNodes, maxPartBytes};
+}
+
+PxXmlReadRules::Bounds bodyBounds(qint64 characters)
+{
+    return PxXmlReadRules::Bounds{maxDepth, qMax(maxPartNodes, characters / 2),
+                                  qMin(characters, maxBodyBytes) + maxPartBytes};
+}
 
 double emuToPixels(double emu)
 {
@@ -35,48 +55,87 @@ int pointsToPixels(double points)
     return qRound(qBound(0.0, points, 1e6) * 4.0 / 3.0);
 }
 
-bool readPart(const QString &path, QDomDocument &dom, QString *message, bool *tooLarge)
+short refusal(const QString &text, const PxXmlReadRules::Bounds &bounds, QString *why)
 {
-    if (tooLarge)
-        *tooLarge = false;
+    const QString reason = PxXmlReadRules::refusal(text, bounds);
+    if (why)
+        *why = reason;
+    if (reason.isEmpty())
+        return PxOfficeRefusal::NotRefused;
+    if (text.size() > bounds.maxBytes)
+        return PxOfficeRefusal::PartTooLarge;
+    // The rule tells its reason in words; the bound the text met is found by measuring it
+    // again against that bound alone, each of the others out of reach.
+    const qint64 vast = qint64(1) << 50;
+    const int deepest = 1 << 30;
+    if (!PxXmlReadRules::refusal(text, PxXmlReadRules::Bounds{bounds.maxDepth, vast, vast}).isEmpty()) {
+        return PxXmlReadRules::refusal(text, PxXmlReadRules::Bounds{deepest, vast, vast}).isEmpty()
+                   ? PxOfficeRefusal::PartTooDeep
+                   : PxOfficeRefusal::PartNotUnderstood;
+    }
+    return PxXmlReadRules::refusal(text, PxXmlReadRules::Bounds{deepest, bounds.maxNodes, vast}).isEmpty()
+               ? PxOfficeRefusal::PartTooLarge
+               : PxOfficeRefusal::PartTooDense;
+}
+
+bool readText(const QString &path, qint64 most, QString &text, QString *message, short *refused)
+{
+    if (refused)
+        *refused = PxOfficeRefusal::NotRefused;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         if (message)
             *message = file.errorString();
         return false;
     }
-    if (file.size() > maxPartBytes) {
-        return refuse(message, tooLarge,
+    if (file.size() > most) {
+        return refuse(message, refused, PxOfficeRefusal::PartTooLarge,
                       QStringLiteral("Office part %1 not read: it holds %2 bytes, more than the %3 read at most")
                           .arg(QFileInfo(path).fileName())
                           .arg(file.size())
-                          .arg(maxPartBytes));
+                          .arg(most));
     }
-    return parsePart(file.readAll(), dom, message, tooLarge);
+    text = decoded(file.readAll());
+    return true;
 }
 
-bool parsePart(const QByteArray &text, QDomDocument &dom, QString *message, bool *tooLarge)
+bool readPart(const QString &path, QDomDocument &dom, QString *message, short *refused)
 {
-    if (tooLarge)
-        *tooLarge = false;
+    QString text;
+    return readText(path, maxPartBytes, text, message, refused) && parseText(text, dom, message, refused);
+}
+
+bool parsePart(const QByteArray &text, QDomDocument &dom, QString *message, short *refused)
+{
+    if (refused)
+        *refused = PxOfficeRefusal::NotRefused;
+    if (text.size() > maxPartBytes) {
+        return refuse(message, refused, PxOfficeRefusal::PartTooLarge,
+                      QStringLiteral("Office part left unparsed. ") + PxXmlReadRules::tooLarge());
+    }
+    return parseText(decoded(text), dom, message, refused);
+}
+
+bool parseText(const QString &text, QDomDocument &dom, QString *message, short *refused)
+{
+    if (refused)
+        *refused = PxOfficeRefusal::NotRefused;
+    QString why;
+    const short code = refusal(text, partBounds(), &why);
+    if (code != PxOfficeRefusal::NotRefused)
+        return refuse(message, refused, code, QStringLiteral("Office part left unparsed. ") + why);
     QT_WARNING_PUSH
     QT_WARNING_DISABLE_DEPRECATED
     QXmlInputSource source;
-    if (text.size() <= maxPartBytes)
-        source.setData(text);
-    const QString why = text.size() > maxPartBytes ? PxXmlReadRules::tooLarge()
-                                                   : PxXmlReadRules::refusal(source.data());
-    if (!why.isEmpty())
-        return refuse(message, tooLarge, QStringLiteral("Office part left unparsed. ") + why);
+    source.setData(text);
     // The stream-reader form of setContent drops blank-only text, hence the older reader,
     // set up as setContent sets it up without namespace processing.
     QXmlSimpleReader reader;
     reader.setFeature(QStringLiteral("http://xml.org/sax/features/namespaces"), false);
     reader.setFeature(QStringLiteral("http://xml.org/sax/features/namespace-prefixes"), true);
     reader.setFeature(QStringLiteral("http://qt-project.org/xml/features/report-whitespace-only-CharData"), true);
-    const bool parsed = dom.setContent(&source, &reader, message);
+    return dom.setContent(&source, &reader, message);
     QT_WARNING_POP
-    return parsed;
 }
 
 } // namespace PxOfficeXml

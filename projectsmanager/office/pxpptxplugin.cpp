@@ -17,12 +17,13 @@
 #include "items/text/pxgtaphicstextitemprivate.h"
 #include "model/pxdocument.h"
 #include "model/pxeventpump.h"
-#include "model/pxfolderhelpers.h"
 #include "model/pxgraphicspageitem.h"
 #include "model/pxprojectslog.h"
 #include "model/pxprojectsmanager.h"
+#include "office/pxofficepicture.h"
+#include "office/pxofficerefusal.h"
+#include "office/pxofficeworkfolder.h"
 #include "office/pxofficexml.h"
-#include "pxprojectsziplib.h"
 #include "pxxmlreadrules.h"
 
 using PxOfficeXml::emuToPixels;
@@ -53,17 +54,17 @@ PxDocument *PxPptxPlugin::loadDocument(QString file, short &error, bool &cancel)
     if (file.isEmpty() || !m_manager || !QFileInfo::exists(file))
         return nullptr;
 
-    QDir work(m_manager->workPath() + "/pxf_tmp");
-    if (!unpack(file, work)) {
+    PxOfficeWorkFolder work(m_manager->workPath());
+    if (!work.unpack(file)) {
         error = UnpackFailed;
         return nullptr;
     }
     const QDir presentation(work.path() + "/ppt");
     QDomDocument settings;
-    bool tooLarge = false;
-    if (!hasPresentationFolders(presentation) || !readPresentation(presentation, settings, &tooLarge)) {
-        if (tooLarge)
-            error = PartTooLarge;
+    short refused = PxOfficeRefusal::NotRefused;
+    if (!hasPresentationFolders(presentation) || !readPresentation(presentation, settings, &refused)) {
+        if (refused != PxOfficeRefusal::NotRefused)
+            error = refused;
         return nullptr;
     }
     const QSizeF pageSize = readPageSize(settings.documentElement());
@@ -73,7 +74,6 @@ PxDocument *PxPptxPlugin::loadDocument(QString file, short &error, bool &cancel)
     beginImport(document != nullptr);
     if (!document) {
         error = CreateFailed;
-        removeFolder(work);
         return nullptr;
     }
     for (int i = 0; i < slides.size(); ++i) {
@@ -82,7 +82,6 @@ PxDocument *PxPptxPlugin::loadDocument(QString file, short &error, bool &cancel)
             qCDebug(pxProjects) << "Slide №" << i << " not loaded (internal error)!";
     }
     beginImport(false);
-    removeFolder(work);
     return document;
 }
 
@@ -93,21 +92,6 @@ void PxPptxPlugin::beginImport(bool on)
     m_placeholders.clear();
     m_masters.clear();
     m_takenMedia.clear();
-}
-
-bool PxPptxPlugin::unpack(const QString &file, QDir &work) const
-{
-    if (work.exists())
-        removeFolder(work);
-    QDir().mkdir(work.path());
-    const qint16 unpacked = PxProjectsZipLib::unZip(file, work.path());
-    if (QFileInfo::exists(work.path()))
-        qCDebug(pxProjects) << "EXISTS _ GOOD " << work.path();
-    else
-        qCDebug(pxProjects) << "EXISTS ERROR " << work.path();
-    if (unpacked != 0)
-        qCDebug(pxProjects) << "ZIP ERROR " << unpacked << "loadDocument";
-    return unpacked == 0;
 }
 
 bool PxPptxPlugin::hasPresentationFolders(const QDir &presentation) const
@@ -127,7 +111,7 @@ bool PxPptxPlugin::hasPresentationFolders(const QDir &presentation) const
     return true;
 }
 
-bool PxPptxPlugin::readPresentation(const QDir &presentation, QDomDocument &settings, bool *tooLarge) const
+bool PxPptxPlugin::readPresentation(const QDir &presentation, QDomDocument &settings, short *refused) const
 {
     const QString path = presentation.absolutePath() + "/presentation.xml";
     QString message;
@@ -135,7 +119,7 @@ bool PxPptxPlugin::readPresentation(const QDir &presentation, QDomDocument &sett
         qCDebug(pxProjects) << "Slide 8!";
         return false;
     }
-    if (!PxOfficeXml::readPart(path, settings, &message, tooLarge)) {
+    if (!PxOfficeXml::readPart(path, settings, &message, refused)) {
         qCDebug(pxProjects) << "Slide 9! " << message;
         return false;
     }
@@ -799,13 +783,9 @@ bool PxPptxPlugin::loadPicture(QDir presentationFolder, QDomElement picture, QLi
         const bool taken = m_takenMedia.contains(file);
         if (target.isEmpty() || (!taken && !QFileInfo(file).isFile()))
             continue;
-        // A picture taken before made an item, so it decodes: it is not decoded again
-        // for every slide that shows it.
-        const bool deferring = m_manager->isDeferringItemContent();
-        m_manager->setDeferringItemContent(deferring || taken);
-        const bool made = m_manager->createPixmapItem(page, takeMedia(file, page), pixelPosition(frame.x, frame.y),
-                                                      QSizeF(emuToPixels(frame.width), emuToPixels(frame.height)));
-        m_manager->setDeferringItemContent(deferring);
+        const QSizeF size(emuToPixels(frame.width), emuToPixels(frame.height));
+        const bool made =
+            PxOfficePicture::create(m_manager, page, takeMedia(file, page), pixelPosition(frame.x, frame.y), size);
         if (!made && !taken)
             returnMedia(file); // no picture: nothing of it stays in the document
     }

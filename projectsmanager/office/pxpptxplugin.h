@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include "office/pxpptxrelation.h"
+#include "office/pxofficerefusal.h"
 #include "office/pxpptxtextstyle.h"
 #include "pxprojectsmanagerlib_export.h"
 
@@ -26,9 +27,10 @@ class PXPROJECTSMANAGERLIB_EXPORT PxPptxPlugin : public QObject
     Q_OBJECT
 public:
     enum ErrorCode : short {
-        CreateFailed = -1, // the manager made no document
-        UnpackFailed = -3, // the file is no readable archive
-        PartTooLarge = -9  // "presentation.xml" is above the part limits (PxOfficeXml)
+        CreateFailed = -1,                           // the manager made no document
+        UnpackFailed = -3,                           // the file is no readable archive
+        PartTooLarge = PxOfficeRefusal::PartTooLarge // and the other refusals of PxOfficeRefusal, of
+                                                     // "presentation.xml" by the part bounds (PxOfficeXml)
     };
 
     static const QString slideLayoutType;
@@ -103,13 +105,11 @@ private:
 
     // Starts (on) or ends an import: the caches below are emptied either way.
     void beginImport(bool on);
-    // Empties the work folder and unpacks file into it; false when unpacking fails.
-    bool unpack(const QString &file, QDir &work) const;
     bool hasPresentationFolders(const QDir &presentation) const;
     QList<PxPptxTextStyle> readTextStyles(const QString &masterPath, const QString &styleName);
     QList<PxPptxTextStyle> readLayoutPlaceholder(const QString &layoutPath, const QString &placeholderType,
                                                  const QString &placeholderIndex, QRectF &rect);
-    bool readPresentation(const QDir &presentation, QDomDocument &settings, bool *tooLarge) const;
+    bool readPresentation(const QDir &presentation, QDomDocument &settings, short *refused) const;
     QSizeF readPageSize(const QDomElement &presentation) const;
     QStringList slideFilesByList(QDir presentationFolder, const QDomElement &presentation);
     QStringList slideFilesByNumber(QDir presentationFolder) const;

@@ -1022,6 +1022,33 @@
     </message>
 </context>
 <context>
+    <name>PxOfficeRefusal</name>
+    <message>
+        <source>A part of the file declares entities that cannot be read.</source>
+        <translation>Часть файла объявляет сущности, которые невозможно прочитать.</translation>
+    </message>
+    <message>
+        <source>A part of the file holds too many elements: an import reads at most %L1 elements and attributes of a part, or one for every two characters of a document&apos;s text.</source>
+        <translation>В части файла слишком много элементов: при импорте читается не более %L1 элементов и атрибутов части или один на каждые два символа текста документа.</translation>
+    </message>
+    <message>
+        <source>A part of the file is nested deeper than %L1 levels.</source>
+        <translation>Вложенность части файла глубже %L1 уровней.</translation>
+    </message>
+    <message>
+        <source>A part of the file is too large: an import reads at most %L1 MiB of a document&apos;s text and %L2 MiB of any other part, with its entities expanded.</source>
+        <translation>Часть файла слишком велика: при импорте читается не более %L1 МиБ текста документа и %L2 МиБ любой другой части с раскрытыми сущностями.</translation>
+    </message>
+    <message>
+        <source>The document has more than %L1 paragraphs and pictures.</source>
+        <translation>В документе больше %L1 абзацев и рисунков.</translation>
+    </message>
+    <message>
+        <source>The document holds more than %L1 characters of text.</source>
+        <translation>В документе больше %L1 символов текста.</translation>
+    </message>
+</context>
+<context>
     <name>PxOpenSaveFileDlg</name>
     <message>
         <source>Dialog</source>

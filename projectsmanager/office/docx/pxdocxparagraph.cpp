@@ -149,6 +149,7 @@ void PxDocxParagraph::readRun(const QDomElement &run)
     }
     if (text.isEmpty())
         return;
+    m_textLength += text.size();
     // The file's text is shown as text, never read as markup.
     m_content += QLatin1String("<span style =\"") + style + QLatin1String("\">") + text.toHtmlEscaped()
                  + QLatin1String("</span>");

@@ -14,6 +14,8 @@ public:
     // Empty when none of its runs holds text.
     QString html() const;
     bool hasText() const;
+    // Characters of the runs' text, before it is written as HTML.
+    qint64 textLength() const { return m_textLength; }
     // True when a picture reference with both extents of at least one EMU was found.
     bool hasPicture() const;
     QString pictureId() const;
@@ -34,4 +36,5 @@ private:
     QString m_pictureId;
     qint64 m_pictureWidth = 0;
     qint64 m_pictureHeight = 0;
+    qint64 m_textLength = 0;
 };

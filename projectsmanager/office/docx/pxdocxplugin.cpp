@@ -7,13 +7,14 @@
 #include "items/text/pxgtaphicstextitem.h"
 #include "model/pxdocument.h"
 #include "model/pxeventpump.h"
-#include "model/pxfolderhelpers.h"
 #include "model/pxgraphicspageitem.h"
 #include "model/pxprojectslog.h"
 #include "model/pxprojectsmanager.h"
+#include "office/docx/pxdocxbody.h"
 #include "office/docx/pxdocxparagraph.h"
+#include "office/pxofficepicture.h"
+#include "office/pxofficeworkfolder.h"
 #include "office/pxofficexml.h"
-#include "pxprojectsziplib.h"
 
 namespace {
 
@@ -39,15 +40,25 @@ double twipsToCentimetres(double twips)
     return twips / 1440 * 2.54;
 }
 
-void logSectionSize(const QDomElement &body)
+void logSectionSize(const QDomElement &section)
 {
-    const QDomElement size =
-        body.firstChildElement(QStringLiteral("w:sectPr")).firstChildElement(QStringLiteral("w:pgSz"));
+    const QDomElement size = section.firstChildElement(QStringLiteral("w:pgSz"));
     if (size.isNull())
         return;
     const double width = size.attribute(QStringLiteral("w:w"), QStringLiteral("11906")).toDouble();
     const double height = size.attribute(QStringLiteral("w:h"), QStringLiteral("16838")).toDouble();
     qCDebug(pxProjects) << "new page size: " << twipsToCentimetres(width) << ":" << twipsToCentimetres(height);
+}
+
+// The refusal of a document whose paragraphs make more items, or hold more text, than
+// an import makes; NotRefused when it is within both.
+short beyondWhatAnImportMakes(qint64 items, qint64 text)
+{
+    if (items > PxOfficeRefusal::MaxItems)
+        return PxOfficeRefusal::TooManyItems;
+    if (text > PxOfficeRefusal::MaxTextCharacters)
+        return PxOfficeRefusal::TooMuchText;
+    return PxOfficeRefusal::NotRefused;
 }
 
 } // namespace
@@ -60,6 +71,9 @@ struct PxDocxPlugin::Walk
     PxGraphicsPageItem *page = nullptr;
     int y = FirstTop;
     int pageNumber = 1;
+    qint64 items = 0; // pictures and paragraphs with text met so far
+    qint64 text = 0;  // characters of their text
+    short refused = PxOfficeRefusal::NotRefused;
 };
 
 PxDocxPlugin::PxDocxPlugin(PxProjectsManager *manager, QObject *)
@@ -75,48 +89,54 @@ PxDocument *PxDocxPlugin::loadDocument(QString file, short &error, bool &cancel)
     pumpEvents();
     if (file.isEmpty() || !m_manager || !QFileInfo::exists(file))
         return nullptr;
-    const QString workFolder = m_manager->workPath() + QLatin1String("/pxf_tmp");
-    QDir work(workFolder);
-    if (work.exists())
-        removeFolder(work);
-    QDir().mkdir(workFolder);
-    if (PxProjectsZipLib::unZip(file, workFolder) != 0) {
+    PxOfficeWorkFolder work(m_manager->workPath());
+    if (!work.unpack(file)) {
         error = UnpackFailed;
         return nullptr;
     }
-    return readBody(file, workFolder, error);
+    return readBody(file, work.path(), error);
 }
 
 PxDocument *PxDocxPlugin::readBody(const QString &file, const QString &workFolder, short &error)
 {
     const QString partPath = QDir(workFolder).absolutePath() + QLatin1String("/word/document.xml");
-    QDomDocument dom(QStringLiteral("mydocument"));
-    bool tooLarge = false;
-    if (!PxOfficeXml::readPart(partPath, dom, nullptr, &tooLarge)) {
-        if (tooLarge)
-            error = PartTooLarge;
-        return nullptr;
-    }
-    QDir work(workFolder);
-    QDomElement root = dom.documentElement();
-    if (root.isNull()) {
-        removeFolder(work);
+    PxDocxBody body;
+    const PxDocxBody::Outcome outcome = body.read(partPath);
+    if (outcome == PxDocxBody::Refused)
+        error = body.refusal();
+    if (outcome != PxDocxBody::Read) {
+        qCDebug(pxProjects) << "Document part not read:" << body.message();
         return nullptr;
     }
     qCDebug(pxProjects) << "root found";
-    QDomElement body = root.firstChildElement(QStringLiteral("w:body"));
-    if (body.isNull()) {
-        removeFolder(work);
+    const short beyond = beyondWhatAnImportMakes(body.itemsFound(), body.textFound());
+    if (beyond != PxOfficeRefusal::NotRefused) {
+        qCWarning(pxProjects) << "Document not imported:" << body.itemsFound() << "paragraphs and pictures,"
+                              << body.textFound() << "characters of text";
+        error = beyond;
         return nullptr;
     }
-    logSectionSize(body);
+    logSectionSize(body.sectionProperties());
     qCDebug(pxProjects) << "body found";
     const QFileInfo info(file);
     PxDocument *doc = m_manager->createDocument(info.baseName(), info.absoluteFilePath(), true);
     PxGraphicsPageItem *page = m_manager->createPage(doc, PageName, PageSize, QString(), true);
-    const QString wordFolder = QFileInfo(partPath).absolutePath() + QLatin1String("/");
-    recursiveLoadFromDocx(wordFolder, dom, body, page);
-    removeFolder(work);
+    Walk walk = startWalk(QFileInfo(partPath).absolutePath() + QLatin1String("/"), page);
+    for (int i = 0; i < body.paragraphCount() && walk.refused == PxOfficeRefusal::NotRefused; ++i) {
+        const QDomElement paragraph = body.paragraph(i);
+        // A paragraph beyond the bounds of a part refuses the document; one that does not
+        // build (the part as a whole did) is left out.
+        if (!paragraph.isNull())
+            placeParagraph(walk, paragraph);
+        else
+            walk.refused = body.refusal();
+    }
+    if (walk.refused != PxOfficeRefusal::NotRefused) {
+        qCWarning(pxProjects) << "Document not imported, refused:" << walk.refused;
+        delete doc;
+        error = walk.refused;
+        return nullptr;
+    }
     return doc;
 }
 
@@ -143,14 +163,21 @@ QList<PxDocxRelation> PxDocxPlugin::getRelationsFromType(QString relsFile, QStri
     return relations;
 }
 
-void PxDocxPlugin::recursiveLoadFromDocx(QString wordFolder, QDomDocument &, QDomElement &body, QGraphicsItem *page)
+PxDocxPlugin::Walk PxDocxPlugin::startWalk(const QString &wordFolder, QGraphicsItem *page)
 {
     Walk walk;
     walk.wordFolder = wordFolder;
     walk.relations = getRelationsFromType(wordFolder + QLatin1String("_rels/document.xml.rels"), ImageRelationship);
     walk.page = dynamic_cast<PxGraphicsPageItem *>(page);
     qCDebug(pxProjects) << "In recursive";
-    for (QDomElement child = body.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+    return walk;
+}
+
+void PxDocxPlugin::recursiveLoadFromDocx(QString wordFolder, QDomDocument &, QDomElement &body, QGraphicsItem *page)
+{
+    Walk walk = startWalk(wordFolder, page);
+    for (QDomElement child = body.firstChildElement(); !child.isNull() && walk.refused == PxOfficeRefusal::NotRefused;
+         child = child.nextSiblingElement()) {
         if (child.tagName() == QLatin1String("w:p"))
             placeParagraph(walk, child);
     }
@@ -163,6 +190,11 @@ void PxDocxPlugin::placeParagraph(Walk &walk, const QDomElement &element)
     const PxDocxParagraph paragraph(element);
     // Once a page could not be made, nothing further has a place.
     if (!walk.page)
+        return;
+    walk.items += int(paragraph.hasPicture()) + int(paragraph.hasText());
+    walk.text += paragraph.textLength();
+    walk.refused = beyondWhatAnImportMakes(walk.items, walk.text);
+    if (walk.refused != PxOfficeRefusal::NotRefused)
         return;
     if (paragraph.hasPicture())
         placePicture(walk, paragraph.pictureId(), paragraph.pictureWidth(), paragraph.pictureHeight());
@@ -181,7 +213,7 @@ void PxDocxPlugin::placePicture(Walk &walk, const QString &pictureId, qint64 wid
     }
     const QSizeF size(emuToWholeCentimetrePixels(width), emuToWholeCentimetrePixels(height));
     const QString file = walk.wordFolder + QLatin1String("media/") + target;
-    PxGraphicsPixmapItem *item = m_manager->createPixmapItem(walk.page, file, QPointF(LeftEdge, walk.y), size);
+    PxGraphicsPixmapItem *item = PxOfficePicture::create(m_manager, walk.page, file, QPointF(LeftEdge, walk.y), size);
     if (item)
         walk.y = int(walk.y + item->boundingRect().height() + Gap);
 }

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 #include "office/docx/pxdocxrelation.h"
+#include "office/pxofficerefusal.h"
 #include "pxprojectsmanagerlib_export.h"
 
 class QGraphicsItem;
@@ -21,14 +22,15 @@ class PXPROJECTSMANAGERLIB_EXPORT PxDocxPlugin : public QObject
     Q_OBJECT
 public:
     enum ErrorCode : short {
-        UnpackFailed = -3, // the file cannot be unpacked
-        PartTooLarge = -9  // "word/document.xml" is above the part limits (PxOfficeXml)
+        UnpackFailed = -3,                          // the file cannot be unpacked
+        PartTooLarge = PxOfficeRefusal::PartTooLarge // and the other refusals of PxOfficeRefusal
     };
 
     // Always made without a parent, whatever parent says.
     PxDocxPlugin(PxProjectsManager *manager, QObject *parent);
 
-    // The new document, or null; error is set for the coded failures.
+    // The new document, or null; error is set for the coded failures. A document beyond
+    // the bounds of its text, or beyond what an import makes of it, is refused whole.
     PxDocument *loadDocument(QString file, short &error, bool &cancel);
     QList<PxDocxRelation> getRelationsFromType(QString relsFile, QString type);
     void recursiveLoadFromDocx(QString wordFolder, QDomDocument &domDocument, QDomElement &body,
@@ -38,6 +40,9 @@ private:
     struct Walk;
 
     PxDocument *readBody(const QString &file, const QString &workFolder, short &error);
+    Walk startWalk(const QString &wordFolder, QGraphicsItem *page);
+    // Stops the walk (refused set) before a paragraph takes the items or text beyond what
+    // an import makes.
     void placeParagraph(Walk &walk, const QDomElement &paragraph);
     void placePicture(Walk &walk, const QString &pictureId, qint64 width, qint64 height);
     void placeText(Walk &walk, const QString &html);

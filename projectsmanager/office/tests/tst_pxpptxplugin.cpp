@@ -18,6 +18,7 @@
 #include "model/pxgraphicspageitem.h"
 #include "model/pxnecropolis.h"
 #include "model/pxprojectsmanager.h"
+#include "office/pxofficerefusal.h"
 #include "office/pxofficexml.h"
 #include "office/pxpptxplugin.h"
 #include "pxhostilepictures.h"
@@ -44,6 +45,7 @@ private slots:
     void placeholders();
     void pictures();
     void picturesTakenIntoTheDocument();
+    void brokenPictureShowsPlaceholderAndKeepsItsBytes();
     void slidesShareTheirMastersParts();
     void tables();
     void failures_data();
@@ -441,7 +443,7 @@ void tst_PxPptxPlugin::pictures()
 }
 
 // The unpacked pictures end up in the document's own folder, once each however many
-// slides show them; one that makes no item leaves nothing there.
+// slides show them; a file with no picture header makes no item and leaves nothing there.
 void tst_PxPptxPlugin::picturesTakenIntoTheDocument()
 {
     PxPptxPackage package;
@@ -451,7 +453,7 @@ void tst_PxPptxPlugin::picturesTakenIntoTheDocument()
     const QByteArray photo = blackPng(30, 20, true);
     package.setBinaryPart("ppt/media/logo.png", logo);
     package.setBinaryPart("ppt/media/photo.png", photo);
-    package.setBinaryPart("ppt/media/broken.png", brokenPng());
+    package.setBinaryPart("ppt/media/broken.png", "no picture at all");
     package.setPart("ppt/slideMasters/slideMaster1.xml",
                     PxPptxPackage::part("p:sldMaster", "<p:cSld><p:spTree>" + picture("rId2", 0, 360000)
                                                            + "</p:spTree></p:cSld>"));
@@ -479,6 +481,43 @@ void tst_PxPptxPlugin::picturesTakenIntoTheDocument()
     QVERIFY(taken.open(QIODevice::ReadOnly));
     QCOMPARE(taken.readAll(), logo);
     QVERIFY(!QFileInfo::exists(m_manager->workPath() + "/pxf_tmp"));
+}
+
+// Pictures are checked by their headers only while importing, as a stored lesson's are: one
+// whose data turns out broken is placed, shows the placeholder where it is drawn, and goes
+// into the saved lesson with its bytes unchanged.
+void tst_PxPptxPlugin::brokenPictureShowsPlaceholderAndKeepsItsBytes()
+{
+    PxPptxPackage package;
+    package.setBinaryPart("ppt/media/broken.png", brokenPng());
+    package.addSlide("slide1.xml", picture("rId2", 360000, 720000),
+                     PxPptxPackage::relationship("rId2", "image", "../media/broken.png"));
+    PxDocument *document = importPackage(package);
+    QVERIFY(document);
+    const QList<PxGraphicsPixmapItem *> found = items<PxGraphicsPixmapItem>(pages(document).first());
+    QCOMPARE(found.size(), 1);
+    PxGraphicsPixmapItem *item = found.first();
+    QCOMPARE(item->pictureSize(), QSize(40, 20));
+    QVERIFY(!item->pictureFailed()); // not decoded yet
+
+    item->setEditableMode(false);
+    QImage canvas(120, 60, QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(Qt::white);
+    QPainter painter(&canvas);
+    QStyleOptionGraphicsItem option;
+    static_cast<QGraphicsItem *>(item)->paint(&painter, &option, nullptr);
+    painter.end();
+    QVERIFY(item->pictureFailed());
+    QVERIFY(canvas.pixelColor(30, 10) != QColor(Qt::white)); // the placeholder, not a blank
+
+    const QString saved = m_dir->filePath("saved.pxf");
+    QCOMPARE(m_manager->saveDocument(document, saved, PxProjectsManager::NativeFile, false), 0);
+    const QString unpacked = m_dir->filePath("saved");
+    QVERIFY(QDir().mkpath(unpacked));
+    QCOMPARE(int(PxProjectsZipLib::unZip(saved, unpacked)), 0);
+    QFile file(unpacked + "/" + QFileInfo(item->resFileName()).fileName());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), brokenPng());
 }
 
 // Slides of different masters and layouts each get their own master's text styles and
@@ -575,8 +614,12 @@ void tst_PxPptxPlugin::failures_data()
     QTest::newRow("broken presentation.xml") << "brokenpresentation" << 0;
     QTest::newRow("presentation.xml above the size limit") << "largepresentation" << int(PxPptxPlugin::PartTooLarge);
     QTest::newRow("presentation.xml above the element limit") << "manypresentation"
-                                                              << int(PxPptxPlugin::PartTooLarge);
-    QTest::newRow("presentation.xml 30000 levels deep") << "deeppresentation" << int(PxPptxPlugin::PartTooLarge);
+                                                              << int(PxOfficeRefusal::PartTooDense);
+    QTest::newRow("presentation.xml 30000 levels deep") << "deeppresentation" << int(PxOfficeRefusal::PartTooDeep);
+    QTest::newRow("presentation.xml with entities of a billion nodes") << "entitypresentation"
+                                                                       << int(PxOfficeRefusal::PartTooDense);
+    QTest::newRow("presentation.xml with a parameter entity") << "parameterpresentation"
+                                                              << int(PxOfficeRefusal::PartNotUnderstood);
 }
 
 void tst_PxPptxPlugin::failures()
@@ -620,6 +663,19 @@ void tst_PxPptxPlugin::failures()
             }
             package.setPresentation(children + "</p:extLst>");
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Office part .*not read"));
+        } else if (kind == "entitypresentation" || kind == "parameterpresentation") {
+            QString declarations = "<!ENTITY lol \"lol\">";
+            for (int level = 1; level <= 9; ++level)
+                declarations += QString("<!ENTITY lol%1 \"%2\">").arg(level).arg(QString("&lol%1;").arg(level - 1)
+                                                                                   .repeated(10));
+            declarations.replace("&lol0;", "&lol;");
+            if (kind == "parameterpresentation")
+                declarations = "<!ENTITY % outside \"<!ENTITY lol 'lol'>\"> %outside;";
+            package.setPart("ppt/presentation.xml",
+                            "<!DOCTYPE p:presentation [" + declarations
+                                + "]><p:presentation><p:sldSz cx=\"9144000\" cy=\"6858000\"/><p:ext uri=\"&lol9;\"/>"
+                                  "</p:presentation>");
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Office part .*not read"));
         } else {
             package.setPart("ppt/presentation.xml", "<p:presentation>");
         }
@@ -630,6 +686,8 @@ void tst_PxPptxPlugin::failures()
     QVERIFY(!import(file, &code));
     QCOMPARE(int(code), error);
     QCOMPARE(m_manager->documentsCount(), before);
+    // Nothing of the file stays behind in the work folder, whatever the failure.
+    QVERIFY(!QFileInfo::exists(m_manager->workPath() + "/pxf_tmp"));
 }
 
 // A slide whose part is above the limits is left out, with a warning; the others import.
@@ -659,8 +717,10 @@ void tst_PxPptxPlugin::slideAboveLimitsIsLeftOut()
     QCOMPARE(texts, QStringList({"first", "third"}));
 }
 
-// Pictures are decoded within the pixel limit: a huge true-colour PNG is placed (decoded
-// smaller when drawn); huge pictures that would be decoded whole first are not placed.
+// Pictures are decoded within the pixel limit: a huge true-colour PNG is placed and decoded
+// smaller when drawn; a huge picture that would have to be decoded whole first is placed
+// too, as a stored lesson's is, and shows the placeholder where it is drawn. A picture
+// whose header tells no size makes no item.
 void tst_PxPptxPlugin::picturesAbovePixelLimit()
 {
     PxPptxPackage package;
@@ -676,17 +736,22 @@ void tst_PxPptxPlugin::picturesAbovePixelLimit()
     PxDocument *document = importPackage(package);
     QVERIFY(document);
     const QList<PxGraphicsPixmapItem *> found = items<PxGraphicsPixmapItem>(pages(document).first());
-    QCOMPARE(found.size(), 1);
-    QCOMPARE(found.first()->pictureSize(), QSize(8000, 8000));
-    found.first()->setEditableMode(false);
-    QImage canvas(400, 60, QImage::Format_ARGB32_Premultiplied);
-    canvas.fill(Qt::white);
-    QPainter painter(&canvas);
-    QStyleOptionGraphicsItem option;
-    static_cast<QGraphicsItem *>(found.first())->paint(&painter, &option, nullptr);
-    painter.end();
-    QVERIFY(!found.first()->pictureFailed());
-    QCOMPARE(QColor(canvas.pixel(100, 20)), QColor(Qt::black));
+    QCOMPARE(found.size(), 2);
+    const QList<QSize> sizes = {QSize(8000, 8000), QSize(20000, 20000)};
+    for (int i = 0; i < found.size(); ++i) {
+        PxGraphicsPixmapItem *item = found.at(i);
+        QCOMPARE(item->pictureSize(), sizes.at(i));
+        item->setEditableMode(false);
+        QImage canvas(400, 60, QImage::Format_ARGB32_Premultiplied);
+        canvas.fill(Qt::white);
+        QPainter painter(&canvas);
+        QStyleOptionGraphicsItem option;
+        static_cast<QGraphicsItem *>(item)->paint(&painter, &option, nullptr);
+        painter.end();
+        QCOMPARE(item->pictureFailed(), i > 0);
+        if (i == 0)
+            QCOMPARE(QColor(canvas.pixel(100, 20)), QColor(Qt::black));
+    }
 }
 
 void tst_PxPptxPlugin::cancelDuringImport()

@@ -1,6 +1,8 @@
 #include <QBuffer>
 #include <QDir>
 #include <QImage>
+#include <QPainter>
+#include <QStyleOptionGraphicsItem>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -16,6 +18,8 @@
 #include "model/pxgraphicspageitem.h"
 #include "model/pxprojectsmanager.h"
 #include "office/docx/pxdocxplugin.h"
+#include "office/pxofficerefusal.h"
+#include "pxhostilepictures.h"
 #include "pxincompressibletext.h"
 #include "pxprojectsziplib.h"
 
@@ -85,6 +89,26 @@ QString wordParagraph(int number)
            + id + "'>" + properties
            + "<w:t>droplets grow until they fall as rain or snow and flow back to the sea in rivers.</w:t></w:r>"
              "<w:bookmarkStart w:id='0' w:name='_GoBack'/><w:bookmarkEnd w:id='0'/></w:p>";
+}
+
+// A page as a word processor fills it: a heading and eight paragraphs of some eighty words
+// in six runs; every fiftieth page a picture.
+QString wordPage(int page)
+{
+    const QString heading = "<w:p><w:pPr><w:pStyle w:val='Heading2'/><w:jc w:val='left'/></w:pPr><w:r><w:rPr>"
+                            "<w:b/><w:sz w:val='32'/></w:rPr><w:t>Section "
+                            + QString::number(page) + ": the water cycle</w:t></w:r></w:p>";
+    QString text = heading;
+    for (int i = 0; i < 8; ++i) {
+        QString paragraph = wordParagraph(page * 8 + i);
+        const int runs = paragraph.indexOf("<w:r ");
+        const int end = paragraph.lastIndexOf("<w:bookmarkStart");
+        paragraph.insert(end, paragraph.mid(runs, end - runs).repeated(2));
+        text += paragraph;
+    }
+    if (page % 50 == 0)
+        text += "<w:p>" + pictureRun("1828800", "914400") + "</w:p>";
+    return text;
 }
 
 QByteArray fileBytes(const QString &path)
@@ -199,6 +223,7 @@ private slots:
     void pictureSkipped_data();
     void pictureSkipped();
     void pictureAboveItsText();
+    void brokenPictureIsPlacedAndKeepsItsBytes();
     void failures_data();
     void failures();
     void cancelTouchesNothing();
@@ -210,6 +235,8 @@ private slots:
     void partAboveLimitsIsRefused_data();
     void partAboveLimitsIsRefused();
     void longDocumentStillImports();
+    void documentTypeIsReadWhole();
+    void thousandPagesSaveAndReopen();
 
 private:
     PxDocument *import(const QString &file, short *errorOut = nullptr);
@@ -590,24 +617,51 @@ void tst_PxDocxPlugin::pictureAboveItsText()
     QCOMPARE(items[1]->pos(), QPointF(20, int(20 + items[0]->boundingRect().height() + 10)));
 }
 
+// Pictures are checked by their headers only while importing: one whose data turns out
+// broken takes its place and its room, shows the placeholder where it is drawn and keeps
+// its bytes in the document.
+void tst_PxDocxPlugin::brokenPictureIsPlacedAndKeepsItsBytes()
+{
+    PxDocument *doc = import(makePackage("brokenpicture", "<w:p>" + pictureRun("1828800", "914400") + "</w:p>"
+                                             + textParagraph("After"),
+                                         imageRelation("rId1", "media/image1.png"), brokenPng()));
+    QVERIFY(doc);
+    const QList<QGraphicsItem *> items = pageItems(doc->logicChilds().first());
+    QCOMPARE(items.size(), 2);
+    QCOMPARE(items[0]->type(), int(PxGraphicsPixmapItem::Type));
+    auto *picture = static_cast<PxGraphicsPixmapItem *>(items[0]);
+    QCOMPARE(picture->size(), QSizeF(188, 75));
+    QCOMPARE(items[1]->pos(), QPointF(20, int(20 + picture->boundingRect().height() + 10)));
+    QCOMPARE(fileBytes(picture->resFileName()), brokenPng());
+
+    picture->setEditableMode(false);
+    QImage canvas(200, 80, QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(Qt::white);
+    QPainter painter(&canvas);
+    QStyleOptionGraphicsItem option;
+    static_cast<QGraphicsItem *>(picture)->paint(&painter, &option, nullptr);
+    painter.end();
+    QVERIFY(picture->pictureFailed());
+    QVERIFY(canvas.pixelColor(90, 30) != QColor(Qt::white));
+}
+
 void tst_PxDocxPlugin::failures_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<short>("error");
-    QTest::addColumn<bool>("workLeft");
-    QTest::newRow("empty name") << "empty" << short(0) << false;
-    QTest::newRow("missing file") << "missing" << short(0) << false;
-    QTest::newRow("not a zip") << "notzip" << short(-3) << true;
-    QTest::newRow("no document part") << "nopart" << short(0) << true;
-    QTest::newRow("part not well-formed") << "broken" << short(0) << true;
-    QTest::newRow("no body") << "nobody" << short(0) << false;
+    QTest::newRow("empty name") << "empty" << short(0);
+    QTest::newRow("missing file") << "missing" << short(0);
+    QTest::newRow("not a zip") << "notzip" << short(-3);
+    QTest::newRow("no document part") << "nopart" << short(0);
+    QTest::newRow("part not well-formed") << "broken" << short(0);
+    QTest::newRow("no body") << "nobody" << short(0);
 }
 
+// A failed import leaves nothing behind in the work folder.
 void tst_PxDocxPlugin::failures()
 {
     QFETCH(QString, kind);
     QFETCH(short, error);
-    QFETCH(bool, workLeft);
     QString file;
     if (kind == "missing") {
         file = m_dir->path() + "/none.docx";
@@ -628,7 +682,8 @@ void tst_PxDocxPlugin::failures()
     short got = 0;
     QVERIFY(!import(file, &got));
     QCOMPARE(got, error);
-    QCOMPARE(QFileInfo::exists(workFolder()), workLeft);
+    QCOMPARE(QDir(m_manager->workPath()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList());
     QCOMPARE(m_manager->documentsCount(), 0);
 }
 
@@ -734,31 +789,71 @@ void tst_PxDocxPlugin::managerOpensDocx()
 
 void tst_PxDocxPlugin::partAboveLimitsIsRefused_data()
 {
-    QTest::addColumn<int>("paragraphs");
-    QTest::addColumn<int>("fillerLength");
-    // 17 MiB of text in few elements: above the size limit.
-    QTest::newRow("bytes") << 64 << (17 << 20) / 64;
-    // 6 MiB of small elements: within the size, above the count of elements and attributes.
-    QTest::newRow("elements") << 170000 << 8;
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<short>("error");
+    QTest::addColumn<QString>("warning");
+    const QString unparsed = "Office part .*not read";
+    const QString notImported = "Document not imported";
+    QTest::newRow("document text above 64 MiB") << "bytes" << short(PxOfficeRefusal::PartTooLarge) << unparsed;
+    QTest::newRow("nested deeper than 256 levels") << "deep" << short(PxOfficeRefusal::PartTooDeep) << unparsed;
+    QTest::newRow("entities of a billion nodes") << "entities" << short(PxOfficeRefusal::PartTooDense) << unparsed;
+    QTest::newRow("a parameter entity") << "parameter" << short(PxOfficeRefusal::PartNotUnderstood) << unparsed;
+    QTest::newRow("one paragraph of 600000 nodes") << "denseparagraph" << short(PxOfficeRefusal::PartTooDense)
+                                                   << unparsed;
+    QTest::newRow("more paragraphs than an import makes") << "paragraphs" << short(PxOfficeRefusal::TooManyItems)
+                                                          << notImported;
+    QTest::newRow("more text than an import takes") << "text" << short(PxOfficeRefusal::TooMuchText) << notImported;
 }
 
-// A part whose tree would take too much memory is refused before it is parsed, with its
-// own error; the limits do not depend on how well the package compresses.
+// A document whose text is beyond the bounds, or would make more than an import makes, is
+// refused whole, with its own error, and leaves nothing behind; the limits do not depend
+// on how well the package compresses.
 void tst_PxDocxPlugin::partAboveLimitsIsRefused()
 {
-    QFETCH(int, paragraphs);
-    QFETCH(int, fillerLength);
+    QFETCH(QString, kind);
+    QFETCH(short, error);
+    QFETCH(QString, warning);
     QRandomGenerator random(23);
     QString body;
-    for (int i = 0; i < paragraphs; ++i)
-        body += "<w:p><w:r><w:t>" + incompressibleText(random, fillerLength) + "</w:t></w:r></w:p>";
-    const QString file = makePackage("large", body);
-    QVERIFY(QFileInfo(m_dir->path() + "/src-large/word/document.xml").size() > 4 * 1024 * 1024);
+    if (kind == "bytes") {
+        for (int i = 0; i < 65; ++i)
+            body += textParagraph(incompressibleText(random, 1 << 20));
+    } else if (kind == "deep") {
+        body = "<w:p>" + QString("<w:r>").repeated(300) + QString("</w:r>").repeated(300) + "</w:p>";
+    } else if (kind == "entities" || kind == "parameter") {
+        QString declarations = "<!ENTITY lol \"lol\">";
+        for (int level = 1; level <= 9; ++level) {
+            const QString previous = level == 1 ? QString("&lol;") : QString("&lol%1;").arg(level - 1);
+            declarations += QString("<!ENTITY lol%1 \"%2\">").arg(level).arg(previous.repeated(10));
+        }
+        if (kind == "parameter")
+            declarations = "<!ENTITY % outside \"<!ENTITY lol 'lol'>\"> %outside;";
+        body = textParagraph("&lol9;");
+        const QString file = makePackage(kind, body);
+        const QString part = m_dir->path() + "/src-" + kind + "/word/document.xml";
+        const QString text = QString::fromUtf8(fileBytes(part));
+        writeFile(part, text.section('>', 1).prepend("<!DOCTYPE w:document [" + declarations + "]>").toUtf8());
+        QFile::remove(file);
+        QCOMPARE(PxProjectsZipLib::zip(m_dir->path() + "/src-" + kind, file, true), qint16(0));
+        body.clear();
+    } else if (kind == "denseparagraph") {
+        body = "<w:p>" + QString("<w:r/>").repeated(600000) + "</w:p>";
+    } else if (kind == "paragraphs") {
+        for (int i = 0; i < PxOfficeRefusal::MaxItems + 1; ++i)
+            body += textParagraph("x");
+    } else if (kind == "text") {
+        for (int i = 0; i < 9; ++i)
+            body += textParagraph(incompressibleText(random, 1000000));
+    }
+    const QString file = body.isEmpty() ? m_dir->path() + "/" + kind + ".docx" : makePackage(kind, body);
     short got = 0;
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Office part .*not read"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(warning));
     QVERIFY(!import(file, &got));
-    QCOMPARE(got, short(PxDocxPlugin::PartTooLarge));
+    QCOMPARE(got, error);
     QCOMPARE(m_manager->documentsCount(), 0);
+    QCOMPARE(QDir(m_manager->workPath()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList());
+    QVERIFY(!PxOfficeRefusal::text(got).isEmpty());
 }
 
 // A long document as a word processor writes it (over a hundred A4 pages, several MB of
@@ -782,6 +877,76 @@ void tst_PxDocxPlugin::longDocumentStillImports()
     QCOMPARE(texts, paragraphs);
     const QList<QGraphicsItem *> last = pageItems(pagesOf(doc).last());
     QVERIFY(textOf(last.last())->toPlainText().startsWith(QString("Paragraph %1.").arg(paragraphs - 1)));
+}
+
+// A document that declares a document type is read whole, its entities expanded where
+// they are used, as before; a paragraph read alone would not know them.
+void tst_PxDocxPlugin::documentTypeIsReadWhole()
+{
+    const QString file = makePackage("doctype", textParagraph("&water; from seas.") + textParagraph("Second"));
+    const QString part = m_dir->path() + "/src-doctype/word/document.xml";
+    const QString text = QString::fromUtf8(fileBytes(part)).section('>', 1);
+    writeFile(part, ("<!DOCTYPE w:document [<!ENTITY water \"Water evaporates\">]>" + text).toUtf8());
+    QFile::remove(file);
+    QCOMPARE(PxProjectsZipLib::zip(m_dir->path() + "/src-doctype", file, true), qint16(0));
+    PxDocument *doc = import(file);
+    QVERIFY(doc);
+    const QList<PxGtaphicsTextItem *> texts = textItems(doc);
+    QCOMPARE(texts.size(), 2);
+    QCOMPARE(textOf(texts.at(0))->toPlainText(), QString("Water evaporates from seas."));
+    QCOMPARE(textOf(texts.at(1))->toPlainText(), QString("Second"));
+}
+
+// A document of a thousand pages imports whole, and the lesson it makes saves and opens
+// again as it was.
+void tst_PxDocxPlugin::thousandPagesSaveAndReopen()
+{
+    const int wordPages = 1000;
+    QString body;
+    for (int page = 1; page <= wordPages; ++page)
+        body += wordPage(page);
+    const QString file = makePackage("thousand", body, imageRelation("rId1", "media/image1.png"));
+    // Some 14 MiB and over a million nodes: far above the 500,000 nodes a part is held to.
+    QVERIFY(QFileInfo(m_dir->path() + "/src-thousand/word/document.xml").size() > 12 * 1024 * 1024);
+    short error = 0;
+    PxDocument *doc = import(file, &error);
+    QVERIFY(doc);
+    QCOMPARE(error, short(0));
+
+    // Every page's items as text: kind, place, size and plain text.
+    const auto describe = [](PxDocument *document) {
+        QStringList pages;
+        for (PxArchElement *page : pagesOf(document)) {
+            QStringList items;
+            for (QGraphicsItem *item : pageItems(page)) {
+                const QRectF box = item->mapRectToParent(item->boundingRect());
+                QString line = QString("%1 %2,%3 %4x%5").arg(item->type()).arg(box.x()).arg(box.y())
+                                   .arg(box.width()).arg(box.height());
+                if (item->type() == PxGtaphicsTextItem::Type)
+                    line += " " + textOf(item)->toPlainText();
+                items << line;
+            }
+            pages << static_cast<PxGraphicsPageItem *>(page)->name() + "\n" + items.join('\n');
+        }
+        return pages;
+    };
+    const QStringList imported = describe(doc);
+    QVERIFY2(imported.size() >= wordPages, qPrintable(QString::number(imported.size())));
+    QCOMPARE(textItems(doc).size(), wordPages * 9);
+    QCOMPARE(pictureItems(doc).size(), wordPages / 50);
+    QVERIFY(imported.last().contains(QString("Paragraph %1.").arg(wordPages * 8 + 7)));
+
+    const QString saved = m_dir->path() + "/thousand.pxf";
+    QCOMPARE(m_manager->saveDocument(doc, saved, PxProjectsManager::NativeFile, false), 0);
+    delete doc;
+    bool cancel = false;
+    PxDocument *reopened = m_manager->loadDocument(saved, PxProjectsManager::NativeFile, error, cancel);
+    QVERIFY(reopened);
+    QCOMPARE(error, short(0));
+    const QStringList read = describe(reopened);
+    QCOMPARE(read.size(), imported.size());
+    for (int i = 0; i < read.size(); ++i)
+        QCOMPARE(read.at(i), imported.at(i));
 }
 
 QTEST_MAIN(tst_PxDocxPlugin)
