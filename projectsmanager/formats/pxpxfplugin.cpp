@@ -8,7 +8,7 @@
 #include <QPointer>
 #include <QSaveFile>
 #include <QTimer>
-#include <QXmlStreamReader>
+#include "formats/pxdomwriter.h"
 #include "formats/pxpxfidentifiers.h"
 #include "items/text/pxgtaphicstextitem.h"
 #include "model/pxdocument.h"
@@ -21,7 +21,9 @@
 #include "pxprojectsziplib.h"
 #include "pxscenarioactionelement.h"
 #include "pxscenarioeventelement.h"
+#include "formats/pxreadfailure.h"
 #include "pxxmlreadrules.h"
+#include "zipentryrules.h"
 
 namespace {
 
@@ -32,42 +34,24 @@ const qint64 ReadingPumpPeriodMs = 15;
 
 
 
-QT_WARNING_PUSH
-QT_WARNING_DISABLE_DEPRECATED
-
-// True when both builders decode bytes as UTF-8: no byte order mark, no declaration
-// that could name another encoding. Bytes that are no UTF-8 stop the stream reader.
-bool plainUtf8(const QByteArray &bytes)
+// Why an archive was not unpacked, in the user's language.
+QString unpackFailure(qint16 code)
 {
-    return !bytes.startsWith("\xef\xbb\xbf") && !bytes.startsWith("\xfe\xff") && !bytes.startsWith("\xff\xfe")
-           && !bytes.startsWith("<?xml");
+    switch (code) {
+    case PxProjectsZipLib::ZipTooLarge:
+        return PxPxfPlugin::tr("the archive would expand to more than %1 GiB, or to more than %2 times its own size")
+            .arg(ZipEntryRules::DefaultMaxTotalSize >> 30)
+            .arg(ZipEntryRules::DefaultMaxRatio);
+    case PxProjectsZipLib::ZipUnsafeEntry:
+        return PxPxfPlugin::tr("the archive holds a file that would land outside its folder");
+    case PxProjectsZipLib::ZipSourceUnreadable:
+        return PxPxfPlugin::tr("the file cannot be opened");
+    case PxProjectsZipLib::ZipTargetUnusable:
+        return PxPxfPlugin::tr("the work folder cannot be written");
+    default:
+        return PxPxfPlugin::tr("it is no archive of a lesson, or the archive is damaged");
+    }
 }
-
-// The document tree of bytes within the bounds every reader keeps. The stream reader
-// builds the same tree of what the writer writes in about half the time; a text it
-// refuses (an undeclared entity, say) is read by the older builder, as before.
-bool readBoundedTree(QDomDocument &dom, const QByteArray &bytes, const QString &origin)
-{
-    if (bytes.size() > PxXmlReadRules::MaxBytes)
-        return PxXmlReadRules::setContent(dom, bytes, false, nullptr, nullptr, nullptr, origin);
-    QXmlInputSource source;
-    source.setData(bytes);
-    if (!PxXmlReadRules::refusal(source.data()).isEmpty())
-        return PxXmlReadRules::setContent(dom, bytes, false, nullptr, nullptr, nullptr, origin);
-    // The stream reader decodes the bytes as the measured text was decoded; handing it
-    // the bytes spares a second copy of the text.
-    QXmlStreamReader reader;
-    if (plainUtf8(bytes))
-        reader.addData(bytes);
-    else
-        reader.addData(source.data());
-    if (dom.setContent(&reader, false))
-        return true;
-    dom.clear();
-    return dom.setContent(&source, false);
-}
-
-QT_WARNING_POP
 
 bool flagValue(const QDomElement &element, const QString &name)
 {
@@ -92,12 +76,14 @@ QString PxPxfPlugin::workFolder() const
 
 bool PxPxfPlugin::unpackToWork(const QString &file, const char *operation)
 {
+    PxReadFailure::clear();
     const QString work = workFolder();
     removeWorkFolder(work);
     QDir().mkpath(work);
     const qint16 code = PxProjectsZipLib::unZip(file, work);
     if (code != PxProjectsZipLib::ZipOk) {
         qCDebug(pxProjects) << "ZIP ERROR " << code << operation;
+        PxReadFailure::set(tr("The file was not unpacked: %1.").arg(unpackFailure(code)));
         return false;
     }
     return true;
@@ -117,12 +103,22 @@ short PxPxfPlugin::unpackAndRead(const QString &file, const char *operation, QDo
 short PxPxfPlugin::readDocumentXml(const QString &folder, QDomDocument &dom)
 {
     QFile file(folder + "/" + DocumentXml);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
+        PxReadFailure::set(tr("The file holds no document.xml."));
         return OpenFailed;
-    if (!readBoundedTree(dom, PxXmlReadRules::readBounded(&file), file.fileName()))
-        return XmlFailed;
-    return NoError;
+    }
+    PxXmlRefusal refusal;
+    QString message;
+    int line = 0;
+    if (PxXmlReadRules::readTree(dom, &file, file.fileName(), &refusal, &message, &line))
+        return NoError;
+    if (!refusal.isNull())
+        PxReadFailure::set(tr("The file's document.xml was not read: %1.").arg(refusal.userText()));
+    else
+        PxReadFailure::set(tr("The file's document.xml is damaged at line %1: %2.").arg(line).arg(message));
+    return XmlFailed;
 }
+
 
 QDomElement PxPxfPlugin::contentElement(const QDomDocument &dom, PxfKind *kind)
 {
@@ -136,6 +132,7 @@ QDomElement PxPxfPlugin::contentElement(const QDomDocument &dom, PxfKind *kind)
         }
     }
     *kind = UnknownKind;
+    PxReadFailure::set(tr("The file's document.xml holds no lesson, page or element."));
     return QDomElement();
 }
 
@@ -164,6 +161,7 @@ PxDocument *PxPxfPlugin::build(PxDocument *document, PxfKind kind, const QString
     const bool moved = source == workFolder() && QDir().rename(source, folder);
     if (!moved && !cpDir(source, folder)) {
         qCDebug(pxProjects) << "Document files not copied from" << source << "to" << folder;
+        PxReadFailure::set(tr("The files of the lesson could not be copied into its folder."));
         delete document;
         error = CopyFailed;
         return nullptr;
@@ -265,12 +263,14 @@ PxDocument *PxPxfPlugin::loadUncompressed(QString folder, short &error)
 {
     if (!m_manager)
         return nullptr;
+    PxReadFailure::clear();
     QDomDocument dom;
     error = readDocumentXml(folder, dom);
     if (error != NoError)
         return nullptr;
     QDomElement content = dom.documentElement().firstChildElement(QStringLiteral("Project"));
     if (content.isNull()) {
+        PxReadFailure::set(tr("The file's document.xml holds no lesson."));
         error = NoContent;
         return nullptr;
     }
@@ -324,8 +324,8 @@ short PxPxfPlugin::writeDocumentXml(const QString &folder, const QDomDocument &d
     QSaveFile file(folder + "/" + DocumentXml);
     if (!file.open(QIODevice::WriteOnly))
         return XmlFailed;
-    const QByteArray text = dom.toString(1).toUtf8();
-    if (file.write(text) != text.size() || !file.flush()) {
+    PxDomWriter writer(&file, 1);
+    if (!writer.write(dom) || !file.flush()) {
         file.cancelWriting();
         return XmlFailed;
     }
