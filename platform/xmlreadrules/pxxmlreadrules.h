@@ -577,12 +577,37 @@ inline bool readTree(QDomDocument &doc, QIODevice *device, const QString &origin
     case PxXmlStreamTree::Refused:
         return Detail::refuse(tree.refusal(), origin, refusal, errorMsg, errorLine, errorColumn);
     case PxXmlStreamTree::Unread:
+    case PxXmlStreamTree::Stopped:
         break;
     }
     if (!device->seek(start))
         return Detail::refuse(PxXmlRefusal(PxXmlRefusal::NotUnderstood, 0), origin, refusal, errorMsg, errorLine,
                               errorColumn);
     return Detail::buildDecoded(doc, device->read(size), bounds, origin, refusal, errorMsg, errorLine, errorColumn);
+}
+
+// Reads the device's text piece by piece: each node whose parent stands at depth is
+// handed to handler once complete and leaves the tree (PxXmlStreamTree::setHandler);
+// rest gets what stays. The text is measured against the bounds of its size as it is
+// read, and a refusal tells why in refusal and the log. Unread or Stopped: the caller
+// reads the text whole instead, with readTree.
+inline PxXmlStreamTree::Result readPieces(QIODevice *device, int depth, const PxXmlStreamTree::Handler &handler,
+                                          QDomDocument *rest, PxXmlRefusal *refusal = nullptr)
+{
+    const QString origin = Detail::originOf(device);
+    if (Detail::isTooLarge(device)) {
+        Detail::refuse(PxXmlRefusal(PxXmlRefusal::TooLarge, MaxTextBytes), origin, refusal, nullptr, nullptr,
+                       nullptr);
+        return PxXmlStreamTree::Refused;
+    }
+    if (device->isSequential())
+        return PxXmlStreamTree::Unread;
+    PxXmlStreamTree tree(boundsFor(device->size() - device->pos()));
+    tree.setHandler(depth, handler);
+    const PxXmlStreamTree::Result result = tree.read(device, rest);
+    if (result == PxXmlStreamTree::Refused)
+        Detail::refuse(tree.refusal(), origin, refusal, nullptr, nullptr, nullptr);
+    return result;
 }
 
 inline bool readTree(QDomDocument &doc, const QByteArray &bytes, const QString &origin = QString(),

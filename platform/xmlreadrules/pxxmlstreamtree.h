@@ -6,6 +6,7 @@
 #include <QStringRef>
 #include <QVector>
 #include <QXmlStreamReader>
+#include <functional>
 #include "pxxmlreadbounds.h"
 #include "pxxmlrefusal.h"
 
@@ -19,14 +20,29 @@
 // measured, and adds declared default attributes to every element. So is a text the
 // stream reader stops at (not well-formed, an entity it does not know): the caller
 // reads those another way.
+//
+// A reader that takes a document piece by piece sets a handler: each node whose parent
+// stands at the handler's depth (1: the document element) is handed over once complete
+// and then leaves the tree, so the tree never holds more than one such piece. The
+// bounds still measure the whole text.
 class PxXmlStreamTree
 {
 public:
-    enum Result { Built, Refused, Unread };
+    // Stopped: the handler asked to stop.
+    enum Result { Built, Refused, Unread, Stopped };
+    // False stops the reading.
+    using Handler = std::function<bool(const QDomNode &node)>;
 
     explicit PxXmlStreamTree(const PxXmlReadRules::Bounds &bounds) : m_bounds(bounds) {}
 
-    // Reads device to its end; doc gets the tree only when the result is Built.
+    void setHandler(int depth, const Handler &handler)
+    {
+        m_handlerDepth = depth;
+        m_handler = handler;
+    }
+
+    // Reads device to its end; doc gets the tree, less the pieces handed over, only when
+    // the result is Built.
     Result read(QIODevice *device, QDomDocument *doc)
     {
         QXmlStreamReader reader(device);
@@ -87,9 +103,7 @@ private:
         case QXmlStreamReader::StartElement:
             return startElement(result);
         case QXmlStreamReader::EndElement:
-            m_parent = m_parent.parentNode();
-            --m_depth;
-            return true;
+            return endElement(result);
         case QXmlStreamReader::Characters:
             return characters(result);
         case QXmlStreamReader::Comment:
@@ -105,6 +119,26 @@ private:
         default:
             return false;
         }
+    }
+
+    bool endElement(Result *result)
+    {
+        const QDomNode element = m_parent;
+        m_parent = m_parent.parentNode();
+        --m_depth;
+        return handOver(element, m_depth, result);
+    }
+
+    // Hands a complete node whose parent stands at depth to the handler, if any wants it.
+    bool handOver(const QDomNode &node, int depth, Result *result)
+    {
+        if (!m_handler || depth != m_handlerDepth)
+            return true;
+        const bool more = m_handler(node);
+        m_parent.removeChild(node);
+        if (!more)
+            *result = Stopped;
+        return more;
     }
 
     bool startDocument()
@@ -216,9 +250,9 @@ private:
         if (!count(result, 1, text.size()))
             return false;
         const QString value = text.toString();
-        m_parent.appendChild(m_reader->isCDATA() ? QDomNode(m_doc.createCDATASection(value))
-                                                 : QDomNode(m_doc.createTextNode(value)));
-        return true;
+        const QDomNode node = m_parent.appendChild(m_reader->isCDATA() ? QDomNode(m_doc.createCDATASection(value))
+                                                                      : QDomNode(m_doc.createTextNode(value)));
+        return handOver(node, m_depth, result);
     }
 
     static bool isBlank(const QStringRef &text)
@@ -236,24 +270,26 @@ private:
         const bool comment = m_reader->tokenType() == QXmlStreamReader::Comment;
         if (!count(result, 1, target.size() + data.size()))
             return false;
-        if (m_doc.isNull())
+        if (m_doc.isNull()) {
             m_prolog.append({m_reader->tokenType(), target, data});
-        else if (comment)
-            m_parent.appendChild(m_doc.createComment(data));
-        else
-            m_parent.appendChild(m_doc.createProcessingInstruction(target, data));
-        return true;
+            return true;
+        }
+        const QDomNode node = m_parent.appendChild(comment ? QDomNode(m_doc.createComment(data))
+                                                           : QDomNode(m_doc.createProcessingInstruction(target, data)));
+        return handOver(node, m_depth, result);
     }
 
     bool entityReference(Result *result)
     {
         if (m_doc.isNull() || !count(result, 1, m_reader->name().size()))
             return false;
-        m_parent.appendChild(m_doc.createEntityReference(m_reader->name().toString()));
-        return true;
+        const QDomNode node = m_parent.appendChild(m_doc.createEntityReference(m_reader->name().toString()));
+        return handOver(node, m_depth, result);
     }
 
     PxXmlReadRules::Bounds m_bounds;
+    int m_handlerDepth = 0;
+    Handler m_handler;
     QXmlStreamReader *m_reader = nullptr;
     QDomDocument m_doc;
     QDomNode m_parent;

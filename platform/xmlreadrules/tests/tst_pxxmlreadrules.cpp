@@ -1,5 +1,6 @@
 #include <QBuffer>
 #include <QElapsedTimer>
+#include <QTextStream>
 #include <QTranslator>
 #include <QtTest>
 
@@ -25,6 +26,7 @@ private slots:
     void readTreeBuildsTheStreamReadersTree();
     void streamTreeStopsAtEachBound_data();
     void streamTreeStopsAtEachBound();
+    void piecesLeaveTheTree();
     void refusalsTellTheUser();
 };
 
@@ -415,6 +417,54 @@ void tst_PxXmlReadRules::streamTreeStopsAtEachBound()
         QCOMPARE(reader.refusal().bound(), bound);
         QVERIFY(doc.isNull());
     }
+}
+
+// A reader that takes a document piece by piece gets each piece whole, in order, and
+// the tree keeps only the rest; the bounds still measure the whole text.
+void tst_PxXmlReadRules::piecesLeaveTheTree()
+{
+    const QByteArray text("<r><a><b/>t<c x='1'/></a><!--n--><a2/>tail<s><d/></s></r>");
+    QStringList pieces;
+    const auto take = [&pieces](const QDomNode &node) {
+        QString piece;
+        QTextStream stream(&piece);
+        node.save(stream, -1);
+        pieces << piece;
+        return true;
+    };
+    QBuffer buffer;
+    buffer.setData(text);
+    buffer.open(QIODevice::ReadOnly);
+    QDomDocument rest;
+    QCOMPARE(PxXmlReadRules::readPieces(&buffer, 1, take, &rest), PxXmlStreamTree::Built);
+    QCOMPARE(pieces, QStringList({"<a><b/>t<c x=\"1\"/></a>", "<!--n-->\n", "<a2/>", "tail", "<s><d/></s>"}));
+    QCOMPARE(rest.toString(-1), QStringLiteral("<r/>"));
+
+    // Deeper pieces: the children of the document element's children.
+    pieces.clear();
+    buffer.seek(0);
+    QCOMPARE(PxXmlReadRules::readPieces(&buffer, 2, take, &rest), PxXmlStreamTree::Built);
+    QCOMPARE(pieces, QStringList({"<b/>", "t", "<c x=\"1\"/>", "<d/>"}));
+    QCOMPARE(rest.toString(-1), QStringLiteral("<r><a/><!--n-->\n<a2/>tail<s/></r>"));
+
+    // A handler that says no stops the reading.
+    buffer.seek(0);
+    int taken = 0;
+    QCOMPARE(PxXmlReadRules::readPieces(&buffer, 1, [&taken](const QDomNode &) { return ++taken < 2; }, &rest),
+             PxXmlStreamTree::Stopped);
+    QCOMPARE(taken, 2);
+
+    // Pieces that leave the tree still count.
+    PxXmlReadRules::Bounds bounds;
+    bounds.maxNodes = 100;
+    QBuffer flood;
+    flood.setData("<r>" + QByteArray("<b/>").repeated(100) + "</r>");
+    flood.open(QIODevice::ReadOnly);
+    PxXmlStreamTree tree(bounds);
+    tree.setHandler(1, [](const QDomNode &) { return true; });
+    QDomDocument doc;
+    QCOMPARE(tree.read(&flood, &doc), PxXmlStreamTree::Refused);
+    QCOMPARE(tree.refusal().kind(), PxXmlRefusal::TooManyNodes);
 }
 
 // Each reason reaches the user in the user's language; the log keeps it in English.
