@@ -172,6 +172,7 @@ private:
     void placePanel(PxToolPanel *panel, QGraphicsItem *item);
     QGraphicsItem *firstSelectedItem() const;
     void showMessage(const QString &text);
+    static QString withReadFailure(const QString &text);
     int askAccept(const QString &caption, const QString &text, bool withCancel);
     static QString projectChangedText(const QString &documentName, bool question);
     bool askToSaveDocuments();

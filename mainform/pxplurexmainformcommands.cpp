@@ -17,6 +17,7 @@
 #include "pxpageelement.h"
 #include "pxprojectsmanager.h"
 #include "pxquestiondlg.h"
+#include "pxreadfailure.h"
 #include "pxstylemanager.h"
 #include "pxutils.h"
 
@@ -96,9 +97,10 @@ void PxPlurexMainForm::cmdOpenDocument()
     if (path.isEmpty() || !QFileInfo::exists(path))
         return;
     rememberFolder(path);
+    PxReadFailure::clear();
     const short result = loadDocumentLocal(path);
     if (result < 0)
-        showMessage(tr("Project can't be load. Error code: ") + QString::number(result));
+        showMessage(withReadFailure(tr("Project can't be load. Error code: ") + QString::number(result)));
 }
 
 void PxPlurexMainForm::cmdSaveAs()

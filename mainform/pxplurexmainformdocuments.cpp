@@ -20,6 +20,7 @@
 #include "pxprogressdlg.h"
 #include "pxprojectsmanager.h"
 #include "pxquestiondlg.h"
+#include "pxreadfailure.h"
 #include "pxscenarioactionelement.h"
 #include "pxscenarioengine.h"
 #include "pxscenarioeventelement.h"
@@ -184,6 +185,14 @@ void PxPlurexMainForm::addDefaultScenario(PxGraphicsPageItem *page)
 }
 
 // ---- Opening local files ------------------------------------------------------------
+
+// A message about a failed read, followed by why the file was refused when a reader
+// said so.
+QString PxPlurexMainForm::withReadFailure(const QString &text)
+{
+    const QString reason = PxReadFailure::reason();
+    return reason.isEmpty() ? text : text + QLatin1Char('\n') + reason;
+}
 
 short PxPlurexMainForm::loadDocumentLocal(QString path)
 {
@@ -394,7 +403,9 @@ void PxPlurexMainForm::onLocalDocumentFileChanged(QString docName)
         return;
     // The open copy goes only once the file has been read again; a failed
     // reload keeps it and says so.
+    PxReadFailure::clear();
     const short result = openLocalFile(docName, doc);
     if (result != 0)
-        showMessage(tr("Project can't be reload. The open copy is kept. Error code: ") + QString::number(result));
+        showMessage(withReadFailure(tr("Project can't be reload. The open copy is kept. Error code: ")
+                                    + QString::number(result)));
 }

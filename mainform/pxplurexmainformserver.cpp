@@ -23,6 +23,7 @@
 #include "pxprogressdlg.h"
 #include "pxprojectsmanager.h"
 #include "pxquestiondlg.h"
+#include "pxreadfailure.h"
 #include "pxselectdocumensdlg.h"
 #include "pxselectdocumentnamedlg.h"
 #include "pxservermanager.h"
@@ -428,9 +429,10 @@ void PxPlurexMainForm::cmdOpenFromServer()
             return;
         chosen = servers.GetCurSrvProp();
     }
+    PxReadFailure::clear();
     const short result = loadDocumentRemote(chosen, QString());
     if (result != 0)
-        showMessage(tr("Project can't be load. Error code: ") + QString::number(result));
+        showMessage(withReadFailure(tr("Project can't be load. Error code: ") + QString::number(result)));
 }
 
 short PxPlurexMainForm::loadDocumentRemote(PxServerProperty server, QString name)
@@ -621,7 +623,8 @@ void PxPlurexMainForm::onFromServerDocumentChanged(PxTcpClient *client, QString 
     if (askAccept(projectChangedText(documentName, false), projectChangedText(documentName, true), false) != 1
         || !open)
         return;
+    PxReadFailure::clear();
     const short result = openRemoteDocument(server, name, open);
     if (result != 0)
-        showMessage(tr("Project can't be load. Error code: ") + QString::number(result));
+        showMessage(withReadFailure(tr("Project can't be load. Error code: ") + QString::number(result)));
 }

@@ -1,6 +1,8 @@
 // Saves and loads a generated lesson (200 pages, 2,000 items, 50 MB of pictures) as a
 // native file and times it against "zip -r -q" and "unzip -q" of the same folder; then
 // times the first drawing of the lesson's formulas, each run in a fresh process.
+// PX_BENCH_LARGE_LESSON=1 instead saves a lesson of 1,000 pages of tables and loads it
+// in fresh processes, for its time and peak memory.
 #include <QApplication>
 #include <QDebug>
 #include <QDir>
@@ -15,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QThread>
+#include <QXmlStreamReader>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -25,6 +28,7 @@
 #include "pxdocument.h"
 #include "pxgraphicsformulaitem.h"
 #include "pxgraphicspageitem.h"
+#include "pxgraphicstablecellitem.h"
 #include "pxgraphicstableitem.h"
 #include "pxprojectsmanager.h"
 #include "pxbenchpairs.h"
@@ -41,6 +45,9 @@ const int MinPairs = 5;
 const int FormulaRuns = 5;
 const int FormulasOnPage = 20;
 const char *const FormulaRunArgument = "--formula-run";
+const char *const LargeLoadArgument = "--large-lesson-load";
+int LargePages = 1000; // PX_BENCH_LARGE_PAGES runs another size
+const int LargeLoads = 3;
 
 // Noise does not compress: the archive carries the full 50 MB.
 QString makePicture(const QString &folder, int index)
@@ -188,6 +195,130 @@ int formulaRun(const QString &folder)
     return 0;
 }
 
+// The lesson the editor's own reader once refused: on every page formatted prose and a
+// 20 x 10 table, each cell a rich-text document of its own; every tenth table filled.
+PxDocument *makeLargeLesson(PxProjectsManager &manager)
+{
+    PxDocument *doc = manager.createDocument(QStringLiteral("Large lesson"), false);
+    for (int p = 0; p < LargePages; ++p) {
+        PxGraphicsPageItem *page = manager.createPage(doc, QStringLiteral("Page %1").arg(p), QSizeF(1024, 768),
+                                                      QString(), true);
+        manager.createTextItem(page,
+                               QStringLiteral("<p>Page %1: <b>fractions</b> are <i>parts</i> of a <u>whole</u>.</p>"
+                                              "<p style=\"color:#204080\">A half is one of two equal parts.</p>"
+                                              "<ul><li>1/2 + 1/4 = 3/4</li><li>3/4 &gt; 2/3</li></ul>")
+                                   .arg(p),
+                               QPointF(20, 20), QSizeF(900, 200));
+        PxGraphicsTableItem *table = manager.createTableItem(page, 20, 10, QPointF(20, 260));
+        if (p % 10 == 9) {
+            for (int c = 0; c < table->cells().size(); ++c)
+                table->cells().at(c)->setHtml(QStringLiteral("<b>%1</b>.<i>%2</i>").arg(p).arg(c));
+        }
+    }
+    return doc;
+}
+
+// Elements, attributes and texts that are not blank: the nodes the reader keeps.
+qint64 nodesOf(const QString &xmlFile)
+{
+    QFile file(xmlFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    QXmlStreamReader reader(&file);
+    qint64 nodes = 0;
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isStartElement())
+            nodes += 1 + reader.attributes().size();
+        else if (reader.isCharacters() && !reader.isWhitespace())
+            ++nodes;
+    }
+    return nodes;
+}
+
+// One load of the large lesson in a process of its own, so its peak is the load's.
+// Prints: wall ms, CPU ms, resident MiB before the load, peak resident MiB.
+int largeLoadRun(const QString &file, const QString &work)
+{
+    PxProjectsManager manager(work, true);
+    const long before = statusKiB("VmRSS");
+    const double cpuBefore = usageMs(RUSAGE_SELF);
+    short error = 0;
+    bool cancel = false;
+    PxDocument *loaded = nullptr;
+    const double ms = timeIt([&] {
+        loaded = manager.loadDocument(file, PxProjectsManager::NativeFile, error, cancel);
+        return loaded != nullptr;
+    });
+    const double cpu = usageMs(RUSAGE_SELF) - cpuBefore;
+    std::printf("%.1f %.1f %.1f %.1f\n", ms, cpu, before / 1024.0, statusKiB("VmHWM") / 1024.0);
+    std::fflush(stdout);
+    std::_Exit(0); // the lesson's teardown is no part of the figures
+}
+
+// Saves the large lesson, then loads it in fresh processes, and unzips it for scale.
+void timeLargeLesson(const QString &folder)
+{
+    const QString work = QDir(folder).filePath(QStringLiteral("large-work"));
+    QDir().mkpath(work);
+    PxProjectsManager manager(work, true);
+    QElapsedTimer phase;
+    phase.start();
+    PxDocument *doc = makeLargeLesson(manager);
+    std::printf("large lesson: %d pages built in %lld ms\n", LargePages, phase.restart());
+    std::fflush(stdout);
+    const QString file = QDir(folder).filePath(QStringLiteral("large.pxf"));
+    double savePeak = 0;
+    QList<double> saveCpu;
+    double saveMs = 0;
+    withCpu(RUSAGE_SELF, saveCpu, [&] {
+        saveMs = timeWithPeak([&] {
+            return manager.saveDocument(doc, file, PxProjectsManager::NativeFile, false) == 0;
+        }, &savePeak);
+    });
+    const QString xml = doc->tmpPath() + QStringLiteral("/document.xml");
+    const qint64 xmlBytes = QFileInfo(xml).size();
+    const qint64 nodes = nodesOf(xml);
+    delete doc;
+    QList<double> load, cpu, peak, unzip, unzipCpu;
+    double unzipPeak = 0;
+    for (int run = 0; run < LargeLoads; ++run) {
+        QProcess process;
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        const QString runWork = QDir(folder).filePath(QStringLiteral("large-load%1").arg(run));
+        QDir().mkpath(runWork);
+        process.start(QCoreApplication::applicationFilePath(), {QLatin1String(LargeLoadArgument), file, runWork});
+        if (!process.waitForFinished(1800000) || process.exitCode() != 0)
+            qFatal("large lesson load failed");
+        const QStringList figures =
+            QString::fromUtf8(process.readAllStandardOutput()).trimmed().split(QLatin1Char(' '));
+        if (figures.size() != 4)
+            qFatal("large lesson load printed no figures");
+        load << figures.at(0).toDouble();
+        cpu << figures.at(1).toDouble();
+        peak << figures.at(3).toDouble() - figures.at(2).toDouble();
+        QDir(runWork).removeRecursively();
+        const QString target = QDir(folder).filePath(QStringLiteral("large-unzipped"));
+        QDir(target).removeRecursively();
+        withCpu(RUSAGE_CHILDREN, unzipCpu, [&] {
+            unzip << timeIt([&] { return runTool("unzip", {"-q", file, "-d", target}, folder, &unzipPeak); });
+        });
+    }
+    std::printf("large lesson: document.xml %.1f MiB holding %lld elements, attributes and texts; archive %.1f MiB "
+                "(packed %.0f times)\n",
+                xmlBytes / 1048576.0, nodes, QFileInfo(file).size() / 1048576.0,
+                double(xmlBytes) / QFileInfo(file).size());
+    std::printf("large lesson: save %.0f ms (%.0f ms of CPU), peak growth %.1f MiB\n", saveMs, saveCpu.first(),
+                savePeak);
+    std::printf("large lesson, medians of %d loads each in a fresh process: load %.0f ms (%.0f ms of CPU), peak "
+                "resident size grew by %.1f MiB during the load (range %.1f-%.1f); unzip -q of the same file %.0f ms "
+                "(%.0f ms of CPU), %.1f MiB; load average %.1f\n",
+                LargeLoads, median(load), median(cpu), median(peak), *std::min_element(peak.begin(), peak.end()),
+                *std::max_element(peak.begin(), peak.end()), median(unzip), median(unzipCpu), unzipPeak,
+                loadAverage());
+    std::fflush(stdout);
+}
+
 // Draws every item of a loaded lesson once: ms.
 double drawAll(PxDocument *loaded)
 {
@@ -263,13 +394,21 @@ int main(int argc, char **argv)
     QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false")); // the model's trace lines
     if (qEnvironmentVariableIntValue("PX_BENCH_PAGES") > 0)
         Pages = qEnvironmentVariableIntValue("PX_BENCH_PAGES");
+    if (qEnvironmentVariableIntValue("PX_BENCH_LARGE_PAGES") > 0)
+        LargePages = qEnvironmentVariableIntValue("PX_BENCH_LARGE_PAGES");
     if (argc == 3 && qstrcmp(argv[1], FormulaRunArgument) == 0)
         return formulaRun(QString::fromLocal8Bit(argv[2]));
+    if (argc == 4 && qstrcmp(argv[1], LargeLoadArgument) == 0)
+        return largeLoadRun(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     QElapsedTimer phase;
     phase.start();
     QTemporaryDir dir;
     if (qEnvironmentVariableIsSet("PX_BENCH_FORMULAS_ONLY")) {
         timeFormulas(dir.path());
+        return 0;
+    }
+    if (qEnvironmentVariableIsSet("PX_BENCH_LARGE_LESSON")) {
+        timeLargeLesson(dir.path());
         return 0;
     }
     QDir(dir.path()).mkdir(QStringLiteral("pictures"));

@@ -6,18 +6,23 @@
 #include <QDomDocument>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QProcess>
+#include <QTranslator>
 
 #include "pxdocument.h"
+#include "pxfilesystemwidget.h"
 #include "pxgraphicsdocumenttree.h"
 #include "pxtreewidget.h"
 #include "pxgraphicspageitem.h"
 #include "pxgtaphicstextitem.h"
 #include "pxmodaldriver.h"
 #include "pxofficerefusal.h"
+#include "pxopensavefiledlg.h"
 #include "pxscripteddialogs.h"
 #include "pxplurexmainform.h"
 #include "pxprojectsmanager.h"
+#include "pxprojectsziplib.h"
 #include "pxscenarioactionelement.h"
 #include "pxscenarioengine.h"
 #include "pxscenarioeventelement.h"
@@ -86,6 +91,22 @@ QString todayRecord(const QString &path)
            + QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
 }
 
+// Picks a file of folder in the open dialog.
+std::function<bool(QWidget *)> chooseFile(const QString &folder, const QString &name)
+{
+    return [folder, name](QWidget *dialog) {
+        auto *browser = dialog->findChild<PxFilesystemWidget *>();
+        if (!browser)
+            return false;
+        qobject_cast<PxOpenSaveFileDlg *>(dialog)->setCurDir(folder);
+        const QList<QListWidgetItem *> rows = browser->findItems(name, Qt::MatchExactly);
+        if (rows.size() != 1)
+            return false;
+        browser->setCurrentItem(rows.first());
+        return true;
+    };
+}
+
 // Fills the save dialog: the typed name and the filter whose text is given.
 std::function<bool(QWidget *)> saveAs(const QString &name, const QString &filter)
 {
@@ -121,6 +142,8 @@ private slots:
     void rtfAndUnknownAreRefused();
     void refusedOfficeFileSaysWhy_data();
     void refusedOfficeFileSaysWhy();
+    void refusedLessonSaysWhy_data();
+    void refusedLessonSaysWhy();
     void reopenKeepsOpenCopyUntilLoaded();
     void newDocumentAndPage();
     void cancelledDialogsCreateNothing();
@@ -363,6 +386,62 @@ void tst_PxPlurexMainFormDocuments::refusedOfficeFileSaysWhy()
     }
     QCOMPARE(m_form->projectsManager->documentsCount(), 0);
     QVERIFY(!QFileInfo::exists(m_form->projectsManager->workPath() + QStringLiteral("/pxf_tmp")));
+void tst_PxPlurexMainFormDocuments::refusedLessonSaysWhy_data()
+{
+    QTest::addColumn<QByteArray>("xml");
+    QTest::addColumn<bool>("russian");
+    QTest::addColumn<QString>("reason");
+    const QByteArray deep = "<Version_20130212><Project>" + QByteArray("<a>").repeated(300)
+                            + QByteArray("</a>").repeated(300) + "</Project></Version_20130212>";
+    const QByteArray broken("<Version_20130212><Project name='x'");
+    const QByteArray empty("<Version_20130212><Other/></Version_20130212>");
+    QTest::newRow("nested too deep") << deep << false << "was not read: it is nested deeper than 256 levels.";
+    QTest::newRow("nested too deep, in Russian")
+        << deep << true
+        << QString::fromUtf8("document.xml \xd1\x8d\xd1\x82\xd0\xbe\xd0\xb3\xd0\xbe \xd1\x84\xd0\xb0\xd0\xb9"
+                             "\xd0\xbb\xd0\xb0 \xd0\xbd\xd0\xb5 \xd0\xbf\xd1\x80\xd0\xbe\xd1\x87\xd0\xb8"
+                             "\xd1\x82\xd0\xb0\xd0\xbd");
+    QTest::newRow("not well-formed") << broken << false << "document.xml is damaged at line 1";
+    QTest::newRow("nothing to open") << empty << false << "holds no lesson, page or element.";
+    QTest::newRow("expands too far") << QByteArray() << false << "the archive would expand to more than 4 GiB";
+}
+
+// Opening a file the reader refuses tells the user why, in the user's language, after
+// the error code.
+void tst_PxPlurexMainFormDocuments::refusedLessonSaysWhy()
+{
+    QFETCH(QByteArray, xml);
+    QFETCH(bool, russian);
+    QFETCH(QString, reason);
+    const QString folder = m_files->filePath(QStringLiteral("lesson"));
+    QVERIFY(QDir().mkpath(folder));
+    QFile document(folder + QStringLiteral("/document.xml"));
+    QVERIFY(document.open(QIODevice::WriteOnly));
+    // A lesson far larger than its archive, for the archive's own bound.
+    const QByteArray content = xml.isEmpty() ? "<Version_20130212>" + QByteArray(40 << 20, ' ') + "</Version_20130212>" : xml;
+    QCOMPARE(document.write(content), qint64(content.size()));
+    document.close();
+    const QString file = m_files->filePath(QStringLiteral("refused.pxf"));
+    QCOMPARE(int(PxProjectsZipLib::zip(folder, file, true)), 0);
+
+    QTranslator translator;
+    if (russian) {
+        QVERIFY(translator.load(QStringLiteral(PX_BINARY_DIR "/langs/PlurexPro_ru.qm")));
+        QCoreApplication::installTranslator(&translator);
+    }
+    m_form->lastPath = m_files->path();
+    DialogSteps steps({{QStringLiteral("PxOpenSaveFileDlg"), QStringLiteral("pushButton_2"),
+                        chooseFile(m_files->path(), QStringLiteral("refused.pxf"))},
+                       {QStringLiteral("PxQuestionDlg"), QStringLiteral("pushButton"), {}}});
+    m_form->onActionById(1);
+    QCoreApplication::removeTranslator(&translator);
+    QVERIFY(steps.done());
+    const QString shown = steps.texts.last();
+    const QString code = russian ? QString::fromUtf8("\xd0\x9a\xd0\xbe\xd0\xb4 \xd0\xbe\xd1\x88\xd0\xb8\xd0\xb1"
+                                                     "\xd0\xba\xd0\xb8: -20")
+                                 : QStringLiteral("Project can't be load. Error code: -20");
+    QVERIFY2(shown.contains(code) && shown.contains(reason), qPrintable(shown));
+    QCOMPARE(m_form->projectsManager->documentsCount(), 0);
 }
 
 void tst_PxPlurexMainFormDocuments::reopenKeepsOpenCopyUntilLoaded()

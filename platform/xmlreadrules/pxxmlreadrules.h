@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QDomDocument>
 #include <QFile>
@@ -10,27 +11,18 @@
 #include <QSet>
 #include <QString>
 #include <QXmlInputSource>
+#include <QXmlStreamReader>
+#include "pxxmlreadbounds.h"
+#include "pxxmlrefusal.h"
+#include "pxxmlstreamtree.h"
 
 // What every XML reader of this suite demands of a text before it builds a tree
 // of it. The tree builder recurses once per level of nesting and keeps every
 // node, and internal entities multiply whatever they hold, so a small hostile
 // file could overflow the stack or fill the memory. The text is measured as the
-// builder will see it, entities expanded, and refused beyond the bounds.
+// builder will see it, entities expanded, and refused beyond the bounds, which
+// grow with the text's own size (pxxmlreadbounds.h).
 namespace PxXmlReadRules {
-
-const int MaxDepth = 256;
-// Elements, attributes, texts, comments, instructions and character sections.
-const qint64 MaxNodes = 500000;
-// Bytes of a file, or characters of a text with its entities expanded.
-const qint64 MaxBytes = qint64(16) * 1024 * 1024;
-
-// The bounds a text is measured against; a reader may set its own.
-struct Bounds
-{
-    int maxDepth = MaxDepth;
-    qint64 maxNodes = MaxNodes;
-    qint64 maxBytes = MaxBytes;
-};
 
 inline const QLoggingCategory &category()
 {
@@ -40,7 +32,7 @@ inline const QLoggingCategory &category()
 
 inline QString tooLarge()
 {
-    return QStringLiteral("XML not read: it is larger than %1 bytes").arg(MaxBytes);
+    return PxXmlRefusal(PxXmlRefusal::TooLarge, MaxBytes).text();
 }
 
 namespace Detail {
@@ -72,8 +64,10 @@ public:
     Scanner() = default;
     explicit Scanner(const Bounds &bounds) : m_bounds(bounds) {}
 
-    QString refusal(const QString &text)
+    PxXmlRefusal refusal(const QString &text)
     {
+        if (text.size() > m_bounds.maxBytes)
+            return PxXmlRefusal(PxXmlRefusal::TooLarge, m_bounds.maxBytes);
         Cost total;
         scanContent(text, true, &total);
         return m_refusal;
@@ -92,17 +86,14 @@ private:
         return text.midRef(i, int(qstrlen(what))) == QLatin1String(what);
     }
 
-    bool refuse(const QString &why)
+    bool refuse(const PxXmlRefusal &why)
     {
-        if (m_refusal.isEmpty())
+        if (m_refusal.isNull())
             m_refusal = why;
         return false;
     }
 
-    bool notUnderstood()
-    {
-        return refuse(QStringLiteral("XML not read: its document type or an entity is not understood"));
-    }
+    bool notUnderstood() { return refuse(PxXmlRefusal(PxXmlRefusal::NotUnderstood, 0)); }
 
     bool add(Cost *cost, qint64 nodes, qint64 chars, int depth)
     {
@@ -110,12 +101,11 @@ private:
         cost->chars += chars;
         cost->depth = qMax(cost->depth, depth);
         if (cost->depth > m_bounds.maxDepth)
-            return refuse(QStringLiteral("XML not read: it nests deeper than %1 levels").arg(m_bounds.maxDepth));
+            return refuse(PxXmlRefusal(PxXmlRefusal::TooDeep, m_bounds.maxDepth));
         if (cost->nodes > m_bounds.maxNodes)
-            return refuse(QStringLiteral("XML not read: it holds more than %1 elements, attributes and other nodes")
-                              .arg(m_bounds.maxNodes));
+            return refuse(PxXmlRefusal(PxXmlRefusal::TooManyNodes, m_bounds.maxNodes));
         if (cost->chars > m_bounds.maxBytes)
-            return refuse(QStringLiteral("XML not read: it is larger than %1 bytes").arg(m_bounds.maxBytes));
+            return refuse(PxXmlRefusal(PxXmlRefusal::ExpandsTooFar, m_bounds.maxBytes));
         return true;
     }
 
@@ -199,11 +189,23 @@ private:
             ++j;
         }
         const bool empty = j > *i + 1 && j < n && text.at(j - 1) == QLatin1Char('/');
+        const Cost defaults = defaultsOf(text, *i + 1);
         *i = j + 1;
-        const bool ok = add(cost, 1 + attributes, 0, *depth);
+        const bool ok = add(cost, 1 + attributes + defaults.nodes, defaults.chars, *depth);
         if (empty)
             --*depth;
         return ok;
+    }
+
+    // What the declared default attributes of the element named at from add to it.
+    Cost defaultsOf(const QString &text, int from) const
+    {
+        if (m_defaults.isEmpty())
+            return Cost();
+        int end = from;
+        while (end < text.size() && isNameChar(text.at(end)))
+            ++end;
+        return m_defaults.value(text.mid(from, end - from));
     }
 
     // A reference in content or in an attribute value; i moves past it.
@@ -236,7 +238,7 @@ private:
             return true;
         }
         if (m_expanding.contains(name))
-            return refuse(QStringLiteral("XML not read: entity %1 refers to itself").arg(name));
+            return refuse(PxXmlRefusal(PxXmlRefusal::SelfReference, 0, name));
         m_expanding.insert(name);
         const bool ok = add(cost, 1, 0, 0) && scanContent(value, false, cost);
         m_expanding.remove(name);
@@ -297,13 +299,17 @@ private:
     }
 
     // One "<!...>" declaration of the subset; an internal general entity's
-    // replacement text is kept, the first declaration of a name counting.
+    // replacement text is kept, the first declaration of a name counting. The
+    // literals of an attribute list declaration may each be a default that a
+    // builder adds to every element of that name.
     bool declaration(const QString &text, int *i)
     {
         const int n = text.size();
         int j = *i + 2;
         int literals = 0;
         int literalStart = 0;
+        qint64 literalChars = 0;
+        bool referenceInLiteral = false;
         QString literal;
         QChar quote;
         for (; j < n; ++j) {
@@ -311,8 +317,10 @@ private:
             if (!quote.isNull()) {
                 if (c == QLatin1Char('%') && j + 1 < n && isNameChar(text.at(j + 1)))
                     return notUnderstood();
+                referenceInLiteral = referenceInLiteral || c == QLatin1Char('&');
                 if (c == quote) {
                     quote = QChar();
+                    literalChars += j - literalStart;
                     if (++literals == 1)
                         literal = text.mid(literalStart, j - literalStart);
                 }
@@ -327,15 +335,29 @@ private:
         }
         const QString head = text.mid(*i, j - *i);
         *i = j + 1;
-        if (!head.startsWith(QLatin1String("<!ENTITY")))
-            return true;
         static const QRegularExpression spaces(QStringLiteral("\\s+"));
         const QStringList words = head.split(spaces, Qt::SkipEmptyParts);
+        if (head.startsWith(QLatin1String("<!ATTLIST")))
+            return attributeList(words, literals, literalChars, referenceInLiteral);
+        if (!head.startsWith(QLatin1String("<!ENTITY")))
+            return true;
         // Parameter ("%") and external ("SYSTEM", "PUBLIC") entities keep no text here.
         if (words.size() < 3 || words.at(1) == QLatin1String("%") || literals != 1 || !isQuote(words.at(2).at(0)))
             return true;
         if (!m_values.contains(words.at(1)))
             m_values.insert(words.at(1), withCharacters(literal));
+        return true;
+    }
+
+    bool attributeList(const QStringList &words, int literals, qint64 chars, bool references)
+    {
+        if (references)
+            return notUnderstood(); // defaults that expand entities in every element
+        if (words.size() < 2 || literals == 0)
+            return true;
+        Cost &defaults = m_defaults[words.at(1)];
+        defaults.nodes += literals;
+        defaults.chars += chars;
         return true;
     }
 
@@ -369,20 +391,21 @@ private:
     QHash<QString, QString> m_values;
     QHash<QString, Cost> m_costs;
     QSet<QString> m_expanding;
-    QString m_refusal;
+    QHash<QString, Cost> m_defaults; // what declared default attributes add to an element
+    PxXmlRefusal m_refusal;
 };
 
-QT_WARNING_PUSH
-QT_WARNING_DISABLE_DEPRECATED
-
-inline bool refuse(const QString &why, const QString &origin, QString *errorMsg, int *errorLine, int *errorColumn)
+inline bool refuse(const PxXmlRefusal &why, const QString &origin, PxXmlRefusal *refusal, QString *errorMsg,
+                   int *errorLine, int *errorColumn)
 {
     if (origin.isEmpty())
-        qCWarning(category()).noquote() << why;
+        qCWarning(category()).noquote() << why.text();
     else
-        qCWarning(category()).noquote() << origin + QStringLiteral(": ") + why;
+        qCWarning(category()).noquote() << origin + QStringLiteral(": ") + why.text();
+    if (refusal)
+        *refusal = why;
     if (errorMsg)
-        *errorMsg = why;
+        *errorMsg = why.text();
     if (errorLine)
         *errorLine = 0;
     if (errorColumn)
@@ -390,77 +413,211 @@ inline bool refuse(const QString &why, const QString &origin, QString *errorMsg,
     return false;
 }
 
-// The tree is built from the very text that was measured.
-inline bool build(QDomDocument &doc, QXmlInputSource &source, bool namespaceProcessing, const QString &origin,
-                  QString *errorMsg, int *errorLine, int *errorColumn);
+QT_WARNING_PUSH
+QT_WARNING_DISABLE_DEPRECATED
+
+// The older builder makes the tree of the very text that was measured.
+inline bool build(QDomDocument &doc, QXmlInputSource &source, const Bounds &bounds, bool namespaceProcessing,
+                  const QString &origin, QString *errorMsg, int *errorLine, int *errorColumn)
+{
+    const PxXmlRefusal why = Scanner(bounds).refusal(source.data());
+    if (!why.isNull())
+        return refuse(why, origin, nullptr, errorMsg, errorLine, errorColumn);
+    return doc.setContent(&source, namespaceProcessing, errorMsg, errorLine, errorColumn);
+}
+
+// The text decoded and measured whole, then built by a stream reader as readTree
+// builds it, else by the older builder.
+inline bool buildDecoded(QDomDocument &doc, const QByteArray &bytes, const Bounds &bounds, const QString &origin,
+                         PxXmlRefusal *refusal, QString *errorMsg, int *errorLine, int *errorColumn)
+{
+    QXmlInputSource source;
+    source.setData(bytes);
+    const PxXmlRefusal why = Scanner(bounds).refusal(source.data());
+    if (!why.isNull())
+        return refuse(why, origin, refusal, errorMsg, errorLine, errorColumn);
+    QXmlStreamReader reader(source.data());
+    if (doc.setContent(&reader, false))
+        return true;
+    doc.clear();
+    return doc.setContent(&source, false, errorMsg, errorLine, errorColumn);
+}
 
 QT_WARNING_POP
 
 } // namespace Detail
 
-// Why a text, decoded as the tree builder decodes it, may not be built into a
-// tree; empty when it may.
-inline QString refusal(const QString &text, const Bounds &bounds = Bounds())
+// Why a text, decoded as the tree builder decodes it, may not be built into a tree
+// within the bounds; null when it may.
+inline PxXmlRefusal refusalOf(const QString &text, const Bounds &bounds)
 {
-    if (text.size() > bounds.maxBytes)
-        return QStringLiteral("XML not read: it is larger than %1 bytes").arg(bounds.maxBytes);
     return Detail::Scanner(bounds).refusal(text);
+}
+
+// The same reason for the log; empty when the text may be built.
+inline QString refusal(const QString &text, const Bounds &bounds)
+{
+    return refusalOf(text, bounds).text();
+}
+
+// Measured against the bounds of the text's own size.
+inline QString refusal(const QString &text)
+{
+    return refusal(text, boundsFor(text.size()));
 }
 
 QT_WARNING_PUSH
 QT_WARNING_DISABLE_DEPRECATED
 
-inline bool Detail::build(QDomDocument &doc, QXmlInputSource &source, bool namespaceProcessing,
-                          const QString &origin, QString *errorMsg, int *errorLine, int *errorColumn)
-{
-    const QString why = refusal(source.data());
-    if (!why.isEmpty())
-        return refuse(why, origin, errorMsg, errorLine, errorColumn);
-    return doc.setContent(&source, namespaceProcessing, errorMsg, errorLine, errorColumn);
-}
-
-// QDomDocument::setContent for texts from elsewhere: a text beyond the bounds is
-// refused before any tree is built, with the reason in errorMsg and a warning.
+// QDomDocument::setContent for texts from elsewhere: a text beyond the bounds of its
+// size is refused before any tree is built, with the reason in errorMsg and a warning.
 inline bool setContent(QDomDocument &doc, const QByteArray &bytes, bool namespaceProcessing = false,
                        QString *errorMsg = nullptr, int *errorLine = nullptr, int *errorColumn = nullptr,
                        const QString &origin = QString())
 {
-    if (bytes.size() > MaxBytes)
-        return Detail::refuse(tooLarge(), origin, errorMsg, errorLine, errorColumn);
+    if (bytes.size() > MaxTextBytes)
+        return Detail::refuse(PxXmlRefusal(PxXmlRefusal::TooLarge, MaxTextBytes), origin, nullptr, errorMsg,
+                              errorLine, errorColumn);
     QXmlInputSource source;
     source.setData(bytes);
-    return Detail::build(doc, source, namespaceProcessing, origin, errorMsg, errorLine, errorColumn);
+    return Detail::build(doc, source, boundsFor(bytes.size()), namespaceProcessing, origin, errorMsg, errorLine,
+                         errorColumn);
 }
 
-// The device's bytes, at most one beyond the bounds: enough to tell it is too large.
-// A device of known size is read into a buffer of that size, not of the bounds'.
-inline QByteArray readBounded(QIODevice *device)
+// The device's bytes, at most one beyond limit: enough to tell it is too large. A
+// device of known size is read into a buffer of that size, a sequential one piece by
+// piece.
+inline QByteArray readBounded(QIODevice *device, qint64 limit = MaxTextBytes)
 {
-    const qint64 most = MaxBytes + 1;
+    const qint64 most = limit + 1;
     const qint64 left = device->isSequential() ? 0 : device->size() - device->pos();
-    return device->read(left > 0 && left < most ? left + 1 : most);
+    if (left > 0)
+        return device->read(qMin(left + 1, most));
+    QByteArray bytes;
+    const qint64 piece = 1024 * 1024;
+    while (bytes.size() < most) {
+        const QByteArray next = device->read(qMin(piece, most - bytes.size()));
+        if (next.isEmpty() && !device->waitForReadyRead(0))
+            break;
+        bytes += next;
+    }
+    return bytes;
 }
+
+namespace Detail {
+
+// A device of known size beyond the largest text is not read at all.
+inline bool isTooLarge(QIODevice *device)
+{
+    return !device->isSequential() && device->size() - device->pos() > MaxTextBytes;
+}
+
+inline QString originOf(QIODevice *device)
+{
+    auto *file = qobject_cast<QFile *>(device);
+    return file ? file->fileName() : QString();
+}
+
+} // namespace Detail
 
 // Reads no more of the device than the bounds allow; a file is named in the warning.
 inline bool setContent(QDomDocument &doc, QIODevice *device, bool namespaceProcessing = false,
                        QString *errorMsg = nullptr, int *errorLine = nullptr, int *errorColumn = nullptr)
 {
-    auto *file = qobject_cast<QFile *>(device);
-    const QString origin = file ? file->fileName() : QString();
-    return setContent(doc, readBounded(device), namespaceProcessing, errorMsg, errorLine, errorColumn, origin);
+    if (Detail::isTooLarge(device))
+        return Detail::refuse(PxXmlRefusal(PxXmlRefusal::TooLarge, MaxTextBytes), Detail::originOf(device), nullptr,
+                              errorMsg, errorLine, errorColumn);
+    return setContent(doc, readBounded(device), namespaceProcessing, errorMsg, errorLine, errorColumn,
+                      Detail::originOf(device));
 }
 
 // An encoding declaration of the text is ignored, as QDomDocument ignores it.
 inline bool setContent(QDomDocument &doc, const QString &text, bool namespaceProcessing = false,
                        QString *errorMsg = nullptr, int *errorLine = nullptr, int *errorColumn = nullptr)
 {
-    if (text.size() > MaxBytes)
-        return Detail::refuse(tooLarge(), QString(), errorMsg, errorLine, errorColumn);
+    if (text.size() > MaxTextBytes)
+        return Detail::refuse(PxXmlRefusal(PxXmlRefusal::TooLarge, MaxTextBytes), QString(), nullptr, errorMsg,
+                              errorLine, errorColumn);
     QXmlInputSource source;
     source.setData(text);
-    return Detail::build(doc, source, namespaceProcessing, QString(), errorMsg, errorLine, errorColumn);
+    return Detail::build(doc, source, boundsFor(text.size()), namespaceProcessing, QString(), errorMsg, errorLine,
+                         errorColumn);
 }
 
 QT_WARNING_POP
+
+// The tree QDomDocument::setContent makes of a QXmlStreamReader over the device's text,
+// built and measured against the bounds of the text's size in one pass over its bytes.
+// A text the stream reader stops at (an undeclared entity, say), or whose document type
+// declares anything of its own, is decoded and measured whole first, then built by the
+// stream reader, else by the older builder. A refusal tells why in refusal, errorMsg
+// and the log; a text that is not well-formed gives errorMsg and the line.
+inline bool readTree(QDomDocument &doc, QIODevice *device, const QString &origin = QString(),
+                     PxXmlRefusal *refusal = nullptr, QString *errorMsg = nullptr, int *errorLine = nullptr,
+                     int *errorColumn = nullptr)
+{
+    if (origin.isEmpty() && !Detail::originOf(device).isEmpty())
+        return readTree(doc, device, Detail::originOf(device), refusal, errorMsg, errorLine, errorColumn);
+    if (device->isSequential()) {
+        QByteArray bytes = readBounded(device);
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        return readTree(doc, &buffer, origin, refusal, errorMsg, errorLine, errorColumn);
+    }
+    const qint64 start = device->pos();
+    const qint64 size = device->size() - start;
+    if (Detail::isTooLarge(device))
+        return Detail::refuse(PxXmlRefusal(PxXmlRefusal::TooLarge, MaxTextBytes), origin, refusal, errorMsg,
+                              errorLine, errorColumn);
+    const Bounds bounds = boundsFor(size);
+    PxXmlStreamTree tree(bounds);
+    switch (tree.read(device, &doc)) {
+    case PxXmlStreamTree::Built:
+        return true;
+    case PxXmlStreamTree::Refused:
+        return Detail::refuse(tree.refusal(), origin, refusal, errorMsg, errorLine, errorColumn);
+    case PxXmlStreamTree::Unread:
+    case PxXmlStreamTree::Stopped:
+        break;
+    }
+    if (!device->seek(start))
+        return Detail::refuse(PxXmlRefusal(PxXmlRefusal::NotUnderstood, 0), origin, refusal, errorMsg, errorLine,
+                              errorColumn);
+    return Detail::buildDecoded(doc, device->read(size), bounds, origin, refusal, errorMsg, errorLine, errorColumn);
+}
+
+// Reads the device's text piece by piece: each node whose parent stands at depth is
+// handed to handler once complete and leaves the tree (PxXmlStreamTree::setHandler);
+// rest gets what stays. The text is measured against the bounds of its size as it is
+// read, and a refusal tells why in refusal and the log. Unread or Stopped: the caller
+// reads the text whole instead, with readTree.
+inline PxXmlStreamTree::Result readPieces(QIODevice *device, int depth, const PxXmlStreamTree::Handler &handler,
+                                          QDomDocument *rest, PxXmlRefusal *refusal = nullptr)
+{
+    const QString origin = Detail::originOf(device);
+    if (Detail::isTooLarge(device)) {
+        Detail::refuse(PxXmlRefusal(PxXmlRefusal::TooLarge, MaxTextBytes), origin, refusal, nullptr, nullptr,
+                       nullptr);
+        return PxXmlStreamTree::Refused;
+    }
+    if (device->isSequential())
+        return PxXmlStreamTree::Unread;
+    PxXmlStreamTree tree(boundsFor(device->size() - device->pos()));
+    tree.setHandler(depth, handler);
+    const PxXmlStreamTree::Result result = tree.read(device, rest);
+    if (result == PxXmlStreamTree::Refused)
+        Detail::refuse(tree.refusal(), origin, refusal, nullptr, nullptr, nullptr);
+    return result;
+}
+
+inline bool readTree(QDomDocument &doc, const QByteArray &bytes, const QString &origin = QString(),
+                     PxXmlRefusal *refusal = nullptr, QString *errorMsg = nullptr, int *errorLine = nullptr,
+                     int *errorColumn = nullptr)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return readTree(doc, &buffer, origin, refusal, errorMsg, errorLine, errorColumn);
+}
 
 } // namespace PxXmlReadRules

@@ -1,34 +1,51 @@
 #include "formats/pxpxfidentifiers.h"
 
-#include <QSet>
 #include "model/pxprojectsmanager.h"
+
+PxPxfIdentifiers::PxPxfIdentifiers(PxProjectsManager *manager, const QString &oldDocumentId,
+                                   const QString &newDocumentId)
+    : m_manager(manager)
+{
+    if (!oldDocumentId.isEmpty() && oldDocumentId != newDocumentId)
+        m_renewed.insert(oldDocumentId, newDocumentId);
+}
+
+void PxPxfIdentifiers::renewPages(QDomElement &root, bool withRoot)
+{
+    if (!m_manager)
+        return;
+    if (withRoot && root.tagName() == QLatin1String("Page"))
+        renewPage(root);
+    for (QDomElement &page : elementsNamed(root, QStringLiteral("Page")))
+        renewPage(page);
+}
+
+void PxPxfIdentifiers::renewPage(QDomElement &page)
+{
+    const QString id = page.attribute(QStringLiteral("uniqueId"));
+    if (id.isEmpty())
+        return; // the reader draws a fresh one
+    if (!m_seen.contains(id) && m_manager->checkIdForUnique(id) && !m_renewed.contains(id)) {
+        m_seen.insert(id);
+        return;
+    }
+    const QString fresh = m_manager->generateUniqueId(id);
+    // Actions name the first page that carried the identifier.
+    if (!m_seen.contains(id) && !m_renewed.contains(id))
+        m_renewed.insert(id, fresh);
+    page.setAttribute(QStringLiteral("uniqueId"), fresh);
+    m_seen.insert(id);
+    m_seen.insert(fresh);
+}
 
 void PxPxfIdentifiers::renewTaken(QDomElement &content, PxProjectsManager *manager, const QString &oldDocumentId,
                                   const QString &newDocumentId)
 {
     if (!manager)
         return;
-    QHash<QString, QString> renewed;
-    if (!oldDocumentId.isEmpty() && oldDocumentId != newDocumentId)
-        renewed.insert(oldDocumentId, newDocumentId);
-    QSet<QString> seen;
-    for (QDomElement &page : elementsNamed(content, QStringLiteral("Page"))) {
-        const QString id = page.attribute(QStringLiteral("uniqueId"));
-        if (id.isEmpty())
-            continue; // the reader draws a fresh one
-        if (!seen.contains(id) && manager->checkIdForUnique(id) && !renewed.contains(id)) {
-            seen.insert(id);
-            continue;
-        }
-        const QString fresh = manager->generateUniqueId(id);
-        // Actions name the first page that carried the identifier.
-        if (!seen.contains(id) && !renewed.contains(id))
-            renewed.insert(id, fresh);
-        page.setAttribute(QStringLiteral("uniqueId"), fresh);
-        seen.insert(id);
-        seen.insert(fresh);
-    }
-    retargetActions(content, renewed);
+    PxPxfIdentifiers identifiers(manager, oldDocumentId, newDocumentId);
+    identifiers.renewPages(content, false);
+    retargetActions(content, identifiers.renewed());
 }
 
 void PxPxfIdentifiers::retargetActions(const QDomElement &content, const QHash<QString, QString> &renewed)

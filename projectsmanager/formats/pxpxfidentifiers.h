@@ -2,6 +2,7 @@
 
 #include <QDomElement>
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QVector>
 
@@ -13,8 +14,17 @@ class PxProjectsManager;
 class PxPxfIdentifiers
 {
 public:
+    // oldDocumentId (the stored "unicid") maps to newDocumentId.
+    PxPxfIdentifiers(PxProjectsManager *manager, const QString &oldDocumentId, const QString &newDocumentId);
+
+    // Rewrites the "uniqueId" of the "Page" elements below root (root too, when asked),
+    // in document order, after those of the pieces renewed before.
+    void renewPages(QDomElement &root, bool withRoot);
+    // The identifiers renewed so far, each with the one that replaces it.
+    const QHash<QString, QString> &renewed() const { return m_renewed; }
+
     // Rewrites the "uniqueId" of "Page" elements and the "archElementId" of "action"
-    // elements under content. oldDocumentId (the stored "unicid") maps to newDocumentId.
+    // elements under content.
     static void renewTaken(QDomElement &content, PxProjectsManager *manager, const QString &oldDocumentId,
                            const QString &newDocumentId);
     // Points the "archElementId" of every "action" under content from a renewed
@@ -23,4 +33,11 @@ public:
     // Every element named tag below root, in document order. Collected once: a list from
     // elementsByTagName is gathered again after every change to the tree.
     static QVector<QDomElement> elementsNamed(const QDomElement &root, const QString &tag);
+
+private:
+    void renewPage(QDomElement &page);
+
+    PxProjectsManager *m_manager;
+    QHash<QString, QString> m_renewed;
+    QSet<QString> m_seen;
 };

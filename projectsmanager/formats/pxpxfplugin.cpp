@@ -5,10 +5,12 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QScopedPointer>
 #include <QPointer>
 #include <QSaveFile>
 #include <QTimer>
-#include <QXmlStreamReader>
+#include "formats/pxdomwriter.h"
 #include "formats/pxpxfidentifiers.h"
 #include "items/text/pxgtaphicstextitem.h"
 #include "model/pxdocument.h"
@@ -21,7 +23,9 @@
 #include "pxprojectsziplib.h"
 #include "pxscenarioactionelement.h"
 #include "pxscenarioeventelement.h"
+#include "formats/pxreadfailure.h"
 #include "pxxmlreadrules.h"
+#include "zipentryrules.h"
 
 namespace {
 
@@ -32,42 +36,24 @@ const qint64 ReadingPumpPeriodMs = 15;
 
 
 
-QT_WARNING_PUSH
-QT_WARNING_DISABLE_DEPRECATED
-
-// True when both builders decode bytes as UTF-8: no byte order mark, no declaration
-// that could name another encoding. Bytes that are no UTF-8 stop the stream reader.
-bool plainUtf8(const QByteArray &bytes)
+// Why an archive was not unpacked, in the user's language.
+QString unpackFailure(qint16 code)
 {
-    return !bytes.startsWith("\xef\xbb\xbf") && !bytes.startsWith("\xfe\xff") && !bytes.startsWith("\xff\xfe")
-           && !bytes.startsWith("<?xml");
+    switch (code) {
+    case PxProjectsZipLib::ZipTooLarge:
+        return PxPxfPlugin::tr("the archive would expand to more than %1 GiB, or to more than %2 times its own size")
+            .arg(ZipEntryRules::DefaultMaxTotalSize >> 30)
+            .arg(ZipEntryRules::DefaultMaxRatio);
+    case PxProjectsZipLib::ZipUnsafeEntry:
+        return PxPxfPlugin::tr("the archive holds a file that would land outside its folder");
+    case PxProjectsZipLib::ZipSourceUnreadable:
+        return PxPxfPlugin::tr("the file cannot be opened");
+    case PxProjectsZipLib::ZipTargetUnusable:
+        return PxPxfPlugin::tr("the work folder cannot be written");
+    default:
+        return PxPxfPlugin::tr("it is no archive of a lesson, or the archive is damaged");
+    }
 }
-
-// The document tree of bytes within the bounds every reader keeps. The stream reader
-// builds the same tree of what the writer writes in about half the time; a text it
-// refuses (an undeclared entity, say) is read by the older builder, as before.
-bool readBoundedTree(QDomDocument &dom, const QByteArray &bytes, const QString &origin)
-{
-    if (bytes.size() > PxXmlReadRules::MaxBytes)
-        return PxXmlReadRules::setContent(dom, bytes, false, nullptr, nullptr, nullptr, origin);
-    QXmlInputSource source;
-    source.setData(bytes);
-    if (!PxXmlReadRules::refusal(source.data()).isEmpty())
-        return PxXmlReadRules::setContent(dom, bytes, false, nullptr, nullptr, nullptr, origin);
-    // The stream reader decodes the bytes as the measured text was decoded; handing it
-    // the bytes spares a second copy of the text.
-    QXmlStreamReader reader;
-    if (plainUtf8(bytes))
-        reader.addData(bytes);
-    else
-        reader.addData(source.data());
-    if (dom.setContent(&reader, false))
-        return true;
-    dom.clear();
-    return dom.setContent(&source, false);
-}
-
-QT_WARNING_POP
 
 bool flagValue(const QDomElement &element, const QString &name)
 {
@@ -92,12 +78,14 @@ QString PxPxfPlugin::workFolder() const
 
 bool PxPxfPlugin::unpackToWork(const QString &file, const char *operation)
 {
+    PxReadFailure::clear();
     const QString work = workFolder();
     removeWorkFolder(work);
     QDir().mkpath(work);
     const qint16 code = PxProjectsZipLib::unZip(file, work);
     if (code != PxProjectsZipLib::ZipOk) {
         qCDebug(pxProjects) << "ZIP ERROR " << code << operation;
+        PxReadFailure::set(tr("The file was not unpacked: %1.").arg(unpackFailure(code)));
         return false;
     }
     return true;
@@ -117,11 +105,32 @@ short PxPxfPlugin::unpackAndRead(const QString &file, const char *operation, QDo
 short PxPxfPlugin::readDocumentXml(const QString &folder, QDomDocument &dom)
 {
     QFile file(folder + "/" + DocumentXml);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
+        PxReadFailure::set(tr("The file holds no document.xml."));
         return OpenFailed;
-    if (!readBoundedTree(dom, PxXmlReadRules::readBounded(&file), file.fileName()))
-        return XmlFailed;
-    return NoError;
+    }
+    PxXmlRefusal refusal;
+    QString message;
+    int line = 0;
+    if (PxXmlReadRules::readTree(dom, &file, file.fileName(), &refusal, &message, &line))
+        return NoError;
+    if (!refusal.isNull())
+        PxReadFailure::set(tr("The file's document.xml was not read: %1.").arg(refusal.userText()));
+    else
+        PxReadFailure::set(tr("The file's document.xml is damaged at line %1: %2.").arg(line).arg(message));
+    return XmlFailed;
+}
+
+
+PxPxfPlugin::PxfKind PxPxfPlugin::kindOf(const QStringList &tags)
+{
+    static const char *const names[] = {"Project", "PageTemplate", "ElementTemplate"};
+    for (int i = 0; i < 3; ++i) {
+        if (tags.contains(QLatin1String(names[i])))
+            return PxfKind(i);
+    }
+    PxReadFailure::set(tr("The file's document.xml holds no lesson, page or element."));
+    return UnknownKind;
 }
 
 QDomElement PxPxfPlugin::contentElement(const QDomDocument &dom, PxfKind *kind)
@@ -136,6 +145,7 @@ QDomElement PxPxfPlugin::contentElement(const QDomDocument &dom, PxfKind *kind)
         }
     }
     *kind = UnknownKind;
+    PxReadFailure::set(tr("The file's document.xml holds no lesson, page or element."));
     return QDomElement();
 }
 
@@ -154,8 +164,7 @@ PxDocument *PxPxfPlugin::createFor(PxfKind kind, const QDomElement &content)
     }
 }
 
-PxDocument *PxPxfPlugin::build(PxDocument *document, PxfKind kind, const QString &source, QDomElement &content,
-                               short &error)
+bool PxPxfPlugin::takeFiles(PxDocument *document, const QString &source, short &error)
 {
     const QString folder = document->tmpPath();
     QDir old(folder);
@@ -164,10 +173,21 @@ PxDocument *PxPxfPlugin::build(PxDocument *document, PxfKind kind, const QString
     const bool moved = source == workFolder() && QDir().rename(source, folder);
     if (!moved && !cpDir(source, folder)) {
         qCDebug(pxProjects) << "Document files not copied from" << source << "to" << folder;
-        delete document;
+        PxReadFailure::set(tr("The files of the lesson could not be copied into its folder."));
         error = CopyFailed;
+        return false;
+    }
+    return true;
+}
+
+PxDocument *PxPxfPlugin::build(PxDocument *document, PxfKind kind, const QString &source, QDomElement &content,
+                               short &error)
+{
+    if (!takeFiles(document, source, error)) {
+        delete document;
         return nullptr;
     }
+    const QString folder = document->tmpPath();
     // Only a project's "unicid" names a document; a page template's names its page, which
     // keeps its identifier (and the actions aimed at it) unless that one is taken.
     const QString storedDocumentId = kind == ProjectKind ? content.attribute(QStringLiteral("unicid")) : QString();
@@ -188,6 +208,131 @@ PxDocument *PxPxfPlugin::build(PxDocument *document, PxfKind kind, const QString
     m_items.setTargetDocument(nullptr);
     error = NoError;
     return document;
+}
+
+// The state of a lesson built piece by piece.
+struct PxPxfPlugin::Pieces
+{
+    PxDocument *document = nullptr;
+    QDomElement content;
+    QScopedPointer<PxPxfIdentifiers> identifiers;
+    QList<PendingAction> actions;
+    bool deferring = false; // the manager's own, while the pieces are read
+    short error = NoError;
+};
+
+PxDocument *PxPxfPlugin::buildByPieces(const QString &source, short &error, QDomDocument *whole, bool *readWhole)
+{
+    *readWhole = false;
+    QFile file(source + "/" + DocumentXml);
+    if (!file.open(QIODevice::ReadOnly)) {
+        PxReadFailure::set(tr("The file holds no document.xml."));
+        error = OpenFailed;
+        return nullptr;
+    }
+    Pieces pieces;
+    QDomDocument rest;
+    PxXmlRefusal refusal;
+    // Depth 2: the children of the document element's children, "Project" among them.
+    const PxXmlStreamTree::Result result = PxXmlReadRules::readPieces(
+        &file, 2, [&](const QDomNode &node) { return takePiece(pieces, source, node); }, &rest, &refusal);
+    file.close();
+    if (result == PxXmlStreamTree::Built && !pieces.document) {
+        *whole = rest; // nothing was handed over: what stays is the whole tree
+        *readWhole = true;
+        error = NoError;
+        return nullptr;
+    }
+    if (result == PxXmlStreamTree::Built) {
+        error = NoError;
+        return finishPieces(pieces, true);
+    }
+    finishPieces(pieces, false);
+    if (result == PxXmlStreamTree::Refused) {
+        PxReadFailure::set(tr("The file's document.xml was not read: %1.").arg(refusal.userText()));
+        error = XmlFailed;
+    } else if (pieces.error != NoError) {
+        error = pieces.error;
+    } else {
+        *readWhole = true;
+    }
+    return nullptr;
+}
+
+// One child of the document element's child: the first piece of the "Project" that
+// comes first makes the document; pieces of other elements are not read, as the whole
+// tree's other elements are not.
+bool PxPxfPlugin::takePiece(Pieces &pieces, const QString &source, const QDomNode &node)
+{
+    const QDomElement parent = node.parentNode().toElement();
+    if (!pieces.document) {
+        if (parent.tagName() != QLatin1String("Project") || !parent.previousSiblingElement().isNull())
+            return false;
+        pieces.document = createFor(ProjectKind, parent);
+        if (!pieces.document) {
+            pieces.error = CreateFailed;
+            return false;
+        }
+        if (!takeFiles(pieces.document, source, pieces.error))
+            return false;
+        pieces.deferring = m_manager->isDeferringItemContent();
+        pieces.content = parent;
+        pieces.identifiers.reset(
+            new PxPxfIdentifiers(m_manager, parent.attribute(QStringLiteral("unicid")), pieces.document->uniqueId()));
+        m_items.setTargetDocument(pieces.document);
+        m_manager->setDeferringItemContent(true);
+        m_pendingActions = &pieces.actions;
+        pumpEvents();
+    }
+    if (parent != pieces.content)
+        return true;
+    if (node.isElement()) {
+        QDomElement element = node.toElement();
+        pieces.identifiers->renewPages(element, true);
+    }
+    readNode(pieces.document->tmpPath(), node, pieces.document);
+    return true;
+}
+
+// Completes a lesson built piece by piece (its actions follow renewed identifiers), or
+// deletes what was built of one that was not read to its end.
+PxDocument *PxPxfPlugin::finishPieces(Pieces &pieces, bool built)
+{
+    m_pendingActions = nullptr;
+    if (!pieces.content.isNull()) {
+        m_manager->setDeferringItemContent(pieces.deferring);
+        m_items.setTargetDocument(nullptr);
+    }
+    if (!built) {
+        delete pieces.document; // a half-read document never stays behind
+        return nullptr;
+    }
+    const QHash<QString, QString> &renewed = pieces.identifiers->renewed();
+    for (const PendingAction &action : qAsConst(pieces.actions)) {
+        action.event->addAction(new PxScenarioActionElement(
+            renewed.value(action.archElementId, action.archElementId), action.pageElementId,
+            PxScenarioActionElement::CastType(action.castType), action.actionName));
+    }
+    layOutFirstPage(pieces.document);
+    layOutRestWhenIdle(pieces.document);
+    return pieces.document;
+}
+
+PxDocument *PxPxfPlugin::buildWhole(const QDomDocument &dom, const QString &source, short &error)
+{
+    PxfKind kind;
+    QDomElement content = contentElement(dom, &kind);
+    if (content.isNull()) {
+        error = NoContent;
+        return nullptr;
+    }
+    PxDocument *document = createFor(kind, content);
+    pumpEvents();
+    if (!document) {
+        error = CreateFailed;
+        return nullptr;
+    }
+    return build(document, kind, source, content, error);
 }
 
 // The first page is shown as soon as the document opens: its texts are laid out now.
@@ -239,23 +384,22 @@ PxDocument *PxPxfPlugin::load(QString file, short &error)
 {
     if (!m_manager || file.isEmpty())
         return nullptr;
-    QDomDocument dom;
-    error = unpackAndRead(file, "load", dom);
-    if (error != NoError)
-        return nullptr;
-    const QString work = workFolder();
-    PxfKind kind;
-    QDomElement content = contentElement(dom, &kind);
-    if (content.isNull()) {
-        error = NoContent;
+    if (!unpackToWork(file, "load")) {
+        error = ArchiveFailed;
         return nullptr;
     }
-    PxDocument *document = createFor(kind, content);
     pumpEvents();
-    if (document)
-        document = build(document, kind, work, content, error);
-    else
-        error = CreateFailed;
+    const QString work = workFolder();
+    bool readWhole = false;
+    QDomDocument dom;
+    PxDocument *document = buildByPieces(work, error, &dom, &readWhole);
+    if (readWhole && dom.isNull()) {
+        // The unpacked files went with a document given up half-way: unpacked again.
+        error = QFileInfo::exists(work + "/" + DocumentXml) ? readDocumentXml(work, dom)
+                                                            : unpackAndRead(file, "load", dom);
+    }
+    if (readWhole && error == NoError)
+        document = buildWhole(dom, work, error);
     removeWorkFolder(work);
     pumpEvents();
     return document;
@@ -265,17 +409,24 @@ PxDocument *PxPxfPlugin::loadUncompressed(QString folder, short &error)
 {
     if (!m_manager)
         return nullptr;
+    PxReadFailure::clear();
+    bool readWhole = false;
     QDomDocument dom;
-    error = readDocumentXml(folder, dom);
+    PxDocument *document = buildByPieces(folder, error, &dom, &readWhole);
+    if (!readWhole)
+        return document;
+    if (dom.isNull())
+        error = readDocumentXml(folder, dom);
     if (error != NoError)
         return nullptr;
     QDomElement content = dom.documentElement().firstChildElement(QStringLiteral("Project"));
     if (content.isNull()) {
+        PxReadFailure::set(tr("The file's document.xml holds no lesson."));
         error = NoContent;
         return nullptr;
     }
-    PxDocument *document = m_manager->createDocument(
-        content.attribute(QStringLiteral("name"), QStringLiteral("New Document")), true);
+    document = m_manager->createDocument(content.attribute(QStringLiteral("name"), QStringLiteral("New Document")),
+                                         true);
     if (!document) {
         error = CreateFailed;
         return nullptr;
@@ -287,11 +438,33 @@ int PxPxfPlugin::checkPxfType(QString file)
 {
     if (!m_manager || !unpackToWork(file, "checkPxfType"))
         return UnknownKind;
-    QDomDocument dom;
-    if (readDocumentXml(workFolder(), dom) != NoError)
-        return UnknownKind;
-    PxfKind kind;
-    contentElement(dom, &kind);
+    QFile xml(workFolder() + "/" + DocumentXml);
+    QStringList tags;
+    QDomDocument rest;
+    PxXmlRefusal refusal;
+    // What the document element holds is read and let go piece by piece.
+    const PxXmlStreamTree::Result result =
+        xml.open(QIODevice::ReadOnly)
+            ? PxXmlReadRules::readPieces(
+                  &xml, 1,
+                  [&tags](const QDomNode &node) {
+                      if (node.isElement())
+                          tags << node.toElement().tagName();
+                      return true;
+                  },
+                  &rest, &refusal)
+            : PxXmlStreamTree::Unread;
+    xml.close();
+    PxfKind kind = UnknownKind;
+    if (result == PxXmlStreamTree::Built) {
+        kind = kindOf(tags);
+    } else if (result == PxXmlStreamTree::Refused) {
+        PxReadFailure::set(tr("The file's document.xml was not read: %1.").arg(refusal.userText()));
+    } else {
+        QDomDocument dom;
+        if (readDocumentXml(workFolder(), dom) == NoError)
+            contentElement(dom, &kind);
+    }
     removeWorkFolder(workFolder());
     return kind;
 }
@@ -324,8 +497,8 @@ short PxPxfPlugin::writeDocumentXml(const QString &folder, const QDomDocument &d
     QSaveFile file(folder + "/" + DocumentXml);
     if (!file.open(QIODevice::WriteOnly))
         return XmlFailed;
-    const QByteArray text = dom.toString(1).toUtf8();
-    if (file.write(text) != text.size() || !file.flush()) {
+    PxDomWriter writer(&file, 1);
+    if (!writer.write(dom) || !file.flush()) {
         file.cancelWriting();
         return XmlFailed;
     }
@@ -364,18 +537,22 @@ void PxPxfPlugin::recursiveLoad(QString resourceFolder, QDomElement &element, QG
 {
     if (!parent)
         return;
-    for (QDomNode node = element.firstChild(); !node.isNull(); node = node.nextSibling()) {
-        pumpWhileReading();
-        if (node.isElement()) {
-            QDomElement child = node.toElement();
-            QGraphicsItem *next = readElement(resourceFolder, child, parent);
-            recursiveLoad(resourceFolder, child, next);
-            // The editor turns an item about its centre, known only once its content is read.
-            if (next != parent && m_items.isItemTag(child.tagName()))
-                next->setTransformOriginPoint(next->boundingRect().center());
-        } else if (node.isText()) {
-            PxPxfItemReader::readText(node.toText().data(), parent);
-        }
+    for (QDomNode node = element.firstChild(); !node.isNull(); node = node.nextSibling())
+        readNode(resourceFolder, node, parent);
+}
+
+void PxPxfPlugin::readNode(const QString &resourceFolder, const QDomNode &node, QGraphicsItem *parent)
+{
+    pumpWhileReading();
+    if (node.isElement()) {
+        QDomElement child = node.toElement();
+        QGraphicsItem *next = readElement(resourceFolder, child, parent);
+        recursiveLoad(resourceFolder, child, next);
+        // The editor turns an item about its centre, known only once its content is read.
+        if (next != parent && m_items.isItemTag(child.tagName()))
+            next->setTransformOriginPoint(next->boundingRect().center());
+    } else if (node.isText()) {
+        PxPxfItemReader::readText(node.toText().data(), parent);
     }
 }
 
@@ -451,9 +628,13 @@ void PxPxfPlugin::readScenario(const QDomElement &element, QGraphicsItem *parent
             const QString castType = action.attribute(QStringLiteral("castType"));
             if (actionName.isEmpty() || castType.isEmpty())
                 continue;
-            event->addAction(new PxScenarioActionElement(
-                action.attribute(QStringLiteral("archElementId")), action.attribute(QStringLiteral("pageElementId")),
-                PxScenarioActionElement::castTypeFromText(castType), actionName));
+            const QString target = action.attribute(QStringLiteral("archElementId"));
+            const QString page = action.attribute(QStringLiteral("pageElementId"));
+            const PxScenarioActionElement::CastType cast = PxScenarioActionElement::castTypeFromText(castType);
+            if (m_pendingActions)
+                m_pendingActions->append({event, target, page, int(cast), actionName});
+            else
+                event->addAction(new PxScenarioActionElement(target, page, cast, actionName));
         }
     }
 }

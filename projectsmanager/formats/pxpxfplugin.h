@@ -3,6 +3,7 @@
 #include <QDomDocument>
 #include <QDomElement>
 #include <QElapsedTimer>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include "formats/pxpxfitemreader.h"
@@ -10,6 +11,7 @@
 
 class QGraphicsItem;
 class PxArchElement;
+class PxScenarioEventElement;
 class PxDocument;
 class PxGraphicsPageItem;
 class PxProjectsManager;
@@ -49,6 +51,8 @@ public:
 
     // Reads the child nodes of element into parent: pages, scenarios and page items.
     void recursiveLoad(QString resourceFolder, QDomElement &element, QGraphicsItem *parent);
+    // Reads one node, and what it holds, into parent.
+    void readNode(const QString &resourceFolder, const QDomNode &node, QGraphicsItem *parent);
 
     // The work folder that unpacked files pass through.
     QString workFolder() const;
@@ -62,6 +66,30 @@ signals:
     void finishingSave(PxDocument *target);
 
 private:
+    // A lesson built piece by piece while its "document.xml" is read (see buildByPieces).
+    struct Pieces;
+    // An action read while page identifiers may still be renewed: added at the end.
+    struct PendingAction
+    {
+        PxScenarioEventElement *event;
+        QString archElementId;
+        QString pageElementId;
+        int castType;
+        QString actionName;
+    };
+
+    // Builds the lesson of source's "document.xml" while the text is read: each child of
+    // its "Project" is read, built and let go, so the whole tree is never held. *readWhole
+    // is set (and null returned) when the tree is to be taken whole instead: it starts
+    // with no "Project" (whole gets the tree when nothing was built of it), or the
+    // stream reader stops at the text (whole stays null: the text is read again).
+    PxDocument *buildByPieces(const QString &source, short &error, QDomDocument *whole, bool *readWhole);
+    bool takePiece(Pieces &pieces, const QString &source, const QDomNode &node);
+    PxDocument *finishPieces(Pieces &pieces, bool built);
+    // Moves (the work folder) or copies source into the document's folder.
+    bool takeFiles(PxDocument *document, const QString &source, short &error);
+    // Reads the tree the usual way once document.xml is read whole.
+    PxDocument *buildWhole(const QDomDocument &dom, const QString &source, short &error);
     void layOutFirstPage(PxDocument *document);
     void layOutRestWhenIdle(PxDocument *document);
     // Empties the work folder and unpacks file into it; false (and a debug line) on failure.
@@ -71,6 +99,8 @@ private:
     static short readDocumentXml(const QString &folder, QDomDocument &dom);
     // The first "Project", else "PageTemplate", else "ElementTemplate" under the root.
     static QDomElement contentElement(const QDomDocument &dom, PxfKind *kind);
+    // The same choice among the tags of the root's children.
+    static PxfKind kindOf(const QStringList &tags);
     PxDocument *createFor(PxfKind kind, const QDomElement &content);
     // Replaces the document's folder by a copy of source and reads content into it.
     PxDocument *build(PxDocument *document, PxfKind kind, const QString &source, QDomElement &content,
@@ -90,4 +120,6 @@ private:
     PxProjectsManager *m_manager;
     QElapsedTimer m_sincePump;
     PxPxfItemReader m_items;
+    // Where readScenario keeps its actions while identifiers may change; null: added at once.
+    QList<PendingAction> *m_pendingActions = nullptr;
 };

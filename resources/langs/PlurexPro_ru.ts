@@ -1736,6 +1736,54 @@ Restart now?</source>
         <source>Saved Element</source>
         <translation>Сохранённый объект</translation>
     </message>
+    <message>
+        <source>the archive would expand to more than %1 GiB, or to more than %2 times its own size</source>
+        <translation>распакованный архив занял бы больше %1 ГиБ или превысил бы свой размер больше чем в %2 раз</translation>
+    </message>
+    <message>
+        <source>the archive holds a file that would land outside its folder</source>
+        <translation>в архиве есть файл, который попал бы за пределы его папки</translation>
+    </message>
+    <message>
+        <source>the file cannot be opened</source>
+        <translation>файл не открывается</translation>
+    </message>
+    <message>
+        <source>the work folder cannot be written</source>
+        <translation>в рабочую папку нельзя записать</translation>
+    </message>
+    <message>
+        <source>it is no archive of a lesson, or the archive is damaged</source>
+        <translation>это не архив урока, или архив повреждён</translation>
+    </message>
+    <message>
+        <source>The file was not unpacked: %1.</source>
+        <translation>Файл не распакован: %1.</translation>
+    </message>
+    <message>
+        <source>The file holds no document.xml.</source>
+        <translation>В файле нет document.xml.</translation>
+    </message>
+    <message>
+        <source>The file&apos;s document.xml was not read: %1.</source>
+        <translation>document.xml этого файла не прочитан: %1.</translation>
+    </message>
+    <message>
+        <source>The file&apos;s document.xml is damaged at line %1: %2.</source>
+        <translation>document.xml этого файла повреждён в строке %1: %2.</translation>
+    </message>
+    <message>
+        <source>The file&apos;s document.xml holds no lesson, page or element.</source>
+        <translation>В document.xml этого файла нет ни урока, ни слайда, ни объекта.</translation>
+    </message>
+    <message>
+        <source>The files of the lesson could not be copied into its folder.</source>
+        <translation>Файлы урока не удалось скопировать в его папку.</translation>
+    </message>
+    <message>
+        <source>The file&apos;s document.xml holds no lesson.</source>
+        <translation>В document.xml этого файла нет урока.</translation>
+    </message>
 </context>
 <context>
     <name>PxQuestionDlg</name>
@@ -3281,6 +3329,33 @@ Restart now?</source>
     <message>
         <source>Open</source>
         <translation>Открыть</translation>
+    </message>
+</context>
+<context>
+    <name>PxXmlRefusal</name>
+    <message>
+        <source>it is nested deeper than %1 levels</source>
+        <translation>вложенность в нём глубже %1 уровней</translation>
+    </message>
+    <message>
+        <source>it holds more than %1 elements, attributes and other parts</source>
+        <translation>в нём больше %1 элементов, атрибутов и других частей</translation>
+    </message>
+    <message>
+        <source>it is larger than %1 MiB</source>
+        <translation>он больше %1 МиБ</translation>
+    </message>
+    <message>
+        <source>once expanded it holds more than %1 characters</source>
+        <translation>после развёртывания в нём больше %1 символов</translation>
+    </message>
+    <message>
+        <source>its document type or one of its entities is not understood</source>
+        <translation>не удаётся разобрать его тип документа или одну из его сущностей</translation>
+    </message>
+    <message>
+        <source>its entity %1 refers to itself</source>
+        <translation>его сущность %1 ссылается сама на себя</translation>
     </message>
 </context>
 <context>

@@ -1,5 +1,7 @@
 #include <QBuffer>
 #include <QElapsedTimer>
+#include <QTextStream>
+#include <QTranslator>
 #include <QtTest>
 
 #include "pxxmlreadrules.h"
@@ -15,7 +17,17 @@ private slots:
     void refused();
     void accepted_data();
     void accepted();
+    void largeTextsAreRead_data();
+    void largeTextsAreRead();
     void deviceReadsNoMoreThanTheBound();
+    void boundsGrowWithTheText_data();
+    void boundsGrowWithTheText();
+    void readTreeBuildsTheStreamReadersTree_data();
+    void readTreeBuildsTheStreamReadersTree();
+    void streamTreeStopsAtEachBound_data();
+    void streamTreeStopsAtEachBound();
+    void piecesLeaveTheTree();
+    void refusalsTellTheUser();
 };
 
 namespace {
@@ -29,6 +41,78 @@ QByteArray withEntity(const QByteArray &value, const QByteArray &content)
 {
     return "<!DOCTYPE a [<!ENTITY e \"" + value + "\">]><a>" + content + "</a>";
 }
+
+// Content of the given size that makes one node: a text's own size without its nodes.
+QByteArray padding(qint64 bytes)
+{
+    return "<!--" + QByteArray(int(bytes), 'p') + "-->";
+}
+
+// A text of about size bytes whose entities add chars characters of text to it.
+QByteArray expandedBy(qint64 size, qint64 chars)
+{
+    const int entity = 4000;
+    const QByteArray uses = QByteArray("&e;").repeated(int(chars / entity));
+    return withEntity(QByteArray(entity, 'x'), padding(size - uses.size() - entity) + uses);
+}
+
+// A text of about size bytes whose entities make nodes elements.
+QByteArray floodedBy(qint64 size, qint64 nodes)
+{
+    const QByteArray uses = QByteArray("&e;").repeated(int(nodes / 100));
+    return withEntity(QByteArray("<b/>").repeated(100), padding(size - uses.size() - 400) + uses);
+}
+
+// Every node with its kind, name, value and sorted attributes: attribute order is the
+// builder's choice.
+void dump(const QDomNode &node, int depth, QStringList &lines)
+{
+    QString line = QString(depth, QLatin1Char(' ')) + QString::number(node.nodeType()) + QLatin1Char(' ')
+                   + node.nodeName() + QStringLiteral(" [") + node.nodeValue() + QLatin1Char(']');
+    QStringList attributes;
+    const QDomNamedNodeMap map = node.attributes();
+    for (int i = 0; i < map.count(); ++i)
+        attributes << map.item(i).nodeName() + QLatin1Char('=') + map.item(i).nodeValue()
+                          + (map.item(i).nodeValue().isNull() ? QStringLiteral("(null)") : QString());
+    attributes.sort();
+    lines << line + QLatin1Char(' ') + attributes.join(QLatin1Char(' '));
+    for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling())
+        dump(child, depth + 1, lines);
+}
+
+QStringList tree(const QDomDocument &doc)
+{
+    const QDomDocumentType type = doc.doctype();
+    QStringList lines{QStringLiteral("doctype %1 %2 %3 %4")
+                          .arg(type.name(), type.publicId(), type.systemId())
+                          .arg(type.entities().count() + type.notations().count())};
+    dump(doc, 0, lines);
+    return lines;
+}
+
+// A device of a given size that makes its bytes as they are read and counts them.
+class MadeUpDevice : public QIODevice
+{
+public:
+    MadeUpDevice(qint64 size, bool sequential) : m_size(size), m_sequential(sequential) {}
+    bool isSequential() const override { return m_sequential; }
+    qint64 size() const override { return m_sequential ? 0 : m_size; }
+    qint64 served = 0;
+
+protected:
+    qint64 readData(char *data, qint64 most) override
+    {
+        const qint64 n = qMin(most, m_size - served);
+        memset(data, 'x', size_t(qMax<qint64>(n, 0)));
+        served += qMax<qint64>(n, 0);
+        return n > 0 ? n : -1;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    qint64 m_size;
+    bool m_sequential;
+};
 
 } // namespace
 
@@ -68,25 +152,46 @@ void tst_PxXmlReadRules::refused_data()
     QTest::newRow("parameter entity")
         << QByteArray("<!DOCTYPE a [<!ENTITY % p '<!ENTITY e \"x\">'> %p;]><a>&e;</a>") << "not understood";
     QTest::newRow("unbalanced entity") << withEntity("<b>", "&e;&e;&e;") << "not understood";
-    QTest::newRow("over 16 MiB") << "<a>" + QByteArray(16 * 1024 * 1024, 'x') + "</a>" << "larger than 16777216";
+    const QByteArray expanded = expandedBy(12 << 20, 13 << 20);
+    QTest::newRow("entities beyond twice its size")
+        << expanded << QString("larger than %1").arg(PxXmlReadRules::boundsFor(expanded.size()).maxBytes);
+    const QByteArray flood = floodedBy(6 << 20, 800000);
+    QTest::newRow("entity flood in a large text")
+        << flood << QString("more than %1").arg(PxXmlReadRules::boundsFor(flood.size()).maxNodes);
+    QTest::newRow("default attributes")
+        << "<!DOCTYPE a [<!ATTLIST b x CDATA \"" + QByteArray(4000, 'x') + "\">]><a>"
+               + QByteArray("<b/>").repeated(5000) + "</a>"
+        << "larger than 16777216";
+    QTest::newRow("entity in default attributes")
+        << QByteArray("<!DOCTYPE a [<!ENTITY e 'x'><!ATTLIST b x CDATA '&e;'>]><a><b/></a>") << "not understood";
 }
 
-// Refused before any tree is built, quickly, with the reason.
+// Refused quickly, with the reason, by the reader that measures the decoded text first
+// and by the one that measures the tree as it grows.
 void tst_PxXmlReadRules::refused()
 {
     QFETCH(QByteArray, text);
     QFETCH(QString, reason);
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("XML not read: .*" + QRegularExpression::escape(reason)));
-    QDomDocument doc;
-    QString message;
-    int line = -1;
-    QElapsedTimer timer;
-    timer.start();
-    QVERIFY(!PxXmlReadRules::setContent(doc, text, false, &message, &line));
-    QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
-    QVERIFY2(message.startsWith("XML not read: ") && message.contains(reason), qPrintable(message));
-    QCOMPARE(line, 0);
-    QVERIFY(doc.documentElement().isNull());
+    for (bool streamed : {false, true}) {
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression("XML not read: .*" + QRegularExpression::escape(reason)));
+        QDomDocument doc;
+        QString message;
+        int line = -1;
+        PxXmlRefusal refusal;
+        QElapsedTimer timer;
+        timer.start();
+        QVERIFY(streamed ? !PxXmlReadRules::readTree(doc, text, QString(), &refusal, &message, &line)
+                         : !PxXmlReadRules::setContent(doc, text, false, &message, &line));
+        // The one-pass reader stops only once the tree reaches a bound.
+        if (!streamed)
+            QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
+        QVERIFY2(message.startsWith("XML not read: ") && message.contains(reason), qPrintable(message));
+        QCOMPARE(line, 0);
+        QVERIFY(doc.documentElement().isNull());
+        if (streamed)
+            QCOMPARE(refusal.text(), message);
+    }
 }
 
 void tst_PxXmlReadRules::accepted_data()
@@ -104,6 +209,41 @@ void tst_PxXmlReadRules::accepted_data()
     QTest::newRow("version 2.0") << QByteArray("<?xml version=\"2.0\"?><a/>");
     QTest::newRow("doctype with literals") << QByteArray("<!DOCTYPE a PUBLIC \"-//x[\" 'y>'><a/>");
     QTest::newRow("not well-formed") << QByteArray("<a><b></a>");
+    QTest::newRow("default attributes") << QByteArray("<!DOCTYPE a [<!ATTLIST b x CDATA 'y'>]><a><b/></a>");
+}
+
+void tst_PxXmlReadRules::largeTextsAreRead_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("children");
+    QTest::addColumn<int>("characters");
+    QTest::newRow("16 MiB of text") << "<a>" + QByteArray(16 * 1024 * 1024 + 1, 'x') + "</a>" << 1
+                                    << 16 * 1024 * 1024 + 1;
+    QTest::newRow("entities within twice its size") << expandedBy(12 << 20, 9 << 20) << 2 << (9 << 20) / 4000 * 4000;
+    QTest::newRow("600000 elements in 5 MB")
+        << "<a>" + padding(5 << 20) + QByteArray("<b/>").repeated(600000) + "</a>" << 600001 << 0;
+}
+
+// Texts beyond the old flat bounds are read whole: their bounds grow with them.
+void tst_PxXmlReadRules::largeTextsAreRead()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(int, children);
+    QFETCH(int, characters);
+    for (bool streamed : {false, true}) {
+        QDomDocument doc;
+        QString message;
+        QVERIFY2(streamed ? PxXmlReadRules::readTree(doc, text, QString(), nullptr, &message)
+                          : PxXmlReadRules::setContent(doc, text, false, &message),
+                 qPrintable(message));
+        const QDomElement root = doc.documentElement();
+        QVERIFY(!root.isNull());
+        // The older builder keeps the uses of entities as references.
+        if (!streamed && text.startsWith("<!DOCTYPE"))
+            continue;
+        QCOMPARE(root.childNodes().count(), children);
+        QCOMPARE(root.text().size(), characters);
+    }
 }
 
 // Within the bounds the tree is the one QDomDocument builds, errors included.
@@ -129,16 +269,227 @@ void tst_PxXmlReadRules::accepted()
     }
 }
 
-// A device is read no further than one byte past the bound.
+// A device larger than the largest text is not read at all; one of unknown size no
+// further than one byte past the bound.
 void tst_PxXmlReadRules::deviceReadsNoMoreThanTheBound()
 {
-    QByteArray text = "<a>" + QByteArray(20 * 1024 * 1024, 'x') + "</a>";
-    QBuffer buffer(&text);
-    buffer.open(QIODevice::ReadOnly);
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("XML not read: it is larger than 16777216 bytes"));
+    for (bool streamed : {false, true}) {
+        MadeUpDevice device(PxXmlReadRules::MaxTextBytes + 1, false);
+        device.open(QIODevice::ReadOnly);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("XML not read: it is larger than 536870912 bytes"));
+        QDomDocument doc;
+        PxXmlRefusal refusal;
+        QVERIFY(streamed ? !PxXmlReadRules::readTree(doc, &device, QString(), &refusal)
+                         : !PxXmlReadRules::setContent(doc, &device));
+        QCOMPARE(device.served, qint64(0));
+        QCOMPARE(refusal.kind(), streamed ? PxXmlRefusal::TooLarge : PxXmlRefusal::None);
+    }
+    MadeUpDevice endless(qint64(1) << 40, true);
+    endless.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    QCOMPARE(PxXmlReadRules::readBounded(&endless, 3 << 20).size(), (3 << 20) + 1);
+    QCOMPARE(endless.served, qint64(3 << 20) + 1);
+}
+
+void tst_PxXmlReadRules::boundsGrowWithTheText_data()
+{
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<qint64>("nodes");
+    QTest::addColumn<qint64>("chars");
+    const qint64 mib = 1024 * 1024;
+    QTest::newRow("small") << qint64(1000) << qint64(500000) << 16 * mib;
+    QTest::newRow("4 MB") << qint64(4000000) << qint64(500000) << 16 * mib;
+    QTest::newRow("10 MiB") << 10 * mib << 10 * mib / 8 << 20 * mib;
+    QTest::newRow("120 MiB") << 120 * mib << qint64(8000000) << 240 * mib;
+    QTest::newRow("largest") << 512 * mib << qint64(8000000) << 1024 * mib;
+}
+
+// The bounds of a text follow its size: entities may double it, nodes may be one per
+// eight bytes, and small texts keep the bounds every text has.
+void tst_PxXmlReadRules::boundsGrowWithTheText()
+{
+    QFETCH(qint64, size);
+    QFETCH(qint64, nodes);
+    QFETCH(qint64, chars);
+    const PxXmlReadRules::Bounds bounds = PxXmlReadRules::boundsFor(size);
+    QCOMPARE(bounds.maxDepth, 256);
+    QCOMPARE(bounds.maxNodes, nodes);
+    QCOMPARE(bounds.maxBytes, chars);
+}
+
+void tst_PxXmlReadRules::readTreeBuildsTheStreamReadersTree_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::newRow("as the editor writes") << QByteArray(
+        "<!DOCTYPE PlurexProject>\n<Version_20130212>\n <Project name=\"L\" unicid=\"\">\n"
+        "  <Page name=\"P\" x=\"0\"><TextItem x=\"1\">PGh0bWw+</TextItem>\n   <TD a=\"\">&lt;p&gt; a&amp;b</TD>"
+        "<e/> </Page>\n </Project>\n</Version_20130212>\n");
+    QTest::newRow("prolog and epilog") << QByteArray(
+        "<?xml version='1.0' encoding='UTF-8' standalone='yes'?>\n<!-- c --><?pi data?>\n<!DOCTYPE a>"
+        "<!-- d --><a><?in x?><!-- in --></a><!-- after --><?end?>");
+    QTest::newRow("public document type") << QByteArray(
+        "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0//EN[\" \"x.dtd\"><html>&nbsp;<p>&copy;</p></html>");
+    QTest::newRow("system document type") << QByteArray("<!DOCTYPE a SYSTEM 'a.dtd'><a>&x;</a>");
+    QTest::newRow("character sections") << QByteArray("<a><![CDATA[<b>]]><![CDATA[  ]]>x<![CDATA[]]></a>");
+    QTest::newRow("blank texts") << QByteArray("<a> <b>\xc2\xa0</b><c>\xe2\x80\x83 \t</c>\n<d> x </d></a>");
+    QTest::newRow("names and values") << QByteArray("<x:a xmlns:x='u' x:b='1' c=''><x:d/><d e=\"&#10;&lt;\"/></x:a>");
+    QTest::newRow("declared entities") << withEntity("&#60;b>x&#60;/b>", "&e;&e;&amp;&#60;");
+    QTest::newRow("default attributes") << QByteArray("<!DOCTYPE a [<!ATTLIST b x CDATA 'y'>]><a><b/></a>");
+    QTest::newRow("undeclared entity") << QByteArray("<math><mi>&alpha;</mi></math>");
+    QTest::newRow("windows-1251") << QByteArray("<?xml version=\"1.0\" encoding=\"windows-1251\"?><a>\xe0</a>");
+    QTest::newRow("utf-16") << QByteArray("\xff\xfe<\0a\0>\0\x30\x04<\0/\0a\0>\0", 18);
+    QTest::newRow("byte order mark") << QByteArray("\xef\xbb\xbf<a>\xd0\xb0</a>");
+    QTest::newRow("not quite utf-8") << QByteArray("<a>\xff\xfe</a>");
+    QTest::newRow("version 2.0") << QByteArray("<?xml version=\"2.0\"?><a/>");
+    QTest::newRow("not well-formed") << QByteArray("<a><b></a>");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("256 deep") << nested(256);
+}
+
+// The one-pass reader makes the tree QDomDocument makes of a stream reader; a text the
+// stream reader stops at, the one of the older builder, errors included.
+void tst_PxXmlReadRules::readTreeBuildsTheStreamReadersTree()
+{
+    QFETCH(QByteArray, text);
+    QDomDocument expected;
+    QString expectedMessage;
+    int expectedLine = 0;
+    QXmlStreamReader reader(text);
+    bool expectedOk = expected.setContent(&reader, false);
+    if (!expectedOk) {
+        expected.clear();
+        expectedOk = expected.setContent(text, false, &expectedMessage, &expectedLine);
+    }
     QDomDocument doc;
-    QVERIFY(!PxXmlReadRules::setContent(doc, &buffer));
-    QCOMPARE(buffer.pos(), PxXmlReadRules::MaxBytes + 1);
+    QString message;
+    int line = 0;
+    QCOMPARE(PxXmlReadRules::readTree(doc, text, QString(), nullptr, &message, &line), expectedOk);
+    QCOMPARE(message, expectedMessage);
+    QCOMPARE(line, expectedLine);
+    QCOMPARE(tree(doc), tree(expected));
+    QCOMPARE(doc.toString(1), expected.toString(1));
+}
+
+void tst_PxXmlReadRules::streamTreeStopsAtEachBound_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<qint64>("bound");
+    QTest::newRow("depth") << nested(11) << int(PxXmlRefusal::TooDeep) << qint64(10);
+    QTest::newRow("elements") << "<a>" + QByteArray("<b/>").repeated(100) + "</a>" << int(PxXmlRefusal::TooManyNodes)
+                              << qint64(100);
+    QTest::newRow("attributes") << "<a>" + QByteArray("<b x='' y=''/>").repeated(33) + "</a>"
+                                << int(PxXmlRefusal::TooManyNodes) << qint64(99);
+    QTest::newRow("texts") << "<a>" + QByteArray("x<b/>").repeated(50) + "</a>" << int(PxXmlRefusal::TooManyNodes)
+                           << qint64(100);
+    QTest::newRow("comments") << "<a>" + QByteArray("<!---->").repeated(100) + "</a>"
+                              << int(PxXmlRefusal::TooManyNodes) << qint64(100);
+    QTest::newRow("characters") << "<a>" + QByteArray(1001, 'x') + "</a>" << int(PxXmlRefusal::ExpandsTooFar)
+                                << qint64(1000);
+    QTest::newRow("blank characters") << "<a>" + QByteArray(1001, ' ') + "</a>" << int(PxXmlRefusal::ExpandsTooFar)
+                                      << qint64(1000);
+    QTest::newRow("attribute values") << "<a x='" + QByteArray(1001, 'x') + "'/>" << int(PxXmlRefusal::ExpandsTooFar)
+                                      << qint64(1000);
+}
+
+// Each bound stops the one-pass reader as the tree grows past it, and not before.
+void tst_PxXmlReadRules::streamTreeStopsAtEachBound()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(int, kind);
+    QFETCH(qint64, bound);
+    for (qint64 raise : {0, 1}) {
+        PxXmlReadRules::Bounds bounds;
+        bounds.maxDepth = int(kind == PxXmlRefusal::TooDeep ? bound + raise : 10);
+        bounds.maxNodes = kind == PxXmlRefusal::TooManyNodes ? bound + raise : 1000;
+        bounds.maxBytes = kind == PxXmlRefusal::ExpandsTooFar ? bound + raise : 100000;
+        QBuffer buffer;
+        buffer.setData(text);
+        buffer.open(QIODevice::ReadOnly);
+        QDomDocument doc;
+        PxXmlStreamTree reader(bounds);
+        if (raise) {
+            QCOMPARE(reader.read(&buffer, &doc), PxXmlStreamTree::Built);
+            QVERIFY(!doc.documentElement().isNull());
+            continue;
+        }
+        QCOMPARE(reader.read(&buffer, &doc), PxXmlStreamTree::Refused);
+        QCOMPARE(int(reader.refusal().kind()), kind);
+        QCOMPARE(reader.refusal().bound(), bound);
+        QVERIFY(doc.isNull());
+    }
+}
+
+// A reader that takes a document piece by piece gets each piece whole, in order, and
+// the tree keeps only the rest; the bounds still measure the whole text.
+void tst_PxXmlReadRules::piecesLeaveTheTree()
+{
+    const QByteArray text("<r><a><b/>t<c x='1'/></a><!--n--><a2/>tail<s><d/></s></r>");
+    QStringList pieces;
+    const auto take = [&pieces](const QDomNode &node) {
+        QString piece;
+        QTextStream stream(&piece);
+        node.save(stream, -1);
+        pieces << piece;
+        return true;
+    };
+    QBuffer buffer;
+    buffer.setData(text);
+    buffer.open(QIODevice::ReadOnly);
+    QDomDocument rest;
+    QCOMPARE(PxXmlReadRules::readPieces(&buffer, 1, take, &rest), PxXmlStreamTree::Built);
+    QCOMPARE(pieces, QStringList({"<a><b/>t<c x=\"1\"/></a>", "<!--n-->\n", "<a2/>", "tail", "<s><d/></s>"}));
+    QCOMPARE(rest.toString(-1), QStringLiteral("<r/>"));
+
+    // Deeper pieces: the children of the document element's children.
+    pieces.clear();
+    buffer.seek(0);
+    QCOMPARE(PxXmlReadRules::readPieces(&buffer, 2, take, &rest), PxXmlStreamTree::Built);
+    QCOMPARE(pieces, QStringList({"<b/>", "t", "<c x=\"1\"/>", "<d/>"}));
+    QCOMPARE(rest.toString(-1), QStringLiteral("<r><a/><!--n-->\n<a2/>tail<s/></r>"));
+
+    // A handler that says no stops the reading.
+    buffer.seek(0);
+    int taken = 0;
+    QCOMPARE(PxXmlReadRules::readPieces(&buffer, 1, [&taken](const QDomNode &) { return ++taken < 2; }, &rest),
+             PxXmlStreamTree::Stopped);
+    QCOMPARE(taken, 2);
+
+    // Pieces that leave the tree still count.
+    PxXmlReadRules::Bounds bounds;
+    bounds.maxNodes = 100;
+    QBuffer flood;
+    flood.setData("<r>" + QByteArray("<b/>").repeated(100) + "</r>");
+    flood.open(QIODevice::ReadOnly);
+    PxXmlStreamTree tree(bounds);
+    tree.setHandler(1, [](const QDomNode &) { return true; });
+    QDomDocument doc;
+    QCOMPARE(tree.read(&flood, &doc), PxXmlStreamTree::Refused);
+    QCOMPARE(tree.refusal().kind(), PxXmlRefusal::TooManyNodes);
+}
+
+// Each reason reaches the user in the user's language; the log keeps it in English.
+void tst_PxXmlReadRules::refusalsTellTheUser()
+{
+    const QList<PxXmlRefusal> refusals{
+        PxXmlRefusal(PxXmlRefusal::TooDeep, 256), PxXmlRefusal(PxXmlRefusal::TooManyNodes, 500000),
+        PxXmlRefusal(PxXmlRefusal::TooLarge, PxXmlReadRules::MaxTextBytes),
+        PxXmlRefusal(PxXmlRefusal::ExpandsTooFar, 16777216), PxXmlRefusal(PxXmlRefusal::NotUnderstood, 0),
+        PxXmlRefusal(PxXmlRefusal::SelfReference, 0, QStringLiteral("e"))};
+    QStringList english;
+    for (const PxXmlRefusal &refusal : refusals)
+        english << refusal.userText();
+    QCOMPARE(english.first(), QStringLiteral("it is nested deeper than 256 levels"));
+    QTranslator translator;
+    QVERIFY(translator.load(QStringLiteral(PX_BINARY_DIR "/langs/PlurexPro_ru.qm")));
+    QCoreApplication::installTranslator(&translator);
+    for (int i = 0; i < refusals.size(); ++i) {
+        const QString russian = refusals.at(i).userText();
+        QVERIFY2(russian != english.at(i) && russian.contains(QRegularExpression("[\\x{0430}-\\x{044f}]")),
+                 qPrintable(russian));
+        QVERIFY2(refusals.at(i).text().startsWith("XML not read: "), qPrintable(refusals.at(i).text()));
+    }
+    QVERIFY(refusals.at(2).userText().contains(QStringLiteral("512")));
+    QCoreApplication::removeTranslator(&translator);
 }
 
 QTEST_GUILESS_MAIN(tst_PxXmlReadRules)

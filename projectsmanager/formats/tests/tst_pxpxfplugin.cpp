@@ -44,6 +44,8 @@ private slots:
     void projectNameDefaults_data();
     void projectNameDefaults();
     void templatesOpenAsDocuments();
+    void lessonReadAsTheWholeTreeReadsIt_data();
+    void lessonReadAsTheWholeTreeReadsIt();
     void checkPxfType_data();
     void checkPxfType();
     void folderFormRoundTrip();
@@ -119,6 +121,16 @@ void tst_PxPxfPlugin::loadFailures_data()
                                        << int(PxPxfPlugin::XmlFailed);
     QTest::newRow("no content element") << "zip" << QByteArray("<Version_20130212><Other/></Version_20130212>")
                                         << int(PxPxfPlugin::NoContent);
+    // Pages already built when the text turns out broken or beyond the bounds go again.
+    QTest::newRow("broken after pages") << "zip"
+                                        << QByteArray("<Version_20130212><Project><Page name='a'><TextObject/></Page>"
+                                                      "<Page name='b'/><Page name='c'>")
+                                        << int(PxPxfPlugin::XmlFailed);
+    QTest::newRow("too deep after pages") << "zip"
+                                          << "<Version_20130212><Project><Page name='a'/><Page name='b'>"
+                                                 + QByteArray("<a>").repeated(300) + QByteArray("</a>").repeated(300)
+                                                 + "</Page></Project></Version_20130212>"
+                                          << int(PxPxfPlugin::XmlFailed);
     QTest::newRow("zip slip") << "fixture" << QByteArray("zip-slip.pxf") << int(PxPxfPlugin::ArchiveFailed);
     QTest::newRow("absolute path") << "fixture" << QByteArray("absolute-path.pxf")
                                    << int(PxPxfPlugin::ArchiveFailed);
@@ -373,6 +385,45 @@ void tst_PxPxfPlugin::templatesOpenAsDocuments()
     QCOMPARE(page->name(), QString("Saved Element"));
     QCOMPARE(page->rect(), QRectF(0, 0, 500, 500));
     QCOMPARE(page->findChildGraphicItems(PxGtaphicsTextItem::Type).size(), 1);
+}
+
+void tst_PxPxfPlugin::lessonReadAsTheWholeTreeReadsIt_data()
+{
+    QTest::addColumn<QByteArray>("xml");
+    QTest::addColumn<QStringList>("pages");
+    QTest::newRow("undeclared entity after pages")
+        << QByteArray("<Version_20130212><Project><Page name='a'/><Page name='b'><TextObject>x&nbsp;</TextObject>"
+                      "</Page></Project></Version_20130212>")
+        << QStringList{"a", "b"};
+    QTest::newRow("another element before the lesson")
+        << QByteArray("<Version_20130212><Other><Page name='x'/></Other><Project><Page name='a'/></Project>"
+                      "</Version_20130212>")
+        << QStringList{"a"};
+    QTest::newRow("a second lesson after the first")
+        << QByteArray("<Version_20130212><Project><Page name='a'/></Project><Project><Page name='z'/></Project>"
+                      "</Version_20130212>")
+        << QStringList{"a"};
+    QTest::newRow("an empty lesson") << QByteArray("<Version_20130212><Project name='e'/></Version_20130212>")
+                                     << QStringList();
+}
+
+// The lesson is built piece by piece as its text is read; where that cannot be done to
+// the end, the whole tree is read instead, and either way the lesson is the one the
+// whole tree makes, built once.
+void tst_PxPxfPlugin::lessonReadAsTheWholeTreeReadsIt()
+{
+    QFETCH(QByteArray, xml);
+    QFETCH(QStringList, pages);
+    for (bool archive : {true, false}) {
+        short code = 99;
+        PxDocument *doc = archive ? load(makeArchive("lesson.pxf", xml), code)
+                                  : load(makeFolder("lesson", xml), code, PxProjectsManager::NativeFolder);
+        QVERIFY(doc);
+        QCOMPARE(int(code), 0);
+        QCOMPARE(m_manager->getPageNames(doc), pages);
+        QCOMPARE(m_manager->documentsCount(), 1);
+        delete doc;
+    }
 }
 
 void tst_PxPxfPlugin::checkPxfType_data()

@@ -238,13 +238,19 @@ PxDocument *tst_PxPxfRoundTrip::loadFolder(const QString &page, const QMap<QStri
 void tst_PxPxfRoundTrip::everyKindSurvives_data()
 {
     QTest::addColumn<bool>("archive");
-    QTest::newRow("native file") << true;
-    QTest::newRow("folder form") << false;
+    // The reader builds a lesson piece by piece as it reads; an element before the lesson
+    // makes it read the whole tree first, which must make the same lesson.
+    QTest::addColumn<bool>("whole");
+    QTest::newRow("native file") << true << false;
+    QTest::newRow("folder form") << false << false;
+    QTest::newRow("native file, read whole") << true << true;
+    QTest::newRow("folder form, read whole") << false << true;
 }
 
 void tst_PxPxfRoundTrip::everyKindSurvives()
 {
     QFETCH(bool, archive);
+    QFETCH(bool, whole);
     PxDocument *doc = buildLesson();
     const QString first = savedFolder(doc, archive, "first");
     QVERIFY(!first.isEmpty());
@@ -252,6 +258,16 @@ void tst_PxPxfRoundTrip::everyKindSurvives()
     const QMap<QString, QByteArray> resources = resourceDigests(first);
     QCOMPARE(resources.keys(), QStringList({"movie.swf", "photo.png", "quiz.pxf", "shape.svg", "sound.wav"}));
     delete doc;
+    if (whole) {
+        QFile xml(first + "/document.xml");
+        QVERIFY(xml.open(QIODevice::ReadOnly));
+        QByteArray text = xml.readAll();
+        xml.close();
+        QVERIFY(text.contains("<Version_20130212>"));
+        text.replace("<Version_20130212>", "<Version_20130212><Other/>");
+        QVERIFY(writeBytes(first + "/document.xml", text));
+        QVERIFY(!archive || PxProjectsZipLib::zip(first, m_dir->filePath("first.pxf"), true) == 0);
+    }
     QDir(m_dir->filePath("in")).removeRecursively(); // the reopened lesson needs none of the originals
 
     short error = 99;

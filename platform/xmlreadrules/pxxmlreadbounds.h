@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QtGlobal>
+
+// The bounds an XML text is measured against before or while a tree is built of it.
+// They keep a hostile text from overflowing the stack (nesting) or filling the memory
+// (entities that multiply what they hold, floods of nodes), and they grow with the
+// text's own size, so that no honest text is refused for being large.
+namespace PxXmlReadRules {
+
+const int MaxDepth = 256;
+// Nodes (elements, attributes, texts, comments, instructions and character sections)
+// any text may hold, whatever its size.
+const qint64 MaxNodes = 500000;
+// Characters any text may hold once its entities are expanded, whatever its size.
+const qint64 MaxBytes = qint64(16) * 1024 * 1024;
+// Bytes of the largest text read at all.
+const qint64 MaxTextBytes = qint64(512) * 1024 * 1024;
+// Nodes no text may exceed: a tree takes a few hundred bytes a node.
+const qint64 MostNodes = 8000000;
+// A larger text may hold one node per this many of its bytes: the editor writes about
+// a hundred bytes a node, a flood of bare elements or attributes four to six.
+const qint64 BytesPerNode = 8;
+// Entities may make a text at most this many times its own size.
+const qint64 ExpansionFactor = 2;
+
+// The bounds a text is measured against; a reader may set its own.
+struct Bounds
+{
+    int maxDepth = MaxDepth;
+    qint64 maxNodes = MaxNodes;
+    qint64 maxBytes = MaxBytes; // characters with the entities expanded, and of the text itself
+};
+
+// The bounds of a text of the given size (bytes, or characters of a decoded text).
+inline Bounds boundsFor(qint64 size)
+{
+    Bounds bounds;
+    bounds.maxNodes = qMax(MaxNodes, qMin(size / BytesPerNode, MostNodes));
+    bounds.maxBytes = qMax(MaxBytes, size * ExpansionFactor);
+    return bounds;
+}
+
+} // namespace PxXmlReadRules
