@@ -26,6 +26,7 @@
 #include "pxnecropolis.h"
 #include "pxplurexmainform.h"
 #include "pxprojectsmanager.h"
+#include "pxscreenshot.h"
 #include "pxtestworkdir.h"
 #include "pxtoolpanel.h"
 #include "pxtoolpanelhorizontal.h"
@@ -323,6 +324,7 @@ void tst_PxPlurexMainFormMouse::launcherButtonPressDoesNotSelect()
     QVERIFY(launcher);
     showForm();
     QTRY_VERIFY(!launcher->buttons().first()->m_placeRect.isEmpty());
+    pxSaveScreenshot(m_form, QStringLiteral("launcher"));
     QSignalSpy clicked(launcher, &PxGraphicsTestItem::OnButtonClick);
     PxModalDriver driver; // the launcher plays its test in a dialog: close whatever opens
     driver.onDialog(QStringLiteral("QDialog"), [](QWidget *dialog) { dialog->close(); }, 5000);

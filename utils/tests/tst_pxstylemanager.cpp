@@ -307,6 +307,9 @@ void tst_PxStyleManager::shippedThemesKeepTheTextSize()
     window.setFont(small);
     auto *label = new QLabel(QStringLiteral("Question list"), &window);
     auto *button = new QPushButton(QStringLiteral("OK"), &window);
+    // The windows' scaling gives every widget its font.
+    label->setFont(small);
+    button->setFont(small);
     PxStyleManager manager;
     manager.addWidgetForControl(&window);
     window.ensurePolished();

@@ -177,6 +177,18 @@ void tst_PxGraphicsTestItem::buttonInsideLauncher()
     const QRectF frame(QPointF(0, 0), item->size());
     QVERIFY2(frame.contains(place), qPrintable(QStringLiteral("button %1..%2 in a launcher 0..%3")
                                                   .arg(place.left()).arg(place.right()).arg(frame.width())));
+    // What shows of the button (its white is masked out) sits in the middle.
+    const QImage icon = item->buttons().first()->m_pixmap.toImage();
+    int first = icon.width();
+    int last = -1;
+    for (int x = 0; x < icon.width(); ++x) {
+        if (qAlpha(icon.pixel(x, icon.height() / 2)) > 0) {
+            first = qMin(first, x);
+            last = x;
+        }
+    }
+    QVERIFY(last >= first);
+    QVERIFY(qAbs(place.left() + (first + last + 1) / 2.0 - frame.width() / 2) <= 1.0);
 }
 
 void tst_PxGraphicsTestItem::pressBesideButtonReachesPageElement()
