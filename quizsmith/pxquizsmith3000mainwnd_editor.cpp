@@ -126,7 +126,11 @@ void PxQuizsmith3000MainWnd::limitAnswerTexts()
         const auto lines = answer->findChildren<QLineEdit *>(QString(), Qt::FindDirectChildrenOnly);
         for (QLineEdit *line : lines) {
             const int length = line->text().size();
-            line->setMaxLength(int(qMin<qint64>(qMax(length, PxAnswerRules::MaxTextLength), length + left)));
+            const int most = int(qMin<qint64>(qMax(length, PxAnswerRules::MaxTextLength), length + left));
+            // Setting it sets the text again, which moves the cursor to the end
+            // and forgets the line's undo history.
+            if (line->maxLength() != most)
+                line->setMaxLength(most);
         }
     }
 }

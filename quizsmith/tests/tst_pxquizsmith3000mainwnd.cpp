@@ -879,16 +879,19 @@ void tst_PxQuizsmith3000MainWnd::textsOfTheWholeTestStayWithinTheLimit()
         QTest::keyClick(text, Qt::Key_Backspace);
     QCOMPARE(last->name.size(), MaxTextLength - 20);
 
-    // The new answer's own text ("Text") and 16 characters typed after it fill the room.
+    // The new answer's own text ("Text") and 16 characters typed into it fill the room.
     MessageCollector messages;
     QTest::mouseClick(child<QToolButton>("addAnswerBtn"), Qt::LeftButton);
     QCOMPARE(last->answers.size(), 1);
     auto *line = last->answers.first()->findChild<QLineEdit *>();
     QVERIFY(line);
     line->setFocus();
+    QTest::keyClick(line, Qt::Key_Home);
+    QTest::keyClicks(line, QStringLiteral("My "));
+    QCOMPARE(line->cursorPosition(), 3);
     QTest::keyClick(line, Qt::Key_End);
     QTest::keyClicks(line, QString(30, QLatin1Char('a')));
-    QCOMPARE(last->answers.first()->text, QStringLiteral("Text") + QString(16, QLatin1Char('a')));
+    QCOMPARE(last->answers.first()->text, QStringLiteral("My Text") + QString(13, QLatin1Char('a')));
 
     const QString together = QStringLiteral("The questions and answers of a test can hold at most 1000000 characters of text together.");
     QTest::keyClicks(text, QStringLiteral("more"));
