@@ -19,6 +19,7 @@
 #include "pxmodaldriver.h"
 #include "pxofficerefusal.h"
 #include "pxopensavefiledlg.h"
+#include "pxscreenshot.h"
 #include "pxscripteddialogs.h"
 #include "pxplurexmainform.h"
 #include "pxprojectsmanager.h"
@@ -430,9 +431,13 @@ void tst_PxPlurexMainFormDocuments::refusedLessonSaysWhy()
         QCoreApplication::installTranslator(&translator);
     }
     m_form->lastPath = m_files->path();
+    const QString shot = QStringLiteral("refused-") + QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-');
     DialogSteps steps({{QStringLiteral("PxOpenSaveFileDlg"), QStringLiteral("pushButton_2"),
                         chooseFile(m_files->path(), QStringLiteral("refused.pxf"))},
-                       {QStringLiteral("PxQuestionDlg"), QStringLiteral("pushButton"), {}}});
+                       {QStringLiteral("PxQuestionDlg"), QStringLiteral("pushButton"), [shot](QWidget *dialog) {
+                            pxSaveScreenshot(dialog, shot);
+                            return true;
+                        }}});
     m_form->onActionById(1);
     QCoreApplication::removeTranslator(&translator);
     QVERIFY(steps.done());

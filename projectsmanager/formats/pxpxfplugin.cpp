@@ -6,12 +6,13 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QScopedPointer>
 #include <QPointer>
 #include <QSaveFile>
+#include <QScopedPointer>
 #include <QTimer>
 #include "formats/pxdomwriter.h"
 #include "formats/pxpxfidentifiers.h"
+#include "formats/pxreadfailure.h"
 #include "items/text/pxgtaphicstextitem.h"
 #include "model/pxdocument.h"
 #include "model/pxeventpump.h"
@@ -23,7 +24,6 @@
 #include "pxprojectsziplib.h"
 #include "pxscenarioactionelement.h"
 #include "pxscenarioeventelement.h"
-#include "formats/pxreadfailure.h"
 #include "pxxmlreadrules.h"
 #include "zipentryrules.h"
 
@@ -33,8 +33,6 @@ const char DocumentXml[] = "document.xml";
 
 // How long reading a tree goes on without letting the event loop run.
 const qint64 ReadingPumpPeriodMs = 15;
-
-
 
 // Why an archive was not unpacked, in the user's language.
 QString unpackFailure(qint16 code)
@@ -53,6 +51,12 @@ QString unpackFailure(qint16 code)
     default:
         return PxPxfPlugin::tr("it is no archive of a lesson, or the archive is damaged");
     }
+}
+
+// Why document.xml was refused, kept for the window that asked for the read.
+void noteRefusal(const PxXmlRefusal &refusal)
+{
+    PxReadFailure::set(PxPxfPlugin::tr("The file's document.xml was not read: %1.").arg(refusal.userText()));
 }
 
 bool flagValue(const QDomElement &element, const QString &name)
@@ -115,12 +119,11 @@ short PxPxfPlugin::readDocumentXml(const QString &folder, QDomDocument &dom)
     if (PxXmlReadRules::readTree(dom, &file, file.fileName(), &refusal, &message, &line))
         return NoError;
     if (!refusal.isNull())
-        PxReadFailure::set(tr("The file's document.xml was not read: %1.").arg(refusal.userText()));
+        noteRefusal(refusal);
     else
         PxReadFailure::set(tr("The file's document.xml is damaged at line %1: %2.").arg(line).arg(message));
     return XmlFailed;
 }
-
 
 PxPxfPlugin::PxfKind PxPxfPlugin::kindOf(const QStringList &tags)
 {
@@ -249,7 +252,7 @@ PxDocument *PxPxfPlugin::buildByPieces(const QString &source, short &error, QDom
     }
     finishPieces(pieces, false);
     if (result == PxXmlStreamTree::Refused) {
-        PxReadFailure::set(tr("The file's document.xml was not read: %1.").arg(refusal.userText()));
+        noteRefusal(refusal);
         error = XmlFailed;
     } else if (pieces.error != NoError) {
         error = pieces.error;
@@ -459,7 +462,7 @@ int PxPxfPlugin::checkPxfType(QString file)
     if (result == PxXmlStreamTree::Built) {
         kind = kindOf(tags);
     } else if (result == PxXmlStreamTree::Refused) {
-        PxReadFailure::set(tr("The file's document.xml was not read: %1.").arg(refusal.userText()));
+        noteRefusal(refusal);
     } else {
         QDomDocument dom;
         if (readDocumentXml(workFolder(), dom) == NoError)
