@@ -145,9 +145,14 @@ QString decodedPixels(QImage::Format format)
 // "PNG, 8-bit grey": the format and the pixels a teacher can tell the picture by.
 QString kindOf(OpenedPicture &opened, QImage::Format format)
 {
+    // Qt names the format of some of its own decoders only once it has read with them.
     const QString name = QString::fromLatin1(opened.reader().format().toUpper());
     const QString pixels = opened.png().valid ? pngPixels(opened.png()) : decodedPixels(format);
-    return pixels.isEmpty() ? name : QStringLiteral("%1, %2").arg(name, pixels);
+    if (name.isEmpty() || pixels.isEmpty()) {
+        const QString known = name.isEmpty() ? pixels : name;
+        return known.isEmpty() ? PxPictureReader::tr("unknown format") : known;
+    }
+    return QStringLiteral("%1, %2").arg(name, pixels);
 }
 
 // The size to ask Qt's JPEG reader for so that libjpeg decodes at scale m/8 and nothing

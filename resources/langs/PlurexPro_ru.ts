@@ -1330,6 +1330,10 @@ Do you want to replace it?</source>
         <translation>цветной</translation>
     </message>
     <message>
+        <source>unknown format</source>
+        <translation>формат неизвестен</translation>
+    </message>
+    <message>
         <source>The file is not a picture in a format the program reads.</source>
         <translation>Файл не является рисунком в формате, который читает программа.</translation>
     </message>

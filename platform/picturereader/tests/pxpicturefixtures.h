@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QImage>
 #include <QString>
+#include <functional>
 #include <zlib.h>
 
 // Pictures built at test time. PNG files of any pixel kind, dark on their left half and
@@ -30,7 +31,7 @@ inline QByteArray pngChunk(const char *type, const QByteArray &data)
 {
     const QByteArray typed = QByteArray(type, 4) + data;
     const uLong crc = crc32(0, reinterpret_cast<const Bytef *>(typed.constData()), uInt(typed.size()));
-    return bigEndian(quint32(data.size())) + typed + bigEndian(quint32(crc));
+    return PxPictureFixtures::bigEndian(quint32(data.size())) + typed + PxPictureFixtures::bigEndian(quint32(crc));
 }
 
 inline int samplesOf(int colourType)
@@ -114,18 +115,18 @@ inline QByteArray png(int width, int height, int bitDepth, int colourType, int r
     body += deflatedPiece(rest, Z_FINISH);
     adler = adler32_combine(adler, adler32(1, reinterpret_cast<const Bytef *>(rest.constData()), uInt(rest.size())),
                             z_off_t(rest.size()));
-    body += bigEndian(quint32(adler));
-    const QByteArray header = bigEndian(quint32(width)) + bigEndian(quint32(height)) + char(bitDepth)
+    body += PxPictureFixtures::bigEndian(quint32(adler));
+    const QByteArray header = PxPictureFixtures::bigEndian(quint32(width)) + PxPictureFixtures::bigEndian(quint32(height)) + char(bitDepth)
                               + char(colourType) + QByteArray(3, '\0');
-    QByteArray file = QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header);
+    QByteArray file = QByteArray("\x89PNG\r\n\x1a\n", 8) + PxPictureFixtures::pngChunk("IHDR", header);
     if (colourType == 3) {
         const int entries = 1 << bitDepth;
         QByteArray palette;
         for (int i = 0; i < entries; ++i)
             palette.append(QByteArray(3, char(Dark + (Light - Dark) * i / (entries - 1))));
-        file += pngChunk("PLTE", palette);
+        file += PxPictureFixtures::pngChunk("PLTE", palette);
     }
-    return file + pngChunk("IDAT", body) + pngChunk("IEND", QByteArray());
+    return file + PxPictureFixtures::pngChunk("IDAT", body) + PxPictureFixtures::pngChunk("IEND", QByteArray());
 }
 
 // A small grey JPEG whose frame header claims width x height pixels.
@@ -163,6 +164,38 @@ inline bool darkThenLight(const QImage &image)
         return false;
     const int y = image.height() / 2;
     return qGray(image.pixel(image.width() / 4, y)) < 80 && qGray(image.pixel(image.width() * 3 / 4, y)) > 180;
+}
+
+// The most memory this process has held, in MiB, since it started or since resetPeak().
+inline qint64 peakMebibytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong() / 1024;
+    }
+    return -1;
+}
+
+// Brings the peak down to what the process holds now (Linux's clear_refs).
+inline bool resetPeak()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1 && refs.flush();
+}
+
+// How far work raises the memory the process holds at its peak, in MiB; -1 when the peak
+// cannot be reset or work fails.
+inline qint64 peakRise(const std::function<bool()> &work)
+{
+    if (!resetPeak())
+        return -1;
+    const qint64 before = peakMebibytes();
+    if (before < 0 || !work())
+        return -1;
+    return peakMebibytes() - before;
 }
 
 } // namespace PxPictureFixtures

@@ -7,7 +7,6 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
-#include "pxisolatedrun.h"
 #include "pxpicturefixtures.h"
 #include "pxpicturereader.h"
 #include "pxtextdocument.h"
@@ -47,19 +46,6 @@ QImage pictureOf(const QTextDocument &document, const QString &source)
     if (value.userType() == QMetaType::QPixmap)
         return value.value<QPixmap>().toImage();
     return value.value<QImage>();
-}
-
-// The most memory this process has held so far, in MiB.
-qint64 peakMebibytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLongLong() / 1024;
-    }
-    return -1;
 }
 
 // Names of files opened in the watched folders since the watch began.
@@ -159,25 +145,25 @@ void tst_PxTextPictures::hugeHeaderIsRefusedAtOnce()
     QFETCH(QByteArray, bytes);
     QVERIFY(bytes.size() < 1024 * 1024);
     const QString source = dataAddress(bytes);
-    QString outcome;
-    const bool bounded = PxIsolatedRun::succeeds(
-        [&] {
-            const qint64 before = peakMebibytes();
-            QElapsedTimer timer;
-            timer.start();
-            PxTextDocument document(lessonPictures());
-            document.setHtml(imageHtml({source}));
-            show(document);
-            const qint64 elapsed = timer.elapsed();
-            const qint64 rise = peakMebibytes() - before;
-            const QImage shown = pictureOf(document, source);
-            qInfo("shown %dx%d in %lld ms, peak rose by %lld MiB", shown.width(), shown.height(), elapsed, rise);
-            return before > 0 && rise <= 300 && elapsed <= 2000
-                   && shown.size() == PxTextPictures::missingPicture().size()
-                   && document.pictures()->pixelsHeld() == 0;
-        },
-        60000, &outcome);
-    QVERIFY2(bounded, qPrintable(outcome));
+    qint64 elapsed = -1;
+    QImage shown;
+    qint64 held = -1;
+    const qint64 rise = peakRise([&] {
+        QElapsedTimer timer;
+        timer.start();
+        PxTextDocument document(lessonPictures());
+        document.setHtml(imageHtml({source}));
+        show(document);
+        elapsed = timer.elapsed();
+        shown = pictureOf(document, source);
+        held = document.pictures()->pixelsHeld();
+        return true;
+    });
+    QVERIFY2(rise >= 0, "the peak of memory cannot be measured here");
+    QVERIFY2(rise <= 300, qPrintable(QStringLiteral("peak rose by %1 MiB").arg(rise)));
+    QVERIFY2(elapsed <= 2000, qPrintable(QStringLiteral("shown in %1 ms").arg(elapsed)));
+    QCOMPARE(shown.size(), PxTextPictures::missingPicture().size());
+    QCOMPARE(held, qint64(0));
 }
 
 void tst_PxTextPictures::picturesComeFromDataAndFolder_data()

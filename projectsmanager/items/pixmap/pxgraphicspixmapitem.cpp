@@ -158,6 +158,7 @@ void PxGraphicsPixmapItem::decodeApart(const QSize &size, const std::function<vo
     PxPictureJob *job = m_job;
     connect(job, &PxPictureJob::finished, this, [this, job, take] {
         m_job = nullptr;
+        job->setParent(nullptr); // the item's one job is the one under way
         job->deleteLater();
         take(job->image());
         update();

@@ -12,6 +12,8 @@
 #include "model/pxgraphicspageitem.h"
 #include "model/pxprojectsmanager.h"
 #include "pxhostilepictures.h"
+#include "pxpicturefixtures.h"
+#include "pxpicturejob.h"
 #include "pxpicturetestkit.h"
 #include "pxtestitem.h"
 
@@ -136,6 +138,9 @@ private slots:
     void brokenPictureShowsPlaceholder();
     void brokenPictureShownSmallerShowsPlaceholder();
     void hugePictureIsDrawnScaledDown();
+    void largePictureIsDecodedApartForAView();
+    void largePictureIsDecodedAtOnceElsewhere();
+    void itemGoneWhileDecodingApart();
     void drawnSmallerLooksAsWholeScaled_data();
     void drawnSmallerLooksAsWholeScaled();
     void resizedAfterSmallDrawingShowsWholePicture_data();
@@ -745,6 +750,106 @@ void tst_PxGraphicsPixmapItem::hugePictureIsDrawnScaledDown()
     // A stretched copy larger than the limit is not kept either.
     item.setSize(QSizeF(6000, 6000), Qt::IgnoreAspectRatio);
     QCOMPARE(QColor(painted(item, QSize(200, 200)).pixel(100, 100)), QColor(Qt::black));
+}
+
+// The item as a view draws it: a large picture never holds the drawing up.
+QImage paintedForView(QGraphicsItem &item, const QSize &canvas)
+{
+    QWidget view;
+    QImage image(canvas, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    QStyleOptionGraphicsItem option;
+    item.paint(&painter, &option, &view);
+    painter.end();
+    return image;
+}
+
+// Waits for the picture the item decodes apart.
+bool decodedApart(PxGraphicsPixmapItem &item)
+{
+    auto *job = item.findChild<PxPictureJob *>();
+    if (!job || !item.pictureDecoding())
+        return false;
+    QSignalSpy finished(job, &PxPictureJob::finished);
+    return finished.wait(60000) && !item.pictureDecoding();
+}
+
+// A scan of 35 million pixels drawn for a view: the view shows a note while the picture is
+// decoded apart, then the picture; drawn larger, the copy it has stands in while the whole
+// picture is decoded apart in turn.
+void tst_PxGraphicsPixmapItem::largePictureIsDecodedApartForAView()
+{
+    const QString path = m_dir->filePath("scan.png");
+    QVERIFY(writeBytes(path, PxPictureFixtures::png(4960, 7016, 8, 0)));
+    PxGraphicsPixmapItem item;
+    item.setResourceFile(path);
+    item.setEditableMode(false);
+    item.setSize(QSizeF(200, 280), Qt::IgnoreAspectRatio);
+    const QImage waiting = paintedForView(item, QSize(200, 280));
+    QVERIFY(item.pictureDecoding());
+    QVERIFY(!PxPictureFixtures::darkThenLight(waiting));
+    QVERIFY(inkRect(waiting).isValid());
+    QVERIFY(decodedApart(item));
+    QVERIFY(!item.pictureFailed());
+    QVERIFY(PxPictureFixtures::darkThenLight(paintedForView(item, QSize(200, 280))));
+
+    item.setSize(QSizeF(600, 840), Qt::IgnoreAspectRatio);
+    QVERIFY(PxPictureFixtures::darkThenLight(paintedForView(item, QSize(600, 840))));
+    QVERIFY(item.pictureDecoding()); // the whole picture, for sizes to come
+    QVERIFY(decodedApart(item));
+    const QImage whole = paintedForView(item, QSize(600, 840));
+    QVERIFY(PxPictureFixtures::darkThenLight(whole));
+    QVERIFY(!item.pictureDecoding());
+}
+
+// Drawn into an image, or a small picture drawn for a view, the picture is decoded at once.
+void tst_PxGraphicsPixmapItem::largePictureIsDecodedAtOnceElsewhere()
+{
+    const QString large = m_dir->filePath("scan.png");
+    QVERIFY(writeBytes(large, PxPictureFixtures::png(4960, 7016, 4, 3)));
+    PxGraphicsPixmapItem scan;
+    scan.setResourceFile(large);
+    scan.setSize(QSizeF(200, 280), Qt::IgnoreAspectRatio);
+    QVERIFY(PxPictureFixtures::darkThenLight(painted(scan, QSize(200, 280))));
+    QVERIFY(!scan.pictureDecoding());
+
+    const QString small = m_dir->filePath("small.png");
+    QVERIFY(writeBytes(small, PxPictureFixtures::png(2000, 2000, 8, 0)));
+    PxGraphicsPixmapItem picture;
+    picture.setResourceFile(small);
+    picture.setEditableMode(false);
+    picture.setSize(QSizeF(200, 200), Qt::IgnoreAspectRatio);
+    QVERIFY(PxPictureFixtures::darkThenLight(paintedForView(picture, QSize(200, 200))));
+    QVERIFY(!picture.pictureDecoding());
+}
+
+// An item deleted, or given another picture, while its picture is decoded apart takes
+// nothing of it.
+void tst_PxGraphicsPixmapItem::itemGoneWhileDecodingApart()
+{
+    const QString path = m_dir->filePath("scan.png");
+    QVERIFY(writeBytes(path, PxPictureFixtures::png(4960, 7016, 8, 0)));
+    auto *gone = new PxGraphicsPixmapItem;
+    gone->setResourceFile(path);
+    gone->setSize(QSizeF(200, 280), Qt::IgnoreAspectRatio);
+    paintedForView(*gone, QSize(200, 280));
+    QVERIFY(gone->pictureDecoding());
+    delete gone;
+
+    PxGraphicsPixmapItem item;
+    item.setResourceFile(path);
+    item.setEditableMode(false);
+    item.setSize(QSizeF(40, 20), Qt::IgnoreAspectRatio);
+    paintedForView(item, QSize(40, 20));
+    QPointer<PxPictureJob> abandoned = item.findChild<PxPictureJob *>();
+    QVERIFY(abandoned);
+    item.setResourceFile(writeHalves(m_dir->filePath("halves.png")));
+    QVERIFY(!abandoned);
+    QVERIFY(!item.pictureDecoding());
+    const QImage image = paintedForView(item, QSize(40, 20));
+    QCOMPARE(QColor(image.pixel(5, 10)), QColor(Qt::red));
+    QCOMPARE(QColor(image.pixel(35, 10)), QColor(Qt::blue));
 }
 
 QTEST_MAIN(tst_PxGraphicsPixmapItem)

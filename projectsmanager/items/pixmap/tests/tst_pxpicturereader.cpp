@@ -2,11 +2,14 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "pxpicturereader.h"
 #include "pxhostilepictures.h"
+#include "pxpicturefixtures.h"
+#include "pxpicturereader.h"
+
 
 // Pictures are decoded with bounded memory: those above the pixel limit are scaled down
-// while decoding, or refused when their format cannot be read smaller.
+// while decoding, or decoded whole in their own pixels and scaled down from there when
+// those are few enough bytes; any other is refused, and the refusal says why.
 class tst_PxPictureReader : public QObject
 {
     Q_OBJECT
@@ -27,6 +30,12 @@ private slots:
     void icons();
     void scaledDownInTurn_data();
     void scaledDownInTurn();
+    void everyKindIsDecodedScaledDown_data();
+    void everyKindIsDecodedScaledDown();
+    void refusalsSayWhy_data();
+    void refusalsSayWhy();
+    void jpegHeaderClaimingHugeSize_data();
+    void jpegHeaderClaimingHugeSize();
 
 private:
     QScopedPointer<QTemporaryDir> m_dir;
@@ -101,7 +110,8 @@ void tst_PxPictureReader::hugeWithoutScaledDecodingIsRefused_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QSize>("header");
-    // 48 KB that Qt would decode whole (1.6 GB) before scaling it.
+    // 48 KB for 400 million pixels that Qt decodes only whole: 50 MB in its own pixels,
+    // but more than 8 times the limit to scale down.
     QTest::newRow("1-bit grey PNG") << blackPng(20000, 20000) << QSize(20000, 20000);
     QTest::newRow("BMP without pixels") << emptyBmp(20000, 20000) << QSize();
 }
@@ -230,6 +240,138 @@ void tst_PxPictureReader::scaledDownInTurn()
         QCOMPARE(read.at(i).size(), expected);
         QCOMPARE(read.at(i).pixelColor(expected.width() - 1, expected.height() - 1), colours[i]);
     }
+}
+
+void tst_PxPictureReader::everyKindIsDecodedScaledDown_data()
+{
+    using namespace PxPictureFixtures;
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("way");
+    // An A4 page scanned at 600 dpi, in each pixel kind a PNG may hold.
+    const int whole = PxPictureReader::ScaledAfterDecoding;
+    const int decoder = PxPictureReader::ScaledByDecoder;
+    QTest::newRow("grey") << png(4960, 7016, 8, 0) << whole;
+    QTest::newRow("grey, 16 bits") << png(4960, 7016, 16, 0) << whole;
+    QTest::newRow("grey, 2 bits") << png(4960, 7016, 2, 0) << whole;
+    QTest::newRow("black and white") << png(4960, 7016, 1, 0) << whole;
+    QTest::newRow("16 colours") << png(4960, 7016, 4, 3) << whole;
+    QTest::newRow("256 colours") << png(4960, 7016, 8, 3) << whole;
+    QTest::newRow("grey with transparency") << png(4960, 7016, 8, 4) << decoder;
+    QTest::newRow("colour") << png(4960, 7016, 8, 2) << decoder;
+    QTest::newRow("colour with transparency") << png(4960, 7016, 8, 6) << decoder;
+}
+
+// Whatever its pixels, a scan is decoded scaled down to the limit, or to the size it is
+// shown at, within one bound of memory: a whole picture in its own pixels at most, besides
+// the picture decoded.
+void tst_PxPictureReader::everyKindIsDecodedScaledDown()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, way);
+    const QString path = m_dir->filePath("scan.png");
+    QVERIFY(writeBytes(path, bytes));
+    const PxPictureReader::Plan plan = PxPictureReader::plan(path);
+    QVERIFY2(!plan.isRefused(), qPrintable(PxPictureReader::refusalText(plan)));
+    QCOMPARE(int(plan.way), way);
+    QCOMPARE(plan.size, QSize(4960, 7016));
+    QCOMPARE(plan.decodedSize, PxPictureReader::boundedSize(QSize(4960, 7016)));
+    QVERIFY(!plan.isQuick());
+    QVERIFY(PxPictureReader::decodes(path));
+
+    const QImage read = PxPictureReader::read(path);
+    QCOMPARE(read.size(), plan.decodedSize);
+    QVERIFY(PxPictureFixtures::darkThenLight(read));
+    const QImage shown = PxPictureReader::readScaledDown(path, QSize(300, 420));
+    QCOMPARE(shown.size(), QSize(300, 420));
+    QVERIFY(PxPictureFixtures::darkThenLight(shown));
+
+    const qint64 rise = PxPictureFixtures::peakRise([&] { return !PxPictureReader::read(path).isNull(); });
+    QVERIFY2(rise >= 0, "the peak of memory cannot be measured here");
+    qInfo("peak rose by %lld MiB", rise);
+    const qint64 bound = (PxPictureReader::MaxWholeBytes + 4 * PxPictureReader::MaxPixels) / (1024 * 1024) + 32;
+    QVERIFY2(rise <= bound, qPrintable(QString("peak rose by %1 MiB").arg(rise)));
+}
+
+void tst_PxPictureReader::refusalsSayWhy_data()
+{
+    using namespace PxPictureFixtures;
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("refusal");
+    QTest::addColumn<QStringList>("told");
+    QTest::newRow("16-bit colour scan") << png(4960, 7016, 16, 2) << int(PxPictureReader::TooLarge)
+                                        << QStringList{"4960 x 7016 pixels", "PNG, colour, 16 bits a channel",
+                                                       "up to 16 million pixels"};
+    QTest::newRow("grey beyond 8 times the limit") << png(12000, 12000, 8, 0, 2) << int(PxPictureReader::TooLarge)
+                                                   << QStringList{"12000 x 12000 pixels", "PNG, 8-bit grey",
+                                                                  "up to 134 million pixels"};
+    QTest::newRow("colour beyond 64 times the limit") << png(40000, 40000, 8, 2, 2) << int(PxPictureReader::TooLarge)
+                                                      << QStringList{"40000 x 40000 pixels", "PNG, colour, 8 bits"};
+    QTest::newRow("cut short") << png(400, 300, 4, 3, 100) << int(PxPictureReader::DoesNotDecode)
+                               << QStringList{"PNG, 16 colours", "400 x 300 pixels", "damaged"};
+    QTest::newRow("no picture") << QByteArray("plain words") << int(PxPictureReader::NotAPicture)
+                                << QStringList{"not a picture"};
+    QTest::newRow("BMP without pixels") << emptyBmp(20000, 20000) << int(PxPictureReader::SizeUnknown)
+                                        << QStringList{"does not tell its size"};
+}
+
+// A refused picture is refused before its pixels are decoded, or once they turn out
+// broken, and what the teacher is told names its size and kind.
+void tst_PxPictureReader::refusalsSayWhy()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, refusal);
+    QFETCH(QStringList, told);
+    const QString path = m_dir->filePath("picture.png");
+    QVERIFY(writeBytes(path, bytes));
+    const PxPictureReader::Plan plan = PxPictureReader::check(path);
+    QCOMPARE(int(plan.refusal), refusal);
+    QVERIFY(PxPictureReader::read(path).isNull());
+    QVERIFY(!PxPictureReader::decodes(path));
+    const QString text = PxPictureReader::refusalText(plan);
+    for (const QString &part : told)
+        QVERIFY2(text.contains(part), qPrintable(text));
+}
+
+void tst_PxPictureReader::jpegHeaderClaimingHugeSize_data()
+{
+    QTest::addColumn<QSize>("claimed");
+    QTest::addColumn<QSize>("decoded"); // invalid: refused
+    QTest::newRow("30000 x 30000") << QSize(30000, 30000) << QSize(3750, 3750);
+    QTest::newRow("32000 x 32000") << QSize(32000, 32000) << QSize(4000, 4000);
+    QTest::newRow("30001 x 20000, not a whole eighth") << QSize(30001, 20000) << QSize(3750, 2500);
+    QTest::newRow("12000 x 9000") << QSize(12000, 9000) << QSize(4500, 3375);
+    QTest::newRow("40000 x 40000") << QSize(40000, 40000) << QSize();
+}
+
+// A JPEG of 1 KB whose header claims a huge size is decoded at the one libjpeg scale that
+// holds the limit, and nothing larger is ever made of it.
+void tst_PxPictureReader::jpegHeaderClaimingHugeSize()
+{
+    QFETCH(QSize, claimed);
+    QFETCH(QSize, decoded);
+    const QString path = m_dir->filePath("photo.jpg");
+    QVERIFY(writeBytes(path, PxPictureFixtures::jpegClaiming(claimed.width(), claimed.height())));
+    QVERIFY(QFileInfo(path).size() < 1024);
+    const PxPictureReader::Plan plan = PxPictureReader::plan(path);
+    QCOMPARE(plan.size, claimed);
+    QCOMPARE(plan.isRefused(), !decoded.isValid());
+    if (!decoded.isValid()) {
+        QCOMPARE(int(plan.refusal), int(PxPictureReader::TooLarge));
+        return;
+    }
+    QCOMPARE(plan.decodedSize, decoded);
+    QVERIFY(qint64(decoded.width()) * decoded.height() <= PxPictureReader::MaxPixels);
+    QCOMPARE(PxPictureReader::readScaledDown(path, QSize(400, 300)).size(), QSize(400, 300));
+    QSize read;
+    const qint64 rise = PxPictureFixtures::peakRise([&] {
+        read = PxPictureReader::read(path).size();
+        return read == decoded;
+    });
+    QVERIFY2(rise >= 0, qPrintable(QStringLiteral("decoded at %1 x %2").arg(read.width()).arg(read.height())));
+    qInfo("peak rose by %lld MiB", rise);
+    // Twice the picture at the most: libjpeg's rows rounded up, copied to the size asked for.
+    const qint64 bound = 2 * 4 * qint64(decoded.width()) * decoded.height() / (1024 * 1024) + 24;
+    QVERIFY2(rise <= bound, qPrintable(QString("peak rose by %1 MiB").arg(rise)));
 }
 
 QTEST_MAIN(tst_PxPictureReader)

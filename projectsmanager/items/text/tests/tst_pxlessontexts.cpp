@@ -15,7 +15,6 @@
 #include "model/pxdocument.h"
 #include "model/pxgraphicspageitem.h"
 #include "model/pxprojectsmanager.h"
-#include "pxisolatedrun.h"
 #include "pxpicturefixtures.h"
 #include "pxprojectsziplib.h"
 #include "pxtextdocument.h"
@@ -44,18 +43,6 @@ QImage pictureOf(const QTextDocument *document, const QString &source)
     if (value.userType() == QMetaType::QPixmap)
         return value.value<QPixmap>().toImage();
     return value.value<QImage>();
-}
-
-qint64 peakMebibytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLongLong() / 1024;
-    }
-    return -1;
 }
 
 // The texts of the first page of a lesson: its text item, its table's cell and its test
@@ -180,26 +167,24 @@ void tst_PxLessonTexts::pictureBombIsBounded()
     const QString lesson = makeLesson(imageHtml({dataAddress(bomb)}), {}, true);
     QVERIFY(!lesson.isEmpty());
     QVERIFY(QFileInfo(lesson).size() < 2 * 1024 * 1024);
-    QString outcome;
-    const bool bounded = PxIsolatedRun::succeeds(
-        [&] {
-            const qint64 before = peakMebibytes();
-            QElapsedTimer timer;
-            timer.start();
-            PxDocument *document = open(lesson);
-            const FirstPage first = document ? firstPageOf(document) : FirstPage();
-            if (!first.page || first.texts.size() != 3)
-                return false;
-            draw(first.page);
-            const qint64 elapsed = timer.elapsed();
-            const qint64 rise = peakMebibytes() - before;
-            qInfo("opened and drawn in %lld ms, peak rose by %lld MiB", elapsed, rise);
-            const QImage shown = pictureOf(first.texts.first(), dataAddress(bomb));
-            return before > 0 && rise <= 300 && elapsed <= 2000
-                   && shown.size() == PxTextPictures::missingPicture().size();
-        },
-        60000, &outcome);
-    QVERIFY2(bounded, qPrintable(outcome));
+    qint64 elapsed = -1;
+    QImage shown;
+    const qint64 rise = peakRise([&] {
+        QElapsedTimer timer;
+        timer.start();
+        PxDocument *document = open(lesson);
+        const FirstPage first = document ? firstPageOf(document) : FirstPage();
+        if (!first.page || first.texts.size() != 3)
+            return false;
+        draw(first.page);
+        elapsed = timer.elapsed();
+        shown = pictureOf(first.texts.first(), dataAddress(bomb));
+        return true;
+    });
+    QVERIFY2(rise >= 0, "the lesson did not open, or the peak of memory cannot be measured here");
+    QVERIFY2(rise <= 300, qPrintable(QStringLiteral("peak rose by %1 MiB").arg(rise)));
+    QVERIFY2(elapsed <= 2000, qPrintable(QStringLiteral("opened and drawn in %1 ms").arg(elapsed)));
+    QCOMPARE(shown.size(), PxTextPictures::missingPicture().size());
 }
 
 // Seen from the file system: opening and drawing a lesson whose texts name the teacher's
