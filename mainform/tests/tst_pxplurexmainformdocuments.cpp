@@ -387,6 +387,8 @@ void tst_PxPlurexMainFormDocuments::refusedOfficeFileSaysWhy()
     }
     QCOMPARE(m_form->projectsManager->documentsCount(), 0);
     QVERIFY(!QFileInfo::exists(m_form->projectsManager->workPath() + QStringLiteral("/pxf_tmp")));
+}
+
 void tst_PxPlurexMainFormDocuments::refusedLessonSaysWhy_data()
 {
     QTest::addColumn<QByteArray>("xml");

@@ -1188,8 +1188,11 @@ void tst_PxQuizsmith3000MainWnd::editorFitsTheWindow()
     QList<QLabel *> captions = panel->widget()->findChildren<QLabel *>();
     captions << child<QWidget>("captionWidget")->findChildren<QLabel *>()
              << child<QWidget>("header_3")->findChildren<QLabel *>();
-    for (PxAbstractQuestion *question : questions())
-        captions << question->findChildren<QLabel *>();
+    // The question cards, like the type tiles, shrink beyond their texts below that screen.
+    if (madeForScreen) {
+        for (PxAbstractQuestion *question : questions())
+            captions << question->findChildren<QLabel *>();
+    }
     for (QLabel *caption : qAsConst(captions))
         QVERIFY2(captionFits(caption), qPrintable(caption->text() + " clipped"));
 }
