@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <sys/resource.h>
 
 namespace PxBench {
 
@@ -45,6 +46,24 @@ inline bool runTool(const QString &program, const QStringList &args, const QStri
     if (known)
         *peakMiB = std::max(*peakMiB, kib / 1024.0);
     return true;
+}
+
+// CPU time (user and system, all threads) of this process (RUSAGE_SELF) or of its
+// waited-for children (RUSAGE_CHILDREN) so far: ms.
+inline double usageMs(int who = RUSAGE_SELF)
+{
+    rusage usage{};
+    getrusage(who, &usage);
+    auto ms = [](const timeval &value) { return value.tv_sec * 1e3 + value.tv_usec / 1e3; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+// Runs step and appends the CPU time it took, of this process or of its children, to cpu.
+inline void withCpu(int who, QList<double> &cpu, const std::function<void()> &step)
+{
+    const double before = usageMs(who);
+    step();
+    cpu << usageMs(who) - before;
 }
 
 inline double median(QList<double> values)

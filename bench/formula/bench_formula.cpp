@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
-#include <ctime>
 #include "pxbenchpairs.h"
 #include "qtmmldocument.h"
 
@@ -19,13 +18,6 @@ struct Shape {
     int refused;    // repetitions it refuses
 };
 
-double cpuSeconds()
-{
-    timespec now;
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return now.tv_sec + now.tv_nsec / 1e9;
-}
-
 // Each run draws a text of its own: a text laid out before is not laid out again.
 QString formula(const Shape &shape, int count, int run)
 {
@@ -38,7 +30,7 @@ QString formula(const Shape &shape, int count, int run)
 // Wall and CPU milliseconds of one first drawing; false when refused.
 bool draw(const QString &text, double *wallMs, double *cpuMs)
 {
-    const double cpuStart = cpuSeconds();
+    const double cpuStart = PxBench::usageMs();
     bool drawn = false;
     *wallMs = PxBench::timeIt([&] {
         QtMmlDocument document;
@@ -52,7 +44,7 @@ bool draw(const QString &text, double *wallMs, double *cpuMs)
         }
         return true;
     });
-    *cpuMs = (cpuSeconds() - cpuStart) * 1000;
+    *cpuMs = PxBench::usageMs() - cpuStart;
     return drawn;
 }
 

@@ -21,7 +21,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <functional>
 #include <sys/resource.h>
 
@@ -117,31 +116,6 @@ int pairCount()
     return PxBench::pairCount(MinPairs);
 }
 
-double cpuMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
-}
-
-// CPU time (user and system, all threads) of this process, or of its waited-for children: ms.
-double usageMs(int who)
-{
-    rusage usage{};
-    getrusage(who, &usage);
-    auto ms = [](const timeval &value) { return value.tv_sec * 1e3 + value.tv_usec / 1e3; };
-    return ms(usage.ru_utime) + ms(usage.ru_stime);
-}
-
-// Runs step and appends the CPU time it took, of this process or of its children, to cpu.
-template<typename Step>
-void withCpu(int who, QList<double> &cpu, Step step)
-{
-    const double before = usageMs(who);
-    step();
-    cpu << usageMs(who) - before;
-}
-
 void collectFormulas(QGraphicsItem *item, QList<QGraphicsItem *> &formulas)
 {
     if (item->type() == PxGraphicsFormulaItem::Type)
@@ -172,10 +146,10 @@ int formulaRun(const QString &folder)
     QImage canvas(1024, 768, QImage::Format_ARGB32_Premultiplied);
     QPainter painter(&canvas);
     QList<double> firstDrawing;
-    const double cpuBefore = cpuMs();
+    const double cpuBefore = PxBench::usageMs();
     for (QGraphicsItem *formula : formulas)
         firstDrawing << timeIt([&] { paintAll(formula, painter); return true; });
-    const double cpu = cpuMs() - cpuBefore;
+    const double cpu = PxBench::usageMs() - cpuBefore;
 
     QList<double> pages;
     for (int p = 0; p < 2; ++p) {
@@ -242,7 +216,7 @@ int largeLoadRun(const QString &file, const QString &work)
 {
     PxProjectsManager manager(work, true);
     const long before = statusKiB("VmRSS");
-    const double cpuBefore = usageMs(RUSAGE_SELF);
+    const double cpuBefore = PxBench::usageMs(RUSAGE_SELF);
     short error = 0;
     bool cancel = false;
     PxDocument *loaded = nullptr;
@@ -250,7 +224,7 @@ int largeLoadRun(const QString &file, const QString &work)
         loaded = manager.loadDocument(file, PxProjectsManager::NativeFile, error, cancel);
         return loaded != nullptr;
     });
-    const double cpu = usageMs(RUSAGE_SELF) - cpuBefore;
+    const double cpu = PxBench::usageMs(RUSAGE_SELF) - cpuBefore;
     std::printf("%.1f %.1f %.1f %.1f\n", ms, cpu, before / 1024.0, statusKiB("VmHWM") / 1024.0);
     std::fflush(stdout);
     std::_Exit(0); // the lesson's teardown is no part of the figures
@@ -271,7 +245,7 @@ void timeLargeLesson(const QString &folder)
     double savePeak = 0;
     QList<double> saveCpu;
     double saveMs = 0;
-    withCpu(RUSAGE_SELF, saveCpu, [&] {
+    PxBench::withCpu(RUSAGE_SELF, saveCpu, [&] {
         saveMs = timeWithPeak([&] {
             return manager.saveDocument(doc, file, PxProjectsManager::NativeFile, false) == 0;
         }, &savePeak);
@@ -300,7 +274,7 @@ void timeLargeLesson(const QString &folder)
         QDir(runWork).removeRecursively();
         const QString target = QDir(folder).filePath(QStringLiteral("large-unzipped"));
         QDir(target).removeRecursively();
-        withCpu(RUSAGE_CHILDREN, unzipCpu, [&] {
+        PxBench::withCpu(RUSAGE_CHILDREN, unzipCpu, [&] {
             unzip << timeIt([&] { return runTool("unzip", {"-q", file, "-d", target}, folder, &unzipPeak); });
         });
     }
@@ -445,7 +419,7 @@ int main(int argc, char **argv)
             short error = 0;
             bool cancel = false;
             PxDocument *loaded = nullptr;
-            withCpu(RUSAGE_SELF, loadCpu, [&] {
+            PxBench::withCpu(RUSAGE_SELF, loadCpu, [&] {
                 load << timeWithPeak([&] {
                     loaded = manager.loadDocument(file, PxProjectsManager::NativeFile, error, cancel);
                     return loaded != nullptr;
@@ -466,7 +440,7 @@ int main(int argc, char **argv)
             delete loaded;
         }, [&] {
             QDir(target).removeRecursively();
-            withCpu(RUSAGE_CHILDREN, unzipCpu, [&] {
+            PxBench::withCpu(RUSAGE_CHILDREN, unzipCpu, [&] {
                 unzip << timeIt([&] { return runTool("unzip", {"-q", infoZip, "-d", target}, dir.path(), &unzipPeak); });
             });
         });

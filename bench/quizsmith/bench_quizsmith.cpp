@@ -12,7 +12,6 @@
 #include <QXmlStreamWriter>
 #include <cstdio>
 #include <numeric>
-#include <sys/resource.h>
 
 #include "pxabstractquestion.h"
 #include "pxbenchpairs.h"
@@ -150,23 +149,6 @@ qint64 folderBytes(const QString &folder)
     return bytes;
 }
 
-// CPU time (user and system, all threads) of this process so far: ms.
-double cpuMs()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    auto ms = [](const timeval &value) { return value.tv_sec * 1e3 + value.tv_usec / 1e3; };
-    return ms(usage.ru_utime) + ms(usage.ru_stime);
-}
-
-// Runs step and appends the CPU time it took to cpu.
-void withCpu(QList<double> &cpu, const std::function<void()> &step)
-{
-    const double before = cpuMs();
-    step();
-    cpu << cpuMs() - before;
-}
-
 bool open(PxQuizsmith3000MainWnd &window, const QString &file)
 {
     const PxTestItem *before = window.currentTest();
@@ -287,7 +269,7 @@ int main(int argc, char **argv)
         inTurn(run, [&] {
             const int before = QApplication::allWidgets().size();
             PxTestPlayerDlg3000 *player = nullptr;
-            withCpu(playCpu, [&] {
+            PxBench::withCpu(RUSAGE_SELF, playCpu, [&] {
                 play << timeWithPeak([&] { return isWhole(player = openInPlayer(file, played, styleSheet)); }, &playPeak);
             });
             playWidgets = QApplication::allWidgets().size() - before;
@@ -297,7 +279,7 @@ int main(int argc, char **argv)
                 return true;
             });
         }, [&] {
-            withCpu(authorCpu, [&] { author << timeWithPeak([&] { return open(window, file); }, &authorPeak); });
+            PxBench::withCpu(RUSAGE_SELF, authorCpu, [&] { author << timeWithPeak([&] { return open(window, file); }, &authorPeak); });
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         });
     }
