@@ -181,6 +181,7 @@ private:
     short openLocalFile(const QString &path, PxDocument *openCopy);
     PxDocument *loadLocalFile(const QString &path, int kind, short &error);
     void replaceOpenCopy(PxDocument *openCopy, const QString &path);
+    void tellLeftOutOfPackage();
     int writeDocument(PxDocument *doc, const QString &path, SaveKind kind);
 
     // Commands of the table.

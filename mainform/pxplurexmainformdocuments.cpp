@@ -24,7 +24,6 @@
 #include "pxscenarioactionelement.h"
 #include "pxscenarioengine.h"
 #include "pxscenarioeventelement.h"
-#include "pxscormplugin.h"
 #include "pxselectdocumentnamedlg.h"
 #include "pxselectpagesizedlg.h"
 #include "pxstylemanager.h"
@@ -353,6 +352,8 @@ short PxPlurexMainForm::saveToLocal()
         openHistory->addToHistory(localHistoryRecord(fileName));
         doc->setFileName(fileName);
     }
+    if (kind != SaveNative && kind != SavePlainText && result == 0)
+        tellLeftOutOfPackage();
     return short(result);
 }
 
@@ -368,13 +369,26 @@ int PxPlurexMainForm::writeDocument(PxDocument *doc, const QString &path, SaveKi
     case SaveHtml5:
         return projectsManager->saveDocument(doc, path, PxProjectsManager::Html5Package, true);
     case SaveScorm12:
-        // The manager's package type makes the 2004 edition; the 1.2 edition
-        // comes straight from the exporter.
-        return PxScormPlugin(projectsManager).save(doc, path, PxScormPlugin::Scorm12Format);
+        return projectsManager->saveDocument(doc, path, PxProjectsManager::Scorm12Package, true);
     case SaveUnsupported:
         break;
     }
     return -20;
+}
+
+// A package is written without the items whose files are gone or whose tests the programs
+// refuse: the teacher is told which, and why, at most a screenful of them.
+void PxPlurexMainForm::tellLeftOutOfPackage()
+{
+    const QStringList reasons = projectsManager->leftOutOfExportReasons();
+    if (reasons.isEmpty())
+        return;
+    const int shown = 12;
+    QStringList lines = reasons.mid(0, shown);
+    if (reasons.size() > shown)
+        lines << tr("and %1 more").arg(reasons.size() - shown);
+    showMessage(tr("The package is saved, but these items are left out of it:") + QStringLiteral("\n")
+                + lines.join(QLatin1Char('\n')));
 }
 
 // ---- Files changed on disk -------------------------------------------------------------

@@ -13,6 +13,8 @@
 PxLimitedTextEdit::PxLimitedTextEdit(QWidget *parent)
     : QTextEdit(parent)
 {
+    // What is typed is kept as plain text: pasted markup would only be dropped on save.
+    setAcceptRichText(false);
     connect(document(), &QTextDocument::contentsChange, this, &PxLimitedTextEdit::noteChange);
     // After the edit is complete: the document may be changed again there.
     connect(document(), &QTextDocument::contentsChanged, this, &PxLimitedTextEdit::keepWithin);

@@ -91,7 +91,7 @@ void PxTestSettingsDlg::loadFromTest()
     if (!m_test)
         return;
     m_ui->nameLine->setText(m_test->name);
-    m_ui->descriptionLine->setText(m_test->description);
+    m_ui->descriptionLine->setPlainText(m_test->description);
     m_ui->nameLine_2->setText(m_test->endPointAddress);
     m_ui->questionary->setCheckState(m_test->questionary ? Qt::Checked : Qt::Unchecked);
     if (m_test->isTimeLimited) {

@@ -63,6 +63,7 @@ void PxAbstractQuestion::buildCard()
     textLabel->setMinimumHeight(80);
     textLabel->setMaximumHeight(80);
     textLabel->setWordWrap(true);
+    textLabel->setTextFormat(Qt::PlainText); // the question's text as typed, never markup
     textLabel->setAlignment(Qt::AlignTop);
     firstRow->addWidget(numberLabel);
     firstRow->addWidget(textLabel);

@@ -25,6 +25,7 @@ PxAnswerMultyItem::PxAnswerMultyItem(QWidget *parent)
     // The text takes the room left; the editor's answer list is narrow on small screens.
     textLabel->setMinimumWidth(150);
     textLabel->hide();
+    textLabel->setTextFormat(Qt::PlainText); // the answer as typed, never markup
     textEdit->setMaxLength(kMaxAnswerLength);
     textEdit->setMinimumWidth(150);
     textEdit->setMinimumHeight(40);

@@ -20,6 +20,7 @@ PxAnswerSingleItem::PxAnswerSingleItem(QWidget *parent)
     auto *layout = new QHBoxLayout(this);
     numberLabel->setMinimumWidth(40);
     textLabel->hide();
+    textLabel->setTextFormat(Qt::PlainText); // the answer as typed, never markup
     textEdit->setMinimumHeight(40);
     textEdit->setMaxLength(kMaxAnswerLength);
     radioButton->setMaximumWidth(40);

@@ -13,6 +13,7 @@ PxAnswerYesNoItem::PxAnswerYesNoItem(QWidget *parent)
 {
     auto *layout = new QHBoxLayout(this);
     numberLabel->setMinimumWidth(40);
+    textLabel->setTextFormat(Qt::PlainText); // the answer as typed, never markup
     radioButton->setMaximumWidth(40);
     radioButton->setAutoExclusive(false);
     layout->addWidget(numberLabel);

@@ -41,6 +41,8 @@ PxTestPlayerPageWidget::PxTestPlayerPageWidget(QWidget *parent)
     captionLabel->setMinimumSize(wide, int(r * 140));
     captionLabel->setAlignment(Qt::AlignHCenter);
     captionLabel->setWordWrap(true);
+    // A test file's text is shown as it stands, never read as markup that could fetch files.
+    captionLabel->setTextFormat(Qt::PlainText);
     captionLabel->setText(QStringLiteral("caption"));
     QFont captionFont(QStringLiteral("Arial"));
     captionFont.setPointSize(qMax(1, int(r * 10 / d)));

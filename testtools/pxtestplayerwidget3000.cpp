@@ -86,6 +86,9 @@ PxTestPlayerWidget3000::PxTestPlayerWidget3000(QWidget *parent)
     , dpiCoefficient(0)
 {
     ui->setupUi(this);
+    // The test's own texts are shown as they stand, never read as markup.
+    ui->testNameLabel->setTextFormat(Qt::PlainText);
+    ui->descriptionLabel->setTextFormat(Qt::PlainText);
     addShadow(ui->descriptionLabel);
     addShadow(ui->rulesLabel);
     connect(ui->stackedWidget, &QStackedWidget::currentChanged, this, &PxTestPlayerWidget3000::onPageChanged);

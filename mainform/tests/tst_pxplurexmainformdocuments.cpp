@@ -15,7 +15,9 @@
 #include "pxgraphicsdocumenttree.h"
 #include "pxtreewidget.h"
 #include "pxgraphicspageitem.h"
+#include "pxgraphicstestitem.h"
 #include "pxgtaphicstextitem.h"
+#include "pxlargetestfiles.h"
 #include "pxmodaldriver.h"
 #include "pxofficerefusal.h"
 #include "pxopensavefiledlg.h"
@@ -27,6 +29,7 @@
 #include "pxscenarioactionelement.h"
 #include "pxscenarioengine.h"
 #include "pxscenarioeventelement.h"
+#include "pxtestlimits.h"
 #include "pxtestworkdir.h"
 
 // Exposes the protected slots the tests drive.
@@ -150,6 +153,8 @@ private slots:
     void cancelledDialogsCreateNothing();
     void saveAsEachType_data();
     void saveAsEachType();
+    void packageTellsWhatItLeftOut_data();
+    void packageTellsWhatItLeftOut();
     void cancelledSaveChangesNothing();
     void saveWritesLocalDocumentBack();
     void changedFileReload_data();
@@ -648,6 +653,55 @@ void tst_PxPlurexMainFormDocuments::saveAsEachType()
         const QDomElement metadata = manifest.documentElement().firstChildElement(QStringLiteral("metadata"));
         QCOMPARE(metadata.firstChildElement(QStringLiteral("schemaversion")).text(), schemaVersion);
     }
+}
+
+void tst_PxPlurexMainFormDocuments::packageTellsWhatItLeftOut_data()
+{
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<bool>("russian");
+    QTest::newRow("scorm 1.2") << "SCORM 1.2 (*.zip)" << false;
+    QTest::newRow("scorm 2004") << "SCORM 2004 (*.zip)" << false;
+    QTest::newRow("html5") << "HTML5 (*.zip)" << false;
+    QTest::newRow("scorm 1.2, Russian") << "SCORM 1.2 (*.zip)" << true;
+}
+
+// A package is saved without a test the programs would refuse, and the teacher is told
+// which and why, in every edition.
+void tst_PxPlurexMainFormDocuments::packageTellsWhatItLeftOut()
+{
+    QFETCH(QString, filter);
+    QFETCH(bool, russian);
+    const QString folder = m_files->filePath(QStringLiteral("quiz"));
+    QVERIFY(QDir().mkpath(folder));
+    QFile xml(folder + QStringLiteral("/test.xml"));
+    const QByteArray content = PxLargeTestFiles::testXml(PxTestLimits::MaxQuestions + 1, 1);
+    QVERIFY(xml.open(QIODevice::WriteOnly) && xml.write(content) == content.size());
+    xml.close();
+    const QString quiz = m_files->filePath(QStringLiteral("quiz.pxf"));
+    QCOMPARE(int(PxProjectsZipLib::zip(folder, quiz, true)), 0);
+    PxDocument *doc = makeLesson(m_form->projectsManager);
+    auto *first = dynamic_cast<PxGraphicsPageItem *>(doc->firstLogicChildElement());
+    QVERIFY(first);
+    new PxGraphicsTestItem(quiz, first);
+    first->setCurrent();
+
+    QTranslator translator;
+    if (russian) {
+        QVERIFY(translator.load(QStringLiteral(PX_BINARY_DIR "/langs/PlurexPro_ru.qm")));
+        QCoreApplication::installTranslator(&translator);
+    }
+    m_form->lastPath = m_files->path();
+    DialogSteps steps({{QStringLiteral("PxOpenSaveFileDlg"), QStringLiteral("pushButton_2"),
+                        saveAs(QStringLiteral("pack"), filter)},
+                       {QStringLiteral("PxQuestionDlg"), QStringLiteral("pushButton"), {}}});
+    m_form->onActionById(2);
+    QCoreApplication::removeTranslator(&translator);
+    QVERIFY(steps.done());
+    QVERIFY(QFile::exists(m_files->filePath(QStringLiteral("pack.zip"))));
+    const QString shown = steps.texts.last();
+    const QString limit = QString::number(PxTestLimits::MaxQuestions);
+    QVERIFY2(shown.contains(QStringLiteral("quiz.pxf: ")) && shown.contains(limit), qPrintable(shown));
+    QVERIFY2(russian == shown.contains(QString::fromUtf8("\xd0\x9f\xd0\xb0\xd0\xba\xd0\xb5\xd1\x82")), qPrintable(shown));
 }
 
 void tst_PxPlurexMainFormDocuments::cancelledSaveChangesNothing()

@@ -97,6 +97,10 @@ const PxProjectsManager::FormatOperations *PxProjectsManager::formatOperations(i
           [](PxProjectsManager *manager, PxDocument *doc, const QString &path) {
               return manager->exportPackage(doc, path, PxScormPlugin::Html5Format);
           } },
+        { Scorm12Package, nullptr,
+          [](PxProjectsManager *manager, PxDocument *doc, const QString &path) {
+              return manager->exportPackage(doc, path, PxScormPlugin::Scorm12Format);
+          } },
     };
     for (const FormatOperations &operations : table) {
         if (operations.type == type)
@@ -168,6 +172,7 @@ int PxProjectsManager::exportPackage(PxDocument *doc, const QString &path, int f
     const int result = plugin.save(doc, path, PxScormPlugin::FormatType(format));
     for (PxPageElement *item : plugin.leftOutItems())
         m_leftOutOfExport.append(item);
+    m_leftOutOfExportReasons = plugin.leftOutReasons();
     return result;
 }
 

@@ -42,7 +42,8 @@ public:
         ScormPackage = 5,
         Html5Package = 6,
         PlainTextFile = 7,
-        NativeFolder = 8
+        NativeFolder = 8,
+        Scorm12Package = 9
     };
     // Codes the manager adds to those of the document formats.
     enum PxFormatError : short {
@@ -101,10 +102,12 @@ public:
     PxDocument *loadDocument(QString localPath, QString remoteName, PxDocumentServerInfo info,
                              PxDocumentFileType type, short &error, bool &cancel, bool flag);
     int saveDocument(PxDocument *doc, QString path, PxDocumentFileType type, bool flag);
-    // The items the last package export (ScormPackage, Html5Package) left out because their
-    // media file was missing or unreadable; the package itself was written. Items deleted
-    // since are not listed.
+    // The items the last package export (ScormPackage, Html5Package, Scorm12Package) left
+    // out because their media file was missing or unreadable, or their test beyond the test
+    // limits; the package itself was written. Items deleted since are not listed.
     QList<PxPageElement *> leftOutOfExport() const;
+    // Each item the last package export left out, with why, for the teacher.
+    QStringList leftOutOfExportReasons() const { return m_leftOutOfExportReasons; }
     int checkPxfType(QString path);
     // Page and element templates of native files; -1 for a null page, item or target.
     int savePage(PxGraphicsPageItem *page, QString path);
@@ -194,4 +197,5 @@ private:
     bool m_reading = false;       // a document is being read: nothing is recorded for undo
     bool m_deferringItemContent = false;
     QList<QPointer<PxPageElement>> m_leftOutOfExport;
+    QStringList m_leftOutOfExportReasons;
 };

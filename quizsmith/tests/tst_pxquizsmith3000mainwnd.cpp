@@ -30,6 +30,8 @@
 #include "pxansweryesnoitem.h"
 #include "pxhostilepictures.h"
 #include "pxlargetestfiles.h"
+#include "pxmarkuptestfile.h"
+#include "pxopenwatch.h"
 #include "pxmodaldriver.h"
 #include "pxpeakmemory.h"
 #include "pxopensavefiledlg.h"
@@ -154,6 +156,7 @@ private slots:
     void showingAQuestionWritesNothingBack();
     void saveAndReopen();
     void savedTestDoesNotDependOnWhatWasShown();
+    void markupInTextsIsKeptAsTyped();
     void hugeQuestionPictureIsBounded();
     void saveWithoutAPictureFails();
     void saveSuffix_data();
@@ -551,6 +554,55 @@ void tst_PxQuizsmith3000MainWnd::savedTestDoesNotDependOnWhatWasShown()
     QVERIFY2(saved.contains(" score=100 ") && saved.contains(" score=-100 ") && saved.contains("|999999\n")
                  && !saved.contains("5000000"),
              qPrintable(saved));
+}
+
+// Texts are edited and saved as the teacher typed them: markup in a test from elsewhere
+// is neither drawn nor followed, and comes back unchanged however much was looked at.
+void tst_PxQuizsmith3000MainWnd::markupInTextsIsKeptAsTyped()
+{
+    QTemporaryDir outside;
+    QVERIFY(writeBytes(outside.filePath(QStringLiteral("private.png")), blackPng(40, 20, false)));
+    const QString markup = QStringLiteral("<b>bold?</b> <img src=\"%1\">").arg(outside.filePath(QStringLiteral("private.png")));
+    const QString archive = packedXml(QStringLiteral("markup"), PxMarkupTestFile::testXml(markup));
+    QVERIFY(!archive.isEmpty());
+    PxOpenWatch watch({outside.path()});
+    QVERIFY(watch.isValid());
+    QMetaObject::invokeMethod(m_window, "loadTestFrom", Q_ARG(QString, archive));
+    QCOMPARE(questions().size(), 3);
+    QCOMPARE(child<QLabel>("testNameLabel")->text(), markup);
+    QCoreApplication::processEvents();
+    for (PxAbstractQuestion *question : questions()) {
+        QTest::mouseClick(question, Qt::LeftButton);
+        QVERIFY(question->selected);
+        m_window->grab(); // laid out and drawn, as the teacher sees it
+        QCOMPARE(child<QTextEdit>("textEdit")->toPlainText(), markup);
+    }
+    answerInOrder(*m_driver, { { "PxTestSettingsDlg", "okBtn", [markup](QWidget *dialog) {
+        dialog->grab();
+        QCOMPARE(dialog->findChild<QTextEdit *>("descriptionLine")->toPlainText(), markup);
+    } } });
+    child<QToolButton>("settingsBtn")->click();
+    QVERIFY(m_driver->handled());
+    const QStringList opened = watch.opened();
+    QVERIFY2(opened.isEmpty(), qPrintable(opened.join(QLatin1Char(' '))));
+
+    const QString saved = m_work->filePath(QStringLiteral("markup-saved.pxf"));
+    QVERIFY(m_window->saveTestTo(saved));
+    QCOMPARE(int(PxProjectsZipLib::unZip(saved, saved + QStringLiteral(".d"))), 0);
+    QFile file(saved + QStringLiteral(".d/test.xml"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QDomDocument xml;
+    QVERIFY(xml.setContent(&file));
+    QCOMPARE(xml.elementsByTagName(QStringLiteral("Test")).at(0).toElement().attribute(QStringLiteral("name")), markup);
+    QCOMPARE(xml.elementsByTagName(QStringLiteral("Description")).at(0).toElement().text(), markup);
+    const QDomNodeList texts = xml.elementsByTagName(QStringLiteral("Text"));
+    QCOMPARE(texts.size(), 3);
+    for (int i = 0; i < texts.size(); ++i)
+        QCOMPARE(texts.at(i).toElement().text(), markup);
+    const QDomNodeList answers = xml.elementsByTagName(QStringLiteral("Answer"));
+    QCOMPARE(answers.size(), 6);
+    for (int i = 0; i < answers.size(); ++i)
+        QCOMPARE(answers.at(i).toElement().text(), markup);
 }
 
 // A question picture of 400 million pixels in a few KB is shown read scaled down, when it

@@ -1353,6 +1353,14 @@ Do you want to replace it?</source>
 <context>
     <name>PxPlurexMainForm</name>
     <message>
+        <source>The package is saved, but these items are left out of it:</source>
+        <translation>Пакет сохранён, но эти объекты в него не вошли:</translation>
+    </message>
+    <message>
+        <source>and %1 more</source>
+        <translation>и ещё %1</translation>
+    </message>
+    <message>
         <source>All Documents (*.pxf *.txt *.docx *.pptx);;Plurex Document (*.pxf);;Text Document (*.txt);;RTF Document (*.rtf);;MS Document (*.docx *.pptx)</source>
         <translation>Все документы (*.pxf *.txt *.docx *.pptx);;Документ Plurex (*.pxf);;Текстовый документ (*.txt);;Документ RTF (*.rtf);;Документ MS Office (*.docx *.pptx)</translation>
     </message>
@@ -2976,6 +2984,25 @@ Restart now?</source>
     <message>
         <source>Description</source>
         <translation>Описание</translation>
+    </message>
+</context>
+<context>
+    <name>PxScormPlugin</name>
+    <message>
+        <source>the test file can&apos;t be read</source>
+        <translation>файл теста не читается</translation>
+    </message>
+    <message>
+        <source>the picture can&apos;t be read</source>
+        <translation>рисунок не читается</translation>
+    </message>
+    <message>
+        <source>the sound file can&apos;t be read</source>
+        <translation>звуковой файл не читается</translation>
+    </message>
+    <message>
+        <source>the Flash file can&apos;t be read</source>
+        <translation>файл Flash не читается</translation>
     </message>
 </context>
 <context>

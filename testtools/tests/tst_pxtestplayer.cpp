@@ -14,7 +14,9 @@
 #include "pxansweryesnoitem.h"
 #include "pxisolatedrun.h"
 #include "pxlargetestfiles.h"
+#include "pxmarkuptestfile.h"
 #include "pxmodaldriver.h"
+#include "pxopenwatch.h"
 #include "pxquestionmultyitem.h"
 #include "pxquestionnumberitem.h"
 #include "pxquestionsingleitem.h"
@@ -128,6 +130,7 @@ private slots:
     void cleanup();
     void readsEveryKind();
     void ignoresNamesOutsideTheFolder();
+    void textsAreShownAsTyped();
     void testDefaults();
     void brokenFiles_data();
     void brokenFiles();
@@ -253,6 +256,44 @@ void tst_PxTestPlayer::readsEveryKind()
     QVERIFY(singlePage->responseEdit->isHidden());
     QCOMPARE(singlePage->answersLayout->count(), 4);
     QCOMPARE(singlePage->captionLabel->text(), QStringLiteral("Capital of France?"));
+}
+
+// A test's texts are shown as they stand: markup in them is neither drawn nor followed,
+// so a test from elsewhere can't make the player open the teacher's files.
+void tst_PxTestPlayer::textsAreShownAsTyped()
+{
+    QTemporaryDir outside;
+    QVERIFY(QFile::copy(QStringLiteral(PX_TEST_DATA_DIR "/allkinds/picture.png"), outside.filePath(QStringLiteral("private.png"))));
+    const QString markup = QStringLiteral("<b>bold?</b> <img src=\"%1\">").arg(outside.filePath(QStringLiteral("private.png")));
+    const QString folder = writeTest(QString::fromUtf8(PxMarkupTestFile::testXml(markup)));
+    QVERIFY(!folder.isEmpty());
+
+    PxOpenWatch watch({outside.path()});
+    QVERIFY(watch.isValid());
+    PxTestPlayerWidget3000 player;
+    player.resize(1366, 768);
+    player.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&player));
+    player.loadTest(folder);
+    QStackedWidget *stack = player.getStackedWidget();
+    QCOMPARE(stack->count(), 4);
+    QSet<QLabel *> labels;
+    QSet<QString> texts;
+    for (int index = 0; index < stack->count(); ++index) {
+        stack->setCurrentIndex(index);
+        player.grab(); // laid out and drawn, as the learner sees it
+        for (QLabel *label : player.findChildren<QLabel *>()) {
+            if (label->isVisible() && label->text().contains(QLatin1String("<img"))) {
+                labels.insert(label);
+                texts.insert(label->text());
+            }
+        }
+    }
+    // The name and the description, three questions and two answers of each.
+    QCOMPARE(labels.size(), 2 + 3 + 6);
+    QCOMPARE(texts, QSet<QString>{markup});
+    const QStringList opened = watch.opened();
+    QVERIFY2(opened.isEmpty(), qPrintable(opened.join(QLatin1Char(' '))));
 }
 
 void tst_PxTestPlayer::ignoresNamesOutsideTheFolder()

@@ -15,6 +15,7 @@
 #include "pxinputdlg.h"
 #include "pxpreviewftrame.h"
 #include "pxquestiondlg.h"
+#include "pxpicturejob.h"
 #include "pxpicturereader.h"
 #include "ui_pxopensavefiledlg.h"
 #include "pxwidgetslogging.h"
@@ -339,6 +340,7 @@ void PxOpenSaveFileDlg::onItemDoubleClicked(QListWidgetItem *item)
 
 void PxOpenSaveFileDlg::onFileSysCurrentItemChanged(QListWidgetItem *current, QListWidgetItem *)
 {
+    stopPreviewJob();
     previewFrame->setPixmap(QImage());
     auto *row = dynamic_cast<PxFilesystemItem *>(current);
     if (!row)
@@ -359,7 +361,23 @@ void PxOpenSaveFileDlg::loadPreview(const QFileInfo &entry)
     for (const QByteArray &format : formats) {
         if (QString::fromLatin1(format).toLower() != suffix)
             continue;
-        const QImage image = PxPictureReader::read(entry.absoluteFilePath());
+        const QString path = entry.absoluteFilePath();
+        const PxPictureReader::Plan plan = PxPictureReader::plan(path);
+        if (plan.isRefused())
+            return;
+        if (!plan.isQuick()) {
+            // A large picture is decoded apart: the list stays quick to move through, and
+            // the preview shows it when done, unless another entry was chosen meanwhile.
+            m_previewJob = PxPictureJob::decode(path, QSize(), this);
+            connect(m_previewJob, &PxPictureJob::finished, this, [this, job = m_previewJob] {
+                if (job != m_previewJob)
+                    return;
+                previewFrame->setPixmap(job->image());
+                stopPreviewJob();
+            });
+            return;
+        }
+        const QImage image = PxPictureReader::read(path);
         if (!image.isNull()) {
             previewFrame->setPixmap(image);
             return;
@@ -379,6 +397,14 @@ void PxOpenSaveFileDlg::loadPreview(const QFileInfo &entry)
         previewFrame->setPixmap(image);
     }
     delete renderer;
+}
+
+void PxOpenSaveFileDlg::stopPreviewJob()
+{
+    if (!m_previewJob)
+        return;
+    m_previewJob->deleteLater();
+    m_previewJob = nullptr;
 }
 
 void PxOpenSaveFileDlg::onRebuildList(QString dirName)

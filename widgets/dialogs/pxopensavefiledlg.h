@@ -9,6 +9,7 @@
 
 class QListWidgetItem;
 class QSplitter;
+class PxPictureJob;
 class PxPreviewFtrame;
 class Ui_PxOpenSaveFileDlg;
 
@@ -62,10 +63,12 @@ private:
     bool confirmOverwrite();
     void showMessage(const QString &text);
     void loadPreview(const QFileInfo &entry);
+    void stopPreviewJob();
 
     Ui_PxOpenSaveFileDlg *m_ui;
     PxFilesystemWidget *fileSystemWidget;
     PxPreviewFtrame *previewFrame;
+    PxPictureJob *m_previewJob = nullptr; // a large picture being decoded for the preview
     bool dirMode = false;
     Mode m_mode = NoMode;
     QSplitter *m_previewSplitter; // shown with the preview, so the browser takes the width otherwise

@@ -13,6 +13,7 @@
 #include "pxmodaldriver.h"
 #include "pxscreenshot.h"
 #include "pxopensavefiledlg.h"
+#include "pxpicturefixtures.h"
 #include "pxpreviewftrame.h"
 #include "pxtestworkdir.h"
 
@@ -120,6 +121,7 @@ private slots:
     void previewPng();
     void previewSvg();
     void previewClearedForOtherFiles();
+    void largePreviewDecodedApart();
 
 private:
     QTemporaryDir *m_tmp = nullptr;
@@ -700,6 +702,31 @@ void tst_PxOpenSaveFileDlg::previewSvg()
     QCOMPARE(shot.pixelColor(120, 100), QColor(Qt::blue));
     QVERIFY(shot.pixelColor(2, 2) != QColor(Qt::blue));
     QVERIFY(shot.pixelColor(237, 197) != QColor(Qt::blue));
+}
+
+// A large picture is decoded apart from the dialog: choosing it returns at once, the
+// preview shows it when done, and one chosen meanwhile takes its place for good.
+void tst_PxOpenSaveFileDlg::largePreviewDecodedApart()
+{
+    using namespace PxPictureFixtures;
+    QVERIFY(write(m_root + QStringLiteral("/wide.png"), png(4000, 3000, 8, 0)));
+    QVERIFY(write(m_root + QStringLiteral("/tall.png"), png(3000, 4000, 8, 0)));
+    PxOpenSaveFileDlg dlg;
+    dlg.showPreview();
+    dlg.setCurDir(m_root);
+    PxPreviewFtrame *preview = previewOf(&dlg);
+    QVERIFY(preview);
+    selectRow(&dlg, QStringLiteral("wide.png"));
+    QVERIFY(preview->currentImage().isNull());
+    selectRow(&dlg, QStringLiteral("tall.png"));
+    QVERIFY(preview->currentImage().isNull());
+    QTRY_VERIFY_WITH_TIMEOUT(!preview->currentImage().isNull(), 120000);
+    QCOMPARE(preview->currentImage().size(), QSize(3000, 4000));
+    QVERIFY(darkThenLight(preview->currentImage()));
+    // Nothing of the abandoned picture comes after.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    QCOMPARE(preview->currentImage().size(), QSize(3000, 4000));
 }
 
 void tst_PxOpenSaveFileDlg::previewClearedForOtherFiles()

@@ -4,9 +4,8 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QtTest>
-#include <sys/inotify.h>
-#include <unistd.h>
 
+#include "pxopenwatch.h"
 #include "pxpicturefixtures.h"
 #include "pxpicturereader.h"
 #include "pxtextdocument.h"
@@ -47,40 +46,6 @@ QImage pictureOf(const QTextDocument &document, const QString &source)
         return value.value<QPixmap>().toImage();
     return value.value<QImage>();
 }
-
-// Names of files opened in the watched folders since the watch began.
-class OpenWatch
-{
-public:
-    explicit OpenWatch(const QStringList &folders)
-        : m_fd(inotify_init1(IN_NONBLOCK))
-    {
-        for (const QString &folder : folders)
-            inotify_add_watch(m_fd, QFile::encodeName(folder).constData(), IN_OPEN | IN_ACCESS);
-    }
-    ~OpenWatch() { close(m_fd); }
-    bool isValid() const { return m_fd >= 0; }
-
-    QStringList opened()
-    {
-        QStringList names;
-        alignas(inotify_event) char buffer[64 * 1024];
-        for (;;) {
-            const ssize_t length = read(m_fd, buffer, sizeof buffer);
-            if (length <= 0)
-                break;
-            for (ssize_t at = 0; at < length;) {
-                const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
-                names << (event->len ? QFile::decodeName(event->name) : QStringLiteral("(the folder)"));
-                at += ssize_t(sizeof(inotify_event)) + event->len;
-            }
-        }
-        return names;
-    }
-
-private:
-    int m_fd;
-};
 
 } // namespace
 
@@ -231,7 +196,7 @@ void tst_PxTextPictures::outsideFilesAreNotOpened()
     html += QStringLiteral("<table background=\"../close.png\"><tr><td>cell</td></tr></table>");
     html += QStringLiteral("<p style=\"background-image: url(../../far.png)\">styled</p>");
 
-    OpenWatch watch({parent, near});
+    PxOpenWatch watch({parent, near});
     QVERIFY(watch.isValid());
     QSharedPointer<PxTextPictures> pictures = lessonPictures();
     PxTextDocument document(pictures);

@@ -167,13 +167,14 @@ QString webAddress(const QUrl &url)
     return PxScormMarkup::escape(url.toString(QUrl::FullyEncoded));
 }
 
-// Why the programs would refuse the test file "path" (a launcher's unpacked "test.xml");
-// empty when they read it. A test they refuse would keep the learner's browser busy as
-// long, so it stays out of the package.
-QString testRefusal(const QString &path)
+// Why the programs would refuse the test file "path" (a launcher's unpacked "test.xml"),
+// for the log; empty when they read it. told gets the reason for the teacher. A test they
+// refuse would keep the learner's browser busy as long, so it stays out of the package.
+QString testRefusal(const QString &path, QString *told)
 {
     QFile file(path);
     QString error;
+    *told = PxScormPlugin::tr("the test file can't be read");
     if (!file.open(QIODevice::ReadOnly))
         return "test.xml not readable";
     QDomDocument document;
@@ -183,7 +184,9 @@ QString testRefusal(const QString &path)
                                  .firstChildElement("Project")
                                  .firstChildElement("TestObjectRow")
                                  .firstChildElement("Test");
-    return PxTestLimits::refusal(test);
+    const PxTestLimits::Refusal refusal = PxTestLimits::check(test);
+    *told = refusal.message();
+    return refusal.logText();
 }
 
 } // namespace
@@ -215,6 +218,7 @@ int PxScormPlugin::save(PxDocument *document, QString file, FormatType type)
     m_packageFiles.clear();
     m_failed = false;
     m_leftOut.clear();
+    m_leftOutReasons.clear();
     const QString source = templateFolder(type);
     if (!QDir(source).exists() || !QDir(PlayerFolder).exists()) {
         qCDebug(pxProjects) << "template dir not found!";
@@ -446,7 +450,7 @@ QString PxScormPlugin::pictureFragment(PxPageElement *item, const QString &style
     const QString name = "pixmap" + QString::number(++m_resourceCounter);
     const QImage picture = pictureOf(item);
     if (picture.isNull())
-        return leaveOut(item, "picture not readable");
+        return leaveOut(item, "picture not readable", tr("the picture can't be read"));
     const QString fragment = "<img src= \"" + name + ".png\" style=\"" + styles + sizeStyle(item, " ")
         + "\" alt= \"" + name + "\"/>";
     registerFile(name + ".png");
@@ -461,7 +465,7 @@ QString PxScormPlugin::audioFragment(PxPageElement *item, const QString &styles)
     const QString name = "audio" + QString::number(++m_resourceCounter) + "." + kind.first;
     const MediaResult copied = copyMedia(item->resFileName(), name);
     if (copied == MediaUnreadable)
-        return leaveOut(item, "audio file not readable");
+        return leaveOut(item, "audio file not readable", tr("the sound file can't be read"));
     if (copied == MediaNotWritten)
         fail("audio " + item->resFileName());
     const QString fragment = "<div style=\"" + styles + "width: " + num(item->size().width())
@@ -485,7 +489,7 @@ QString PxScormPlugin::webFragment(PxPageElement *item, const QString &styles)
         const QString name = "flash" + QString::number(++m_resourceCounter) + ".swf";
         const MediaResult copied = copyMedia(item->resFileName(), name);
         if (copied == MediaUnreadable)
-            return leaveOut(item, "flash file not readable");
+            return leaveOut(item, "flash file not readable", tr("the Flash file can't be read"));
         if (copied == MediaNotWritten)
             fail("flash " + item->resFileName());
         registerFile(name);
@@ -532,10 +536,11 @@ QString PxScormPlugin::testFragment(PxPageElement *item)
     // The test's file comes before its media in the package files list.
     registerFile(id + ".xml");
     QString refusal;
-    const MediaResult copied = copyTest(item->resFileName(), id, &refusal);
+    QString told = tr("the test file can't be read");
+    const MediaResult copied = copyTest(item->resFileName(), id, &refusal, &told);
     if (copied == MediaUnreadable || copied == MediaRefused) {
         m_packageFiles.removeOne(id + ".xml");
-        return leaveOut(item, copied == MediaRefused ? refusal : QString("test file not readable"));
+        return leaveOut(item, copied == MediaRefused ? refusal : QString("test file not readable"), told);
     }
     if (copied == MediaNotWritten)
         fail("test " + item->resFileName());
@@ -555,7 +560,8 @@ PxScormPlugin::MediaResult PxScormPlugin::copyMedia(const QString &source, const
 
 // The test's pictures and embedded objects go into the folder named like the test, so
 // no file of a test can replace a package file or another test's file.
-PxScormPlugin::MediaResult PxScormPlugin::copyTest(const QString &testFile, const QString &id, QString *refusal)
+PxScormPlugin::MediaResult PxScormPlugin::copyTest(const QString &testFile, const QString &id, QString *refusal,
+                                                   QString *told)
 {
     QDir unpacked(m_manager->workPath() + "/tmp_path");
     removeFolder(unpacked);
@@ -570,7 +576,7 @@ PxScormPlugin::MediaResult PxScormPlugin::copyTest(const QString &testFile, cons
     if (result != 0) {
         qCDebug(pxProjects) << "ZIP ERROR " + QString::number(result) + " addToCourseTreeForSCORM";
     } else if (QFile::exists(test)) {
-        *refusal = testRefusal(test);
+        *refusal = testRefusal(test, told);
         outcome = refusal->isEmpty() ? copyUnpackedTest(unpacked, id) : MediaRefused;
     }
     removeFolder(unpacked);
@@ -592,11 +598,18 @@ PxScormPlugin::MediaResult PxScormPlugin::copyUnpackedTest(const QDir &unpacked,
     return ok ? MediaCopied : MediaNotWritten;
 }
 
-QString PxScormPlugin::leaveOut(PxPageElement *item, const QString &why)
+QString PxScormPlugin::leaveOut(PxPageElement *item, const QString &why, const QString &told)
 {
     qCWarning(pxProjects) << "Left out of the package:" << why << item->resFileName();
     m_leftOut.append(item);
+    const QString name = QFileInfo(item->resFileName()).fileName();
+    m_leftOutReasons.append(name.isEmpty() ? told : name + QStringLiteral(": ") + told);
     return QString();
+}
+
+QStringList PxScormPlugin::leftOutReasons() const
+{
+    return m_leftOutReasons;
 }
 
 QList<PxPageElement *> PxScormPlugin::leftOutItems() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -18,6 +19,8 @@ class PxProjectsManager;
 // packed into a zip file. Created for one export and deleted after it.
 class PXPROJECTSMANAGERLIB_EXPORT PxScormPlugin
 {
+    Q_DECLARE_TR_FUNCTIONS(PxScormPlugin)
+
 public:
     enum FormatType {
         ScormFormat = 0,   // SCORM 2004, "./scorm_template"
@@ -35,6 +38,9 @@ public:
     int save(PxDocument *document, QString file, FormatType type);
     // The items the last save left out of the package, in page order.
     QList<PxPageElement *> leftOutItems() const;
+    // For the teacher, in the user's language: each item left out by the last save, with
+    // why, one line each.
+    QStringList leftOutReasons() const;
     // Writes the page's file and resources and its course-tree entry, then its child pages.
     void addToCourseTreeForSCORM(QTextStream &courseTree, QString fileName, bool isLast, PxArchElement *element);
     QString generateScenarioFromElement(PxArchElement *element);
@@ -58,10 +64,11 @@ private:
     MediaResult copyMedia(const QString &source, const QString &name) const;
     // Unpacks a launcher's test: "test.xml" as id + ".xml", its media into the folder id.
     // A test beyond the test limits, or no readable XML, is refused with the reason.
-    MediaResult copyTest(const QString &testFile, const QString &id, QString *refusal);
+    MediaResult copyTest(const QString &testFile, const QString &id, QString *refusal, QString *told);
     MediaResult copyUnpackedTest(const QDir &unpacked, const QString &id);
-    // The item stays out of the package; its fragment is empty.
-    QString leaveOut(PxPageElement *item, const QString &why);
+    // The item stays out of the package, for why (to the log) and told (to the teacher);
+    // its fragment is empty.
+    QString leaveOut(PxPageElement *item, const QString &why, const QString &told);
     // Names a package file: registered at the front of the package files list.
     void registerFile(const QString &name);
     void fail(const QString &what);
@@ -71,4 +78,5 @@ private:
     QStringList m_packageFiles;
     bool m_failed = false; // a page or a resource of the running export could not be written
     QList<PxPageElement *> m_leftOut;
+    QStringList m_leftOutReasons;
 };

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Draws the player and test-launcher button icons into resources/skins.
+"""Draws the audio player's button icons into resources/skins/icons. The test
+launcher's button is drawn by items/testlauncher/make_test_button.py.
 
     python3 projectsmanager/items/audio/make_icons.py
 
@@ -16,8 +17,6 @@ SKINS = os.path.normpath(os.path.join(HERE, "..", "..", "..", "resources", "skin
 
 WHITE = (255, 255, 255)
 INK = (84, 76, 128)        # the dark lilac of the item frames, deepened
-FACE = (221, 212, 240)     # the button face behind the launcher's text
-EDGE = (131, 127, 164)     # the frame colour of page items
 SAMPLES = 4
 
 
@@ -76,20 +75,8 @@ def stop(x, y):
     return INK if in_rounded(x, y, 7, 7, 25, 25, 2) else WHITE
 
 
-def test_button(x, y):
-    # A wide button: a play mark on the left, a light face where the text is drawn.
-    if not in_rounded(x, y, 1, 1, 199, 35, 8):
-        return WHITE
-    if not in_rounded(x, y, 3, 3, 197, 33, 6):
-        return EDGE
-    if in_triangle(x, y, 20, 9, 38, 27):
-        return INK
-    return FACE
-
-
 if __name__ == "__main__":
     icons = os.path.join(SKINS, "icons")
     write_png(os.path.join(icons, "play.png"), 32, 32, play)
     write_png(os.path.join(icons, "pause.png"), 32, 32, pause)
     write_png(os.path.join(icons, "stop.png"), 32, 32, stop)
-    write_png(os.path.join(SKINS, "test_button.png"), 200, 36, test_button)

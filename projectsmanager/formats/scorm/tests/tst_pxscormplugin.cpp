@@ -639,6 +639,12 @@ void tst_PxScormPlugin::missingMediaIsLeftOut()
     const QString target = m_out->filePath("package.zip");
     QCOMPARE(m_manager->saveDocument(m_doc, target, PxProjectsManager::PxDocumentFileType(type), false), 0);
     QCOMPARE(m_manager->leftOutOfExport(), QList<PxPageElement *>{faulty});
+    // The teacher is told which item, by its file where it has one, and why.
+    const QStringList reasons = m_manager->leftOutOfExportReasons();
+    QCOMPARE(reasons.size(), 1);
+    QVERIFY2(reasons.first().contains("can't be read"), qPrintable(reasons.first()));
+    if (!faulty->resFileName().isEmpty())
+        QVERIFY2(reasons.first().startsWith(QFileInfo(faulty->resFileName()).fileName() + ": "), qPrintable(reasons.first()));
     const QString unpacked = m_out->filePath("unpacked");
     QCOMPARE(PxProjectsZipLib::unZip(target, unpacked), qint16(0));
     const QString html = QString::fromUtf8(readAll(unpacked + "/page" + a->uniqueId() + ".html"));
@@ -663,6 +669,7 @@ void tst_PxScormPlugin::missingMediaIsLeftOut()
     delete faulty;
     QCOMPARE(m_manager->saveDocument(m_doc, target, PxProjectsManager::PxDocumentFileType(type), false), 0);
     QVERIFY(m_manager->leftOutOfExport().isEmpty());
+    QVERIFY(m_manager->leftOutOfExportReasons().isEmpty());
 }
 
 void tst_PxScormPlugin::testsBeyondTheLimitsAreLeftOut_data()
@@ -698,6 +705,13 @@ void tst_PxScormPlugin::testsBeyondTheLimitsAreLeftOut()
         PxScormPlugin plugin(m_manager);
         QCOMPARE(plugin.save(m_doc, target, type), 0);
         QCOMPARE(plugin.leftOutItems(), exported ? QList<PxPageElement *>() : QList<PxPageElement *>{launcher});
+        QCOMPARE(plugin.leftOutReasons().size(), exported ? 0 : 1);
+        if (!exported) {
+            const QString why = plugin.leftOutReasons().first();
+            QVERIFY2(why.startsWith(QFileInfo(launcher->resFileName()).fileName() + ": "), qPrintable(why));
+            const bool limit = why.contains(QRegularExpression("(more|longer) than \\d+"));
+            QVERIFY2(limit != why.contains("can't be read"), qPrintable(why));
+        }
         const QString unpacked = m_out->filePath(QString("unpacked%1").arg(type));
         QCOMPARE(PxProjectsZipLib::unZip(target, unpacked), qint16(0));
         QCOMPARE(readAll(unpacked + "/" + id + ".xml"), exported ? xml : QByteArray());

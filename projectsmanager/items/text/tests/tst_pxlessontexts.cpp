@@ -3,8 +3,6 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QtTest>
-#include <sys/inotify.h>
-#include <unistd.h>
 
 #include "items/table/pxgraphicstablecellitem.h"
 #include "items/table/pxgraphicstableitem.h"
@@ -15,6 +13,7 @@
 #include "model/pxdocument.h"
 #include "model/pxgraphicspageitem.h"
 #include "model/pxprojectsmanager.h"
+#include "pxopenwatch.h"
 #include "pxpicturefixtures.h"
 #include "pxprojectsziplib.h"
 #include "pxtextdocument.h"
@@ -203,27 +202,15 @@ void tst_PxLessonTexts::onlyTheLessonsFolderIsRead()
     const QString lesson = makeLesson(imageHtml(sources), {{QStringLiteral("own.png"), png(40, 20, 8, 0)}});
     QVERIFY(!lesson.isEmpty());
 
-    int watch = inotify_init1(IN_NONBLOCK);
-    QVERIFY(watch >= 0);
-    for (const QString &folder : {teacher, work})
-        QVERIFY(inotify_add_watch(watch, QFile::encodeName(folder).constData(), IN_OPEN | IN_ACCESS) >= 0);
+    PxOpenWatch watch({teacher, work});
+    QVERIFY(watch.isValid());
     PxDocument *document = open(lesson);
     QVERIFY(document);
     const FirstPage first = firstPageOf(document);
     QVERIFY(first.page);
     QCOMPARE(first.texts.size(), 3);
     draw(first.page);
-    QStringList opened;
-    alignas(inotify_event) char buffer[64 * 1024];
-    for (ssize_t length; (length = read(watch, buffer, sizeof buffer)) > 0;) {
-        for (ssize_t at = 0; at < length;) {
-            const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
-            if (event->len)
-                opened << QFile::decodeName(event->name);
-            at += ssize_t(sizeof(inotify_event)) + event->len;
-        }
-    }
-    close(watch);
+    const QStringList opened = watch.opened();
     QVERIFY2(!opened.contains(QStringLiteral("private.png")), qPrintable(opened.join(QLatin1Char(' '))));
     for (QTextDocument *text : first.texts) {
         QVERIFY(qobject_cast<PxTextDocument *>(text));
