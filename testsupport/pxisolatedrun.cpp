@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QThread>
+#include <QThreadPool>
 #include <csignal>
 #include <cstdio>
 #include <sys/resource.h>
@@ -41,6 +42,11 @@ bool PxIsolatedRun::succeeds(const std::function<bool()> &work, int timeoutMs, Q
 {
     fflush(stdout);
     fflush(stderr);
+    // A forked child has only the thread that forked it, while the shared thread pool
+    // it inherits still counts the parent's idle threads as its own: work handed to one
+    // of them (Qt's smooth scaling of a large picture, say) would never run. Emptied
+    // first, the pool starts threads of the child's own.
+    QThreadPool::globalInstance()->waitForDone();
     const pid_t child = fork();
     if (child < 0) {
         if (outcome)

@@ -691,9 +691,13 @@ void tst_PxPlurexMainFormDocuments::packageTellsWhatItLeftOut()
         QCoreApplication::installTranslator(&translator);
     }
     m_form->lastPath = m_files->path();
+    const QString shot = QStringLiteral("left-out-") + QString::fromLatin1(QTest::currentDataTag()).replace(QRegularExpression("[ ,.]+"), QStringLiteral("-"));
     DialogSteps steps({{QStringLiteral("PxOpenSaveFileDlg"), QStringLiteral("pushButton_2"),
                         saveAs(QStringLiteral("pack"), filter)},
-                       {QStringLiteral("PxQuestionDlg"), QStringLiteral("pushButton"), {}}});
+                       {QStringLiteral("PxQuestionDlg"), QStringLiteral("pushButton"), [shot](QWidget *dialog) {
+                            pxSaveScreenshot(dialog, shot);
+                            return true;
+                        }}});
     m_form->onActionById(2);
     QCoreApplication::removeTranslator(&translator);
     QVERIFY(steps.done());

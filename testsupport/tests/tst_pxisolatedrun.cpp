@@ -1,5 +1,7 @@
 #include <QElapsedTimer>
+#include <QSemaphore>
 #include <QThread>
+#include <QThreadPool>
 #include <QtTest>
 #include <csignal>
 
@@ -11,6 +13,7 @@ class tst_PxIsolatedRun : public QObject
 private slots:
     void outcomes_data();
     void outcomes();
+    void childRunsWorkOnTheThreadPool();
 };
 
 namespace {
@@ -60,6 +63,23 @@ void tst_PxIsolatedRun::outcomes()
     QString told;
     QCOMPARE(PxIsolatedRun::succeeds(work, 1000, &told), succeeds);
     QCOMPARE(told, outcome);
+}
+
+// The parent's pool has an idle thread when the child is forked; the child's work on
+// the pool still runs.
+void tst_PxIsolatedRun::childRunsWorkOnTheThreadPool()
+{
+    QAtomicInt ran;
+    QThreadPool::globalInstance()->start([&ran] { ran.ref(); });
+    QTRY_COMPARE(ran.loadAcquire(), 1);
+    QString told;
+    const bool ok = PxIsolatedRun::succeeds([] {
+        QSemaphore done;
+        QThreadPool::globalInstance()->start([&done] { done.release(); });
+        done.acquire();
+        return true;
+    }, 1000, &told);
+    QVERIFY2(ok, qPrintable(told));
 }
 
 QTEST_GUILESS_MAIN(tst_PxIsolatedRun)

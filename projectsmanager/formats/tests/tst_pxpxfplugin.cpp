@@ -189,7 +189,7 @@ void tst_PxPxfPlugin::loadDispatchByType_data()
     QTest::newRow("4 none") << 4 << -1;
     QTest::newRow("5 scorm package") << 5 << -1;
     QTest::newRow("6 html5 package") << 6 << -1;
-    QTest::newRow("9 above the range") << 9 << -1;
+    QTest::newRow("10 above the range") << 10 << -1;
     QTest::newRow("negative") << -2 << -1;
 }
 
@@ -212,7 +212,7 @@ void tst_PxPxfPlugin::saveDispatchByType_data()
     QTest::newRow("2 pptx") << 2 << -1;
     QTest::newRow("3 docx") << 3 << -1;
     QTest::newRow("4 none") << 4 << -1;
-    QTest::newRow("9 above the range") << 9 << -1;
+    QTest::newRow("10 above the range") << 10 << -1;
 }
 
 void tst_PxPxfPlugin::saveDispatchByType()
