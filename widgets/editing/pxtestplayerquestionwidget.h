@@ -30,4 +30,5 @@ public:
     QList<QLineEdit *> lineEdits;
     QList<bool> correctFlags;
     QString expectedText;
+    bool filled = false; // its text and answer widgets are made
 };

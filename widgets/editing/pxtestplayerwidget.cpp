@@ -138,32 +138,42 @@ bool PxTestPlayerWidget::loadTest(QString fileName)
         return false;
     }
     deletePages();
-    const QFont font = playerFont();
+    m_font = playerFont();
     passMark = test.weight;
     if (!test.description.isNull()) {
         setDescription(test.description);
-        m_ui->descriptionLabel->setFont(font);
+        m_ui->descriptionLabel->setFont(m_font);
     }
-    for (int n = 0; n < test.questions.size(); ++n)
-        m_ui->stackedWidget->insertWidget(n + 1, createPage(test.questions.at(n), font));
+    m_questions = test.questions;
+    for (int n = 0; n < m_questions.size(); ++n)
+        m_ui->stackedWidget->insertWidget(n + 1, createPage(m_questions.at(n)));
     m_loaded = true;
     return true;
 }
 
-PxTestPlayerQuestionWidget *PxTestPlayerWidget::createPage(const PxSimpleTestQuestion &question,
-                                                           const QFont &font)
+// The page stands in the stack from the start, with what scoring needs of it.
+PxTestPlayerQuestionWidget *PxTestPlayerWidget::createPage(const PxSimpleTestQuestion &question) const
 {
-    const double r = resolutionCoefficient;
     auto *page = new PxTestPlayerQuestionWidget;
     page->setObjectName(QStringLiteral("questPage"));
     page->questionType = pageKind(question.type);
     page->weight = qMax(0, question.weight); // a negative weight would take points away
-    auto *pageLayout = new QVBoxLayout(page->contentWidget);
+    return page;
+}
 
+void PxTestPlayerWidget::fillPage(int index)
+{
+    auto *page = qobject_cast<PxTestPlayerQuestionWidget *>(m_ui->stackedWidget->widget(index));
+    if (!page || page->filled || index < 1 || index > m_questions.size())
+        return;
+    page->filled = true;
+    const PxSimpleTestQuestion &question = m_questions.at(index - 1);
+    const double r = resolutionCoefficient;
+    auto *pageLayout = new QVBoxLayout(page->contentWidget);
     if (!question.text.isNull()) {
         auto *wording = new QLabel(question.text);
         wording->setTextFormat(Qt::PlainText); // the file's text is shown, never interpreted
-        wording->setFont(font);
+        wording->setFont(m_font);
         wording->setWordWrap(true);
         wording->setMinimumHeight(int(r * 50));
         wording->setMaximumWidth(int(r * 750));
@@ -171,7 +181,13 @@ PxTestPlayerQuestionWidget *PxTestPlayerWidget::createPage(const PxSimpleTestQue
         pageLayout->addWidget(wording);
         addShadow(wording);
     }
+    fillAnswers(page, question, pageLayout);
+}
 
+void PxTestPlayerWidget::fillAnswers(PxTestPlayerQuestionWidget *page, const PxSimpleTestQuestion &question,
+                                     QVBoxLayout *pageLayout)
+{
+    const double r = resolutionCoefficient;
     auto *answerRow = new QHBoxLayout;
     answerRow->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
     auto *answerColumn = new QVBoxLayout;
@@ -190,14 +206,14 @@ PxTestPlayerQuestionWidget *PxTestPlayerWidget::createPage(const PxSimpleTestQue
                 page->checkBoxes.append(check);
                 button = check;
             }
-            button->setFont(font);
+            button->setFont(m_font);
             button->setMinimumHeight(int(r * 30));
             button->setMaximumWidth(int(r * 700));
             answerColumn->addWidget(button);
             page->correctFlags.append(right);
         } else if (page->questionType == PxTestPlayerQuestionWidget::TypedAnswer) {
             auto *prompt = new QLabel(tr("Enter an answer"), page->contentWidget);
-            prompt->setFont(font);
+            prompt->setFont(m_font);
             prompt->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
             auto *field = new QLineEdit(page->contentWidget);
             field->setMinimumHeight(int(r * 30));
@@ -211,7 +227,6 @@ PxTestPlayerQuestionWidget *PxTestPlayerWidget::createPage(const PxSimpleTestQue
     answerRow->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
     pageLayout->addLayout(answerRow);
     pageLayout->addItem(new QSpacerItem(20, 0, QSizePolicy::Minimum, QSizePolicy::Expanding));
-    return page;
 }
 
 void PxTestPlayerWidget::setDescription(QString text)
@@ -232,6 +247,7 @@ void PxTestPlayerWidget::deletePages()
         delete page;
         qCDebug(pxWidgets) << stack->count();
     }
+    m_questions.clear();
     setDescription(QStringLiteral("Description"));
     stack->setCurrentIndex(0);
     m_loaded = false;
@@ -245,8 +261,10 @@ QStackedWidget *PxTestPlayerWidget::getStackedWidget() const
 
 void PxTestPlayerWidget::showPage(int index)
 {
-    if (index >= 0 && index < m_ui->stackedWidget->count())
-        m_ui->stackedWidget->setCurrentIndex(index);
+    if (index < 0 || index >= m_ui->stackedWidget->count())
+        return;
+    fillPage(index); // filled before it is shown, so it appears whole
+    m_ui->stackedWidget->setCurrentIndex(index);
 }
 
 void PxTestPlayerWidget::nextQuestion()
@@ -261,7 +279,19 @@ void PxTestPlayerWidget::prevQuestion()
 
 void PxTestPlayerWidget::onPageChanged()
 {
+    fillPage(m_ui->stackedWidget->currentIndex());
     emit pageChanged();
+}
+
+// A page never filled was never answered: it scores as a filled page left alone
+// would, nothing, and counts where that page would.
+bool PxTestPlayerWidget::scoreUnfilled(int index, int *earned) const
+{
+    *earned = 0;
+    const auto *page = qobject_cast<const PxTestPlayerQuestionWidget *>(m_ui->stackedWidget->widget(index));
+    if (!page || index < 1 || index > m_questions.size())
+        return false;
+    return page->questionType != PxTestPlayerQuestionWidget::NoAnswers && !m_questions.at(index - 1).answers.isEmpty();
 }
 
 void PxTestPlayerWidget::finishTest()
@@ -272,7 +302,7 @@ void PxTestPlayerWidget::finishTest()
     for (int i = 1; i < stack->count(); ++i) {
         const auto *page = qobject_cast<PxTestPlayerQuestionWidget *>(stack->widget(i));
         int earned = 0;
-        if (!page || !scorePage(page, &earned))
+        if (!page || !(page->filled ? scorePage(page, &earned) : scoreUnfilled(i, &earned)))
             continue;
         earnedSum.add(earned);
         maximumSum.add(page->weight);

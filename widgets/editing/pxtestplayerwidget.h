@@ -1,18 +1,23 @@
 #pragma once
 
+#include <QFont>
+#include <QList>
 #include <QString>
 #include <QWidget>
 
+#include "pxsimpletestquestion.h"
+
 #include "pxwidgetslib_export.h"
 
-class QFont;
 class QStackedWidget;
+class QVBoxLayout;
 class PxTestPlayerQuestionWidget;
-struct PxSimpleTestQuestion;
 class Ui_PxTestPlayerWidget;
 
 // Plays a simple test file: a start page with the description, then one page
-// per question; finishTest() scores the answers given on the pages.
+// per question; finishTest() scores the answers given on the pages. A question's
+// page gets its text and answer widgets when it is first made current: a page
+// never reached scores as one reached and left unanswered.
 class PXWIDGETSLIB_EXPORT PxTestPlayerWidget : public QWidget
 {
     Q_OBJECT
@@ -50,7 +55,10 @@ private slots:
 
 private:
     QFont playerFont() const;
-    PxTestPlayerQuestionWidget *createPage(const PxSimpleTestQuestion &question, const QFont &font);
+    PxTestPlayerQuestionWidget *createPage(const PxSimpleTestQuestion &question) const;
+    void fillPage(int index);
+    void fillAnswers(PxTestPlayerQuestionWidget *page, const PxSimpleTestQuestion &question, QVBoxLayout *pageLayout);
+    bool scoreUnfilled(int index, int *earned) const;
     void showPage(int index);
 
     Ui_PxTestPlayerWidget *m_ui;
@@ -61,4 +69,6 @@ private:
     double resolutionCoefficient = 1.0;
     double dpiCoefficient = 1.0;
     bool m_loaded = false; // a test was read; without one nothing counts as passed
+    QList<PxSimpleTestQuestion> m_questions; // of the pages after the start page, in order
+    QFont m_font;
 };

@@ -130,9 +130,13 @@ QByteArray oneQuestion(int type, const QStringList &answers, int weight = 3)
     return xml + "</Question></Questions></Test>";
 }
 
+// The page at index, reached first as a learner would when it has not been yet.
 PxTestPlayerQuestionWidget *page(PxTestPlayerWidget &player, int index)
 {
-    return qobject_cast<PxTestPlayerQuestionWidget *>(player.getStackedWidget()->widget(index));
+    auto *p = qobject_cast<PxTestPlayerQuestionWidget *>(player.getStackedWidget()->widget(index));
+    if (p && !p->filled)
+        player.getStackedWidget()->setCurrentIndex(index);
+    return p;
 }
 
 // Ticks the choice answers marked '1' in response, or types it into the field.
@@ -203,6 +207,8 @@ private slots:
     void playerSumsAreOrdinaryInts();
     void playerSumsStayInRange();
     void playerSecondLoadReplacesFirst();
+    void pagesAreFilledWhenReached();
+    void unreachedPagesScoreAsLeftAlone();
     void playerUnreadableFileIsNotPassed_data();
     void playerUnreadableFileIsNotPassed();
     void playerPageHoldsWidgetsOfItsKind();
@@ -745,6 +751,55 @@ void tst_PxSimpleTest::playerSumsStayInRange()
     QCOMPARE(player.summMark(), std::numeric_limits<int>::max());
     QCOMPARE(player.maxMark(), std::numeric_limits<int>::max());
     QVERIFY(player.isPassed());
+}
+
+// Answer widgets are made when their page is first reached, before it shows.
+void tst_PxSimpleTest::pagesAreFilledWhenReached()
+{
+    const QString file = m_tmp.filePath("lazy.xml");
+    QVERIFY(PxSimpleTestFile::write(sampleTest(), file));
+    PxTestPlayerWidget player;
+    player.resize(1000, 700);
+    player.show();
+    QVERIFY(player.loadTest(file));
+    QCOMPARE(player.getStackedWidget()->count(), 4);
+    QVERIFY(player.findChildren<QRadioButton *>().isEmpty());
+    QVERIFY(player.findChildren<QCheckBox *>().isEmpty());
+    QVERIFY(player.findChildren<QLineEdit *>().isEmpty());
+    player.nextQuestion();
+    auto *first = qobject_cast<PxTestPlayerQuestionWidget *>(player.getStackedWidget()->currentWidget());
+    QVERIFY(first && first->filled);
+    QCOMPARE(first->radioButtons.size(), 2);
+    QVERIFY(!qobject_cast<PxTestPlayerQuestionWidget *>(player.getStackedWidget()->widget(2))->filled);
+    player.nextQuestion();
+    player.nextQuestion();
+    QCOMPARE(qobject_cast<PxTestPlayerQuestionWidget *>(player.getStackedWidget()->currentWidget())->lineEdits.size(), 1);
+}
+
+// Finishing without reaching a page scores as reaching it and leaving it alone: the same
+// marks and the same total, for every kind of question, with and without answers.
+void tst_PxSimpleTest::unreachedPagesScoreAsLeftAlone()
+{
+    PxSimpleTest test = sampleTest();
+    test.questions.append({"q4", "No right answer", 4, 1, {{"a", 0}, {"b", 0}}});
+    test.questions.append({"q5", "No answers", 6, 0, {}});
+    test.questions.append({"q6", "Other kind", 7, 5, {{"a", 1}}});
+    test.questions.append({"q7", "Empty field", 3, 2, {{"", 1}}});
+    test.questions.append({"q8", "Negative", -2, 0, {{"a", 1}}});
+    const QString file = m_tmp.filePath("unreached.xml");
+    QVERIFY(PxSimpleTestFile::write(test, file));
+    QList<QList<int>> marks;
+    for (int reached : {0, 1, 4, 8}) {
+        PxTestPlayerWidget player;
+        QVERIFY(player.loadTest(file));
+        for (int i = 1; i <= reached; ++i)
+            player.nextQuestion();
+        player.finishTest();
+        marks << QList<int>{player.summMark(), player.maxMark(), int(player.isPassed())};
+    }
+    for (const QList<int> &mark : marks)
+        QCOMPARE(mark, marks.last());
+    QCOMPARE(marks.first().at(1), 2 + 5 + 1 + 4 + 3 + 0);
 }
 
 void tst_PxSimpleTest::playerSecondLoadReplacesFirst()
