@@ -356,10 +356,14 @@ void tst_PxPlurexMainFormDocuments::refusedOfficeFileSaysWhy_data()
     QTest::addColumn<QString>("part");
     QTest::addColumn<QString>("root");
     QTest::addColumn<int>("error");
+    QTest::addColumn<bool>("russian");
     QTest::newRow("word-processor text nested 300 deep") << "deep.docx" << "word/document.xml" << "w:document"
-                                                         << int(PxOfficeRefusal::PartTooDeep);
+                                                         << int(PxOfficeRefusal::PartTooDeep) << false;
     QTest::newRow("presentation nested 300 deep") << "deep.pptx" << "ppt/presentation.xml" << "p:presentation"
-                                                  << int(PxOfficeRefusal::PartTooDeep);
+                                                  << int(PxOfficeRefusal::PartTooDeep) << false;
+    QTest::newRow("presentation nested 300 deep, in Russian") << "deep.pptx" << "ppt/presentation.xml"
+                                                              << "p:presentation" << int(PxOfficeRefusal::PartTooDeep)
+                                                              << true;
 }
 
 // The message of a refused import names the limit the file met; the import leaves
@@ -370,6 +374,7 @@ void tst_PxPlurexMainFormDocuments::refusedOfficeFileSaysWhy()
     QFETCH(QString, part);
     QFETCH(QString, root);
     QFETCH(int, error);
+    QFETCH(bool, russian);
     const QString path = m_files->filePath(fileName);
     const QString nested = QStringLiteral("<x>").repeated(300) + QStringLiteral("</x>").repeated(300);
     QProcess python;
@@ -382,12 +387,24 @@ void tst_PxPlurexMainFormDocuments::refusedOfficeFileSaysWhy()
                                  "    z.writestr('ppt/slideLayouts/slideLayout1.xml', '<p:sldLayout/>')\n"),
                   path, part, "<" + root + "><w:body>" + nested + "</w:body></" + root + ">"});
     QVERIFY(python.waitForFinished(30000) && python.exitCode() == 0);
+    QTranslator translator;
+    if (russian) {
+        QVERIFY(translator.load(QStringLiteral(PX_BINARY_DIR "/langs/PlurexPro_ru.qm")));
+        QCoreApplication::installTranslator(&translator);
+    }
+    const QString reason = PxOfficeRefusal::text(short(error)); // in the language the user sees
     {
-        DialogSteps steps({{QStringLiteral("PxQuestionDlg"), QStringLiteral("pushButton"), {}}});
+        const QString shot = QStringLiteral("office-refused-") + QString::fromLatin1(QTest::currentDataTag()).replace(QRegularExpression("[ ,.]+"), QStringLiteral("-"));
+        DialogSteps steps({{QStringLiteral("PxQuestionDlg"), QStringLiteral("pushButton"), [shot](QWidget *dialog) {
+                                pxSaveScreenshot(dialog, shot);
+                                return true;
+                            }}});
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Office part .*nests deeper")));
         QCOMPARE(int(m_form->loadDocumentLocal(path)), error);
+        QCoreApplication::removeTranslator(&translator);
         QVERIFY(steps.done());
-        QVERIFY2(steps.texts.first().contains(PxOfficeRefusal::text(short(error))), qPrintable(steps.texts.first()));
+        QCOMPARE(reason != PxOfficeRefusal::text(short(error)), russian);
+        QVERIFY2(steps.texts.first().contains(reason), qPrintable(steps.texts.first()));
         QVERIFY2(steps.texts.first().contains(QStringLiteral("256")), qPrintable(steps.texts.first()));
     }
     QCOMPARE(m_form->projectsManager->documentsCount(), 0);
