@@ -190,17 +190,24 @@ void tst_QuizsmithSession::addQuestion(int kind, const QString &step, bool russi
     PxAbstractQuestion *question = m_window->currentTest()->questions.last();
     QCOMPARE(question->type, kind);
 
+    // The question's text typed over the one a new question starts with.
     auto *text = child<QTextEdit>("textEdit");
     click(text->viewport());
+    QTest::keyClick(text, Qt::Key_A, Qt::ControlModifier);
     pxTypeText(text, russian ? QStringLiteral("Сколько будет половина от трёх четвертей?")
-                                               : QStringLiteral("What is one half of three quarters?"));
+                             : QStringLiteral("What is one half of three quarters?"));
+    // Answers the teacher writes: those of the kinds that take more than one.
     auto *addAnswer = child<QToolButton>("addAnswerBtn");
     for (int i = 0; addAnswer->isVisible() && i < 3; ++i)
         click(addAnswer);
-    // The answers the teacher writes: those of the kinds that take more than one.
-    for (int i = 0; addAnswer->isVisible() && i < question->answers.size(); ++i)
-        question->answers.at(i)->setText(russian ? QStringLiteral("Три восьмых, то есть %1").arg(i + 1)
-                                                 : QStringLiteral("Three eighths, that is %1").arg(i + 1));
+    for (int i = 0; addAnswer->isVisible() && i < question->answers.size(); ++i) {
+        auto *field = question->answers.at(i)->findChild<QLineEdit *>();
+        QVERIFY2(field, "an answer without a text field");
+        click(field);
+        field->selectAll();
+        pxTypeText(field, russian ? QStringLiteral("Три восьмых, то есть %1").arg(i + 1)
+                                  : QStringLiteral("Three eighths, that is %1").arg(i + 1));
+    }
     QVERIFY(QMetaObject::invokeMethod(m_window.get(), "currentQuestionAddPicture", Q_ARG(QString, m_picture)));
     QVERIFY(!question->picturePath.isEmpty());
     m_look->look(m_window.get(), QStringLiteral("question-") + step);
