@@ -318,7 +318,8 @@ void tst_LessonSession::closeLesson()
     doc->setCurrent();
     // The project tree slid open, as the click on its strip opens it.
     m_form->documentTree->expandPanel(true);
-    QTRY_VERIFY(m_form->documentTree->deleteButton->isVisible());
+    QTRY_COMPARE(m_form->documentTree->panelState(), 1);
+    QVERIFY(m_form->documentTree->deleteButton->isVisible());
     m_look->look(m_form.get(), QStringLiteral("project-tree"));
     PxModalDriver driver;
     PxSessionRecorder *look = m_look.get();
