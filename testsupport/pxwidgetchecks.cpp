@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHash>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +18,7 @@
 #include <QTabWidget>
 #include <QTextDocument>
 #include <QToolButton>
+#include <cmath>
 
 namespace {
 
@@ -167,6 +169,44 @@ bool plainButton(const QAbstractButton *button)
     return meta == &QToolButton::staticMetaObject || meta == &QPushButton::staticMetaObject;
 }
 
+
+// The relative luminance of a colour, 0 (black) to 1 (white).
+double luminance(QRgb colour)
+{
+    auto linear = [](int value) {
+        const double v = value / 255.0;
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(qRed(colour)) + 0.7152 * linear(qGreen(colour)) + 0.0722 * linear(qBlue(colour));
+}
+
+double contrast(QRgb a, QRgb b)
+{
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
+}
+
+// Whether the button's icon, as the button draws it, stands out from the face
+// under it: the button is drawn once with its icon and once with a clear one
+// of the same size, and the pixels that differ are the icon's.
+bool iconStandsOut(QAbstractButton *button)
+{
+    const QImage with = button->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QIcon icon = button->icon();
+    QPixmap clear(button->iconSize());
+    clear.fill(Qt::transparent);
+    button->setIcon(QIcon(clear));
+    const QImage without = button->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    button->setIcon(icon);
+    double best = 1.0;
+    for (int y = 0; y < qMin(with.height(), without.height()); ++y) {
+        for (int x = 0; x < qMin(with.width(), without.width()); ++x)
+            best = qMax(best, contrast(with.pixel(x, y), without.pixel(x, y)));
+    }
+    return best >= 2.0;
+}
+
 } // namespace
 
 QString pxPlainText(QString text)
@@ -232,10 +272,13 @@ QStringList pxEmptyPictures(QWidget *window)
             && !(tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly && !tool->icon().isNull());
         if (textShown && button->icon().isNull())
             continue;
-        if (!drawsSomething(button->icon().pixmap(button->iconSize())))
+        const QPixmap icon = button->icon().pixmap(button->iconSize());
+        if (!drawsSomething(icon))
             faults << QStringLiteral("%1: %2").arg(nameOf(button),
                                                    button->icon().isNull() ? QStringLiteral("neither text nor icon")
                                                                            : QStringLiteral("its icon draws nothing"));
+        else if (button->isEnabled() && !iconStandsOut(button))
+            faults << QStringLiteral("%1: its icon does not stand out from its face").arg(nameOf(button));
     }
     return faults;
 }

@@ -20,6 +20,7 @@ QStringList pxClippedTexts(QWidget *window);
 // Visible widgets that cover part of a visible sibling within their parent.
 QStringList pxOverlappingSiblings(QWidget *window);
 
-// Visible labels whose picture is empty or wholly transparent, and visible
-// plain tool and push buttons without text whose icon draws nothing.
+// Visible labels whose picture is empty or wholly transparent, visible plain
+// tool and push buttons without text whose icon draws nothing, and enabled
+// ones whose icon does not stand out from the button's face.
 QStringList pxEmptyPictures(QWidget *window);

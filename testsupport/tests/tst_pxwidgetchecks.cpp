@@ -92,6 +92,8 @@ void tst_PxWidgetChecks::emptyPictures_data()
     QTest::newRow("tool button whose icon file is missing") << "missing tool" << true;
     QTest::newRow("tool button without icon or text") << "bare tool" << true;
     QTest::newRow("push button with text only") << "text push" << false;
+    QTest::newRow("green icon on a white face") << "white push" << false;
+    QTest::newRow("green icon on a green face") << "green push" << true;
 }
 
 void tst_PxWidgetChecks::emptyPictures()
@@ -117,7 +119,16 @@ void tst_PxWidgetChecks::emptyPictures()
             tool->setIcon(QIcon(QStringLiteral("./skins/icons/no_such_icon.png")));
         shown = tool;
     } else {
-        shown = new QPushButton(QStringLiteral("OK"), &window);
+        auto *push = new QPushButton(QStringLiteral("OK"), &window);
+        if (kind != QLatin1String("text push")) {
+            QPixmap mark(16, 16);
+            mark.fill(QColor(76, 160, 70));
+            push->setIcon(QIcon(mark));
+            push->setStyleSheet(kind == QLatin1String("green push")
+                                    ? QStringLiteral("QPushButton { background-color: #4ca046; border: none; }")
+                                    : QStringLiteral("QPushButton { background-color: #ffffff; border: none; }"));
+        }
+        shown = push;
     }
     shown->setGeometry(10, 10, 40, 40);
     window.show();
