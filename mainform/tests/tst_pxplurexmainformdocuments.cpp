@@ -23,6 +23,7 @@
 #include "pxopensavefiledlg.h"
 #include "pxscreenshot.h"
 #include "pxscripteddialogs.h"
+#include "pxfiledialogfills.h"
 #include "pxplurexmainform.h"
 #include "pxprojectsmanager.h"
 #include "pxprojectsziplib.h"
@@ -95,38 +96,6 @@ QString todayRecord(const QString &path)
            + QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
 }
 
-// Picks a file of folder in the open dialog.
-std::function<bool(QWidget *)> chooseFile(const QString &folder, const QString &name)
-{
-    return [folder, name](QWidget *dialog) {
-        auto *browser = dialog->findChild<PxFilesystemWidget *>();
-        if (!browser)
-            return false;
-        qobject_cast<PxOpenSaveFileDlg *>(dialog)->setCurDir(folder);
-        const QList<QListWidgetItem *> rows = browser->findItems(name, Qt::MatchExactly);
-        if (rows.size() != 1)
-            return false;
-        browser->setCurrentItem(rows.first());
-        return true;
-    };
-}
-
-// Fills the save dialog: the typed name and the filter whose text is given.
-std::function<bool(QWidget *)> saveAs(const QString &name, const QString &filter)
-{
-    return [name, filter](QWidget *dialog) {
-        auto *types = dialog->findChild<QComboBox *>(QStringLiteral("comboBox"));
-        auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("lineEdit"));
-        const int index = types ? types->findText(filter) : -1;
-        if (!edit || index < 0) {
-            qWarning("The save dialog offers no \"%s\"", qPrintable(filter));
-            return false;
-        }
-        types->setCurrentIndex(index);
-        edit->setText(name);
-        return true;
-    };
-}
 } // namespace
 
 class tst_PxPlurexMainFormDocuments : public QObject

@@ -72,6 +72,7 @@
 #include "pxquizsmith3000mainwnd.h"
 #include "pxtestworkdir.h"
 #include "pxutils.h"
+#include "pxwidgetchecks.h"
 #include "quizsmithtesthelpers.h"
 
 namespace {
@@ -162,125 +163,6 @@ QStringList themes()
     for (const QString &file : folder.entryList({QStringLiteral("*.qss")}, QDir::Files, QDir::Name))
         names << QFileInfo(file).completeBaseName();
     return names;
-}
-
-struct Problem {
-    QString widget;
-    QString text;
-    QString why;
-};
-
-QString plain(QString text)
-{
-    if (Qt::mightBeRichText(text)) {
-        QTextDocument doc;
-        doc.setHtml(text);
-        text = doc.toPlainText();
-    }
-    return text.remove(QRegularExpression(QStringLiteral("&(?!&)")));
-}
-
-int widestLine(const QFontMetrics &metrics, const QString &text)
-{
-    int widest = 0;
-    for (const QString &line : text.split(QLatin1Char('\n')))
-        widest = qMax(widest, metrics.horizontalAdvance(line));
-    return widest;
-}
-
-// The room a button leaves its text: the indicator of check and radio boxes,
-// the icon and a little padding.
-int buttonTextRoom(QAbstractButton *button)
-{
-    int room = button->contentsRect().width() - 4;
-    if (auto *push = qobject_cast<QPushButton *>(button)) {
-        // What the style leaves inside the border and a style sheet's padding,
-        // which clip the label.
-        QStyleOptionButton option;
-        option.initFrom(push);
-        option.text = push->text();
-        option.icon = push->icon();
-        option.iconSize = push->iconSize();
-        room = push->style()->subElementRect(QStyle::SE_PushButtonContents, &option, push).width() - 2;
-    }
-    if (!button->icon().isNull())
-        room -= button->iconSize().width() + 4;
-    if (qobject_cast<QCheckBox *>(button) || qobject_cast<QRadioButton *>(button))
-        room -= button->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, button)
-            + button->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, button);
-    return room;
-}
-
-QList<Problem> clippedTexts(QWidget *window)
-{
-    QList<Problem> problems;
-    auto report = [&problems](QWidget *widget, const QString &text, const QString &why) {
-        problems << Problem{widget->objectName(), text, why};
-    };
-    for (QLabel *label : window->findChildren<QLabel *>()) {
-        const QString text = plain(label->text());
-        if (!label->isVisibleTo(window) || text.trimmed().isEmpty())
-            continue;
-        // A layout squeezed by a fixed size can push a label past the window's edge.
-        const int visible = qMin(label->width(), window->width() - label->mapTo(window, QPoint(0, 0)).x());
-        const int room = visible - (label->width() - label->contentsRect().width()) - 2 * label->margin()
-            - qMax(0, label->indent());
-        if (label->wordWrap()) {
-            const int height = label->heightForWidth(label->width());
-            if (height > label->height() + 2)
-                report(label, text, QStringLiteral("needs %1 px height, has %2").arg(height).arg(label->height()));
-        } else if (widestLine(label->fontMetrics(), text) > room) {
-            report(label, text, QStringLiteral("needs %1 px, has %2")
-                   .arg(widestLine(label->fontMetrics(), text)).arg(room));
-        }
-    }
-    for (QAbstractButton *button : window->findChildren<QAbstractButton *>()) {
-        const QString text = plain(button->text());
-        auto *tool = qobject_cast<QToolButton *>(button);
-        if (!button->isVisibleTo(window) || text.trimmed().isEmpty()
-            || (tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly && !tool->icon().isNull()))
-            continue;
-        const int room = buttonTextRoom(button);
-        if (widestLine(button->fontMetrics(), text) > room)
-            report(button, text, QStringLiteral("needs %1 px, has %2")
-                   .arg(widestLine(button->fontMetrics(), text)).arg(room));
-    }
-    for (QAbstractSpinBox *spin : window->findChildren<QAbstractSpinBox *>()) {
-        auto *edit = spin->findChild<QLineEdit *>();
-        if (!spin->isVisibleTo(window) || !edit || edit->text().isEmpty())
-            continue;
-        const int room = edit->width() - 4;
-        if (edit->fontMetrics().horizontalAdvance(edit->text()) > room)
-            report(spin, edit->text(), QStringLiteral("needs %1 px, has %2")
-                   .arg(edit->fontMetrics().horizontalAdvance(edit->text())).arg(room));
-    }
-    for (QGroupBox *box : window->findChildren<QGroupBox *>()) {
-        if (box->isVisibleTo(window) && box->fontMetrics().horizontalAdvance(box->title()) > box->width() - 16)
-            report(box, box->title(), QStringLiteral("title wider than the box"));
-    }
-    for (QTabBar *bar : window->findChildren<QTabBar *>()) {
-        if (!bar->isVisibleTo(window) || bar->count() == 0)
-            continue;
-        // A bar narrower than its tabs want elides their texts (or scrolls them away).
-        const auto *tabs = qobject_cast<QTabWidget *>(bar->parentWidget());
-        const int room = tabs ? tabs->width() : bar->width();
-        QStringList texts;
-        for (int i = 0; i < bar->count(); ++i)
-            texts << bar->tabText(i);
-        if (bar->sizeHint().width() > room)
-            report(bar, texts.join(QStringLiteral(" | ")), QStringLiteral("tabs need %1 px, have %2")
-                   .arg(bar->sizeHint().width()).arg(room));
-    }
-    for (QComboBox *combo : window->findChildren<QComboBox *>()) {
-        if (!combo->isVisibleTo(window) || combo->isEditable())
-            continue;
-        const int room = combo->width() - combo->style()->pixelMetric(QStyle::PM_ScrollBarExtent) - 8;
-        for (int i = 0; i < combo->count(); ++i) {
-            if (combo->fontMetrics().horizontalAdvance(combo->itemText(i)) > room)
-                report(combo, combo->itemText(i), QStringLiteral("item wider than the box"));
-        }
-    }
-    return problems;
 }
 
 // ---- Readability: how a text stands out, whether a picture shows ----------
@@ -389,12 +271,12 @@ QList<TextSpot> textSpots(QWidget *window)
         return widget->isVisibleTo(window) && widget->isEnabled() && !widget->visibleRegion().isEmpty();
     };
     for (QLabel *label : window->findChildren<QLabel *>()) {
-        const QString text = plain(label->text());
+        const QString text = pxPlainText(label->text());
         if (shown(label) && !text.trimmed().isEmpty())
             spots << TextSpot{label, text, labelTextArea(label, text)};
     }
     for (QAbstractButton *button : window->findChildren<QAbstractButton *>()) {
-        const QString text = plain(button->text());
+        const QString text = pxPlainText(button->text());
         auto *tool = qobject_cast<QToolButton *>(button);
         if (!shown(button) || text.trimmed().isEmpty() || (tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly))
             continue;
@@ -545,9 +427,9 @@ QStringList foreignTexts(QWidget *window, bool russian)
     const QRegularExpression cyrillic(QStringLiteral("[А-Яа-яЁё]"));
     QStringList texts;
     for (QLabel *label : window->findChildren<QLabel *>())
-        texts << plain(label->text());
+        texts << pxPlainText(label->text());
     for (QAbstractButton *button : window->findChildren<QAbstractButton *>())
-        texts << plain(button->text()) << button->toolTip();
+        texts << pxPlainText(button->text()) << button->toolTip();
     // Texts the dialogs preset for the teacher to keep; paths and addresses are the system's own.
     for (QLineEdit *edit : window->findChildren<QLineEdit *>()) {
         const QString text = edit->text();
@@ -622,8 +504,8 @@ QStringList TestRussianTexts::failuresOf(QWidget *shown, bool russian, const QSt
     const bool checkFit = screen.width() >= 1366 && screen.height() >= 768;
     QuizsmithTest::shoot(shown, name);
     QStringList failures;
-    for (const Problem &problem : checkFit ? clippedTexts(shown) : QList<Problem>())
-        failures << QStringLiteral("%1 \"%2\": %3").arg(problem.widget, problem.text, problem.why);
+    if (checkFit)
+        failures << pxClippedTexts(shown);
     for (const QString &text : foreignTexts(shown, russian))
         failures << QStringLiteral("not in the chosen language: \"%1\"").arg(text);
     // Below that size the windows shrink past their contents, which then overlap.

@@ -1,0 +1,284 @@
+#include "pxwidgetchecks.h"
+
+#include <QAbstractSpinBox>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHash>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTextDocument>
+#include <QToolButton>
+#include <cmath>
+
+namespace {
+
+QString nameOf(const QWidget *widget)
+{
+    return widget->objectName().isEmpty() ? QString::fromLatin1(widget->metaObject()->className())
+                                          : widget->objectName();
+}
+
+int widestLine(const QFontMetrics &metrics, const QString &text)
+{
+    int widest = 0;
+    for (const QString &line : text.split(QLatin1Char('\n')))
+        widest = qMax(widest, metrics.horizontalAdvance(line));
+    return widest;
+}
+
+// The room a button leaves its text: the indicator of check and radio boxes,
+// the icon and a little padding.
+int buttonTextRoom(QAbstractButton *button)
+{
+    int room = button->contentsRect().width() - 4;
+    if (auto *push = qobject_cast<QPushButton *>(button)) {
+        // What the style leaves inside the border and a style sheet's padding,
+        // which clip the label.
+        QStyleOptionButton option;
+        option.initFrom(push);
+        option.text = push->text();
+        option.icon = push->icon();
+        option.iconSize = push->iconSize();
+        room = push->style()->subElementRect(QStyle::SE_PushButtonContents, &option, push).width() - 2;
+    }
+    if (!button->icon().isNull())
+        room -= button->iconSize().width() + 4;
+    if (qobject_cast<QCheckBox *>(button) || qobject_cast<QRadioButton *>(button))
+        room -= button->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, button)
+            + button->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, button);
+    return room;
+}
+
+QString fault(const QWidget *widget, const QString &text, const QString &why)
+{
+    return QStringLiteral("%1 \"%2\": %3").arg(nameOf(widget), text, why);
+}
+
+QString needs(int needed, int room)
+{
+    return QStringLiteral("needs %1 px, has %2").arg(needed).arg(room);
+}
+
+void labelFaults(QWidget *window, QStringList &faults)
+{
+    for (QLabel *label : window->findChildren<QLabel *>()) {
+        const QString text = pxPlainText(label->text());
+        if (!label->isVisibleTo(window) || text.trimmed().isEmpty())
+            continue;
+        // A layout squeezed by a fixed size can push a label past the window's edge.
+        const int visible = qMin(label->width(), window->width() - label->mapTo(window, QPoint(0, 0)).x());
+        const int room = visible - (label->width() - label->contentsRect().width()) - 2 * label->margin()
+            - qMax(0, label->indent());
+        if (label->wordWrap()) {
+            const int height = label->heightForWidth(label->width());
+            if (height > label->height() + 2)
+                faults << fault(label, text, QStringLiteral("needs %1 px height, has %2").arg(height).arg(label->height()));
+        } else if (widestLine(label->fontMetrics(), text) > room) {
+            faults << fault(label, text, needs(widestLine(label->fontMetrics(), text), room));
+        }
+    }
+}
+
+void buttonFaults(QWidget *window, QStringList &faults)
+{
+    for (QAbstractButton *button : window->findChildren<QAbstractButton *>()) {
+        const QString text = pxPlainText(button->text());
+        auto *tool = qobject_cast<QToolButton *>(button);
+        if (!button->isVisibleTo(window) || text.trimmed().isEmpty()
+            || (tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly && !tool->icon().isNull()))
+            continue;
+        const int room = buttonTextRoom(button);
+        if (widestLine(button->fontMetrics(), text) > room)
+            faults << fault(button, text, needs(widestLine(button->fontMetrics(), text), room));
+    }
+}
+
+void fieldFaults(QWidget *window, QStringList &faults)
+{
+    for (QAbstractSpinBox *spin : window->findChildren<QAbstractSpinBox *>()) {
+        auto *edit = spin->findChild<QLineEdit *>();
+        if (!spin->isVisibleTo(window) || !edit || edit->text().isEmpty())
+            continue;
+        const int room = edit->width() - 4;
+        if (edit->fontMetrics().horizontalAdvance(edit->text()) > room)
+            faults << fault(spin, edit->text(), needs(edit->fontMetrics().horizontalAdvance(edit->text()), room));
+    }
+    for (QComboBox *combo : window->findChildren<QComboBox *>()) {
+        if (!combo->isVisibleTo(window) || combo->isEditable())
+            continue;
+        const int room = combo->width() - combo->style()->pixelMetric(QStyle::PM_ScrollBarExtent) - 8;
+        for (int i = 0; i < combo->count(); ++i) {
+            if (combo->fontMetrics().horizontalAdvance(combo->itemText(i)) > room)
+                faults << fault(combo, combo->itemText(i), QStringLiteral("item wider than the box"));
+        }
+    }
+}
+
+void frameFaults(QWidget *window, QStringList &faults)
+{
+    for (QGroupBox *box : window->findChildren<QGroupBox *>()) {
+        if (box->isVisibleTo(window) && box->fontMetrics().horizontalAdvance(box->title()) > box->width() - 16)
+            faults << fault(box, box->title(), QStringLiteral("title wider than the box"));
+    }
+    for (QTabBar *bar : window->findChildren<QTabBar *>()) {
+        if (!bar->isVisibleTo(window) || bar->count() == 0)
+            continue;
+        // A bar narrower than its tabs want elides their texts (or scrolls them away).
+        const auto *tabs = qobject_cast<QTabWidget *>(bar->parentWidget());
+        const int room = tabs ? tabs->width() : bar->width();
+        QStringList texts;
+        for (int i = 0; i < bar->count(); ++i)
+            texts << bar->tabText(i);
+        if (bar->sizeHint().width() > room)
+            faults << fault(bar, texts.join(QStringLiteral(" | ")),
+                            QStringLiteral("tabs need %1 px, have %2").arg(bar->sizeHint().width()).arg(room));
+    }
+}
+
+// Whether any pixel of the picture is drawn at all.
+bool drawsSomething(const QPixmap &pixmap)
+{
+    if (pixmap.isNull())
+        return false;
+    const QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(line[x]) > 0)
+                return true;
+        }
+    }
+    return false;
+}
+
+// Buttons that Qt paints itself: subclasses that paint their own face are
+// left to their own tests.
+bool plainButton(const QAbstractButton *button)
+{
+    const QMetaObject *meta = button->metaObject();
+    return meta == &QToolButton::staticMetaObject || meta == &QPushButton::staticMetaObject;
+}
+
+
+// The relative luminance of a colour, 0 (black) to 1 (white).
+double luminance(QRgb colour)
+{
+    auto linear = [](int value) {
+        const double v = value / 255.0;
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(qRed(colour)) + 0.7152 * linear(qGreen(colour)) + 0.0722 * linear(qBlue(colour));
+}
+
+double contrast(QRgb a, QRgb b)
+{
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
+}
+
+// Whether the button's icon, as the button draws it, stands out from the face
+// under it: the button is drawn once with its icon and once with a clear one
+// of the same size, and the pixels that differ are the icon's.
+bool iconStandsOut(QAbstractButton *button)
+{
+    const QImage with = button->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QIcon icon = button->icon();
+    QPixmap clear(button->iconSize());
+    clear.fill(Qt::transparent);
+    button->setIcon(QIcon(clear));
+    const QImage without = button->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    button->setIcon(icon);
+    double best = 1.0;
+    for (int y = 0; y < qMin(with.height(), without.height()); ++y) {
+        for (int x = 0; x < qMin(with.width(), without.width()); ++x)
+            best = qMax(best, contrast(with.pixel(x, y), without.pixel(x, y)));
+    }
+    return best >= 2.0;
+}
+
+} // namespace
+
+QString pxPlainText(QString text)
+{
+    if (Qt::mightBeRichText(text)) {
+        QTextDocument doc;
+        doc.setHtml(text);
+        text = doc.toPlainText();
+    }
+    return text.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+}
+
+QStringList pxClippedTexts(QWidget *window)
+{
+    QStringList faults;
+    labelFaults(window, faults);
+    buttonFaults(window, faults);
+    fieldFaults(window, faults);
+    frameFaults(window, faults);
+    return faults;
+}
+
+QStringList pxOverlappingSiblings(QWidget *window)
+{
+    QStringList faults;
+    QList<QWidget *> parents = window->findChildren<QWidget *>();
+    parents.prepend(window);
+    for (QWidget *parent : qAsConst(parents)) {
+        if (parent != window && !parent->isVisibleTo(window))
+            continue;
+        QList<QWidget *> shown;
+        for (QWidget *child : parent->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (!child->isWindow() && child->isVisibleTo(window) && !(child->geometry() & parent->rect()).isEmpty())
+                shown << child;
+        }
+        for (int i = 0; i < shown.size(); ++i) {
+            for (int j = i + 1; j < shown.size(); ++j) {
+                const QRect common = shown.at(i)->geometry() & shown.at(j)->geometry() & parent->rect();
+                if (common.width() > 1 && common.height() > 1)
+                    faults << QStringLiteral("%1 and %2 in %3 overlap by %4 x %5 px")
+                                  .arg(nameOf(shown.at(i)), nameOf(shown.at(j)), nameOf(parent))
+                                  .arg(common.width()).arg(common.height());
+            }
+        }
+    }
+    return faults;
+}
+
+QStringList pxEmptyPictures(QWidget *window)
+{
+    QStringList faults;
+    for (QLabel *label : window->findChildren<QLabel *>()) {
+        if (label->isVisibleTo(window) && label->pixmap() && !drawsSomething(*label->pixmap()))
+            faults << QStringLiteral("%1: its picture draws nothing").arg(nameOf(label));
+    }
+    for (QAbstractButton *button : window->findChildren<QAbstractButton *>()) {
+        if (!button->isVisibleTo(window) || !plainButton(button))
+            continue;
+        auto *tool = qobject_cast<QToolButton *>(button);
+        if (tool && tool->arrowType() != Qt::NoArrow)
+            continue; // the style draws the arrow
+        const bool textShown = !button->text().trimmed().isEmpty()
+            && !(tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly && !tool->icon().isNull());
+        if (textShown && button->icon().isNull())
+            continue;
+        const QPixmap icon = button->icon().pixmap(button->iconSize());
+        if (!drawsSomething(icon))
+            faults << QStringLiteral("%1: %2").arg(nameOf(button),
+                                                   button->icon().isNull() ? QStringLiteral("neither text nor icon")
+                                                                           : QStringLiteral("its icon draws nothing"));
+        else if (button->isEnabled() && !iconStandsOut(button))
+            faults << QStringLiteral("%1: its icon does not stand out from its face").arg(nameOf(button));
+    }
+    return faults;
+}

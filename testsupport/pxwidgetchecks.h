@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+// Checks of a shown window that a teacher would see as faults: texts cut by
+// the widget that shows them, sibling widgets drawn over one another and
+// pictures that show nothing. Each returns one line per fault, naming the
+// widget by its object name (or class); an empty list means none was found.
+
+// The text as the widget shows it: rich text as plain text, mnemonic marks out.
+QString pxPlainText(QString text);
+
+// Labels, buttons, check and radio boxes, spin boxes, group box titles, tab
+// bars and combo box items whose text needs more room than the widget gives it.
+QStringList pxClippedTexts(QWidget *window);
+
+// Visible widgets that cover part of a visible sibling within their parent.
+QStringList pxOverlappingSiblings(QWidget *window);
+
+// Visible labels whose picture is empty or wholly transparent, visible plain
+// tool and push buttons without text whose icon draws nothing, and enabled
+// ones whose icon does not stand out from the button's face.
+QStringList pxEmptyPictures(QWidget *window);

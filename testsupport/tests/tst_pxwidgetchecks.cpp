@@ -1,0 +1,146 @@
+// The window checks of the session tests find what they are for, on small
+// windows built to hold one fault each, and stay quiet on the same windows
+// without it.
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QToolButton>
+#include <QtTest>
+
+#include "pxwidgetchecks.h"
+
+class tst_PxWidgetChecks : public QObject
+{
+    Q_OBJECT
+private slots:
+    void clippedTexts_data();
+    void clippedTexts();
+    void overlappingSiblings();
+    void emptyPictures_data();
+    void emptyPictures();
+    void plainText();
+};
+
+void tst_PxWidgetChecks::clippedTexts_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("cut");
+    for (const char *kind : {"label", "push", "check"}) {
+        QTest::newRow(qPrintable(QStringLiteral("%1 narrow").arg(QLatin1String(kind)))) << kind << 30 << true;
+        QTest::newRow(qPrintable(QStringLiteral("%1 wide").arg(QLatin1String(kind)))) << kind << 600 << false;
+    }
+}
+
+void tst_PxWidgetChecks::clippedTexts()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, width);
+    QFETCH(bool, cut);
+    QWidget window;
+    window.resize(700, 100);
+    const QString text = QStringLiteral("Сколько будет половина от трёх четвертей?");
+    QWidget *shown = nullptr;
+    if (kind == QLatin1String("label"))
+        shown = new QLabel(text, &window);
+    else if (kind == QLatin1String("push"))
+        shown = new QPushButton(text, &window);
+    else
+        shown = new QCheckBox(text, &window);
+    shown->setObjectName(QStringLiteral("shown"));
+    shown->setGeometry(0, 0, width, 30);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QStringList faults = pxClippedTexts(&window);
+    QCOMPARE(faults.size(), cut ? 1 : 0);
+    if (cut)
+        QVERIFY2(faults.first().startsWith(QStringLiteral("shown \"") + text), qPrintable(faults.first()));
+}
+
+void tst_PxWidgetChecks::overlappingSiblings()
+{
+    QWidget window;
+    window.resize(300, 100);
+    auto *left = new QLabel(QStringLiteral("left"), &window);
+    auto *right = new QLabel(QStringLiteral("right"), &window);
+    left->setObjectName(QStringLiteral("left"));
+    right->setObjectName(QStringLiteral("right"));
+    left->setGeometry(0, 0, 100, 30);
+    right->setGeometry(100, 0, 100, 30);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(pxOverlappingSiblings(&window), QStringList());
+
+    right->move(90, 10);
+    QCOMPARE(pxOverlappingSiblings(&window),
+             QStringList(QStringLiteral("left and right in QWidget overlap by 10 x 20 px")));
+    // What is hidden covers nothing.
+    right->hide();
+    QCOMPARE(pxOverlappingSiblings(&window), QStringList());
+}
+
+void tst_PxWidgetChecks::emptyPictures_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("empty");
+    QTest::newRow("label with a picture") << "label" << false;
+    QTest::newRow("label with a transparent picture") << "transparent label" << true;
+    QTest::newRow("tool button with an icon") << "tool" << false;
+    QTest::newRow("tool button whose icon file is missing") << "missing tool" << true;
+    QTest::newRow("tool button without icon or text") << "bare tool" << true;
+    QTest::newRow("push button with text only") << "text push" << false;
+    QTest::newRow("green icon on a white face") << "white push" << false;
+    QTest::newRow("green icon on a green face") << "green push" << true;
+}
+
+void tst_PxWidgetChecks::emptyPictures()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, empty);
+    QWidget window;
+    window.resize(200, 100);
+    QPixmap solid(16, 16);
+    solid.fill(Qt::darkGreen);
+    QPixmap clear(16, 16);
+    clear.fill(Qt::transparent);
+    QWidget *shown = nullptr;
+    if (kind.endsWith(QLatin1String("label"))) {
+        auto *label = new QLabel(&window);
+        label->setPixmap(kind == QLatin1String("label") ? solid : clear);
+        shown = label;
+    } else if (kind.endsWith(QLatin1String("tool"))) {
+        auto *tool = new QToolButton(&window);
+        if (kind == QLatin1String("tool"))
+            tool->setIcon(QIcon(solid));
+        else if (kind == QLatin1String("missing tool"))
+            tool->setIcon(QIcon(QStringLiteral("./skins/icons/no_such_icon.png")));
+        shown = tool;
+    } else {
+        auto *push = new QPushButton(QStringLiteral("OK"), &window);
+        if (kind != QLatin1String("text push")) {
+            QPixmap mark(16, 16);
+            mark.fill(QColor(76, 160, 70));
+            push->setIcon(QIcon(mark));
+            push->setStyleSheet(kind == QLatin1String("green push")
+                                    ? QStringLiteral("QPushButton { background-color: #4ca046; border: none; }")
+                                    : QStringLiteral("QPushButton { background-color: #ffffff; border: none; }"));
+        }
+        shown = push;
+    }
+    shown->setGeometry(10, 10, 40, 40);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(pxEmptyPictures(&window).size(), empty ? 1 : 0);
+}
+
+void tst_PxWidgetChecks::plainText()
+{
+    QCOMPARE(pxPlainText(QStringLiteral("&Save && close")), QStringLiteral("Save & close"));
+    QCOMPARE(pxPlainText(QStringLiteral("<b>Bold</b> text")), QStringLiteral("Bold text"));
+}
+
+QTEST_MAIN(tst_PxWidgetChecks)
+#include "tst_pxwidgetchecks.moc"
