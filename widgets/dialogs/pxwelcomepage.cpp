@@ -1,5 +1,7 @@
 #include "pxwelcomepage.h"
 
+#include <QHeaderView>
+
 #include <QDate>
 #include <QFile>
 #include <QGraphicsDropShadowEffect>
@@ -89,6 +91,11 @@ void PxWelcomePage::setupTree(QTreeWidget *tree, int firstColumn, int secondColu
 {
     tree->setColumnWidth(0, firstColumn);
     tree->setColumnWidth(1, secondColumn);
+    // The name takes what the date leaves: on a smaller screen the list is scaled down
+    // with the window, and the date stays whole in view.
+    tree->header()->setStretchLastSection(false);
+    tree->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    tree->header()->setSectionResizeMode(1, QHeaderView::Fixed);
     tree->setSelectionMode(QAbstractItemView::NoSelection);
     tree->setFocusPolicy(Qt::NoFocus);
     tree->viewport()->setCursor(Qt::PointingHandCursor);

@@ -1,5 +1,6 @@
 #include <QFile>
 #include <QGraphicsDropShadowEffect>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -84,6 +85,8 @@ private slots:
     void otherButtonsEmitFiveAndSix();
     void recentDocumentsFromHistory();
     void remoteLibrariesFromHistory();
+    void datesStayInViewWhenTheListNarrows_data();
+    void datesStayInViewWhenTheListNarrows();
     void shortRecordsAddNothing_data();
     void shortRecordsAddNothing();
     void rowClicksEmitTheirLink();
@@ -196,6 +199,36 @@ void tst_PxWelcomePage::recentDocumentsFromHistory()
         QStringLiteral("/home/anna/tests/geography.pxf|02.03.2024|7_/home/anna/tests/geography.pxf"),
     };
     QCOMPARE(rowsOf(page.findChild<QTreeWidget *>(QStringLiteral("documentList"))), expected);
+}
+
+void tst_PxWelcomePage::datesStayInViewWhenTheListNarrows_data()
+{
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<int>("width");
+    QTest::newRow("documents as laid out") << "documentList" << 290;
+    QTest::newRow("documents scaled down") << "documentList" << 220;
+    QTest::newRow("libraries scaled down") << "libraryList" << 200;
+}
+
+// A window scaled down for a smaller screen narrows its lists: the date column stays
+// whole in view, the name gives way.
+void tst_PxWelcomePage::datesStayInViewWhenTheListNarrows()
+{
+    QFETCH(QString, list);
+    QFETCH(int, width);
+    PxWelcomePage page;
+    page.createDocTreeElement(historyRecords(QStringLiteral("usr_open.hsr")).first());
+    page.createLibTreeElement(historyRecords(QStringLiteral("usr_libs.hsr")).last());
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    auto *tree = page.findChild<QTreeWidget *>(list);
+    QVERIFY(tree && tree->topLevelItemCount() > 0);
+    tree->setFixedWidth(width);
+    QCoreApplication::processEvents();
+    QCOMPARE(tree->columnWidth(1), 70);
+    QVERIFY2(tree->header()->sectionViewportPosition(1) + tree->columnWidth(1) <= tree->viewport()->width(),
+             qPrintable(QStringLiteral("%1 + %2 > %3").arg(tree->header()->sectionViewportPosition(1))
+                            .arg(tree->columnWidth(1)).arg(tree->viewport()->width())));
 }
 
 void tst_PxWelcomePage::remoteLibrariesFromHistory()
