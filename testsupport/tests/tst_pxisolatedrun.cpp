@@ -69,6 +69,12 @@ void tst_PxIsolatedRun::outcomes()
 // the pool still runs.
 void tst_PxIsolatedRun::childRunsWorkOnTheThreadPool()
 {
+#if defined(__SANITIZE_ADDRESS__)
+    // This compiler's address sanitizer does not guard its own locks across fork(), and
+    // Qt Test's watchdog thread runs beside the test: now and then a child that starts a
+    // thread blocks inside the sanitizer before the work begins.
+    QSKIP("a forked child of a sanitized program that starts a thread may block in the sanitizer");
+#endif
     QAtomicInt ran;
     QThreadPool::globalInstance()->start([&ran] { ran.ref(); });
     QTRY_COMPARE(ran.loadAcquire(), 1);
