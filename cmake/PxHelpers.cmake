@@ -57,6 +57,25 @@ function(px_add_test name)
     endif()
 endfunction()
 
+# px_add_screen_run(<test> [TIMEOUT seconds] [ARGS test functions...]): the Qt Test
+# <test> once more on a virtual screen of 1366 x 768 (through xvfb-run, when it is
+# there), where what the windows measure is what a teacher sees; as <test>_1366x768.
+function(px_add_screen_run test)
+    cmake_parse_arguments(ARG "" "TIMEOUT" "ARGS" ${ARGN})
+    find_program(PX_XVFB_RUN xvfb-run)
+    if(NOT PX_XVFB_RUN)
+        return()
+    endif()
+    if(NOT ARG_TIMEOUT)
+        set(ARG_TIMEOUT 300)
+    endif()
+    add_test(NAME ${test}_1366x768
+        COMMAND ${PX_XVFB_RUN} -a -s "-screen 0 1366x768x24"
+                ${PX_SOURCE_ROOT}/cmake/run-test.sh $<TARGET_FILE:${test}> ${ARG_ARGS})
+    set_tests_properties(${test}_1366x768 PROPERTIES TIMEOUT ${ARG_TIMEOUT}
+        ENVIRONMENT "PX_TEST_PLATFORM=xcb;QTEST_FUNCTION_TIMEOUT=${ARG_TIMEOUT}000")
+endfunction()
+
 # px_add_script_test(<name> COMMAND ...): a test that is a script (Python, shell),
 # run with the same isolated environment.
 function(px_add_script_test name)

@@ -169,24 +169,6 @@ bool plainButton(const QAbstractButton *button)
     return meta == &QToolButton::staticMetaObject || meta == &QPushButton::staticMetaObject;
 }
 
-
-// The relative luminance of a colour, 0 (black) to 1 (white).
-double luminance(QRgb colour)
-{
-    auto linear = [](int value) {
-        const double v = value / 255.0;
-        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear(qRed(colour)) + 0.7152 * linear(qGreen(colour)) + 0.0722 * linear(qBlue(colour));
-}
-
-double contrast(QRgb a, QRgb b)
-{
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
-}
-
 // Whether the button's icon, as the button draws it, stands out from the face
 // under it: the button is drawn once with its icon and once with a clear one
 // of the same size, and the pixels that differ are the icon's.
@@ -202,7 +184,7 @@ bool iconStandsOut(QAbstractButton *button)
     double best = 1.0;
     for (int y = 0; y < qMin(with.height(), without.height()); ++y) {
         for (int x = 0; x < qMin(with.width(), without.width()); ++x)
-            best = qMax(best, contrast(with.pixel(x, y), without.pixel(x, y)));
+            best = qMax(best, pxContrast(with.pixel(x, y), without.pixel(x, y)));
     }
     return best >= 2.0;
 }
@@ -281,4 +263,21 @@ QStringList pxEmptyPictures(QWidget *window)
             faults << QStringLiteral("%1: its icon does not stand out from its face").arg(nameOf(button));
     }
     return faults;
+}
+
+// The relative luminance of a colour, 0 (black) to 1 (white), weighted as the eye sees.
+static double luminance(QRgb colour)
+{
+    auto linear = [](int value) {
+        const double v = value / 255.0;
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(qRed(colour)) + 0.7152 * linear(qGreen(colour)) + 0.0722 * linear(qBlue(colour));
+}
+
+double pxContrast(QRgb a, QRgb b)
+{
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRgb>
 #include <QString>
 #include <QStringList>
 
@@ -19,6 +20,9 @@ QStringList pxClippedTexts(QWidget *window);
 
 // Visible widgets that cover part of a visible sibling within their parent.
 QStringList pxOverlappingSiblings(QWidget *window);
+
+// The contrast ratio of two colours, 1 (none) to 21 (black on white).
+double pxContrast(QRgb a, QRgb b);
 
 // Visible labels whose picture is empty or wholly transparent, visible plain
 // tool and push buttons without text whose icon draws nothing, and enabled

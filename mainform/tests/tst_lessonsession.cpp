@@ -18,7 +18,6 @@
 #include <QTextEdit>
 #include <QToolBar>
 #include <QToolButton>
-#include <QTranslator>
 #include <memory>
 #include <vector>
 
@@ -34,6 +33,7 @@
 #include "pxprojectsmanager.h"
 #include "pxprojectsziplib.h"
 #include "pxsessionrecorder.h"
+#include "pxtestlanguages.h"
 #include "pxtestworkdir.h"
 #include "pxtypetext.h"
 #include "pxwindowfit.h"
@@ -51,15 +51,6 @@ struct Insert {
     QString button;
     Fill fill;
 };
-
-QStringList themes()
-{
-    QStringList names;
-    const QDir folder(PxTestWorkDir::resourcesDir() + QStringLiteral("/style"));
-    for (const QString &file : folder.entryList({QStringLiteral("*.qss")}, QDir::Files, QDir::Name))
-        names << QFileInfo(file).completeBaseName();
-    return names;
-}
 
 bool writeFile(const QString &path, const QByteArray &bytes)
 {
@@ -142,7 +133,7 @@ private:
     void playTest();
     QList<PxPageElement *> pageItems() const;
 
-    std::vector<std::unique_ptr<QTranslator>> m_translators;
+    PxTestLanguages m_languages;
     std::unique_ptr<PxTestWorkDir> m_work;
     std::unique_ptr<QTemporaryDir> m_data;
     std::unique_ptr<PxPlurexMainForm> m_form;
@@ -156,33 +147,19 @@ void tst_LessonSession::cleanup()
     m_look.reset();
     m_data.reset();
     m_work.reset();
-    for (const auto &translator : m_translators)
-        QCoreApplication::removeTranslator(translator.get());
-    m_translators.clear();
+    m_languages.clear();
 }
 
+// English is the texts of the sources themselves.
 void tst_LessonSession::useLanguage(const QString &code)
 {
-    if (code == QLatin1String("en"))
-        return;
-    for (const QString &prefix : {QStringLiteral("PlurexPro_utl_"), QStringLiteral("PlurexPro_")}) {
-        auto translator = std::make_unique<QTranslator>();
-        const QString file = QStringLiteral(PX_BINARY_DIR "/langs/") + prefix + code + QStringLiteral(".qm");
-        QVERIFY2(translator->load(file), qPrintable(file));
-        QCoreApplication::installTranslator(translator.get());
-        m_translators.push_back(std::move(translator));
-    }
+    if (code != QLatin1String("en"))
+        QVERIFY2(m_languages.use(code), qPrintable(m_languages.failure()));
 }
 
 void tst_LessonSession::session_data()
 {
-    QTest::addColumn<QString>("language");
-    QTest::addColumn<QString>("theme");
-    for (const char *language : {"en", "ru"}) {
-        for (const QString &theme : themes())
-            QTest::newRow(qPrintable(QStringLiteral("%1-%2").arg(QLatin1String(language), theme)))
-                << QString::fromLatin1(language) << theme;
-    }
+    PxTestLanguages::addLanguageThemeRows();
 }
 
 // A click on the command's toolbar button; a command only in a menu or a

@@ -15,7 +15,6 @@
 #include <QStackedWidget>
 #include <QTextEdit>
 #include <QToolButton>
-#include <QTranslator>
 #include <QPushButton>
 #include <QtTest>
 #include <memory>
@@ -30,6 +29,7 @@
 #include "pxsessionrecorder.h"
 #include "pxstartbutton.h"
 #include "pxtestitem.h"
+#include "pxtestlanguages.h"
 #include "pxtestworkdir.h"
 #include "pxtypetext.h"
 #include "pxwelcomepage.h"
@@ -44,15 +44,6 @@ const QList<QPair<int, QString>> kKinds = {
     {0, QStringLiteral("single")}, {1, QStringLiteral("multiple")}, {2, QStringLiteral("number")},
     {3, QStringLiteral("text")},   {5, QStringLiteral("yes-no")},   {6, QStringLiteral("essay")},
 };
-
-QStringList themes()
-{
-    QStringList names;
-    const QDir folder(PxTestWorkDir::resourcesDir() + QStringLiteral("/style"));
-    for (const QString &file : folder.entryList({QStringLiteral("*.qss")}, QDir::Files, QDir::Name))
-        names << QFileInfo(file).completeBaseName();
-    return names;
-}
 
 // A photograph-like picture: a gradient with a few shapes.
 bool writePicture(const QString &path)
@@ -98,7 +89,7 @@ private:
     void preview(int questions);
     template<typename T> T *child(const char *name) const { return m_window->findChild<T *>(QLatin1String(name)); }
 
-    std::vector<std::unique_ptr<QTranslator>> m_translators;
+    PxTestLanguages m_languages;
     std::unique_ptr<PxTestWorkDir> m_work;
     std::unique_ptr<PxQuizsmith3000MainWnd> m_window;
     std::unique_ptr<PxSessionRecorder> m_look;
@@ -114,33 +105,19 @@ void tst_QuizsmithSession::cleanup()
     m_window.reset();
     m_look.reset();
     m_work.reset();
-    for (const auto &translator : m_translators)
-        QCoreApplication::removeTranslator(translator.get());
-    m_translators.clear();
+    m_languages.clear();
 }
 
+// English is the texts of the sources themselves.
 void tst_QuizsmithSession::useLanguage(const QString &code)
 {
-    if (code == QLatin1String("en"))
-        return;
-    for (const QString &prefix : {QStringLiteral("PlurexPro_utl_"), QStringLiteral("PlurexPro_")}) {
-        auto translator = std::make_unique<QTranslator>();
-        const QString file = QStringLiteral(PX_BINARY_DIR "/langs/") + prefix + code + QStringLiteral(".qm");
-        QVERIFY2(translator->load(file), qPrintable(file));
-        QCoreApplication::installTranslator(translator.get());
-        m_translators.push_back(std::move(translator));
-    }
+    if (code != QLatin1String("en"))
+        QVERIFY2(m_languages.use(code), qPrintable(m_languages.failure()));
 }
 
 void tst_QuizsmithSession::session_data()
 {
-    QTest::addColumn<QString>("language");
-    QTest::addColumn<QString>("theme");
-    for (const char *language : {"en", "ru"}) {
-        for (const QString &theme : themes())
-            QTest::newRow(qPrintable(QStringLiteral("%1-%2").arg(QLatin1String(language), theme)))
-                << QString::fromLatin1(language) << theme;
-    }
+    PxTestLanguages::addLanguageThemeRows();
 }
 
 // The style tile of the welcome page, then the theme in the chooser.

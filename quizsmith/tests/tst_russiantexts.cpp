@@ -29,7 +29,6 @@
 #include <QTextDocument>
 #include <QToolBar>
 #include <QToolButton>
-#include <QTranslator>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -70,6 +69,7 @@
 #include "pxmodaldriver.h"
 #include "pxplurexmainform.h"
 #include "pxquizsmith3000mainwnd.h"
+#include "pxtestlanguages.h"
 #include "pxtestworkdir.h"
 #include "pxutils.h"
 #include "pxwidgetchecks.h"
@@ -155,34 +155,7 @@ QWidget *testSettingsDialog()
     return dlg;
 }
 
-// The colour themes the programs offer: the sheets of the style folder.
-QStringList themes()
-{
-    QStringList names;
-    const QDir folder(PxTestWorkDir::resourcesDir() + QStringLiteral("/style"));
-    for (const QString &file : folder.entryList({QStringLiteral("*.qss")}, QDir::Files, QDir::Name))
-        names << QFileInfo(file).completeBaseName();
-    return names;
-}
-
 // ---- Readability: how a text stands out, whether a picture shows ----------
-
-double luminance(QRgb colour)
-{
-    auto linear = [](int value) {
-        const double v = value / 255.0;
-        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear(qRed(colour)) + 0.7152 * linear(qGreen(colour)) + 0.0722 * linear(qBlue(colour));
-}
-
-// The contrast ratio of two colours, 1 (none) to 21 (black on white).
-double contrast(QRgb a, QRgb b)
-{
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
-}
 
 // The colour most pixels of the area share: the ground a text is drawn on.
 QRgb ground(const QImage &shot, const QRect &area)
@@ -211,7 +184,7 @@ double textContrast(const QImage &shot, const QRect &area)
     double best = 1.0;
     for (int y = area.top(); y <= area.bottom(); ++y) {
         for (int x = area.left(); x <= area.right(); ++x)
-            best = qMax(best, contrast(shot.pixel(x, y), base));
+            best = qMax(best, pxContrast(shot.pixel(x, y), base));
     }
     return best;
 }
@@ -484,7 +457,7 @@ private:
     void useLanguage(const QString &code);
     QStringList failuresOf(QWidget *shown, bool russian, const QString &name) const;
     bool newTestWithQuestion(PxQuizsmith3000MainWnd &window, int kind, const QString &name);
-    std::vector<std::unique_ptr<QTranslator>> m_translators;
+    PxTestLanguages m_languages;
     std::unique_ptr<PxTestWorkDir> m_work;
 };
 
@@ -519,22 +492,12 @@ QStringList TestRussianTexts::failuresOf(QWidget *shown, bool russian, const QSt
 
 void TestRussianTexts::useLanguage(const QString &code)
 {
-    cleanup();
-    // Installed as the programs install them: utilities first.
-    for (const QString &prefix : {QStringLiteral("PlurexPro_utl_"), QStringLiteral("PlurexPro_")}) {
-        auto translator = std::make_unique<QTranslator>();
-        const QString file = QStringLiteral(PX_BINARY_DIR "/langs/") + prefix + code + QStringLiteral(".qm");
-        QVERIFY2(translator->load(file), qPrintable(file));
-        QCoreApplication::installTranslator(translator.get());
-        m_translators.push_back(std::move(translator));
-    }
+    QVERIFY2(m_languages.use(code), qPrintable(m_languages.failure()));
 }
 
 void TestRussianTexts::cleanup()
 {
-    for (const auto &translator : m_translators)
-        QCoreApplication::removeTranslator(translator.get());
-    m_translators.clear();
+    m_languages.clear();
 }
 
 void TestRussianTexts::dialogs_data()
@@ -576,7 +539,7 @@ void TestRussianTexts::dialogs_data()
     };
     for (const char *language : {"ru", "en"}) {
         const QString code = QString::fromLatin1(language);
-        for (const QString &theme : themes()) {
+        for (const QString &theme : PxTestLanguages::themes()) {
             const QString prefix = code + QLatin1Char('_') + theme + QLatin1Char('_');
             for (const auto &window : windows)
                 QTest::newRow(qPrintable(prefix + QLatin1String(window.first)))
@@ -728,7 +691,7 @@ void TestRussianTexts::themedPrograms_data()
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("theme");
     for (const char *language : {"ru", "en"}) {
-        for (const QString &theme : themes())
+        for (const QString &theme : PxTestLanguages::themes())
             QTest::newRow(qPrintable(QStringLiteral("%1_%2").arg(QLatin1String(language), theme)))
                 << QString::fromLatin1(language) << theme;
     }
