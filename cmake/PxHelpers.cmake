@@ -57,13 +57,22 @@ function(px_add_test name)
     endif()
 endfunction()
 
+# px_missing_test(<name> <what is missing>): a test that fails, naming what it
+# needed and could not find, so a check that can't run never passes unseen.
+function(px_missing_test name what)
+    add_test(NAME ${name} COMMAND sh -c "echo \"FAIL: $1\" >&2; exit 1" ${name} "${what}")
+endfunction()
+
 # px_add_screen_run(<test> [TIMEOUT seconds] [ARGS test functions...]): the Qt Test
-# <test> once more on a virtual screen of 1366 x 768 (through xvfb-run, when it is
-# there), where what the windows measure is what a teacher sees; as <test>_1366x768.
+# <test> once more on a virtual screen of 1366 x 768 (through xvfb-run), where what
+# the windows measure is what a teacher sees; as <test>_1366x768. Without xvfb-run
+# the test is still there, and fails naming it.
 function(px_add_screen_run test)
     cmake_parse_arguments(ARG "" "TIMEOUT" "ARGS" ${ARGN})
     find_program(PX_XVFB_RUN xvfb-run)
     if(NOT PX_XVFB_RUN)
+        px_missing_test(${test}_1366x768
+            "xvfb-run is missing: the 1366x768 window checks can't run (apt-get install xvfb xauth)")
         return()
     endif()
     if(NOT ARG_TIMEOUT)

@@ -90,6 +90,8 @@ void PxQuizsmith3000MainWnd::limitTexts()
 {
     ui->textEdit->setRoom([this] { return questionTextRoom(); });
     connect(ui->textEdit, &PxLimitedTextEdit::refused, this, &PxQuizsmith3000MainWnd::refuseQuestionText);
+    ui->correctLine->setMaxLength(PxTestLimits::MaxNotificationLength);
+    ui->incorrectLine->setMaxLength(PxTestLimits::MaxNotificationLength);
 }
 
 // Characters the test's question and answer texts may still take; every number

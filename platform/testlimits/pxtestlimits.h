@@ -17,6 +17,10 @@ const int MaxTextLength = 10000;       // characters of a question's or an answe
 const int MaxNameLength = 1000;        // characters of a test's or a question's name
 const int MaxDescriptionLength = 10000;
 const int MaxTestText = 1000000;       // characters of all question and answer texts together
+const int MaxNotificationLength = 1000; // characters of a question's right or wrong notification
+// Bytes of the largest "test.xml" read at all. A test at every limit above, each
+// character written as its longest escape, stays well below it.
+const qint64 MaxTestFileBytes = qint64(64) * 1024 * 1024;
 
 // Which limit a test is beyond.
 struct Refusal
@@ -31,7 +35,9 @@ struct Refusal
         TestText,
         QuestionName,
         TestName,
-        Description
+        Description,
+        Notification,
+        FileSize
     };
 
     Kind kind = None;
@@ -45,8 +51,10 @@ struct Refusal
         static const char *const what[] = {
             "", "questions", "answers in a question", "answers in a test", "a question's text",
             "an answer's text", "the texts of the test together", "a question's name",
-            "the test's name", "the test's description",
+            "the test's name", "the test's description", "a question's notification",
         };
+        if (kind == FileSize)
+            return QStringLiteral("Test not read: test.xml larger than %1 bytes").arg(limit);
         switch (kind) {
         case None:
             return QString();
@@ -74,9 +82,13 @@ struct Refusal
             QT_TRANSLATE_NOOP("PxTestLimits", "A question's name is longer than %1 characters."),
             QT_TRANSLATE_NOOP("PxTestLimits", "The test's name is longer than %1 characters."),
             QT_TRANSLATE_NOOP("PxTestLimits", "The test's description is longer than %1 characters."),
+            QT_TRANSLATE_NOOP("PxTestLimits", "A question's right or wrong notification is longer than %1 characters."),
+            QT_TRANSLATE_NOOP("PxTestLimits", "The test file is larger than %1 MB."),
         };
         if (kind == None)
             return QString();
+        if (kind == FileSize)
+            return QCoreApplication::translate("PxTestLimits", texts[kind]).arg(limit / (1024 * 1024));
         return QCoreApplication::translate("PxTestLimits", texts[kind]).arg(limit);
     }
 };
@@ -112,6 +124,9 @@ inline Refusal questionRefusal(const QDomElement &question, Totals *totals)
 {
     if (question.attribute(QStringLiteral("name")).size() > MaxNameLength)
         return refused(Refusal::QuestionName, MaxNameLength);
+    if (question.attribute(QStringLiteral("rightNotification")).size() > MaxNotificationLength
+        || question.attribute(QStringLiteral("wrongNotification")).size() > MaxNotificationLength)
+        return refused(Refusal::Notification, MaxNotificationLength);
     const Refusal why = textRefusal(question.firstChildElement(QStringLiteral("Text")).text().size(),
                                     Refusal::QuestionText, totals);
     if (!why.isNull())
@@ -154,6 +169,13 @@ inline Refusal check(const QDomElement &test)
             return why;
     }
     return Refusal();
+}
+
+// Whether a "test.xml" of this many bytes is beyond the limits: a larger one is
+// refused unread.
+inline Refusal fileRefusal(qint64 bytes)
+{
+    return bytes > MaxTestFileBytes ? Detail::refused(Refusal::FileSize, int(MaxTestFileBytes)) : Refusal();
 }
 
 // Why the "Test" element is beyond the limits, for the log; empty when it is

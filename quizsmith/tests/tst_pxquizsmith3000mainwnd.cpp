@@ -846,6 +846,11 @@ void tst_PxQuizsmith3000MainWnd::typedTextsStayWithinTheLimits_data()
     // The name's line stops taking text.
     QTest::newRow("test name typed on") << "nameLine" << 990 << 60 << 1000 << QString();
     QTest::newRow("test name pasted") << "nameLine" << 1050 << 0 << 1000 << QString();
+    // So do the notification lines of a question.
+    QTest::newRow("right notification typed on") << "correctLine" << 990 << 60 << 1000 << QString();
+    QTest::newRow("right notification pasted") << "correctLine" << 1050 << 0 << 1000 << QString();
+    QTest::newRow("wrong notification typed on") << "incorrectLine" << 990 << 60 << 1000 << QString();
+    QTest::newRow("wrong notification pasted") << "incorrectLine" << 1050 << 0 << 1000 << QString();
 }
 
 // What the teacher types or pastes into a field stops at its limit (and the
@@ -872,6 +877,9 @@ void tst_PxQuizsmith3000MainWnd::typedTextsStayWithinTheLimits()
     };
     if (field == QLatin1String("textEdit")) {
         fill(child<QTextEdit>("textEdit"));
+    } else if (field.endsWith(QLatin1String("correctLine"))) {
+        QVERIFY(child<QLineEdit>(qPrintable(field))->isVisible());
+        fill(child<QLineEdit>(qPrintable(field)));
     } else {
         answerInOrder(*m_driver, { { "PxTestSettingsDlg", "okBtn", [&](QWidget *dialog) {
             fill(dialog->findChild<QWidget *>(field));
@@ -882,7 +890,10 @@ void tst_PxQuizsmith3000MainWnd::typedTextsStayWithinTheLimits()
     QCOMPARE(messages.shown, message.isEmpty() ? QStringList() : QStringList(message));
     const auto length = [this, field] {
         PxTestItem *test = m_window->currentTest();
-        return field == QLatin1String("textEdit") ? test->questions.first()->name.size()
+        const PxAbstractQuestion *question = test->questions.first();
+        return field == QLatin1String("textEdit") ? question->name.size()
+             : field == QLatin1String("correctLine") ? question->rightNotification.size()
+             : field == QLatin1String("incorrectLine") ? question->wrongNotification.size()
              : field == QLatin1String("nameLine") ? test->name.size() : test->description.size();
     };
     QCOMPARE(length(), kept);

@@ -3043,6 +3043,14 @@ Restart now?</source>
         <source>The test&apos;s description is longer than %1 characters.</source>
         <translation>Описание теста длиннее %1 символов.</translation>
     </message>
+    <message>
+        <source>A question&apos;s right or wrong notification is longer than %1 characters.</source>
+        <translation>Сообщение о верном или неверном ответе одного из вопросов длиннее %1 символов.</translation>
+    </message>
+    <message>
+        <source>The test file is larger than %1 MB.</source>
+        <translation>Файл теста больше %1 МБ.</translation>
+    </message>
 </context>
 <context>
     <name>PxTestPlayerDlg</name>

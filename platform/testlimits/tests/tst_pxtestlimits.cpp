@@ -13,6 +13,8 @@ private slots:
     void limits_data();
     void limits();
     void everyLimitHasItsOwnMessage();
+    void fileSize_data();
+    void fileSize();
 };
 
 namespace {
@@ -32,6 +34,12 @@ QString test(const QString &questions, int nameLength = 4, int descriptionLength
 {
     return "<Test name=\"" + QString(nameLength, 't') + "\"><Description>" + QString(descriptionLength, 'd')
            + "</Description><Questions>" + questions + "</Questions></Test>";
+}
+
+QString notified(int rightLength, int wrongLength)
+{
+    return "<Question rightNotification=\"" + QString(rightLength, QChar(0x0436)) + "\" wrongNotification=\""
+           + QString(wrongLength, QChar(0x0436)) + "\"><Text>q</Text><Answer>a</Answer></Question>";
 }
 
 } // namespace
@@ -76,6 +84,15 @@ void tst_PxTestLimits::limits_data()
                                << int(Refusal::TestName) << MaxNameLength;
     QTest::newRow("description") << test(question(1), 4, MaxDescriptionLength + 1) << "the test's description longer"
                                  << int(Refusal::Description) << MaxDescriptionLength;
+    QTest::newRow("notifications at their longest")
+        << test(repeated(notified(MaxNotificationLength, MaxNotificationLength), MaxQuestions))
+        << QString() << int(Refusal::None) << 0;
+    QTest::newRow("right notification")
+        << test(notified(4, 4) + notified(MaxNotificationLength + 1, 4)) << "a question's notification longer"
+        << int(Refusal::Notification) << MaxNotificationLength;
+    QTest::newRow("wrong notification")
+        << test(notified(4, 4) + notified(4, MaxNotificationLength + 1)) << "a question's notification longer"
+        << int(Refusal::Notification) << MaxNotificationLength;
     QTest::newRow("text split by markup") << test("<Question><Text>" + QString(MaxTextLength, 'q') + "<b>q</b></Text></Question>")
                                           << "a question's text longer" << int(Refusal::QuestionText) << MaxTextLength;
 }
@@ -111,13 +128,37 @@ void tst_PxTestLimits::everyLimitHasItsOwnMessage()
 {
     using PxTestLimits::Refusal;
     QSet<QString> messages;
-    for (int kind = Refusal::Questions; kind <= Refusal::Description; ++kind) {
+    for (int kind = Refusal::Questions; kind <= Refusal::FileSize; ++kind) {
         Refusal refusal;
         refusal.kind = Refusal::Kind(kind);
         refusal.limit = 7;
         messages.insert(refusal.message());
     }
-    QCOMPARE(messages.size(), int(Refusal::Description));
+    QCOMPARE(messages.size(), int(Refusal::FileSize));
+}
+
+void tst_PxTestLimits::fileSize_data()
+{
+    QTest::addColumn<qint64>("bytes");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("empty") << qint64(0) << false;
+    QTest::newRow("64 MiB") << qint64(64) * 1024 * 1024 << false;
+    QTest::newRow("one byte more") << qint64(64) * 1024 * 1024 + 1 << true;
+    QTest::newRow("beyond 32 bits") << (qint64(1) << 33) << true;
+}
+
+// The file's size is told in megabytes to the user and in bytes to the log.
+void tst_PxTestLimits::fileSize()
+{
+    QFETCH(qint64, bytes);
+    QFETCH(bool, refused);
+    const PxTestLimits::Refusal found = PxTestLimits::fileRefusal(bytes);
+    QCOMPARE(found.isNull(), !refused);
+    if (refused) {
+        QCOMPARE(found.kind, PxTestLimits::Refusal::FileSize);
+        QCOMPARE(found.logText(), QStringLiteral("Test not read: test.xml larger than 67108864 bytes"));
+        QCOMPARE(found.message(), QStringLiteral("The test file is larger than 64 MB."));
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_PxTestLimits)

@@ -19,6 +19,7 @@
 #include <cmath>
 #include "formats/scorm/pxscormmarkup.h"
 #include "formats/scorm/pxscormscenario.h"
+#include "formats/scorm/pxscormtestlimits.h"
 #include "items/audio/pxgraphicsaudioplayitem.h"
 #include "items/formula/pxgraphicsformulaitem.h"
 #include "items/pixmap/pxgraphicspixmapitem.h"
@@ -177,6 +178,11 @@ QString testRefusal(const QString &path, QString *told)
     *told = PxScormPlugin::tr("the test file can't be read");
     if (!file.open(QIODevice::ReadOnly))
         return "test.xml not readable";
+    const PxTestLimits::Refusal tooLarge = PxTestLimits::fileRefusal(file.size());
+    if (!tooLarge.isNull()) {
+        *told = tooLarge.message();
+        return tooLarge.logText();
+    }
     QDomDocument document;
     if (!PxXmlReadRules::setContent(document, &file, false, &error))
         return error.isEmpty() ? QString("test.xml is no readable XML") : error;
@@ -229,7 +235,8 @@ int PxScormPlugin::save(PxDocument *document, QString file, FormatType type)
     QDir work(workFolder());
     if (work.exists())
         removeFolder(work);
-    const bool copied = cpDir(source, work.absolutePath()) && copyInto(PlayerFolder, work.absolutePath());
+    const bool copied = cpDir(source, work.absolutePath()) && copyInto(PlayerFolder, work.absolutePath())
+        && PxScormTestLimits::write(work.absolutePath());
     if (!work.exists()) {
         qCDebug(pxProjects) << "SCORM create tmp dir error!";
         return -3;

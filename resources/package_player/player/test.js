@@ -28,19 +28,11 @@
 
     var KINDS = [0, 1, 2, 3, 5, 6];
     var DAMAGED = "The test file is damaged.";
-    // The sizes the desktop programs read a test up to; a test beyond them is
-    // refused whole, before anything of it is built. The text itself may be
-    // at most as long as the programs read an XML file.
-    var LIMITS = {
-        questions: 500,
-        answers: 100,            // of one question
-        testAnswers: 2500,       // of all questions together
-        textLength: 10000,       // characters of a question's or an answer's text
-        nameLength: 1000,        // characters of a test's or a question's name
-        descriptionLength: 10000,
-        testText: 1000000,       // characters of all question and answer texts together
-        fileLength: 16 * 1024 * 1024
-    };
+    // The sizes the desktop programs read a test up to (limits.js, written into
+    // the package by the program that exported it); a test beyond them is
+    // refused whole, before anything of it is built. The text itself may have
+    // at most as many characters as the programs read bytes of a test file.
+    var LIMITS = typeof PxTestLimits !== "undefined" ? PxTestLimits : null;
     var INT_TEXT = /^\s*([+-]?[0-9]+)\s*$/;
     // Media of a test lie in the folder named like the test file; their names
     // are bare file names.
@@ -149,6 +141,10 @@
     /* Whether the "Test" element is within the limits, counted question by
        question and stopped at the first one beyond them. */
     function withinLimits(element) {
+        function notified(q) {
+            return attr(q, "rightNotification").length <= LIMITS.notificationLength &&
+                attr(q, "wrongNotification").length <= LIMITS.notificationLength;
+        }
         if (attr(element, "name").length > LIMITS.nameLength ||
                 textLength(firstChild(element, "Description")) > LIMITS.descriptionLength) {
             return false;
@@ -165,7 +161,7 @@
             if (q.nodeName !== "Question") {
                 continue;
             }
-            if (++questions > LIMITS.questions || attr(q, "name").length > LIMITS.nameLength ||
+            if (++questions > LIMITS.questions || attr(q, "name").length > LIMITS.nameLength || !notified(q) ||
                     !addText(textLength(firstChild(q, "Text")))) {
                 return false;
             }
@@ -184,7 +180,8 @@
        { test } or { error } with the message the learner sees. */
     function parseTest(text, Parser) {
         text = String(text || "");
-        if (text.length > LIMITS.fileLength) {
+        // a package without its limits reads no test rather than any
+        if (!LIMITS || text.length > LIMITS.fileLength) {
             return { error: DAMAGED };
         }
         var doc = new Parser().parseFromString(text, "application/xml");

@@ -92,6 +92,9 @@ private slots:
     void missingMediaIsLeftOut();
     void testsBeyondTheLimitsAreLeftOut_data();
     void testsBeyondTheLimitsAreLeftOut();
+    void testFilesAreSizedAsTheProgramsReadThem_data();
+    void testFilesAreSizedAsTheProgramsReadThem();
+    void packageCarriesTheTestLimits();
     void hugePicturesAreBounded_data();
     void hugePicturesAreBounded();
     void managerDispatch_data();
@@ -685,6 +688,13 @@ void tst_PxScormPlugin::testsBeyondTheLimitsAreLeftOut_data()
     QTest::newRow("one question too many") << PxLargeTestFiles::testXml(MaxQuestions + 1, 1) << false;
     QTest::newRow("one answer too many") << PxLargeTestFiles::testXml(1, MaxAnswers + 1) << false;
     QTest::newRow("too long a text") << PxLargeTestFiles::testXml(1, 1, MaxTextLength + 1) << false;
+    const auto notified = [](int length) {
+        const QByteArray text = QString(length, QChar(0x0436)).toUtf8();
+        return PxLargeTestFiles::testXml(2, 2).replace(
+            "<Question ", "<Question rightNotification=\"" + text + "\" wrongNotification=\"" + text + "\" ");
+    };
+    QTest::newRow("longest notifications") << notified(MaxNotificationLength) << true;
+    QTest::newRow("too long a notification") << notified(MaxNotificationLength + 1) << false;
     QTest::newRow("no XML") << QByteArray("<Version_20130212><Project><TestObjectRow>") << false;
     QTest::newRow("nested past the XML rule") << PxLargeTestFiles::nested(300) << false;
 }
@@ -723,6 +733,70 @@ void tst_PxScormPlugin::testsBeyondTheLimitsAreLeftOut()
         QCOMPARE(manifest.contains("href=\"" + id.toUtf8() + ".xml\""), exported);
         QCOMPARE(manifest.contains("href=\"" + id.toUtf8() + "/q1.png\""), exported);
         QVERIFY(!QFileInfo::exists(m_manager->workPath() + "/tmp_path"));
+    }
+}
+
+void tst_PxScormPlugin::testFilesAreSizedAsTheProgramsReadThem_data()
+{
+    QTest::addColumn<qint64>("bytes");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("20 MiB") << qint64(20) * 1024 * 1024 << QString();
+    QTest::newRow("one byte more than 64 MiB") << PxTestLimits::MaxTestFileBytes + 1
+                                               << "quiz.pxf: The test file is larger than 64 MB.";
+}
+
+// A test file goes into the package at any size the programs read, and one
+// larger is left out, the teacher told why.
+void tst_PxScormPlugin::testFilesAreSizedAsTheProgramsReadThem()
+{
+    QFETCH(qint64, bytes);
+    QFETCH(QString, reason);
+    // A comment of letters that pack no better than a teacher's text fills the
+    // file without adding to what the other limits count.
+    QByteArray xml = PxLargeTestFiles::testXml(1, 1);
+    QByteArray padding(int(bytes - xml.size() - 7), 'x');
+    quint32 seed = 1;
+    for (char &c : padding) {
+        seed = seed * 1103515245u + 12345u;
+        c = char('a' + (seed >> 16) % 26);
+    }
+    xml.insert(xml.indexOf("<Project>"), "<!--" + padding + "-->");
+    QCOMPARE(qint64(xml.size()), bytes);
+    padding.clear();
+    PxGraphicsPageItem *a = page(m_doc, "A");
+    auto *launcher = new PxGraphicsTestItem(makeTest("quiz", false, xml), a);
+    const QString id = "test" + PxScormScenario::launcherNumber(launcher);
+    PxScormPlugin plugin(m_manager);
+    const QString target = m_out->filePath("package.zip");
+    QCOMPARE(plugin.save(m_doc, target, PxScormPlugin::Html5Format), 0);
+    QCOMPARE(plugin.leftOutReasons(), reason.isEmpty() ? QStringList() : QStringList(reason));
+    QCOMPARE(PxProjectsZipLib::unZip(target, m_out->filePath("unpacked")), qint16(0));
+    QCOMPARE(QFileInfo(m_out->filePath("unpacked/" + id + ".xml")).size(), reason.isEmpty() ? bytes : qint64(0));
+}
+
+// Every package carries the programs' test limits for its player, read by it as
+// the script "player/limits.js" sets them.
+void tst_PxScormPlugin::packageCarriesTheTestLimits()
+{
+    using namespace PxTestLimits;
+    page(m_doc, "A");
+    for (const auto type : {PxScormPlugin::ScormFormat, PxScormPlugin::Scorm12Format, PxScormPlugin::Html5Format}) {
+        QString unpacked;
+        QCOMPARE(exportDocument(type, &unpacked), 0);
+        const QByteArray script = readAll(unpacked + "/player/limits.js");
+        const QRegularExpressionMatch found =
+            QRegularExpression("\\nvar PxTestLimits = (\\{[^}]*\\});\\n").match(QString::fromUtf8(script));
+        QVERIFY2(found.hasMatch(), script.constData());
+        const QJsonObject limits = QJsonDocument::fromJson(found.captured(1).toUtf8()).object();
+        const QJsonObject expected{
+            {"questions", MaxQuestions}, {"answers", MaxAnswers}, {"testAnswers", MaxTestAnswers},
+            {"textLength", MaxTextLength}, {"nameLength", MaxNameLength},
+            {"descriptionLength", MaxDescriptionLength}, {"testText", MaxTestText},
+            {"notificationLength", MaxNotificationLength}, {"fileLength", double(MaxTestFileBytes)}};
+        QCOMPARE(limits, expected);
+        // the player's page loads it before the test reader
+        const QByteArray launch = readAll(unpacked + "/launchfull.html");
+        QVERIFY(launch.indexOf("player/limits.js") > 0 && launch.indexOf("player/limits.js") < launch.indexOf("player/test.js"));
     }
 }
 

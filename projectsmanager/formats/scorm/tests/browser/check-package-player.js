@@ -1,12 +1,22 @@
-// Checks the package player's logic with node:  node check-package-player.js [RESOURCES]
+// Checks the package player's logic with node:
+//   node check-package-player.js RESOURCES PRINT_TEST_LIMITS
 // the test scoring (resources/package_player/player/test.js) against the desktop
 // test player's rules, and the pages' states kept for resuming (course.js).
+// PRINT_TEST_LIMITS prints the limits.js an export writes beside test.js.
 "use strict";
 
+const childProcess = require("child_process");
 const fs = require("fs");
 const path = require("path");
+const vm = require("vm");
 
-const resources = process.argv[2] || path.join(__dirname, "..", "..", "..", "..", "..", "resources");
+const resources = process.argv[2];
+if (!resources || !process.argv[3]) {
+    console.error("usage: node check-package-player.js RESOURCES PRINT_TEST_LIMITS");
+    process.exit(2);
+}
+// as the package's page loads it, before test.js
+vm.runInThisContext(childProcess.execFileSync(process.argv[3], { encoding: "utf8" }));
 const PxTest = require(path.join(resources, "package_player", "player", "test.js"));
 const PxCourse = require(path.join(resources, "package_player", "player", "course.js"));
 
@@ -175,7 +185,8 @@ check("the test reader's limits are the desktop programs'", () => {
     };
     const names = {
         questions: "MaxQuestions", answers: "MaxAnswers", testAnswers: "MaxTestAnswers", textLength: "MaxTextLength",
-        nameLength: "MaxNameLength", descriptionLength: "MaxDescriptionLength", testText: "MaxTestText"
+        nameLength: "MaxNameLength", descriptionLength: "MaxDescriptionLength", testText: "MaxTestText",
+        notificationLength: "MaxNotificationLength"
     };
     Object.keys(names).forEach((key) => {
         expect(PxTest.LIMITS[key] === desktop(names[key]), key + ": " + PxTest.LIMITS[key] + " != " + desktop(names[key]));

@@ -1,12 +1,19 @@
 // Plays exported lesson packages in headless Chromium, with scorm-again as the
 // learning-management system around the SCORM packages:
 //   node play-packages.js EXPORTER
+//   node play-packages.js --largest LARGEST_EXPORTER
+// LARGEST_EXPORTER writes html5.zip of a lesson launching the largest test the
+// test-authoring program saves, and largest.json of what its questions show:
+// every question must show whole and the answers score.
 // EXPORTER writes scorm2004.zip, scorm12.zip and html5.zip of a lesson whose
 // first page launches a test that unlocks the locked page "Reward" when passed.
 // For every edition the test is played to a pass and to a fail; score, status,
 // session time and resume state must reach the runtime (the HTML5 package keeps
-// its progress in local storage), and no page may log an error.
-// Exits 77 (skipped) when Chromium cannot start.
+// its progress in local storage), and no page may log an error. Test files at
+// and just beyond the limits the package carries (player/limits.js) play or are
+// refused as the desktop programs read or refuse them.
+// Fails, naming what is missing, when the browser-test modules or Chromium
+// can't be had: a check that can't run is no check passed.
 //
 // Every wait waits for its cause: a frame showing the page the player opened,
 // that page loaded, the page's requests all ended. None waits for a time.
@@ -19,17 +26,14 @@ const http = require("http");
 const os = require("os");
 const path = require("path");
 
-const SKIP = 77;
-
-// The browser modules come from the npm registry at build time; a machine that
-// could not fetch them skips this test rather than fail it.
+// The browser modules come from the npm registry ("./build.sh test" installs them).
 let puppeteer;
 try {
     puppeteer = require("puppeteer-core");
     require.resolve("scorm-again");
 } catch (e) {
-    console.log("SKIP: the browser-test modules are not installed (npm ci in " + __dirname + "): " + e.message);
-    process.exit(SKIP);
+    console.log("FAIL: the browser-test modules are missing (npm ci --prefix " + __dirname + "): " + e.message);
+    process.exit(1);
 }
 const TIMEOUT = 45000;
 // How long a page's requests must stay ended to call its network idle, and how
@@ -425,34 +429,47 @@ async function scormEdition(browser, base, edition) {
     });
 }
 
-// The sizes of tests the desktop programs read; the package's test reader stops at them.
-const LIMITS = { questions: 500, answers: 100, testAnswers: 2500, textLength: 10000, nameLength: 1000 };
-
 /* A test file of single-selection questions, each with "answers" answers, texts
-   of textLength characters and a test name of nameLength; without answers and
-   texts a question is a bare element. */
-function testXml(questions, answers, textLength = 8, nameLength = 4) {
+   of textLength characters, a test name of nameLength and notifications of
+   notificationLength; without answers and texts a question is a bare element.
+   padding adds a comment of that many characters, which no limit but the
+   file's own length counts. */
+function testXml(questions, answers, textLength = 8, nameLength = 4, notificationLength = 4, padding = 0) {
     const answerXml = Array.from({ length: answers }, (_, i) =>
         "<Answer number=\"" + (i + 1) + "\">" + "a".repeat(textLength) + "</Answer>").join("");
+    const notification = "\u0436".repeat(notificationLength);
     const question = answers === 0 && textLength === 0 ? "<Question/>"
-        : "<Question type=\"0\" score=\"1\" correctAnswer=\"1\"><Text>" + "q".repeat(textLength) + "</Text>" +
+        : "<Question type=\"0\" score=\"1\" correctAnswer=\"1\" rightNotification=\"" + notification +
+          "\" wrongNotification=\"" + notification + "\"><Text>" + "q".repeat(textLength) + "</Text>" +
           answerXml + "</Question>";
-    return "<Version_20130212><Project><TestObjectRow><Test name=\"" + "n".repeat(nameLength) +
+    return "<Version_20130212>" + (padding ? "<!--" + "x".repeat(padding) + "-->" : "") +
+        "<Project><TestObjectRow><Test name=\"" + "n".repeat(nameLength) +
         "\"><Description>d</Description><Questions>" + question.repeat(questions) +
         "</Questions></Test></TestObjectRow></Project></Version_20130212>";
 }
 
-// [name, test file, what its start page says]
-const SIZED_TESTS = [
-    ["most questions and answers", testXml(LIMITS.questions, LIMITS.testAnswers / LIMITS.questions), "500 questions"],
-    ["longest texts", testXml(2, 2, LIMITS.textLength, LIMITS.nameLength), "2 questions"],
-    ["100,000 questions", testXml(100000, 0, 0), null],
-    ["one question too many", testXml(LIMITS.questions + 1, 1), null],
-    ["one answer too many", testXml(1, LIMITS.answers + 1), null],
-    ["too many answers in the test", testXml(LIMITS.testAnswers / 100 + 1, 100), null],
-    ["too long a text", testXml(1, 1, LIMITS.textLength + 1), null],
-    ["too long a name", testXml(1, 1, 8, LIMITS.nameLength + 1), null]
-];
+/* [name, test file, what its start page says] of the limits the package carries. */
+function sizedTests(limits) {
+    const small = testXml(1, 1);
+    // a comment fills the file up to the most characters the programs read
+    const filling = limits.fileLength - small.length - "<!---->".length;
+    return [
+        ["most questions and answers", testXml(limits.questions, limits.testAnswers / limits.questions),
+         limits.questions + " questions"],
+        ["longest texts", testXml(2, 2, limits.textLength, limits.nameLength), "2 questions"],
+        ["longest notifications", testXml(limits.questions, 1, 8, 4, limits.notificationLength),
+         limits.questions + " questions"],
+        ["the longest file", testXml(1, 1, 8, 4, 4, filling), "1 question"],
+        ["100,000 questions", testXml(100000, 0, 0), null],
+        ["one question too many", testXml(limits.questions + 1, 1), null],
+        ["one answer too many", testXml(1, limits.answers + 1), null],
+        ["too many answers in the test", testXml(limits.testAnswers / 100 + 1, 100), null],
+        ["too long a text", testXml(1, 1, limits.textLength + 1), null],
+        ["too long a name", testXml(1, 1, 8, limits.nameLength + 1), null],
+        ["too long a notification", testXml(1, 1, 8, 4, limits.notificationLength + 1), null],
+        ["one character too many in the file", testXml(1, 1, 8, 4, 4, filling + 1), null]
+    ];
+}
 
 async function html5Edition(browser, base, folder) {
     const url = base + "/pkg/html5/launchfull.html";
@@ -502,8 +519,9 @@ async function html5Edition(browser, base, folder) {
     });
     await check(browser, "HTML5: a test file beyond the programs' limits is refused as damaged",
                 async ({ page, errors }) => {
-        // files a package of an older export may hold
-        const files = SIZED_TESTS.map(([, xml], i) => {
+        // the limits the package carries; files a package of an older export may hold
+        const sized = sizedTests(require(path.join(folder, "player", "limits.js")));
+        const files = sized.map(([, xml], i) => {
             const file = "test" + (9000 + i) + ".xml";
             fs.writeFileSync(path.join(folder, file), xml);
             return file;
@@ -511,7 +529,7 @@ async function html5Edition(browser, base, folder) {
         await page.goto(url);
         const player = await playerFrame(page);
         await settled(player);
-        for (const [i, [name, , expected]] of SIZED_TESTS.entries()) {
+        for (const [i, [name, , expected]] of sized.entries()) {
             const file = files[i];
             await player.evaluate((f) => window.PxPlayer.showTest(window.PxPlayer.currentPage(), f), file);
             // the test is read once its start page or the reason it is not shows
@@ -559,6 +577,60 @@ async function html5Edition(browser, base, folder) {
     });
 }
 
+/* Plays the largest test through: checks every question as shown, answers all
+   but the last one right and expects them scored. */
+async function largestEdition(browser, base, expected) {
+    await check(browser, "HTML5: the largest test the authoring program saves plays whole",
+                async ({ page, errors }) => {
+        await page.goto(base + "/pkg/largest/launchfull.html");
+        const player = await playerFrame(page);
+        await openTest(player);
+        const start = await player.evaluate(() => ({
+            title: document.querySelector("#px-test-title").textContent,
+            description: document.querySelector("#px-test .px-test-description").textContent,
+            counter: document.querySelector("#px-test .px-test-counter").textContent
+        }));
+        const count = expected.questions.length;
+        assert.deepStrictEqual(start, { title: expected.name, description: expected.description,
+                                        counter: count + " questions" });
+        await click(player, "#px-test-start");
+        for (const [i, question] of expected.questions.entries()) {
+            if (i > 0) {
+                await next(player, i + 1);
+            }
+            const shown = await player.evaluate(() => ({
+                counter: document.querySelector("#px-test .px-test-counter").textContent,
+                text: document.querySelector("#px-test .px-test-question").textContent,
+                answers: Array.from(document.querySelectorAll(".px-test-answer-text"), (a) => a.textContent),
+                response: document.querySelector("#px-test-response") !== null
+            }));
+            const choice = question.type !== 3;
+            assert.deepStrictEqual(shown, {
+                counter: "Question " + (i + 1) + " of " + count, text: question.text,
+                answers: choice ? question.answers : [], response: !choice
+            }, "question " + (i + 1));
+            if (i + 1 === count) {
+                break; // left unanswered: wrong
+            }
+            if (choice) {
+                for (const index of question.tick) {
+                    await click(player, "#px-answer-" + index);
+                }
+            } else {
+                await player.focus("#px-test-response");
+                await player.page().keyboard.sendCharacter(question.response);
+            }
+        }
+        await click(player, "#px-test-finish");
+        await player.waitForSelector(".px-test-result");
+        assert.strictEqual(await player.evaluate(() => document.querySelector(".px-test-result").textContent),
+                           "Test is passed! You are scores " + (count - 1) + " of " + count + " score points!");
+        await click(player, "#px-test-close");
+        await settled(player);
+        assert.deepStrictEqual(errors, []);
+    });
+}
+
 async function launch(profile) {
     return puppeteer.launch({
         executablePath: CHROMIUM,
@@ -572,9 +644,10 @@ async function launch(profile) {
 }
 
 async function main() {
-    const exporter = process.argv[2];
+    const largest = process.argv[2] === "--largest";
+    const exporter = process.argv[largest ? 3 : 2];
     if (!exporter) {
-        console.error("usage: node play-packages.js EXPORTER");
+        console.error("usage: node play-packages.js [--largest] EXPORTER");
         return 2;
     }
     const root = fs.mkdtempSync(path.join(os.tmpdir(), "px-packages-"));
@@ -582,22 +655,27 @@ async function main() {
     let server = null;
     try {
         childProcess.execFileSync(exporter, [path.join(root, "zips")], { stdio: "inherit" });
-        ["2004", "1.2", "html5"].forEach((edition) => {
-            const zip = path.join(root, "zips", edition === "html5" ? "html5.zip" : EDITIONS[edition].zip);
+        const editions = largest ? ["largest"] : ["2004", "1.2", "html5"];
+        editions.forEach((edition) => {
+            const zip = path.join(root, "zips", EDITIONS[edition] ? EDITIONS[edition].zip : "html5.zip");
             // Python's zipfile unpacks, independently of the exporter's zip code
             childProcess.execFileSync("python3", ["-m", "zipfile", "-e", zip, path.join(root, "pkg", edition)]);
         });
         try {
             browser = await launch(path.join(root, "profile"));
         } catch (error) {
-            console.log("SKIP: Chromium cannot start (" + CHROMIUM + "): " + error.message);
-            return SKIP;
+            console.log("FAIL: Chromium cannot start (" + CHROMIUM + "; apt-get install chromium): " + error.message);
+            return 1;
         }
         server = await serve(path.join(root, "pkg"));
         const base = "http://127.0.0.1:" + server.address().port;
-        await scormEdition(browser, base, "2004");
-        await scormEdition(browser, base, "1.2");
-        await html5Edition(browser, base, path.join(root, "pkg", "html5"));
+        if (largest) {
+            await largestEdition(browser, base, JSON.parse(fs.readFileSync(path.join(root, "zips", "largest.json"), "utf8")));
+        } else {
+            await scormEdition(browser, base, "2004");
+            await scormEdition(browser, base, "1.2");
+            await html5Edition(browser, base, path.join(root, "pkg", "html5"));
+        }
     } finally {
         if (browser) {
             await browser.close();
