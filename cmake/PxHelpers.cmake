@@ -69,6 +69,15 @@ endfunction()
 # the test is still there, and fails naming it.
 function(px_add_screen_run test)
     cmake_parse_arguments(ARG "" "TIMEOUT" "ARGS" ${ARGN})
+    # The first screen run brings the check that a machine without xvfb-run fails them.
+    get_property(checked GLOBAL PROPERTY PX_SCREEN_RUN_CHECKED)
+    if(NOT checked)
+        set_property(GLOBAL PROPERTY PX_SCREEN_RUN_CHECKED ON)
+        add_test(NAME tst_screen_run_without_xvfb
+            COMMAND ${CMAKE_COMMAND} -DHELPERS=${PX_SOURCE_ROOT}/cmake/PxHelpers.cmake
+                    -DWORK=${CMAKE_BINARY_DIR}/screen-run-check -P ${PX_SOURCE_ROOT}/cmake/check-screen-run.cmake)
+        set_tests_properties(tst_screen_run_without_xvfb PROPERTIES TIMEOUT 120)
+    endif()
     find_program(PX_XVFB_RUN xvfb-run)
     if(NOT PX_XVFB_RUN)
         px_missing_test(${test}_1366x768
