@@ -584,7 +584,12 @@ async function largestEdition(browser, base, expected) {
                 async ({ page, errors }) => {
         await page.goto(base + "/pkg/largest/launchfull.html");
         const player = await playerFrame(page);
-        await openTest(player);
+        const content = await currentContent(player);
+        await content.waitForSelector("a.showBlock[title='Start the test']");
+        await click(content, "a.showBlock");
+        // read whole, or refused at once
+        await player.waitForFunction(() => document.querySelector("#px-test-start") !== null ||
+            (document.querySelector("#px-test .px-test-description") || {}).textContent === "The test file is damaged.");
         const start = await player.evaluate(() => ({
             title: document.querySelector("#px-test-title").textContent,
             description: document.querySelector("#px-test .px-test-description").textContent,
