@@ -20,12 +20,13 @@ PACKAGES=(
     libzip-dev zlib1g-dev
     fonts-liberation
     python3 python3-docx unzip zip libxml2-utils xvfb xauth locales time
+    ca-certificates
 )
 
 # The packages' browser test needs these commands. A machine may already have
 # them from elsewhere (Node.js from its own repository brings its own npm, which
-# Debian's npm package conflicts with), so they are looked for as commands, and
-# a failure to install them only skips that test.
+# Debian's npm package conflicts with), so they are looked for as commands; the
+# tests fail, naming what is missing, where they could not be installed.
 BROWSER_TEST_COMMANDS=(node:nodejs npm:npm chromium:chromium)
 
 as_root() {
@@ -52,7 +53,7 @@ install_browser_test_commands() {
     echo "Installing for the browser test: ${missing[*]}"
     { as_root apt-get update -q \
         && as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"; } \
-        || echo "warning: ${missing[*]} could not be installed; the packages' browser test will be skipped"
+        || echo "warning: ${missing[*]} could not be installed; the packages' browser tests will fail"
 }
 
 # The exported packages' browser tests drive Chromium through puppeteer-core,
@@ -63,8 +64,12 @@ install_browser_test_modules() {
     install_browser_test_commands
     [ -d "$dir/node_modules" ] && return 0
     command -v npm >/dev/null 2>&1 || return 0
+    # npm also trusts the machine's own certificate authorities, as apt and curl do,
+    # so a registry reached through a proxy signing with a local authority works.
+    local ca=/etc/ssl/certs/ca-certificates.crt
+    [ -f "$ca" ] && export NODE_EXTRA_CA_CERTS="${NODE_EXTRA_CA_CERTS:-$ca}"
     npm ci --prefix "$dir" --no-audit --no-fund \
-        || echo "warning: the browser-test modules could not be installed; those tests will be skipped"
+        || echo "warning: the browser-test modules could not be installed; the packages' browser tests will fail"
 }
 
 configure_and_build() {
