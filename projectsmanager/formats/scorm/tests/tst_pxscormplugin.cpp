@@ -25,6 +25,7 @@
 #include "model/pxprojectsmanager.h"
 #include "pxhostilepictures.h"
 #include "pxlargetestfiles.h"
+#include "pxmeasuredrun.h"
 #include "pxprojectsziplib.h"
 #include "pxscenarioactionelement.h"
 #include "pxscenarioeventelement.h"
@@ -92,6 +93,8 @@ private slots:
     void missingMediaIsLeftOut();
     void testsBeyondTheLimitsAreLeftOut_data();
     void testsBeyondTheLimitsAreLeftOut();
+    void largeTestIsLeftOutWithinBoundedMemory_data();
+    void largeTestIsLeftOutWithinBoundedMemory();
     void hugePicturesAreBounded_data();
     void hugePicturesAreBounded();
     void managerDispatch_data();
@@ -724,6 +727,40 @@ void tst_PxScormPlugin::testsBeyondTheLimitsAreLeftOut()
         QCOMPARE(manifest.contains("href=\"" + id.toUtf8() + "/q1.png\""), exported);
         QVERIFY(!QFileInfo::exists(m_manager->workPath() + "/tmp_path"));
     }
+}
+
+void tst_PxScormPlugin::largeTestIsLeftOutWithinBoundedMemory_data()
+{
+    QTest::addColumn<QByteArray>("xml");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("100000 questions") << PxLargeTestFiles::testXml(100000, 1) << "more than 500 questions";
+    QTest::newRow("1000 questions of 100 answers") << PxLargeTestFiles::testXml(1000, 100, 1)
+                                                   << "have more than 2500 answers together";
+}
+
+// The export leaves out a test file whose whole tree takes half a gigabyte within
+// seconds, naming the limit it passed, holding no more than the questions read up to
+// that limit.
+void tst_PxScormPlugin::largeTestIsLeftOutWithinBoundedMemory()
+{
+    QFETCH(QByteArray, xml);
+    QFETCH(QString, reason);
+    PxGraphicsPageItem *a = page(m_doc, "A");
+    auto *launcher = new PxGraphicsTestItem(makeTest("quiz", false, xml), a);
+    const QString target = m_out->filePath("package.zip");
+    QString outcome;
+    const bool leftOut = PxMeasuredRun::succeeds(
+        [this, launcher, &target, &reason] {
+            PxScormPlugin plugin(m_manager);
+            const bool saved = plugin.save(m_doc, target, PxScormPlugin::ScormFormat) == 0;
+            const QStringList why = plugin.leftOutReasons();
+            if (!saved || why.size() != 1 || !why.first().contains(reason))
+                qWarning() << "saved:" << saved << "left out:" << why;
+            return saved && plugin.leftOutItems() == QList<PxPageElement *>{launcher} && why.size() == 1
+                   && why.first().contains(reason);
+        },
+        60, 5000, &outcome);
+    QVERIFY2(leftOut, qPrintable(outcome));
 }
 
 void tst_PxScormPlugin::hugePicturesAreBounded_data()
