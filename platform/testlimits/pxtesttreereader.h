@@ -4,6 +4,7 @@
 #include <QIODevice>
 #include <QStringList>
 #include <QVector>
+#include "pxtestlimitcounter.h"
 #include "pxtestlimits.h"
 #include "pxxmlreadrules.h"
 
@@ -54,10 +55,19 @@ public:
             break;
         }
         // A text the stream reader cannot build alone (a document type with entities
-        // of its own, say) is read whole, as every reader of XML reads it.
+        // of its own, say) is counted by the parser that builds its tree, then read
+        // whole, as every reader of XML reads it.
         m_pieces.clear();
+        const QString origin = PxXmlReadRules::Detail::originOf(device);
+        if (!device->seek(start)) {
+            m_error = QStringLiteral("XML not read");
+            return NotRead;
+        }
+        const QByteArray bytes = PxXmlReadRules::readBounded(device);
+        if (!countWhole(bytes))
+            return m_refusal.isNull() ? NotRead : Refused;
         QString error;
-        if (!device->seek(start) || !PxXmlReadRules::readTree(rest, device, QString(), &xmlRefusal, &error)) {
+        if (!PxXmlReadRules::readTree(rest, bytes, origin, &xmlRefusal, &error)) {
             m_error = error.isEmpty() ? QStringLiteral("XML not read") : error;
             return NotRead;
         }
@@ -88,6 +98,29 @@ private:
     };
 
     enum Role { Other, Description, Questions };
+
+    // Measured against the XML bounds first, so that no entity multiplies the text
+    // before the parser counts it; false when it is beyond them or beyond a limit.
+    bool countWhole(const QByteArray &bytes)
+    {
+        QT_WARNING_PUSH
+        QT_WARNING_DISABLE_DEPRECATED
+        QXmlInputSource source;
+        source.setData(bytes);
+        const PxXmlRefusal why = PxXmlReadRules::refusalOf(source.data(), PxXmlReadRules::boundsFor(bytes.size()));
+        if (!why.isNull()) {
+            m_error = why.text();
+            return false;
+        }
+        PxTestLimitCounter counter(m_path);
+        QXmlSimpleReader parser;
+        PxTestLimitCounter::prepare(&parser);
+        parser.setContentHandler(&counter);
+        parser.parse(&source, false);
+        m_refusal = counter.refusal();
+        QT_WARNING_POP
+        return m_refusal.isNull();
+    }
 
     Result checked(const QDomDocument &tree, QDomDocument *doc)
     {

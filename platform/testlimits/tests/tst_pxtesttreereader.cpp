@@ -82,9 +82,18 @@ void tst_PxTestTreeReader::withinTheLimitsGivesTheWholeTree_data()
                + question(1).repeated(PxTestLimits::MaxQuestions + 1)
                + "</Questions></Test></TestObjectRow></Project><Project><TestObjectRow><Test><Questions>"
                + question(1).repeated(PxTestLimits::MaxQuestions + 1) + "</Questions></Test></TestObjectRow></Project></V>";
+    QTest::newRow("document type with an entity, questions of a second test")
+        << kTestFile
+        << "<!DOCTYPE V [<!ENTITY e \"e\">]><V><Project><TestObjectRow><Test><Questions>" + question(1)
+               + "</Questions><Questions>" + question(2).repeated(PxTestLimits::MaxQuestions + 1)
+               + "</Questions><Description>&e;</Description><Description>" + QByteArray(PxTestLimits::MaxDescriptionLength + 1, 'd')
+               + "</Description></Test><Test>" + question(PxTestLimits::MaxAnswers + 1)
+               + "</Test></TestObjectRow></Project><Project/></V>";
     QTest::newRow("no test") << kTestFile << QByteArray("<V><Project><Other><a><b>t</b></a></Other></Project></V>");
     QTest::newRow("document type with an entity")
         << kTestFile << "<!DOCTYPE V [<!ENTITY e \"entity text\">]>" + testFile(questions(question(2) + "<Question><Text>&e;</Text></Question>"));
+    QTest::newRow("undeclared entity")
+        << kTestFile << testFile(questions(question(1) + "<Question><Text>a &unknown; b</Text><Answer>&amp;</Answer></Question>"));
     QTest::newRow("simple test") << QStringList()
                                  << "<!DOCTYPE TestDocument>\n<Test name=\"t\" weight=\"1\">\n <Description>d</Description>\n"
                                     " <Questions>\n" + question(3).repeated(4) + " </Questions>\n</Test>\n";
@@ -141,9 +150,22 @@ void tst_PxTestTreeReader::beyondALimitIsRefused_data()
     QTest::newRow("document type with an entity")
         << kTestFile << "<!DOCTYPE V [<!ENTITY e \"e\">]>" + PxLargeTestFiles::testXml(MaxQuestions + 1, 0, 0)
         << int(Refusal::Questions);
+    QTest::newRow("undeclared entity")
+        << kTestFile << testFile(questions("<Question><Text>&unknown;" + QByteArray(MaxTextLength + 1, 'q') + "</Text></Question>"))
+        << int(Refusal::QuestionText);
+    QTest::newRow("document type with an entity, texts together")
+        << kTestFile
+        << "<!DOCTYPE V [<!ENTITY e \"" + QByteArray(MaxTextLength / 2, 'e') + "\">]>"
+               + testFile(questions(question(0, MaxTextLength).repeated(MaxTestText / MaxTextLength - 1)
+                                    + "<Question><Text>&e;&e;</Text></Question><Question><Answer>x</Answer></Question>"))
+        << int(Refusal::TestText);
     QTest::newRow("simple test") << QStringList()
                                  << "<Test><Questions>" + question(1).repeated(MaxQuestions + 1) + "</Questions></Test>"
                                  << int(Refusal::Questions);
+    QTest::newRow("simple test, undeclared entity")
+        << QStringList() << "<Test name=\"&unknown;\"><Description>" + QByteArray(MaxDescriptionLength + 1, 'd')
+                                + "</Description></Test>"
+        << int(Refusal::Description);
 }
 
 // Each limit refuses the test and is named, as the whole tree's check names it.
@@ -184,8 +206,15 @@ void tst_PxTestTreeReader::refusalComesBeforeWhatFollows_data()
     QTest::newRow("simple test, then a fault")
         << QStringList() << "<Test><Questions>" + question(1).repeated(MaxQuestions + 1) + fault + "</Questions></Test>"
         << int(PxTestTreeReader::Refused) << int(Refusal::Questions);
+    QTest::newRow("document type with an entity, questions, then a fault")
+        << kTestFile << "<!DOCTYPE V [<!ENTITY e \"e\">]>" + testFile(questions(question(1).repeated(MaxQuestions + 1) + fault))
+        << int(PxTestTreeReader::Refused) << int(Refusal::Questions);
+    QTest::newRow("undeclared entity, answers, then a fault")
+        << kTestFile << testFile(questions("<Question><Text>&unknown;</Text>" + QByteArray("<Answer/>").repeated(MaxAnswers + 1)
+                                           + "</Question>" + fault))
+        << int(PxTestTreeReader::Refused) << int(Refusal::QuestionAnswers);
     QTest::newRow("a fault within the limits")
-        << kTestFile << testFile(questions(question(1).repeated(MaxQuestions) + fault))
+        << kTestFile << testFile(questions(question(1).repeated(MaxQuestions - 1) + fault))
         << int(PxTestTreeReader::NotRead) << int(Refusal::None);
 }
 
@@ -209,7 +238,10 @@ void tst_PxTestTreeReader::largeTestIsRefusedWithinBoundedMemory_data()
     QTest::addColumn<QStringList>("path");
     QTest::addColumn<QByteArray>("xml");
     QTest::newRow("test file of 100000 questions") << kTestFile << PxLargeTestFiles::testXml(100000, 1);
-    QTest::newRow("test file of 100000 bare questions") << kTestFile << PxLargeTestFiles::testXml(100000, 0, 0);
+    QTest::newRow("document type with an entity, 100000 questions")
+        << kTestFile << "<!DOCTYPE V [<!ENTITY e \"e\">]>" + PxLargeTestFiles::testXml(100000, 1);
+    QTest::newRow("undeclared entity, 100000 questions")
+        << kTestFile << PxLargeTestFiles::testXml(100000, 1).replace("<Questions>", "<Questions>&unknown;");
     QTest::newRow("simple test of 100000 questions")
         << QStringList() << "<Test name=\"t\"><Questions>" + question(1, 16).repeated(100000) + "</Questions></Test>";
 }
