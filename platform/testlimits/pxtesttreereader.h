@@ -34,6 +34,7 @@ public:
     // (errorText()).
     Result read(QIODevice *device, QDomDocument *doc)
     {
+        *this = PxTestTreeReader(QStringList(m_path));
         *doc = QDomDocument();
         const qint64 start = device->pos();
         PxXmlRefusal xmlRefusal;

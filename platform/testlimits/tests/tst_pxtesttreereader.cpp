@@ -16,6 +16,7 @@ class tst_PxTestTreeReader : public QObject
 private slots:
     void withinTheLimitsGivesTheWholeTree_data();
     void withinTheLimitsGivesTheWholeTree();
+    void readingAgainCountsAfresh();
     void beyondALimitIsRefused_data();
     void beyondALimitIsRefused();
     void refusalComesBeforeWhatFollows_data();
@@ -112,6 +113,18 @@ void tst_PxTestTreeReader::withinTheLimitsGivesTheWholeTree()
     QCOMPARE(readBytes(xml, &doc, &reader), PxTestTreeReader::Read);
     QCOMPARE(reader.errorText(), QString());
     QCOMPARE(doc.toString(1), whole.toString(1));
+}
+
+// A reader read again starts its counts afresh: two tests of 300 questions are each
+// within the limits.
+void tst_PxTestTreeReader::readingAgainCountsAfresh()
+{
+    const QByteArray xml = PxLargeTestFiles::testXml(300, 1);
+    PxTestTreeReader reader(kTestFile);
+    QDomDocument doc;
+    QCOMPARE(readBytes(xml, &doc, &reader), PxTestTreeReader::Read);
+    QCOMPARE(readBytes(xml, &doc, &reader), PxTestTreeReader::Read);
+    QCOMPARE(reader.testOf(doc).firstChildElement("Questions").elementsByTagName("Question").size(), 300);
 }
 
 void tst_PxTestTreeReader::beyondALimitIsRefused_data()
