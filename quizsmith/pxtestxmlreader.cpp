@@ -20,9 +20,8 @@
 #include "pxquestiontextitem.h"
 #include "pxquestionyesnoitem.h"
 #include "pxtestitem.h"
-#include "pxxmlreadrules.h"
 #include "pxquizsmithlogging.h"
-#include "pxtestlimits.h"
+#include "pxtesttreereader.h"
 
 namespace {
 const char kContext[] = "PxQuizsmith3000MainWnd";
@@ -92,9 +91,16 @@ PxTestXmlReader::Status PxTestXmlReader::read(const QString &folder, const QStri
     if (!file.open(QIODevice::ReadOnly))
         return Unreadable;
     QDomDocument doc;
-    if (!PxXmlReadRules::setContent(doc, &file))
-        return Unreadable;
+    PxTestTreeReader reader(PxTestTreeReader::testFilePath());
+    const PxTestTreeReader::Result read = reader.read(&file, &doc);
     file.close();
+    if (read == PxTestTreeReader::Refused) {
+        qCWarning(pxQuizsmith).noquote() << file.fileName() + QStringLiteral(": ") + reader.errorText();
+        if (why)
+            *why = reader.refusal().message();
+    }
+    if (read != PxTestTreeReader::Read)
+        return Unreadable;
     drawWaitIndicator();
 
     const QDomElement project = doc.documentElement().firstChildElement(QStringLiteral("Project"));
@@ -105,13 +111,6 @@ PxTestXmlReader::Status PxTestXmlReader::read(const QString &folder, const QStri
         return NotATest;
 
     const QDomElement testElement = row.firstChildElement(QStringLiteral("Test"));
-    const PxTestLimits::Refusal tooLarge = PxTestLimits::check(testElement);
-    if (!tooLarge.isNull()) {
-        qCWarning(pxQuizsmith).noquote() << file.fileName() + QStringLiteral(": ") + tooLarge.logText();
-        if (why)
-            *why = tooLarge.message();
-        return Unreadable;
-    }
     auto *result = new PxTestItem;
     readSettings(testElement, result);
     const QDomElement questions = testElement.firstChildElement(QStringLiteral("Questions"));

@@ -16,8 +16,7 @@
 #include "pxtestitem.h"
 #include "pxtestplayerpendingpage.h"
 #include "pxtestplayerwidget3000.h"
-#include "pxxmlreadrules.h"
-#include "pxtestlimits.h"
+#include "pxtesttreereader.h"
 #include "pxtesttoolslogging.h"
 
 namespace {
@@ -79,9 +78,13 @@ PxTestFileReader::Outcome PxTestFileReader::read(const QString &folder)
     if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxTestFileSize)
         return NoTest;
     QDomDocument document;
-    if (!PxXmlReadRules::setContent(document, &file))
-        return NoTest;
+    PxTestTreeReader reader(PxTestTreeReader::testFilePath());
+    const PxTestTreeReader::Result result = reader.read(&file, &document);
     file.close();
+    if (result == PxTestTreeReader::Refused)
+        qCWarning(pxTests).noquote() << file.fileName() + QStringLiteral(": ") + reader.errorText();
+    if (result != PxTestTreeReader::Read)
+        return NoTest;
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 
     const QDomElement project = document.documentElement().firstChildElement(QStringLiteral("Project"));
@@ -91,11 +94,6 @@ PxTestFileReader::Outcome PxTestFileReader::read(const QString &folder)
     if (row.isNull())
         return NotATest;
     const QDomElement test = row.firstChildElement(QStringLiteral("Test"));
-    const QString tooLarge = PxTestLimits::refusal(test);
-    if (!tooLarge.isEmpty()) {
-        qCWarning(pxTests).noquote() << file.fileName() + QStringLiteral(": ") + tooLarge;
-        return NoTest;
-    }
     readSettings(test);
 
     const QDomElement questions = test.firstChildElement(QStringLiteral("Questions"));

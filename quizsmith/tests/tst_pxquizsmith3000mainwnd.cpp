@@ -31,6 +31,7 @@
 #include "pxhostilepictures.h"
 #include "pxlargetestfiles.h"
 #include "pxmarkuptestfile.h"
+#include "pxmeasuredrun.h"
 #include "pxopenwatch.h"
 #include "pxmodaldriver.h"
 #include "pxpeakmemory.h"
@@ -164,6 +165,8 @@ private slots:
     void failedLoadKeepsTheTest_data();
     void failedLoadKeepsTheTest();
     void tooLargeTestIsRefusedWithAMessage();
+    void largeTestIsRefusedWithinBoundedMemory_data();
+    void largeTestIsRefusedWithinBoundedMemory();
     void refusedTestNamesTheLimit_data();
     void refusedTestNamesTheLimit();
     void typedTextsStayWithinTheLimits_data();
@@ -785,6 +788,45 @@ void tst_PxQuizsmith3000MainWnd::tooLargeTestIsRefusedWithAMessage()
     QVERIFY(!shown.isEmpty() && shown != QLatin1String("Information Message"));
     QCOMPARE(m_window->currentTest(), before);
     QCOMPARE(questions().size(), 1);
+}
+
+void tst_PxQuizsmith3000MainWnd::largeTestIsRefusedWithinBoundedMemory_data()
+{
+    QTest::addColumn<QByteArray>("xml");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("100000 questions") << PxLargeTestFiles::testXml(100000, 1)
+                                      << "The test has more than 500 questions.";
+    QTest::newRow("1000 questions of 100 answers") << PxLargeTestFiles::testXml(1000, 100, 1)
+                                                   << "The questions of the test have more than 2500 answers together.";
+}
+
+// Opened from the window, a test file whose whole tree takes half a gigabyte is refused
+// within seconds with the limit it passed, holding no more than the questions read up
+// to that limit; the test being edited stays.
+void tst_PxQuizsmith3000MainWnd::largeTestIsRefusedWithinBoundedMemory()
+{
+    QFETCH(QByteArray, xml);
+    QFETCH(QString, reason);
+    newTest();
+    addQuestion(0);
+    const QString archive = packedXml(QStringLiteral("large"), xml);
+    QVERIFY(!archive.isEmpty());
+    QString outcome;
+    const bool refused = PxMeasuredRun::succeeds(
+        [this, &archive, &reason] {
+            PxTestItem *before = m_window->currentTest();
+            QString shown;
+            answerInOrder(*m_driver, { { "PxQuestionDlg", "pushButton", [&shown](QWidget *dialog) {
+                shown = dialog->findChild<QLabel *>(QStringLiteral("label"))->text();
+            } } });
+            QMetaObject::invokeMethod(m_window, "loadTestFrom", Q_ARG(QString, archive));
+            if (!shown.endsWith(QLatin1Char('\n') + reason))
+                qWarning() << "told:" << shown;
+            return m_driver->handled() && shown.endsWith(QLatin1Char('\n') + reason)
+                   && m_window->currentTest() == before && questions().size() == 1;
+        },
+        60, 5000, &outcome);
+    QVERIFY2(refused, qPrintable(outcome));
 }
 
 void tst_PxQuizsmith3000MainWnd::refusedTestNamesTheLimit_data()

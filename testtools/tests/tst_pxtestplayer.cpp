@@ -15,6 +15,7 @@
 #include "pxisolatedrun.h"
 #include "pxlargetestfiles.h"
 #include "pxmarkuptestfile.h"
+#include "pxmeasuredrun.h"
 #include "pxmodaldriver.h"
 #include "pxopenwatch.h"
 #include "pxquestionmultyitem.h"
@@ -136,6 +137,8 @@ private slots:
     void brokenFiles();
     void hostileTestsFailQuickly_data();
     void hostileTestsFailQuickly();
+    void largeTestIsRefusedWithinBoundedMemory_data();
+    void largeTestIsRefusedWithinBoundedMemory();
     void largestTestStillLoads_data();
     void largestTestStillLoads();
     void safeBeforeLoad();
@@ -380,6 +383,31 @@ void tst_PxTestPlayer::hostileTestsFailQuickly()
             return player.getStackedWidget()->count() == 1 && player.testItem->questions.isEmpty();
         },
         10000, &outcome);
+    QVERIFY2(refused, qPrintable(outcome));
+}
+
+void tst_PxTestPlayer::largeTestIsRefusedWithinBoundedMemory_data()
+{
+    QTest::addColumn<QByteArray>("xml");
+    QTest::newRow("100000 questions") << PxLargeTestFiles::testXml(100000, 1);
+    QTest::newRow("1000 questions of 100 answers") << PxLargeTestFiles::testXml(1000, 100, 1);
+}
+
+// Opened in the player, a test file whose whole tree takes half a gigabyte is refused
+// within seconds, holding no more than the questions read up to the limit passed.
+void tst_PxTestPlayer::largeTestIsRefusedWithinBoundedMemory()
+{
+    QFETCH(QByteArray, xml);
+    const QString folder = writeTest(QString::fromUtf8(xml));
+    QVERIFY(!folder.isEmpty());
+    QString outcome;
+    const bool refused = PxMeasuredRun::succeeds(
+        [&folder] {
+            PxTestPlayerDlg3000 dialog;
+            dialog.loadFromFile(folder);
+            return dialog.player->getStackedWidget()->count() == 1 && dialog.player->testItem->questions.isEmpty();
+        },
+        60, 5000, &outcome);
     QVERIFY2(refused, qPrintable(outcome));
 }
 

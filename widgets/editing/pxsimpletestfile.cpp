@@ -1,7 +1,6 @@
 #include "pxsimpletestfile.h"
 #include "pxwidgetslogging.h"
-#include "pxxmlreadrules.h"
-#include "pxtestlimits.h"
+#include "pxtesttreereader.h"
 
 #include <QDebug>
 #include <QDomDocument>
@@ -108,16 +107,15 @@ bool PxSimpleTestFile::read(const QString &fileName, PxSimpleTest *test)
     if (!test || !file.open(QIODevice::ReadOnly) || file.size() > maxFileSize)
         return false;
     QDomDocument doc;
-    if (!PxXmlReadRules::setContent(doc, &file))
-        return false;
+    PxTestTreeReader reader((QStringList()));
+    const PxTestTreeReader::Result read = reader.read(&file, &doc);
     file.close();
+    if (read == PxTestTreeReader::Refused)
+        qCWarning(pxWidgets).noquote() << fileName + QStringLiteral(": ") + reader.errorText();
+    if (read != PxTestTreeReader::Read)
+        return false;
 
     const QDomElement root = doc.documentElement();
-    const QString tooLarge = PxTestLimits::refusal(root);
-    if (!tooLarge.isEmpty()) {
-        qCWarning(pxWidgets).noquote() << fileName + QStringLiteral(": ") + tooLarge;
-        return false;
-    }
     PxSimpleTest result;
     result.name = attribute(root, "name", "test");
     result.weight = number(root, "weight", "1");

@@ -20,6 +20,7 @@
 
 #include "pxisolatedrun.h"
 #include "pxlargetestfiles.h"
+#include "pxmeasuredrun.h"
 #include "pxmodaldriver.h"
 #include "pxscenariotestdlg.h"
 #include "pxsimpletestfile.h"
@@ -190,6 +191,8 @@ private slots:
     void unreadableFilesReadNothing();
     void hostileFilesFailQuickly_data();
     void hostileFilesFailQuickly();
+    void largeTestIsRefusedWithinBoundedMemory_data();
+    void largeTestIsRefusedWithinBoundedMemory();
     void largestTestStillLoads();
     void writeFailuresLeaveNoFile();
     void editorBuildsAndWritesATest();
@@ -381,6 +384,35 @@ void tst_PxSimpleTest::hostileFilesFailQuickly()
                    && !player.loadTest(file) && player.maxMark() == 0;
         },
         10000, &outcome);
+    QVERIFY2(refused, qPrintable(outcome));
+}
+
+void tst_PxSimpleTest::largeTestIsRefusedWithinBoundedMemory_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    // 13 MB of XML, within the file size the reader takes: its whole tree takes half a gigabyte.
+    QTest::newRow("100000 questions") << simpleTest(100000, 1, 16);
+    QTest::newRow("1000 questions of 100 answers") << simpleTest(1000, 100, 1);
+}
+
+// The file reader, the player and the test editor refuse a simple test far beyond the
+// limits within seconds, holding no more than the questions read up to the limit passed.
+void tst_PxSimpleTest::largeTestIsRefusedWithinBoundedMemory()
+{
+    QFETCH(QByteArray, content);
+    const QString file = m_tmp.filePath("large.xml");
+    writeText(file, content);
+    QVERIFY(QFileInfo(file).size() <= PxSimpleTestFile::maxFileSize);
+    QString outcome;
+    const bool refused = PxMeasuredRun::succeeds(
+        [&file] {
+            PxSimpleTest test = sampleTest();
+            PxTestPlayerWidget player;
+            PxScenarioTestDlg editor(nullptr, file);
+            return !PxSimpleTestFile::read(file, &test) && flatten(test) == flatten(sampleTest())
+                   && !player.loadTest(file) && !editor.loadTest(file);
+        },
+        60, 5000, &outcome);
     QVERIFY2(refused, qPrintable(outcome));
 }
 

@@ -39,7 +39,7 @@
 #include "model/pxprojectsmanager.h"
 #include "model/pxxmlnumber.h"
 #include "pxprojectsziplib.h"
-#include "pxtestlimits.h"
+#include "pxtesttreereader.h"
 #include "pxxmlreadrules.h"
 
 namespace {
@@ -174,7 +174,6 @@ QString webAddress(const QUrl &url)
 QString testRefusal(const QString &path, QString *told)
 {
     QFile file(path);
-    QString error;
     *told = PxScormPlugin::tr("the test file can't be read");
     if (!file.open(QIODevice::ReadOnly))
         return "test.xml not readable";
@@ -184,15 +183,18 @@ QString testRefusal(const QString &path, QString *told)
         return tooLarge.logText();
     }
     QDomDocument document;
-    if (!PxXmlReadRules::setContent(document, &file, false, &error))
-        return error.isEmpty() ? QString("test.xml is no readable XML") : error;
-    const QDomElement test = document.documentElement()
-                                 .firstChildElement("Project")
-                                 .firstChildElement("TestObjectRow")
-                                 .firstChildElement("Test");
-    const PxTestLimits::Refusal refusal = PxTestLimits::check(test);
-    *told = refusal.message();
-    return refusal.logText();
+    PxTestTreeReader reader(PxTestTreeReader::testFilePath());
+    switch (reader.read(&file, &document)) {
+    case PxTestTreeReader::Read:
+        told->clear();
+        return QString();
+    case PxTestTreeReader::Refused:
+        *told = reader.refusal().message();
+        return reader.errorText();
+    case PxTestTreeReader::NotRead:
+        break;
+    }
+    return reader.errorText().isEmpty() ? QString("test.xml is no readable XML") : reader.errorText();
 }
 
 } // namespace

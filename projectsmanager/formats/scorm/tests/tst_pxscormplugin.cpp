@@ -25,6 +25,7 @@
 #include "model/pxprojectsmanager.h"
 #include "pxhostilepictures.h"
 #include "pxlargetestfiles.h"
+#include "pxmeasuredrun.h"
 #include "pxprojectsziplib.h"
 #include "pxscenarioactionelement.h"
 #include "pxscenarioeventelement.h"
@@ -95,6 +96,8 @@ private slots:
     void testFilesAreSizedAsTheProgramsReadThem_data();
     void testFilesAreSizedAsTheProgramsReadThem();
     void packageCarriesTheTestLimits();
+    void largeTestIsLeftOutWithinBoundedMemory_data();
+    void largeTestIsLeftOutWithinBoundedMemory();
     void hugePicturesAreBounded_data();
     void hugePicturesAreBounded();
     void managerDispatch_data();
@@ -798,6 +801,40 @@ void tst_PxScormPlugin::packageCarriesTheTestLimits()
         const QByteArray launch = readAll(unpacked + "/launchfull.html");
         QVERIFY(launch.indexOf("player/limits.js") > 0 && launch.indexOf("player/limits.js") < launch.indexOf("player/test.js"));
     }
+}
+
+void tst_PxScormPlugin::largeTestIsLeftOutWithinBoundedMemory_data()
+{
+    QTest::addColumn<QByteArray>("xml");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("100000 questions") << PxLargeTestFiles::testXml(100000, 1) << "more than 500 questions";
+    QTest::newRow("1000 questions of 100 answers") << PxLargeTestFiles::testXml(1000, 100, 1)
+                                                   << "have more than 2500 answers together";
+}
+
+// The export leaves out a test file whose whole tree takes half a gigabyte within
+// seconds, naming the limit it passed, holding no more than the questions read up to
+// that limit.
+void tst_PxScormPlugin::largeTestIsLeftOutWithinBoundedMemory()
+{
+    QFETCH(QByteArray, xml);
+    QFETCH(QString, reason);
+    PxGraphicsPageItem *a = page(m_doc, "A");
+    auto *launcher = new PxGraphicsTestItem(makeTest("quiz", false, xml), a);
+    const QString target = m_out->filePath("package.zip");
+    QString outcome;
+    const bool leftOut = PxMeasuredRun::succeeds(
+        [this, launcher, &target, &reason] {
+            PxScormPlugin plugin(m_manager);
+            const bool saved = plugin.save(m_doc, target, PxScormPlugin::ScormFormat) == 0;
+            const QStringList why = plugin.leftOutReasons();
+            if (!saved || why.size() != 1 || !why.first().contains(reason))
+                qWarning() << "saved:" << saved << "left out:" << why;
+            return saved && plugin.leftOutItems() == QList<PxPageElement *>{launcher} && why.size() == 1
+                   && why.first().contains(reason);
+        },
+        60, 5000, &outcome);
+    QVERIFY2(leftOut, qPrintable(outcome));
 }
 
 void tst_PxScormPlugin::hugePicturesAreBounded_data()
