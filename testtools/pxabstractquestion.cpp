@@ -59,7 +59,8 @@ void PxAbstractQuestion::buildCard()
     mainLayout->setSpacing(0);
 
     auto *firstRow = new QHBoxLayout;
-    firstRow->setContentsMargins(5, 0, 0, 0);
+    // Clear of the card's rounded border on the right as on the left.
+    firstRow->setContentsMargins(5, 0, 6, 0);
     numberLabel->setMinimumSize(25, 80);
     numberLabel->setMaximumSize(30, 80);
     numberLabel->setAlignment(Qt::AlignTop);
