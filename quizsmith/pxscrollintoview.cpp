@@ -49,7 +49,7 @@ void PxScrollIntoView::tryNow()
         return;
     QWidget *widget = m_widget;
     m_widget = nullptr; // before scrolling, which may lay the list out again
-    // A widget taller than the view shows its top.
+    // A little room above or below it, never more than the view has to spare.
     const int below = qMax(0, m_area->viewport()->height() - widget->height()) / 2;
     m_area->ensureWidgetVisible(widget, 0, qMin(below, 10));
 }
