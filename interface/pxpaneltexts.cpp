@@ -17,7 +17,6 @@ const char *const kPanelTexts[] = {
     QT_TRANSLATE_NOOP("Panels", "Change video address"),
     QT_TRANSLATE_NOOP("Panels", "Change web address"),
     QT_TRANSLATE_NOOP("Panels", "Classroom server"),
-    QT_TRANSLATE_NOOP("Panels", "Close"),
     QT_TRANSLATE_NOOP("Panels", "Colour theme"),
     QT_TRANSLATE_NOOP("Panels", "Delete"),
     QT_TRANSLATE_NOOP("Panels", "Document"),

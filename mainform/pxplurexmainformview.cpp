@@ -240,7 +240,9 @@ PxPlurexMainForm::LanguageChoices PxPlurexMainForm::languageChoices(const QStrin
             continue;
         const QString code = fileName.mid(underscore + 1, 2);
         const QString name = knownLanguageName(code);
-        if (code.size() < 2 || name.isEmpty())
+        // English is offered first whether or not its file is shipped: the
+        // file itself, when there, must not offer it again.
+        if (code.size() < 2 || name.isEmpty() || choices.codes.contains(code))
             continue;
         if (code == currentCode)
             choices.selected = choices.names.size();

@@ -9,19 +9,23 @@
 
 #include "pxabstractquestion.h"
 #include "pxlayoutitems.h"
+#include "pxscrollintoview.h"
 
 PxLazyQuestionList::PxLazyQuestionList(QScrollArea *area, QBoxLayout *layout, QObject *parent)
     : QObject(parent)
     , m_area(area)
     , m_layout(layout)
+    , m_scroller(new PxScrollIntoView(area))
 {
     QScrollBar *bar = area->verticalScrollBar();
     connect(bar, &QScrollBar::valueChanged, this, &PxLazyQuestionList::placeInView);
     connect(bar, &QScrollBar::rangeChanged, this, &PxLazyQuestionList::placeInView);
 }
 
-void PxLazyQuestionList::fill(const QList<PxAbstractQuestion *> &questions)
+void PxLazyQuestionList::fill(const QList<PxAbstractQuestion *> &questions, PxAbstractQuestion *inView)
 {
+    if (inView)
+        m_placed.insert(inView);
     // Showing a card in a shown list lays the whole list out again: the list is
     // hidden while it is filled and laid out once when shown.
     QWidget *list = m_layout->parentWidget();
@@ -42,6 +46,8 @@ void PxLazyQuestionList::fill(const QList<PxAbstractQuestion *> &questions)
     // only while the area's viewport is shown: filled while its page is hidden,
     // the list would keep its old height when the page comes back at its old size.
     QCoreApplication::postEvent(m_area, new QEvent(QEvent::LayoutRequest));
+    if (inView)
+        m_scroller->bring(inView);
 }
 
 void PxLazyQuestionList::forget()

@@ -8,6 +8,7 @@
 class QBoxLayout;
 class QScrollArea;
 class PxAbstractQuestion;
+class PxScrollIntoView;
 
 // Fills the authoring window's question list. A question's card is laid out only
 // when it comes near the visible part of the list; until then a placeholder of a
@@ -19,8 +20,9 @@ class PxLazyQuestionList : public QObject
 public:
     PxLazyQuestionList(QScrollArea *area, QBoxLayout *layout, QObject *parent = nullptr);
 
-    // Refills the list with these cards in this order.
-    void fill(const QList<PxAbstractQuestion *> &questions);
+    // Refills the list with these cards in this order; inView, when given, is laid
+    // out whatever its place and the list scrolls to it.
+    void fill(const QList<PxAbstractQuestion *> &questions, PxAbstractQuestion *inView = nullptr);
     // Forgets which cards were laid out: the test they belonged to is gone.
     void forget();
 
@@ -39,6 +41,7 @@ private:
 
     QScrollArea *m_area;
     QBoxLayout *m_layout;
+    PxScrollIntoView *m_scroller;
     QList<QPointer<PxAbstractQuestion>> m_questions;
     QSet<const PxAbstractQuestion *> m_placed;
     int m_cardHeight = 0; // of the last card seen laid out

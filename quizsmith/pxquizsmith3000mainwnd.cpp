@@ -28,6 +28,7 @@
 #include "pxtestsettingsdlg.h"
 #include "pxlayoutitems.h"
 #include "pxlazyquestionlist.h"
+#include "pxscrollintoview.h"
 #include "pxtestxmlreader.h"
 #include "pxtestxmlwriter.h"
 #include "pxutils.h"
@@ -98,6 +99,7 @@ PxQuizsmith3000MainWnd::PxQuizsmith3000MainWnd(QString productName, QWidget *par
     ui->setupUi(this);
     ui->testNameLabel->setTextFormat(Qt::PlainText); // the test's name as typed, never markup
     m_questionList = new PxLazyQuestionList(ui->scrollArea, ui->questionLayout, this);
+    m_answerScroller = new PxScrollIntoView(ui->answersArea);
     lastPath = PxUtils::getLastPathFromGlobalSettings(PxUtils::getProductTypeFromNameString(productName));
     dataPath = PxQuizsmithLog::dataFolder(productName);
     setWindowTitle(productName);

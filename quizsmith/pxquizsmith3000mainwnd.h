@@ -10,6 +10,7 @@ class PxAbstractAnswer;
 class PxAbstractQuestion;
 class PxEmbeddedObjectPreview;
 class PxLazyQuestionList;
+class PxScrollIntoView;
 class PxHistoryManager;
 class PxStyleManager;
 class PxTestItem;
@@ -53,6 +54,7 @@ private slots:
     void downQuestion();
     void deleteQuestion();
     void updateQuestionList();
+    void showNewQuestion(PxAbstractQuestion *question);
     void newAnswer();
     void upAnswer();
     void downAnswer();
@@ -150,4 +152,5 @@ private:
     bool m_showingQuestion = false; // the editor is being filled, not edited
     PxEmbeddedObjectPreview *m_questionObject = nullptr; // object shown in previewView
     PxLazyQuestionList *m_questionList = nullptr;
+    PxScrollIntoView *m_answerScroller = nullptr; // brings a new answer into view
 };

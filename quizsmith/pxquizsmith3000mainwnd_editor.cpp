@@ -28,6 +28,7 @@
 #include "pxtestxmlreader.h"
 #include "pxtestxmlwriter.h"
 #include "pxlimitedtextedit.h"
+#include "pxscrollintoview.h"
 #include "ui_pxquizsmith3000mainwnd.h"
 
 namespace {
@@ -173,7 +174,7 @@ void PxQuizsmith3000MainWnd::newQuestion()
             testItem->questions.append(question);
         connectQuestion(question);
         setCurrentQuestion(question);
-        updateQuestionList();
+        showNewQuestion(question);
         if (id == 2 || id == 5 || id == 6)
             newAnswer();
     }
@@ -184,13 +185,19 @@ void PxQuizsmith3000MainWnd::newQuestion()
 
 void PxQuizsmith3000MainWnd::updateQuestionList()
 {
+    showNewQuestion(nullptr);
+}
+
+// Refills the question list; a question just added is scrolled into view.
+void PxQuizsmith3000MainWnd::showNewQuestion(PxAbstractQuestion *question)
+{
     QList<PxAbstractQuestion *> questions;
     if (testItem)
         questions = testItem->questions;
     int number = 1;
-    for (PxAbstractQuestion *question : qAsConst(questions))
-        question->setNumber(number++);
-    m_questionList->fill(questions);
+    for (PxAbstractQuestion *each : qAsConst(questions))
+        each->setNumber(number++);
+    m_questionList->fill(questions, question);
 }
 
 void PxQuizsmith3000MainWnd::setCurrentQuestion(PxAbstractQuestion *question)
@@ -453,6 +460,8 @@ void PxQuizsmith3000MainWnd::newAnswer()
     }
     updateAnswerList();
     updateEditorState();
+    if (!created.isEmpty())
+        m_answerScroller->bring(created.last());
 }
 
 int PxQuizsmith3000MainWnd::answerCount() const

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 #include <utility>
 #include "pxtestscreen.h"
+#include "pxwholelineslabel.h"
 
 PxAbstractQuestion::PxAbstractQuestion(QWidget *parent)
     : QWidget(parent)
@@ -48,7 +49,9 @@ PxAbstractQuestion::PxAbstractQuestion(QWidget *parent)
 void PxAbstractQuestion::buildCard()
 {
     numberLabel = new QLabel;
-    textLabel = new QLabel;
+    // A card keeps its height whatever the question's length: a long text shows
+    // the lines that fit, the last ending in an ellipsis.
+    textLabel = new PxWholeLinesLabel;
     typeLabel = new QLabel;
     scoreLabel = new QLabel;
     auto *mainLayout = new QVBoxLayout(this);
@@ -56,7 +59,8 @@ void PxAbstractQuestion::buildCard()
     mainLayout->setSpacing(0);
 
     auto *firstRow = new QHBoxLayout;
-    firstRow->setContentsMargins(5, 0, 0, 0);
+    // Clear of the card's rounded border on the right as on the left.
+    firstRow->setContentsMargins(5, 0, 6, 0);
     numberLabel->setMinimumSize(25, 80);
     numberLabel->setMaximumSize(30, 80);
     numberLabel->setAlignment(Qt::AlignTop);
@@ -78,11 +82,12 @@ void PxAbstractQuestion::buildCard()
     // Longer captions (Russian ones) take a second line instead of being cut.
     typeLabel->setWordWrap(true);
     scoreLabel->setObjectName(QStringLiteral("blueLabel"));
-    scoreLabel->setMinimumSize(70, 50);
-    scoreLabel->setMaximumWidth(100);
+    scoreLabel->setMinimumHeight(50);
+    // As wide as its text, on one line, whatever the card's width: the type
+    // caption beside it takes what is left and wraps instead.
+    scoreLabel->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     scoreLabel->setAlignment(Qt::AlignCenter);
     scoreLabel->setMargin(labelMargin);
-    scoreLabel->setWordWrap(true);
     secondRow->addWidget(typeLabel);
     secondRow->addWidget(scoreLabel);
 

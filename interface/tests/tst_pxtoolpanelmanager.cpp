@@ -14,6 +14,7 @@
 
 #include "pxhostilepictures.h"
 #include "pxpeakmemory.h"
+#include "pxtestlanguages.h"
 #include "pxpicturereader.h"
 #include "pxisolatedrun.h"
 #include "pxlargetestfiles.h"
@@ -73,6 +74,8 @@ private slots:
     void hideAndExpand();
     void deletingPanels();
     void shippedPanelFilesHaveIcons();
+    void shippedExitButtonsSayTheyQuit_data();
+    void shippedExitButtonsSayTheyQuit();
     void deepFilesRefused_data();
     void deepFilesRefused();
 
@@ -480,6 +483,42 @@ void tst_PxToolPanelManager::deletingPanels()
     QCOMPARE(manager->panels.size(), 1);
     delete manager;
     QVERIFY(last.isNull());
+}
+
+void tst_PxToolPanelManager::shippedExitButtonsSayTheyQuit_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("tip");
+    QTest::newRow("en") << "en" << "Exit";
+    QTest::newRow("ru") << "ru" << QString::fromUtf8("Выход");
+}
+
+// Command 50 closes the editor's window, which ends the program: every shipped
+// panel button of it says so, in the teacher's language.
+void tst_PxToolPanelManager::shippedExitButtonsSayTheyQuit()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, tip);
+    PxTestLanguages languages;
+    QVERIFY2(languages.use(language), qPrintable(languages.failure()));
+    QVERIFY(QDir::setCurrent(QStringLiteral(PX_RESOURCES_DIR)));
+    PxToolPanelManager manager;
+    for (const QString &file : QDir(QStringLiteral("./skins/panels")).entryList({"*.xml"}, QDir::Files, QDir::Name))
+        manager.addMainToolPanel(QStringLiteral("./skins/panels/") + file);
+    QStringList tips;
+    for (PxToolPanelHorizontal *root : qAsConst(manager.panels)) {
+        QList<QGraphicsItem *> items = root->childItems();
+        while (!items.isEmpty()) {
+            QGraphicsItem *item = items.takeFirst();
+            items << item->childItems();
+            auto *button = qobject_cast<PxToolPanel *>(item->toGraphicsObject());
+            if (button && button->buttonId == 50)
+                tips << button->toolTip();
+        }
+    }
+    QVERIFY(!tips.isEmpty());
+    tips.removeDuplicates();
+    QCOMPARE(tips, QStringList{tip});
 }
 
 void tst_PxToolPanelManager::shippedPanelFilesHaveIcons()

@@ -663,9 +663,12 @@ void tst_PxPlurexMainFormView::languageChoices_data()
     QTest::newRow("stored russian is preselected")
         << QStringList{"PlurexPro_en.qm", "PlurexPro_ru.qm"} << "ru" << QStringList{english, russian}
         << QStringList{"en", "ru"} << 1;
-    QTest::newRow("english twice, the later preselected")
-        << QStringList{"PlurexPro_en.qm", "PlurexPro_en.qm", "PlurexPro_ru.qm"} << "en"
-        << QStringList{english, english, russian} << QStringList{"en", "en", "ru"} << 1;
+    QTest::newRow("shipped english file offers english once")
+        << QStringList{"PlurexPro_en.qm", "PlurexPro_en.qm", "PlurexPro_ru.qm", "PlurexPro_utl_en.qm"} << "en"
+        << QStringList{english, russian} << QStringList{"en", "ru"} << 0;
+    QTest::newRow("shipped english file, russian stored")
+        << QStringList{"PlurexPro_en.qm", "PlurexPro_en.qm", "PlurexPro_ru.qm"} << "ru"
+        << QStringList{english, russian} << QStringList{"en", "ru"} << 1;
     QTest::newRow("unknown stored code selects the first")
         << QStringList{"PlurexPro_en.qm", "PlurexPro_de.qm", "PlurexPro_ru.qm"} << "de"
         << QStringList{english, russian} << QStringList{"en", "ru"} << 0;
@@ -712,8 +715,12 @@ void tst_PxPlurexMainFormView::languageCommand()
     QFETCH(QString, expectedCode);
     QFETCH(bool, restart);
     QDir(QStringLiteral("langs")).removeRecursively();
-    QVERIFY(writeFile(QStringLiteral("langs/PlurexPro_ru.qm"), "x"));
-    QVERIFY(writeFile(QStringLiteral("langs/PlurexPro_utl_ru.qm"), "x"));
+    // The folder holds what the suite ships: a translation file for each of its sources.
+    const QStringList shipped = QDir(QStringLiteral(PX_RESOURCES_DIR "/langs"))
+                                        .entryList({QStringLiteral("*.ts")}, QDir::Files);
+    QVERIFY(shipped.contains(QStringLiteral("PlurexPro_en.ts")));
+    for (const QString &source : shipped)
+        QVERIFY(writeFile(QStringLiteral("langs/") + QFileInfo(source).completeBaseName() + QStringLiteral(".qm"), "x"));
     PxUtils::setLehguageToGlobalSettings(stored, PxUtils::Unknown);
 
     QStringList offered;

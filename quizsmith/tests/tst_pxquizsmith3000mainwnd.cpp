@@ -15,10 +15,12 @@
 #include <QWheelEvent>
 #include <QStackedWidget>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QTranslator>
 #include <QtTest>
+#include <cmath>
 
 #include <QGraphicsPixmapItem>
 #include <QGraphicsScene>
@@ -42,6 +44,7 @@
 #include "pxtestitem.h"
 #include "pxtestworkdir.h"
 #include "pxutils.h"
+#include "pxwholelineslabel.h"
 #include "pxwelcomepage.h"
 #include "quizsmithtesthelpers.h"
 
@@ -188,6 +191,12 @@ private slots:
     void editorFitsTheWindow();
     void settingsBarLeavesTheAnswersWhole_data();
     void settingsBarLeavesTheAnswersWhole();
+    void newItemsComeIntoView_data();
+    void newItemsComeIntoView();
+    void scoreStaysOnOneLineBesideTheScrollBar_data();
+    void scoreStaysOnOneLineBesideTheScrollBar();
+    void longQuestionCardShowsWholeLines_data();
+    void longQuestionCardShowsWholeLines();
 
 private:
     // Builds the window again, in the language installed now.
@@ -203,6 +212,7 @@ private:
     void closeWithExitIcon();
     void newTest(const QString &name = QStringLiteral("Fractions"));
     void addQuestion(int kind);
+    void clickAddQuestion(int kind);
     QList<PxAbstractQuestion *> questions() const { return m_window->currentTest()->questions; }
     // A test file of single-choice questions; empty when it could not be written.
     QString packedTest(const QString &name, int questions, int answers)
@@ -276,6 +286,16 @@ void tst_PxQuizsmith3000MainWnd::addQuestion(int kind)
         QuizsmithTest::chooseQuestionType(dialog, kind);
     });
     QMetaObject::invokeMethod(m_window, "newQuestion");
+    QVERIFY(m_driver->handled());
+}
+
+// The add button of the question list, clicked, and a kind picked in the chooser.
+void tst_PxQuizsmith3000MainWnd::clickAddQuestion(int kind)
+{
+    m_driver->onDialog("PxQuestionTypeDlg", [kind](QWidget *dialog) {
+        QuizsmithTest::chooseQuestionType(dialog, kind);
+    });
+    QTest::mouseClick(child<QToolButton>("addQuestionBtn"), Qt::LeftButton);
     QVERIFY(m_driver->handled());
 }
 
@@ -1347,6 +1367,203 @@ void tst_PxQuizsmith3000MainWnd::settingsBarLeavesTheAnswersWhole()
     if (list->verticalScrollBar()->isVisible())
         QVERIFY(inWindow(list->verticalScrollBar()).bottom() < bar.top());
     QVERIFY(m_window->centralWidget()->geometry().contains(bar));
+}
+
+namespace {
+// Whether all of the widget's height shows in the scroll area's view (its width
+// fits the list wherever the window has room: editorFitsTheWindow).
+bool wholeInView(const QScrollArea *area, const QWidget *widget)
+{
+    const QWidget *view = area->viewport();
+    const int top = widget->mapTo(view, QPoint()).y();
+    return widget->isVisible() && top >= 0 && top + widget->height() <= view->height();
+}
+}
+
+void tst_PxQuizsmith3000MainWnd::newItemsComeIntoView_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<bool>("answers"); // the answer list, else the question list
+    for (const char *language : { "en", "ru" }) {
+        QTest::newRow(qPrintable(QStringLiteral("%1 questions").arg(QLatin1String(language))))
+                << QString::fromLatin1(language) << false;
+        QTest::newRow(qPrintable(QStringLiteral("%1 answers").arg(QLatin1String(language))))
+                << QString::fromLatin1(language) << true;
+    }
+}
+
+// A question or answer added with its button shows whole in its list, however
+// many came before it: the list scrolls to it.
+void tst_PxQuizsmith3000MainWnd::newItemsComeIntoView()
+{
+    QFETCH(QString, language);
+    QFETCH(bool, answers);
+    const Language translations(language);
+    QVERIFY2(translations.loaded, "the translations are not built");
+    rebuildWindow();
+    newTest();
+    auto *area = child<QScrollArea>(answers ? "answersArea" : "scrollArea");
+    const int count = answers ? 14 : 20;
+    if (answers)
+        clickAddQuestion(1);
+    for (int i = 0; i < count; ++i) {
+        QWidget *added = nullptr;
+        if (answers) {
+            QTest::mouseClick(child<QToolButton>("addAnswerBtn"), Qt::LeftButton);
+            QCOMPARE(questions().first()->answers.size(), i + 1);
+            added = questions().first()->answers.last();
+        } else {
+            clickAddQuestion(i % 2);
+            QCOMPARE(questions().size(), i + 1);
+            added = questions().last();
+        }
+        QTRY_VERIFY2(wholeInView(area, added), qPrintable(QStringLiteral("item %1 out of view: %2,%3 %4x%5 in %6x%7 visible %8").arg(i + 1)
+        .arg(added->mapTo(area->viewport(), QPoint()).x()).arg(added->mapTo(area->viewport(), QPoint()).y()).arg(added->width()).arg(added->height())
+        .arg(area->viewport()->width()).arg(area->viewport()->height()).arg(added->isVisible())));
+    }
+    QVERIFY2(area->verticalScrollBar()->value() > 0, "the list never needed to scroll");
+    QuizsmithTest::shoot(m_window, language + (answers ? QStringLiteral("_answer") : QStringLiteral("_question"))
+                                 + QStringLiteral("_added_at_the_end"));
+}
+
+void tst_PxQuizsmith3000MainWnd::scoreStaysOnOneLineBesideTheScrollBar_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::newRow("en") << "en";
+    QTest::newRow("ru") << "ru";
+}
+
+// The score of a question card ("Баллы: 1") keeps to one line when the list's
+// scroll bar takes its share of the width.
+void tst_PxQuizsmith3000MainWnd::scoreStaysOnOneLineBesideTheScrollBar()
+{
+    QFETCH(QString, language);
+    const QSize screen = m_window->screen()->size();
+    if (screen.width() < 1366 || screen.height() < 768)
+        QSKIP("the window is laid out for a screen of at least 1366 x 768");
+    const Language translations(language);
+    QVERIFY2(translations.loaded, "the translations are not built");
+    rebuildWindow();
+    newTest();
+    for (int i = 0; i < 6; ++i)
+        clickAddQuestion(i % 2);
+    auto *area = child<QScrollArea>("scrollArea");
+    QTRY_VERIFY(area->verticalScrollBar()->isVisible());
+    QCoreApplication::processEvents();
+    QuizsmithTest::shoot(m_window, language + QStringLiteral("_question_cards_beside_the_scroll_bar"));
+    int seen = 0;
+    for (PxAbstractQuestion *card : questions()) {
+        if (!card->isVisible())
+            continue;
+        ++seen;
+        QLabel *score = card->scoreLabel;
+        QVERIFY(score->text().endsWith(QLatin1String(": 1")));
+        const int m = score->margin();
+        const QRect room = score->contentsRect().marginsRemoved(QMargins(m, m, m, m));
+        const int oneLine = score->fontMetrics().horizontalAdvance(score->text());
+        QVERIFY2(oneLine <= room.width(),
+                 qPrintable(QStringLiteral("\"%1\" needs %2 px, has %3").arg(score->text()).arg(oneLine).arg(room.width())));
+        QVERIFY2(wholeInView(area, score) || !wholeInView(area, card), "score outside its card");
+    }
+    QVERIFY(seen >= 3);
+}
+
+void tst_PxQuizsmith3000MainWnd::longQuestionCardShowsWholeLines_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("elided");
+    QString words;
+    while (words.size() < 2000)
+        words += QStringLiteral("Which of the fractions below is the largest one? ");
+    words.truncate(2000);
+    QString russian;
+    while (russian.size() < 2000)
+        russian += QString::fromUtf8("Какая из дробей ниже самая большая? ");
+    russian.truncate(2000);
+    QString lines;
+    for (int i = 1; lines.size() < 2000; ++i)
+        lines += QStringLiteral("Line %1\n").arg(i);
+    lines.truncate(2000);
+    QTest::newRow("2000 characters of words") << "en" << words << true;
+    QTest::newRow("2000 characters of Russian words") << "ru" << russian << true;
+    QTest::newRow("2000 characters without a blank") << "en" << QString(2000, QLatin1Char('x')) << true;
+    QTest::newRow("short lines") << "en" << lines << true;
+    QTest::newRow("a short question") << "en" << QStringLiteral("What is 1/2 + 1/4?") << false;
+}
+
+// A question's card keeps its height: a long text shows the lines the card has
+// whole room for, the last one ending in an ellipsis, and no line is cut through
+// at the card's bottom edge.
+void tst_PxQuizsmith3000MainWnd::longQuestionCardShowsWholeLines()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, text);
+    QFETCH(bool, elided);
+    const Language translations(language);
+    QVERIFY2(translations.loaded, "the translations are not built");
+    rebuildWindow();
+    newTest();
+    clickAddQuestion(0);
+    PxAbstractQuestion *card = questions().first();
+    const int height = card->height();
+    auto *editor = child<QTextEdit>("textEdit");
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    pasteInto(editor, text);
+    QCOMPARE(card->name, text);
+    QCoreApplication::processEvents();
+    QCOMPARE(card->height(), height);
+    QuizsmithTest::shoot(m_window, language + QStringLiteral("_long_question_card"));
+
+    auto *label = qobject_cast<PxWholeLinesLabel *>(card->textLabel);
+    QVERIFY2(label, "the card's text is not drawn in whole lines");
+    const int m = label->margin();
+    const QRect room = label->contentsRect().marginsRemoved(QMargins(m, m, m, m));
+    // Where the lines of the text lie at the label's width, and how many have whole room.
+    QTextLayout layout(text, label->font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QList<qreal> bottoms;
+    qreal y = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(room.width());
+        y += line.height();
+        bottoms << y;
+    }
+    layout.endLayout();
+    int whole = 0;
+    while (whole < bottoms.size() && bottoms.at(whole) <= room.height())
+        ++whole;
+    QVERIFY(whole >= 1);
+    QCOMPARE(whole < bottoms.size(), elided);
+
+    const QStringList shown = label->shownLines();
+    QCOMPARE(shown.size(), whole);
+    QVERIFY(text.startsWith(shown.first()));
+    QCOMPARE(shown.last().endsWith(QChar(0x2026)), elided);
+
+    // What the card shows: ink on the last whole line, none below it.
+    const QImage image = card->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QPoint origin = label->mapTo(card, room.topLeft());
+    // The card's face, inside its border, above its texts.
+    const QColor paper = image.pixelColor(card->width() / 2, 3);
+    const QRect face = card->rect().adjusted(3, 3, -3, -3);
+    const auto inkIn = [&](int top, int bottom) {
+        int count = 0;
+        for (int row = top; row < bottom; ++row) {
+            for (int x = 0; x < room.width(); ++x) {
+                const QPoint at = origin + QPoint(x, row);
+                count += face.contains(at) && image.pixelColor(at) != paper ? 1 : 0;
+            }
+        }
+        return count;
+    };
+    const int lastTop = whole > 1 ? int(bottoms.at(whole - 2)) : 0;
+    const int lastBottom = int(std::ceil(bottoms.at(whole - 1)));
+    QVERIFY2(inkIn(lastTop, lastBottom) > 0, "the last whole line is not drawn");
+    QVERIFY2(inkIn(lastBottom, room.height()) == 0, "a line is cut through at the card's bottom edge");
 }
 
 QTEST_MAIN(tst_PxQuizsmith3000MainWnd)

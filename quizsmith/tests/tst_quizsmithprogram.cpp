@@ -90,6 +90,7 @@ void tst_QuizsmithProgram::languageChoiceRestartsInRussian()
     PxUtils::setLehguageToGlobalSettings("en", PxUtils::Quizsmith);
     PxModalDriver driver;
     QStringList captions;
+    QStringList offered; // the chooser's rows
     const int code = PxQuizsmithProgram::runLoop(kProduct, "20260101",
                                                  [&](PxQuizsmith3000MainWnd *window, int pass) {
         captions << window->findChild<QLabel *>("label_4")->text();
@@ -98,9 +99,10 @@ void tst_QuizsmithProgram::languageChoiceRestartsInRussian()
             QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
             return;
         }
-        driver.onDialog("PxLangsDlg", [&driver](QWidget *dialog) {
+        driver.onDialog("PxLangsDlg", [&driver, &offered](QWidget *dialog) {
             auto *combo = dialog->findChild<QComboBox *>("comboBox");
-            QCOMPARE(combo->itemText(0), QStringLiteral("English"));
+            for (int i = 0; i < combo->count(); ++i)
+                offered << combo->itemText(i);
             combo->setCurrentIndex(combo->findText(QStringLiteral("Русский")));
             QuizsmithTest::shoot(dialog, "PxLangsDlg");
             driver.onDialog("PxAcceptDlg", [&driver](QWidget *restart) {
@@ -116,6 +118,8 @@ void tst_QuizsmithProgram::languageChoiceRestartsInRussian()
         });
     });
     QCOMPARE(code, 0);
+    // Each language once, English first, though its file is shipped too.
+    QCOMPARE(offered, QStringList({ "English", "Русский" }));
     QCOMPARE(captions, QStringList({ "Question list", "Список вопросов" }));
     QCOMPARE(PxUtils::getLehguageFromGlobalSettings(PxUtils::Quizsmith), QStringLiteral("ru"));
 }

@@ -5,6 +5,7 @@
 // and dialog on the way is looked at: screenshots on request, and on a screen
 // of 1366 x 768 or more, no cut text, no overlapping widgets, no empty picture.
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
@@ -341,6 +342,18 @@ void tst_QuizsmithSession::session()
     if (QTest::currentTestFailed())
         return;
     m_look->look(m_window.get(), QStringLiteral("after-preview"));
+
+    // A question as long as the program takes it, pasted in: its card keeps its size.
+    QString story;
+    while (story.size() < 2000)
+        story += russian ? QStringLiteral("Маша съела половину пирога, а Петя — треть остатка. ")
+                         : QStringLiteral("Mary ate half of the pie and Peter a third of the rest. ");
+    story.truncate(2000);
+    QGuiApplication::clipboard()->setText(story);
+    QTest::keyClick(text, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(text, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(first->name, story);
+    m_look->look(m_window.get(), QStringLiteral("long-question"));
     closeTest();
     if (QTest::currentTestFailed())
         return;

@@ -48,10 +48,6 @@
         <translation>Classroom server</translation>
     </message>
     <message>
-        <source>Close</source>
-        <translation>Close</translation>
-    </message>
-    <message>
         <source>Colour theme</source>
         <translation>Colour theme</translation>
     </message>

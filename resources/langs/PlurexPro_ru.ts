@@ -48,10 +48,6 @@
         <translation>Сервер класса</translation>
     </message>
     <message>
-        <source>Close</source>
-        <translation>Закрыть</translation>
-    </message>
-    <message>
         <source>Colour theme</source>
         <translation>Цветовая тема</translation>
     </message>
