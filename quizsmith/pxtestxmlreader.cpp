@@ -7,12 +7,8 @@
 
 #include "pxabstractanswer.h"
 #include "pxabstractquestion.h"
-#include "pxanswermultyitem.h"
+#include "pxanswerfactory.h"
 #include "pxanswerrules.h"
-#include "pxanswernumberitem.h"
-#include "pxanswersingleitem.h"
-#include "pxanswertextitem.h"
-#include "pxansweryesnoitem.h"
 #include "pxquestionessayitem.h"
 #include "pxquestionmultyitem.h"
 #include "pxquestionnumberitem.h"
@@ -231,57 +227,7 @@ void PxTestXmlReader::buildAnswers(PxAbstractQuestion *question)
 {
     const QList<PxAnswerRecord> records = question->takeDeferredAnswers();
     for (const PxAnswerRecord &record : records)
-        question->answers.append(createAnswer(question->type, record));
-}
-
-PxAbstractAnswer *PxTestXmlReader::createAnswer(int type, const PxAnswerRecord &record)
-{
-    PxAbstractAnswer *answer = nullptr;
-    switch (type) {
-    case 0: {
-        auto *single = new PxAnswerSingleItem(nullptr);
-        single->setText(record.text);
-        single->setChecked(record.checked);
-        answer = single;
-        break;
-    }
-    case 1: {
-        auto *multy = new PxAnswerMultyItem(nullptr);
-        multy->setText(record.text);
-        multy->setScoreValue(record.scoreValue);
-        answer = multy;
-        break;
-    }
-    case 2: {
-        auto *numeric = new PxAnswerNumberItem(nullptr);
-        numeric->setDigit(record.digit);
-        answer = numeric;
-        break;
-    }
-    case 3:
-        answer = new PxAnswerTextItem(nullptr);
-        answer->setText(record.text);
-        break;
-    case 5: {
-        auto *yesNo = new PxAnswerYesNoItem(nullptr);
-        yesNo->setLabel(record.text);
-        yesNo->setChecked(record.checked);
-        answer = yesNo;
-        break;
-    }
-    default:
-        answer = new PxAbstractAnswer(nullptr);
-        break;
-    }
-    if (type == 0 || type == 5)
-        answer->checked = record.checked;
-    answer->number = record.number;
-    if (!record.picturePath.isEmpty())
-        answer->setPicturePath(record.picturePath);
-    if (!record.objectPath.isEmpty())
-        answer->setObjectPath(record.objectPath);
-    answer->showData();
-    return answer;
+        question->answers.append(PxAnswerFactory::create(question->type, record, PxAnswerFactory::Editing));
 }
 
 QString PxTestXmlReader::mediaPath(const QString &name, const QString &folder,

@@ -41,6 +41,5 @@ private:
     static PxAnswerRecord readAnswer(const QDomElement &element, const QDomElement &questionElement,
                                      PxAbstractQuestion *question, const QString &folder,
                                      const QString &mediaFolder);
-    static PxAbstractAnswer *createAnswer(int type, const PxAnswerRecord &record);
     static QString mediaPath(const QString &name, const QString &folder, const QString &mediaFolder);
 };

@@ -1,10 +1,11 @@
 #include "pxsessionrecorder.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
-#include <QScreen>
+#include <QDebug>
 #include <QWidget>
+#include <utility>
 
+#include "pxscreenrun.h"
 #include "pxscreenshot.h"
 #include "pxwidgetchecks.h"
 
@@ -13,22 +14,26 @@ PxSessionRecorder::PxSessionRecorder(const QString &prefix)
 {
 }
 
-bool PxSessionRecorder::checksHold()
-{
-    // The windows scale with the screen; below the size the suite is made
-    // for they shrink past their contents.
-    const QSize screen = QGuiApplication::primaryScreen()->size();
-    return screen.width() >= 1366 && screen.height() >= 768;
-}
-
 void PxSessionRecorder::look(QWidget *shown, const QString &step)
 {
     ++m_count;
     const QString name = QStringLiteral("%1-%2-%3").arg(m_prefix).arg(m_count, 2, 10, QLatin1Char('0')).arg(step);
     QCoreApplication::processEvents();
     pxSaveScreenshot(shown, name);
-    if (!checksHold())
+    // The windows scale with the screen: on the offscreen one they shrink past
+    // their contents, so the checks are made in the 1366 x 768 run only.
+    if (!PxScreenRun::isScreenRun()) {
+        static bool told = false;
+        if (!std::exchange(told, true))
+            qInfo().noquote() << PxScreenRun::leftToScreenRun(QStringLiteral("The session's widget checks"));
         return;
+    }
+    const QString unfit = PxScreenRun::unfitScreen();
+    if (!unfit.isEmpty()) {
+        if (m_failures.isEmpty())
+            m_failures << unfit;
+        return;
+    }
     QStringList found;
     found << pxClippedTexts(shown) << pxOverlappingSiblings(shown) << pxEmptyPictures(shown);
     for (const QString &fault : qAsConst(found))

@@ -7,8 +7,10 @@ class QWidget;
 
 // Follows a teacher's session through a program: each look at a window or
 // dialog saves a numbered screenshot <prefix>-<nn>-<step> (when
-// PX_SCREENSHOT_DIR is set) and, on a screen of at least 1366 x 768, records
-// what the widget checks find cut, overlapping or empty on it.
+// PX_SCREENSHOT_DIR is set) and, in the test's 1366 x 768 run, records what the
+// widget checks find cut, overlapping or empty on it. The offscreen run says it
+// leaves the checks to that run; a 1366 x 768 run whose screen could not carry
+// them records why as its first failure.
 class PxSessionRecorder
 {
 public:
@@ -19,8 +21,6 @@ public:
     // The faults found so far, one line each, named by step.
     QStringList failures() const { return m_failures; }
     int looks() const { return m_count; }
-    // Whether the screen is large enough for the checks to hold.
-    static bool checksHold();
 
 private:
     QString m_prefix;

@@ -6,10 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
-
-namespace {
-const int kMaxAnswerLength = 120;
-}
+#include "pxanswerrules.h"
 
 PxAnswerMultyItem::PxAnswerMultyItem(QWidget *parent)
     : PxAbstractAnswer(parent)
@@ -26,12 +23,12 @@ PxAnswerMultyItem::PxAnswerMultyItem(QWidget *parent)
     textLabel->setMinimumWidth(150);
     textLabel->hide();
     textLabel->setTextFormat(Qt::PlainText); // the answer as typed, never markup
-    textEdit->setMaxLength(kMaxAnswerLength);
+    textEdit->setMaxLength(PxAnswerRules::MaxTextLength);
     textEdit->setMinimumWidth(150);
     textEdit->setMinimumHeight(40);
     spinBox->setMinimumHeight(40);
     spinBox->setMinimumWidth(70);
-    spinBox->setRange(-100, 100);
+    spinBox->setRange(PxAnswerRules::MinScore, PxAnswerRules::MaxScore);
     checkBox->setFixedWidth(60);
     checkBox->hide();
     layout->addWidget(numberLabel);

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QSpacerItem>
 #include <QSpinBox>
+#include "pxanswerrules.h"
 
 PxAnswerNumberItem::PxAnswerNumberItem(QWidget *parent)
     : PxAbstractAnswer(parent)
@@ -14,7 +15,7 @@ PxAnswerNumberItem::PxAnswerNumberItem(QWidget *parent)
 {
     auto *layout = new QHBoxLayout(this);
     numberLabel->setMinimumWidth(40);
-    spinBox->setRange(-999999, 999999);
+    spinBox->setRange(PxAnswerRules::MinNumber, PxAnswerRules::MaxNumber);
     spinBox->setMinimumHeight(40);
     spinBox->setMinimumWidth(120);
     layout->addWidget(numberLabel);

@@ -3,10 +3,11 @@
 #include <QString>
 #include <QtGlobal>
 
-// What the answer widgets make of the values they are given: a line edit keeps
-// the first characters of a text up to its length, a spin box clamps a number
-// to its range. A reader that keeps answers as plain values applies the same
-// rules, so an answer is the same whether or not its widget was ever built.
+// The limits of an answer's values, kept here only: the answer widgets take their
+// lengths and ranges from these (a line edit keeps the first characters of a text,
+// a spin box clamps a number), and a reader that keeps answers as plain values
+// applies the same rules, so an answer is the same whether or not its widget was
+// ever built.
 namespace PxAnswerRules {
 
 const int MaxTextLength = 120;   // the text line of a single-choice, multiple-choice or text answer

@@ -5,10 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
-
-namespace {
-const int kMaxAnswerLength = 120;
-}
+#include "pxanswerrules.h"
 
 PxAnswerSingleItem::PxAnswerSingleItem(QWidget *parent)
     : PxAbstractAnswer(parent)
@@ -22,7 +19,7 @@ PxAnswerSingleItem::PxAnswerSingleItem(QWidget *parent)
     textLabel->hide();
     textLabel->setTextFormat(Qt::PlainText); // the answer as typed, never markup
     textEdit->setMinimumHeight(40);
-    textEdit->setMaxLength(kMaxAnswerLength);
+    textEdit->setMaxLength(PxAnswerRules::MaxTextLength);
     radioButton->setMaximumWidth(40);
     // Exclusivity is the question's business: the buttons of a page must not group.
     radioButton->setAutoExclusive(false);

@@ -4,10 +4,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-
-namespace {
-const int kMaxAnswerLength = 120;
-}
+#include "pxanswerrules.h"
 
 PxAnswerTextItem::PxAnswerTextItem(QWidget *parent)
     : PxAbstractAnswer(parent)
@@ -17,7 +14,7 @@ PxAnswerTextItem::PxAnswerTextItem(QWidget *parent)
     auto *layout = new QHBoxLayout(this);
     numberLabel->setMinimumWidth(40);
     textEdit->setMinimumHeight(40);
-    textEdit->setMaxLength(kMaxAnswerLength);
+    textEdit->setMaxLength(PxAnswerRules::MaxTextLength);
     layout->addWidget(numberLabel);
     layout->addWidget(textEdit);
     layout->addWidget(previewView);

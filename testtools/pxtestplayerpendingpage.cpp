@@ -4,12 +4,9 @@
 #include <QLabel>
 #include <QTextEdit>
 #include <QVBoxLayout>
-#include "pxanswermultyitem.h"
-#include "pxanswernumberitem.h"
-#include "pxanswersingleitem.h"
-#include "pxanswertextitem.h"
-#include "pxansweryesnoitem.h"
+#include "pxabstractanswer.h"
 #include "pxabstractquestion.h"
+#include "pxanswerfactory.h"
 #include "pxtestplayerpagewidget.h"
 
 namespace {
@@ -61,56 +58,15 @@ PxTestPlayerPageWidget *PxTestPlayerPendingPage::buildPage() const
     QObject::connect(page, &PxTestPlayerPageWidget::userResponding, question, &PxAbstractQuestion::setResponseData);
     const QList<PxAnswerRecord> records = question->takeDeferredAnswers();
     for (const PxAnswerRecord &record : records) {
-        PxAbstractAnswer *answer = createAnswer(record, page);
-        answer->number = record.number;
-        if (!record.picturePath.isEmpty())
-            answer->setPicturePath(record.picturePath);
-        if (!record.objectPath.isEmpty())
-            answer->setObjectPath(record.objectPath);
-        answer->setPlayMode(true);
-        answer->showData();
+        // Answers the learner picks from sit on the page; the others only keep what
+        // scoring compares with and stay with their question, never shown.
+        const bool picked = PxAnswerFactory::isPicked(m_type);
+        PxAbstractAnswer *answer = PxAnswerFactory::create(m_type, record, PxAnswerFactory::Playing,
+                                                           picked ? nullptr : question);
+        if (picked)
+            page->answersLayout->addWidget(answer);
         question->answers.append(answer);
         QObject::connect(answer, &PxAbstractAnswer::answerSelected, question, &PxAbstractQuestion::selectThisAnswer);
     }
     return page;
-}
-
-// Answers the learner picks from sit on the page; the others only keep what scoring
-// compares with and stay with their question, never shown.
-PxAbstractAnswer *PxTestPlayerPendingPage::createAnswer(const PxAnswerRecord &record,
-                                                        PxTestPlayerPageWidget *page) const
-{
-    switch (m_type) {
-    case 0: {
-        auto *answer = new PxAnswerSingleItem(nullptr);
-        page->answersLayout->addWidget(answer);
-        answer->setText(record.text);
-        return answer;
-    }
-    case 1: {
-        auto *answer = new PxAnswerMultyItem(nullptr);
-        page->answersLayout->addWidget(answer);
-        answer->setText(record.text);
-        answer->setScoreValue(record.scoreValue);
-        return answer;
-    }
-    case 2: {
-        auto *answer = new PxAnswerNumberItem(m_question);
-        answer->setDigit(record.digit);
-        return answer;
-    }
-    case 3: {
-        auto *answer = new PxAnswerTextItem(m_question);
-        answer->setText(record.text);
-        return answer;
-    }
-    case 5: {
-        auto *answer = new PxAnswerYesNoItem(nullptr);
-        page->answersLayout->addWidget(answer);
-        answer->setLabel(record.text);
-        return answer;
-    }
-    default:
-        return new PxAbstractAnswer(m_question);
-    }
 }

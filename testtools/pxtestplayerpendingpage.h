@@ -6,7 +6,6 @@
 #include "pxanswerrecord.h"
 #include "pxtesttoolslib_export.h"
 
-class PxAbstractAnswer;
 class PxAbstractQuestion;
 class PxTestPlayerPageWidget;
 
@@ -35,8 +34,6 @@ protected:
     bool event(QEvent *event) override;
 
 private:
-    PxAbstractAnswer *createAnswer(const PxAnswerRecord &record, PxTestPlayerPageWidget *page) const;
-
     QPointer<PxAbstractQuestion> m_question;
     int m_type;
     QString m_caption;

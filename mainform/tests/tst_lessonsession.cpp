@@ -2,8 +2,8 @@
 // theme: a new lesson, one item of every kind the editor inserts, saved,
 // closed, opened again in the same window and previewed (the presentation
 // mode and the page's test played). Every window and dialog on the way is
-// looked at: screenshots on request, and on a screen of 1366 x 768 or more,
-// no cut text, no overlapping widgets, no empty picture.
+// looked at: screenshots on request, and in the test's 1366 x 768 run, no cut
+// text, no overlapping widgets, no empty picture.
 
 #include <QtTest>
 
@@ -11,8 +11,10 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTextEdit>
@@ -32,6 +34,7 @@
 #include "pxplurexmainform.h"
 #include "pxprojectsmanager.h"
 #include "pxprojectsziplib.h"
+#include "pxscreenrun.h"
 #include "pxsessionrecorder.h"
 #include "pxtestlanguages.h"
 #include "pxtestworkdir.h"
@@ -310,7 +313,8 @@ void tst_LessonSession::closeLesson()
     QTRY_COMPARE(m_form->projectsManager->documentsCount(), 0);
 }
 
-// The launcher's play button: the player's pages, an answer and the finish.
+// The launcher's play button: the player's pages, the right answer ("Yes") and
+// the finish, which shows the learner the result.
 void tst_LessonSession::playTest()
 {
     PxGraphicsTestItem *launcher = nullptr;
@@ -322,20 +326,35 @@ void tst_LessonSession::playTest()
     PxModalDriver driver;
     PxModalDriver messages;
     PxSessionRecorder *look = m_look.get();
-    driver.onDialog(QStringLiteral("PxTestPlayerDlg3000"), [look, &messages](QWidget *player) {
+    bool answered = false;
+    QString result;
+    driver.onDialog(QStringLiteral("PxTestPlayerDlg3000"), [look, &messages, &answered, &result](QWidget *player) {
         look->look(player, QStringLiteral("preview-start"));
         click(PxModalDriver::findButton(player, QStringLiteral("nextBtn")));
         look->look(player, QStringLiteral("preview-question"));
-        messages.onDialog(QStringLiteral("PxQuestionDlg"), [look](QWidget *dialog) {
+        for (QRadioButton *choice : player->findChildren<QRadioButton *>()) {
+            if (!answered && choice->isVisible()) {
+                click(choice);
+                answered = choice->isChecked();
+            }
+        }
+        messages.onDialog(QStringLiteral("PxQuestionDlg"), [look, &result](QWidget *dialog) {
+            if (auto *label = dialog->findChild<QLabel *>(QStringLiteral("label")))
+                result = label->text();
             look->look(dialog, QStringLiteral("preview-result"));
             click(PxModalDriver::findButton(dialog, QStringLiteral("pushButton")));
-        }, 3000);
+        }, 30000);
         click(PxModalDriver::findButton(player, QStringLiteral("okBtn")));
         if (player->isVisible())
             qobject_cast<QDialog *>(player)->reject();
     });
     emit launcher->OnButtonClick(launcher, 0);
     QVERIFY(driver.handled());
+    QVERIFY2(answered, "no answer to pick on the question's page");
+    QVERIFY2(messages.handled(), "Finish showed no result");
+    const auto player = [](const char *text) { return QCoreApplication::translate("PxTestPlayerWidget3000", text); };
+    QCOMPARE(result, player("Test is passed!") + player("You are scores ") + QStringLiteral("1") + player(" of ")
+                         + QStringLiteral("1") + player(" score points!"));
 }
 
 void tst_LessonSession::session()
@@ -356,6 +375,8 @@ void tst_LessonSession::session()
     QCOMPARE(int(PxProjectsZipLib::zip(QStringLiteral(PX_TEST_DATA_DIR "/view/yesno"),
                                        QDir(files).filePath(QStringLiteral("weather.pxf")))), 0);
     m_look = std::make_unique<PxSessionRecorder>(QStringLiteral("editor-%1-%2").arg(language, theme));
+    const QString unfit = PxScreenRun::unfitScreen();
+    QVERIFY2(unfit.isEmpty(), qPrintable(unfit));
 
     // The window as the lesson editor builds it.
     m_form = std::make_unique<PxPlurexMainForm>(nullptr, m_data->path());

@@ -18,9 +18,9 @@
 #include <QTextLayout>
 #include <QTextEdit>
 #include <QToolButton>
-#include <QTranslator>
 #include <QtTest>
 #include <cmath>
+#include <utility>
 
 #include <QGraphicsPixmapItem>
 #include <QGraphicsScene>
@@ -41,7 +41,9 @@
 #include "pxprojectsziplib.h"
 #include "pxtestlimits.h"
 #include "pxquizsmith3000mainwnd.h"
+#include "pxscreenrun.h"
 #include "pxtestitem.h"
+#include "pxtestlanguages.h"
 #include "pxtestworkdir.h"
 #include "pxutils.h"
 #include "pxwholelineslabel.h"
@@ -70,31 +72,6 @@ bool captionFits(const QLabel *caption)
             room, int(caption->alignment()) | (caption->wordWrap() ? Qt::TextWordWrap : 0), caption->text());
     return needed.width() <= room.width() && needed.height() <= room.height() + 1;
 }
-
-// The program's two translations of a language, installed while this lives.
-struct Language
-{
-    explicit Language(const QString &code)
-    {
-        if (code == QLatin1String("en")) {
-            loaded = true;
-            return;
-        }
-        const QString folder = QCoreApplication::applicationDirPath() + "/../langs/";
-        loaded = program.load(folder + "PlurexPro_" + code + ".qm");
-        utilities.load(folder + "PlurexPro_utl_" + code + ".qm");
-        QCoreApplication::installTranslator(&utilities);
-        QCoreApplication::installTranslator(&program);
-    }
-    ~Language()
-    {
-        QCoreApplication::removeTranslator(&program);
-        QCoreApplication::removeTranslator(&utilities);
-    }
-    bool loaded = false;
-    QTranslator program;
-    QTranslator utilities;
-};
 
 // Puts text on the clipboard and pastes it into the field with Ctrl+V.
 void pasteInto(QWidget *field, const QString &text)
@@ -199,6 +176,13 @@ private slots:
     void longQuestionCardShowsWholeLines();
 
 private:
+    // Installs a language's compiled translations; English is the sources' own.
+    void useLanguage(const QString &code)
+    {
+        if (code != QLatin1String("en"))
+            QVERIFY2(m_languages.use(code),
+                     qPrintable(QStringLiteral("the translation %1 is not built").arg(m_languages.failure())));
+    }
     // Builds the window again, in the language installed now.
     void rebuildWindow()
     {
@@ -235,6 +219,7 @@ private:
         return m_window->findChild<T *>(QLatin1String(name));
     }
 
+    PxTestLanguages m_languages;
     PxTestWorkDir *m_work = nullptr;
     PxQuizsmith3000MainWnd *m_window = nullptr;
     PxModalDriver *m_driver = nullptr;
@@ -254,8 +239,10 @@ void tst_PxQuizsmith3000MainWnd::cleanup()
 {
     PxModalDriver::closeAllModals();
     delete m_window;
+    m_window = nullptr;
     delete m_driver;
     delete m_work;
+    m_languages.clear();
 }
 
 void tst_PxQuizsmith3000MainWnd::newTest(const QString &name)
@@ -872,9 +859,9 @@ void tst_PxQuizsmith3000MainWnd::refusedTestNamesTheLimit()
     QFETCH(QString, language);
     QFETCH(QByteArray, xml);
     QFETCH(QString, reason);
-    const Language translations(language);
-    if (!translations.loaded)
-        QSKIP("the translations are not built");
+    useLanguage(language);
+    if (QTest::currentTestFailed())
+        return;
     rebuildWindow();
     const QString corrupted = QCoreApplication::translate("PxQuizsmith3000MainWnd",
                                                           "Document has wrong format or corrupted.");
@@ -1225,9 +1212,11 @@ void tst_PxQuizsmith3000MainWnd::editorFitsTheWindow()
 {
     QFETCH(QString, language);
     QFETCH(QString, theme);
-    const Language translations(language);
-    if (!translations.loaded)
-        QSKIP("the translations are not built");
+    const QString unfit = PxScreenRun::unfitScreen();
+    QVERIFY2(unfit.isEmpty(), qPrintable(unfit));
+    useLanguage(language);
+    if (QTest::currentTestFailed())
+        return;
     rebuildWindow();
     chooseTheme(theme);
     const QString shot = language + QLatin1Char('_') + theme + QLatin1Char('_');
@@ -1254,9 +1243,12 @@ void tst_PxQuizsmith3000MainWnd::editorFitsTheWindow()
     QTest::mouseClick(addQuestionBtn, Qt::LeftButton);
     QVERIFY(m_driver->handled());
     // Below the smallest screen the program is made for (1366 x 768: the offscreen
-    // platform's 800 x 600) the window and its dialogs shrink beyond their texts.
-    const QSize screen = m_window->screen()->size();
-    const bool madeForScreen = screen.width() >= 1366 && screen.height() >= 768;
+    // platform's 800 x 600) the window and its dialogs shrink beyond their texts:
+    // what holds only on that screen is checked in the 1366 x 768 run.
+    const bool madeForScreen = PxScreenRun::isScreenRun();
+    static bool told = false;
+    if (!madeForScreen && !std::exchange(told, true))
+        qInfo().noquote() << PxScreenRun::leftToScreenRun(QStringLiteral("The tiles' and cards' captions"));
     if (madeForScreen)
         QCOMPARE(clippedTiles, QStringList());
     const QPoint answerButtonAt = addAnswerBtn->mapTo(m_window, QPoint());
@@ -1335,12 +1327,14 @@ void tst_PxQuizsmith3000MainWnd::settingsBarLeavesTheAnswersWhole_data()
 void tst_PxQuizsmith3000MainWnd::settingsBarLeavesTheAnswersWhole()
 {
     QFETCH(QString, language);
-    const QSize screen = m_window->screen()->size();
-    if (screen.width() < 1366 || screen.height() < 768)
-        QSKIP("the window is laid out for a screen of at least 1366 x 768");
-    const Language translations(language);
-    if (!translations.loaded)
-        QSKIP("the translations are not built");
+    // The offscreen platform's 800 x 600 screen is not one the window is made for.
+    if (!PxScreenRun::isScreenRun())
+        QSKIP(qPrintable(PxScreenRun::leftToScreenRun(QStringLiteral("The settings bar's room"))));
+    const QString unfit = PxScreenRun::unfitScreen();
+    QVERIFY2(unfit.isEmpty(), qPrintable(unfit));
+    useLanguage(language);
+    if (QTest::currentTestFailed())
+        return;
     rebuildWindow();
     newTest();
     addQuestion(1);
@@ -1398,8 +1392,9 @@ void tst_PxQuizsmith3000MainWnd::newItemsComeIntoView()
 {
     QFETCH(QString, language);
     QFETCH(bool, answers);
-    const Language translations(language);
-    QVERIFY2(translations.loaded, "the translations are not built");
+    useLanguage(language);
+    if (QTest::currentTestFailed())
+        return;
     rebuildWindow();
     newTest();
     auto *area = child<QScrollArea>(answers ? "answersArea" : "scrollArea");
@@ -1438,11 +1433,14 @@ void tst_PxQuizsmith3000MainWnd::scoreStaysOnOneLineBesideTheScrollBar_data()
 void tst_PxQuizsmith3000MainWnd::scoreStaysOnOneLineBesideTheScrollBar()
 {
     QFETCH(QString, language);
-    const QSize screen = m_window->screen()->size();
-    if (screen.width() < 1366 || screen.height() < 768)
-        QSKIP("the window is laid out for a screen of at least 1366 x 768");
-    const Language translations(language);
-    QVERIFY2(translations.loaded, "the translations are not built");
+    // The offscreen platform's 800 x 600 screen is not one the window is made for.
+    if (!PxScreenRun::isScreenRun())
+        QSKIP(qPrintable(PxScreenRun::leftToScreenRun(QStringLiteral("The score's line beside the scroll bar"))));
+    const QString unfit = PxScreenRun::unfitScreen();
+    QVERIFY2(unfit.isEmpty(), qPrintable(unfit));
+    useLanguage(language);
+    if (QTest::currentTestFailed())
+        return;
     rebuildWindow();
     newTest();
     for (int i = 0; i < 6; ++i)
@@ -1500,8 +1498,9 @@ void tst_PxQuizsmith3000MainWnd::longQuestionCardShowsWholeLines()
     QFETCH(QString, language);
     QFETCH(QString, text);
     QFETCH(bool, elided);
-    const Language translations(language);
-    QVERIFY2(translations.loaded, "the translations are not built");
+    useLanguage(language);
+    if (QTest::currentTestFailed())
+        return;
     rebuildWindow();
     newTest();
     clickAddQuestion(0);

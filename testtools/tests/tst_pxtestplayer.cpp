@@ -113,6 +113,44 @@ bool playScript(PxTestPlayerDlg3000 &dialog, const QString &script)
     return true;
 }
 
+// What a finished test leaves: the scores, the passed flag, what the learner was
+// told and the report the result service received.
+struct Outcome
+{
+    int current = -1;
+    int maximum = -1;
+    bool passed = false;
+    QStringList messages;
+    QString report;
+    bool operator==(const Outcome &other) const
+    {
+        return current == other.current && maximum == other.maximum && passed == other.passed
+            && messages == other.messages && report == other.report;
+    }
+};
+
+char *toString(const Outcome &outcome)
+{
+    return QTest::toString(QStringLiteral("%1 of %2, %3; %4; %5")
+                               .arg(outcome.current).arg(outcome.maximum)
+                               .arg(outcome.passed ? "passed" : "not passed", outcome.messages.join(QLatin1Char('/')),
+                                    outcome.report));
+}
+
+// The furthest page a script's Next and Previous steps reach from the start page.
+int furthestPage(const QString &script)
+{
+    int page = 0;
+    int furthest = 0;
+    for (const QString &step : script.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (step == QLatin1String("n"))
+            furthest = qMax(furthest, ++page);
+        else if (step == QLatin1String("p"))
+            page = qMax(0, page - 1);
+    }
+    return furthest;
+}
+
 QString minimalTest(const QString &questions, const QString &testAttributes = QString())
 {
     return QStringLiteral("<!DOCTYPE PlurexProject><Version_20130212><Project><TestObjectRow>"
@@ -127,6 +165,8 @@ class tst_PxTestPlayer : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
+    void cleanupTestCase();
     void init();
     void cleanup();
     void readsEveryKind();
@@ -158,20 +198,36 @@ private slots:
     void playThroughDialog();
     void lazyPagesPlayAsBuiltOnes_data();
     void lazyPagesPlayAsBuiltOnes();
+    void unreachedPagesScoreAsBuiltOnes_data();
+    void unreachedPagesScoreAsBuiltOnes();
     void closeIsNotPassed();
     void pageButtons();
 
 private:
     QString writeTest(const QString &xml);
     QString copyAllKinds();
+    Outcome play(const QString &folder, const QString &script, bool builtAtOpen, QStringList *captions = nullptr);
 
     PxTestWorkDir *m_work = nullptr;
     QTemporaryDir *m_tmp = nullptr;
 };
 
-void tst_PxTestPlayer::init()
+// One working folder with the resources for the whole run: copying them for
+// every row would take most of the run on a busy machine. Each row's tests are
+// written to a folder of its own.
+void tst_PxTestPlayer::initTestCase()
 {
     m_work = new PxTestWorkDir;
+    QVERIFY(m_work->isValid());
+}
+
+void tst_PxTestPlayer::cleanupTestCase()
+{
+    delete m_work;
+}
+
+void tst_PxTestPlayer::init()
+{
     m_tmp = new QTemporaryDir;
     setResultHost(QString());
 }
@@ -180,7 +236,6 @@ void tst_PxTestPlayer::cleanup()
 {
     PxModalDriver::closeAllModals();
     delete m_tmp;
-    delete m_work;
 }
 
 QString tst_PxTestPlayer::writeTest(const QString &xml)
@@ -775,41 +830,145 @@ void tst_PxTestPlayer::lazyPagesPlayAsBuiltOnes()
     expected += QStringLiteral(" Result = %1 of 9 score points!").arg(current);
 
     const QString folder = copyAllKinds();
+    const QStringList allCaptions{"Capital of France?", "Pick the even numbers", "3 + 4 =", "A pet",
+                                  "Is water wet?", "Tell us about your holidays", "No kind"};
+    const Outcome expectedOutcome{current, 9, passed,
+                                  {QStringLiteral("%1You are scores %2 of 9 score points!")
+                                       .arg(passed ? "Test is passed!" : "Test failed!").arg(current)},
+                                  expected};
     for (const bool builtAtOpen : {false, true}) {
-        PxReportServer server(200);
-        setResultHost(server.hostSetting());
-        PxTestPlayerDlg3000 dialog;
-        dialog.player->setSendTimeout(10000);
-        dialog.loadFromFile(folder);
-        QStackedWidget *stack = dialog.player->getStackedWidget();
-        QCOMPARE(stack->count(), 8);
-        if (builtAtOpen) {
-            for (int i = 1; i < stack->count(); ++i)
-                QVERIFY(dialog.player->questionPage(i));
-        }
-        MessageCollector messages;
-        PxModalDriver driver;
-        bool played = false;
         QStringList captions;
-        driver.onDialog(QStringLiteral("PxTestPlayerDlg3000"), [&](QWidget *) {
-            played = playScript(dialog, script.chopped(1)); // all but Finish
-            // Pages in the file's order, whichever were reached.
-            for (int i = 1; i < stack->count(); ++i)
-                captions << dialog.player->questionPage(i)->captionLabel->text();
-            QTest::mouseClick(dialog.ui->okBtn, Qt::LeftButton);
-        });
-        QCOMPARE(dialog.exec(), 1);
-        QVERIFY(played);
-        QCOMPARE(captions, QStringList({"Capital of France?", "Pick the even numbers", "3 + 4 =", "A pet",
-                                        "Is water wet?", "Tell us about your holidays", "No kind"}));
-        QCOMPARE(dialog.getTestCurrentScore(), current);
-        QCOMPARE(dialog.getTestMaxScore(), 9);
-        QCOMPARE(dialog.isPassed(), passed);
-        QCOMPARE(messages.messages, QStringList(QStringLiteral("%1You are scores %2 of 9 score points!")
-                                                    .arg(passed ? "Test is passed!" : "Test failed!").arg(current)));
-        QVERIFY(server.hasRequest());
-        QCOMPARE(QString::fromUtf8(QByteArray::fromPercentEncoding(server.body().mid(5))), expected);
+        const Outcome outcome = play(folder, script, builtAtOpen, &captions);
+        QCOMPARE(outcome, expectedOutcome);
+        // The pages in the file's order: every one when built at open, else those
+        // reached, the rest never built.
+        QStringList built = allCaptions;
+        if (!builtAtOpen) {
+            for (int i = furthestPage(script); i < built.size(); ++i)
+                built[i].clear();
+        }
+        QCOMPARE(captions, built);
     }
+}
+
+void tst_PxTestPlayer::unreachedPagesScoreAsBuiltOnes_data()
+{
+    QTest::addColumn<QString>("questions"); // three of one kind, worth 1, 2 and 4
+    QTest::addColumn<QString>("right");     // the script step that answers one right
+    QTest::addColumn<int>("reached");
+    QTest::addColumn<bool>("answered");
+    const QString answers = QStringLiteral("<Answer number=\"1\">%1</Answer><Answer number=\"2\">%2</Answer>");
+    const auto three = [](const QString &question) {
+        QString questions;
+        for (int i = 0; i < 3; ++i)
+            questions += question.arg(i + 1).arg(1 << i);
+        return questions;
+    };
+    const QList<QStringList> kinds{
+        {"single choice", three("<Question number=\"%1\" type=\"0\" score=\"%2\" correctAnswer=\"2\">"
+                                "<Text>Capital of France?</Text>" + answers.arg("Berlin", "Paris") + "</Question>"),
+         "k2"},
+        // The last one passes at 0 points: left untouched it counts once reached.
+        {"multiple choice", three("<Question number=\"%1\" type=\"1\" score=\"%2\" passingScore=\"2\">"
+                                  "<Text>Even numbers</Text><Answer number=\"1\" score=\"1\">2</Answer>"
+                                  "<Answer number=\"2\" score=\"-1\">3</Answer>"
+                                  "<Answer number=\"3\" score=\"1\">4</Answer></Question>")
+                                .replace(QStringLiteral("score=\"4\" passingScore=\"2\""),
+                                         QStringLiteral("score=\"4\" passingScore=\"0\"")),
+         "k1 k3"},
+        {"number", three("<Question number=\"%1\" type=\"2\" score=\"%2\" correctList=\"7\">"
+                         "<Text>3 + 4 =</Text><Answer number=\"1\">7</Answer></Question>"),
+         "t:7"},
+        {"text", three("<Question number=\"%1\" type=\"3\" score=\"%2\" correctList=\"cat;;dog\">"
+                       "<Text>A pet</Text><Answer number=\"1\">cat</Answer></Question>"),
+         "t:dog"},
+        {"yes or no", three("<Question number=\"%1\" type=\"5\" score=\"%2\" correctAnswer=\"1\">"
+                            "<Text>Is water wet?</Text>" + answers.arg("Yes", "No") + "</Question>"),
+         "k1"},
+        {"essay", three("<Question number=\"%1\" type=\"6\" score=\"%2\"><Text>Holidays</Text>"
+                        "<Answer number=\"1\"/></Question>"),
+         "t:Sea"},
+    };
+    const QStringList reach{"none", "one", "some", "all"};
+    for (const QStringList &kind : kinds) {
+        for (int reached = 0; reached <= 3; ++reached) {
+            for (const bool answered : {false, true}) {
+                if (answered && reached == 0)
+                    continue;
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2 reached, %3")
+                                             .arg(kind[0], reach[reached], answered ? "answered right" : "untouched")))
+                    << kind[1] << kind[2] << reached << answered;
+            }
+        }
+    }
+}
+
+// A page never reached is never built; finished with none, one, some or all of
+// the pages reached, untouched or answered right, a test scores, passes and
+// reports as it does with every page built at open.
+void tst_PxTestPlayer::unreachedPagesScoreAsBuiltOnes()
+{
+    QFETCH(QString, questions);
+    QFETCH(QString, right);
+    QFETCH(int, reached);
+    QFETCH(bool, answered);
+    const QString folder = writeTest(minimalTest(questions, QStringLiteral("accuracy=\"50\"")));
+    QVERIFY(!folder.isEmpty());
+    QString script;
+    for (int i = 0; i < reached; ++i)
+        script += answered ? QStringLiteral("n %1 ").arg(right) : QStringLiteral("n ");
+    script += QLatin1Char('f');
+
+    QStringList captions;
+    const Outcome lazy = play(folder, script, false, &captions);
+    QCOMPARE(captions.count(QString()), 3 - reached);
+    const Outcome eager = play(folder, script, true);
+    QCOMPARE(lazy, eager);
+    QCOMPARE(lazy.maximum, 7);
+    // Answered right, the pages reached score their points (1, 2 and 4) and no other.
+    if (answered)
+        QCOMPARE(lazy.current, (1 << reached) - 1);
+    QVERIFY2(lazy.report.endsWith(QStringLiteral(" Result = %1 of 7 score points!").arg(lazy.current)),
+             qPrintable(lazy.report));
+}
+
+// Plays a script (see playScript) in the player dialog, its pages built at open
+// or each when reached; captions, when asked for, gets the caption of each
+// question's page built before Finish, empty for a page not built.
+Outcome tst_PxTestPlayer::play(const QString &folder, const QString &script, bool builtAtOpen, QStringList *captions)
+{
+    Outcome outcome;
+    PxReportServer server(200);
+    setResultHost(server.hostSetting());
+    PxTestPlayerDlg3000 dialog;
+    dialog.player->setSendTimeout(10000);
+    dialog.loadFromFile(folder);
+    QStackedWidget *stack = dialog.player->getStackedWidget();
+    if (builtAtOpen) {
+        for (int i = 1; i < stack->count(); ++i) {
+            if (!dialog.player->questionPage(i))
+                return outcome;
+        }
+    }
+    MessageCollector messages;
+    PxModalDriver driver;
+    bool played = false;
+    driver.onDialog(QStringLiteral("PxTestPlayerDlg3000"), [&](QWidget *) {
+        played = playScript(dialog, script.chopped(1)); // all but Finish
+        for (int i = 1; captions && i < stack->count(); ++i) {
+            auto *page = qobject_cast<PxTestPlayerPageWidget *>(stack->widget(i));
+            *captions << (page ? page->captionLabel->text() : QString());
+        }
+        QTest::mouseClick(dialog.ui->okBtn, Qt::LeftButton);
+    });
+    if (dialog.exec() != 1 || !played || !server.hasRequest())
+        return outcome;
+    outcome.current = dialog.getTestCurrentScore();
+    outcome.maximum = dialog.getTestMaxScore();
+    outcome.passed = dialog.isPassed();
+    outcome.messages = messages.messages;
+    outcome.report = QString::fromUtf8(QByteArray::fromPercentEncoding(server.body().mid(5)));
+    return outcome;
 }
 
 void tst_PxTestPlayer::closeIsNotPassed()
