@@ -96,6 +96,7 @@ PxQuizsmith3000MainWnd::PxQuizsmith3000MainWnd(QString productName, QWidget *par
     , ui(new Ui_PxQuizsmith3000MainWnd)
 {
     ui->setupUi(this);
+    ui->textEdit->setPictureFolder([this] { return workFolder(); });
     ui->testNameLabel->setTextFormat(Qt::PlainText); // the test's name as typed, never markup
     m_questionList = new PxLazyQuestionList(ui->scrollArea, ui->questionLayout, this);
     lastPath = PxUtils::getLastPathFromGlobalSettings(PxUtils::getProductTypeFromNameString(productName));
@@ -326,6 +327,7 @@ void PxQuizsmith3000MainWnd::testSettings()
     if (!testItem)
         return;
     PxTestSettingsDlg dialog(this, testItem);
+    dialog.setPictureFolder(workFolder());
     dialog.exec();
     ui->testNameLabel->setText(testItem->name);
 }

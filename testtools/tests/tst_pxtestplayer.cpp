@@ -17,6 +17,7 @@
 #include "pxmarkuptestfile.h"
 #include "pxmodaldriver.h"
 #include "pxopenwatch.h"
+#include "pxtesttextlabel.h"
 #include "pxquestionmultyitem.h"
 #include "pxquestionnumberitem.h"
 #include "pxquestionsingleitem.h"
@@ -130,7 +131,8 @@ private slots:
     void cleanup();
     void readsEveryKind();
     void ignoresNamesOutsideTheFolder();
-    void textsAreShownAsTyped();
+    void textsAreShownSafely_data();
+    void textsAreShownSafely();
     void testDefaults();
     void brokenFiles_data();
     void brokenFiles();
@@ -165,6 +167,18 @@ private:
     PxTestWorkDir *m_work = nullptr;
     QTemporaryDir *m_tmp = nullptr;
 };
+
+// Opaque pure black pixels of the widget as drawn: a picture's, text draws far fewer.
+static int blackPixels(QWidget *widget)
+{
+    const QImage image = widget->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            count += image.pixel(x, y) == 0xff000000 ? 1 : 0;
+    }
+    return count;
+}
 
 void tst_PxTestPlayer::init()
 {
@@ -258,17 +272,34 @@ void tst_PxTestPlayer::readsEveryKind()
     QCOMPARE(singlePage->captionLabel->text(), QStringLiteral("Capital of France?"));
 }
 
-// A test's texts are shown as they stand: markup in them is neither drawn nor followed,
-// so a test from elsewhere can't make the player open the teacher's files.
-void tst_PxTestPlayer::textsAreShownAsTyped()
+void tst_PxTestPlayer::textsAreShownSafely_data()
 {
-    QTemporaryDir outside;
-    QVERIFY(QFile::copy(QStringLiteral(PX_TEST_DATA_DIR "/allkinds/picture.png"), outside.filePath(QStringLiteral("private.png"))));
-    const QString markup = QStringLiteral("<b>bold?</b> <img src=\"%1\">").arg(outside.filePath(QStringLiteral("private.png")));
+    QTest::addColumn<QString>("source"); // %1: a folder outside the test
+    QTest::addColumn<bool>("drawn");
+    QTest::newRow("outside, by its full path") << "%1/private.png" << false;
+    QTest::newRow("outside, as a file address") << "file://%1/private.png" << false;
+    QTest::newRow("climbing out of the test") << "../outside/private.png" << false;
+    QTest::newRow("in the test's folder") << "inside.png" << true;
+}
+
+// A question's text and the test's description are shown formatted, with a picture only
+// from the test's own folder: a test from elsewhere can't make the player open the
+// teacher's files. The name and the answers are shown as typed.
+void tst_PxTestPlayer::textsAreShownSafely()
+{
+    QFETCH(QString, source);
+    QFETCH(bool, drawn);
+    QImage black(60, 40, QImage::Format_RGB32);
+    black.fill(Qt::black);
+    const QString outside = m_tmp->filePath(QStringLiteral("outside"));
+    QVERIFY(QDir().mkpath(outside));
+    QVERIFY(black.save(outside + QStringLiteral("/private.png")));
+    const QString markup = QStringLiteral("<b>bold?</b> <img src=\"%1\">").arg(source.arg(outside));
     const QString folder = writeTest(QString::fromUtf8(PxMarkupTestFile::testXml(markup)));
     QVERIFY(!folder.isEmpty());
+    QVERIFY(black.save(folder + QStringLiteral("/inside.png")));
 
-    PxOpenWatch watch({outside.path()});
+    PxOpenWatch watch({outside});
     QVERIFY(watch.isValid());
     PxTestPlayerWidget3000 player;
     player.resize(1366, 768);
@@ -279,19 +310,28 @@ void tst_PxTestPlayer::textsAreShownAsTyped()
     QCOMPARE(stack->count(), 4);
     QSet<QLabel *> labels;
     QSet<QString> texts;
+    QSet<QLabel *> formatted;
     for (int index = 0; index < stack->count(); ++index) {
         stack->setCurrentIndex(index);
         player.grab(); // laid out and drawn, as the learner sees it
         for (QLabel *label : player.findChildren<QLabel *>()) {
-            if (label->isVisible() && label->text().contains(QLatin1String("<img"))) {
-                labels.insert(label);
-                texts.insert(label->text());
+            if (!label->isVisible() || !label->text().contains(QLatin1String("<img")))
+                continue;
+            labels.insert(label);
+            texts.insert(label->text());
+            auto *text = qobject_cast<PxTestTextLabel *>(label);
+            if (text && text->isFormatted()) {
+                formatted.insert(label);
+                QCOMPARE(blackPixels(label) >= 60 * 40, drawn);
+            } else {
+                QVERIFY(blackPixels(label) < 60 * 40);
             }
         }
     }
     // The name and the description, three questions and two answers of each.
     QCOMPARE(labels.size(), 2 + 3 + 6);
     QCOMPARE(texts, QSet<QString>{markup});
+    QCOMPARE(formatted.size(), 1 + 3);
     const QStringList opened = watch.opened();
     QVERIFY2(opened.isEmpty(), qPrintable(opened.join(QLatin1Char(' '))));
 }
