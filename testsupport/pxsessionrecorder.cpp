@@ -30,7 +30,8 @@ void PxSessionRecorder::look(QWidget *shown, const QString &step)
     if (!checksHold())
         return;
     QStringList found;
-    found << pxClippedTexts(shown) << pxOverlappingSiblings(shown) << pxEmptyPictures(shown);
+    found << pxClippedTexts(shown) << pxOverlappingSiblings(shown) << pxEmptyPictures(shown)
+          << pxUnmarkedChecks(shown);
     for (const QString &fault : qAsConst(found))
         m_failures << name + QStringLiteral(": ") + fault;
 }

@@ -1,6 +1,7 @@
 #include "pxwidgetchecks.h"
 
 #include <QAbstractSpinBox>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -12,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTabBar>
@@ -189,6 +191,50 @@ bool iconStandsOut(QAbstractButton *button)
     return best >= 2.0;
 }
 
+// Where the style draws the box's indicator, with a pixel of the ground around it.
+QRect indicatorRect(QAbstractButton *button)
+{
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    const bool radio = qobject_cast<QRadioButton *>(button) != nullptr;
+    const QRect box = button->style()->subElementRect(radio ? QStyle::SE_RadioButtonIndicator
+                                                            : QStyle::SE_CheckBoxIndicator, &option, button);
+    return box.adjusted(-1, -1, 1, 1) & button->rect();
+}
+
+// The indicator drawn checked or not; the box is put back as it was, without a signal,
+// and a group's or its own exclusivity can't keep the other state from being drawn.
+QImage indicatorAs(QAbstractButton *button, bool checked)
+{
+    const bool was = button->isChecked();
+    const bool autoExclusive = button->autoExclusive();
+    QButtonGroup *group = button->group();
+    const bool groupExclusive = group && group->exclusive();
+    const QSignalBlocker blocker(button);
+    if (group)
+        group->setExclusive(false);
+    button->setAutoExclusive(false);
+    button->setChecked(checked);
+    const QImage image = button->grab(indicatorRect(button)).toImage().convertToFormat(QImage::Format_RGB32);
+    button->setChecked(was);
+    button->setAutoExclusive(autoExclusive);
+    if (group)
+        group->setExclusive(groupExclusive);
+    return image;
+}
+
+// Pixels of the indicator the mark changes by a contrast of 3:1 or more.
+int markPixels(const QImage &checked, const QImage &unchecked)
+{
+    int changed = 0;
+    for (int y = 0; y < qMin(checked.height(), unchecked.height()); ++y) {
+        for (int x = 0; x < qMin(checked.width(), unchecked.width()); ++x)
+            changed += pxContrast(checked.pixel(x, y), unchecked.pixel(x, y)) >= 3.0 ? 1 : 0;
+    }
+    return changed;
+}
+
 } // namespace
 
 QString pxPlainText(QString text)
@@ -261,6 +307,25 @@ QStringList pxEmptyPictures(QWidget *window)
                                                                            : QStringLiteral("its icon draws nothing"));
         else if (button->isEnabled() && !iconStandsOut(button))
             faults << QStringLiteral("%1: its icon does not stand out from its face").arg(nameOf(button));
+    }
+    return faults;
+}
+
+QStringList pxUnmarkedChecks(QWidget *window)
+{
+    QStringList faults;
+    for (QAbstractButton *button : window->findChildren<QAbstractButton *>()) {
+        if (!button->isVisibleTo(window) || !button->isCheckable()
+            || !(qobject_cast<QCheckBox *>(button) || qobject_cast<QRadioButton *>(button)))
+            continue;
+        const QImage checked = indicatorAs(button, true);
+        const QImage unchecked = indicatorAs(button, false);
+        // A sixteenth of the indicator: Qt's own dots and ticks change twice that.
+        const int needed = qMax(4, checked.width() * checked.height() / 16);
+        const int changed = markPixels(checked, unchecked);
+        if (changed < needed)
+            faults << QStringLiteral("%1 \"%2\": checked, it changes %3 px of its indicator clearly, needs %4")
+                          .arg(nameOf(button), pxPlainText(button->text())).arg(changed).arg(needed);
     }
     return faults;
 }
