@@ -1,5 +1,6 @@
 #include "pxwidgetchecks.h"
 
+#include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -53,11 +54,19 @@ int buttonTextRoom(QAbstractButton *button)
         option.iconSize = push->iconSize();
         room = push->style()->subElementRect(QStyle::SE_PushButtonContents, &option, push).width() - 2;
     }
+    const bool radio = qobject_cast<QRadioButton *>(button) != nullptr;
+    if (radio || qobject_cast<QCheckBox *>(button)) {
+        // What the style leaves the text beside the indicator, as a theme draws it.
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = button->text();
+        option.icon = button->icon();
+        option.iconSize = button->iconSize();
+        room = button->style()->subElementRect(radio ? QStyle::SE_RadioButtonContents : QStyle::SE_CheckBoxContents,
+                                               &option, button).width();
+    }
     if (!button->icon().isNull())
         room -= button->iconSize().width() + 4;
-    if (qobject_cast<QCheckBox *>(button) || qobject_cast<QRadioButton *>(button))
-        room -= button->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, button)
-            + button->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, button);
     return room;
 }
 
@@ -71,14 +80,46 @@ QString needs(int needed, int room)
     return QStringLiteral("needs %1 px, has %2").arg(needed).arg(room);
 }
 
+// Whether what lies beyond the widget's sides is out of reach: not so for a scroll area
+// the user can scroll sideways, nor for its viewport.
+bool clipsForGood(const QWidget *widget)
+{
+    const auto *area = qobject_cast<const QAbstractScrollArea *>(widget);
+    if (!area) {
+        area = qobject_cast<const QAbstractScrollArea *>(widget->parentWidget());
+        if (area && area->viewport() != widget)
+            area = nullptr;
+    }
+    return !area || area->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff;
+}
+
+// How much of the widget's width its parents up to the window leave in view; what is
+// scrolled out of view up or down does not count.
+int visibleWidth(QWidget *widget, QWidget *window)
+{
+    int left = widget->mapTo(window, QPoint(0, 0)).x();
+    int right = left + widget->width();
+    left = qMax(left, 0);
+    right = qMin(right, window->width());
+    for (QWidget *parent = widget->parentWidget(); parent && parent != window; parent = parent->parentWidget()) {
+        if (!clipsForGood(parent))
+            continue;
+        const int x = parent->mapTo(window, QPoint(0, 0)).x();
+        left = qMax(left, x);
+        right = qMin(right, x + parent->width());
+    }
+    return qMax(0, right - left);
+}
+
 void labelFaults(QWidget *window, QStringList &faults)
 {
     for (QLabel *label : window->findChildren<QLabel *>()) {
         const QString text = pxPlainText(label->text());
         if (!label->isVisibleTo(window) || text.trimmed().isEmpty())
             continue;
-        // A layout squeezed by a fixed size can push a label past the window's edge.
-        const int visible = qMin(label->width(), window->width() - label->mapTo(window, QPoint(0, 0)).x());
+        // A layout squeezed by a fixed size can push a label past the window's edge, or
+        // past the edge of a page that does not scroll sideways.
+        const int visible = visibleWidth(label, window);
         const int room = visible - (label->width() - label->contentsRect().width()) - 2 * label->margin()
             - qMax(0, label->indent());
         if (label->wordWrap()) {

@@ -59,9 +59,11 @@ PxTestPlayerPageWidget::PxTestPlayerPageWidget(QWidget *parent)
     headerLayout->addWidget(pictureView);
 
     auto *answerRow = new QHBoxLayout;
+    // However wide the answers, their boxes keep clear of the window's edges.
+    answerRow->setContentsMargins(int(r * 24), 0, int(r * 24), 0);
     answerRow->addItem(new QSpacerItem(20, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
     answersLayout->addWidget(responseEdit);
-    answerRow->addLayout(answersLayout);
+    answerRow->addLayout(answersLayout, 1); // the answers take the page's width, their texts wrap in it
     answerRow->addItem(new QSpacerItem(20, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
 
     mainLayout->addWidget(header);

@@ -12,6 +12,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QToolButton>
 #include <QtTest>
 
@@ -27,6 +28,8 @@ private slots:
     void emptyPictures_data();
     void emptyPictures();
     void plainText();
+    void labelsInAPage_data();
+    void labelsInAPage();
     void unmarkedChecks_data();
     void unmarkedChecks();
 };
@@ -150,6 +153,44 @@ void tst_PxWidgetChecks::plainText()
 }
 
 
+void tst_PxWidgetChecks::labelsInAPage_data()
+{
+    QTest::addColumn<bool>("wrapped");
+    QTest::addColumn<bool>("scrollsSideways");
+    QTest::addColumn<bool>("cut");
+    QTest::newRow("one line, the page does not scroll sideways") << false << false << true;
+    QTest::newRow("one line, the page scrolls sideways") << false << true << false;
+    QTest::newRow("wrapped, the page does not scroll sideways") << true << false << false;
+}
+
+// A label wider than the page it is on is cut by the page, though the window is wide
+// enough, unless the learner can scroll to the rest.
+void tst_PxWidgetChecks::labelsInAPage()
+{
+    QFETCH(bool, wrapped);
+    QFETCH(bool, scrollsSideways);
+    QFETCH(bool, cut);
+    QWidget window;
+    window.resize(900, 200);
+    auto *page = new QScrollArea(&window);
+    page->setGeometry(0, 0, 300, 200);
+    page->setHorizontalScrollBarPolicy(scrollsSideways ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    page->setWidgetResizable(true);
+    auto *content = new QWidget;
+    auto *layout = new QVBoxLayout(content);
+    auto *label = new QLabel(QStringLiteral("Because the cells of the root tip divide by mitosis, the daughter cells are alike."));
+    label->setWordWrap(wrapped);
+    layout->addWidget(label);
+    page->setWidget(content);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QStringList faults = pxClippedTexts(&window);
+    QVERIFY2(faults.size() == (cut ? 1 : 0), qPrintable(faults.join(QLatin1Char('\n'))));
+}
+
+// Marks the boxes of a row disabled, as the settings a dialog shows but locks.
+static const QString kLocked = QStringLiteral("/* locked */");
+
 static QString readSheet(const QString &fileName)
 {
     QFile file(fileName);
@@ -181,6 +222,7 @@ void tst_PxWidgetChecks::unmarkedChecks_data()
             if (file != QLatin1String("base.qss"))
                 sheet += readSheet(styles.filePath(file));
             QTest::newRow(qPrintable(k + QStringLiteral(", theme ") + file)) << k << sheet << false;
+            QTest::newRow(qPrintable(k + QStringLiteral(", locked, theme ") + file)) << k << sheet + kLocked << false;
         }
     }
 }
@@ -204,6 +246,8 @@ void tst_PxWidgetChecks::unmarkedChecks()
             boxes << new QCheckBox(QStringLiteral("Right"), &window);
         layout->addWidget(boxes.last());
     }
+    for (QAbstractButton *box : boxes)
+        box->setEnabled(!sheet.endsWith(kLocked));
     auto *group = new QButtonGroup(&window);
     for (QAbstractButton *box : boxes)
         group->addButton(box);
