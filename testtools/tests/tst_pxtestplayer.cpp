@@ -17,6 +17,10 @@
 #include "pxmarkuptestfile.h"
 #include "pxmodaldriver.h"
 #include "pxopenwatch.h"
+#include "pxscreenshot.h"
+#include "pxsessionrecorder.h"
+#include "pxtestlanguages.h"
+#include "pxwidgetchecks.h"
 #include "pxtesttextlabel.h"
 #include "pxquestionmultyitem.h"
 #include "pxquestionnumberitem.h"
@@ -159,6 +163,8 @@ private slots:
     void lazyPagesPlayAsBuiltOnes();
     void closeIsNotPassed();
     void pageButtons();
+    void longAnswersFitTheScreen_data();
+    void longAnswersFitTheScreen();
 
 private:
     QString writeTest(const QString &xml);
@@ -864,6 +870,61 @@ void tst_PxTestPlayer::pageButtons()
     QVERIFY(dialog.ui->prevBtn->isHidden());
     QVERIFY(!dialog.ui->nextBtn->isHidden());
     dialog.hide();
+}
+
+void tst_PxTestPlayer::longAnswersFitTheScreen_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("answer");
+    // As long as the editor lets a teacher type one (120 characters).
+    QTest::newRow("en") << "en"
+                        << "Because the cells at the tip of a growing root keep on dividing by mitosis, they divide by "
+                           "fission into two alike cells.";
+    QTest::newRow("ru") << "ru"
+                        << "Потому что клетки на кончике растущего корня постоянно делятся митозом и потому делятся "
+                           "надвое на две одинаковые клетки.";
+}
+
+// On the screen the player is made for, the longest answers are read whole on every
+// page, the answers' boxes and the window's buttons keep clear of its edges and of its
+// rounded corners.
+void tst_PxTestPlayer::longAnswersFitTheScreen()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, answer);
+    QCOMPARE(answer.size(), 120);
+    if (!PxSessionRecorder::checksHold())
+        QSKIP("needs a screen of 1366 x 768: see tst_pxtestplayer_1366x768");
+    PxTestLanguages languages;
+    if (language != QLatin1String("en"))
+        QVERIFY2(languages.use(language), qPrintable(languages.failure()));
+    const QString folder = writeTest(QString::fromUtf8(PxMarkupTestFile::testXml(answer)));
+    QVERIFY(!folder.isEmpty());
+    PxTestPlayerDlg3000 dialog;
+    dialog.loadFromFile(folder);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    const QRegion shape = dialog.mask().isEmpty() ? QRegion(dialog.rect()) : dialog.mask();
+    const int air = 8;
+    for (int page = 0; page < 4; ++page) {
+        if (page > 0)
+            dialog.ui->nextBtn->click();
+        QCoreApplication::processEvents();
+        pxSaveScreenshot(&dialog, QStringLiteral("player-long-answers-%1-%2").arg(language).arg(page));
+        const QStringList cut = pxClippedTexts(&dialog);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+        for (QAbstractButton *button : dialog.findChildren<QAbstractButton *>()) {
+            if (!button->isVisibleTo(&dialog))
+                continue;
+            const QRect place(button->mapTo(&dialog, QPoint(0, 0)), button->size());
+            const QString name = button->objectName().isEmpty() ? QString::fromLatin1(button->metaObject()->className())
+                                                                : button->objectName();
+            QVERIFY2((QRegion(place) - shape).isEmpty(), qPrintable(name + QStringLiteral(" is cut by the window's corner")));
+            QVERIFY2(place.left() >= air && place.right() < dialog.width() - air,
+                     qPrintable(QStringLiteral("%1 at %2..%3 of %4").arg(name).arg(place.left()).arg(place.right()).arg(dialog.width())));
+        }
+    }
+    dialog.ui->closeBtn->click();
 }
 
 QTEST_MAIN(tst_PxTestPlayer)
