@@ -40,6 +40,12 @@ void PxLimitedTextEdit::showTestText(const QString &text)
     m_pictures = QSharedPointer<PxTextPictures>::create(m_folder);
     setText(text);
     document()->setModified(false);
+    m_shownHtml = document()->toHtml();
+}
+
+bool PxLimitedTextEdit::changedSinceShown() const
+{
+    return document()->toHtml() != m_shownHtml;
 }
 
 QVariant PxLimitedTextEdit::loadResource(int type, const QUrl &name)

@@ -27,6 +27,8 @@ public:
     void setPictureFolder(std::function<QString()> folder);
     // Shows a test's text, formatted when it holds markup, as not modified.
     void showTestText(const QString &text);
+    // False while the text is as showTestText() left it, however it came to be so.
+    bool changedSinceShown() const;
 
 signals:
     void refused();
@@ -53,6 +55,7 @@ private:
     Room m_room;
     std::function<QString()> m_folder;
     QSharedPointer<PxTextPictures> m_pictures;
+    QString m_shownHtml;
     int m_changeFrom = 0;
     int m_changeEnd = 0;
     bool m_trimming = false;

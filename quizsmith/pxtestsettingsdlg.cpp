@@ -117,7 +117,7 @@ void PxTestSettingsDlg::applyToTest()
         return;
     m_test->setName(m_ui->nameLine->text());
     // A description left as it was keeps its markup; an edited one is saved as typed.
-    if (m_ui->descriptionLine->document()->isModified())
+    if (m_ui->descriptionLine->changedSinceShown())
         m_test->setDescription(m_ui->descriptionLine->document()->toPlainText());
     if (m_ui->questionary->checkState() == Qt::Checked) {
         m_test->setQuestionary(true);
