@@ -137,6 +137,7 @@ private slots:
     void ignoresNamesOutsideTheFolder();
     void textsAreShownSafely_data();
     void textsAreShownSafely();
+    void widePictureFitsThePage();
     void testDefaults();
     void brokenFiles_data();
     void brokenFiles();
@@ -340,6 +341,34 @@ void tst_PxTestPlayer::textsAreShownSafely()
     QCOMPARE(formatted.size(), 1 + 3);
     const QStringList opened = watch.opened();
     QVERIFY2(opened.isEmpty(), qPrintable(opened.join(QLatin1Char(' '))));
+}
+
+// A picture wider than the page is drawn scaled down to the question text's width: the
+// page never grows past the window, which does not scroll sideways.
+void tst_PxTestPlayer::widePictureFitsThePage()
+{
+    const QString folder = writeTest(QString::fromUtf8(PxMarkupTestFile::testXml(QStringLiteral("<p>Wide:</p><img src=\"wide.png\">"))));
+    QVERIFY(!folder.isEmpty());
+    QImage wide(3000, 90, QImage::Format_RGB32);
+    wide.fill(Qt::black);
+    QVERIFY(wide.save(folder + QStringLiteral("/wide.png")));
+    PxTestPlayerDlg3000 dialog;
+    dialog.loadFromFile(folder);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    dialog.ui->nextBtn->click();
+    auto *page = qobject_cast<PxTestPlayerPageWidget *>(dialog.player->getStackedWidget()->currentWidget());
+    QVERIFY(page);
+    QCoreApplication::processEvents();
+    QVERIFY2(page->contentWidget->width() <= page->viewport()->width(),
+             qPrintable(QStringLiteral("%1 > %2").arg(page->contentWidget->width()).arg(page->viewport()->width())));
+    QVERIFY(page->captionLabel->sizeHint().width() <= page->viewport()->width());
+    // Drawn whole, scaled down: as wide as the caption and far less tall than 90 pixels,
+    // where a picture cut at the caption's edge would keep its height.
+    const int black = blackPixels(page->captionLabel);
+    QVERIFY2(black >= page->captionLabel->width() * 10 && black < page->captionLabel->width() * 45,
+             qPrintable(QStringLiteral("%1 black pixels on %2").arg(black).arg(page->captionLabel->width())));
+    dialog.ui->closeBtn->click();
 }
 
 void tst_PxTestPlayer::ignoresNamesOutsideTheFolder()
