@@ -7,11 +7,13 @@
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTimer>
+#include "pxtextpictures.h"
 
 #include <climits>
 
 PxLimitedTextEdit::PxLimitedTextEdit(QWidget *parent)
     : QTextEdit(parent)
+    , m_pictures(QSharedPointer<PxTextPictures>::create())
 {
     // What is typed is kept as plain text: pasted markup would only be dropped on save.
     setAcceptRichText(false);
@@ -23,6 +25,38 @@ PxLimitedTextEdit::PxLimitedTextEdit(QWidget *parent)
 void PxLimitedTextEdit::setRoom(Room room)
 {
     m_room = std::move(room);
+}
+
+void PxLimitedTextEdit::setPictureFolder(std::function<QString()> folder)
+{
+    m_folder = std::move(folder);
+    m_pictures = QSharedPointer<PxTextPictures>::create(m_folder);
+}
+
+void PxLimitedTextEdit::showTestText(const QString &text)
+{
+    // Pictures of the text shown before are neither kept nor counted against this one.
+    clear();
+    m_pictures = QSharedPointer<PxTextPictures>::create(m_folder);
+    setText(text);
+    document()->setModified(false);
+    m_shownHtml = document()->toHtml();
+}
+
+bool PxLimitedTextEdit::changedSinceShown() const
+{
+    return document()->toHtml() != m_shownHtml;
+}
+
+QVariant PxLimitedTextEdit::loadResource(int type, const QUrl &name)
+{
+    const QVariant resource = m_pictures->load(document(), type, name);
+    if (!resource.isNull())
+        return resource;
+    // An empty answer that is not null: Qt would otherwise look for the name itself.
+    if (type == QTextDocument::StyleSheetResource)
+        return QVariant(QString(QLatin1String("")));
+    return QVariant(QByteArray(""));
 }
 
 // Positions count one per character and one per paragraph break, as the plain text does.

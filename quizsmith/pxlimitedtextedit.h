@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSharedPointer>
 #include <QTextEdit>
 #include <functional>
 
@@ -8,6 +9,10 @@
 // not taken (a paste or drop is cut to the room), and refused() tells the owner
 // once per event loop round, so the user can be told why. The undo history
 // holds only what was taken.
+class PxTextPictures;
+
+// A test's text it is given to show is formatted when it holds markup; the pictures it
+// names come only from the test's folder, through the picture reader.
 class PxLimitedTextEdit : public QTextEdit
 {
     Q_OBJECT
@@ -17,6 +22,13 @@ public:
 
     explicit PxLimitedTextEdit(QWidget *parent = nullptr);
     void setRoom(Room room);
+    // The test's folder, asked when a picture is first drawn; without one, only pictures
+    // held in the text itself (data: addresses) are drawn.
+    void setPictureFolder(std::function<QString()> folder);
+    // Shows a test's text, formatted when it holds markup, as not modified.
+    void showTestText(const QString &text);
+    // False while the text is as showTestText() left it, however it came to be so.
+    bool changedSinceShown() const;
 
 signals:
     void refused();
@@ -25,6 +37,9 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void insertFromMimeData(const QMimeData *source) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
+    // Every resource a text names comes through the test's pictures, never from Qt's own
+    // loader, which would read any file or address.
+    QVariant loadResource(int type, const QUrl &name) override;
 
 private:
     static bool typesText(const QKeyEvent *event);
@@ -38,6 +53,9 @@ private:
     void keepWithin();
 
     Room m_room;
+    std::function<QString()> m_folder;
+    QSharedPointer<PxTextPictures> m_pictures;
+    QString m_shownHtml;
     int m_changeFrom = 0;
     int m_changeEnd = 0;
     bool m_trimming = false;

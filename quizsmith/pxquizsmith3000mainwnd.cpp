@@ -97,6 +97,7 @@ PxQuizsmith3000MainWnd::PxQuizsmith3000MainWnd(QString productName, QWidget *par
     , ui(new Ui_PxQuizsmith3000MainWnd)
 {
     ui->setupUi(this);
+    ui->textEdit->setPictureFolder([this] { return workFolder(); });
     ui->testNameLabel->setTextFormat(Qt::PlainText); // the test's name as typed, never markup
     m_questionList = new PxLazyQuestionList(ui->scrollArea, ui->questionLayout, this);
     m_answerScroller = new PxScrollIntoView(ui->answersArea);
@@ -328,6 +329,7 @@ void PxQuizsmith3000MainWnd::testSettings()
     if (!testItem)
         return;
     PxTestSettingsDlg dialog(this, testItem);
+    dialog.setPictureFolder(workFolder());
     dialog.exec();
     ui->testNameLabel->setText(testItem->name);
 }

@@ -225,7 +225,7 @@ void PxQuizsmith3000MainWnd::showCurrentQuestion()
         return;
     // Filling the editor is not editing: nothing is written back.
     m_showingQuestion = true;
-    ui->textEdit->setPlainText(question->name);
+    ui->textEdit->showTestText(question->name);
     ui->correctLine->setText(question->rightNotification);
     ui->incorrectLine->setText(question->wrongNotification);
     if (question->shufling)

@@ -86,12 +86,19 @@ void PxTestSettingsDlg::timeLimitChange()
     m_ui->label_3->setVisible(!hidden);
 }
 
+void PxTestSettingsDlg::setPictureFolder(const QString &folder)
+{
+    m_ui->descriptionLine->setPictureFolder([folder] { return folder; });
+    if (m_test)
+        m_ui->descriptionLine->showTestText(m_test->description);
+}
+
 void PxTestSettingsDlg::loadFromTest()
 {
     if (!m_test)
         return;
     m_ui->nameLine->setText(m_test->name);
-    m_ui->descriptionLine->setPlainText(m_test->description);
+    m_ui->descriptionLine->showTestText(m_test->description);
     m_ui->nameLine_2->setText(m_test->endPointAddress);
     m_ui->questionary->setCheckState(m_test->questionary ? Qt::Checked : Qt::Unchecked);
     if (m_test->isTimeLimited) {
@@ -109,7 +116,9 @@ void PxTestSettingsDlg::applyToTest()
     if (!m_test)
         return;
     m_test->setName(m_ui->nameLine->text());
-    m_test->setDescription(m_ui->descriptionLine->document()->toPlainText());
+    // A description left as it was keeps its markup; an edited one is saved as typed.
+    if (m_ui->descriptionLine->changedSinceShown())
+        m_test->setDescription(m_ui->descriptionLine->document()->toPlainText());
     if (m_ui->questionary->checkState() == Qt::Checked) {
         m_test->setQuestionary(true);
     } else {

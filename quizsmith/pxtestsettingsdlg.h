@@ -15,6 +15,9 @@ public:
     PxTestSettingsDlg(QWidget *parent, PxTestItem *test);
     ~PxTestSettingsDlg() override;
 
+    // The test's folder, where the pictures its description names come from.
+    void setPictureFolder(const QString &folder);
+
 protected slots:
     void accept() override;
     void reject() override;

@@ -35,7 +35,8 @@ void PxSessionRecorder::look(QWidget *shown, const QString &step)
         return;
     }
     QStringList found;
-    found << pxClippedTexts(shown) << pxOverlappingSiblings(shown) << pxEmptyPictures(shown);
+    found << pxClippedTexts(shown) << pxOverlappingSiblings(shown) << pxEmptyPictures(shown)
+          << pxUnmarkedChecks(shown);
     for (const QString &fault : qAsConst(found))
         m_failures << name + QStringLiteral(": ") + fault;
 }

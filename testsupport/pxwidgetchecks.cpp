@@ -1,6 +1,8 @@
 #include "pxwidgetchecks.h"
 
+#include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -12,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTabBar>
@@ -51,11 +54,19 @@ int buttonTextRoom(QAbstractButton *button)
         option.iconSize = push->iconSize();
         room = push->style()->subElementRect(QStyle::SE_PushButtonContents, &option, push).width() - 2;
     }
+    const bool radio = qobject_cast<QRadioButton *>(button) != nullptr;
+    if (radio || qobject_cast<QCheckBox *>(button)) {
+        // What the style leaves the text beside the indicator, as a theme draws it.
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = button->text();
+        option.icon = button->icon();
+        option.iconSize = button->iconSize();
+        room = button->style()->subElementRect(radio ? QStyle::SE_RadioButtonContents : QStyle::SE_CheckBoxContents,
+                                               &option, button).width();
+    }
     if (!button->icon().isNull())
         room -= button->iconSize().width() + 4;
-    if (qobject_cast<QCheckBox *>(button) || qobject_cast<QRadioButton *>(button))
-        room -= button->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, button)
-            + button->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, button);
     return room;
 }
 
@@ -69,14 +80,46 @@ QString needs(int needed, int room)
     return QStringLiteral("needs %1 px, has %2").arg(needed).arg(room);
 }
 
+// Whether what lies beyond the widget's sides is out of reach: not so for a scroll area
+// the user can scroll sideways, nor for its viewport.
+bool clipsForGood(const QWidget *widget)
+{
+    const auto *area = qobject_cast<const QAbstractScrollArea *>(widget);
+    if (!area) {
+        area = qobject_cast<const QAbstractScrollArea *>(widget->parentWidget());
+        if (area && area->viewport() != widget)
+            area = nullptr;
+    }
+    return !area || area->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff;
+}
+
+// How much of the widget's width its parents up to the window leave in view; what is
+// scrolled out of view up or down does not count.
+int visibleWidth(QWidget *widget, QWidget *window)
+{
+    int left = widget->mapTo(window, QPoint(0, 0)).x();
+    int right = left + widget->width();
+    left = qMax(left, 0);
+    right = qMin(right, window->width());
+    for (QWidget *parent = widget->parentWidget(); parent && parent != window; parent = parent->parentWidget()) {
+        if (!clipsForGood(parent))
+            continue;
+        const int x = parent->mapTo(window, QPoint(0, 0)).x();
+        left = qMax(left, x);
+        right = qMin(right, x + parent->width());
+    }
+    return qMax(0, right - left);
+}
+
 void labelFaults(QWidget *window, QStringList &faults)
 {
     for (QLabel *label : window->findChildren<QLabel *>()) {
         const QString text = pxPlainText(label->text());
         if (!label->isVisibleTo(window) || text.trimmed().isEmpty())
             continue;
-        // A layout squeezed by a fixed size can push a label past the window's edge.
-        const int visible = qMin(label->width(), window->width() - label->mapTo(window, QPoint(0, 0)).x());
+        // A layout squeezed by a fixed size can push a label past the window's edge, or
+        // past the edge of a page that does not scroll sideways.
+        const int visible = visibleWidth(label, window);
         const int room = visible - (label->width() - label->contentsRect().width()) - 2 * label->margin()
             - qMax(0, label->indent());
         if (label->wordWrap()) {
@@ -189,6 +232,50 @@ bool iconStandsOut(QAbstractButton *button)
     return best >= 2.0;
 }
 
+// Where the style draws the box's indicator, with a pixel of the ground around it.
+QRect indicatorRect(QAbstractButton *button)
+{
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    const bool radio = qobject_cast<QRadioButton *>(button) != nullptr;
+    const QRect box = button->style()->subElementRect(radio ? QStyle::SE_RadioButtonIndicator
+                                                            : QStyle::SE_CheckBoxIndicator, &option, button);
+    return box.adjusted(-1, -1, 1, 1) & button->rect();
+}
+
+// The indicator drawn checked or not; the box is put back as it was, without a signal,
+// and a group's or its own exclusivity can't keep the other state from being drawn.
+QImage indicatorAs(QAbstractButton *button, bool checked)
+{
+    const bool was = button->isChecked();
+    const bool autoExclusive = button->autoExclusive();
+    QButtonGroup *group = button->group();
+    const bool groupExclusive = group && group->exclusive();
+    const QSignalBlocker blocker(button);
+    if (group)
+        group->setExclusive(false);
+    button->setAutoExclusive(false);
+    button->setChecked(checked);
+    const QImage image = button->grab(indicatorRect(button)).toImage().convertToFormat(QImage::Format_RGB32);
+    button->setChecked(was);
+    button->setAutoExclusive(autoExclusive);
+    if (group)
+        group->setExclusive(groupExclusive);
+    return image;
+}
+
+// Pixels of the indicator the mark changes by a contrast of 3:1 or more.
+int markPixels(const QImage &checked, const QImage &unchecked)
+{
+    int changed = 0;
+    for (int y = 0; y < qMin(checked.height(), unchecked.height()); ++y) {
+        for (int x = 0; x < qMin(checked.width(), unchecked.width()); ++x)
+            changed += pxContrast(checked.pixel(x, y), unchecked.pixel(x, y)) >= 3.0 ? 1 : 0;
+    }
+    return changed;
+}
+
 } // namespace
 
 QString pxPlainText(QString text)
@@ -261,6 +348,25 @@ QStringList pxEmptyPictures(QWidget *window)
                                                                            : QStringLiteral("its icon draws nothing"));
         else if (button->isEnabled() && !iconStandsOut(button))
             faults << QStringLiteral("%1: its icon does not stand out from its face").arg(nameOf(button));
+    }
+    return faults;
+}
+
+QStringList pxUnmarkedChecks(QWidget *window)
+{
+    QStringList faults;
+    for (QAbstractButton *button : window->findChildren<QAbstractButton *>()) {
+        if (!button->isVisibleTo(window) || !button->isCheckable()
+            || !(qobject_cast<QCheckBox *>(button) || qobject_cast<QRadioButton *>(button)))
+            continue;
+        const QImage checked = indicatorAs(button, true);
+        const QImage unchecked = indicatorAs(button, false);
+        // A sixteenth of the indicator: Qt's own dots and ticks change twice that.
+        const int needed = qMax(4, checked.width() * checked.height() / 16);
+        const int changed = markPixels(checked, unchecked);
+        if (changed < needed)
+            faults << QStringLiteral("%1 \"%2\": checked, it changes %3 px of its indicator clearly, needs %4")
+                          .arg(nameOf(button), pxPlainText(button->text())).arg(changed).arg(needed);
     }
     return faults;
 }

@@ -21,6 +21,11 @@ QStringList pxClippedTexts(QWidget *window);
 // Visible widgets that cover part of a visible sibling within their parent.
 QStringList pxOverlappingSiblings(QWidget *window);
 
+// Visible check and radio boxes whose checked look does not stand out from their
+// unchecked one: each is drawn in both states, and its indicator must change in
+// enough pixels by a contrast of at least 3:1.
+QStringList pxUnmarkedChecks(QWidget *window);
+
 // The contrast ratio of two colours, 1 (none) to 21 (black on white).
 double pxContrast(QRgb a, QRgb b);
 

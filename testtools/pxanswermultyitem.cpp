@@ -23,6 +23,9 @@ PxAnswerMultyItem::PxAnswerMultyItem(QWidget *parent)
     textLabel->setMinimumWidth(150);
     textLabel->hide();
     textLabel->setTextFormat(Qt::PlainText); // the answer as typed, never markup
+    // The longest answer a teacher can type wraps within the page instead of running past it.
+    textLabel->setWordWrap(true);
+    textLabel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     textEdit->setMaxLength(PxAnswerRules::MaxTextLength);
     textEdit->setMinimumWidth(150);
     textEdit->setMinimumHeight(40);

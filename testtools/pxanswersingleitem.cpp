@@ -18,6 +18,9 @@ PxAnswerSingleItem::PxAnswerSingleItem(QWidget *parent)
     numberLabel->setMinimumWidth(40);
     textLabel->hide();
     textLabel->setTextFormat(Qt::PlainText); // the answer as typed, never markup
+    // The longest answer a teacher can type wraps within the page instead of running past it.
+    textLabel->setWordWrap(true);
+    textLabel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     textEdit->setMinimumHeight(40);
     textEdit->setMaxLength(PxAnswerRules::MaxTextLength);
     radioButton->setMaximumWidth(40);

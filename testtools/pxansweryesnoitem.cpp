@@ -14,6 +14,9 @@ PxAnswerYesNoItem::PxAnswerYesNoItem(QWidget *parent)
     auto *layout = new QHBoxLayout(this);
     numberLabel->setMinimumWidth(40);
     textLabel->setTextFormat(Qt::PlainText); // the answer as typed, never markup
+    // The longest answer a teacher can type wraps within the page instead of running past it.
+    textLabel->setWordWrap(true);
+    textLabel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     radioButton->setMaximumWidth(40);
     radioButton->setAutoExclusive(false);
     layout->addWidget(numberLabel);

@@ -4,9 +4,16 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QToolButton>
+#include <QtMath>
 #include "pxtestitem.h"
 #include "pxtestplayerwidget3000.h"
 #include "ui_pxtestplayerdlg3000.h"
+
+namespace {
+// The corners' radii, in percent of half the width and of half the height.
+const int kCornerX = 6;
+const int kCornerY = 8;
+}
 
 PxTestPlayerDlg3000::PxTestPlayerDlg3000(QWidget *parent)
     : PxAbstractDialog(parent)
@@ -30,7 +37,23 @@ PxTestPlayerDlg3000::PxTestPlayerDlg3000(QWidget *parent)
     connect(ui->okBtn, &QPushButton::clicked, this, &PxTestPlayerDlg3000::onTestFinish);
     connect(player, &PxTestPlayerWidget3000::pageChanged, this, &PxTestPlayerDlg3000::onChangePage);
 
-    finishSkin(ui->headerTestPlayerDlg, ui->bodyTestPlayerDlg, ui->footerTestPlayerDlg, 6, 8);
+    finishSkin(ui->headerTestPlayerDlg, ui->bodyTestPlayerDlg, ui->footerTestPlayerDlg, kCornerX, kCornerY);
+    keepClearOfCorners();
+}
+
+// The rounded corners cut into the ends of the bands: the buttons there keep clear of
+// them by the corners' radius and a little air.
+void PxTestPlayerDlg3000::keepClearOfCorners()
+{
+    const int clear = qCeil(qMax(width() * kCornerX / 200.0, height() * kCornerY / 200.0)) + 4;
+    for (QWidget *band : {ui->headerTestPlayerDlg, ui->footerTestPlayerDlg}) {
+        QLayout *layout = band->layout();
+        QMargins margins = layout->contentsMargins();
+        margins.setRight(qMax(margins.right(), clear));
+        if (band == ui->footerTestPlayerDlg)
+            margins.setLeft(qMax(margins.left(), clear));
+        layout->setContentsMargins(margins);
+    }
 }
 
 PxTestPlayerDlg3000::~PxTestPlayerDlg3000()

@@ -33,4 +33,7 @@ private slots:
     void onTestFinish();
     void accept() override;
     void reject() override;
+
+private:
+    void keepClearOfCorners();
 };

@@ -8,11 +8,12 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 #include "pxtestscreen.h"
+#include "pxtesttextlabel.h"
 
 PxTestPlayerPageWidget::PxTestPlayerPageWidget(QWidget *parent)
     : QScrollArea(parent)
     , contentWidget(new QWidget)
-    , captionLabel(new QLabel)
+    , captionLabel(new PxTestTextLabel)
     , pictureView(new QGraphicsView)
     , pictureScene(new QGraphicsScene(pictureView))
     , answersLayout(new QVBoxLayout)
@@ -41,8 +42,6 @@ PxTestPlayerPageWidget::PxTestPlayerPageWidget(QWidget *parent)
     captionLabel->setMinimumSize(wide, int(r * 140));
     captionLabel->setAlignment(Qt::AlignHCenter);
     captionLabel->setWordWrap(true);
-    // A test file's text is shown as it stands, never read as markup that could fetch files.
-    captionLabel->setTextFormat(Qt::PlainText);
     captionLabel->setText(QStringLiteral("caption"));
     QFont captionFont(QStringLiteral("Arial"));
     captionFont.setPointSize(qMax(1, int(r * 10 / d)));
@@ -60,9 +59,11 @@ PxTestPlayerPageWidget::PxTestPlayerPageWidget(QWidget *parent)
     headerLayout->addWidget(pictureView);
 
     auto *answerRow = new QHBoxLayout;
+    // However wide the answers, their boxes keep clear of the window's edges.
+    answerRow->setContentsMargins(int(r * 24), 0, int(r * 24), 0);
     answerRow->addItem(new QSpacerItem(20, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
     answersLayout->addWidget(responseEdit);
-    answerRow->addLayout(answersLayout);
+    answerRow->addLayout(answersLayout, 1); // the answers take the page's width, their texts wrap in it
     answerRow->addItem(new QSpacerItem(20, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
 
     mainLayout->addWidget(header);
@@ -84,6 +85,12 @@ double PxTestPlayerPageWidget::calculateResolutionCoefficient() const
 double PxTestPlayerPageWidget::calculateDpiCoefficient() const
 {
     return PxTestScreen::dpiRatio(this);
+}
+
+void PxTestPlayerPageWidget::setPictureFolder(const QString &folder)
+{
+    if (auto *caption = qobject_cast<PxTestTextLabel *>(captionLabel))
+        caption->setPictureFolder(folder);
 }
 
 void PxTestPlayerPageWidget::getResponse()

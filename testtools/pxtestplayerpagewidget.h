@@ -21,6 +21,8 @@ public:
 
     double calculateResolutionCoefficient() const;
     double calculateDpiCoefficient() const;
+    // The test's folder, where the pictures the question text names come from.
+    void setPictureFolder(const QString &folder);
 
     QWidget *contentWidget;
     QLabel *captionLabel;

@@ -86,9 +86,8 @@ PxTestPlayerWidget3000::PxTestPlayerWidget3000(QWidget *parent)
     , dpiCoefficient(0)
 {
     ui->setupUi(this);
-    // The test's own texts are shown as they stand, never read as markup.
+    // The test's name is shown as typed; its description may be formatted (a text label).
     ui->testNameLabel->setTextFormat(Qt::PlainText);
-    ui->descriptionLabel->setTextFormat(Qt::PlainText);
     addShadow(ui->descriptionLabel);
     addShadow(ui->rulesLabel);
     connect(ui->stackedWidget, &QStackedWidget::currentChanged, this, &PxTestPlayerWidget3000::onPageChanged);
@@ -134,6 +133,8 @@ QStackedWidget *PxTestPlayerWidget3000::getStackedWidget() const
 void PxTestPlayerWidget3000::loadTest(QString folder)
 {
     releaseTest();
+    m_testFolder = folder;
+    ui->descriptionLabel->setPictureFolder(folder);
     testItem = new PxTestItem(nullptr);
     PxTestFileReader reader(this, testItem);
     const PxTestFileReader::Outcome outcome = reader.read(folder);
@@ -157,6 +158,7 @@ PxTestPlayerPageWidget *PxTestPlayerWidget3000::questionPage(int index)
     if (!pending || index == 0)
         return qobject_cast<PxTestPlayerPageWidget *>(stack->widget(index));
     PxTestPlayerPageWidget *page = pending->buildPage();
+    page->setPictureFolder(m_testFolder);
     // Inserted before its stand-in, which then goes: the pages keep their indexes.
     // When the stand-in is the current page the new page becomes current in its
     // place, the learner having reached one page.

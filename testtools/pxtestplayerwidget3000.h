@@ -70,6 +70,7 @@ private:
     void showMessage(const QString &text);
     void turnTo(int index);
 
+    QString m_testFolder; // where the pictures the test's texts name come from
     int m_sendTimeout = 5000;
     bool m_placingPage = false;   // a built page takes the place of its stand-in
     bool m_removingPages = false; // pages the learner did not reach stay unbuilt

@@ -137,7 +137,8 @@ private slots:
     void showingAQuestionWritesNothingBack();
     void saveAndReopen();
     void savedTestDoesNotDependOnWhatWasShown();
-    void markupInTextsIsKeptAsTyped();
+    void markupInTextsIsShownSafelyAndKept_data();
+    void markupInTextsIsShownSafelyAndKept();
     void hugeQuestionPictureIsBounded();
     void saveWithoutAPictureFails();
     void saveSuffix_data();
@@ -566,30 +567,63 @@ void tst_PxQuizsmith3000MainWnd::savedTestDoesNotDependOnWhatWasShown()
              qPrintable(saved));
 }
 
-// Texts are edited and saved as the teacher typed them: markup in a test from elsewhere
-// is neither drawn nor followed, and comes back unchanged however much was looked at.
-void tst_PxQuizsmith3000MainWnd::markupInTextsIsKeptAsTyped()
+void tst_PxQuizsmith3000MainWnd::markupInTextsIsShownSafelyAndKept_data()
 {
-    QTemporaryDir outside;
-    QVERIFY(writeBytes(outside.filePath(QStringLiteral("private.png")), blackPng(40, 20, false)));
-    const QString markup = QStringLiteral("<b>bold?</b> <img src=\"%1\">").arg(outside.filePath(QStringLiteral("private.png")));
+    QTest::addColumn<QString>("source"); // %1: the folder outside the test
+    QTest::addColumn<bool>("drawn");
+    QTest::newRow("outside, by its full path") << "%1/private.png" << false;
+    QTest::newRow("outside, as a file address") << "file://%1/private.png" << false;
+    QTest::newRow("climbing out of the test") << "../../outside/private.png" << false;
+    QTest::newRow("in the test's folder") << "inside.png" << true;
+}
+
+// Pure black pixels, of which a text's glyphs draw far fewer than the picture has.
+static int blackPixels(QWidget *widget)
+{
+    const QImage image = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            count += (image.pixel(x, y) & 0xffffff) == 0 ? 1 : 0;
+    }
+    return count;
+}
+
+// A question's text and the test's description are shown formatted; a picture they name
+// is drawn from the test's own folder only, and no file elsewhere is opened. Looking at
+// them changes nothing: the test is saved with its texts as they came.
+void tst_PxQuizsmith3000MainWnd::markupInTextsIsShownSafelyAndKept()
+{
+    QFETCH(QString, source);
+    QFETCH(bool, drawn);
+    const QString outside = m_work->filePath(QStringLiteral("outside"));
+    QVERIFY(QDir().mkpath(outside));
+    QVERIFY(writeBytes(outside + QStringLiteral("/private.png"), blackPng(60, 40, true)));
+    QVERIFY(QDir().mkpath(m_work->filePath(QStringLiteral("markup"))));
+    QVERIFY(writeBytes(m_work->filePath(QStringLiteral("markup/inside.png")), blackPng(60, 40, true)));
+    const QString markup = QStringLiteral("<b>bold?</b> <img src=\"%1\">").arg(source.arg(outside));
     const QString archive = packedXml(QStringLiteral("markup"), PxMarkupTestFile::testXml(markup));
     QVERIFY(!archive.isEmpty());
-    PxOpenWatch watch({outside.path()});
+    PxOpenWatch watch({outside});
     QVERIFY(watch.isValid());
     QMetaObject::invokeMethod(m_window, "loadTestFrom", Q_ARG(QString, archive));
     QCOMPARE(questions().size(), 3);
     QCOMPARE(child<QLabel>("testNameLabel")->text(), markup);
     QCoreApplication::processEvents();
+    // The editors are short: a third of the picture is in view, while text draws no pure black.
+    const int pictureArea = 60 * 40 / 3;
     for (PxAbstractQuestion *question : questions()) {
         QTest::mouseClick(question, Qt::LeftButton);
         QVERIFY(question->selected);
-        m_window->grab(); // laid out and drawn, as the teacher sees it
-        QCOMPARE(child<QTextEdit>("textEdit")->toPlainText(), markup);
+        auto *edit = child<QTextEdit>("textEdit");
+        QCOMPARE(edit->toPlainText(), QStringLiteral("bold? ") + QChar(QChar::ObjectReplacementCharacter));
+        QCOMPARE(blackPixels(edit->viewport()) >= pictureArea, drawn);
     }
-    answerInOrder(*m_driver, { { "PxTestSettingsDlg", "okBtn", [markup](QWidget *dialog) {
-        dialog->grab();
-        QCOMPARE(dialog->findChild<QTextEdit *>("descriptionLine")->toPlainText(), markup);
+    answerInOrder(*m_driver, { { "PxTestSettingsDlg", "okBtn", [drawn, pictureArea](QWidget *dialog) {
+        auto *edit = dialog->findChild<QTextEdit *>("descriptionLine");
+        QCOMPARE(edit->toPlainText(), QStringLiteral("bold? ") + QChar(QChar::ObjectReplacementCharacter));
+        edit->ensureCursorVisible();
+        QCOMPARE(blackPixels(edit->viewport()) >= pictureArea, drawn);
     } } });
     child<QToolButton>("settingsBtn")->click();
     QVERIFY(m_driver->handled());

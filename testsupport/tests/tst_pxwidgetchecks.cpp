@@ -2,11 +2,17 @@
 // windows built to hold one fault each, and stay quiet on the same windows
 // without it.
 
+#include <QButtonGroup>
 #include <QCheckBox>
+#include <QDialog>
+#include <QDir>
+#include <QRegularExpression>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
 #include <QToolButton>
 #include <QtTest>
 
@@ -22,6 +28,10 @@ private slots:
     void emptyPictures_data();
     void emptyPictures();
     void plainText();
+    void labelsInAPage_data();
+    void labelsInAPage();
+    void unmarkedChecks_data();
+    void unmarkedChecks();
 };
 
 void tst_PxWidgetChecks::clippedTexts_data()
@@ -140,6 +150,120 @@ void tst_PxWidgetChecks::plainText()
 {
     QCOMPARE(pxPlainText(QStringLiteral("&Save && close")), QStringLiteral("Save & close"));
     QCOMPARE(pxPlainText(QStringLiteral("<b>Bold</b> text")), QStringLiteral("Bold text"));
+}
+
+
+void tst_PxWidgetChecks::labelsInAPage_data()
+{
+    QTest::addColumn<bool>("wrapped");
+    QTest::addColumn<bool>("scrollsSideways");
+    QTest::addColumn<bool>("cut");
+    QTest::newRow("one line, the page does not scroll sideways") << false << false << true;
+    QTest::newRow("one line, the page scrolls sideways") << false << true << false;
+    QTest::newRow("wrapped, the page does not scroll sideways") << true << false << false;
+}
+
+// A label wider than the page it is on is cut by the page, though the window is wide
+// enough, unless the learner can scroll to the rest.
+void tst_PxWidgetChecks::labelsInAPage()
+{
+    QFETCH(bool, wrapped);
+    QFETCH(bool, scrollsSideways);
+    QFETCH(bool, cut);
+    QWidget window;
+    window.resize(900, 200);
+    auto *page = new QScrollArea(&window);
+    page->setGeometry(0, 0, 300, 200);
+    page->setHorizontalScrollBarPolicy(scrollsSideways ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    page->setWidgetResizable(true);
+    auto *content = new QWidget;
+    auto *layout = new QVBoxLayout(content);
+    auto *label = new QLabel(QStringLiteral("Because the cells of the root tip divide by mitosis, the daughter cells are alike."));
+    label->setWordWrap(wrapped);
+    layout->addWidget(label);
+    page->setWidget(content);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QStringList faults = pxClippedTexts(&window);
+    QVERIFY2(faults.size() == (cut ? 1 : 0), qPrintable(faults.join(QLatin1Char('\n'))));
+}
+
+// Marks the boxes of a row disabled, as the settings a dialog shows but locks.
+static const QString kLocked = QStringLiteral("/* locked */");
+
+static QString readSheet(const QString &fileName)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QStringLiteral("(missing %1)").arg(fileName);
+}
+
+void tst_PxWidgetChecks::unmarkedChecks_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("sheet");
+    QTest::addColumn<bool>("unmarked");
+    for (const char *kind : {"radio", "check"}) {
+        const QString k = QString::fromLatin1(kind);
+        QTest::newRow(qPrintable(k + QStringLiteral(", as the style draws it"))) << k << QString() << false;
+        // A light text colour on a dark ground leaves the style's mark light on a white box.
+        QTest::newRow(qPrintable(k + QStringLiteral(", light text on a dark ground")))
+            << k << QStringLiteral(".QWidget { background-color: #24272b; } QRadioButton, QCheckBox { color: #e3e6ea; }") << true;
+        QTest::newRow(qPrintable(k + QStringLiteral(", a checked indicator as the unchecked one")))
+            << k << QStringLiteral("QRadioButton::indicator, QCheckBox::indicator { border: 1px solid #50565e; background-color: #ffffff; }")
+            << true;
+        QTest::newRow(qPrintable(k + QStringLiteral(", a checked indicator filled")))
+            << k << QStringLiteral("QRadioButton::indicator, QCheckBox::indicator { border: 1px solid #50565e; background-color: #ffffff; }"
+                                   " QRadioButton::indicator:checked, QCheckBox::indicator:checked { background-color: #2b5f9e; }")
+            << false;
+        // Every colour theme, over the base sheet, as the programs load them.
+        const QDir styles(QStringLiteral(PX_RESOURCES_DIR "/style"));
+        for (const QString &file : styles.entryList({QStringLiteral("*.qss")}, QDir::Files, QDir::Name)) {
+            QString sheet = readSheet(styles.filePath(QStringLiteral("base.qss")));
+            if (file != QLatin1String("base.qss"))
+                sheet += readSheet(styles.filePath(file));
+            QTest::newRow(qPrintable(k + QStringLiteral(", theme ") + file)) << k << sheet << false;
+            QTest::newRow(qPrintable(k + QStringLiteral(", locked, theme ") + file)) << k << sheet + kLocked << false;
+        }
+    }
+}
+
+// Both states are judged however the box stands, and the box is left as it was: a
+// radio button of an exclusive group, checked, is drawn unchecked as well.
+void tst_PxWidgetChecks::unmarkedChecks()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, sheet);
+    QFETCH(bool, unmarked);
+    QVERIFY2(!sheet.startsWith(QLatin1String("(missing")), qPrintable(sheet));
+    QDialog window;
+    window.setStyleSheet(sheet);
+    auto *layout = new QHBoxLayout(&window);
+    QList<QAbstractButton *> boxes;
+    for (int i = 0; i < 2; ++i) {
+        if (kind == QLatin1String("radio"))
+            boxes << new QRadioButton(QStringLiteral("Shuffling off"), &window);
+        else
+            boxes << new QCheckBox(QStringLiteral("Right"), &window);
+        layout->addWidget(boxes.last());
+    }
+    for (QAbstractButton *box : boxes)
+        box->setEnabled(!sheet.endsWith(kLocked));
+    auto *group = new QButtonGroup(&window);
+    for (QAbstractButton *box : boxes)
+        group->addButton(box);
+    boxes.first()->setChecked(true);
+    QSignalSpy toggled(boxes.first(), &QAbstractButton::toggled);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QStringList faults = pxUnmarkedChecks(&window);
+    QVERIFY2(faults.size() == (unmarked ? boxes.size() : 0), qPrintable(faults.join(QLatin1Char('\n'))));
+    if (qEnvironmentVariableIsSet("PX_SCREENSHOT_DIR"))
+        window.grab().save(qEnvironmentVariable("PX_SCREENSHOT_DIR") + QStringLiteral("/checks-%1.png").arg(QString::fromLatin1(QTest::currentDataTag()).replace(QRegularExpression(QStringLiteral("[^a-z0-9.]+")), QStringLiteral("-"))));
+    QVERIFY(boxes.first()->isChecked());
+    QVERIFY(!boxes.last()->isChecked());
+    QVERIFY(group->exclusive());
+    QVERIFY(boxes.first()->autoExclusive() == (kind == QLatin1String("radio")));
+    QCOMPARE(toggled.count(), 0);
 }
 
 QTEST_MAIN(tst_PxWidgetChecks)

@@ -18,6 +18,11 @@
 #include "pxmeasuredrun.h"
 #include "pxmodaldriver.h"
 #include "pxopenwatch.h"
+#include "pxscreenshot.h"
+#include "pxsessionrecorder.h"
+#include "pxtestlanguages.h"
+#include "pxwidgetchecks.h"
+#include "pxtesttextlabel.h"
 #include "pxquestionmultyitem.h"
 #include "pxquestionnumberitem.h"
 #include "pxquestionsingleitem.h"
@@ -171,7 +176,9 @@ private slots:
     void cleanup();
     void readsEveryKind();
     void ignoresNamesOutsideTheFolder();
-    void textsAreShownAsTyped();
+    void textsAreShownSafely_data();
+    void textsAreShownSafely();
+    void widePictureFitsThePage();
     void testDefaults();
     void brokenFiles_data();
     void brokenFiles();
@@ -202,6 +209,8 @@ private slots:
     void unreachedPagesScoreAsBuiltOnes();
     void closeIsNotPassed();
     void pageButtons();
+    void longAnswersFitTheScreen_data();
+    void longAnswersFitTheScreen();
 
 private:
     QString writeTest(const QString &xml);
@@ -211,6 +220,18 @@ private:
     PxTestWorkDir *m_work = nullptr;
     QTemporaryDir *m_tmp = nullptr;
 };
+
+// Opaque pure black pixels of the widget as drawn: a picture's, text draws far fewer.
+static int blackPixels(QWidget *widget)
+{
+    const QImage image = widget->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            count += image.pixel(x, y) == 0xff000000 ? 1 : 0;
+    }
+    return count;
+}
 
 // One working folder with the resources for the whole run: copying them for
 // every row would take most of the run on a busy machine. Each row's tests are
@@ -316,17 +337,34 @@ void tst_PxTestPlayer::readsEveryKind()
     QCOMPARE(singlePage->captionLabel->text(), QStringLiteral("Capital of France?"));
 }
 
-// A test's texts are shown as they stand: markup in them is neither drawn nor followed,
-// so a test from elsewhere can't make the player open the teacher's files.
-void tst_PxTestPlayer::textsAreShownAsTyped()
+void tst_PxTestPlayer::textsAreShownSafely_data()
 {
-    QTemporaryDir outside;
-    QVERIFY(QFile::copy(QStringLiteral(PX_TEST_DATA_DIR "/allkinds/picture.png"), outside.filePath(QStringLiteral("private.png"))));
-    const QString markup = QStringLiteral("<b>bold?</b> <img src=\"%1\">").arg(outside.filePath(QStringLiteral("private.png")));
+    QTest::addColumn<QString>("source"); // %1: a folder outside the test
+    QTest::addColumn<bool>("drawn");
+    QTest::newRow("outside, by its full path") << "%1/private.png" << false;
+    QTest::newRow("outside, as a file address") << "file://%1/private.png" << false;
+    QTest::newRow("climbing out of the test") << "../outside/private.png" << false;
+    QTest::newRow("in the test's folder") << "inside.png" << true;
+}
+
+// A question's text and the test's description are shown formatted, with a picture only
+// from the test's own folder: a test from elsewhere can't make the player open the
+// teacher's files. The name and the answers are shown as typed.
+void tst_PxTestPlayer::textsAreShownSafely()
+{
+    QFETCH(QString, source);
+    QFETCH(bool, drawn);
+    QImage black(60, 40, QImage::Format_RGB32);
+    black.fill(Qt::black);
+    const QString outside = m_tmp->filePath(QStringLiteral("outside"));
+    QVERIFY(QDir().mkpath(outside));
+    QVERIFY(black.save(outside + QStringLiteral("/private.png")));
+    const QString markup = QStringLiteral("<b>bold?</b> <img src=\"%1\">").arg(source.arg(outside));
     const QString folder = writeTest(QString::fromUtf8(PxMarkupTestFile::testXml(markup)));
     QVERIFY(!folder.isEmpty());
+    QVERIFY(black.save(folder + QStringLiteral("/inside.png")));
 
-    PxOpenWatch watch({outside.path()});
+    PxOpenWatch watch({outside});
     QVERIFY(watch.isValid());
     PxTestPlayerWidget3000 player;
     player.resize(1366, 768);
@@ -337,21 +375,58 @@ void tst_PxTestPlayer::textsAreShownAsTyped()
     QCOMPARE(stack->count(), 4);
     QSet<QLabel *> labels;
     QSet<QString> texts;
+    QSet<QLabel *> formatted;
     for (int index = 0; index < stack->count(); ++index) {
         stack->setCurrentIndex(index);
         player.grab(); // laid out and drawn, as the learner sees it
         for (QLabel *label : player.findChildren<QLabel *>()) {
-            if (label->isVisible() && label->text().contains(QLatin1String("<img"))) {
-                labels.insert(label);
-                texts.insert(label->text());
+            if (!label->isVisible() || !label->text().contains(QLatin1String("<img")))
+                continue;
+            labels.insert(label);
+            texts.insert(label->text());
+            auto *text = qobject_cast<PxTestTextLabel *>(label);
+            if (text && text->isFormatted()) {
+                formatted.insert(label);
+                QCOMPARE(blackPixels(label) >= 60 * 40, drawn);
+            } else {
+                QVERIFY(blackPixels(label) < 60 * 40);
             }
         }
     }
     // The name and the description, three questions and two answers of each.
     QCOMPARE(labels.size(), 2 + 3 + 6);
     QCOMPARE(texts, QSet<QString>{markup});
+    QCOMPARE(formatted.size(), 1 + 3);
     const QStringList opened = watch.opened();
     QVERIFY2(opened.isEmpty(), qPrintable(opened.join(QLatin1Char(' '))));
+}
+
+// A picture wider than the page is drawn scaled down to the question text's width: the
+// page never grows past the window, which does not scroll sideways.
+void tst_PxTestPlayer::widePictureFitsThePage()
+{
+    const QString folder = writeTest(QString::fromUtf8(PxMarkupTestFile::testXml(QStringLiteral("<p>Wide:</p><img src=\"wide.png\">"))));
+    QVERIFY(!folder.isEmpty());
+    QImage wide(3000, 90, QImage::Format_RGB32);
+    wide.fill(Qt::black);
+    QVERIFY(wide.save(folder + QStringLiteral("/wide.png")));
+    PxTestPlayerDlg3000 dialog;
+    dialog.loadFromFile(folder);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    dialog.ui->nextBtn->click();
+    auto *page = qobject_cast<PxTestPlayerPageWidget *>(dialog.player->getStackedWidget()->currentWidget());
+    QVERIFY(page);
+    QCoreApplication::processEvents();
+    QVERIFY2(page->contentWidget->width() <= page->viewport()->width(),
+             qPrintable(QStringLiteral("%1 > %2").arg(page->contentWidget->width()).arg(page->viewport()->width())));
+    QVERIFY(page->captionLabel->sizeHint().width() <= page->viewport()->width());
+    // Drawn whole, scaled down: as wide as the caption and far less tall than 90 pixels,
+    // where a picture cut at the caption's edge would keep its height.
+    const int black = blackPixels(page->captionLabel);
+    QVERIFY2(black >= page->captionLabel->width() * 10 && black < page->captionLabel->width() * 45,
+             qPrintable(QStringLiteral("%1 black pixels on %2").arg(black).arg(page->captionLabel->width())));
+    dialog.ui->closeBtn->click();
 }
 
 void tst_PxTestPlayer::ignoresNamesOutsideTheFolder()
@@ -1011,6 +1086,61 @@ void tst_PxTestPlayer::pageButtons()
     QVERIFY(dialog.ui->prevBtn->isHidden());
     QVERIFY(!dialog.ui->nextBtn->isHidden());
     dialog.hide();
+}
+
+void tst_PxTestPlayer::longAnswersFitTheScreen_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("answer");
+    // As long as the editor lets a teacher type one (120 characters).
+    QTest::newRow("en") << "en"
+                        << "Because the cells at the tip of a growing root keep on dividing by mitosis, they divide by "
+                           "fission into two alike cells.";
+    QTest::newRow("ru") << "ru"
+                        << "Потому что клетки на кончике растущего корня постоянно делятся митозом и потому делятся "
+                           "надвое на две одинаковые клетки.";
+}
+
+// On the screen the player is made for, the longest answers are read whole on every
+// page, the answers' boxes and the window's buttons keep clear of its edges and of its
+// rounded corners.
+void tst_PxTestPlayer::longAnswersFitTheScreen()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, answer);
+    QCOMPARE(answer.size(), 120);
+    if (!PxSessionRecorder::checksHold())
+        QSKIP("needs a screen of 1366 x 768: see tst_pxtestplayer_1366x768");
+    PxTestLanguages languages;
+    if (language != QLatin1String("en"))
+        QVERIFY2(languages.use(language), qPrintable(languages.failure()));
+    const QString folder = writeTest(QString::fromUtf8(PxMarkupTestFile::testXml(answer)));
+    QVERIFY(!folder.isEmpty());
+    PxTestPlayerDlg3000 dialog;
+    dialog.loadFromFile(folder);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    const QRegion shape = dialog.mask().isEmpty() ? QRegion(dialog.rect()) : dialog.mask();
+    const int air = 8;
+    for (int page = 0; page < 4; ++page) {
+        if (page > 0)
+            dialog.ui->nextBtn->click();
+        QCoreApplication::processEvents();
+        pxSaveScreenshot(&dialog, QStringLiteral("player-long-answers-%1-%2").arg(language).arg(page));
+        const QStringList cut = pxClippedTexts(&dialog);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+        for (QAbstractButton *button : dialog.findChildren<QAbstractButton *>()) {
+            if (!button->isVisibleTo(&dialog))
+                continue;
+            const QRect place(button->mapTo(&dialog, QPoint(0, 0)), button->size());
+            const QString name = button->objectName().isEmpty() ? QString::fromLatin1(button->metaObject()->className())
+                                                                : button->objectName();
+            QVERIFY2((QRegion(place) - shape).isEmpty(), qPrintable(name + QStringLiteral(" is cut by the window's corner")));
+            QVERIFY2(place.left() >= air && place.right() < dialog.width() - air,
+                     qPrintable(QStringLiteral("%1 at %2..%3 of %4").arg(name).arg(place.left()).arg(place.right()).arg(dialog.width())));
+        }
+    }
+    dialog.ui->closeBtn->click();
 }
 
 QTEST_MAIN(tst_PxTestPlayer)

@@ -1,0 +1,203 @@
+#include "pxtesttextlabel.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QStyle>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFragment>
+#include <QTextImageFormat>
+#include <QTextOption>
+#include <QtMath>
+#include "pxtextdocument.h"
+#include "pxtextpictures.h"
+
+namespace {
+// The width a long formatted text asks for before it wraps, in average characters.
+const int kPreferredCharacters = 60;
+}
+
+PxTestTextLabel::PxTestTextLabel(QWidget *parent)
+    : QLabel(parent)
+{
+    // QLabel's own rich text loads what a text names from any file: it gets plain text
+    // only, and formatting is drawn here through the test's pictures.
+    setTextFormat(Qt::PlainText);
+}
+
+PxTestTextLabel::~PxTestTextLabel() = default;
+
+void PxTestTextLabel::setPictureFolder(const QString &folder)
+{
+    m_folder = folder;
+    m_document.reset();
+    updateGeometry();
+    update();
+}
+
+bool PxTestTextLabel::isFormatted() const
+{
+    return Qt::mightBeRichText(text());
+}
+
+QTextDocument *PxTestTextLabel::document() const
+{
+    if (m_document && m_shownText == text()) {
+        applyOptions(m_document.get());
+        return m_document.get();
+    }
+    m_shownText = text();
+    // Pictures are counted against the bound per text shown, not per text ever shown.
+    const QString folder = m_folder;
+    m_document.reset(new PxTextDocument(QSharedPointer<PxTextPictures>::create([folder] { return folder; })));
+    PxTextDocument *document = m_document.get();
+    document->setDocumentMargin(0);
+    document->setDefaultFont(font());
+    applyOptions(document);
+    document->setHtml(m_shownText);
+    fitPictures(document, qMax(minimumWidth(), width()) - extraWidth());
+    // A picture decoded apart arrives later: the label grows to it and shows it.
+    auto *self = const_cast<PxTestTextLabel *>(this);
+    connect(document->documentLayout(), &QAbstractTextDocumentLayout::update, self, [self] { self->update(); });
+    connect(document->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, self,
+            [self] { self->updateGeometry(); });
+    return document;
+}
+
+void PxTestTextLabel::fitPictures(QTextDocument *document, int room)
+{
+    if (room <= 0)
+        return;
+    QList<QPair<int, QTextImageFormat>> scaled; // changed after the walk, which a change would upset
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            QTextImageFormat format = fragment.charFormat().toImageFormat();
+            if (!format.isValid() || format.hasProperty(QTextFormat::ImageWidth))
+                continue;
+            const QVariant picture = document->resource(QTextDocument::ImageResource, QUrl(format.name()));
+            const QSize size = picture.type() == QVariant::Pixmap ? picture.value<QPixmap>().size()
+                                                                   : picture.value<QImage>().size();
+            if (size.width() <= room)
+                continue;
+            format.setWidth(room);
+            format.setHeight(qreal(size.height()) * room / size.width());
+            for (int at = 0; at < fragment.length(); ++at)
+                scaled.append(qMakePair(fragment.position() + at, format));
+        }
+    }
+    for (const auto &picture : qAsConst(scaled)) {
+        QTextCursor cursor(document);
+        cursor.setPosition(picture.first);
+        cursor.setPosition(picture.first + 1, QTextCursor::KeepAnchor);
+        cursor.setCharFormat(picture.second);
+    }
+}
+
+void PxTestTextLabel::applyOptions(QTextDocument *document) const
+{
+    QTextOption option = document->defaultTextOption();
+    const Qt::Alignment horizontal =
+        QStyle::visualAlignment(layoutDirection(), alignment() & Qt::AlignHorizontal_Mask);
+    const QTextOption::WrapMode wrap = wordWrap() ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::ManualWrap;
+    if (option.alignment() == horizontal && option.wrapMode() == wrap)
+        return;
+    option.setAlignment(horizontal);
+    option.setWrapMode(wrap);
+    document->setDefaultTextOption(option);
+}
+
+int PxTestTextLabel::extraWidth() const
+{
+    const QMargins margins = contentsMargins();
+    return margins.left() + margins.right() + 2 * qMax(0, margin());
+}
+
+int PxTestTextLabel::extraHeight() const
+{
+    const QMargins margins = contentsMargins();
+    return margins.top() + margins.bottom() + 2 * qMax(0, margin());
+}
+
+int PxTestTextLabel::textWidthFor(int width) const
+{
+    return qMax(1, width - extraWidth());
+}
+
+QSize PxTestTextLabel::sizeHint() const
+{
+    if (!isFormatted())
+        return QLabel::sizeHint();
+    QTextDocument *text = document();
+    text->setTextWidth(-1);
+    int width = qCeil(text->idealWidth());
+    if (wordWrap())
+        width = qMin(width, qMax(minimumWidth() - extraWidth(), fontMetrics().averageCharWidth() * kPreferredCharacters));
+    text->setTextWidth(qMax(1, width));
+    return QSize(width + extraWidth(), qCeil(text->size().height()) + extraHeight());
+}
+
+QSize PxTestTextLabel::minimumSizeHint() const
+{
+    if (!isFormatted())
+        return QLabel::minimumSizeHint();
+    if (!wordWrap())
+        return sizeHint();
+    // Wrapped, it may be as narrow as its widest word or picture.
+    QTextDocument *text = document();
+    text->setTextWidth(1);
+    const int width = qCeil(text->idealWidth());
+    return QSize(width + extraWidth(), heightForWidth(width + extraWidth()));
+}
+
+bool PxTestTextLabel::hasHeightForWidth() const
+{
+    return isFormatted() ? wordWrap() : QLabel::hasHeightForWidth();
+}
+
+int PxTestTextLabel::heightForWidth(int width) const
+{
+    if (!isFormatted())
+        return QLabel::heightForWidth(width);
+    QTextDocument *text = document();
+    text->setTextWidth(textWidthFor(width));
+    return qCeil(text->size().height()) + extraHeight();
+}
+
+void PxTestTextLabel::paintEvent(QPaintEvent *event)
+{
+    if (!isFormatted()) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    drawFrame(&painter);
+    const int inset = qMax(0, margin());
+    const QRect area = contentsRect().adjusted(inset, inset, -inset, -inset);
+    QTextDocument *text = document();
+    text->setTextWidth(wordWrap() ? area.width() : -1);
+    const int height = qCeil(text->size().height());
+    int top = area.top();
+    if (alignment() & Qt::AlignVCenter)
+        top += (area.height() - height) / 2;
+    else if (alignment() & Qt::AlignBottom)
+        top += area.height() - height;
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.palette = palette();
+    context.palette.setColor(QPalette::Text, palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
+                                                             foregroundRole()));
+    painter.translate(area.left(), top);
+    context.clip = QRectF(0, area.top() - top, area.width(), area.height());
+    painter.setClipRect(context.clip);
+    text->documentLayout()->draw(&painter, context);
+}
+
+void PxTestTextLabel::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::LayoutDirectionChange)
+        m_document.reset();
+    QLabel::changeEvent(event);
+}
