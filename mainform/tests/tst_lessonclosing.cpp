@@ -19,7 +19,6 @@
 #include <QTcpSocket>
 #include <QToolButton>
 #include <QTreeWidget>
-#include <functional>
 #include <malloc.h>
 
 #include "pxdocument.h"
@@ -42,8 +41,12 @@
 #include "pxpageelement.h"
 #include "pxplurexmainform.h"
 #include "pxprojectsmanager.h"
+#include "pxtoolpanel.h"
+#include "pxtoolpanelhorizontal.h"
+#include "pxtoolpanelmanager.h"
 #include "pxtreewidget.h"
 #include "pxwebitemcontent.h"
+#include "pxwindowfit.h"
 
 namespace {
 
@@ -168,8 +171,21 @@ void tst_LessonClosing::init()
     m_data = new QTemporaryDir;
     m_files = new QTemporaryDir;
     QVERIFY(m_data->isValid() && m_files->isValid());
+    // The window as the lesson editor builds it: toolbars, tool panels, then shown.
     m_form = new PxPlurexMainForm(nullptr, m_data->path());
-    m_form->resize(1000, 700);
+    const QDir toolbars(QStringLiteral("toolbars"));
+    for (const QString &name : toolbars.entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name))
+        m_form->createToolBar(toolbars.filePath(name));
+    m_form->hideContextToolBars(true);
+    auto *panels = new PxToolPanelManager(nullptr);
+    m_form->toolPanelManager = panels;
+    connect(panels, &PxToolPanelManager::panelButtonClick, m_form, &PxPlurexMainForm::onActionById);
+    connect(panels, &PxToolPanelManager::panelCreated, m_form, &PxPlurexMainForm::onPanelCreated);
+    const QDir panelFiles(QStringLiteral("skins/panels"));
+    for (const QString &name : panelFiles.entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name))
+        panels->addMainToolPanel(panelFiles.filePath(name));
+    m_form->setClassicInterface(true);
+    PxWindowFit::fitToScreen(m_form, QSize(1280, 800));
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form));
     QApplication::setActiveWindow(m_form);
