@@ -95,19 +95,44 @@ run_tests() {
 # The storage libraries handle raw memory: their tests run a second time
 # under AddressSanitizer and UndefinedBehaviorSanitizer.
 SANITIZED_DIRS="testsupport;platform/storagebase;storage/tbuf;storage/tfile;storage/zip;fuzz"
+# So does one whole lesson-editor session driven by the mouse (closing, deleting and
+# undoing lessons and items): the editor's folders are built only as far as the tests
+# labelled "sanitized" need, and only those tests run.
+SANITIZED_EDITOR_DIRS="testsupport;storage/tbuf;platform/storagebase;platform/xmlreadrules;platform/testlimits"
+SANITIZED_EDITOR_DIRS+=";storage/tfile;storage/zip;platform/zip;platform/scenarioengine;platform/mml"
+SANITIZED_EDITOR_DIRS+=";platform/documenttree;platform/graphicsrepresent;platform/picturereader;utils"
+SANITIZED_EDITOR_DIRS+=";network/queryprocessor;network/servernetwork;network/tcpclient;projectsmanager"
+SANITIZED_EDITOR_DIRS+=";widgets;testtools;interface;mainform"
+SANITIZED_EDITOR_TESTS=(tst_lessonclosing)
+
+# sanitized_build <build folder> <folders> [targets...]: all targets when none are named.
+sanitized_build() {
+    local dir="$1" subdirs="$2"
+    shift 2
+    if [ ! -f "$dir/CMakeCache.txt" ]; then
+        cmake -S "$here" -B "$dir" -DCMAKE_BUILD_TYPE=Debug -DPX_SANITIZE=ON \
+            "-DPX_SUBDIRS=$subdirs" \
+            -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
+    fi
+    if [ $# -gt 0 ]; then
+        cmake --build "$dir" --parallel "$(nproc)" --target "$@"
+    else
+        cmake --build "$dir" --parallel "$(nproc)"
+    fi
+}
 
 run_sanitized_tests() {
     [ -f "$here/storage/tbuf/CMakeLists.txt" ] || return 0
-    local dir="$BUILD_DIR-asan" jobs
+    local jobs lsan
     jobs="$(nproc)"
-    if [ ! -f "$dir/CMakeCache.txt" ]; then
-        cmake -S "$here" -B "$dir" -DCMAKE_BUILD_TYPE=Debug -DPX_SANITIZE=ON \
-            "-DPX_SUBDIRS=$SANITIZED_DIRS" \
-            -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
-    fi
-    cmake --build "$dir" --parallel "$jobs"
-    (cd "$dir" && LSAN_OPTIONS="suppressions=$here/cmake/lsan.supp:print_suppressions=0" \
+    lsan="suppressions=$here/cmake/lsan.supp:print_suppressions=0"
+    sanitized_build "$BUILD_DIR-asan" "$SANITIZED_DIRS"
+    (cd "$BUILD_DIR-asan" && LSAN_OPTIONS="$lsan" \
         ctest --output-on-failure --parallel "$jobs" --timeout 600)
+    [ -f "$here/mainform/CMakeLists.txt" ] || return 0
+    sanitized_build "$BUILD_DIR-asan-editor" "$SANITIZED_EDITOR_DIRS" "${SANITIZED_EDITOR_TESTS[@]}"
+    (cd "$BUILD_DIR-asan-editor" && ASAN_OPTIONS="suppressions=$here/cmake/asan.supp" LSAN_OPTIONS="$lsan" \
+        ctest --output-on-failure --parallel "$jobs" -L '^sanitized$' --timeout 900)
 }
 
 # "./build.sh run" starts the test-authoring program, "./build.sh run editor"

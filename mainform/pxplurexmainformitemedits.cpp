@@ -24,6 +24,7 @@
 #include "pxgraphicstestitem.h"
 #include "pxgraphicswebitem.h"
 #include "pxitemcommandsupport.h"
+#include "pxitemeffect.h"
 #include "pxitemeffectsdlg.h"
 #include "pxnecropolis.h"
 #include "pxpicturejob.h"
@@ -85,17 +86,17 @@ void applyEffect(QGraphicsItem *item, const PxItemEffectsDlg &dlg)
             shadow->setOffset(dlg.itemOffsetX(), dlg.itemOffsetY());
             shadow->setBlurRadius(dlg.shadowRadius());
             shadow->setColor(dlg.shadowColor());
-            item->setGraphicsEffect(shadow);
+            PxItemEffect::set(item, shadow);
         } else {
-            item->setGraphicsEffect(nullptr);
+            PxItemEffect::set(item, nullptr);
         }
     } else if (dlg.currentEffect() == BlurEffect) {
         if (dlg.itemBlur() >= 1) {
             auto *blur = new QGraphicsBlurEffect;
             blur->setBlurRadius(dlg.itemBlur());
-            item->setGraphicsEffect(blur);
+            PxItemEffect::set(item, blur);
         } else {
-            item->setGraphicsEffect(nullptr);
+            PxItemEffect::set(item, nullptr);
         }
     }
 }

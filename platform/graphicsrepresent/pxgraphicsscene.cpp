@@ -17,6 +17,10 @@ bool isAdditive(Qt::KeyboardModifiers modifiers)
 PxGraphicsScene::PxGraphicsScene(QObject *parent)
     : QGraphicsScene(parent)
 {
+    // An index files an item under the bounds it last announced, and hands it out there
+    // again after it was deleted if its bounds shrank unannounced. The scene shows one page
+    // of some tens of items, which a walk over the items finds as fast.
+    setItemIndexMethod(QGraphicsScene::NoIndex);
 }
 
 QPolygonF PxGraphicsScene::visibleArea() const

@@ -14,6 +14,9 @@
 // same gesture; a press that a non-selectable part of an item takes (a table
 // cell, a text being edited) selects that part's owner. Ctrl or Shift adds to
 // the selection; a press on an empty part of the page clears it.
+//
+// It keeps no spatial index of its items, so no item is ever found under a stale
+// rectangle: an item deleted while it was out of the scene is never handed out again.
 class PXGRAPHICSREPRESENTLIB_EXPORT PxGraphicsScene : public QGraphicsScene
 {
     Q_OBJECT

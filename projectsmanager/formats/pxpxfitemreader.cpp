@@ -19,6 +19,7 @@
 #include "model/pxdocument.h"
 #include "model/pxprojectslog.h"
 #include "model/pxprojectsmanager.h"
+#include "pxitemeffect.h"
 
 PxPxfItemReader::PxPxfItemReader(PxProjectsManager *manager)
     : m_manager(manager)
@@ -98,7 +99,7 @@ void PxPxfItemReader::applyCommon(QGraphicsItem *item, const PxItemElement::Valu
     item->setOpacity(values.opacity);
     item->setZValue(values.z);
     if (effect)
-        item->setGraphicsEffect(effect);
+        PxItemEffect::set(item, effect);
 }
 
 QString PxPxfItemReader::bareFileName(const QString &stored)

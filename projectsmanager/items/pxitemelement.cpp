@@ -8,6 +8,7 @@
 #include <QGraphicsDropShadowEffect>
 #include "model/pxpageelement.h"
 #include "model/pxxmlnumber.h"
+#include "pxitemeffect.h"
 
 namespace {
 
@@ -148,7 +149,7 @@ void PxItemElement::applyValues(PxPageElement *item, const Values &values, const
     }
     item->setZValue(values.z);
     if (effect)
-        item->setGraphicsEffect(effect);
+        PxItemEffect::set(item, effect);
 }
 
 PxPageElement *PxItemElement::reconstruct(PxPageElement *item, const QString &folder, const QDomElement &element,

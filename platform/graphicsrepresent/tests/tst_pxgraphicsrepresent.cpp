@@ -1,3 +1,5 @@
+#include <QGraphicsBlurEffect>
+#include <QGraphicsDropShadowEffect>
 #include <QGraphicsRectItem>
 #include <QGraphicsSceneMouseEvent>
 #include <QScrollBar>
@@ -6,6 +8,7 @@
 
 #include "pxgraphicsscene.h"
 #include "pxgraphicsview.h"
+#include "pxitemeffect.h"
 
 namespace {
 
@@ -35,6 +38,31 @@ protected:
     }
 };
 
+// An item of given bounds, which it can also shrink without telling its scene, as an item
+// that forgets prepareGeometryChange does.
+class BoundsItem : public QGraphicsItem
+{
+public:
+    explicit BoundsItem(const QRectF &bounds, QGraphicsItem *parent = nullptr)
+        : QGraphicsItem(parent)
+        , m_bounds(bounds)
+    {
+    }
+    void shrinkUnannounced(const QRectF &bounds) { m_bounds = bounds; }
+    QRectF boundingRect() const override { return m_bounds; }
+    void paint(QPainter *, const QStyleOptionGraphicsItem *, QWidget *) override {}
+
+private:
+    QRectF m_bounds;
+};
+
+QGraphicsEffect *blur(qreal radius)
+{
+    auto *effect = new QGraphicsBlurEffect;
+    effect->setBlurRadius(radius);
+    return effect;
+}
+
 } // namespace
 
 class tst_PxGraphicsRepresent : public QObject
@@ -56,6 +84,9 @@ private slots:
     void pressSelects_data();
     void pressSelects();
     void pressOnPanelSelectsNothing();
+    void effectChangeKeepsIndexTrue_data();
+    void effectChangeKeepsIndexTrue();
+    void itemGoneFromSceneNeverFound();
 
 private:
     static QRectF reported(const QSignalSpy &spy) { return spy.last().at(0).value<QPolygonF>().boundingRect(); }
@@ -223,6 +254,74 @@ void tst_PxGraphicsRepresent::pressOnPanelSelectsNothing()
     QVERIFY(!item->isSelected());
     QTest::mouseClick(m_view->viewport(), Qt::LeftButton, {}, m_view->mapFromScene(QPointF(80, 80)));
     QVERIFY(item->isSelected());
+}
+
+void tst_PxGraphicsRepresent::effectChangeKeepsIndexTrue_data()
+{
+    QTest::addColumn<int>("replacement"); // 0 none, 1 a small blur, 2 a near shadow
+    QTest::addColumn<bool>("watchChild");
+    QTest::newRow("blur taken away") << 0 << false;
+    QTest::newRow("blur replaced by a small one") << 1 << false;
+    QTest::newRow("blur replaced by a near shadow") << 2 << false;
+    QTest::newRow("child of an item whose blur is taken away") << 0 << true;
+}
+
+// A scene with a spatial index (Qt's default) files an item with its effect's margins: once
+// the effect is taken away or replaced and the item has left the scene, no search of the
+// scene hands the item out (once deleted, it would be a dangling pointer).
+void tst_PxGraphicsRepresent::effectChangeKeepsIndexTrue()
+{
+    QFETCH(int, replacement);
+    QFETCH(bool, watchChild);
+    QGraphicsScene scene(0, 0, 2000, 2000);
+    scene.setBspTreeDepth(10);
+    auto *item = new BoundsItem(QRectF(0, 0, 200, 200));
+    auto *child = new BoundsItem(QRectF(20, 20, 50, 50), item);
+    item->setPos(900, 900);
+    scene.addItem(item);
+    const QRectF everywhere = scene.sceneRect();
+    PxItemEffect::set(item, blur(100));
+    QVERIFY(scene.items(everywhere).contains(item)); // filed with the blur's margins
+
+    QGraphicsEffect *next = nullptr;
+    if (replacement == 1) {
+        next = blur(1);
+    } else if (replacement == 2) {
+        auto *shadow = new QGraphicsDropShadowEffect;
+        shadow->setOffset(1, 1);
+        shadow->setBlurRadius(1);
+        next = shadow;
+    }
+    PxItemEffect::set(item, next);
+    QCOMPARE(item->graphicsEffect(), next);
+    QVERIFY(scene.items(everywhere).contains(item));
+
+    QGraphicsItem *watched = watchChild ? static_cast<QGraphicsItem *>(child) : item;
+    scene.removeItem(item);
+    QVERIFY(!scene.items(everywhere).contains(watched));
+    delete item;
+}
+
+// An item whose bounds shrank unannounced and that then left the scene is never found in
+// the scene again: the editor's scene files its items under no stale rectangle.
+void tst_PxGraphicsRepresent::itemGoneFromSceneNeverFound()
+{
+    // Items enough for an index to cut the scene into cells.
+    for (int i = 0; i < 144; ++i) {
+        auto *small = new BoundsItem(QRectF(0, 0, 10, 10));
+        small->setPos((i % 12) * 160, (i / 12) * 160);
+        m_scene->addItem(small);
+    }
+    auto *item = new BoundsItem(QRectF(0, 0, 1600, 1600));
+    item->setPos(200, 200);
+    m_scene->addItem(item);
+    const QRectF everywhere = m_scene->sceneRect();
+    QVERIFY(m_scene->items(everywhere).contains(item));
+    item->shrinkUnannounced(QRectF(750, 750, 100, 100));
+    m_scene->removeItem(item);
+    QVERIFY(!m_scene->items(everywhere).contains(item));
+    QVERIFY(!m_scene->items(QPointF(300, 300)).contains(item));
+    delete item;
 }
 
 QTEST_MAIN(tst_PxGraphicsRepresent)

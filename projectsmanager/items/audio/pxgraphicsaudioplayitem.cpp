@@ -13,6 +13,7 @@
 #include "items/audio/pxgraphicspromenubutton.h"
 #include "items/pxitemelement.h"
 #include "model/pxprojectslog.h"
+#include "pxitemeffect.h"
 
 namespace {
 
@@ -269,6 +270,6 @@ PxPageElement *PxGraphicsAudioPlayItem::reconstruct(QString folder, QDomElement 
     setOpacity(values.opacity);
     setZValue(values.z);
     if (effect)
-        setGraphicsEffect(effect);
+        PxItemEffect::set(this, effect);
     return this;
 }

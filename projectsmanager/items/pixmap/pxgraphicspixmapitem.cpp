@@ -94,7 +94,7 @@ bool PxGraphicsPixmapItem::loadPicture(const QString &path)
 // Pictures above the pixel limit are decoded scaled down to it, or refused (PxPictureReader).
 void PxGraphicsPixmapItem::decodeIfPending(const QRectF &target, bool apart)
 {
-    if (!m_decodePending || m_job)
+    if (!m_decodePending || !takeOverDecoding(apart))
         return;
     const QSize shown(qRound(target.width()), qRound(target.height()));
     const bool whole = !(shown.width() < m_pictureSize.width() && shown.height() < m_pictureSize.height());
@@ -108,6 +108,19 @@ void PxGraphicsPixmapItem::decodeIfPending(const QRectF &target, bool apart)
     }
     m_decodePending = false;
     takeDecoded(PxPictureReader::readScaledDown(m_resFileName, wanted), shown, whole);
+}
+
+// A view waits for the decoding under way apart; any other drawing (an image of the page,
+// a printout) wants the picture now, so it abandons that decoding and decodes at once.
+bool PxGraphicsPixmapItem::takeOverDecoding(bool apart)
+{
+    if (!m_job)
+        return true;
+    if (apart)
+        return false;
+    delete m_job;
+    m_job = nullptr;
+    return true;
 }
 
 void PxGraphicsPixmapItem::takeDecoded(const QImage &image, const QSize &shown, bool whole)
@@ -127,7 +140,7 @@ void PxGraphicsPixmapItem::takeDecoded(const QImage &image, const QSize &shown, 
 // the copy at the earlier size stands in until it is done.
 void PxGraphicsPixmapItem::decodeSourceIfPending(bool apart)
 {
-    if (!m_sourcePending || m_job)
+    if (!m_sourcePending || !takeOverDecoding(apart))
         return;
     if (apart && qint64(m_pictureSize.width()) * m_pictureSize.height() > PxPictureReader::QuickPixels) {
         if (m_sourcePixmap.isNull())
@@ -198,7 +211,9 @@ void PxGraphicsPixmapItem::paint(QPainter *painter, const QStyleOptionGraphicsIt
     // (an image, a printout), the picture is what is asked for and is decoded at once.
     const bool apart = widget != nullptr;
     decodeIfPending(target, apart);
-    if (!PxStretchedPixmap::fits(m_pixmap, target))
+    // A copy stretched from a smaller one stands in for a view only, while the whole
+    // picture is decoded apart.
+    if (!PxStretchedPixmap::fits(m_pixmap, target) || (!apart && pictureDecoding()))
         decodeSourceIfPending(apart);
     if (m_decodeFailed)
         drawPlaceholder(painter, target, tr("Picture can't be shown"));

@@ -54,6 +54,8 @@ private:
     // decoded apart from the drawing.
     void decodeIfPending(const QRectF &target, bool apart);
     void decodeSourceIfPending(bool apart);
+    // False when the drawing waits for the decoding under way apart.
+    bool takeOverDecoding(bool apart);
     void takeDecoded(const QImage &image, const QSize &shown, bool whole);
     void takeSource(const QImage &image);
     void decodeApart(const QSize &size, const std::function<void(const QImage &)> &take);

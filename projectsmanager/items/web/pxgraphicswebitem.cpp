@@ -11,6 +11,7 @@
 #include "items/web/pxgraphicswebview.h"
 #include "items/web/pxwebpage.h"
 #include "model/pxxmlnumber.h"
+#include "pxitemeffect.h"
 
 namespace {
 
@@ -193,12 +194,12 @@ void PxGraphicsWebItem::onLoadStarted()
     auto *blur = new QGraphicsBlurEffect(this);
     blur->setBlurRadius(6);
     blur->setBlurHints(QGraphicsBlurEffect::AnimationHint);
-    webView->setGraphicsEffect(blur);
+    PxItemEffect::set(webView, blur);
 }
 
 void PxGraphicsWebItem::onLoadFinished(bool ok)
 {
-    webView->setGraphicsEffect(nullptr);
+    PxItemEffect::set(webView, nullptr);
     if (m_showingFailure) {
         // The failure text itself has loaded; the item keeps its own address.
         m_showingFailure = false;
@@ -314,7 +315,7 @@ PxPageElement *PxGraphicsWebItem::reconstruct(QString folder, QDomElement &eleme
     if (kind == FlashFile)
         setResourceFile(PxItemElement::resourcePath(folder, values.fileName));
     if (effect)
-        setGraphicsEffect(effect);
+        PxItemEffect::set(this, effect);
     contentKind = kind;
     if (kind == OnlineVideo) {
         mediaUrl = address;

@@ -140,6 +140,8 @@ private slots:
     void hugePictureIsDrawnScaledDown();
     void largePictureIsDecodedApartForAView();
     void largePictureIsDecodedAtOnceElsewhere();
+    void imageDrawnWhileAViewDecodes_data();
+    void imageDrawnWhileAViewDecodes();
     void itemGoneWhileDecodingApart();
     void drawnSmallerLooksAsWholeScaled_data();
     void drawnSmallerLooksAsWholeScaled();
@@ -822,6 +824,47 @@ void tst_PxGraphicsPixmapItem::largePictureIsDecodedAtOnceElsewhere()
     picture.setSize(QSizeF(200, 200), Qt::IgnoreAspectRatio);
     QVERIFY(PxPictureFixtures::darkThenLight(paintedForView(picture, QSize(200, 200))));
     QVERIFY(!picture.pictureDecoding());
+}
+
+void tst_PxGraphicsPixmapItem::imageDrawnWhileAViewDecodes_data()
+{
+    QTest::addColumn<QSizeF>("resized");
+    QTest::newRow("first drawing") << QSizeF();
+    QTest::newRow("drawn larger, the whole picture decoding") << QSizeF(600, 840);
+}
+
+// A preview or printout drawn while the view's decoding is under way shows the picture,
+// exactly as an item drawn only into images does, not the view's placeholder or its
+// stand-in copy.
+void tst_PxGraphicsPixmapItem::imageDrawnWhileAViewDecodes()
+{
+    QFETCH(QSizeF, resized);
+    const QString path = m_dir->filePath("scan.png");
+    QVERIFY(writeBytes(path, PxPictureFixtures::png(4960, 7016, 8, 0)));
+    PxGraphicsPixmapItem item;
+    item.setResourceFile(path);
+    item.setEditableMode(false);
+    item.setSize(QSizeF(200, 280), Qt::IgnoreAspectRatio);
+    paintedForView(item, QSize(200, 280));
+    if (resized.isValid()) {
+        QVERIFY(decodedApart(item));
+        item.setSize(resized, Qt::IgnoreAspectRatio);
+        paintedForView(item, resized.toSize());
+    }
+    QVERIFY(item.pictureDecoding());
+    const QSize size = item.size().toSize();
+
+    const QImage image = painted(item, size);
+    QVERIFY(!item.pictureDecoding());
+    QVERIFY(PxPictureFixtures::darkThenLight(image));
+    // The same drawings, all into images.
+    PxGraphicsPixmapItem eager;
+    eager.setResourceFile(path);
+    eager.setEditableMode(false);
+    eager.setSize(QSizeF(200, 280), Qt::IgnoreAspectRatio);
+    painted(eager, QSize(200, 280));
+    eager.setSize(QSizeF(size), Qt::IgnoreAspectRatio);
+    QCOMPARE(image, painted(eager, size));
 }
 
 // An item deleted, or given another picture, while its picture is decoded apart takes

@@ -1,6 +1,8 @@
 #include <QGraphicsSceneMouseEvent>
 #include <QPainter>
 #include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QWebElement>
 #include <QWebFrame>
@@ -86,6 +88,7 @@ private slots:
     void refusesLinksToOtherSchemes_data();
     void refusesLinksToOtherSchemes();
     void failedLoadShowsFailureText();
+    void loadBlurLeavesNoStaleFiling();
     void contentMadeInOneStep_data();
     void contentMadeInOneStep();
 
@@ -400,6 +403,39 @@ void tst_PxGraphicsWebItem::failedLoadShowsFailureText()
     QTRY_VERIFY_WITH_TIMEOUT(item.html().contains("Unable to Load Page!"), LoadTimeout);
     QTRY_VERIFY_WITH_TIMEOUT(!item.webView->graphicsEffect(), LoadTimeout);
     QCOMPARE(item.pageAddress(), address);
+}
+
+// The view is blurred while its page loads. A scene with a spatial index files it with
+// the blur's margins; once the load has failed (the blur gone twice, for the page and for
+// the failure text) and the item has left the scene, no search of the scene hands the view
+// out, as it would, deleted, once its lesson is closed.
+void tst_PxGraphicsWebItem::loadBlurLeavesNoStaleFiling()
+{
+    QGraphicsScene scene(0, 0, 2000, 2000);
+    scene.setBspTreeDepth(10);
+    auto *item = new PxGraphicsWebItem;
+    scene.addItem(item);
+    item->setPos(500, 500);
+    QTcpServer silent; // takes the connection and never answers
+    QVERIFY(silent.listen(QHostAddress::LocalHost));
+    item->loadPage(QUrl(QStringLiteral("http://127.0.0.1:%1/lesson").arg(silent.serverPort())));
+    QTRY_VERIFY_WITH_TIMEOUT(item->webView->graphicsEffect() && silent.hasPendingConnections(), LoadTimeout);
+    const QRectF everywhere = scene.sceneRect();
+    QVERIFY(scene.items(everywhere).contains(item->webView));
+
+    silent.close();
+    while (QTcpSocket *socket = silent.nextPendingConnection()) {
+        socket->abort();
+        delete socket;
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(item->html().contains("Unable to Load Page!"), LoadTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(!item->webView->graphicsEffect(), LoadTimeout);
+    QVERIFY(scene.items(everywhere).contains(item->webView));
+    scene.removeItem(item);
+    const QList<QGraphicsItem *> found = scene.items(everywhere);
+    QVERIFY(!found.contains(item->webView));
+    QVERIFY(!found.contains(item));
+    delete item;
 }
 
 QTEST_MAIN(tst_PxGraphicsWebItem)
