@@ -19,7 +19,7 @@
 #include "pxmodaldriver.h"
 #include "pxopenwatch.h"
 #include "pxscreenshot.h"
-#include "pxsessionrecorder.h"
+#include "pxscreenrun.h"
 #include "pxtestlanguages.h"
 #include "pxwidgetchecks.h"
 #include "pxtesttextlabel.h"
@@ -1109,8 +1109,10 @@ void tst_PxTestPlayer::longAnswersFitTheScreen()
     QFETCH(QString, language);
     QFETCH(QString, answer);
     QCOMPARE(answer.size(), 120);
-    if (!PxSessionRecorder::checksHold())
-        QSKIP("needs a screen of 1366 x 768: see tst_pxtestplayer_1366x768");
+    if (!PxScreenRun::isScreenRun())
+        QSKIP(qPrintable(PxScreenRun::leftToScreenRun(QStringLiteral("The longest answers' room"))));
+    const QString unfit = PxScreenRun::unfitScreen();
+    QVERIFY2(unfit.isEmpty(), qPrintable(unfit));
     PxTestLanguages languages;
     if (language != QLatin1String("en"))
         QVERIFY2(languages.use(language), qPrintable(languages.failure()));
