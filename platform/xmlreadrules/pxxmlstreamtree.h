@@ -9,6 +9,7 @@
 #include <functional>
 #include "pxxmlreadbounds.h"
 #include "pxxmlrefusal.h"
+#include "pxxmlshapefilter.h"
 
 // Builds the tree of an XML text in one pass of a stream reader over its bytes and
 // measures it against the bounds as it grows: no decoded copy of the whole text, no
@@ -20,6 +21,10 @@
 // measured, and adds declared default attributes to every element. So is a text the
 // stream reader stops at (not well-formed, an entity it does not know): the caller
 // reads those another way.
+//
+// The stream reader reads the text through a PxXmlShapeFilter: it never sees an element
+// with too many attributes or children, nor a text too long, of which it would make a
+// slow or large token before the tree could measure it.
 //
 // A reader that takes a document piece by piece sets a handler: each node whose parent
 // stands at the handler's depth (1: the document element) is handed over once complete
@@ -45,7 +50,8 @@ public:
     // the result is Built.
     Result read(QIODevice *device, QDomDocument *doc)
     {
-        QXmlStreamReader reader(device);
+        PxXmlShapeFilter filter(device, m_bounds);
+        QXmlStreamReader reader(&filter);
         m_reader = &reader;
         Result result = Unread;
         bool done = false;
@@ -56,6 +62,13 @@ public:
             done = !take(&result);
         }
         m_reader = nullptr;
+        // A handler that stopped the reading may have stopped before what the filter refused.
+        if (result != Refused && result != Stopped && !filter.refusal().isNull()) {
+            m_refusal = filter.refusal();
+            result = Refused;
+        } else if (result == Built && filter.isUnsure()) {
+            result = Unread;
+        }
         if (result == Built)
             *doc = m_doc;
         m_doc = QDomDocument();

@@ -3388,6 +3388,18 @@ Restart now?</source>
         <source>its entity %1 refers to itself</source>
         <translation>его сущность %1 ссылается сама на себя</translation>
     </message>
+    <message>
+        <source>one of its elements has more than %1 attributes</source>
+        <translation>у одного из его элементов больше %1 атрибутов</translation>
+    </message>
+    <message>
+        <source>one of its texts holds more than %1 characters</source>
+        <translation>в одном из его текстов больше %1 символов</translation>
+    </message>
+    <message>
+        <source>one of its elements holds more than %1 parts</source>
+        <translation>в одном из его элементов больше %1 частей</translation>
+    </message>
 </context>
 <context>
     <name>QApplication</name>

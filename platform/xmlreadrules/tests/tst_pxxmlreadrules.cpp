@@ -42,6 +42,16 @@ QByteArray withEntity(const QByteArray &value, const QByteArray &content)
     return "<!DOCTYPE a [<!ENTITY e \"" + value + "\">]><a>" + content + "</a>";
 }
 
+// count items under the document element, a thousand to a group, so that no element
+// holds more children than a page or a table of a lesson.
+QByteArray grouped(const QByteArray &item, int count)
+{
+    QByteArray text = "<a>";
+    for (int i = 0; i < count; i += 1000)
+        text += "<g>" + item.repeated(qMin(1000, count - i)) + "</g>";
+    return text + "</a>";
+}
+
 // Content of the given size that makes one node: a text's own size without its nodes.
 QByteArray padding(qint64 bytes)
 {
@@ -132,11 +142,9 @@ void tst_PxXmlReadRules::refused_data()
                                                          "<b><b><b><b><b><b><b><b><b><b>"
                                                          "<b><b><b><b><b><b><b><b><b><b>&e;")
         << "deeper than 256";
-    QTest::newRow("many elements") << "<a>" + QByteArray("<b/>").repeated(500001) + "</a>"
-                                   << "more than 500000";
-    QTest::newRow("many attributes") << "<a>" + QByteArray("<b x='1'/>").repeated(250001) + "</a>"
-                                     << "more than 500000";
-    QTest::newRow("many texts") << "<a>" + QByteArray("x<b/>").repeated(250001) + "</a>" << "more than 500000";
+    QTest::newRow("many elements") << grouped("<b/>", 500001) << "more than 500000";
+    QTest::newRow("many attributes") << grouped("<b x='1'/>", 250001) << "more than 500000";
+    QTest::newRow("many texts") << grouped("x<b/>", 250001) << "more than 500000";
     // 31 KB that a tree builder expands to 1.25 million elements.
     QTest::newRow("entity repeated")
         << withEntity(QByteArray("<b>x</b>").repeated(125), QByteArray("&e;").repeated(10000))
@@ -198,7 +206,7 @@ void tst_PxXmlReadRules::accepted_data()
 {
     QTest::addColumn<QByteArray>("text");
     QTest::newRow("256 deep") << nested(256);
-    QTest::newRow("500000 elements") << "<a>" + QByteArray("<b/>").repeated(499999) + "</a>";
+    QTest::newRow("500000 elements") << grouped("<b/>", 499499); // and 501 that hold them
     QTest::newRow("undeclared entity") << QByteArray("<math><mi>&alpha;</mi></math>");
     QTest::newRow("declared entities") << withEntity("&#60;b>x&#60;/b>", "&e;&e;&amp;&#60;");
     QTest::newRow("ampersands in text") << QByteArray("<a>& &; &&x</a>");
@@ -221,7 +229,8 @@ void tst_PxXmlReadRules::largeTextsAreRead_data()
                                     << 16 * 1024 * 1024 + 1;
     QTest::newRow("entities within twice its size") << expandedBy(12 << 20, 9 << 20) << 2 << (9 << 20) / 4000 * 4000;
     QTest::newRow("600000 elements in 5 MB")
-        << "<a>" + padding(5 << 20) + QByteArray("<b/>").repeated(600000) + "</a>" << 600001 << 0;
+        << "<a>" + padding(5 << 20) + ("<g>" + QByteArray("<b/>").repeated(1000) + "</g>").repeated(600) + "</a>"
+        << 601 << 0;
 }
 
 // Texts beyond the old flat bounds are read whole: their bounds grow with them.
