@@ -179,13 +179,13 @@ private:
             }
             return;
         case Comment:
-            inPiece(c, ends(c, '>', '-', 3));
+            inPiece(c, '-', 2);
             return;
         case CharacterData:
-            inPiece(c, ends(c, '>', ']', 3));
+            inPiece(c, ']', 2);
             return;
         case Instruction:
-            inPiece(c, ends(c, '>', '?', 2));
+            inPiece(c, '?', 1);
             return;
         default:
             declaration(c);
@@ -232,12 +232,22 @@ private:
         }
     }
 
-    void inPiece(QChar c, bool ended)
+    // A character of a comment, section or instruction, which ends at run times
+    // `before` and ">"; those of the run count once they prove to be the piece's own.
+    void inPiece(QChar c, char before, int run)
     {
-        if (ended)
+        if (c == QLatin1Char('>') && m_match >= run) {
             begin(Content);
-        else
-            grow();
+            return;
+        }
+        if (c == QLatin1Char(before)) {
+            if (++m_match > run)
+                grow();
+            return;
+        }
+        m_length += qMin(m_match, run);
+        m_match = 0;
+        grow();
     }
 
     // A document type with its internal subset, or another "<!" declaration: one piece.
