@@ -36,6 +36,9 @@ const qint64 MaxTextChars = qint64(64) * 1024 * 1024;
 // Children of one element: a lesson's pages, a page's items, a table's rows, the
 // paragraphs of an office document's body (at most 30,000 are imported).
 const qint64 MaxChildren = 100000;
+// Nodes of one piece a reader takes at a time (a lesson's page with what it holds): the
+// tree of a piece is held whole until it is complete.
+const qint64 MaxPieceNodes = 1000000;
 // What the entities of a text may add to it, whatever its size: our programs write
 // no entity declarations.
 const qint64 MaxEntityChars = qint64(16) * 1024 * 1024;
@@ -52,6 +55,7 @@ struct Bounds
     qint64 maxChildren = MaxChildren;     // of one element, or of the document
     qint64 maxEntityChars = MaxEntityChars; // characters the entities' uses add
     qint64 maxEntityNodes = MaxEntityNodes; // nodes the entities' uses add
+    qint64 maxPieceNodes = MaxPieceNodes;   // nodes of one piece read at a time
 };
 
 // The bounds of a text of the given size (bytes, or characters of a decoded text): those

@@ -29,7 +29,7 @@
 // A reader that takes a document piece by piece sets a handler: each node whose parent
 // stands at the handler's depth (1: the document element) is handed over once complete
 // and then leaves the tree, so the tree never holds more than one such piece. The
-// bounds still measure the whole text.
+// bounds still measure the whole text, and a piece may hold at most maxPieceNodes.
 class PxXmlStreamTree
 {
 public:
@@ -147,6 +147,7 @@ private:
     {
         if (!m_handler || depth != m_handlerDepth)
             return true;
+        m_released = m_nodes;
         const bool more = m_handler(node);
         m_parent.removeChild(node);
         if (!more)
@@ -227,6 +228,8 @@ private:
             m_refusal = PxXmlRefusal(PxXmlRefusal::TooDeep, m_bounds.maxDepth);
         else if (m_nodes > m_bounds.maxNodes)
             m_refusal = PxXmlRefusal(PxXmlRefusal::TooManyNodes, m_bounds.maxNodes);
+        else if (m_handler && m_nodes - m_released > m_bounds.maxPieceNodes)
+            m_refusal = PxXmlRefusal(PxXmlRefusal::TooManyNodes, m_bounds.maxPieceNodes);
         else if (m_chars > m_bounds.maxBytes)
             m_refusal = PxXmlRefusal(PxXmlRefusal::ExpandsTooFar, m_bounds.maxBytes);
         else
@@ -314,6 +317,7 @@ private:
     Names m_names;
     int m_depth = 0;
     qint64 m_nodes = 0;
+    qint64 m_released = 0; // nodes counted up to the last piece handed over
     qint64 m_chars = 0;
     PxXmlRefusal m_refusal;
 };

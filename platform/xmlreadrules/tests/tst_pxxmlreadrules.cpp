@@ -519,6 +519,24 @@ void tst_PxXmlReadRules::piecesLeaveTheTree()
     QDomDocument doc;
     QCOMPARE(tree.read(&flood, &doc), PxXmlStreamTree::Refused);
     QCOMPARE(tree.refusal().kind(), PxXmlRefusal::TooManyNodes);
+
+    // One piece holds at most its own bound of nodes, however many the text may hold;
+    // those left go (with what counted since the last piece: the next one's start).
+    for (int most : {10, 11}) {
+        PxXmlReadRules::Bounds pieceBounds;
+        pieceBounds.maxPieceNodes = most;
+        QBuffer pages;
+        pages.setData("<r><p>" + QByteArray("<b/>").repeated(8) + "</p>"
+                      + QByteArray("<p><b/><b/><b/></p>").repeated(100) + "<p>" + QByteArray("<b/>").repeated(10)
+                      + "</p></r>");
+        pages.open(QIODevice::ReadOnly);
+        PxXmlStreamTree byPieces(pieceBounds);
+        int taken = 0;
+        byPieces.setHandler(1, [&taken](const QDomNode &) { return ++taken > 0; });
+        QCOMPARE(byPieces.read(&pages, &doc), most == 10 ? PxXmlStreamTree::Refused : PxXmlStreamTree::Built);
+        QCOMPARE(taken, most == 10 ? 101 : 102);
+        QCOMPARE(byPieces.refusal().bound(), most == 10 ? qint64(10) : qint64(0));
+    }
 }
 
 // Each reason reaches the user in the user's language; the log keeps it in English.
