@@ -1028,6 +1028,10 @@
         <translation>Часть файла объявляет сущности, которые невозможно прочитать.</translation>
     </message>
     <message>
+        <source>An element of the file holds more than %L1 attributes or %L2 parts, or one of its texts more than %L3 characters.</source>
+        <translation>В одном из элементов файла больше %L1 атрибутов или %L2 частей либо в одном из его текстов больше %L3 символов.</translation>
+    </message>
+    <message>
         <source>A part of the file holds too many elements: an import reads at most %L1 elements and attributes of a part, or one for every two characters of a document&apos;s text.</source>
         <translation>В части файла слишком много элементов: при импорте читается не более %L1 элементов и атрибутов части или один на каждые два символа текста документа.</translation>
     </message>
@@ -1633,6 +1637,10 @@ If press NO, picture was load with origin size.</source>
     <message>
         <source>Can&apos;t load. This file is Project.</source>
         <translation>Не удаётся загрузить: этот файл — проект.</translation>
+    </message>
+    <message>
+        <source>The file can&apos;t be loaded as a template.</source>
+        <translation>Файл нельзя загрузить как шаблон.</translation>
     </message>
     <message>
         <source>Can&apos;t load. This file is set of Slides.</source>
