@@ -37,8 +37,8 @@ const qint64 MaxTextChars = qint64(64) * 1024 * 1024;
 // paragraphs of an office document's body (at most 30,000 are imported).
 const qint64 MaxChildren = 100000;
 // Nodes of one piece a reader takes at a time (a lesson's page with what it holds): the
-// tree of a piece is held whole until it is complete.
-const qint64 MaxPieceNodes = 1000000;
+// tree of a piece is held whole until it is complete, so it keeps the bound of a small text.
+const qint64 MaxPieceNodes = MaxNodes;
 // What the entities of a text may add to it, whatever its size: our programs write
 // no entity declarations.
 const qint64 MaxEntityChars = qint64(16) * 1024 * 1024;

@@ -64,14 +64,18 @@ class Scanner
 {
 public:
     Scanner() = default;
-    explicit Scanner(const Bounds &bounds) : m_bounds(bounds) {}
+    // shapeMeasured: the text's shape kept its bounds when its bytes were measured.
+    explicit Scanner(const Bounds &bounds, bool shapeMeasured = false)
+        : m_bounds(bounds), m_shapeMeasured(shapeMeasured)
+    {
+    }
 
     PxXmlRefusal refusal(const QString &text)
     {
         if (text.size() > m_bounds.maxBytes)
             return PxXmlRefusal(PxXmlRefusal::TooLarge, m_bounds.maxBytes);
         PxXmlShape shape(m_bounds);
-        if (!shape.take(text.constData(), text.size()))
+        if (!m_shapeMeasured && !shape.take(text.constData(), text.size()))
             return shape.refusal();
         Cost total;
         scanContent(text, true, &total);
@@ -409,6 +413,7 @@ private:
     }
 
     Bounds m_bounds;
+    bool m_shapeMeasured = false;
     QHash<QString, QString> m_values;
     QHash<QString, Cost> m_costs;
     QSet<QString> m_expanding;
@@ -450,12 +455,13 @@ inline bool build(QDomDocument &doc, QXmlInputSource &source, const Bounds &boun
 
 // The text decoded and measured whole, then built by a stream reader as readTree
 // builds it, else by the older builder.
-inline bool buildDecoded(QDomDocument &doc, const QByteArray &bytes, const Bounds &bounds, const QString &origin,
-                         PxXmlRefusal *refusal, QString *errorMsg, int *errorLine, int *errorColumn)
+inline bool buildDecoded(QDomDocument &doc, const QByteArray &bytes, const Bounds &bounds, bool shapeMeasured,
+                         const QString &origin, PxXmlRefusal *refusal, QString *errorMsg, int *errorLine,
+                         int *errorColumn)
 {
     QXmlInputSource source;
     source.setData(bytes);
-    const PxXmlRefusal why = Scanner(bounds).refusal(source.data());
+    const PxXmlRefusal why = Scanner(bounds, shapeMeasured).refusal(source.data());
     if (!why.isNull())
         return refuse(why, origin, refusal, errorMsg, errorLine, errorColumn);
     QXmlStreamReader reader(source.data());
@@ -634,7 +640,13 @@ inline bool readTree(QDomDocument &doc, QIODevice *device, const QString &origin
     if (!device->seek(start))
         return Detail::refuse(PxXmlRefusal(PxXmlRefusal::NotUnderstood, 0), origin, refusal, errorMsg, errorLine,
                               errorColumn);
-    return Detail::buildDecoded(doc, device->read(size), bounds, origin, refusal, errorMsg, errorLine, errorColumn);
+    // The stream reader may have stopped early: the shape is measured to the end as the
+    // bytes stream by before the text is decoded whole.
+    const PxXmlRefusal shape = refusalOfShape(device);
+    if (!shape.isNull() && shape.kind() != PxXmlRefusal::NotUnderstood)
+        return Detail::refuse(shape, origin, refusal, errorMsg, errorLine, errorColumn);
+    return Detail::buildDecoded(doc, device->read(size), bounds, shape.isNull(), origin, refusal, errorMsg, errorLine,
+                                errorColumn);
 }
 
 // Reads the device's text piece by piece: each node whose parent stands at depth is
