@@ -160,6 +160,13 @@ void tst_PxPxfPlugin::loadFailures_data()
         << "<Version_20130212><Project><Page name='a'>" + betweenComments("<TextObject/>", 60000)
                + "</Page></Project></Version_20130212>"
         << int(PxPxfPlugin::XmlFailed);
+    // Within every element's bound of children and the nodes a text of 10 MB may hold,
+    // beyond what one page may hold at once.
+    QTest::newRow("a page of 600000 bare elements in groups")
+        << "zip"
+        << "<Version_20130212><Project><!--" + QByteArray(6 << 20, 'p') + "--><Page name='a'/><Page name='b'>"
+               + ("<g>" + betweenComments("<b/>", 500) + "</g>").repeated(600) + "</Page></Project></Version_20130212>"
+        << int(PxPxfPlugin::XmlFailed);
     QTest::newRow("zip slip") << "fixture" << QByteArray("zip-slip.pxf") << int(PxPxfPlugin::ArchiveFailed);
     QTest::newRow("absolute path") << "fixture" << QByteArray("absolute-path.pxf")
                                    << int(PxPxfPlugin::ArchiveFailed);
