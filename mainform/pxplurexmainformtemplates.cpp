@@ -32,7 +32,8 @@ QString PxPlurexMainForm::templateFilePath(bool saving)
 }
 
 // The file step of the two load commands: the chosen native file, the element it
-// is added to and its kind; empty when there is nothing to add to or nothing was chosen.
+// is added to and its kind; empty when there is nothing to add to or nothing was chosen,
+// and when the file is no lesson or template, which the teacher is told with the reason.
 QString PxPlurexMainForm::templateToLoad(PxArchElement *&target, int &kind)
 {
     if (!projectsManager->currentPage() && !projectsManager->currentDocument())
@@ -43,6 +44,10 @@ QString PxPlurexMainForm::templateToLoad(PxArchElement *&target, int &kind)
         return QString();
     kind = projectsManager->checkPxfType(path);
     qCDebug(pxEditor) << "TEMPLATE TYPE: " << kind;
+    if (kind != ProjectFile && kind != PageTemplateFile && kind != ElementTemplateFile) {
+        showMessage(withReadFailure(tr("The file can't be loaded as a template.")));
+        return QString();
+    }
     return path;
 }
 

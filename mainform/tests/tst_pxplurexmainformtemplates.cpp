@@ -12,6 +12,7 @@
 #include "pxpageelement.h"
 #include "pxplurexmainform.h"
 #include "pxprojectsmanager.h"
+#include "pxprojectsziplib.h"
 #include "pxscripteddialogs.h"
 #include "pxtestworkdir.h"
 
@@ -148,6 +149,22 @@ void tst_PxPlurexMainFormTemplates::makeFixtures()
     QFile other(m_files->filePath(QStringLiteral("other.pxf")));
     QVERIFY(other.open(QIODevice::WriteOnly));
     QVERIFY(other.write("not an archive") > 0);
+    // Archives made by hand: a document.xml that is no lesson or template, and one whose
+    // first element has more attributes than any program of ours writes.
+    QByteArray flood = "<Other";
+    for (int i = 0; i < 50000; ++i)
+        flood += " a" + QByteArray::number(i) + "=''";
+    const QList<QPair<QString, QByteArray>> made{
+        {QStringLiteral("nothing.pxf"), QByteArray("<Version_20130212><Other/></Version_20130212>")},
+        {QStringLiteral("hostile.pxf"), "<Version_20130212>" + flood + "/><PageTemplate/></Version_20130212>"}};
+    for (const auto &file : made) {
+        QTemporaryDir folder;
+        QFile xml(folder.filePath(QStringLiteral("document.xml")));
+        QVERIFY(xml.open(QIODevice::WriteOnly));
+        QVERIFY(xml.write(file.second) == file.second.size());
+        xml.close();
+        QCOMPARE(int(PxProjectsZipLib::zip(folder.path(), m_files->filePath(file.first), true)), 0);
+    }
 }
 
 PxDocument *tst_PxPlurexMainFormTemplates::makeLesson()
@@ -251,7 +268,7 @@ void tst_PxPlurexMainFormTemplates::cancelledFileDialogChangesNothing()
     }
     QCOMPARE(m_form->lastPath, QStringLiteral("/nonexistent-folder"));
     QCOMPARE(pagesOf(doc).size(), 1);
-    QCOMPARE(QDir(m_files->path()).entryList(QDir::Files).size(), 4);
+    QCOMPARE(QDir(m_files->path()).entryList(QDir::Files).size(), 6); // the fixtures alone
 }
 
 void tst_PxPlurexMainFormTemplates::slideTemplateAddedTwice()
@@ -281,7 +298,7 @@ void tst_PxPlurexMainFormTemplates::loadSlideTemplateByKind_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("answer"); // the question's button; empty when none is asked
-    QTest::addColumn<QString>("question");
+    QTest::addColumn<QString>("question"); // or the message, when the file is refused
     QTest::addColumn<int>("newPages");
     QTest::addColumn<int>("newItems");
     QTest::newRow("page template loads at once") << "page.pxf" << QString() << QString() << 1 << 0;
@@ -289,7 +306,15 @@ void tst_PxPlurexMainFormTemplates::loadSlideTemplateByKind_data()
     QTest::newRow("element, no") << "element.pxf" << "noBtn" << "Selected file is Element." << 0 << 0;
     QTest::newRow("project, yes") << "project.pxf" << "okBtn" << "Selected file is Project." << 1 << 0;
     QTest::newRow("project, no") << "project.pxf" << "noBtn" << "Selected file is Project." << 0 << 0;
-    QTest::newRow("neither") << "other.pxf" << QString() << QString() << 0 << 0;
+    QTest::newRow("no archive") << "other.pxf" << QString()
+                                << "The file can't be loaded as a template.\nThe file was not unpacked: " << 0 << 0;
+    QTest::newRow("no template") << "nothing.pxf" << QString()
+                                 << "The file can't be loaded as a template.\nThe file's document.xml holds no "
+                                    "lesson, page or element."
+                                 << 0 << 0;
+    QTest::newRow("beyond the bounds")
+        << "hostile.pxf" << QString()
+        << "The file's document.xml was not read: one of its elements has more than 1000 attributes." << 0 << 0;
 }
 
 void tst_PxPlurexMainFormTemplates::loadSlideTemplateByKind()
@@ -304,6 +329,10 @@ void tst_PxPlurexMainFormTemplates::loadSlideTemplateByKind()
     QList<PxScriptedDialogs::Step> script{choose(file)};
     if (!answer.isEmpty())
         script << PxScriptedDialogs::click(Question, answer);
+    else if (!question.isEmpty())
+        script << PxScriptedDialogs::click(Message, QStringLiteral("pushButton"));
+    if (file == "hostile.pxf")
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("XML not read: an element holds more than 1000"));
     {
         PxScriptedDialogs steps(script);
         m_form->onActionById(131);
@@ -325,7 +354,8 @@ void tst_PxPlurexMainFormTemplates::loadElementTemplateByKind_data()
     QTest::newRow("element loads") << "element.pxf" << QString() << 1;
     QTest::newRow("page template refused") << "page.pxf" << "Can't load. This file is set of Slides." << 0;
     QTest::newRow("project refused") << "project.pxf" << "Can't load. This file is Project." << 0;
-    QTest::newRow("neither") << "other.pxf" << QString() << 0;
+    QTest::newRow("no archive") << "other.pxf" << "The file can't be loaded as a template." << 0;
+    QTest::newRow("no template") << "nothing.pxf" << "holds no lesson, page or element." << 0;
 }
 
 void tst_PxPlurexMainFormTemplates::loadElementTemplateByKind()

@@ -24,15 +24,42 @@ const qint64 BytesPerNode = 8;
 // Entities may make a text at most this many times its own size.
 const qint64 ExpansionFactor = 2;
 
+// The shape of one element, one piece of text and the entities keeps fixed bounds,
+// whatever the text's size: they bound what a parser holds or compares at once.
+// Attributes of one element: the editor writes at most a few dozen, an office part's
+// root a few dozen namespaces. A parser compares each name with every earlier one.
+const qint64 MaxAttributes = 1000;
+// Characters of one text, attribute value, comment, character section, instruction or
+// document type: the largest the editor writes inline is a text item's page of HTML
+// (pictures are files of their own), taken into memory whole by a parser.
+const qint64 MaxTextChars = qint64(64) * 1024 * 1024;
+// Children of one element: a lesson's pages, a page's items, a table's rows, the
+// paragraphs of an office document's body (at most 30,000 are imported).
+const qint64 MaxChildren = 100000;
+// Nodes of one piece a reader takes at a time (a lesson's page with what it holds): the
+// tree of a piece is held whole until it is complete, so it keeps the bound of a small text.
+const qint64 MaxPieceNodes = MaxNodes;
+// What the entities of a text may add to it, whatever its size: our programs write
+// no entity declarations.
+const qint64 MaxEntityChars = qint64(16) * 1024 * 1024;
+const qint64 MaxEntityNodes = 1000000;
+
 // The bounds a text is measured against; a reader may set its own.
 struct Bounds
 {
     int maxDepth = MaxDepth;
     qint64 maxNodes = MaxNodes;
     qint64 maxBytes = MaxBytes; // characters with the entities expanded, and of the text itself
+    qint64 maxAttributes = MaxAttributes; // of one element
+    qint64 maxTextChars = MaxTextChars;   // of one text, value, comment, section or instruction
+    qint64 maxChildren = MaxChildren;     // of one element, or of the document
+    qint64 maxEntityChars = MaxEntityChars; // characters the entities' uses add
+    qint64 maxEntityNodes = MaxEntityNodes; // nodes the entities' uses add
+    qint64 maxPieceNodes = MaxPieceNodes;   // nodes of one piece read at a time
 };
 
-// The bounds of a text of the given size (bytes, or characters of a decoded text).
+// The bounds of a text of the given size (bytes, or characters of a decoded text): those
+// of its shape stay fixed.
 inline Bounds boundsFor(qint64 size)
 {
     Bounds bounds;

@@ -14,6 +14,8 @@
 #include <QXmlStreamReader>
 #include "pxxmlreadbounds.h"
 #include "pxxmlrefusal.h"
+#include "pxxmlshape.h"
+#include "pxxmlshapefilter.h"
 #include "pxxmlstreamtree.h"
 
 // What every XML reader of this suite demands of a text before it builds a tree
@@ -62,12 +64,19 @@ class Scanner
 {
 public:
     Scanner() = default;
-    explicit Scanner(const Bounds &bounds) : m_bounds(bounds) {}
+    // shapeMeasured: the text's shape kept its bounds when its bytes were measured.
+    explicit Scanner(const Bounds &bounds, bool shapeMeasured = false)
+        : m_bounds(bounds), m_shapeMeasured(shapeMeasured)
+    {
+    }
 
     PxXmlRefusal refusal(const QString &text)
     {
         if (text.size() > m_bounds.maxBytes)
             return PxXmlRefusal(PxXmlRefusal::TooLarge, m_bounds.maxBytes);
+        PxXmlShape shape(m_bounds);
+        if (!m_shapeMeasured && !shape.take(text.constData(), text.size()))
+            return shape.refusal();
         Cost total;
         scanContent(text, true, &total);
         return m_refusal;
@@ -182,7 +191,8 @@ private:
             } else if (isQuote(c)) {
                 quote = c;
             } else if (c == QLatin1Char('=')) {
-                ++attributes;
+                if (++attributes > m_bounds.maxAttributes)
+                    return refuse(PxXmlRefusal(PxXmlRefusal::TooManyAttributes, m_bounds.maxAttributes));
             } else if (c == QLatin1Char('>')) {
                 break;
             }
@@ -191,7 +201,7 @@ private:
         const bool empty = j > *i + 1 && j < n && text.at(j - 1) == QLatin1Char('/');
         const Cost defaults = defaultsOf(text, *i + 1);
         *i = j + 1;
-        const bool ok = add(cost, 1 + attributes + defaults.nodes, defaults.chars, *depth);
+        const bool ok = expand(defaults) && add(cost, 1 + attributes + defaults.nodes, defaults.chars, *depth);
         if (empty)
             --*depth;
         return ok;
@@ -227,7 +237,22 @@ private:
         Cost entity;
         if (!entityCost(name, *value, &entity))
             return false;
-        return add(cost, entity.nodes, entity.chars, depth + entity.depth);
+        return expand(entity) && add(cost, entity.nodes, entity.chars, depth + entity.depth);
+    }
+
+    // What the uses of entities and default attributes in the document add, against
+    // bounds of their own; uses within an entity count in that entity's cost.
+    bool expand(const Cost &expansion)
+    {
+        if (!m_expanding.isEmpty())
+            return true;
+        m_expanded.nodes += expansion.nodes;
+        m_expanded.chars += expansion.chars;
+        if (m_expanded.nodes > m_bounds.maxEntityNodes)
+            return refuse(PxXmlRefusal(PxXmlRefusal::TooManyNodes, m_bounds.maxEntityNodes));
+        if (m_expanded.chars > m_bounds.maxEntityChars)
+            return refuse(PxXmlRefusal(PxXmlRefusal::ExpandsTooFar, m_bounds.maxEntityChars));
+        return true;
     }
 
     bool entityCost(const QString &name, const QString &value, Cost *cost)
@@ -388,10 +413,12 @@ private:
     }
 
     Bounds m_bounds;
+    bool m_shapeMeasured = false;
     QHash<QString, QString> m_values;
     QHash<QString, Cost> m_costs;
     QSet<QString> m_expanding;
     QHash<QString, Cost> m_defaults; // what declared default attributes add to an element
+    Cost m_expanded;                 // what entities and default attributes add to the document
     PxXmlRefusal m_refusal;
 };
 
@@ -428,12 +455,13 @@ inline bool build(QDomDocument &doc, QXmlInputSource &source, const Bounds &boun
 
 // The text decoded and measured whole, then built by a stream reader as readTree
 // builds it, else by the older builder.
-inline bool buildDecoded(QDomDocument &doc, const QByteArray &bytes, const Bounds &bounds, const QString &origin,
-                         PxXmlRefusal *refusal, QString *errorMsg, int *errorLine, int *errorColumn)
+inline bool buildDecoded(QDomDocument &doc, const QByteArray &bytes, const Bounds &bounds, bool shapeMeasured,
+                         const QString &origin, PxXmlRefusal *refusal, QString *errorMsg, int *errorLine,
+                         int *errorColumn)
 {
     QXmlInputSource source;
     source.setData(bytes);
-    const PxXmlRefusal why = Scanner(bounds).refusal(source.data());
+    const PxXmlRefusal why = Scanner(bounds, shapeMeasured).refusal(source.data());
     if (!why.isNull())
         return refuse(why, origin, refusal, errorMsg, errorLine, errorColumn);
     QXmlStreamReader reader(source.data());
@@ -520,13 +548,42 @@ inline QString originOf(QIODevice *device)
 
 } // namespace Detail
 
-// Reads no more of the device than the bounds allow; a file is named in the warning.
+// Why the device's text, from its position to its end, breaks the bounds of its shape
+// (PxXmlShape), measured as it is read, piece by piece; the position is kept. A text
+// whose encoding the measure cannot follow is not understood.
+inline PxXmlRefusal refusalOfShape(QIODevice *device)
+{
+    const qint64 start = device->pos();
+    bool unsure = false;
+    const PxXmlRefusal why =
+        PxXmlShapeFilter::measure(device, boundsFor(device->isSequential() ? 0 : device->size() - start), &unsure);
+    if (!device->isSequential())
+        device->seek(start);
+    return unsure && why.isNull() ? PxXmlRefusal(PxXmlRefusal::NotUnderstood, 0) : why;
+}
+
+inline PxXmlRefusal refusalOfShape(const QByteArray &bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return refusalOfShape(&buffer);
+}
+
+// Reads no more of the device than the bounds allow; a file is named in the warning. A
+// text beyond the bounds of its shape is refused before it is read whole.
 inline bool setContent(QDomDocument &doc, QIODevice *device, bool namespaceProcessing = false,
                        QString *errorMsg = nullptr, int *errorLine = nullptr, int *errorColumn = nullptr)
 {
     if (Detail::isTooLarge(device))
         return Detail::refuse(PxXmlRefusal(PxXmlRefusal::TooLarge, MaxTextBytes), Detail::originOf(device), nullptr,
                               errorMsg, errorLine, errorColumn);
+    if (!device->isSequential()) {
+        // An encoding the measure cannot follow is measured once decoded, by setContent.
+        const PxXmlRefusal why = refusalOfShape(device);
+        if (!why.isNull() && why.kind() != PxXmlRefusal::NotUnderstood)
+            return Detail::refuse(why, Detail::originOf(device), nullptr, errorMsg, errorLine, errorColumn);
+    }
     return setContent(doc, readBounded(device), namespaceProcessing, errorMsg, errorLine, errorColumn,
                       Detail::originOf(device));
 }
@@ -583,7 +640,13 @@ inline bool readTree(QDomDocument &doc, QIODevice *device, const QString &origin
     if (!device->seek(start))
         return Detail::refuse(PxXmlRefusal(PxXmlRefusal::NotUnderstood, 0), origin, refusal, errorMsg, errorLine,
                               errorColumn);
-    return Detail::buildDecoded(doc, device->read(size), bounds, origin, refusal, errorMsg, errorLine, errorColumn);
+    // The stream reader may have stopped early: the shape is measured to the end as the
+    // bytes stream by before the text is decoded whole.
+    const PxXmlRefusal shape = refusalOfShape(device);
+    if (!shape.isNull() && shape.kind() != PxXmlRefusal::NotUnderstood)
+        return Detail::refuse(shape, origin, refusal, errorMsg, errorLine, errorColumn);
+    return Detail::buildDecoded(doc, device->read(size), bounds, shape.isNull(), origin, refusal, errorMsg, errorLine,
+                                errorColumn);
 }
 
 // Reads the device's text piece by piece: each node whose parent stands at depth is
@@ -608,6 +671,59 @@ inline PxXmlStreamTree::Result readPieces(QIODevice *device, int depth, const Px
     if (result == PxXmlStreamTree::Refused)
         Detail::refuse(tree.refusal(), origin, refusal, nullptr, nullptr, nullptr);
     return result;
+}
+
+// Hands the name of each start tag at depth (1: the document element) to handler, in
+// order, without building any tree; false from handler stops the reading (Stopped). The
+// text is measured as it is read: its shape (PxXmlShape) and its nesting and nodes
+// against the bounds of its size; a refusal tells why in refusal and the log. Unread: the
+// stream reader stopped at the text or its encoding could not be followed.
+inline PxXmlStreamTree::Result readStartTags(QIODevice *device, int depth,
+                                             const std::function<bool(const QString &name)> &handler,
+                                             PxXmlRefusal *refusal = nullptr)
+{
+    const QString origin = Detail::originOf(device);
+    if (Detail::isTooLarge(device)) {
+        Detail::refuse(PxXmlRefusal(PxXmlRefusal::TooLarge, MaxTextBytes), origin, refusal, nullptr, nullptr,
+                       nullptr);
+        return PxXmlStreamTree::Refused;
+    }
+    const Bounds bounds = boundsFor(device->isSequential() ? MaxTextBytes : device->size() - device->pos());
+    PxXmlShapeFilter filter(device, bounds);
+    QXmlStreamReader reader(&filter);
+    int level = 0;
+    qint64 nodes = 0;
+    PxXmlRefusal why;
+    PxXmlStreamTree::Result result = PxXmlStreamTree::Unread;
+    while (result == PxXmlStreamTree::Unread && !reader.atEnd()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::StartElement) {
+            ++level;
+            nodes += 1 + reader.attributes().size();
+            if (level == depth && !handler(reader.qualifiedName().toString()))
+                result = PxXmlStreamTree::Stopped;
+        } else if (token == QXmlStreamReader::EndElement) {
+            --level;
+        } else if (token == QXmlStreamReader::EndDocument) {
+            result = PxXmlStreamTree::Built;
+        } else if (token == QXmlStreamReader::DTD && !reader.entityDeclarations().isEmpty()) {
+            break; // its entities could make what the measure does not see
+        } else if (token != QXmlStreamReader::Invalid) {
+            ++nodes;
+        }
+        if (level > bounds.maxDepth)
+            why = PxXmlRefusal(PxXmlRefusal::TooDeep, bounds.maxDepth);
+        else if (nodes > bounds.maxNodes)
+            why = PxXmlRefusal(PxXmlRefusal::TooManyNodes, bounds.maxNodes);
+        if (!why.isNull())
+            break;
+    }
+    if (why.isNull() && result != PxXmlStreamTree::Stopped)
+        why = filter.refusal();
+    if (why.isNull())
+        return filter.isUnsure() ? PxXmlStreamTree::Unread : result;
+    Detail::refuse(why, origin, refusal, nullptr, nullptr, nullptr);
+    return PxXmlStreamTree::Refused;
 }
 
 inline bool readTree(QDomDocument &doc, const QByteArray &bytes, const QString &origin = QString(),

@@ -17,7 +17,10 @@ public:
         TooLarge,      // bound: bytes of the text itself
         ExpandsTooFar, // bound: characters once its entities and default attributes are expanded
         NotUnderstood, // a document type or entity the rules cannot measure
-        SelfReference  // name: the entity that refers to itself
+        SelfReference, // name: the entity that refers to itself
+        TooManyAttributes, // bound: attributes of one element
+        TextTooLong,       // bound: characters of one text, value, comment or instruction
+        TooManyChildren    // bound: children of one element
     };
 
     PxXmlRefusal() = default;
@@ -49,6 +52,12 @@ public:
             return QStringLiteral("XML not read: its document type or an entity is not understood");
         case SelfReference:
             return QStringLiteral("XML not read: entity %1 refers to itself").arg(m_name);
+        case TooManyAttributes:
+            return QStringLiteral("XML not read: an element holds more than %1 attributes").arg(m_bound);
+        case TextTooLong:
+            return QStringLiteral("XML not read: a text, value or comment holds more than %1 characters").arg(m_bound);
+        case TooManyChildren:
+            return QStringLiteral("XML not read: an element holds more than %1 children").arg(m_bound);
         }
         return QString();
     }
@@ -71,6 +80,12 @@ public:
             return tr("its document type or one of its entities is not understood");
         case SelfReference:
             return tr("its entity %1 refers to itself").arg(m_name);
+        case TooManyAttributes:
+            return tr("one of its elements has more than %1 attributes").arg(m_bound);
+        case TextTooLong:
+            return tr("one of its texts holds more than %1 characters").arg(m_bound);
+        case TooManyChildren:
+            return tr("one of its elements holds more than %1 parts").arg(m_bound);
         }
         return QString();
     }

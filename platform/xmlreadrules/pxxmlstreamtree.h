@@ -9,6 +9,7 @@
 #include <functional>
 #include "pxxmlreadbounds.h"
 #include "pxxmlrefusal.h"
+#include "pxxmlshapefilter.h"
 
 // Builds the tree of an XML text in one pass of a stream reader over its bytes and
 // measures it against the bounds as it grows: no decoded copy of the whole text, no
@@ -21,10 +22,14 @@
 // stream reader stops at (not well-formed, an entity it does not know): the caller
 // reads those another way.
 //
+// The stream reader reads the text through a PxXmlShapeFilter: it never sees an element
+// with too many attributes or children, nor a text too long, of which it would make a
+// slow or large token before the tree could measure it.
+//
 // A reader that takes a document piece by piece sets a handler: each node whose parent
 // stands at the handler's depth (1: the document element) is handed over once complete
 // and then leaves the tree, so the tree never holds more than one such piece. The
-// bounds still measure the whole text.
+// bounds still measure the whole text, and a piece may hold at most maxPieceNodes.
 class PxXmlStreamTree
 {
 public:
@@ -45,7 +50,8 @@ public:
     // the result is Built.
     Result read(QIODevice *device, QDomDocument *doc)
     {
-        QXmlStreamReader reader(device);
+        PxXmlShapeFilter filter(device, m_bounds);
+        QXmlStreamReader reader(&filter);
         m_reader = &reader;
         Result result = Unread;
         bool done = false;
@@ -56,6 +62,13 @@ public:
             done = !take(&result);
         }
         m_reader = nullptr;
+        // A handler that stopped the reading may have stopped before what the filter refused.
+        if (result != Refused && result != Stopped && !filter.refusal().isNull()) {
+            m_refusal = filter.refusal();
+            result = Refused;
+        } else if (result == Built && filter.isUnsure()) {
+            result = Unread;
+        }
         if (result == Built)
             *doc = m_doc;
         m_doc = QDomDocument();
@@ -134,6 +147,7 @@ private:
     {
         if (!m_handler || depth != m_handlerDepth)
             return true;
+        m_released = m_nodes;
         const bool more = m_handler(node);
         m_parent.removeChild(node);
         if (!more)
@@ -214,6 +228,8 @@ private:
             m_refusal = PxXmlRefusal(PxXmlRefusal::TooDeep, m_bounds.maxDepth);
         else if (m_nodes > m_bounds.maxNodes)
             m_refusal = PxXmlRefusal(PxXmlRefusal::TooManyNodes, m_bounds.maxNodes);
+        else if (m_handler && m_nodes - m_released > m_bounds.maxPieceNodes)
+            m_refusal = PxXmlRefusal(PxXmlRefusal::TooManyNodes, m_bounds.maxPieceNodes);
         else if (m_chars > m_bounds.maxBytes)
             m_refusal = PxXmlRefusal(PxXmlRefusal::ExpandsTooFar, m_bounds.maxBytes);
         else
@@ -301,6 +317,7 @@ private:
     Names m_names;
     int m_depth = 0;
     qint64 m_nodes = 0;
+    qint64 m_released = 0; // nodes counted up to the last piece handed over
     qint64 m_chars = 0;
     PxXmlRefusal m_refusal;
 };

@@ -443,23 +443,21 @@ int PxPxfPlugin::checkPxfType(QString file)
         return UnknownKind;
     QFile xml(workFolder() + "/" + DocumentXml);
     QStringList tags;
-    QDomDocument rest;
     PxXmlRefusal refusal;
-    // What the document element holds is read and let go piece by piece.
+    // Only the names of what the document element holds are read, no tree of them; a
+    // lesson's "Project" settles it at once.
     const PxXmlStreamTree::Result result =
         xml.open(QIODevice::ReadOnly)
-            ? PxXmlReadRules::readPieces(
-                  &xml, 1,
-                  [&tags](const QDomNode &node) {
-                      if (node.isElement())
-                          tags << node.toElement().tagName();
-                      return true;
-                  },
-                  &rest, &refusal)
+            ? PxXmlReadRules::readStartTags(&xml, 2,
+                                            [&tags](const QString &name) {
+                                                tags << name;
+                                                return name != QLatin1String("Project");
+                                            },
+                                            &refusal)
             : PxXmlStreamTree::Unread;
     xml.close();
     PxfKind kind = UnknownKind;
-    if (result == PxXmlStreamTree::Built) {
+    if (result == PxXmlStreamTree::Built || result == PxXmlStreamTree::Stopped) {
         kind = kindOf(tags);
     } else if (result == PxXmlStreamTree::Refused) {
         noteRefusal(refusal);

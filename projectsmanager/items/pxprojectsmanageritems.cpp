@@ -99,7 +99,7 @@ PxGraphicsSvgItem *PxProjectsManager::createSvgItem(QGraphicsItem *parent, QStri
     item->setPos(pos);
     if (size.width() <= 0 || size.height() <= 0) {
         QSvgRenderer renderer;
-        if (renderer.load(file))
+        if (renderer.load(PxGraphicsSvgItem::drawableFile(file)))
             size = renderer.defaultSize();
     }
     item->setSize(size, Qt::IgnoreAspectRatio);

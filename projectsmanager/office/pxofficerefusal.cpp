@@ -18,6 +18,12 @@ QString PxOfficeRefusal::text(short code)
             .arg(PxOfficeXml::maxPartNodes);
     case PartNotUnderstood:
         return tr("A part of the file declares entities that cannot be read.");
+    case PartMisshapen:
+        return tr("An element of the file holds more than %L1 attributes or %L2 parts, or one of its texts more "
+                  "than %L3 characters.")
+            .arg(PxXmlReadRules::MaxAttributes)
+            .arg(PxXmlReadRules::MaxChildren)
+            .arg(PxXmlReadRules::MaxTextChars);
     case TooManyItems:
         return tr("The document has more than %L1 paragraphs and pictures.").arg(MaxItems);
     case TooMuchText:

@@ -17,7 +17,8 @@ public:
         PartTooDense = -11,      // a part holds more nodes than its size accounts for
         PartNotUnderstood = -12, // a part declares entities no reader here expands
         TooManyItems = -13,      // a document would make more items than an import makes
-        TooMuchText = -14        // a document holds more text than an import takes
+        TooMuchText = -14,       // a document holds more text than an import takes
+        PartMisshapen = -15      // an element of a part holds too many attributes or children, or a text is too long
     };
 
     // The most pictures and paragraphs with text a word-processor import makes into items,

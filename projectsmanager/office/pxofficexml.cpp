@@ -57,25 +57,26 @@ int pointsToPixels(double points)
 
 short refusal(const QString &text, const PxXmlReadRules::Bounds &bounds, QString *why)
 {
-    const QString reason = PxXmlReadRules::refusal(text, bounds);
+    const PxXmlRefusal refused = PxXmlReadRules::refusalOf(text, bounds);
     if (why)
-        *why = reason;
-    if (reason.isEmpty())
+        *why = refused.text();
+    switch (refused.kind()) {
+    case PxXmlRefusal::None:
         return PxOfficeRefusal::NotRefused;
-    if (text.size() > bounds.maxBytes)
+    case PxXmlRefusal::TooDeep:
+        return PxOfficeRefusal::PartTooDeep;
+    case PxXmlRefusal::TooManyNodes:
+        return PxOfficeRefusal::PartTooDense;
+    case PxXmlRefusal::TooLarge:
+    case PxXmlRefusal::ExpandsTooFar:
         return PxOfficeRefusal::PartTooLarge;
-    // The rule tells its reason in words; the bound the text met is found by measuring it
-    // again against that bound alone, each of the others out of reach.
-    const qint64 vast = qint64(1) << 50;
-    const int deepest = 1 << 30;
-    if (!PxXmlReadRules::refusal(text, PxXmlReadRules::Bounds{bounds.maxDepth, vast, vast}).isEmpty()) {
-        return PxXmlReadRules::refusal(text, PxXmlReadRules::Bounds{deepest, vast, vast}).isEmpty()
-                   ? PxOfficeRefusal::PartTooDeep
-                   : PxOfficeRefusal::PartNotUnderstood;
+    case PxXmlRefusal::TooManyAttributes:
+    case PxXmlRefusal::TextTooLong:
+    case PxXmlRefusal::TooManyChildren:
+        return PxOfficeRefusal::PartMisshapen;
+    default:
+        return PxOfficeRefusal::PartNotUnderstood;
     }
-    return PxXmlReadRules::refusal(text, PxXmlReadRules::Bounds{deepest, bounds.maxNodes, vast}).isEmpty()
-               ? PxOfficeRefusal::PartTooLarge
-               : PxOfficeRefusal::PartTooDense;
 }
 
 bool readText(const QString &path, qint64 most, QString &text, QString *message, short *refused)

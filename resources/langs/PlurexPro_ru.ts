@@ -1024,6 +1024,10 @@
         <translation>Часть файла объявляет сущности, которые невозможно прочитать.</translation>
     </message>
     <message>
+        <source>An element of the file holds more than %L1 attributes or %L2 parts, or one of its texts more than %L3 characters.</source>
+        <translation>В одном из элементов файла больше %L1 атрибутов или %L2 частей либо в одном из его текстов больше %L3 символов.</translation>
+    </message>
+    <message>
         <source>A part of the file holds too many elements: an import reads at most %L1 elements and attributes of a part, or one for every two characters of a document&apos;s text.</source>
         <translation>В части файла слишком много элементов: при импорте читается не более %L1 элементов и атрибутов части или один на каждые два символа текста документа.</translation>
     </message>
@@ -1629,6 +1633,10 @@ If press NO, picture was load with origin size.</source>
     <message>
         <source>Can&apos;t load. This file is Project.</source>
         <translation>Не удаётся загрузить: этот файл — проект.</translation>
+    </message>
+    <message>
+        <source>The file can&apos;t be loaded as a template.</source>
+        <translation>Файл нельзя загрузить как шаблон.</translation>
     </message>
     <message>
         <source>Can&apos;t load. This file is set of Slides.</source>
@@ -3391,6 +3399,18 @@ Restart now?</source>
     <message>
         <source>its entity %1 refers to itself</source>
         <translation>его сущность %1 ссылается сама на себя</translation>
+    </message>
+    <message>
+        <source>one of its elements has more than %1 attributes</source>
+        <translation>у одного из его элементов больше %1 атрибутов</translation>
+    </message>
+    <message>
+        <source>one of its texts holds more than %1 characters</source>
+        <translation>в одном из его текстов больше %1 символов</translation>
+    </message>
+    <message>
+        <source>one of its elements holds more than %1 parts</source>
+        <translation>в одном из его элементов больше %1 частей</translation>
     </message>
 </context>
 <context>

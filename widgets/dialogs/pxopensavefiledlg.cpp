@@ -2,6 +2,7 @@
 
 #include <QDebug>
 #include <QDir>
+#include <QFile>
 #include <QImageReader>
 #include <QPainter>
 #include <QSplitter>
@@ -17,6 +18,7 @@
 #include "pxquestiondlg.h"
 #include "pxpicturejob.h"
 #include "pxpicturereader.h"
+#include "pxxmlreadrules.h"
 #include "ui_pxopensavefiledlg.h"
 #include "pxwidgetslogging.h"
 
@@ -386,8 +388,15 @@ void PxOpenSaveFileDlg::loadPreview(const QFileInfo &entry)
     }
     if (suffix != QLatin1String("svg"))
         return;
+    // A picture from elsewhere is measured before the renderer parses it (an element of
+    // too many attributes would keep it busy); a compressed one is not shown.
+    QFile file(entry.absoluteFilePath());
+    const QByteArray text = file.open(QIODevice::ReadOnly) ? PxXmlReadRules::readBounded(&file) : QByteArray();
+    if (text.size() > PxXmlReadRules::MaxTextBytes || text.startsWith("\x1f\x8b")
+        || !PxXmlReadRules::refusalOfShape(text).isNull())
+        return;
     auto *renderer = new QSvgRenderer(this);
-    if (renderer->load(entry.absoluteFilePath())) {
+    if (renderer->load(text)) {
         const int side = std::min(previewFrame->width(), previewFrame->height());
         QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);

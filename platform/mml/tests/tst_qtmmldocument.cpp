@@ -322,7 +322,13 @@ void tst_QtMmlDocument::largeFormulasBounded_data()
     const QString sum = "<mi>x</mi><mo>+</mo>";
     const QString fenced = "<mo>(</mo><mi>x</mi><mo>)</mo>";
     QTest::newRow("long sum") << row(sum, 1990) << QString();
-    QTest::newRow("flat row of 240,000 elements") << row(sum, 120000) << "more than 4000 elements";
+    // Flat: as many children as one element may hold in any text.
+    QTest::newRow("flat row of 98,000 elements") << row(sum, 49000) << "more than 4000 elements";
+    QString attributes;
+    for (int i = 0; i < 50000; ++i)
+        attributes += QString(" a%1=\"%2\"").arg(i).arg(i % 7);
+    QTest::newRow("an element of 50,000 attributes") << row("<mi" + attributes + ">x</mi>", 1)
+                                                     << "more than 1000 attributes";
     QTest::newRow("fenced terms") << row(fenced, 230) << QString();
     QTest::newRow("more fenced terms") << row(fenced, 250) << "more than 4000 elements";
     QTest::newRow("stretchy attribute") << row("<mo stretchy=\"true\">/</mo><mi>x</mi>", 500)

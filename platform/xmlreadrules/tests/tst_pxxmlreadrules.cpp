@@ -4,6 +4,8 @@
 #include <QTranslator>
 #include <QtTest>
 
+#include "pxisolatedrun.h"
+#include "pxpeakmemory.h"
 #include "pxxmlreadrules.h"
 
 // Every reader builds its tree through these rules, so what they let through is
@@ -28,6 +30,10 @@ private slots:
     void streamTreeStopsAtEachBound();
     void piecesLeaveTheTree();
     void refusalsTellTheUser();
+    void hostileShapeIsRefusedAtOnce_data();
+    void hostileShapeIsRefusedAtOnce();
+    void longTextIsRefusedWithinMemory();
+    void startTagsAreReadWithoutATree();
 };
 
 namespace {
@@ -40,6 +46,16 @@ QByteArray nested(int depth)
 QByteArray withEntity(const QByteArray &value, const QByteArray &content)
 {
     return "<!DOCTYPE a [<!ENTITY e \"" + value + "\">]><a>" + content + "</a>";
+}
+
+// count items under the document element, a thousand to a group, so that no element
+// holds more children than a page or a table of a lesson.
+QByteArray grouped(const QByteArray &item, int count)
+{
+    QByteArray text = "<a>";
+    for (int i = 0; i < count; i += 1000)
+        text += "<g>" + item.repeated(qMin(1000, count - i)) + "</g>";
+    return text + "</a>";
 }
 
 // Content of the given size that makes one node: a text's own size without its nodes.
@@ -90,6 +106,15 @@ QStringList tree(const QDomDocument &doc)
     return lines;
 }
 
+// An element with count attributes, as in a page item no program of ours wrote.
+QByteArray manyAttributes(int count)
+{
+    QByteArray tag = "<b";
+    for (int i = 0; i < count; ++i)
+        tag += " a" + QByteArray::number(i) + "='" + QByteArray::number(i % 7) + "'";
+    return tag + "/>";
+}
+
 // A device of a given size that makes its bytes as they are read and counts them.
 class MadeUpDevice : public QIODevice
 {
@@ -132,11 +157,9 @@ void tst_PxXmlReadRules::refused_data()
                                                          "<b><b><b><b><b><b><b><b><b><b>"
                                                          "<b><b><b><b><b><b><b><b><b><b>&e;")
         << "deeper than 256";
-    QTest::newRow("many elements") << "<a>" + QByteArray("<b/>").repeated(500001) + "</a>"
-                                   << "more than 500000";
-    QTest::newRow("many attributes") << "<a>" + QByteArray("<b x='1'/>").repeated(250001) + "</a>"
-                                     << "more than 500000";
-    QTest::newRow("many texts") << "<a>" + QByteArray("x<b/>").repeated(250001) + "</a>" << "more than 500000";
+    QTest::newRow("many elements") << grouped("<b/>", 500001) << "more than 500000";
+    QTest::newRow("many attributes") << grouped("<b x='1'/>", 250001) << "more than 500000";
+    QTest::newRow("many texts") << grouped("x<b/>", 250001) << "more than 500000";
     // 31 KB that a tree builder expands to 1.25 million elements.
     QTest::newRow("entity repeated")
         << withEntity(QByteArray("<b>x</b>").repeated(125), QByteArray("&e;").repeated(10000))
@@ -198,7 +221,7 @@ void tst_PxXmlReadRules::accepted_data()
 {
     QTest::addColumn<QByteArray>("text");
     QTest::newRow("256 deep") << nested(256);
-    QTest::newRow("500000 elements") << "<a>" + QByteArray("<b/>").repeated(499999) + "</a>";
+    QTest::newRow("500000 elements") << grouped("<b/>", 499499); // and 501 that hold them
     QTest::newRow("undeclared entity") << QByteArray("<math><mi>&alpha;</mi></math>");
     QTest::newRow("declared entities") << withEntity("&#60;b>x&#60;/b>", "&e;&e;&amp;&#60;");
     QTest::newRow("ampersands in text") << QByteArray("<a>& &; &&x</a>");
@@ -221,7 +244,8 @@ void tst_PxXmlReadRules::largeTextsAreRead_data()
                                     << 16 * 1024 * 1024 + 1;
     QTest::newRow("entities within twice its size") << expandedBy(12 << 20, 9 << 20) << 2 << (9 << 20) / 4000 * 4000;
     QTest::newRow("600000 elements in 5 MB")
-        << "<a>" + padding(5 << 20) + QByteArray("<b/>").repeated(600000) + "</a>" << 600001 << 0;
+        << "<a>" + padding(5 << 20) + ("<g>" + QByteArray("<b/>").repeated(1000) + "</g>").repeated(600) + "</a>"
+        << 601 << 0;
 }
 
 // Texts beyond the old flat bounds are read whole: their bounds grow with them.
@@ -389,9 +413,30 @@ void tst_PxXmlReadRules::streamTreeStopsAtEachBound_data()
                                       << qint64(1000);
     QTest::newRow("attribute values") << "<a x='" + QByteArray(1001, 'x') + "'/>" << int(PxXmlRefusal::ExpandsTooFar)
                                       << qint64(1000);
+    const int attributes = PxXmlRefusal::TooManyAttributes;
+    QTest::newRow("attributes of one element") << QByteArray("<a><b x='1' y=\"2\" z = '3'/><c u='' v=''/></a>")
+                                                << attributes << qint64(2);
+    QTest::newRow("attributes of the document element") << QByteArray("<a x='=' y='>' z=\"'\">t</a>") << attributes
+                                                        << qint64(2);
+    const int text = PxXmlRefusal::TextTooLong;
+    QTest::newRow("one text") << "<a>x<b/>" + QByteArray(11, 'x') + "</a>" << text << qint64(10);
+    QTest::newRow("one text of blanks") << "<a><b/>" + QByteArray(11, ' ') + "<b/></a>" << text << qint64(10);
+    QTest::newRow("one text with references") << QByteArray("<a>&amp;&lt;&#10;</a>") << text << qint64(13);
+    QTest::newRow("one attribute value") << "<a x='1' y=\"" + QByteArray(11, 'x') + "\"/>" << text << qint64(10);
+    QTest::newRow("one comment") << QByteArray("<a><!---x-x-x-x-x--></a>") << text << qint64(9);
+    QTest::newRow("one character section") << "<a><![CDATA[" + QByteArray(8, ']') + "x]]></a>" << text << qint64(8);
+    QTest::newRow("one instruction") << "<a><?p " + QByteArray(9, '?') + "?></a>" << text << qint64(10);
+    const int children = PxXmlRefusal::TooManyChildren;
+    QTest::newRow("children") << "<a>" + QByteArray("<b/>").repeated(11) + "</a>" << children << qint64(10);
+    QTest::newRow("children and texts") << "<a>" + QByteArray("x<b>y</b>").repeated(5) + "x</a>" << children
+                                        << qint64(10);
+    QTest::newRow("children of a nested element")
+        << "<a><b/><c>" + QByteArray("<!--c--><?p?>").repeated(4) + "<![CDATA[]]><d></d><e/></c></a>" << children
+        << qint64(10);
 }
 
-// Each bound stops the one-pass reader as the tree grows past it, and not before.
+// Each bound stops the one-pass reader as the tree grows past it, and not before; those
+// of the shape stop the measure of the whole text too.
 void tst_PxXmlReadRules::streamTreeStopsAtEachBound()
 {
     QFETCH(QByteArray, text);
@@ -402,6 +447,15 @@ void tst_PxXmlReadRules::streamTreeStopsAtEachBound()
         bounds.maxDepth = int(kind == PxXmlRefusal::TooDeep ? bound + raise : 10);
         bounds.maxNodes = kind == PxXmlRefusal::TooManyNodes ? bound + raise : 1000;
         bounds.maxBytes = kind == PxXmlRefusal::ExpandsTooFar ? bound + raise : 100000;
+        bounds.maxAttributes = kind == PxXmlRefusal::TooManyAttributes ? bound + raise : 100;
+        bounds.maxTextChars = kind == PxXmlRefusal::TextTooLong ? bound + raise : 10000;
+        bounds.maxChildren = kind == PxXmlRefusal::TooManyChildren ? bound + raise : 100;
+        const bool shape = kind >= PxXmlRefusal::TooManyAttributes;
+        if (shape) {
+            const PxXmlRefusal whole = PxXmlReadRules::refusalOf(QString::fromUtf8(text), bounds);
+            QCOMPARE(int(whole.kind()), raise ? int(PxXmlRefusal::None) : kind);
+            QCOMPARE(whole.bound(), raise ? 0 : bound);
+        }
         QBuffer buffer;
         buffer.setData(text);
         buffer.open(QIODevice::ReadOnly);
@@ -465,6 +519,24 @@ void tst_PxXmlReadRules::piecesLeaveTheTree()
     QDomDocument doc;
     QCOMPARE(tree.read(&flood, &doc), PxXmlStreamTree::Refused);
     QCOMPARE(tree.refusal().kind(), PxXmlRefusal::TooManyNodes);
+
+    // One piece holds at most its own bound of nodes, however many the text may hold;
+    // those left go (with what counted since the last piece: the next one's start).
+    for (int most : {10, 11}) {
+        PxXmlReadRules::Bounds pieceBounds;
+        pieceBounds.maxPieceNodes = most;
+        QBuffer pages;
+        pages.setData("<r><p>" + QByteArray("<b/>").repeated(8) + "</p>"
+                      + QByteArray("<p><b/><b/><b/></p>").repeated(100) + "<p>" + QByteArray("<b/>").repeated(10)
+                      + "</p></r>");
+        pages.open(QIODevice::ReadOnly);
+        PxXmlStreamTree byPieces(pieceBounds);
+        int taken = 0;
+        byPieces.setHandler(1, [&taken](const QDomNode &) { return ++taken > 0; });
+        QCOMPARE(byPieces.read(&pages, &doc), most == 10 ? PxXmlStreamTree::Refused : PxXmlStreamTree::Built);
+        QCOMPARE(taken, most == 10 ? 101 : 102);
+        QCOMPARE(byPieces.refusal().bound(), most == 10 ? qint64(10) : qint64(0));
+    }
 }
 
 // Each reason reaches the user in the user's language; the log keeps it in English.
@@ -490,6 +562,176 @@ void tst_PxXmlReadRules::refusalsTellTheUser()
     }
     QVERIFY(refusals.at(2).userText().contains(QStringLiteral("512")));
     QCoreApplication::removeTranslator(&translator);
+}
+
+void tst_PxXmlReadRules::hostileShapeIsRefusedAtOnce_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("reason");
+    const QByteArray flood = manyAttributes(50000);
+    const QString attributes("more than 1000 attributes");
+    QTest::newRow("50000 attributes") << "<a>" + flood + "</a>" << attributes;
+    QTextCodec *utf16 = QTextCodec::codecForName("UTF-16LE");
+    QTest::newRow("50000 attributes in utf-16")
+        << "\xff\xfe" + utf16->fromUnicode(QString::fromLatin1("<a>" + flood + "</a>")) << attributes;
+    QTest::newRow("50000 attributes in windows-1251")
+        << "<?xml version='1.0' encoding='windows-1251'?><a>\xe0" + flood + "</a>" << attributes;
+    QTest::newRow("50000 attributes after quotes in a section")
+        << "<a><![CDATA[\"'<b x=\"]]>" + flood + "</a>" << attributes;
+    QTest::newRow("50000 attributes after quotes in a comment") << "<a><!-- ' \" <b -->" + flood + "</a>" << attributes;
+    QTest::newRow("50000 attributes after quotes in a value") << "<a x='\"' y=\"'\">" + flood + "</a>" << attributes;
+    QTest::newRow("attributes behind an instruction of the document type")
+        << "<!DOCTYPE a [<?p ]\" ?><!ENTITY e 'x'>]><a>&e;" + flood + "</a>" << attributes;
+    QTest::newRow("attributes made by an entity") << withEntity(manyAttributes(1001), "&e;") << attributes;
+    QByteArray comments = "<a>";
+    for (int i = 0; i < 60000; ++i)
+        comments += "<b/><!--" + QByteArray::number(i * 7919 % 1000) + "-->";
+    QTest::newRow("120000 children between comments") << comments + "</a>" << "more than 100000 children";
+    // Twice a text of 20 MiB, but more than entities may add to any text.
+    QTest::newRow("entities of a large text") << expandedBy(20 << 20, 17 << 20) << "larger than 16777216";
+}
+
+// A text beyond the fixed bounds of its shape is refused by every reader before a
+// parser takes it, quickly, whatever else it holds; measured alone as well.
+void tst_PxXmlReadRules::hostileShapeIsRefusedAtOnce()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QString, reason);
+    const QRegularExpression logged("XML not read: .*" + QRegularExpression::escape(reason));
+    for (int reader = 0; reader < 5; ++reader) {
+        QElapsedTimer timer;
+        timer.start();
+        QDomDocument doc;
+        QString message;
+        QBuffer buffer(&text);
+        buffer.open(QIODevice::ReadOnly);
+        if (reader < 4)
+            QTest::ignoreMessage(QtWarningMsg, logged);
+        PxXmlRefusal refusal;
+        switch (reader) {
+        case 0:
+            QVERIFY(!PxXmlReadRules::readTree(doc, text, QString(), &refusal, &message));
+            break;
+        case 1:
+            QVERIFY(!PxXmlReadRules::setContent(doc, text, false, &message));
+            break;
+        case 2:
+            QVERIFY(!PxXmlReadRules::setContent(doc, &buffer, false, &message));
+            break;
+        case 3: {
+            PxXmlStreamTree::Result result = PxXmlReadRules::readStartTags(
+                &buffer, 2, [](const QString &) { return true; }, &refusal);
+            // A text that declares entities is measured once read whole.
+            if (result == PxXmlStreamTree::Unread && text.startsWith("<!DOCTYPE")
+                && !PxXmlReadRules::readTree(doc, text, QString(), &refusal))
+                result = PxXmlStreamTree::Refused;
+            QCOMPARE(result, PxXmlStreamTree::Refused);
+            message = refusal.text();
+            break;
+        }
+        default:
+            if (text.startsWith("<!DOCTYPE a [<!ENTITY"))
+                continue; // a shape within bounds: its entities make what is refused
+            message = PxXmlReadRules::refusalOfShape(text).text();
+            break;
+        }
+        QVERIFY2(message.startsWith("XML not read: ") && message.contains(reason),
+                 qPrintable(QString::number(reader) + ": " + message));
+        QVERIFY2(timer.elapsed() < 3000, qPrintable(QString::number(reader) + ": " + QString::number(timer.elapsed())));
+        QVERIFY(doc.documentElement().isNull());
+    }
+}
+
+// A text of 300 MiB of letters in one node is refused by the one-pass reader within
+// 300 MiB (its bound: 64 Mi characters), and by the whole-text reader before it reads it.
+void tst_PxXmlReadRules::longTextIsRefusedWithinMemory()
+{
+    QString outcome;
+    const bool ok = PxIsolatedRun::succeeds(
+        [] {
+            // "<a>" and letters with a few others, made as they are read.
+            class Letters : public QIODevice
+            {
+            public:
+                bool isSequential() const override { return false; }
+                qint64 size() const override { return qint64(300) << 20; }
+                bool seek(qint64 to) override
+                {
+                    m_at = to;
+                    return QIODevice::seek(to);
+                }
+
+            protected:
+                qint64 readData(char *data, qint64 most) override
+                {
+                    const qint64 n = qMin(most, size() - m_at);
+                    for (qint64 i = 0; i < n; ++i, ++m_at)
+                        data[i] = m_at < 3 ? "<a>"[m_at] : char('a' + m_at * 7919 % 97 % 26);
+                    return n > 0 ? n : -1;
+                }
+                qint64 writeData(const char *, qint64) override { return -1; }
+
+            private:
+                qint64 m_at = 0;
+            };
+            const qint64 before = PxPeakMemory::mebibytes();
+            bool refused = true;
+            for (bool streamed : {true, false}) {
+                Letters letters;
+                letters.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+                QDomDocument doc;
+                PxXmlRefusal refusal;
+                QString message;
+                refused = refused
+                          && !(streamed ? PxXmlReadRules::readTree(doc, &letters, QString(), &refusal)
+                                        : PxXmlReadRules::setContent(doc, &letters, false, &message));
+                refused = refused && (streamed ? refusal.kind() == PxXmlRefusal::TextTooLong
+                                               : message.contains("more than 67108864 characters"));
+            }
+            const qint64 rise = PxPeakMemory::mebibytes() - before;
+            qWarning("text of 300 MiB: refused %d, peak rise %lld MiB", int(refused), rise);
+            return refused && rise < 300;
+        },
+        60000, &outcome);
+    QVERIFY2(ok, qPrintable(outcome));
+}
+
+// The names of the document element's children are read without a tree of them, and
+// the reading stops where the caller says; the shape and the nodes are still measured.
+void tst_PxXmlReadRules::startTagsAreReadWithoutATree()
+{
+    QByteArray text("<r><Page><x><y/></x></Page><!--c-->t<Project name='p'><Page/></Project><z/></r>");
+    QBuffer buffer(&text);
+    buffer.open(QIODevice::ReadOnly);
+    QStringList names;
+    const auto take = [&names](const QString &name) {
+        names << name;
+        return name != QLatin1String("Project");
+    };
+    QCOMPARE(PxXmlReadRules::readStartTags(&buffer, 2, take), PxXmlStreamTree::Stopped);
+    QCOMPARE(names, QStringList({"Page", "Project"}));
+    buffer.seek(0);
+    names.clear();
+    QCOMPARE(PxXmlReadRules::readStartTags(&buffer, 3, take), PxXmlStreamTree::Built);
+    QCOMPARE(names, QStringList({"x", "Page"}));
+
+    // A text is measured up to where the caller stops, and a piece beyond it.
+    QByteArray deep = "<r><Project/>" + padding(100000) + nested(300) + "</r>";
+    QBuffer after(&deep);
+    after.open(QIODevice::ReadOnly);
+    QCOMPARE(PxXmlReadRules::readStartTags(&after, 2, take), PxXmlStreamTree::Stopped);
+    QVERIFY(after.pos() < deep.size());
+    QByteArray before = "<r>" + nested(300) + "<Project/></r>";
+    QBuffer first(&before);
+    first.open(QIODevice::ReadOnly);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("XML not read: it nests deeper than 256 levels"));
+    PxXmlRefusal refusal;
+    QCOMPARE(PxXmlReadRules::readStartTags(&first, 2, take, &refusal), PxXmlStreamTree::Refused);
+    QCOMPARE(refusal.kind(), PxXmlRefusal::TooDeep);
+    QByteArray broken = "<r><Page>";
+    QBuffer unread(&broken);
+    unread.open(QIODevice::ReadOnly);
+    QCOMPARE(PxXmlReadRules::readStartTags(&unread, 2, take), PxXmlStreamTree::Unread);
 }
 
 QTEST_GUILESS_MAIN(tst_PxXmlReadRules)

@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include "formats/pxpxfplugin.h"
+#include "formats/pxreadfailure.h"
 #include "items/text/pxgtaphicstextitem.h"
 #include "model/pxdocument.h"
 #include "model/pxgraphicspageitem.h"
@@ -14,6 +15,24 @@
 #include "pxtestworkdir.h"
 
 namespace {
+// An element with count attributes, beyond any an editor of ours writes.
+QByteArray manyAttributes(const QByteArray &tag, int count)
+{
+    QByteArray element = "<" + tag;
+    for (int i = 0; i < count; ++i)
+        element += " a" + QByteArray::number(i) + "=\"" + QByteArray::number(i % 7) + "\"";
+    return element + "/>";
+}
+
+// count items, each behind a short comment, as no editor of ours writes them.
+QByteArray betweenComments(const QByteArray &item, int count)
+{
+    QByteArray items;
+    for (int i = 0; i < count; ++i)
+        items += item + "<!--" + QByteArray::number(i * 7919 % 1000) + "-->";
+    return items;
+}
+
 const char ProjectXml[] = "<!DOCTYPE PlurexProject>\n<Version_20130212>\n <Project name=\"Lesson\">\n"
                           "  <Page name=\"one\" width=\"640\" height=\"480\"/>\n </Project>\n</Version_20130212>\n";
 }
@@ -131,6 +150,23 @@ void tst_PxPxfPlugin::loadFailures_data()
                                                  + QByteArray("<a>").repeated(300) + QByteArray("</a>").repeated(300)
                                                  + "</Page></Project></Version_20130212>"
                                           << int(PxPxfPlugin::XmlFailed);
+    QTest::newRow("an item of 50000 attributes")
+        << "zip"
+        << "<Version_20130212><Project><Page name='a'/><Page name='b'>" + manyAttributes("TextObject", 50000)
+               + "</Page></Project></Version_20130212>"
+        << int(PxPxfPlugin::XmlFailed);
+    QTest::newRow("a page of 60000 items between comments")
+        << "zip"
+        << "<Version_20130212><Project><Page name='a'>" + betweenComments("<TextObject/>", 60000)
+               + "</Page></Project></Version_20130212>"
+        << int(PxPxfPlugin::XmlFailed);
+    // Within every element's bound of children and the nodes a text of 10 MB may hold,
+    // beyond what one page may hold at once.
+    QTest::newRow("a page of 600000 bare elements in groups")
+        << "zip"
+        << "<Version_20130212><Project><!--" + QByteArray(6 << 20, 'p') + "--><Page name='a'/><Page name='b'>"
+               + ("<g>" + betweenComments("<b/>", 500) + "</g>").repeated(600) + "</Page></Project></Version_20130212>"
+        << int(PxPxfPlugin::XmlFailed);
     QTest::newRow("zip slip") << "fixture" << QByteArray("zip-slip.pxf") << int(PxPxfPlugin::ArchiveFailed);
     QTest::newRow("absolute path") << "fixture" << QByteArray("absolute-path.pxf")
                                    << int(PxPxfPlugin::ArchiveFailed);
@@ -430,19 +466,40 @@ void tst_PxPxfPlugin::checkPxfType_data()
 {
     QTest::addColumn<QByteArray>("xml");
     QTest::addColumn<int>("kind");
-    QTest::newRow("project") << QByteArray(ProjectXml) << 0;
-    QTest::newRow("page template") << QByteArray("<V><PageTemplate/></V>") << 1;
-    QTest::newRow("element template") << QByteArray("<V><ElementTemplate/></V>") << 2;
-    QTest::newRow("none") << QByteArray("<V><Other/></V>") << 3;
-    QTest::newRow("not well-formed") << QByteArray("<V>") << 3;
-    QTest::newRow("no document.xml") << QByteArray() << 3;
+    QTest::addColumn<QString>("reason"); // what the failure says
+    QTest::newRow("project") << QByteArray(ProjectXml) << 0 << QString();
+    QTest::newRow("page template") << QByteArray("<V><PageTemplate/></V>") << 1 << QString();
+    QTest::newRow("element template") << QByteArray("<V><ElementTemplate/></V>") << 2 << QString();
+    QTest::newRow("project after a template") << QByteArray("<V><PageTemplate/><Project/></V>") << 0 << QString();
+    QTest::newRow("project of a hostile page")
+        << "<V><Project><Page>" + QByteArray("<TextObject/>").repeated(100001) + "</Page></Project></V>" << 0
+        << QString();
+    QTest::newRow("none") << QByteArray("<V><Other/></V>") << 3 << "holds no lesson, page or element";
+    QTest::newRow("not well-formed") << QByteArray("<V>") << 3 << "damaged at line";
+    QTest::newRow("no document.xml") << QByteArray() << 3 << "holds no document.xml";
+    QTest::newRow("50000 attributes before the content")
+        << "<V>" + manyAttributes("Other", 50000) + "<PageTemplate/></V>" << 3
+        << "not read: one of its elements has more than 1000 attributes";
+    QTest::newRow("60000 items between comments before the content")
+        << "<V>" + betweenComments("<Other/>", 60000) + "<Project/></V>" << 3
+        << "not read: one of its elements holds more than 100000 parts";
 }
 
+// The kind is told from the names of what the document element holds, as soon as a
+// "Project" is met; a text beyond the bounds says why, quickly.
 void tst_PxPxfPlugin::checkPxfType()
 {
     QFETCH(QByteArray, xml);
     QFETCH(int, kind);
-    QCOMPARE(m_manager->checkPxfType(makeArchive("check.pxf", xml)), kind);
+    QFETCH(QString, reason);
+    const QString archive = makeArchive("check.pxf", xml);
+    if (reason.contains("not read"))
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("XML not read: "));
+    QElapsedTimer timer;
+    timer.start();
+    QCOMPARE(m_manager->checkPxfType(archive), kind);
+    QVERIFY2(timer.elapsed() < 3000, qPrintable(QString::number(timer.elapsed())));
+    QVERIFY2(PxReadFailure::reason().contains(reason), qPrintable(PxReadFailure::reason()));
     QCOMPARE(m_manager->documentsCount(), 0);
 }
 

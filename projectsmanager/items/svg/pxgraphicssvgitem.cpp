@@ -9,6 +9,35 @@
 #include <QSvgRenderer>
 #include "items/pixmap/pxstretchedpixmap.h"
 #include "model/pxprojectslog.h"
+#include "pxxmlreadrules.h"
+#include <zlib.h>
+
+namespace {
+
+// The text of a gzip-compressed picture, cut one byte past limit; empty when it is damaged.
+QByteArray inflated(const QByteArray &compressed, qint64 limit)
+{
+    z_stream z = {};
+    if (inflateInit2(&z, 16 + MAX_WBITS) != Z_OK)
+        return QByteArray();
+    z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(compressed.constData()));
+    z.avail_in = uInt(compressed.size());
+    QByteArray text;
+    const int piece = 64 * 1024;
+    int status = Z_OK;
+    while (status == Z_OK && text.size() <= limit) {
+        const int at = text.size();
+        text.resize(at + piece);
+        z.next_out = reinterpret_cast<Bytef *>(text.data() + at);
+        z.avail_out = uInt(piece);
+        status = inflate(&z, Z_NO_FLUSH);
+        text.resize(at + piece - int(z.avail_out));
+    }
+    inflateEnd(&z);
+    return status == Z_STREAM_END || text.size() > limit ? text : QByteArray();
+}
+
+} // namespace
 
 PxGraphicsSvgItem::PxGraphicsSvgItem(QGraphicsItem *parent)
     : PxPageElement(parent)
@@ -50,15 +79,39 @@ void PxGraphicsSvgItem::repaintItem()
     update(QRectF());
 }
 
+QByteArray PxGraphicsSvgItem::drawableText(const QByteArray &bytes, const QString &origin)
+{
+    const qint64 most = PxXmlReadRules::MaxTextBytes;
+    const QByteArray text = bytes.startsWith("\x1f\x8b") ? inflated(bytes, most) : bytes;
+    const PxXmlRefusal why = text.size() > most ? PxXmlRefusal(PxXmlRefusal::TooLarge, most)
+                                                : PxXmlReadRules::refusalOfShape(text);
+    if (why.isNull())
+        return text;
+    qCWarning(pxProjects).noquote() << "SVG picture not drawn:" << origin << why.text();
+    return QByteArray();
+}
+
+QByteArray PxGraphicsSvgItem::drawableFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return drawableText(PxXmlReadRules::readBounded(&file), path);
+}
+
 bool PxGraphicsSvgItem::loadPicture(const QString &path)
 {
     m_resFileName = path;
-    m_renderer->load(path);
     m_svgData.clear();
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_renderer->load(QByteArray());
         return false;
+    }
     m_svgData = file.readAll();
+    const QByteArray text = drawableText(m_svgData, path);
+    if (!m_renderer->load(text) && !text.isEmpty())
+        qCWarning(pxProjects) << "SVG picture cannot be drawn:" << path;
     return true;
 }
 

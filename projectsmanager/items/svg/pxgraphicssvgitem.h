@@ -25,6 +25,11 @@ public:
     void save(QString folder, QDomDocument &doc, QDomElement &parent) override;
 
     static PxItemElement::Form form();
+    // The text of an SVG picture (gzip-compressed or not) as a renderer may be given it;
+    // empty, with a warning naming origin, when its size or shape is beyond the bounds
+    // of a text from elsewhere: the renderer's parser would be kept busy or fill the memory.
+    static QByteArray drawableText(const QByteArray &bytes, const QString &origin);
+    static QByteArray drawableFile(const QString &path);
 
 public slots:
     void repaintItem();

@@ -620,6 +620,8 @@ void tst_PxPptxPlugin::failures_data()
                                                                        << int(PxOfficeRefusal::PartTooDense);
     QTest::newRow("presentation.xml with a parameter entity") << "parameterpresentation"
                                                               << int(PxOfficeRefusal::PartNotUnderstood);
+    QTest::newRow("presentation.xml with an element of 50000 attributes") << "attributespresentation"
+                                                                           << int(PxOfficeRefusal::PartMisshapen);
 }
 
 void tst_PxPptxPlugin::failures()
@@ -658,11 +660,21 @@ void tst_PxPptxPlugin::failures()
             if (kind == "largepresentation") {
                 children += "<p:ext uri=\"" + incompressibleText(random, 17 << 20) + "\"/>";
             } else {
-                for (int i = 0; i < 300000; ++i)
+                // In groups: no element holds more children than an element of ours.
+                for (int i = 0; i < 300000; ++i) {
                     children += "<p:ext uri=\"" + incompressibleText(random, 6) + "\"/>";
+                    if (i % 1000 == 999)
+                        children += "</p:extLst><p:extLst>";
+                }
             }
             package.setPresentation(children + "</p:extLst>");
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Office part .*not read"));
+        } else if (kind == "attributespresentation") {
+            QString attributes;
+            for (int i = 0; i < 50000; ++i)
+                attributes += QString(" a%1=\"%2\"").arg(i).arg(i % 7);
+            package.setPresentation("<p:extLst><p:ext" + attributes + "/></p:extLst>");
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Office part .*not read: an element holds more"));
         } else if (kind == "entitypresentation" || kind == "parameterpresentation") {
             QString declarations = "<!ENTITY lol \"lol\">";
             for (int level = 1; level <= 9; ++level)
@@ -696,8 +708,12 @@ void tst_PxPptxPlugin::slideAboveLimitsIsLeftOut()
     PxPptxPackage package;
     QRandomGenerator random(7);
     QString many;
-    for (int i = 0; i < 300000; ++i)
+    for (int i = 0; i < 300000; ++i) {
         many += "<p:sp uri=\"" + incompressibleText(random, 6) + "\"/>";
+        if (i % 1000 == 999)
+            many += "</p:grpSp><p:grpSp>";
+    }
+    many = "<p:grpSp>" + many + "</p:grpSp>";
     package.addSlide("slide1.xml", PxPptxPackage::textShape(QString(), PxPptxPackage::transform(0, 0, 100, 100),
                                                             paragraph("first")));
     package.addSlide("slide2.xml", many);

@@ -5,6 +5,7 @@
 
 #include "items/svg/pxgraphicssvgitem.h"
 #include "pxpicturetestkit.h"
+#include <zlib.h>
 
 namespace {
 
@@ -28,6 +29,22 @@ QByteArray readFile(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
 }
 
+// The bytes as gzip writes them, as in an .svgz file.
+QByteArray gzipped(const QByteArray &bytes)
+{
+    z_stream z = {};
+    deflateInit2(&z, 9, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+    QByteArray out(int(deflateBound(&z, uLong(bytes.size()))), '\0');
+    z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(bytes.constData()));
+    z.avail_in = uInt(bytes.size());
+    z.next_out = reinterpret_cast<Bytef *>(out.data());
+    z.avail_out = uInt(out.size());
+    deflate(&z, Z_FINISH);
+    out.resize(int(z.total_out));
+    deflateEnd(&z);
+    return out;
+}
+
 } // namespace
 
 class tst_PxGraphicsSvgItem : public PxPictureTestBase
@@ -47,6 +64,8 @@ private slots:
     void missingFileNameLeavesNoElement();
     void readDefaults();
     void otherKindIsRefused();
+    void pictureOfHostileShapeIsNotDrawn_data();
+    void pictureOfHostileShapeIsNotDrawn();
 };
 
 void tst_PxGraphicsSvgItem::newItem()
@@ -185,7 +204,6 @@ void tst_PxGraphicsSvgItem::unreadablePictureIsNotWrittenEmpty()
     QVERIFY(QDir(m_dir->path()).mkpath("in/drawing.svg") && QDir(m_dir->path()).mkpath("out"));
     const QString kept = writeFile(m_dir->filePath("out/drawing.svg"), Halves);
     PxGraphicsSvgItem item;
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Cannot open file"));
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("SVG picture cannot be read"));
     item.setResourceFile(m_dir->filePath("in/drawing.svg"));
     QCOMPARE(item.resFileName(), m_dir->filePath("in/drawing.svg"));
@@ -214,7 +232,6 @@ void tst_PxGraphicsSvgItem::missingFileNameLeavesNoElement()
     in.setContent(QString("<SvgObject width='100' height='100'/>"));
     QDomElement element = in.documentElement();
     PxGraphicsSvgItem item;
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Cannot open file"));
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("SVG picture cannot be read"));
     QVERIFY(item.reconstruct(m_dir->path(), element));
     QCOMPARE(item.resFileName(), m_dir->path() + "/");
@@ -244,6 +261,49 @@ void tst_PxGraphicsSvgItem::otherKindIsRefused()
     PxGraphicsSvgItem item;
     QVERIFY(!item.reconstruct(m_dir->path(), element));
     QCOMPARE(item.size(), QSizeF(50, 50));
+}
+
+void tst_PxGraphicsSvgItem::pictureOfHostileShapeIsNotDrawn_data()
+{
+    QTest::addColumn<bool>("compressed");
+    QTest::addColumn<int>("attributes");
+    QTest::newRow("50000 attributes") << false << 50000;
+    QTest::newRow("50000 attributes, compressed") << true << 50000;
+    QTest::newRow("a few attributes, compressed") << true << 10;
+}
+
+// A picture from elsewhere whose element has more attributes than any drawing program
+// writes is not given to the renderer, whose parser would compare each with every
+// other for a minute; its bytes are kept and saved. A compressed picture is measured
+// as its text; within the bounds it is drawn.
+void tst_PxGraphicsSvgItem::pictureOfHostileShapeIsNotDrawn()
+{
+    QFETCH(bool, compressed);
+    QFETCH(int, attributes);
+    QByteArray rect = "<rect x='0' y='0' width='40' height='20' fill='#ff0000'";
+    for (int i = 0; i < attributes; ++i)
+        rect += " data-" + QByteArray::number(i) + "='1'";
+    const QByteArray text = "<svg xmlns='http://www.w3.org/2000/svg' width='40' height='20' viewBox='0 0 40 20'>"
+                            + rect + "/></svg>";
+    const QByteArray bytes = compressed ? gzipped(text) : text;
+    const bool drawn = attributes < 1000;
+    if (!drawn)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("SVG picture not drawn: .*more than 1000 attributes"));
+    QVERIFY(QDir(m_dir->path()).mkpath("out"));
+    PxGraphicsSvgItem item;
+    QElapsedTimer timer;
+    timer.start();
+    item.setResourceFile(writeFile(m_dir->filePath("drawing.svg"), bytes));
+    QVERIFY2(timer.elapsed() < 3000, qPrintable(QString::number(timer.elapsed())));
+    item.setSize(QSizeF(40, 20), Qt::IgnoreAspectRatio);
+    const QImage image = painted(item, QSize(40, 20));
+    if (drawn)
+        QCOMPARE(image.pixelColor(20, 10), QColor(Qt::red));
+    else
+        QCOMPARE(qAlpha(image.pixel(20, 10)), 0);
+    QDomDocument doc;
+    QVERIFY(!writtenElement(item, m_dir->filePath("out"), doc).isNull());
+    QCOMPARE(readFile(m_dir->filePath("out/drawing.svg")), bytes);
 }
 
 QTEST_MAIN(tst_PxGraphicsSvgItem)

@@ -837,7 +837,8 @@ void tst_PxDocxPlugin::partAboveLimitsIsRefused()
         QCOMPARE(PxProjectsZipLib::zip(m_dir->path() + "/src-" + kind, file, true), qint16(0));
         body.clear();
     } else if (kind == "denseparagraph") {
-        body = "<w:p>" + QString("<w:r/>").repeated(600000) + "</w:p>";
+        // In groups: no element holds more children than an element of ours.
+        body = "<w:p>" + ("<w:ins>" + QString("<w:r/>").repeated(1000) + "</w:ins>").repeated(600) + "</w:p>";
     } else if (kind == "paragraphs") {
         for (int i = 0; i < PxOfficeRefusal::MaxItems + 1; ++i)
             body += textParagraph("x");
