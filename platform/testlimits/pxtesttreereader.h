@@ -106,6 +106,11 @@ private:
     {
         QT_WARNING_PUSH
         QT_WARNING_DISABLE_DEPRECATED
+        const PxXmlRefusal declared = PxXmlReadRules::refusalOfDeclarations(bytes, bytes.size());
+        if (!declared.isNull()) {
+            m_error = declared.text();
+            return false;
+        }
         QXmlInputSource source;
         source.setData(bytes);
         const PxXmlRefusal why = PxXmlReadRules::refusalOf(source.data(), PxXmlReadRules::boundsFor(bytes.size()));

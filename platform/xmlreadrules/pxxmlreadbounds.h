@@ -43,6 +43,10 @@ const qint64 MaxPieceNodes = MaxNodes;
 // no entity declarations.
 const qint64 MaxEntityChars = qint64(16) * 1024 * 1024;
 const qint64 MaxEntityNodes = 1000000;
+// Bytes of the largest text whose document type declares anything of its own (an
+// internal subset): its entities are measured only on the text decoded whole, which a
+// larger text would fill the memory with first.
+const qint64 MaxDeclaringBytes = MaxEntityChars;
 
 // The bounds a text is measured against; a reader may set its own.
 struct Bounds

@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QString>
+#include <QTextCodec>
 #include <QXmlInputSource>
 #include <QXmlStreamReader>
 #include "pxxmlreadbounds.h"
@@ -475,6 +476,61 @@ QT_WARNING_POP
 
 } // namespace Detail
 
+namespace Detail {
+
+// Whether the document type at the start of the text has an internal subset
+// ("<!DOCTYPE name [...]>"). A start the head does not hold whole counts as one.
+inline bool declaresItsOwn(const QByteArray &head)
+{
+    const QTextCodec *codec = QTextCodec::codecForUtfText(head, QTextCodec::codecForName("UTF-8"));
+    const QString text = codec->toUnicode(head);
+    int i = 0;
+    for (;;) {
+        while (i < text.size() && text.at(i).isSpace())
+            ++i;
+        const char *end = text.midRef(i).startsWith(QLatin1String("<?"))     ? "?>"
+                          : text.midRef(i).startsWith(QLatin1String("<!--")) ? "-->"
+                                                                              : nullptr;
+        if (!end)
+            break;
+        const int at = text.indexOf(QLatin1String(end), i + 2);
+        if (at < 0)
+            return true;
+        i = at + int(qstrlen(end));
+    }
+    if (!text.midRef(i).startsWith(QLatin1String("<!DOCTYPE")))
+        return false;
+    QChar quote;
+    for (i += 9; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            quote = c;
+        } else if (c == QLatin1Char('[')) {
+            return true;
+        } else if (c == QLatin1Char('>')) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// How much of a text's start declaresItsOwn looks at.
+const int DeclarationsHead = 64 * 1024;
+
+} // namespace Detail
+
+// Why a text of size bytes that starts with head may not be read for what its document
+// type declares (MaxDeclaringBytes); null when it may.
+inline PxXmlRefusal refusalOfDeclarations(const QByteArray &head, qint64 size)
+{
+    if (size <= MaxDeclaringBytes || !Detail::declaresItsOwn(head.left(Detail::DeclarationsHead)))
+        return PxXmlRefusal();
+    return PxXmlRefusal(PxXmlRefusal::DeclaresTooLarge, MaxDeclaringBytes);
+}
+
 // Why a text, decoded as the tree builder decodes it, may not be built into a tree
 // within the bounds; null when it may.
 inline PxXmlRefusal refusalOf(const QString &text, const Bounds &bounds)
@@ -506,6 +562,9 @@ inline bool setContent(QDomDocument &doc, const QByteArray &bytes, bool namespac
     if (bytes.size() > MaxTextBytes)
         return Detail::refuse(PxXmlRefusal(PxXmlRefusal::TooLarge, MaxTextBytes), origin, nullptr, errorMsg,
                               errorLine, errorColumn);
+    const PxXmlRefusal declared = refusalOfDeclarations(bytes, bytes.size());
+    if (!declared.isNull())
+        return Detail::refuse(declared, origin, nullptr, errorMsg, errorLine, errorColumn);
     QXmlInputSource source;
     source.setData(bytes);
     return Detail::build(doc, source, boundsFor(bytes.size()), namespaceProcessing, origin, errorMsg, errorLine,
@@ -579,6 +638,10 @@ inline bool setContent(QDomDocument &doc, QIODevice *device, bool namespaceProce
         return Detail::refuse(PxXmlRefusal(PxXmlRefusal::TooLarge, MaxTextBytes), Detail::originOf(device), nullptr,
                               errorMsg, errorLine, errorColumn);
     if (!device->isSequential()) {
+        const PxXmlRefusal declared =
+            refusalOfDeclarations(device->peek(Detail::DeclarationsHead), device->size() - device->pos());
+        if (!declared.isNull())
+            return Detail::refuse(declared, Detail::originOf(device), nullptr, errorMsg, errorLine, errorColumn);
         // An encoding the measure cannot follow is measured once decoded, by setContent.
         const PxXmlRefusal why = refusalOfShape(device);
         if (!why.isNull() && why.kind() != PxXmlRefusal::NotUnderstood)
@@ -595,6 +658,10 @@ inline bool setContent(QDomDocument &doc, const QString &text, bool namespacePro
     if (text.size() > MaxTextBytes)
         return Detail::refuse(PxXmlRefusal(PxXmlRefusal::TooLarge, MaxTextBytes), QString(), nullptr, errorMsg,
                               errorLine, errorColumn);
+    const PxXmlRefusal declared =
+        refusalOfDeclarations(text.left(Detail::DeclarationsHead).toUtf8(), text.size());
+    if (!declared.isNull())
+        return Detail::refuse(declared, QString(), nullptr, errorMsg, errorLine, errorColumn);
     QXmlInputSource source;
     source.setData(text);
     return Detail::build(doc, source, boundsFor(text.size()), namespaceProcessing, QString(), errorMsg, errorLine,
@@ -640,6 +707,9 @@ inline bool readTree(QDomDocument &doc, QIODevice *device, const QString &origin
     if (!device->seek(start))
         return Detail::refuse(PxXmlRefusal(PxXmlRefusal::NotUnderstood, 0), origin, refusal, errorMsg, errorLine,
                               errorColumn);
+    const PxXmlRefusal declared = refusalOfDeclarations(device->peek(Detail::DeclarationsHead), size);
+    if (!declared.isNull())
+        return Detail::refuse(declared, origin, refusal, errorMsg, errorLine, errorColumn);
     // The stream reader may have stopped early: the shape is measured to the end as the
     // bytes stream by before the text is decoded whole.
     const PxXmlRefusal shape = refusalOfShape(device);

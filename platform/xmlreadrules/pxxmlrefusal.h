@@ -20,7 +20,8 @@ public:
         SelfReference, // name: the entity that refers to itself
         TooManyAttributes, // bound: attributes of one element
         TextTooLong,       // bound: characters of one text, value, comment or instruction
-        TooManyChildren    // bound: children of one element
+        TooManyChildren,   // bound: children of one element
+        DeclaresTooLarge   // bound: bytes of a text whose document type declares its own entities
     };
 
     PxXmlRefusal() = default;
@@ -58,6 +59,9 @@ public:
             return QStringLiteral("XML not read: a text, value or comment holds more than %1 characters").arg(m_bound);
         case TooManyChildren:
             return QStringLiteral("XML not read: an element holds more than %1 children").arg(m_bound);
+        case DeclaresTooLarge:
+            return QStringLiteral("XML not read: it declares entities of its own and is larger than %1 bytes")
+                .arg(m_bound);
         }
         return QString();
     }
@@ -86,6 +90,8 @@ public:
             return tr("one of its texts holds more than %1 characters").arg(m_bound);
         case TooManyChildren:
             return tr("one of its elements holds more than %1 parts").arg(m_bound);
+        case DeclaresTooLarge:
+            return tr("it declares entities of its own and is larger than %1 MiB").arg(m_bound / (1024 * 1024));
         }
         return QString();
     }

@@ -3412,6 +3412,10 @@ Restart now?</source>
         <source>one of its elements holds more than %1 parts</source>
         <translation>в одном из его элементов больше %1 частей</translation>
     </message>
+    <message>
+        <source>it declares entities of its own and is larger than %1 MiB</source>
+        <translation>он объявляет собственные сущности и больше %1 МиБ</translation>
+    </message>
 </context>
 <context>
     <name>QApplication</name>

@@ -253,8 +253,9 @@ void tst_PxTestTreeReader::largeTestIsRefusedWithinBoundedMemory_data()
     QTest::newRow("test file of 100000 questions") << kTestFile << PxLargeTestFiles::testXml(100000, 1);
     QTest::newRow("document type with an entity, 100000 questions")
         << kTestFile << "<!DOCTYPE V [<!ENTITY e \"e\">]>" + PxLargeTestFiles::testXml(100000, 1);
-    QTest::newRow("undeclared entity, 100000 questions")
-        << kTestFile << PxLargeTestFiles::testXml(100000, 1).replace("<Questions>", "<Questions>&unknown;");
+    // Fewer questions than one element may hold children, the reference among them.
+    QTest::newRow("undeclared entity, 99000 questions")
+        << kTestFile << PxLargeTestFiles::testXml(99000, 1).replace("<Questions>", "<Questions>&unknown;");
     QTest::newRow("simple test of 100000 questions")
         << QStringList() << "<Test name=\"t\"><Questions>" + question(1, 16).repeated(100000) + "</Questions></Test>";
 }

@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include "pxisolatedrun.h"
+#include "pxmeasuredrun.h"
 #include "pxpeakmemory.h"
 #include "pxxmlreadrules.h"
 
@@ -33,6 +34,8 @@ private slots:
     void hostileShapeIsRefusedAtOnce_data();
     void hostileShapeIsRefusedAtOnce();
     void longTextIsRefusedWithinMemory();
+    void declaringTextsKeepAFixedSize_data();
+    void declaringTextsKeepAFixedSize();
     void startTagsAreReadWithoutATree();
 };
 
@@ -243,6 +246,8 @@ void tst_PxXmlReadRules::largeTextsAreRead_data()
     QTest::newRow("16 MiB of text") << "<a>" + QByteArray(16 * 1024 * 1024 + 1, 'x') + "</a>" << 1
                                     << 16 * 1024 * 1024 + 1;
     QTest::newRow("entities within twice its size") << expandedBy(12 << 20, 9 << 20) << 2 << (9 << 20) / 4000 * 4000;
+    QTest::newRow("17 MiB with a document type that declares nothing")
+        << "<!DOCTYPE a><a>" + QByteArray(17 * 1024 * 1024, 'x') + "</a>" << 1 << 17 * 1024 * 1024;
     QTest::newRow("600000 elements in 5 MB")
         << "<a>" + padding(5 << 20) + ("<g>" + QByteArray("<b/>").repeated(1000) + "</g>").repeated(600) + "</a>"
         << 601 << 0;
@@ -735,4 +740,39 @@ void tst_PxXmlReadRules::startTagsAreReadWithoutATree()
 }
 
 QTEST_GUILESS_MAIN(tst_PxXmlReadRules)
+void tst_PxXmlReadRules::declaringTextsKeepAFixedSize_data()
+{
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<bool>("entities");
+    QTest::newRow("entities doubling 100 MiB") << (qint64(100) << 20) << true;
+    QTest::newRow("one use of an entity in 17 MiB") << (qint64(17) << 20) << false;
+}
+
+// Entities are measured only on a text decoded whole, so a text that declares its own
+// is refused beyond a fixed size at once, from its start, whatever its entities make.
+void tst_PxXmlReadRules::declaringTextsKeepAFixedSize()
+{
+    QFETCH(qint64, size);
+    QFETCH(bool, entities);
+    const QByteArray text = entities ? expandedBy(size, 2 * size) : withEntity("x", padding(size) + "&e;");
+    const QString reason = QString("declares entities of its own and is larger than %1").arg(PxXmlReadRules::MaxDeclaringBytes);
+    for (int reader = 0; reader < 3; ++reader) {
+        QString outcome;
+        const bool refused = PxMeasuredRun::succeeds(
+            [&text, &reason, reader] {
+                QDomDocument doc;
+                QString message;
+                QBuffer buffer;
+                buffer.setData(text);
+                buffer.open(QIODevice::ReadOnly);
+                const bool read = reader == 0   ? PxXmlReadRules::readTree(doc, &buffer, QString(), nullptr, &message)
+                                  : reader == 1 ? PxXmlReadRules::setContent(doc, text, false, &message)
+                                                : PxXmlReadRules::setContent(doc, &buffer, false, &message);
+                return !read && message.contains(reason);
+            },
+            32, 2000, &outcome);
+        QVERIFY2(refused, qPrintable(QString::number(reader) + ": " + outcome));
+    }
+}
+
 #include "tst_pxxmlreadrules.moc"
