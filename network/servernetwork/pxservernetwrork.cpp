@@ -17,6 +17,7 @@
 #include "pxmessage.h"
 #include "pxmessageframing.h"
 #include "pxpack.h"
+#include "pxpeerlimits.h"
 #include "pxprojectnamebody.h"
 #include "pxprotocol.h"
 #include "pxwelcome.h"
@@ -227,6 +228,7 @@ void PxServerNetwrork::adoptSocket(QTcpSocket *socket)
     session->peer = socket->peerAddress();
     session->key = identity(socket);
     Sessions.insert(session->key, session);
+    applyReadLimit(*session);
     // Every signal is bound to the session itself: once the session is gone,
     // nothing of its socket reaches the server any more.
     connect(socket, &QTcpSocket::readyRead, session, [this, session] {
@@ -333,12 +335,30 @@ void PxServerNetwrork::pauseReading(PxClientSession &session)
         session.socket->setReadBufferSize(1);
 }
 
+// Until its login is accepted a connection is read no further than one
+// handshake or one login message: whatever else a stranger sends stays with
+// the kernel and goes when the connection is dropped.
+void PxServerNetwrork::applyReadLimit(PxClientSession &session)
+{
+    if (session.socket)
+        session.socket->setReadBufferSize(session.userId == 0 ? PRE_LOGIN_READ_LIMIT : 0);
+}
+
 void PxServerNetwrork::resumeReading(PxClientSession *session)
 {
     if (session->repliesBacklogged || session->loginHeld || session->closing || !session->socket)
         return;
-    session->socket->setReadBufferSize(0);
+    applyReadLimit(*session);
     slotReadyRead(session);
+}
+
+// The largest body the session may send under this header: a few kilobytes
+// before login, a whole project in a save, enough for any other request.
+quint64 PxServerNetwrork::bodyLimit(const PxClientSession &session, quint32 command)
+{
+    if (session.userId == 0)
+        return PxPeerLimits::LOGIN_SIZE_LIMIT;
+    return command == CMD_SAVE_ROJECT ? quint64(MESSAGE_SIZE_LIMIT) : quint64(PxPeerLimits::REQUEST_SIZE_LIMIT);
 }
 
 // The client does not read its replies: its next request waits.
@@ -372,12 +392,15 @@ void PxServerNetwrork::slotReadyRead(PxClientSession *session)
         else
             qCCritical(pxNetworkServer) << " Failed to read data session.buf.size()!=session.nextReadBlockSize";
     };
+    const auto limit = [session](const PxMessage &next) { return bodyLimit(*session, next.command); };
     const PxMessageFraming::Stop stop = PxMessageFraming::readMessages(
-        socket, MESSAGE_SIZE_LIMIT, session->nextReadBlockSize, header, session->buf, handle, shortRead);
+        socket, limit, session->nextReadBlockSize, header, session->buf, handle, shortRead);
     if (session->nextReadBlockSize > 0)
         session->command = header.command; // the pending header's, for when its body is complete
     if (stop == PxMessageFraming::Stop::Oversized) {
-        qCCritical(pxNetworkServer) << " slotReadDateAvailable message.datasize> MESSAGE_SIZE_LIMIT)";
+        qCWarning(pxNetworkServer) << "Dropped" << session->peer.toString() << (session->userId ? "(logged in):" : "(not logged in):")
+                                   << "command" << header.command << "announced" << header.datasize << "bytes, more than"
+                                   << bodyLimit(*session, header.command);
         session->closeConnection(false);
     } else if (stop == PxMessageFraming::Stop::NeedMore
                && (session->nextReadBlockSize > 0 || socket->bytesAvailable() > 0)) {
@@ -413,6 +436,7 @@ void PxServerNetwrork::MassagePreProcessing(PxClientSession &session)
             session.loginAdmitted = false;
             if (session.userId != 0) {
                 qCDebug(pxNetworkServer) << " Autorization user " << session.userId;
+                applyReadLimit(session);
                 Send(socket, CMD_AUTORIZATION, RES_LOGIN_ACCEPTED, nullptr);
                 session.command = 0;
                 return;

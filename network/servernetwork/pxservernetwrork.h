@@ -7,6 +7,8 @@
 #include <QString>
 #include <QTcpServer>
 #include "pxloginthrottle.h"
+#include "pxmessage.h"
+#include "pxpeerlimits.h"
 #include "pxserverqueryprocessor.h"
 #include "pxservernetwork_export.h"
 
@@ -30,6 +32,9 @@ public:
     static constexpr int MAX_PENDING = 30;
     static constexpr qint64 DEFAULT_REPLY_BUFFER_LIMIT = 64 * 1024 * 1024;
     static constexpr int DEFAULT_ACCEPT_RETRY_MS = 250;
+    // Bytes of a connection read before its login is accepted: a handshake,
+    // or a header with the largest login body.
+    static constexpr qint64 PRE_LOGIN_READ_LIMIT = PxMessage::SIZE + PxPeerLimits::LOGIN_SIZE_LIMIT;
 
     PxServerNetwrork();
     ~PxServerNetwrork() override;
@@ -82,6 +87,8 @@ private:
     bool holdLogin(PxClientSession &session);
     void pauseReading(PxClientSession &session);
     void resumeReading(PxClientSession *session);
+    void applyReadLimit(PxClientSession &session);
+    static quint64 bodyLimit(const PxClientSession &session, quint32 command);
     static QString nameFromBody(const QByteArray &body, bool listedNameFirst);
 
     bool started = false;
