@@ -142,6 +142,8 @@ class Faults(unittest.TestCase):
                 p = self.logged_in()
                 p.send(header(command, limit + 1))
                 self.assertTrue(p.is_closed())
+                # At once, not after the inactivity period.
+                self.assertIn("command %d announced %d bytes" % (command, limit + 1), self.server.log_text())
 
     def test_header_at_the_limit_waits_for_its_body(self):
         for command, limit in HEADER_LIMITS:
