@@ -22,6 +22,10 @@ enum class ShortRead {
     Body    // dropped; the header stays pending
 };
 
+// Bodies larger than this are gathered piece by piece as they arrive; smaller
+// ones wait in the device until whole and are read in one piece.
+constexpr quint64 PIECEWISE_BODY = 1024 * 1024;
+
 // The largest body a header may announce: a number, or a function of the
 // header that may answer differently as the conversation goes on.
 template <typename Limit>
@@ -63,12 +67,21 @@ Stop readMessages(QIODevice *device, const Limit &sizeLimit, Size &pending, PxMe
                 continue;
             }
         }
-        if (device->bytesAvailable() < qint64(pending))
-            return Stop::NeedMore;
-        body = device->read(qint64(pending));
-        if (quint64(body.size()) != quint64(pending)) {
-            onShortRead(ShortRead::Body);
-            continue;
+        if (quint64(pending) > PIECEWISE_BODY) {
+            // Taken as it comes: no one read copies all of a large body.
+            const qint64 missing = qint64(pending) - body.size();
+            if (missing > 0 && device->bytesAvailable() > 0)
+                body.append(device->read(qMin(missing, device->bytesAvailable())));
+            if (body.size() < qint64(pending))
+                return Stop::NeedMore;
+        } else {
+            if (device->bytesAvailable() < qint64(pending))
+                return Stop::NeedMore;
+            body = device->read(qint64(pending));
+            if (quint64(body.size()) != quint64(pending)) {
+                onShortRead(ShortRead::Body);
+                continue;
+            }
         }
         if (!onMessage())
             return Stop::Handled;

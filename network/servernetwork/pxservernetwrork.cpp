@@ -1,8 +1,10 @@
 #include "pxservernetwrork.h"
 
 #include <QDebug>
+#include <QPointer>
 #include <QSocketNotifier>
 #include <QTcpSocket>
+#include <QThreadPool>
 #include <QTimer>
 #include <QTimerEvent>
 
@@ -55,7 +57,9 @@ bool outOfDescriptors(int error)
 PxServerNetwrork::PxServerNetwrork()
     : QTcpServer(nullptr)
     , acceptRetry(new QTimer(this))
+    , writes(new QThreadPool(this))
 {
+    writes->setMaxThreadCount(1);
     qCDebug(pxNetworkServer) << "PxTcpServer Constructor";
     clock.start();
     acceptRetry->setSingleShot(true);
@@ -66,6 +70,8 @@ PxServerNetwrork::PxServerNetwrork()
 PxServerNetwrork::~PxServerNetwrork()
 {
     qCDebug(pxNetworkServer) << "PxTcpServer Destructor";
+    // A save under way is finished, never cut off; its reply goes nowhere.
+    writes->waitForDone();
     // Sessions go first, timers and all, so none acts on a socket the base class destroys.
     const QList<PxClientSession *> sessions = Sessions.values();
     Sessions.clear();
@@ -145,6 +151,7 @@ void PxServerNetwrork::restartAccepting()
 
 void PxServerNetwrork::StopServer()
 {
+    writes->waitForDone();
     const QList<PxClientSession *> sessions = Sessions.values();
     Sessions.clear();
     for (PxClientSession *session : sessions) {
@@ -346,7 +353,7 @@ void PxServerNetwrork::applyReadLimit(PxClientSession &session)
 
 void PxServerNetwrork::resumeReading(PxClientSession *session)
 {
-    if (session->repliesBacklogged || session->loginHeld || session->closing || !session->socket)
+    if (session->repliesBacklogged || session->loginHeld || session->writePending || session->closing || !session->socket)
         return;
     applyReadLimit(*session);
     slotReadyRead(session);
@@ -373,7 +380,7 @@ bool PxServerNetwrork::holdForReplies(PxClientSession &session)
 
 void PxServerNetwrork::slotReadyRead(PxClientSession *session)
 {
-    if (session->repliesBacklogged || session->loginHeld)
+    if (session->repliesBacklogged || session->loginHeld || session->writePending)
         return;
     session->stopInactivityTimer();
     if (session->closing || !session->socket || holdForReplies(*session))
@@ -383,7 +390,8 @@ void PxServerNetwrork::slotReadyRead(PxClientSession *session)
     header.command = session->command;
     const auto handle = [this, session, &header] {
         session->command = header.command; // the header's state is not used
-        return dispatch(*session) && !session->closing && session->socket && !holdForReplies(*session);
+        return dispatch(*session) && !session->closing && session->socket && !session->writePending
+            && !holdForReplies(*session);
     };
     const auto shortRead = [](PxMessageFraming::ShortRead what) {
         if (what == PxMessageFraming::ShortRead::Header)
@@ -481,32 +489,44 @@ void PxServerNetwrork::dispatchLoggedIn(PxClientSession &session)
         return;
     }
     case CMD_GET_ROJECT: {
-        const QString name = nameFromBody(session.buf, false);
-        qCDebug(pxNetworkServer) << " Command CMD_GET_ROJECT " << " User " << user << name;
-        const int res = queryProcessor.GetProject(user, name, out);
-        Send(socket, CMD_GET_ROJECT, res, &out);
+        const QByteArray body = session.buf;
+        inTurn(session, CMD_GET_ROJECT, [user, body](QByteArray &reply) {
+            const QString name = nameFromBody(body, false);
+            qCDebug(pxNetworkServer) << " Command CMD_GET_ROJECT " << " User " << user << name;
+            return PxServerQueryProcessor().GetProject(user, name, reply);
+        });
         return;
     }
     case CMD_SAVE_ROJECT: {
-        QString name;
-        QByteArray contents;
-        UnPack(session.buf, name, contents);
         if (writeDenied) {
-            qCDebug(pxNetworkServer) << " Command CMD_SAVE_ROJECT " << " User " << user << name << " fileSize=" << contents.size();
+            qCDebug(pxNetworkServer) << " Command CMD_SAVE_ROJECT " << " User " << user << " size=" << session.buf.size();
             Send(socket, CMD_SAVE_ROJECT, RES_WRITE_DENIED, nullptr);
             return;
         }
-        const int res = queryProcessor.SaveProject(user, name, contents, out);
-        qCDebug(pxNetworkServer) << " Command CMD_SAVE_ROJECT " << " User " << user << name << " fileSize=" << contents.size()
-                 << " outXML =" << QString::fromUtf8(out);
-        Send(socket, CMD_SAVE_ROJECT, res, &out);
+        QByteArray record = session.buf;
+        inTurn(session, CMD_SAVE_ROJECT, [user, record](QByteArray &reply) mutable {
+            QString name;
+            QByteArray contents;
+            ::UnPack(record, name, contents);
+            record.clear();
+            const int res = PxServerQueryProcessor().SaveProject(user, name, contents, reply);
+            qCDebug(pxNetworkServer) << " Command CMD_SAVE_ROJECT " << " User " << user << name
+                                     << " fileSize=" << contents.size() << " outXML =" << QString::fromUtf8(reply);
+            return res;
+        });
         return;
     }
     case CMD_DELET_ROJECT: {
-        const QString name = nameFromBody(session.buf, true);
-        const int res = writeDenied ? int(RES_WRITE_DENIED) : queryProcessor.DeleteProject(user, name);
-        Send(socket, CMD_DELET_ROJECT, res, nullptr);
-        qCDebug(pxNetworkServer) << " Command CMD_DELET_ROJECT " << " User " << user << " project-" << name;
+        if (writeDenied) {
+            Send(socket, CMD_DELET_ROJECT, RES_WRITE_DENIED, nullptr);
+            return;
+        }
+        const QByteArray body = session.buf;
+        inTurn(session, CMD_DELET_ROJECT, [user, body](QByteArray &) {
+            const QString name = nameFromBody(body, true);
+            qCDebug(pxNetworkServer) << " Command CMD_DELET_ROJECT " << " User " << user << " project-" << name;
+            return PxServerQueryProcessor().DeleteProject(user, name);
+        });
         return;
     }
     case CMD_LAST_MODIFIED: {
@@ -520,6 +540,34 @@ void PxServerNetwrork::dispatchLoggedIn(PxClientSession &session)
         Send(socket, session.command, RES_UNKNOWN_COMMAND, nullptr);
         return;
     }
+}
+
+// Storing or reading a project takes as long as its size and the disk make
+// it: saves, fetches and deletes run off the event loop, one after another in
+// the order they came, so other clients are answered meanwhile. The session
+// reads nothing more until its reply is sent.
+void PxServerNetwrork::inTurn(PxClientSession &session, quint32 command, std::function<int(QByteArray &out)> write)
+{
+    session.writePending = true;
+    pauseReading(session);
+    const QPointer<PxClientSession> target(&session);
+    writes->start([this, target, command, write] {
+        QByteArray out;
+        const int result = write(out);
+        QMetaObject::invokeMethod(
+            this, [this, target, command, result, out] { finishInTurn(target.data(), command, result, out); },
+            Qt::QueuedConnection);
+    });
+}
+
+void PxServerNetwrork::finishInTurn(PxClientSession *session, quint32 command, int result, const QByteArray &out)
+{
+    if (!session || session->closing || !session->socket)
+        return;
+    session->writePending = false;
+    QByteArray reply = out;
+    Send(session->socket, command, result, reply.isEmpty() ? nullptr : &reply);
+    resumeReading(session);
 }
 
 void PxServerNetwrork::Send(QTcpSocket *socket, quint32 command, qint32 reqState, QByteArray *buf)

@@ -6,6 +6,7 @@
 #include <QMap>
 #include <QString>
 #include <QTcpServer>
+#include <functional>
 #include "pxloginthrottle.h"
 #include "pxmessage.h"
 #include "pxpeerlimits.h"
@@ -15,6 +16,7 @@
 class PxClientSession;
 class QSocketNotifier;
 class QTcpSocket;
+class QThreadPool;
 class QTimer;
 
 // Protocol versions the server offers, ending with 0; it agrees to the first.
@@ -79,6 +81,8 @@ private:
     static qint64 sendDirect(QTcpSocket *socket, const QByteArray &head, const QByteArray &body);
     void MassagePreProcessing(PxClientSession &session);
     void dispatchLoggedIn(PxClientSession &session);
+    void inTurn(PxClientSession &session, quint32 command, std::function<int(QByteArray &out)> write);
+    void finishInTurn(PxClientSession *session, quint32 command, int result, const QByteArray &out);
     void countProtocolError(PxClientSession &session);
     bool holdForReplies(PxClientSession &session);
     bool dispatch(PxClientSession &session);
@@ -102,4 +106,5 @@ private:
     bool acceptPaused = false;
     bool exhaustionLogged = false;
     QTimer *acceptRetry = nullptr;
+    QThreadPool *writes = nullptr; // one thread: saves, fetches and deletes in the order they came
 };

@@ -455,6 +455,40 @@ class Strangers(Running):
             self.assertLess(growth, 32, "resident memory grew by %.1f MiB" % growth)
 
 
+class LargeSaves(Running):
+    def test_others_answered_while_a_large_project_is_stored(self):
+        """A save is received and stored off the event loop's way: other
+        clients are answered within a second meanwhile, and the saver's next
+        request waits for its reply, in order."""
+        self.start(files={"kept": b"old"})
+        saver = self.peer(timeout=120)
+        self.assertEqual(saver.login(), (CMD_LOGIN, 118, b""))
+        other = self.peer(timeout=60)
+        self.assertEqual(other.login(), (CMD_LOGIN, 118, b""))
+        project = os.urandom(MIB) * 100
+        frames = message(CMD_SAVE, pack("lesson", project)) + message(CMD_LIST)  # built before the clock runs
+        replies = []
+
+        def save():
+            saver.send(frames)
+            replies.extend([saver.read_reply(), saver.read_reply()])
+
+        thread = threading.Thread(target=save)
+        thread.start()
+        worst = 0.0
+        while thread.is_alive():
+            started = time.monotonic()
+            self.assertEqual(other.request(CMD_LIST)[:2], (CMD_LIST, 1))
+            worst = max(worst, time.monotonic() - started)
+        thread.join()
+        self.assertEqual(replies[0][:2], (CMD_SAVE, 1))
+        self.assertEqual(replies[1][:2], (CMD_LIST, 1))
+        self.assertEqual(listed_names(replies[1][2]), ["kept", "lesson"], "the list came before the save was stored")
+        self.assertLess(worst, 1.0, "a request waited %.2f s" % worst)
+        with open(os.path.join(self.server.projects, "lesson"), "rb") as f:
+            self.assertTrue(f.read() == project)
+
+
 class RequestXml(Running):
     def test_name_lists_within_the_bounds_of_a_request(self):
         """A change-time request holds the names an editor watches: ten

@@ -26,6 +26,7 @@ private slots:
     void framingSizeLimit_data();
     void framingSizeLimit();
     void framingStopKeepsMessagePending();
+    void framingLargeBodyTakenAsItComes();
     void framingLimitFollowsConversation_data();
     void framingLimitFollowsConversation();
     void peerXmlFixedBounds_data();
@@ -277,6 +278,34 @@ void tst_PxProtocol::framingStopKeepsMessagePending()
     QCOMPARE(receiver.read(&pipe), PxMessageFraming::Stop::NeedMore);
     QCOMPARE(receiver.handled.size(), 2);
     QCOMPARE(receiver.handled.at(1).second, QByteArray("next"));
+}
+
+// A large body (a project being saved) leaves the device as it arrives, so no
+// single read copies all of it; it is handled once whole, as any other.
+void tst_PxProtocol::framingLargeBodyTakenAsItComes()
+{
+    QByteArray project(3 * 1024 * 1024 + 5, '\0');
+    for (int i = 0; i < project.size(); ++i)
+        project[i] = char(i * 7);
+    const QByteArray stream = frame(PxProtocol::CMD_SAVE_ROJECT, project) + frame(PxProtocol::CMD_MIRROR, "after");
+    Pipe pipe;
+    Receiver receiver;
+    receiver.limit = 1000000000;
+    const int piece = 1024 * 1024;
+    int at = 0;
+    for (; at + piece < PxMessage::SIZE + project.size(); at += piece) {
+        pipe.write(stream.mid(at, piece));
+        QCOMPARE(receiver.read(&pipe), PxMessageFraming::Stop::NeedMore);
+        QCOMPARE(pipe.bytesAvailable(), qint64(0));
+        QVERIFY(receiver.handled.isEmpty());
+    }
+    pipe.write(stream.mid(at));
+    QCOMPARE(receiver.read(&pipe), PxMessageFraming::Stop::NeedMore);
+    QCOMPARE(receiver.handled.size(), 2);
+    QCOMPARE(receiver.handled.at(0).first, quint32(PxProtocol::CMD_SAVE_ROJECT));
+    QVERIFY(receiver.handled.at(0).second == project);
+    QCOMPARE(receiver.handled.at(1).second, QByteArray("after"));
+    QCOMPARE(receiver.shortReads, 0);
 }
 
 void tst_PxProtocol::framingLimitFollowsConversation_data()
