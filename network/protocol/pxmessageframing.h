@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QIODevice>
+#include <type_traits>
 #include "pxmessage.h"
 
 // The reading of PxMessage frames, the same on both sides of a classroom
@@ -21,14 +22,29 @@ enum class ShortRead {
     Body    // dropped; the header stays pending
 };
 
+// Bodies larger than this are gathered piece by piece as they arrive; smaller
+// ones wait in the device until whole and are read in one piece.
+constexpr quint64 PIECEWISE_BODY = 1024 * 1024;
+
+// The largest body a header may announce: a number, or a function of the
+// header that may answer differently as the conversation goes on.
+template <typename Limit>
+quint64 limitOf(const Limit &sizeLimit, const PxMessage &header)
+{
+    if constexpr (std::is_invocable_v<const Limit &, const PxMessage &>)
+        return sizeLimit(header);
+    else
+        return quint64(sizeLimit);
+}
+
 // Reads every whole message the device holds, in order. Each one is passed
 // to onMessage() with `header` and `body` filled in; it returns false to stop
 // reading, the message then still pending (its owner clears `pending` once it
-// is handled). A header announcing more than sizeLimit bytes is never followed
-// by a read of its body. onShortRead(ShortRead) hears of a read that returned
-// fewer bytes than the device said it held.
-template <typename Size, typename OnMessage, typename OnShortRead>
-Stop readMessages(QIODevice *device, quint64 sizeLimit, Size &pending, PxMessage &header, QByteArray &body,
+// is handled). A header announcing more than sizeLimit bytes (limitOf) is
+// never followed by a read of its body. onShortRead(ShortRead) hears of a read
+// that returned fewer bytes than the device said it held.
+template <typename Limit, typename Size, typename OnMessage, typename OnShortRead>
+Stop readMessages(QIODevice *device, const Limit &sizeLimit, Size &pending, PxMessage &header, QByteArray &body,
                   OnMessage onMessage, OnShortRead onShortRead)
 {
     for (;;) {
@@ -41,7 +57,7 @@ Stop readMessages(QIODevice *device, quint64 sizeLimit, Size &pending, PxMessage
                 bytes.append(QByteArray(PxMessage::SIZE - bytes.size(), '\0'));
             }
             header = PxMessage::fromBytes(bytes.constData());
-            if (header.datasize > sizeLimit)
+            if (header.datasize > limitOf(sizeLimit, header))
                 return Stop::Oversized;
             pending = Size(header.datasize);
             if (pending == 0) {
@@ -51,12 +67,21 @@ Stop readMessages(QIODevice *device, quint64 sizeLimit, Size &pending, PxMessage
                 continue;
             }
         }
-        if (device->bytesAvailable() < qint64(pending))
-            return Stop::NeedMore;
-        body = device->read(qint64(pending));
-        if (quint64(body.size()) != quint64(pending)) {
-            onShortRead(ShortRead::Body);
-            continue;
+        if (quint64(pending) > PIECEWISE_BODY) {
+            // Taken as it comes: no one read copies all of a large body.
+            const qint64 missing = qint64(pending) - body.size();
+            if (missing > 0 && device->bytesAvailable() > 0)
+                body.append(device->read(qMin(missing, device->bytesAvailable())));
+            if (body.size() < qint64(pending))
+                return Stop::NeedMore;
+        } else {
+            if (device->bytesAvailable() < qint64(pending))
+                return Stop::NeedMore;
+            body = device->read(qint64(pending));
+            if (quint64(body.size()) != quint64(pending)) {
+                onShortRead(ShortRead::Body);
+                continue;
+            }
         }
         if (!onMessage())
             return Stop::Handled;

@@ -16,10 +16,10 @@
 #include <unistd.h>
 
 #include "pxpack.h"
+#include "pxpeerlimits.h"
 #include "pxprotocol.h"
 #include "pxprotocolxml.h"
 #include "pxqueryprocessorlogging.h"
-#include "pxxmlreadrules.h"
 
 using namespace PxProtocol;
 
@@ -191,8 +191,9 @@ unsigned int PxServerQueryProcessor::UserLogin(QByteArray &xml)
 {
     // The body carries the password: only the user name is ever logged.
     QDomDocument doc;
-    if (!PxXmlReadRules::setContent(doc, xml, false)) {
-        qCWarning(pxNetworkQueries) << " PxServerQueryProcessor UserLogin XML is not correct";
+    PxXmlRefusal refusal;
+    if (!PxProtocolXml::readBody(doc, xml, PxPeerLimits::requestBounds(), &refusal)) {
+        qCWarning(pxNetworkQueries) << " PxServerQueryProcessor UserLogin XML is not correct" << refusal.text();
         return 0;
     }
     const QDomElement login = doc.firstChild().toElement();
@@ -336,7 +337,9 @@ int PxServerQueryProcessor::DeleteProject(unsigned int, QString name)
 int PxServerQueryProcessor::ModifiedTime(unsigned int, QByteArray names, QByteArray &out)
 {
     QDomDocument request;
-    PxXmlReadRules::setContent(request, names, false);
+    PxXmlRefusal refusal;
+    if (!PxProtocolXml::readBody(request, names, PxPeerLimits::requestBounds(), &refusal) && !refusal.isNull())
+        qCWarning(pxNetworkQueries) << " PxQueryProcessor::ModifiedTime" << refusal.text();
     const QDomElement requestRoot = request.documentElement();
 
     QDomDocument doc = PxProtocolXml::newDocument();

@@ -42,6 +42,7 @@ public:
     QHostAddress peer;        // kept: the socket forgets it once disconnected
     bool repliesBacklogged = false; // reading waits while its replies stay unsent
     bool loginHeld = false;   // a login waits for its turn before its check
+    bool writePending = false; // a save, fetch or delete runs off the event loop; reading waits for its reply
     bool loginAdmitted = false; // the login throttle counts a login of this session
 
 protected:

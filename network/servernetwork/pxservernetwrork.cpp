@@ -1,8 +1,10 @@
 #include "pxservernetwrork.h"
 
 #include <QDebug>
+#include <QPointer>
 #include <QSocketNotifier>
 #include <QTcpSocket>
+#include <QThreadPool>
 #include <QTimer>
 #include <QTimerEvent>
 
@@ -17,6 +19,7 @@
 #include "pxmessage.h"
 #include "pxmessageframing.h"
 #include "pxpack.h"
+#include "pxpeerlimits.h"
 #include "pxprojectnamebody.h"
 #include "pxprotocol.h"
 #include "pxwelcome.h"
@@ -54,7 +57,9 @@ bool outOfDescriptors(int error)
 PxServerNetwrork::PxServerNetwrork()
     : QTcpServer(nullptr)
     , acceptRetry(new QTimer(this))
+    , writes(new QThreadPool(this))
 {
+    writes->setMaxThreadCount(1);
     qCDebug(pxNetworkServer) << "PxTcpServer Constructor";
     clock.start();
     acceptRetry->setSingleShot(true);
@@ -65,6 +70,8 @@ PxServerNetwrork::PxServerNetwrork()
 PxServerNetwrork::~PxServerNetwrork()
 {
     qCDebug(pxNetworkServer) << "PxTcpServer Destructor";
+    // A save under way is finished, never cut off; its reply goes nowhere.
+    writes->waitForDone();
     // Sessions go first, timers and all, so none acts on a socket the base class destroys.
     const QList<PxClientSession *> sessions = Sessions.values();
     Sessions.clear();
@@ -144,6 +151,7 @@ void PxServerNetwrork::restartAccepting()
 
 void PxServerNetwrork::StopServer()
 {
+    writes->waitForDone();
     const QList<PxClientSession *> sessions = Sessions.values();
     Sessions.clear();
     for (PxClientSession *session : sessions) {
@@ -227,6 +235,7 @@ void PxServerNetwrork::adoptSocket(QTcpSocket *socket)
     session->peer = socket->peerAddress();
     session->key = identity(socket);
     Sessions.insert(session->key, session);
+    applyReadLimit(*session);
     // Every signal is bound to the session itself: once the session is gone,
     // nothing of its socket reaches the server any more.
     connect(socket, &QTcpSocket::readyRead, session, [this, session] {
@@ -333,12 +342,30 @@ void PxServerNetwrork::pauseReading(PxClientSession &session)
         session.socket->setReadBufferSize(1);
 }
 
+// Until its login is accepted a connection is read no further than one
+// handshake or one login message: whatever else a stranger sends stays with
+// the kernel and goes when the connection is dropped.
+void PxServerNetwrork::applyReadLimit(PxClientSession &session)
+{
+    if (session.socket)
+        session.socket->setReadBufferSize(session.userId == 0 ? PRE_LOGIN_READ_LIMIT : 0);
+}
+
 void PxServerNetwrork::resumeReading(PxClientSession *session)
 {
-    if (session->repliesBacklogged || session->loginHeld || session->closing || !session->socket)
+    if (session->repliesBacklogged || session->loginHeld || session->writePending || session->closing || !session->socket)
         return;
-    session->socket->setReadBufferSize(0);
+    applyReadLimit(*session);
     slotReadyRead(session);
+}
+
+// The largest body the session may send under this header: a few kilobytes
+// before login, a whole project in a save, enough for any other request.
+quint64 PxServerNetwrork::bodyLimit(const PxClientSession &session, quint32 command)
+{
+    if (session.userId == 0)
+        return PxPeerLimits::LOGIN_SIZE_LIMIT;
+    return command == CMD_SAVE_ROJECT ? quint64(MESSAGE_SIZE_LIMIT) : quint64(PxPeerLimits::REQUEST_SIZE_LIMIT);
 }
 
 // The client does not read its replies: its next request waits.
@@ -353,7 +380,7 @@ bool PxServerNetwrork::holdForReplies(PxClientSession &session)
 
 void PxServerNetwrork::slotReadyRead(PxClientSession *session)
 {
-    if (session->repliesBacklogged || session->loginHeld)
+    if (session->repliesBacklogged || session->loginHeld || session->writePending)
         return;
     session->stopInactivityTimer();
     if (session->closing || !session->socket || holdForReplies(*session))
@@ -363,7 +390,8 @@ void PxServerNetwrork::slotReadyRead(PxClientSession *session)
     header.command = session->command;
     const auto handle = [this, session, &header] {
         session->command = header.command; // the header's state is not used
-        return dispatch(*session) && !session->closing && session->socket && !holdForReplies(*session);
+        return dispatch(*session) && !session->closing && session->socket && !session->writePending
+            && !holdForReplies(*session);
     };
     const auto shortRead = [](PxMessageFraming::ShortRead what) {
         if (what == PxMessageFraming::ShortRead::Header)
@@ -372,12 +400,15 @@ void PxServerNetwrork::slotReadyRead(PxClientSession *session)
         else
             qCCritical(pxNetworkServer) << " Failed to read data session.buf.size()!=session.nextReadBlockSize";
     };
+    const auto limit = [session](const PxMessage &next) { return bodyLimit(*session, next.command); };
     const PxMessageFraming::Stop stop = PxMessageFraming::readMessages(
-        socket, MESSAGE_SIZE_LIMIT, session->nextReadBlockSize, header, session->buf, handle, shortRead);
+        socket, limit, session->nextReadBlockSize, header, session->buf, handle, shortRead);
     if (session->nextReadBlockSize > 0)
         session->command = header.command; // the pending header's, for when its body is complete
     if (stop == PxMessageFraming::Stop::Oversized) {
-        qCCritical(pxNetworkServer) << " slotReadDateAvailable message.datasize> MESSAGE_SIZE_LIMIT)";
+        qCWarning(pxNetworkServer) << "Dropped" << session->peer.toString() << (session->userId ? "(logged in):" : "(not logged in):")
+                                   << "command" << header.command << "announced" << header.datasize << "bytes, more than"
+                                   << bodyLimit(*session, header.command);
         session->closeConnection(false);
     } else if (stop == PxMessageFraming::Stop::NeedMore
                && (session->nextReadBlockSize > 0 || socket->bytesAvailable() > 0)) {
@@ -413,6 +444,7 @@ void PxServerNetwrork::MassagePreProcessing(PxClientSession &session)
             session.loginAdmitted = false;
             if (session.userId != 0) {
                 qCDebug(pxNetworkServer) << " Autorization user " << session.userId;
+                applyReadLimit(session);
                 Send(socket, CMD_AUTORIZATION, RES_LOGIN_ACCEPTED, nullptr);
                 session.command = 0;
                 return;
@@ -457,32 +489,44 @@ void PxServerNetwrork::dispatchLoggedIn(PxClientSession &session)
         return;
     }
     case CMD_GET_ROJECT: {
-        const QString name = nameFromBody(session.buf, false);
-        qCDebug(pxNetworkServer) << " Command CMD_GET_ROJECT " << " User " << user << name;
-        const int res = queryProcessor.GetProject(user, name, out);
-        Send(socket, CMD_GET_ROJECT, res, &out);
+        const QByteArray body = session.buf;
+        inTurn(session, CMD_GET_ROJECT, [user, body](QByteArray &reply) {
+            const QString name = nameFromBody(body, false);
+            qCDebug(pxNetworkServer) << " Command CMD_GET_ROJECT " << " User " << user << name;
+            return PxServerQueryProcessor().GetProject(user, name, reply);
+        });
         return;
     }
     case CMD_SAVE_ROJECT: {
-        QString name;
-        QByteArray contents;
-        UnPack(session.buf, name, contents);
         if (writeDenied) {
-            qCDebug(pxNetworkServer) << " Command CMD_SAVE_ROJECT " << " User " << user << name << " fileSize=" << contents.size();
+            qCDebug(pxNetworkServer) << " Command CMD_SAVE_ROJECT " << " User " << user << " size=" << session.buf.size();
             Send(socket, CMD_SAVE_ROJECT, RES_WRITE_DENIED, nullptr);
             return;
         }
-        const int res = queryProcessor.SaveProject(user, name, contents, out);
-        qCDebug(pxNetworkServer) << " Command CMD_SAVE_ROJECT " << " User " << user << name << " fileSize=" << contents.size()
-                 << " outXML =" << QString::fromUtf8(out);
-        Send(socket, CMD_SAVE_ROJECT, res, &out);
+        QByteArray record = session.buf;
+        inTurn(session, CMD_SAVE_ROJECT, [user, record](QByteArray &reply) mutable {
+            QString name;
+            QByteArray contents;
+            ::UnPack(record, name, contents);
+            record.clear();
+            const int res = PxServerQueryProcessor().SaveProject(user, name, contents, reply);
+            qCDebug(pxNetworkServer) << " Command CMD_SAVE_ROJECT " << " User " << user << name
+                                     << " fileSize=" << contents.size() << " outXML =" << QString::fromUtf8(reply);
+            return res;
+        });
         return;
     }
     case CMD_DELET_ROJECT: {
-        const QString name = nameFromBody(session.buf, true);
-        const int res = writeDenied ? int(RES_WRITE_DENIED) : queryProcessor.DeleteProject(user, name);
-        Send(socket, CMD_DELET_ROJECT, res, nullptr);
-        qCDebug(pxNetworkServer) << " Command CMD_DELET_ROJECT " << " User " << user << " project-" << name;
+        if (writeDenied) {
+            Send(socket, CMD_DELET_ROJECT, RES_WRITE_DENIED, nullptr);
+            return;
+        }
+        const QByteArray body = session.buf;
+        inTurn(session, CMD_DELET_ROJECT, [user, body](QByteArray &) {
+            const QString name = nameFromBody(body, true);
+            qCDebug(pxNetworkServer) << " Command CMD_DELET_ROJECT " << " User " << user << " project-" << name;
+            return PxServerQueryProcessor().DeleteProject(user, name);
+        });
         return;
     }
     case CMD_LAST_MODIFIED: {
@@ -496,6 +540,34 @@ void PxServerNetwrork::dispatchLoggedIn(PxClientSession &session)
         Send(socket, session.command, RES_UNKNOWN_COMMAND, nullptr);
         return;
     }
+}
+
+// Storing or reading a project takes as long as its size and the disk make
+// it: saves, fetches and deletes run off the event loop, one after another in
+// the order they came, so other clients are answered meanwhile. The session
+// reads nothing more until its reply is sent.
+void PxServerNetwrork::inTurn(PxClientSession &session, quint32 command, std::function<int(QByteArray &out)> write)
+{
+    session.writePending = true;
+    pauseReading(session);
+    const QPointer<PxClientSession> target(&session);
+    writes->start([this, target, command, write] {
+        QByteArray out;
+        const int result = write(out);
+        QMetaObject::invokeMethod(
+            this, [this, target, command, result, out] { finishInTurn(target.data(), command, result, out); },
+            Qt::QueuedConnection);
+    });
+}
+
+void PxServerNetwrork::finishInTurn(PxClientSession *session, quint32 command, int result, const QByteArray &out)
+{
+    if (!session || session->closing || !session->socket)
+        return;
+    session->writePending = false;
+    QByteArray reply = out;
+    Send(session->socket, command, result, reply.isEmpty() ? nullptr : &reply);
+    resumeReading(session);
 }
 
 void PxServerNetwrork::Send(QTcpSocket *socket, quint32 command, qint32 reqState, QByteArray *buf)

@@ -6,13 +6,17 @@
 #include <QMap>
 #include <QString>
 #include <QTcpServer>
+#include <functional>
 #include "pxloginthrottle.h"
+#include "pxmessage.h"
+#include "pxpeerlimits.h"
 #include "pxserverqueryprocessor.h"
 #include "pxservernetwork_export.h"
 
 class PxClientSession;
 class QSocketNotifier;
 class QTcpSocket;
+class QThreadPool;
 class QTimer;
 
 // Protocol versions the server offers, ending with 0; it agrees to the first.
@@ -30,6 +34,9 @@ public:
     static constexpr int MAX_PENDING = 30;
     static constexpr qint64 DEFAULT_REPLY_BUFFER_LIMIT = 64 * 1024 * 1024;
     static constexpr int DEFAULT_ACCEPT_RETRY_MS = 250;
+    // Bytes of a connection read before its login is accepted: a handshake,
+    // or a header with the largest login body.
+    static constexpr qint64 PRE_LOGIN_READ_LIMIT = PxMessage::SIZE + PxPeerLimits::LOGIN_SIZE_LIMIT;
 
     PxServerNetwrork();
     ~PxServerNetwrork() override;
@@ -74,6 +81,8 @@ private:
     static qint64 sendDirect(QTcpSocket *socket, const QByteArray &head, const QByteArray &body);
     void MassagePreProcessing(PxClientSession &session);
     void dispatchLoggedIn(PxClientSession &session);
+    void inTurn(PxClientSession &session, quint32 command, std::function<int(QByteArray &out)> write);
+    void finishInTurn(PxClientSession *session, quint32 command, int result, const QByteArray &out);
     void countProtocolError(PxClientSession &session);
     bool holdForReplies(PxClientSession &session);
     bool dispatch(PxClientSession &session);
@@ -82,6 +91,8 @@ private:
     bool holdLogin(PxClientSession &session);
     void pauseReading(PxClientSession &session);
     void resumeReading(PxClientSession *session);
+    void applyReadLimit(PxClientSession &session);
+    static quint64 bodyLimit(const PxClientSession &session, quint32 command);
     static QString nameFromBody(const QByteArray &body, bool listedNameFirst);
 
     bool started = false;
@@ -95,4 +106,5 @@ private:
     bool acceptPaused = false;
     bool exhaustionLogged = false;
     QTimer *acceptRetry = nullptr;
+    QThreadPool *writes = nullptr; // one thread: saves, fetches and deletes in the order they came
 };

@@ -6,12 +6,12 @@
 
 #include "pxmessageframing.h"
 #include "pxpackrecord.h"
+#include "pxpeerlimits.h"
 #include "pxprojectnamebody.h"
 #include "pxprotocol.h"
 #include "pxprotocolxml.h"
 #include "pxwelcome.h"
 #include "pxtcpclientlogging.h"
-#include "pxxmlreadrules.h"
 
 using namespace PxProtocol;
 
@@ -27,6 +27,25 @@ const char *const TCP = "TCP: ";
 QByteArray offer()
 {
     return PxWelcome { WELCOME_PROPOSAL, PROTOCOL_VERSION }.toBytes();
+}
+
+// A server's XML is read within the fixed bounds of replies, however long it is.
+bool readReplyText(QDomDocument &doc, const QString &text)
+{
+    PxXmlRefusal refusal;
+    const bool read = PxProtocolXml::readText(doc, text, PxPeerLimits::replyBounds(), &refusal);
+    if (!refusal.isNull())
+        qCWarning(pxNetworkClient) << TCP << refusal.text();
+    return read;
+}
+
+bool readReply(QDomDocument &doc, const QByteArray &body)
+{
+    PxXmlRefusal refusal;
+    const bool read = PxProtocolXml::readBody(doc, body, PxPeerLimits::replyBounds(), &refusal);
+    if (!refusal.isNull())
+        qCWarning(pxNetworkClient) << TCP << refusal.text();
+    return read;
 }
 
 QString oneLine(QString text)
@@ -192,6 +211,8 @@ QString PxTcpClient::ErrorToString(int code)
         return tr("The project name holds characters the server cannot store");
     case RES_PROJECT_TOO_LARGE:
         return tr("The project is too large to be kept on the server");
+    case RES_LOGIN_TOO_LONG:
+        return tr("The user name and password are too long for the server");
     default:
         qCDebug(pxNetworkClient) << TCP << "ErrorToString Unknown error " << code;
         return tr("Unknown error: ") + QString::number(code);
@@ -314,6 +335,13 @@ void PxTcpClient::Authorize()
     login.setAttribute(QStringLiteral("password"), serverProperty.password);
     doc.appendChild(login);
     const QByteArray body = PxProtocolXml::toBody(doc);
+    // The server drops a connection whose login is longer, unread.
+    if (body.size() > int(PxPeerLimits::LOGIN_SIZE_LIMIT)) {
+        qCWarning(pxNetworkClient) << TCP << " login not sent: its document has" << body.size() << "bytes";
+        SetLastState(RES_LOGIN_TOO_LONG, CMD_AUTORIZATION, QByteArray());
+        DisconnectFromServer();
+        return;
+    }
     PxMessage header;
     header.command = CMD_AUTORIZATION;
     header.datasize = quint32(body.size());
@@ -587,7 +615,7 @@ void PxTcpClient::processFetch()
     UnPack(buffer, xml, file);
     qCDebug(pxNetworkClient) << "ProcessMassage CMD_GET_ROJECT ProjectSize = " << file.size() << " xml=" << oneLine(xml);
     QDomDocument doc;
-    PxXmlReadRules::setContent(doc, xml);
+    readReplyText(doc, xml);
     const QDomElement root = doc.documentElement();
     const QString name = root.attribute(QStringLiteral("name"));
     if (name.isEmpty()) {
@@ -609,7 +637,7 @@ void PxTcpClient::processSave()
     shown.replace('\n', "   ");
     qCDebug(pxNetworkClient) << " ProcessMassage CMD_SAVE_ROJECT  XML=" << shown << " Size=" << buffer.size();
     QDomDocument doc;
-    PxXmlReadRules::setContent(doc, buffer);
+    readReply(doc, buffer);
     const QDomElement root = doc.documentElement();
     const QString name = root.attribute(QStringLiteral("name"));
     if (name.isEmpty()) {
@@ -624,7 +652,7 @@ void PxTcpClient::processSave()
 void PxTcpClient::processPoll()
 {
     QDomDocument doc;
-    if (!PxXmlReadRules::setContent(doc, buffer))
+    if (!readReply(doc, buffer))
         qCDebug(pxNetworkClient) << " ProcessMassage CMD_LAST_MODIFIED incorrect XML";
     const QDomElement root = doc.documentElement();
     if (root.isNull()) {

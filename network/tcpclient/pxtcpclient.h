@@ -30,6 +30,7 @@ public:
     // Client-side codes for requests refused before anything is sent.
     static constexpr int RES_NAME_NOT_CARRIED = -1022;
     static constexpr int RES_PROJECT_TOO_LARGE = -1023;
+    static constexpr int RES_LOGIN_TOO_LONG = -1024;
 
     PxTcpClient();
     ~PxTcpClient() override;

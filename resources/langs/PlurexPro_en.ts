@@ -2809,6 +2809,10 @@ Restart now?</translation>
         <translation>The project is too large to be kept on the server</translation>
     </message>
     <message>
+        <source>The user name and password are too long for the server</source>
+        <translation>The user name and password are too long for the server</translation>
+    </message>
+    <message>
         <source>Unknown error: </source>
         <translation>Unknown error: </translation>
     </message>

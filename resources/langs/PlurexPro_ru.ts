@@ -2975,6 +2975,10 @@ Restart now?</source>
         <translation>Проект слишком большой для хранения на сервере</translation>
     </message>
     <message>
+        <source>The user name and password are too long for the server</source>
+        <translation>Имя пользователя и пароль слишком длинные для сервера</translation>
+    </message>
+    <message>
         <source>Unknown error: </source>
         <translation>Неизвестная ошибка: </translation>
     </message>

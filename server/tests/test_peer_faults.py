@@ -13,6 +13,11 @@ from pxpeer import (CMD_GET, CMD_LIST, CMD_LOGIN, CMD_MIRROR, CMD_SAVE, CMD_DELE
 
 PROGRAM = None
 SESSION_TIMEOUT_MS = 800
+REQUEST_LIMIT = 2 * 1024 * 1024
+# The largest body each command may announce after login.
+HEADER_LIMITS = [(CMD_SAVE, 1000000000), (CMD_MIRROR, REQUEST_LIMIT), (CMD_TIMES, REQUEST_LIMIT),
+                 (CMD_GET, REQUEST_LIMIT), (CMD_DELETE, REQUEST_LIMIT), (CMD_LIST, REQUEST_LIMIT),
+                 (CMD_LOGIN, REQUEST_LIMIT), (23, REQUEST_LIMIT)]
 
 
 class Faults(unittest.TestCase):
@@ -130,14 +135,22 @@ class Faults(unittest.TestCase):
         self.assertEqual(p.request(CMD_MIRROR, b""), (CMD_MIRROR, 1, b""))
 
     def test_oversized_header_closes(self):
-        p = self.logged_in()
-        p.send(header(CMD_MIRROR, 1000000001))
-        self.assertTrue(p.is_closed())
+        """After login a save may announce a whole project, any other request
+        a couple of mebibytes: one byte more closes the connection unread."""
+        for command, limit in HEADER_LIMITS:
+            with self.subTest(command=command):
+                p = self.logged_in()
+                p.send(header(command, limit + 1))
+                self.assertTrue(p.is_closed())
+                # At once, not after the inactivity period.
+                self.assertIn("command %d announced %d bytes" % (command, limit + 1), self.server.log_text())
 
     def test_header_at_the_limit_waits_for_its_body(self):
-        p = self.logged_in()
-        p.send(header(CMD_MIRROR, 1000000000))
-        self.assertTrue(p.stays_open(0.3))
+        for command, limit in HEADER_LIMITS:
+            with self.subTest(command=command):
+                p = self.logged_in()
+                p.send(header(command, limit))
+                self.assertTrue(p.stays_open(0.3))
         # An incomplete message is dropped after the inactivity period.
         self.assertTrue(p.is_closed(SESSION_TIMEOUT_MS / 1000 + 3))
 

@@ -1,19 +1,25 @@
 """The server program against faults and abuse from outside: stray files of
 unfinished saves, names XML cannot carry, names outside Latin-1, running out of descriptors, a
-client that never reads its replies, and guessed passwords."""
+client that never reads its replies, guessed passwords, strangers that send more than a login and
+XML beyond the bounds of a request."""
 
 import os
 import resource
 import socket
 import sys
+import threading
 import time
 import unittest
 import xml.etree.ElementTree as ElementTree
 
-from pxpeer import (CMD_DELETE, CMD_GET, CMD_LIST, CMD_LOGIN, CMD_SAVE, PASSWORD, VERSION, Peer,
-                    Server, login_body, message, pack, unpack, welcome)
+from pxpeer import (CMD_DELETE, CMD_GET, CMD_LIST, CMD_LOGIN, CMD_SAVE, CMD_TIMES, PASSWORD, VERSION,
+                    Peer, Server, header, login_body, message, names_body, pack, unpack, welcome)
 
 PROGRAM = None
+MIB = 1 << 20
+# The largest body of a message before login, and of a request after it but a save.
+LOGIN_LIMIT = 8 * 1024
+REQUEST_LIMIT = 2 * MIB
 
 
 def listed_names(body):
@@ -296,6 +302,210 @@ class GuessedPasswords(Running):
         self.assertGreaterEqual(time.monotonic() - started, 7 * delay * 0.95)
         for p in waiting:
             self.assertTrue(p.is_closed())
+
+
+def padded_login(size, password=PASSWORD):
+    """A login document of exactly size bytes: blanks may follow the element."""
+    body = login_body(password=password)
+    return body + b" " * (size - len(body))
+
+
+def flood(port, opening, total, handshake=True, filler=b"\0"):
+    """Connects, runs the handshake when asked, sends opening and then filler
+    up to total bytes in all, for as long as the server takes them. The bytes
+    sent; fewer than total when the server ended the connection first."""
+    sock = socket.create_connection(("127.0.0.1", port), timeout=5)
+    sent = 0
+    try:
+        if handshake:
+            sock.sendall(welcome(b"U"))
+            if sock.recv(5) != welcome(b"X"):
+                return 0
+        sock.sendall(opening)
+        sent = len(opening)
+        chunk = filler * (MIB // len(filler))
+        while sent < total:
+            sock.sendall(chunk[:min(MIB, total - sent)])
+            sent += min(MIB, total - sent)
+        # All was sent: the server has it once it answers or closes.
+        sock.settimeout(60)
+        while sock.recv(65536):
+            pass
+    except (ConnectionResetError, BrokenPipeError, socket.timeout):
+        pass
+    finally:
+        sock.close()
+    return sent
+
+
+class PeakMemory:
+    """Samples the server's resident memory on a thread until stopped."""
+
+    def __init__(self, server):
+        self.server = server
+        self.start_kib = server.rss_kib()
+        self.peak_kib = self.start_kib
+        self.done = threading.Event()
+        self.thread = threading.Thread(target=self.sample)
+        self.thread.start()
+
+    def sample(self):
+        while not self.done.wait(0.01) and self.server.alive():
+            try:
+                self.peak_kib = max(self.peak_kib, self.server.rss_kib())
+            except FileNotFoundError:
+                return  # the program has just ended
+
+    def growth_mib(self):
+        self.done.set()
+        self.thread.join()
+        return (self.peak_kib - self.start_kib) / 1024
+
+
+def read_to_close(p):
+    """Everything the server sends until it closes the connection."""
+    received = b""
+    while True:
+        try:
+            chunk = p.sock.recv(65536)
+        except ConnectionResetError:
+            return received
+        if not chunk:
+            return received
+        received += chunk
+
+
+class Strangers(Running):
+    def test_messages_before_login_at_and_over_the_limit(self):
+        """Before its login is accepted a connection may send a login's few
+        kilobytes: a message at the limit is read and answered, one byte more
+        ends the connection unanswered and unread."""
+        rows = [("login at the limit", CMD_LOGIN, padded_login(LOGIN_LIMIT), (CMD_LOGIN, 118, b"")),
+                ("refused login at the limit", CMD_LOGIN, padded_login(LOGIN_LIMIT, "wrong"), (CMD_LOGIN, -1019, b"")),
+                ("login over the limit", CMD_LOGIN, padded_login(LOGIN_LIMIT + 1), None),
+                ("fetch at the limit", CMD_GET, b"n" * LOGIN_LIMIT, (CMD_LOGIN, -102, b"")),
+                ("save over the limit", CMD_SAVE, pack("lesson", b"x" * LOGIN_LIMIT), None)]
+        self.start()
+        for row, command, body, answer in rows:
+            with self.subTest(row):
+                p = self.peer()
+                self.assertEqual(p.handshake(), (b"X", VERSION))
+                p.send(message(command, body))
+                if answer:
+                    self.assertEqual(p.read_reply(), answer)
+                if answer and answer[1] == 118:
+                    self.assertTrue(p.stays_open(0.2))
+                else:
+                    self.assertEqual(read_to_close(p), b"", row)
+        self.assert_serves()
+
+    def test_floods_before_login_are_not_read(self):
+        """Strangers that go on sending after a header the server refuses,
+        without a handshake, or after a refused login are dropped; the server
+        keeps nothing of what they send."""
+        floods = [("login announcing 300 MiB", header(CMD_LOGIN, 300 * MIB), True),
+                  ("no handshake", b"\0" * 64, False),
+                  ("refused login, then more", message(CMD_LOGIN, login_body(password="wrong")), True),
+                  ("login whose body is a flood", header(CMD_LOGIN, LOGIN_LIMIT), True)]
+        self.start()
+        self.assert_serves()
+        memory = PeakMemory(self.server)
+        for row, opening, handshake in floods:
+            with self.subTest(row):
+                self.assertLess(flood(self.server.port, opening, 64 * MIB, handshake), 64 * MIB, row)
+        growth = memory.growth_mib()
+        self.assert_serves()
+        if not self.server.sanitized():
+            self.assertLess(growth, 16, "resident memory grew by %.1f MiB" % growth)
+
+    def test_logged_in_clients_answered_while_strangers_send(self):
+        """While strangers try to send 300 MiB of logins, a logged-in client's
+        every request is answered within a second and the server's memory
+        stays where it was."""
+        project = os.urandom(100000)
+        self.start(files={"lesson": project})
+        p = self.peer(timeout=60)  # a request that waits is measured, not cut off
+        self.assertEqual(p.login(), (CMD_LOGIN, 118, b""))
+        memory = PeakMemory(self.server)
+        sent = [0]
+
+        def strangers():
+            # A login of 300 MiB of text is refused at its header: strangers come back until all is sent.
+            opening = header(CMD_LOGIN, 300 * MIB) + b'<login username="x" password="'
+            deadline = time.monotonic() + 30
+            while sent[0] < 300 * MIB + 12 and time.monotonic() < deadline:
+                sent[0] += flood(self.server.port, opening, 300 * MIB + 12 - sent[0], filler=b"a")
+
+        thread = threading.Thread(target=strangers)
+        thread.start()
+        worst = 0.0
+        answered = 0
+        while thread.is_alive() or answered == 0:
+            started = time.monotonic()
+            command, state, body = p.request(CMD_GET, b"lesson")
+            worst = max(worst, time.monotonic() - started)
+            self.assertEqual((command, state), (CMD_GET, 1))
+            self.assertEqual(unpack(body)[1], project)
+            answered += 1
+        thread.join()
+        growth = memory.growth_mib()
+        self.assertGreaterEqual(sent[0], 300 * MIB + 12, "the strangers could not send within 30 s")
+        self.assertLess(worst, 1.0, "a request waited %.2f s over %d requests" % (worst, answered))
+        if not self.server.sanitized():
+            self.assertLess(growth, 32, "resident memory grew by %.1f MiB" % growth)
+
+
+class LargeSaves(Running):
+    def test_others_answered_while_a_large_project_is_stored(self):
+        """A save is received and stored off the event loop's way: other
+        clients are answered within a second meanwhile, and the saver's next
+        request waits for its reply, in order."""
+        self.start(files={"kept": b"old"})
+        saver = self.peer(timeout=120)
+        self.assertEqual(saver.login(), (CMD_LOGIN, 118, b""))
+        other = self.peer(timeout=60)
+        self.assertEqual(other.login(), (CMD_LOGIN, 118, b""))
+        project = os.urandom(MIB) * 100
+        frames = message(CMD_SAVE, pack("lesson", project)) + message(CMD_LIST)  # built before the clock runs
+        replies = []
+
+        def save():
+            saver.send(frames)
+            replies.extend([saver.read_reply(), saver.read_reply()])
+
+        thread = threading.Thread(target=save)
+        thread.start()
+        worst = 0.0
+        while thread.is_alive():
+            started = time.monotonic()
+            self.assertEqual(other.request(CMD_LIST)[:2], (CMD_LIST, 1))
+            worst = max(worst, time.monotonic() - started)
+        thread.join()
+        self.assertEqual(replies[0][:2], (CMD_SAVE, 1))
+        self.assertEqual(replies[1][:2], (CMD_LIST, 1))
+        self.assertEqual(listed_names(replies[1][2]), ["kept", "lesson"], "the list came before the save was stored")
+        self.assertLess(worst, 1.0, "a request waited %.2f s" % worst)
+        with open(os.path.join(self.server.projects, "lesson"), "rb") as f:
+            self.assertTrue(f.read() == project)
+
+
+class RequestXml(Running):
+    def test_name_lists_within_the_bounds_of_a_request(self):
+        """A change-time request holds the names an editor watches: ten
+        thousand are answered, a request of more nodes is read as no list at
+        all, and any larger body ends the connection unread."""
+        self.start(files={"lesson": b"x"})
+        p = self.logged_in()
+        for count, answered in ((9999, 9999), (10000, 0)):
+            names = ["lesson"] + ["watched %d" % i for i in range(count - 1)]
+            started = time.monotonic()
+            command, state, body = p.request(CMD_TIMES, names_body(names))
+            self.assertLess(time.monotonic() - started, 1.0, count)
+            self.assertEqual((command, state), (CMD_TIMES, 1))
+            self.assertEqual(len(ElementTree.fromstring(body)), answered, count)
+        p.send(header(CMD_TIMES, REQUEST_LIMIT + 1) + b"<projectlist>")
+        self.assertEqual(read_to_close(p), b"")
+        self.assert_serves()
 
 
 if __name__ == "__main__":

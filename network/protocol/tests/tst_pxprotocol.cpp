@@ -1,10 +1,13 @@
 #include <QDataStream>
+#include <QDomDocument>
 #include <QtTest>
 
 #include "pxmessage.h"
 #include "pxmessageframing.h"
 #include "pxpack.h"
+#include "pxpeerlimits.h"
 #include "pxprotocol.h"
+#include "pxprotocolxml.h"
 #include "pxwelcome.h"
 
 class tst_PxProtocol : public QObject
@@ -23,6 +26,11 @@ private slots:
     void framingSizeLimit_data();
     void framingSizeLimit();
     void framingStopKeepsMessagePending();
+    void framingLargeBodyTakenAsItComes();
+    void framingLimitFollowsConversation_data();
+    void framingLimitFollowsConversation();
+    void peerXmlFixedBounds_data();
+    void peerXmlFixedBounds();
 };
 
 static QByteArray hex(const char *text)
@@ -270,6 +278,148 @@ void tst_PxProtocol::framingStopKeepsMessagePending()
     QCOMPARE(receiver.read(&pipe), PxMessageFraming::Stop::NeedMore);
     QCOMPARE(receiver.handled.size(), 2);
     QCOMPARE(receiver.handled.at(1).second, QByteArray("next"));
+}
+
+// A large body (a project being saved) leaves the device as it arrives, so no
+// single read copies all of it; it is handled once whole, as any other.
+void tst_PxProtocol::framingLargeBodyTakenAsItComes()
+{
+    QByteArray project(3 * 1024 * 1024 + 5, '\0');
+    for (int i = 0; i < project.size(); ++i)
+        project[i] = char(i * 7);
+    const QByteArray stream = frame(PxProtocol::CMD_SAVE_ROJECT, project) + frame(PxProtocol::CMD_MIRROR, "after");
+    Pipe pipe;
+    Receiver receiver;
+    receiver.limit = 1000000000;
+    const int piece = 1024 * 1024;
+    int at = 0;
+    for (; at + piece < PxMessage::SIZE + project.size(); at += piece) {
+        pipe.write(stream.mid(at, piece));
+        QCOMPARE(receiver.read(&pipe), PxMessageFraming::Stop::NeedMore);
+        QCOMPARE(pipe.bytesAvailable(), qint64(0));
+        QVERIFY(receiver.handled.isEmpty());
+    }
+    pipe.write(stream.mid(at));
+    QCOMPARE(receiver.read(&pipe), PxMessageFraming::Stop::NeedMore);
+    QCOMPARE(receiver.handled.size(), 2);
+    QCOMPARE(receiver.handled.at(0).first, quint32(PxProtocol::CMD_SAVE_ROJECT));
+    QVERIFY(receiver.handled.at(0).second == project);
+    QCOMPARE(receiver.handled.at(1).second, QByteArray("after"));
+    QCOMPARE(receiver.shortReads, 0);
+}
+
+void tst_PxProtocol::framingLimitFollowsConversation_data()
+{
+    QTest::addColumn<int>("loginSize");
+    QTest::addColumn<int>("handled");
+    QTest::newRow("login at its limit") << 10 << 2;
+    QTest::newRow("login one byte over") << 11 << 0;
+}
+
+// The limit is asked for each header anew: a small one until the first
+// message has been handled (a login), a larger one after it.
+void tst_PxProtocol::framingLimitFollowsConversation()
+{
+    QFETCH(int, loginSize);
+    QFETCH(int, handled);
+    Pipe pipe;
+    pipe.write(frame(PxProtocol::CMD_AUTORIZATION, QByteArray(loginSize, 'l'))
+               + frame(PxProtocol::CMD_SAVE_ROJECT, QByteArray(500, 's')));
+    bool loggedIn = false;
+    QList<quint32> commands;
+    quint64 pending = 0;
+    PxMessage header;
+    QByteArray body;
+    const PxMessageFraming::Stop stop = PxMessageFraming::readMessages(
+        &pipe, [&](const PxMessage &next) { return loggedIn ? 1000 : quint64(next.command == 18 ? 10 : 0); }, pending,
+        header, body,
+        [&] {
+            commands.append(header.command);
+            loggedIn = true;
+            return true;
+        },
+        [](PxMessageFraming::ShortRead) {});
+    QCOMPARE(commands.size(), handled);
+    QCOMPARE(stop, handled ? PxMessageFraming::Stop::NeedMore : PxMessageFraming::Stop::Oversized);
+    if (!handled) // the login's body stays unread
+        QCOMPARE(pipe.bytesAvailable(), qint64(loginSize + PxMessage::SIZE + 500));
+}
+
+namespace {
+
+QByteArray document(const QByteArray &inner, const QByteArray &subset = QByteArray())
+{
+    return "<!DOCTYPE PxServer" + (subset.isEmpty() ? QByteArray() : " [" + subset + "]") + ">\n" + inner + "\n";
+}
+
+QByteArray repeated(const QByteArray &piece, int times)
+{
+    QByteArray out;
+    out.reserve(piece.size() * times);
+    for (int i = 0; i < times; ++i)
+        out += piece;
+    return out;
+}
+
+QByteArray nameList(int names)
+{
+    QByteArray items;
+    for (int i = 0; i < names; ++i)
+        items += " <project name=\"Lesson on fractions and decimals " + QByteArray::number(i) + "\"/>\n";
+    return document("<projectlist>\n" + items + "</projectlist>");
+}
+
+QByteArray nested(int depth)
+{
+    return document(repeated("<a>", depth - 1) + "<login username=\"u\" password=\"p\"/>" + repeated("</a>", depth - 1));
+}
+
+} // namespace
+
+// What a peer sends is measured against bounds of their own, never against
+// ones that grow with the text: each refused row is read by the growing bounds.
+void tst_PxProtocol::peerXmlFixedBounds_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<bool>("reply");
+    QTest::addColumn<int>("refusal");
+    const int none = PxXmlRefusal::None;
+    QTest::newRow("login") << document("<login username=\"visitator\" password=\"80716\"/>") << false << none;
+    QTest::newRow("names of ten thousand watched projects") << nameList(9999) << false << none;
+    QTest::newRow("a name more") << nameList(10000) << false << int(PxXmlRefusal::TooManyNodes);
+    QTest::newRow("bare elements in a small request")
+        << document("<projectlist>" + repeated("<a/>", 30000) + "</projectlist>") << false
+        << int(PxXmlRefusal::TooManyNodes);
+    QTest::newRow("request larger than any") << document("<login/>" + QByteArray(PxPeerLimits::REQUEST_SIZE_LIMIT, ' '))
+                                            << false << int(PxXmlRefusal::TooLarge);
+    QTest::newRow("entities beyond a request")
+        << document("<login password=\"&b;\"/>",
+                    "<!ENTITY a \"" + QByteArray(1000, 'a') + "\"><!ENTITY b \"" + repeated("&a;", 2200) + "\">")
+        << false << int(PxXmlRefusal::ExpandsTooFar);
+    QTest::newRow("as deep as protocol XML may nest") << nested(PxPeerLimits::XML_DEPTH) << false << none;
+    QTest::newRow("deeper") << nested(PxPeerLimits::XML_DEPTH + 1) << false << int(PxXmlRefusal::TooDeep);
+    QTest::newRow("deeper reply") << nested(PxPeerLimits::XML_DEPTH + 1) << true << int(PxXmlRefusal::TooDeep);
+    QTest::newRow("reply larger than any")
+        << document("<ProjectProperty name=\"" + QByteArray(int(PxPeerLimits::REPLY_XML_BYTES), 'n') + "\"/>") << true
+        << int(PxXmlRefusal::TooLarge);
+}
+
+void tst_PxProtocol::peerXmlFixedBounds()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(bool, reply);
+    QFETCH(int, refusal);
+    QDomDocument doc;
+    PxXmlRefusal why(PxXmlRefusal::NotUnderstood, 0);
+    const bool read = PxProtocolXml::readBody(doc, body, reply ? PxPeerLimits::replyBounds() : PxPeerLimits::requestBounds(),
+                                              &why);
+    QCOMPARE(int(why.kind()), refusal);
+    QCOMPARE(read, refusal == PxXmlRefusal::None);
+    QCOMPARE(doc.documentElement().isNull(), !read);
+    // The decoded text takes the same way.
+    QCOMPARE(PxProtocolXml::readText(doc, QString::fromUtf8(body),
+                                     reply ? PxPeerLimits::replyBounds() : PxPeerLimits::requestBounds()),
+             read);
 }
 
 QTEST_GUILESS_MAIN(tst_PxProtocol)

@@ -3,7 +3,9 @@
 #include <memory>
 
 #include "pxpack.h"
+#include "pxpeerlimits.h"
 #include "pxprotocol.h"
+#include "pxprotocolxml.h"
 #include "pxserverqueryprocessor.h"
 #include "pxsmalldisk.h"
 #include "pxtestworkdir.h"
@@ -36,6 +38,7 @@ private slots:
     void deleteTakesListedDottedName();
     void strayTemporaryFilesNeverListedAndCleared();
     void repliesStayWellFormed();
+    void longestListWithinReplyBounds();
 
 private:
     static QByteArray readFile(const QString &path);
@@ -94,6 +97,18 @@ void tst_PxServerQueryProcessor::login_data()
                                               + QByteArray("<a>").repeated(30000) + QByteArray("</a>").repeated(30000)
                                               + "</login>"
                                        << 0u;
+    // Logins are read within the fixed bounds of a request; the growing
+    // bounds of a text would read each of these.
+    const QByteArray login("<login username=\"visitator\" password=\"80716\">");
+    const int depth = PxPeerLimits::XML_DEPTH;
+    QTest::newRow("as deep as protocol XML may nest")
+        << login + QByteArray("<a>").repeated(depth - 1) + QByteArray("</a>").repeated(depth - 1) + "</login>" << 123u;
+    QTest::newRow("deeper") << login + QByteArray("<a>").repeated(depth) + QByteArray("</a>").repeated(depth) + "</login>"
+                            << 0u;
+    QTest::newRow("more parts than a request holds") << login + QByteArray("<a/>").repeated(20000) + "</login>" << 0u;
+    QTest::newRow("larger than any request")
+        << "<login username=\"visitator\" password=\"80716\"/>" + QByteArray(PxPeerLimits::REQUEST_SIZE_LIMIT, ' ')
+        << 0u;
 }
 
 void tst_PxServerQueryProcessor::login()
@@ -386,6 +401,24 @@ void tst_PxServerQueryProcessor::repliesStayWellFormed()
     const QByteArray request("<projectlist><project name=\"ok\"/><project name=\"bad&#x1;name\"/></projectlist>");
     QCOMPARE(m_qp.ModifiedTime(123, request, out), int(RES_SUCCESS));
     QVERIFY2(doc.setContent(out), out.constData());
+}
+
+// The list of a folder of forty thousand projects with names as long as file
+// names go keeps within the fixed bounds a client reads it with.
+void tst_PxServerQueryProcessor::longestListWithinReplyBounds()
+{
+    const int projects = 40000;
+    const QString stem = QStringLiteral("Lesson ").repeated(35); // 245 characters
+    for (int i = 0; i < projects; ++i) {
+        QFile file(QStringLiteral("Projects/") + stem + QString::number(100000 + i));
+        QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(file.fileName()));
+    }
+    QByteArray out;
+    QCOMPARE(m_qp.GetProjectsList(123, out), int(RES_SUCCESS));
+    QDomDocument doc;
+    PxXmlRefusal why;
+    QVERIFY2(PxProtocolXml::readBody(doc, out, PxPeerLimits::replyBounds(), &why), qPrintable(why.text()));
+    QCOMPARE(doc.documentElement().childNodes().size(), projects);
 }
 
 QTEST_GUILESS_MAIN(tst_PxServerQueryProcessor)

@@ -30,10 +30,12 @@ private slots:
     void busyPortLeavesServerUsable();
     void inactivityClosesUnfinishedHandshake();
     void sessionsFreedOnClientDisconnect();
+    void heldLoginKeepsNoMoreThanALogin();
 
 private:
     std::unique_ptr<QTcpSocket> connectClient(quint16 port);
-    static bool loginClient(QTcpSocket &socket);
+    static bool loginClient(QTcpSocket &socket, const QByteArray &password = "80716");
+    static QByteArray loginMessage(const QByteArray &password);
 
     std::unique_ptr<PxTestWorkDir> m_work;
 };
@@ -57,18 +59,23 @@ std::unique_ptr<QTcpSocket> tst_PxServerNetwrork::connectClient(quint16 port)
     return socket;
 }
 
-bool tst_PxServerNetwrork::loginClient(QTcpSocket &socket)
+QByteArray tst_PxServerNetwrork::loginMessage(const QByteArray &password)
+{
+    const QByteArray body("<login username=\"visitator\" password=\"" + password + "\"/>");
+    PxMessage header;
+    header.command = CMD_AUTORIZATION;
+    header.datasize = quint32(body.size());
+    return header.toBytes() + body;
+}
+
+bool tst_PxServerNetwrork::loginClient(QTcpSocket &socket, const QByteArray &password)
 {
     socket.write(PxWelcome { WELCOME_PROPOSAL, PROTOCOL_VERSION }.toBytes());
     if (!QTest::qWaitFor([&] { return socket.bytesAvailable() >= PxWelcome::SIZE; }, 5000))
         return false;
     if (PxWelcome::fromBytes(socket.read(PxWelcome::SIZE).constData()).code != WELCOME_AGREED)
         return false;
-    const QByteArray body("<login username=\"visitator\" password=\"80716\"/>");
-    PxMessage header;
-    header.command = CMD_AUTORIZATION;
-    header.datasize = quint32(body.size());
-    socket.write(header.toBytes() + body);
+    socket.write(loginMessage(password));
     if (!QTest::qWaitFor([&] { return socket.bytesAvailable() >= PxMessage::SIZE; }, 5000))
         return false;
     return PxMessage::fromBytes(socket.read(PxMessage::SIZE).constData()).state == RES_LOGIN_ACCEPTED;
@@ -185,6 +192,44 @@ void tst_PxServerNetwrork::sessionsFreedOnClientDisconnect()
     }
     QTRY_COMPARE(server.sessionCount(), 0);
     QTRY_COMPARE(server.findChildren<QTcpSocket *>().size(), 0);
+}
+
+// A login that waits its turn (refused ones came before it from the address)
+// holds its connection's reading: what the stranger sent after it stays with
+// the kernel, at most a login's worth with the server.
+void tst_PxServerNetwrork::heldLoginKeepsNoMoreThanALogin()
+{
+    PxServerNetwrork server;
+    server.setLoginDelay(60000);
+    server.StartServer(0, QHostAddress::LocalHost);
+    for (int i = 0; i < PxLoginThrottle::DEFAULT_FREE_FAILURES; ++i) {
+        auto refused = connectClient(server.serverPort());
+        QVERIFY(!loginClient(*refused, "wrong"));
+    }
+    auto stranger = connectClient(server.serverPort());
+    QVERIFY(stranger->waitForConnected(5000));
+    stranger->write(PxWelcome { WELCOME_PROPOSAL, PROTOCOL_VERSION }.toBytes());
+    QTRY_COMPARE(stranger->bytesAvailable(), qint64(PxWelcome::SIZE));
+    stranger->read(PxWelcome::SIZE);
+    const qint64 flood = 8 * 1024 * 1024;
+    stranger->write(loginMessage("wrong") + QByteArray(int(flood), '\0'));
+    // The kernel takes what it can hold before the server reads any of it.
+    while (stranger->waitForBytesWritten(200)) {
+    }
+    QVERIFY2(stranger->bytesToWrite() < flood - 1024 * 1024, "the kernel held less than a mebibyte");
+    const auto heldSocket = [&server]() -> QTcpSocket * {
+        for (QTcpSocket *socket : server.findChildren<QTcpSocket *>()) {
+            if (socket->state() == QAbstractSocket::ConnectedState && socket->bytesAvailable() > 0)
+                return socket;
+        }
+        return nullptr;
+    };
+    QTRY_VERIFY(heldSocket());
+    QTcpSocket *held = heldSocket();
+    QTest::qWait(200); // the server reading on, were it to
+    QVERIFY2(held->bytesAvailable() <= PxServerNetwrork::PRE_LOGIN_READ_LIMIT,
+             QByteArray::number(held->bytesAvailable()).constData());
+    QCOMPARE(stranger->bytesAvailable(), qint64(0)); // still waiting for its answer
 }
 
 QTEST_GUILESS_MAIN(tst_PxServerNetwrork)

@@ -4,6 +4,7 @@
 
 #include "pxfakeserver.h"
 #include "pxpackrecord.h"
+#include "pxpeerlimits.h"
 #include "pxtcpclient.h"
 
 using namespace PxProtocol;
@@ -50,6 +51,10 @@ private slots:
     void uncarriedNamesRefused_data();
     void uncarriedNamesRefused();
     void projectTooLargeRefused();
+    void loginTooLong_data();
+    void loginTooLong();
+    void serverXmlWithinFixedBounds_data();
+    void serverXmlWithinFixedBounds();
 
 private:
     std::unique_ptr<PxTcpClient> loggedIn(PxFakeServer &server);
@@ -182,6 +187,7 @@ void tst_PxTcpClient::errorTexts_data()
     QTest::newRow("login") << -1019 << "Incorrect login or password";
     QTest::newRow("no project") << -1021 << "Project with the requested name not found";
     QTest::newRow("denied") << -1050 << "Denied access to records";
+    QTest::newRow("login too long") << -1024 << "The user name and password are too long for the server";
     QTest::newRow("not connected") << -103 << "Unknown error: -103";
     QTest::newRow("refused") << -102 << "Unknown error: -102";
 }
@@ -714,6 +720,106 @@ void tst_PxTcpClient::projectTooLargeRefused()
     QVERIFY(!client->RequestIsProcessing());
     QCOMPARE(client->GetRequestResult(), int(PxTcpClient::RES_PROJECT_TOO_LARGE));
     QVERIFY(nothingSentBefore(server, *client));
+}
+
+void tst_PxTcpClient::loginTooLong_data()
+{
+    QTest::addColumn<int>("over");
+    QTest::newRow("at the limit") << 0;
+    QTest::newRow("a byte over") << 1;
+}
+
+// The server drops a login longer than its limit unread: the client never
+// sends one, and says why.
+void tst_PxTcpClient::loginTooLong()
+{
+    QFETCH(int, over);
+    const QByteArray bare("<!DOCTYPE PxServer>\n<login username=\"u\" password=\"\"/>\n");
+    const QString password(int(PxPeerLimits::LOGIN_SIZE_LIMIT) - bare.size() + over, QLatin1Char('p'));
+    PxFakeServer server;
+    PxTcpClient client;
+    client.ConnectToServer(QStringLiteral("127.0.0.1"), server.port(), QStringLiteral("u"), password);
+    QVERIFY(server.waitForPeer());
+    QCOMPARE(server.read(PxWelcome::SIZE), PxFakeServer::welcome(WELCOME_PROPOSAL));
+    server.send(PxFakeServer::welcome(WELCOME_AGREED));
+    if (over == 0) {
+        QByteArray body;
+        QCOMPARE(server.readMessage(&body), quint32(CMD_AUTORIZATION));
+        QCOMPARE(body.size(), int(PxPeerLimits::LOGIN_SIZE_LIMIT));
+        server.send(PxFakeServer::reply(CMD_AUTORIZATION, RES_LOGIN_ACCEPTED));
+        QVERIFY(waitIdle(client));
+        QVERIFY(client.IsConnected());
+        return;
+    }
+    QVERIFY(server.peerGone());
+    QCOMPARE(server.pendingBytes(), qint64(0));
+    QVERIFY(waitIdle(client));
+    unsigned command = 0;
+    QCOMPARE(client.GetRequestResult(command), int(PxTcpClient::RES_LOGIN_TOO_LONG));
+    QCOMPARE(command, unsigned(CMD_AUTORIZATION));
+    QVERIFY(!client.IsConnected());
+    QVERIFY(!client.isReconnecting());
+}
+
+void tst_PxTcpClient::serverXmlWithinFixedBounds_data()
+{
+    QTest::addColumn<int>("command");
+    QTest::addColumn<QString>("inside"); // what the project's element holds
+    QTest::addColumn<bool>("read");
+    const int depth = PxPeerLimits::XML_DEPTH;
+    const QString deep = QStringLiteral("<a>").repeated(depth) + QStringLiteral("</a>").repeated(depth);
+    const QString large = QStringLiteral("<!--") + QString(int(PxPeerLimits::REPLY_XML_BYTES), QLatin1Char('c'))
+        + QStringLiteral("-->");
+    const QList<QPair<int, const char *>> commands = { { CMD_SAVE_ROJECT, "save" }, { CMD_GET_ROJECT, "fetch" },
+                                                       { CMD_LAST_MODIFIED, "poll" } };
+    for (const auto &command : commands) {
+        QTest::addRow("%s", command.second) << command.first << QString() << true;
+        QTest::addRow("%s deeper than protocol XML", command.second) << command.first << deep << false;
+        QTest::addRow("%s larger than any reply", command.second) << command.first << large << false;
+    }
+}
+
+// The server's XML is read within the fixed bounds of replies: what lies
+// beyond them is no answer, however large the reply (the growing bounds of a
+// text read each refused row).
+void tst_PxTcpClient::serverXmlWithinFixedBounds()
+{
+    QFETCH(int, command);
+    QFETCH(QString, inside);
+    QFETCH(bool, read);
+    PxFakeServer server;
+    auto client = loggedIn(server);
+    QVERIFY(client);
+    const QString later = QStringLiteral("2020-01-01T00:00:05");
+    const QString property = QStringLiteral("<!DOCTYPE PxServer>\n<ProjectProperty name=\"lesson\" datatime=\"%1\">%2"
+                                            "</ProjectProperty>\n")
+                                 .arg(later, inside);
+    if (command == CMD_LAST_MODIFIED) {
+        QVERIFY(fetch(server, *client, QStringLiteral("lesson"), QStringLiteral("2020-01-01T00:00:00"), "f"));
+        QSignalSpy changed(client.get(), &PxTcpClient::sigProjectChanged);
+        QCOMPARE((pollNow(*client), server.readMessage()), quint32(CMD_LAST_MODIFIED));
+        const QString times = QStringLiteral("<!DOCTYPE PxServer>\n<projectlist><project name=\"lesson\" datatime=\"%1\">"
+                                             "%2</project></projectlist>\n")
+                                  .arg(later, inside);
+        server.send(PxFakeServer::reply(CMD_LAST_MODIFIED, RES_SUCCESS, times.toUtf8()));
+        QVERIFY(waitIdle(*client));
+        QCOMPARE(changed.count(), read ? 1 : 0);
+        return;
+    }
+    if (command == CMD_SAVE_ROJECT) {
+        QByteArray project("project");
+        client->SaveProject(QStringLiteral("lesson"), project);
+        QCOMPARE(nextRequest(server), quint32(CMD_SAVE_ROJECT));
+        server.send(PxFakeServer::reply(CMD_SAVE_ROJECT, RES_SUCCESS, property.toUtf8()));
+    } else {
+        client->GetProject(QStringLiteral("lesson"));
+        QCOMPARE(nextRequest(server), quint32(CMD_GET_ROJECT));
+        server.send(PxFakeServer::reply(CMD_GET_ROJECT, RES_SUCCESS, PxPackRecord::pack(property, "file")));
+    }
+    QVERIFY(waitIdle(*client, 20000));
+    QCOMPARE(client->GetRequestResult(), read ? int(RES_SUCCESS) : int(RES_INCORRECT_SERVER));
+    QCOMPARE(client->ProjectIsOpen(QStringLiteral("lesson")), read);
+    QVERIFY(client->IsConnected());
 }
 
 QTEST_GUILESS_MAIN(tst_PxTcpClient)

@@ -2,12 +2,14 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
 
+#include "pxpeerlimits.h"
 #include "pxprotocol.h"
 #include "pxtcpclient.h"
 
@@ -22,6 +24,7 @@ private slots:
     void cleanupTestCase();
     void wholeSession();
     void wrongPassword();
+    void longestLogin();
     void namesRoundTrip_data();
     void namesRoundTrip();
     void changeByAnotherClientAnnouncedOnce();
@@ -164,6 +167,25 @@ void tst_PxTcpClientServer::wrongPassword()
     QVERIFY(!client->IsConnecting());
     QVERIFY(!client->isReconnecting());
     QCOMPARE(client->GetRequestResult(), int(RES_LOGIN_REFUSED));
+}
+
+// The longest login the client sends is read and accepted by the server.
+void tst_PxTcpClientServer::longestLogin()
+{
+    const QByteArray bare("<!DOCTYPE PxServer>\n<login username=\"visitator\" password=\"\"/>\n");
+    const QString password(int(PxPeerLimits::LOGIN_SIZE_LIMIT) - bare.size(), QLatin1Char('w'));
+    // The server program reads its account from its settings at every login.
+    QSettings account(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("PlurexProServer"),
+                      QStringLiteral("App"));
+    account.setValue(QStringLiteral("UserInfo/ServerPassword"), password);
+    account.sync();
+    auto client = connectClient(password);
+    account.remove(QStringLiteral("UserInfo/ServerPassword"));
+    account.sync();
+    QVERIFY(client->IsConnected());
+    client->GetProjectsList();
+    QVERIFY(waitIdle(*client));
+    QCOMPARE(client->GetRequestResult(), 1);
 }
 
 // Every name an editor can save is listed, fetched, polled and deleted
