@@ -156,8 +156,8 @@ PxAbstractQuestion *PxTestXmlReader::buildQuestion(const QDomElement &element, c
     question->setNumber(toInt(attr(element, "number", "0")));
     question->setScore(toInt(attr(element, "score")));
     question->setShufling(toFlag(attr(element, "shufling", "0")));
-    question->rightNotification = attr(element, "rightNotification");
-    question->wrongNotification = attr(element, "wrongNotification");
+    question->rightNotification = PxTestLimits::notification(attr(element, "rightNotification"));
+    question->wrongNotification = PxTestLimits::notification(attr(element, "wrongNotification"));
     question->passingScore = toInt(attr(element, "passingScore"));
     const QString picture = mediaPath(attr(element, "picturePath"), folder, mediaFolder);
     if (!picture.isEmpty())

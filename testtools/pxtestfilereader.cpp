@@ -147,8 +147,8 @@ void PxTestFileReader::readQuestion(const QDomElement &element, int pageIndex)
     question->setNumber(toInt(attr(element, "number", "0")));
     question->setShufling(flag(attr(element, "shufling", "0")));
     question->setScore(toInt(attr(element, "score")));
-    question->rightNotification = attr(element, "rightNotification");
-    question->wrongNotification = attr(element, "wrongNotification");
+    question->rightNotification = PxTestLimits::notification(attr(element, "rightNotification"));
+    question->wrongNotification = PxTestLimits::notification(attr(element, "wrongNotification"));
     question->passingScore = toInt(attr(element, "passingScore"));
 
     const QString picture = mediaPath(m_folder, attr(element, "picturePath"));

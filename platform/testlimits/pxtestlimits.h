@@ -17,7 +17,10 @@ const int MaxTextLength = 10000;       // characters of a question's or an answe
 const int MaxNameLength = 1000;        // characters of a test's or a question's name
 const int MaxDescriptionLength = 10000;
 const int MaxTestText = 1000000;       // characters of all question and answer texts together
-const int MaxNotificationLength = 1000; // characters of a question's right or wrong notification
+// Characters of a question's right or wrong notification, as its line in the editor
+// holds them: a longer one read from a file is cut there, as the editor shows it, so
+// a test written before the line had this limit still opens.
+const int MaxNotificationLength = 1000;
 // Bytes of the largest "test.xml" read at all. A test at every limit above, each
 // character written as its longest escape, stays well below it.
 const qint64 MaxTestFileBytes = qint64(64) * 1024 * 1024;
@@ -36,7 +39,6 @@ struct Refusal
         QuestionName,
         TestName,
         Description,
-        Notification,
         FileSize
     };
 
@@ -51,7 +53,7 @@ struct Refusal
         static const char *const what[] = {
             "", "questions", "answers in a question", "answers in a test", "a question's text",
             "an answer's text", "the texts of the test together", "a question's name",
-            "the test's name", "the test's description", "a question's notification",
+            "the test's name", "the test's description",
         };
         if (kind == FileSize)
             return QStringLiteral("Test not read: test.xml larger than %1 bytes").arg(limit);
@@ -82,7 +84,6 @@ struct Refusal
             QT_TRANSLATE_NOOP("PxTestLimits", "A question's name is longer than %1 characters."),
             QT_TRANSLATE_NOOP("PxTestLimits", "The test's name is longer than %1 characters."),
             QT_TRANSLATE_NOOP("PxTestLimits", "The test's description is longer than %1 characters."),
-            QT_TRANSLATE_NOOP("PxTestLimits", "A question's right or wrong notification is longer than %1 characters."),
             QT_TRANSLATE_NOOP("PxTestLimits", "The test file is larger than %1 MB."),
         };
         if (kind == None)
@@ -92,6 +93,12 @@ struct Refusal
         return QCoreApplication::translate("PxTestLimits", texts[kind]).arg(limit);
     }
 };
+
+// A notification read from a file, as the editor's line shows it.
+inline QString notification(const QString &text)
+{
+    return text.left(MaxNotificationLength);
+}
 
 namespace Detail {
 
@@ -124,9 +131,6 @@ inline Refusal questionRefusal(const QDomElement &question, Totals *totals)
 {
     if (question.attribute(QStringLiteral("name")).size() > MaxNameLength)
         return refused(Refusal::QuestionName, MaxNameLength);
-    if (question.attribute(QStringLiteral("rightNotification")).size() > MaxNotificationLength
-        || question.attribute(QStringLiteral("wrongNotification")).size() > MaxNotificationLength)
-        return refused(Refusal::Notification, MaxNotificationLength);
     const Refusal why = textRefusal(question.firstChildElement(QStringLiteral("Text")).text().size(),
                                     Refusal::QuestionText, totals);
     if (!why.isNull())

@@ -124,6 +124,7 @@ private slots:
     void sparseFileTakesTheDefaults();
     void answersReadAsTheirWidgetsShowThem_data();
     void answersReadAsTheirWidgetsShowThem();
+    void notificationsReadAsTheirLinesShowThem();
     void malformedFiles_data();
     void malformedFiles();
     void hostileFilesFailQuickly_data();
@@ -381,6 +382,22 @@ void tst_PxTestXml::answersReadAsTheirWidgetsShowThem()
         saved << folder + "/test.xml";
     }
     QCOMPARE(tree(parse(saved.at(0))), tree(parse(saved.at(1))));
+}
+
+// A test saved before the notification lines had their limit opens, each notification
+// as its line shows it; saved again, it keeps what the line showed.
+void tst_PxTestXml::notificationsReadAsTheirLinesShowThem()
+{
+    QTemporaryDir dir;
+    QByteArray question = QuizsmithTest::outOfRangeQuestion(0);
+    question.replace("<Question ", "<Question rightNotification=\"" + QByteArray(1500, 'r') + "\" wrongNotification=\""
+                                       + QByteArray(40000, 'w') + "\" ");
+    QVERIFY(writeFile(dir.path() + "/test.xml", QuizsmithTest::testXmlOf({ question })));
+    PxTestItem *test = nullptr;
+    QCOMPARE(PxTestXmlReader::read(dir.path(), dir.path(), &test), PxTestXmlReader::Ok);
+    QCOMPARE(test->questions.first()->rightNotification, QString(PxTestLimits::MaxNotificationLength, 'r'));
+    QCOMPARE(test->questions.first()->wrongNotification, QString(PxTestLimits::MaxNotificationLength, 'w'));
+    PxTestXmlReader::deleteTest(test);
 }
 
 void tst_PxTestXml::malformedFiles_data()

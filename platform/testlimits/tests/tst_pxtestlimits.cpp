@@ -87,12 +87,9 @@ void tst_PxTestLimits::limits_data()
     QTest::newRow("notifications at their longest")
         << test(repeated(notified(MaxNotificationLength, MaxNotificationLength), MaxQuestions))
         << QString() << int(Refusal::None) << 0;
-    QTest::newRow("right notification")
-        << test(notified(4, 4) + notified(MaxNotificationLength + 1, 4)) << "a question's notification longer"
-        << int(Refusal::Notification) << MaxNotificationLength;
-    QTest::newRow("wrong notification")
-        << test(notified(4, 4) + notified(4, MaxNotificationLength + 1)) << "a question's notification longer"
-        << int(Refusal::Notification) << MaxNotificationLength;
+    // Cut where the editor's line holds them when read, never a reason to refuse a test.
+    QTest::newRow("longer notifications")
+        << test(notified(4, 4) + notified(MaxNotificationLength + 1, 40000)) << QString() << int(Refusal::None) << 0;
     QTest::newRow("text split by markup") << test("<Question><Text>" + QString(MaxTextLength, 'q') + "<b>q</b></Text></Question>")
                                           << "a question's text longer" << int(Refusal::QuestionText) << MaxTextLength;
 }

@@ -92,8 +92,9 @@
             type: type,
             score: toInt(attr(element, "score")),
             passingScore: toInt(attr(element, "passingScore")),
-            rightNotification: attr(element, "rightNotification"),
-            wrongNotification: attr(element, "wrongNotification"),
+            /* cut where the editor's line holds them, as the desktop programs read them */
+            rightNotification: attr(element, "rightNotification").slice(0, LIMITS.notificationLength),
+            wrongNotification: attr(element, "wrongNotification").slice(0, LIMITS.notificationLength),
             picture: mediaName(attr(element, "picturePath")),
             text: firstChild(element, "Text") ? firstChild(element, "Text").textContent : "",
             correctAnswer: 0,
@@ -141,10 +142,6 @@
     /* Whether the "Test" element is within the limits, counted question by
        question and stopped at the first one beyond them. */
     function withinLimits(element) {
-        function notified(q) {
-            return attr(q, "rightNotification").length <= LIMITS.notificationLength &&
-                attr(q, "wrongNotification").length <= LIMITS.notificationLength;
-        }
         if (attr(element, "name").length > LIMITS.nameLength ||
                 textLength(firstChild(element, "Description")) > LIMITS.descriptionLength) {
             return false;
@@ -161,7 +158,7 @@
             if (q.nodeName !== "Question") {
                 continue;
             }
-            if (++questions > LIMITS.questions || attr(q, "name").length > LIMITS.nameLength || !notified(q) ||
+            if (++questions > LIMITS.questions || attr(q, "name").length > LIMITS.nameLength ||
                     !addText(textLength(firstChild(q, "Text")))) {
                 return false;
             }

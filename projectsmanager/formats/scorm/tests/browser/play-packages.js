@@ -466,7 +466,7 @@ function sizedTests(limits) {
         ["too many answers in the test", testXml(limits.testAnswers / 100 + 1, 100), null],
         ["too long a text", testXml(1, 1, limits.textLength + 1), null],
         ["too long a name", testXml(1, 1, 8, limits.nameLength + 1), null],
-        ["too long a notification", testXml(1, 1, 8, 4, limits.notificationLength + 1), null],
+        ["a notification longer than its line", testXml(1, 1, 8, 4, limits.notificationLength + 1), "1 question"],
         ["one character too many in the file", testXml(1, 1, 8, 4, 4, filling + 1), null]
     ];
 }
