@@ -500,21 +500,8 @@ inline bool declaresItsOwn(const QByteArray &head)
     }
     if (!text.midRef(i).startsWith(QLatin1String("<!DOCTYPE")))
         return false;
-    QChar quote;
-    for (i += 9; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (!quote.isNull()) {
-            if (c == quote)
-                quote = QChar();
-        } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
-            quote = c;
-        } else if (c == QLatin1Char('[')) {
-            return true;
-        } else if (c == QLatin1Char('>')) {
-            return false;
-        }
-    }
-    return true;
+    bool unfinished = false;
+    return PxXmlStreamTree::hasInternalSubset(text.midRef(i + 9), &unfinished) || unfinished;
 }
 
 // How much of a text's start declaresItsOwn looks at.

@@ -79,6 +79,28 @@ public:
     // Why the text was refused; null unless read() answered Refused.
     PxXmlRefusal refusal() const { return m_refusal; }
 
+    // Whether a "<!DOCTYPE ...>" declaration opens an internal subset: "[" outside its
+    // quoted literals, before its ">". unfinished tells that the text ended first.
+    static bool hasInternalSubset(const QStringRef &declaration, bool *unfinished = nullptr)
+    {
+        QChar quote;
+        for (const QChar c : declaration) {
+            if (!quote.isNull()) {
+                if (c == quote)
+                    quote = QChar();
+            } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+                quote = c;
+            } else if (c == QLatin1Char('[')) {
+                return true;
+            } else if (c == QLatin1Char('>')) {
+                return false;
+            }
+        }
+        if (unfinished)
+            *unfinished = true;
+        return false;
+    }
+
 private:
     // The nodes before the document element, kept until the document type is known.
     struct PrologNode
@@ -179,23 +201,6 @@ private:
         m_publicId = nullable(m_reader->dtdPublicId());
         m_systemId = nullable(m_reader->dtdSystemId());
         return true;
-    }
-
-    // "[" outside the quoted literals of "<!DOCTYPE ...>".
-    static bool hasInternalSubset(const QStringRef &declaration)
-    {
-        QChar quote;
-        for (const QChar c : declaration) {
-            if (!quote.isNull()) {
-                if (c == quote)
-                    quote = QChar();
-            } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
-                quote = c;
-            } else if (c == QLatin1Char('[')) {
-                return true;
-            }
-        }
-        return false;
     }
 
     static QString nullable(const QStringRef &text) { return text.isNull() ? QString() : text.toString(); }
