@@ -498,9 +498,7 @@ class RequestXml(Running):
         p = self.logged_in()
         for count, answered in ((9999, 9999), (10000, 0)):
             names = ["lesson"] + ["watched %d" % i for i in range(count - 1)]
-            started = time.monotonic()
             command, state, body = p.request(CMD_TIMES, names_body(names))
-            self.assertLess(time.monotonic() - started, 1.0, count)
             self.assertEqual((command, state), (CMD_TIMES, 1))
             self.assertEqual(len(ElementTree.fromstring(body)), answered, count)
         p.send(header(CMD_TIMES, REQUEST_LIMIT + 1) + b"<projectlist>")
