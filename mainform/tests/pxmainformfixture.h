@@ -4,10 +4,23 @@
 #include <QTemporaryDir>
 #include "pxdocument.h"
 #include "pxgraphicspageitem.h"
+#include "pxpageelement.h"
 #include "pxmodaldriver.h"
 #include "pxplurexmainform.h"
 #include "pxprojectsmanager.h"
 #include "pxtestworkdir.h"
+
+// The items of the window's current page, in the page's order.
+inline QList<PxPageElement *> pxCurrentPageItems(PxPlurexMainForm *form)
+{
+    QList<PxPageElement *> items;
+    PxGraphicsPageItem *page = form->projectsManager->currentPage();
+    for (QGraphicsItem *child : page ? page->childItems() : QList<QGraphicsItem *>()) {
+        if (auto *element = dynamic_cast<PxPageElement *>(child))
+            items << element;
+    }
+    return items;
+}
 
 // A main window of its own for each test, with a fresh data folder, a folder for
 // the files a test makes, and one current page of an open lesson.

@@ -203,13 +203,7 @@ void tst_LessonClosing::cleanup()
 
 QList<PxPageElement *> tst_LessonClosing::pageItems() const
 {
-    QList<PxPageElement *> items;
-    PxGraphicsPageItem *page = m_form->projectsManager->currentPage();
-    for (QGraphicsItem *child : page ? page->childItems() : QList<QGraphicsItem *>()) {
-        if (auto *element = dynamic_cast<PxPageElement *>(child))
-            items << element;
-    }
-    return items;
+    return pxCurrentPageItems(m_form);
 }
 
 // "New project" in the tree: the lesson's name, then its first page's size; the page's

@@ -23,6 +23,7 @@
 #include <memory>
 #include <vector>
 
+#include "pxmainformfixture.h"
 #include "pxclassicaction.h"
 #include "pxdocument.h"
 #include "pxfiledialogfills.h"
@@ -245,13 +246,7 @@ void tst_LessonSession::newLesson(const QString &name)
 
 QList<PxPageElement *> tst_LessonSession::pageItems() const
 {
-    QList<PxPageElement *> items;
-    PxGraphicsPageItem *page = m_form->projectsManager->currentPage();
-    for (QGraphicsItem *child : page ? page->childItems() : QList<QGraphicsItem *>()) {
-        if (auto *element = dynamic_cast<PxPageElement *>(child))
-            items << element;
-    }
-    return items;
+    return pxCurrentPageItems(m_form.get());
 }
 
 // The item is inserted, then put in its own place on a grid of the page so

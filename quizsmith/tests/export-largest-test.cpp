@@ -18,6 +18,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <cstdio>
+#include "quizsmithtesthelpers.h"
 #include "formats/scorm/pxscormplugin.h"
 #include "items/testlauncher/pxgraphicstestitem.h"
 #include "model/pxdocument.h"
@@ -62,16 +63,6 @@ QString russian(int number, int length)
     return text;
 }
 
-template<typename A>
-A *addAnswer(PxAbstractQuestion *question, const QString &text)
-{
-    auto *answer = new A(nullptr);
-    answer->setText(text);
-    answer->number = question->answers.size() + 1;
-    question->answers.append(answer);
-    return answer;
-}
-
 PxAbstractQuestion *newQuestion(int kind)
 {
     switch (kind) {
@@ -97,11 +88,11 @@ QJsonObject addQuestion(PxTestItem *test, int index)
         const QString text = russian(1000 * (index + 1) + a, PxAnswerRules::MaxTextLength);
         answers.append(text);
         if (type == 0)
-            addAnswer<PxAnswerSingleItem>(question, text)->checked = a == RightAnswer;
+            QuizsmithTest::addAnswer<PxAnswerSingleItem>(question, text)->checked = a == RightAnswer;
         else if (type == 1)
-            addAnswer<PxAnswerMultyItem>(question, text)->setScoreValue(a <= 2 ? 1 : 0);
+            QuizsmithTest::addAnswer<PxAnswerMultyItem>(question, text)->setScoreValue(a <= 2 ? 1 : 0);
         else
-            addAnswer<PxAnswerTextItem>(question, text);
+            QuizsmithTest::addAnswer<PxAnswerTextItem>(question, text);
     }
     question->setPassingScore(type == 1 ? 2 : 1);
     test->questions.append(question);

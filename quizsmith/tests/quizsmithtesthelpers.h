@@ -7,10 +7,20 @@
 
 class QDomDocument;
 class QWidget;
-class PxAbstractQuestion;
 
 // Shared by the program's tests: screenshots on request and the question-type tile click.
 namespace QuizsmithTest {
+
+// Appends a new answer of kind A with its text, numbered after the question's others.
+template<typename A, typename Question>
+A *addAnswer(Question *question, const QString &text)
+{
+    auto *answer = new A(nullptr);
+    answer->setText(text);
+    answer->number = question->answers.size() + 1;
+    question->answers.append(answer);
+    return answer;
+}
 // Saves the widget to $PX_SCREENSHOT_DIR/<name>.png when that variable is set.
 void shoot(QWidget *widget, const QString &name);
 // Clicks the tile of a question kind in the open question-type chooser.

@@ -93,16 +93,6 @@ void mediaFrom(PxTestItem *test, const QString &folder)
     }
 }
 
-template<typename A>
-A *addAnswer(PxAbstractQuestion *question, const QString &text)
-{
-    auto *answer = new A(nullptr);
-    answer->setText(text);
-    answer->number = question->answers.size() + 1;
-    question->answers.append(answer);
-    return answer;
-}
-
 template<typename Q>
 Q *addQuestion(PxTestItem *test, const QString &text)
 {
@@ -165,30 +155,30 @@ PxTestItem *tst_PxTestXml::buildAllKinds(const QString &mediaRoot)
     single->wrongNotification = "Wrong!";
     single->setScore(2);
     single->setPicturePath(mediaRoot + "/a/pic.png");
-    addAnswer<PxAnswerSingleItem>(single, "one");
-    addAnswer<PxAnswerSingleItem>(single, "two")->checked = true;
+    QuizsmithTest::addAnswer<PxAnswerSingleItem>(single, "one");
+    QuizsmithTest::addAnswer<PxAnswerSingleItem>(single, "two")->checked = true;
     single->answers.at(1)->setPicturePath(mediaRoot + "/b/pic.png");
-    addAnswer<PxAnswerSingleItem>(single, "three");
+    QuizsmithTest::addAnswer<PxAnswerSingleItem>(single, "three");
 
     auto *multy = addQuestion<PxQuestionMultyItem>(test, "Pick many");
     multy->setShufling(true);
     multy->setScore(5);
     multy->setPassingScore(-3);
-    addAnswer<PxAnswerMultyItem>(multy, "a")->setScoreValue(3);
-    addAnswer<PxAnswerMultyItem>(multy, "b")->setScoreValue(0);
-    addAnswer<PxAnswerMultyItem>(multy, "c")->setScoreValue(-2);
+    QuizsmithTest::addAnswer<PxAnswerMultyItem>(multy, "a")->setScoreValue(3);
+    QuizsmithTest::addAnswer<PxAnswerMultyItem>(multy, "b")->setScoreValue(0);
+    QuizsmithTest::addAnswer<PxAnswerMultyItem>(multy, "c")->setScoreValue(-2);
 
     auto *number = addQuestion<PxQuestionNumberItem>(test, "How many?");
-    addAnswer<PxAnswerNumberItem>(number, QString())->setDigit(5);
-    addAnswer<PxAnswerNumberItem>(number, QString())->setDigit(7);
+    QuizsmithTest::addAnswer<PxAnswerNumberItem>(number, QString())->setDigit(5);
+    QuizsmithTest::addAnswer<PxAnswerNumberItem>(number, QString())->setDigit(7);
 
     auto *text = addQuestion<PxQuestionTextItem>(test, "Name a pet");
-    addAnswer<PxAnswerTextItem>(text, "cat");
-    addAnswer<PxAnswerTextItem>(text, "dog");
+    QuizsmithTest::addAnswer<PxAnswerTextItem>(text, "cat");
+    QuizsmithTest::addAnswer<PxAnswerTextItem>(text, "dog");
 
     auto *yesNo = addQuestion<PxQuestionYesNoItem>(test, "Is it?");
-    addAnswer<PxAnswerYesNoItem>(yesNo, QString())->setLabel("Yes");
-    auto *no = addAnswer<PxAnswerYesNoItem>(yesNo, QString());
+    QuizsmithTest::addAnswer<PxAnswerYesNoItem>(yesNo, QString())->setLabel("Yes");
+    auto *no = QuizsmithTest::addAnswer<PxAnswerYesNoItem>(yesNo, QString());
     no->setLabel("No");
     no->checked = true;
 
