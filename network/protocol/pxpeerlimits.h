@@ -23,26 +23,28 @@ constexpr qint64 REPLY_XML_BYTES = qint64(16) * 1024 * 1024;
 // Protocol documents nest two levels deep.
 constexpr int XML_DEPTH = 16;
 
+// Bounds that stay as they are whatever a peer's text holds.
+inline PxXmlReadRules::Bounds fixedBounds(qint64 nodes, qint64 bytes)
+{
+    PxXmlReadRules::Bounds bounds;
+    bounds.maxDepth = XML_DEPTH;
+    bounds.maxNodes = nodes;
+    bounds.maxBytes = bytes;
+    return bounds;
+}
+
 // XML a client sends the server (a login, the names of the projects an editor
 // watches): ten thousand names, parsed in a fraction of a second.
 inline PxXmlReadRules::Bounds requestBounds()
 {
-    PxXmlReadRules::Bounds bounds;
-    bounds.maxDepth = XML_DEPTH;
-    bounds.maxNodes = 20000;
-    bounds.maxBytes = REQUEST_SIZE_LIMIT;
-    return bounds;
+    return fixedBounds(20000, REQUEST_SIZE_LIMIT);
 }
 
 // XML the server sends a client (the list of every project, property
-// documents, change times): over a hundred thousand projects.
+// documents, change times): tens of thousands of projects.
 inline PxXmlReadRules::Bounds replyBounds()
 {
-    PxXmlReadRules::Bounds bounds;
-    bounds.maxDepth = XML_DEPTH;
-    bounds.maxNodes = 500000;
-    bounds.maxBytes = REPLY_XML_BYTES;
-    return bounds;
+    return fixedBounds(500000, REPLY_XML_BYTES);
 }
 
 } // namespace PxPeerLimits
