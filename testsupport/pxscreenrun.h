@@ -21,3 +21,13 @@ public:
     // What the offscreen run says in place of the checks it leaves to the screen run.
     static QString leftToScreenRun(const QString &checks);
 };
+
+// In a test function: the offscreen run skips, naming the screen run that makes the
+// checks; the screen run fails, naming why, when its screen could not carry them.
+#define PX_REQUIRE_SCREEN_RUN(checks)                                                        \
+    do {                                                                                     \
+        if (!PxScreenRun::isScreenRun())                                                     \
+            QSKIP(qPrintable(PxScreenRun::leftToScreenRun(checks)));                         \
+        const QString pxUnfitScreen = PxScreenRun::unfitScreen();                            \
+        QVERIFY2(pxUnfitScreen.isEmpty(), qPrintable(pxUnfitScreen));                        \
+    } while (false)

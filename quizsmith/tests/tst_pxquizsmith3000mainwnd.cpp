@@ -1362,10 +1362,7 @@ void tst_PxQuizsmith3000MainWnd::settingsBarLeavesTheAnswersWhole()
 {
     QFETCH(QString, language);
     // The offscreen platform's 800 x 600 screen is not one the window is made for.
-    if (!PxScreenRun::isScreenRun())
-        QSKIP(qPrintable(PxScreenRun::leftToScreenRun(QStringLiteral("The settings bar's room"))));
-    const QString unfit = PxScreenRun::unfitScreen();
-    QVERIFY2(unfit.isEmpty(), qPrintable(unfit));
+    PX_REQUIRE_SCREEN_RUN(QStringLiteral("The settings bar's room"));
     useLanguage(language);
     if (QTest::currentTestFailed())
         return;
@@ -1468,10 +1465,7 @@ void tst_PxQuizsmith3000MainWnd::scoreStaysOnOneLineBesideTheScrollBar()
 {
     QFETCH(QString, language);
     // The offscreen platform's 800 x 600 screen is not one the window is made for.
-    if (!PxScreenRun::isScreenRun())
-        QSKIP(qPrintable(PxScreenRun::leftToScreenRun(QStringLiteral("The score's line beside the scroll bar"))));
-    const QString unfit = PxScreenRun::unfitScreen();
-    QVERIFY2(unfit.isEmpty(), qPrintable(unfit));
+    PX_REQUIRE_SCREEN_RUN(QStringLiteral("The score's line beside the scroll bar"));
     useLanguage(language);
     if (QTest::currentTestFailed())
         return;

@@ -1109,10 +1109,8 @@ void tst_PxTestPlayer::longAnswersFitTheScreen()
     QFETCH(QString, language);
     QFETCH(QString, answer);
     QCOMPARE(answer.size(), 120);
-    if (!PxScreenRun::isScreenRun())
-        QSKIP(qPrintable(PxScreenRun::leftToScreenRun(QStringLiteral("The longest answers' room"))));
-    const QString unfit = PxScreenRun::unfitScreen();
-    QVERIFY2(unfit.isEmpty(), qPrintable(unfit));
+    // The offscreen platform's 800 x 600 screen is not one the window is made for.
+    PX_REQUIRE_SCREEN_RUN(QStringLiteral("The longest answers' room"));
     PxTestLanguages languages;
     if (language != QLatin1String("en"))
         QVERIFY2(languages.use(language), qPrintable(languages.failure()));
