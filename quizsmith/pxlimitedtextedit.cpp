@@ -33,14 +33,26 @@ void PxLimitedTextEdit::setPictureFolder(std::function<QString()> folder)
     m_pictures = QSharedPointer<PxTextPictures>::create(m_folder);
 }
 
-void PxLimitedTextEdit::showTestText(const QString &text)
+void PxLimitedTextEdit::showTestText(const QString &text, bool formatted)
 {
     // Pictures of the text shown before are neither kept nor counted against this one.
     clear();
     m_pictures = QSharedPointer<PxTextPictures>::create(m_folder);
-    setText(text);
+    m_showsFormatted = formatted;
+    if (formatted)
+        setHtml(text);
+    else
+        setPlainText(text);
     document()->setModified(false);
     m_shownHtml = document()->toHtml();
+}
+
+QString PxLimitedTextEdit::plainText() const
+{
+    QString text = toPlainText();
+    if (m_showsFormatted)
+        text.remove(QChar::ObjectReplacementCharacter);
+    return text;
 }
 
 bool PxLimitedTextEdit::changedSinceShown() const

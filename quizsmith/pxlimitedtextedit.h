@@ -11,8 +11,8 @@
 // holds only what was taken.
 class PxTextPictures;
 
-// A test's text it is given to show is formatted when it holds markup; the pictures it
-// names come only from the test's folder, through the picture reader.
+// A test's text it is given to show is drawn formatted when the test marks it so; the
+// pictures it names come only from the test's folder, through the picture reader.
 class PxLimitedTextEdit : public QTextEdit
 {
     Q_OBJECT
@@ -25,8 +25,11 @@ public:
     // The test's folder, asked when a picture is first drawn; without one, only pictures
     // held in the text itself (data: addresses) are drawn.
     void setPictureFolder(std::function<QString()> folder);
-    // Shows a test's text, formatted when it holds markup, as not modified.
-    void showTestText(const QString &text);
+    // Shows a test's text, formatted or as written, as not modified.
+    void showTestText(const QString &text, bool formatted);
+    // What the box holds as a plain text; the pictures of a formatted text shown, which a
+    // plain text can't hold, are left out.
+    QString plainText() const;
     // False while the text is as showTestText() left it, however it came to be so.
     bool changedSinceShown() const;
 
@@ -56,6 +59,7 @@ private:
     std::function<QString()> m_folder;
     QSharedPointer<PxTextPictures> m_pictures;
     QString m_shownHtml;
+    bool m_showsFormatted = false;
     int m_changeFrom = 0;
     int m_changeEnd = 0;
     bool m_trimming = false;

@@ -225,7 +225,7 @@ void PxQuizsmith3000MainWnd::showCurrentQuestion()
         return;
     // Filling the editor is not editing: nothing is written back.
     m_showingQuestion = true;
-    ui->textEdit->showTestText(question->name);
+    ui->textEdit->showTestText(question->name, question->nameIsFormatted());
     ui->correctLine->setText(question->rightNotification);
     ui->incorrectLine->setText(question->wrongNotification);
     if (question->shufling)
@@ -330,7 +330,7 @@ void PxQuizsmith3000MainWnd::updateAnswerCaptions()
 void PxQuizsmith3000MainWnd::currentQuestionTextChanged()
 {
     if (PxAbstractQuestion *question = m_showingQuestion ? nullptr : currentQuestion()) {
-        question->setName(ui->textEdit->toPlainText());
+        question->setName(ui->textEdit->plainText());
         limitAnswerTexts();
     }
 }

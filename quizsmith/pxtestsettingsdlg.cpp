@@ -90,7 +90,7 @@ void PxTestSettingsDlg::setPictureFolder(const QString &folder)
 {
     m_ui->descriptionLine->setPictureFolder([folder] { return folder; });
     if (m_test)
-        m_ui->descriptionLine->showTestText(m_test->description);
+        m_ui->descriptionLine->showTestText(m_test->description, m_test->descriptionIsFormatted());
 }
 
 void PxTestSettingsDlg::loadFromTest()
@@ -98,7 +98,7 @@ void PxTestSettingsDlg::loadFromTest()
     if (!m_test)
         return;
     m_ui->nameLine->setText(m_test->name);
-    m_ui->descriptionLine->showTestText(m_test->description);
+    m_ui->descriptionLine->showTestText(m_test->description, m_test->descriptionIsFormatted());
     m_ui->nameLine_2->setText(m_test->endPointAddress);
     m_ui->questionary->setCheckState(m_test->questionary ? Qt::Checked : Qt::Unchecked);
     if (m_test->isTimeLimited) {
@@ -116,9 +116,9 @@ void PxTestSettingsDlg::applyToTest()
     if (!m_test)
         return;
     m_test->setName(m_ui->nameLine->text());
-    // A description left as it was keeps its markup; an edited one is saved as typed.
+    // A description left as it was keeps its markup; an edited one is saved as typed, plain.
     if (m_ui->descriptionLine->changedSinceShown())
-        m_test->setDescription(m_ui->descriptionLine->document()->toPlainText());
+        m_test->setDescription(m_ui->descriptionLine->plainText());
     if (m_ui->questionary->checkState() == Qt::Checked) {
         m_test->setQuestionary(true);
     } else {

@@ -16,6 +16,7 @@
 #include "pxquestiontextitem.h"
 #include "pxquestionyesnoitem.h"
 #include "pxtestitem.h"
+#include "pxtesttextformat.h"
 #include "pxquizsmithlogging.h"
 #include "pxtesttreereader.h"
 
@@ -128,7 +129,11 @@ void PxTestXmlReader::readSettings(const QDomElement &element, PxTestItem *test)
     test->questionary = toFlag(attr(element, "isQuestionary", "1"));
     test->setElapsedTime(toInt(attr(element, "elapsedTime", "1")));
     test->setEndPointAddress(attr(element, "endPointAddress", "1"));
-    test->setDescription(element.firstChildElement(QStringLiteral("Description")).text());
+    const QDomElement description = element.firstChildElement(QStringLiteral("Description"));
+    if (PxTestTextFormat::isFormatted(description))
+        test->setFormattedDescription(description.text());
+    else
+        test->setDescription(description.text());
 }
 
 PxAbstractQuestion *PxTestXmlReader::createQuestion(int type)
@@ -165,7 +170,13 @@ PxAbstractQuestion *PxTestXmlReader::buildQuestion(const QDomElement &element, c
     const QString object = mediaPath(attr(element, "objectPath"), folder, mediaFolder);
     if (!object.isEmpty())
         question->setObjectPath(object);
-    question->setName(element.firstChildElement(QStringLiteral("Text")).text());
+    const QDomElement text = element.firstChildElement(QStringLiteral("Text"));
+    if (PxTestTextFormat::isFormatted(text))
+        question->setFormattedName(text.text());
+    else
+        question->setName(text.text());
+    // The card draws the pictures of a formatted text from where the test lies.
+    question->setPictureFolder(mediaFolder);
     QList<PxAnswerRecord> answers;
     // An essay question keeps no answers.
     for (QDomElement a = element.firstChildElement(QStringLiteral("Answer"));

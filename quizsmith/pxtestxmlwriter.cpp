@@ -11,6 +11,7 @@
 #include "pxanswerrules.h"
 #include "pxquizsmithfiles.h"
 #include "pxtestitem.h"
+#include "pxtesttextformat.h"
 #include "pxquizsmithlogging.h"
 
 namespace {
@@ -24,9 +25,10 @@ void appendText(QDomDocument &doc, QDomElement &parent, const QString &text)
     parent.appendChild(doc.createTextNode(text));
 }
 
-QDomElement textElement(QDomDocument &doc, const QString &tag, const QString &text)
+QDomElement textElement(QDomDocument &doc, const QString &tag, const QString &text, bool formatted = false)
 {
     QDomElement element = doc.createElement(tag);
+    PxTestTextFormat::mark(element, formatted);
     appendText(doc, element, text);
     return element;
 }
@@ -107,7 +109,8 @@ QDomElement PxTestXmlWriter::testElement(QDomDocument &doc, const PxTestItem *te
     element.setAttribute(QStringLiteral("shufling"), flag(test->shufling));
     element.setAttribute(QStringLiteral("tries"), QString::number(test->tries));
     element.setAttribute(QStringLiteral("accuracy"), QString::number(test->accuracy));
-    element.appendChild(textElement(doc, QStringLiteral("Description"), test->description));
+    element.appendChild(
+        textElement(doc, QStringLiteral("Description"), test->description, test->descriptionIsFormatted()));
     return element;
 }
 
@@ -133,7 +136,7 @@ QDomElement PxTestXmlWriter::questionElement(QDomDocument &doc, const PxAbstract
     for (const QString &label : question->labels)
         labels += label + QLatin1Char('|');
     element.setAttribute(QStringLiteral("labels"), labels);
-    element.appendChild(textElement(doc, QStringLiteral("Text"), question->name));
+    element.appendChild(textElement(doc, QStringLiteral("Text"), question->name, question->nameIsFormatted()));
     addAnswers(doc, element, question, mediaFolder, complete);
     return element;
 }

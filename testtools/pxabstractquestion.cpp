@@ -67,7 +67,6 @@ void PxAbstractQuestion::buildCard()
     textLabel->setMinimumHeight(80);
     textLabel->setMaximumHeight(80);
     textLabel->setWordWrap(true);
-    textLabel->setTextFormat(Qt::PlainText); // the question's text as typed, never markup
     textLabel->setAlignment(Qt::AlignTop);
     firstRow->addWidget(numberLabel);
     firstRow->addWidget(textLabel);
@@ -101,7 +100,7 @@ void PxAbstractQuestion::showTexts()
     if (!numberLabel)
         return;
     numberLabel->setText(QString::number(number) + QLatin1Char('.'));
-    textLabel->setText(name);
+    showName();
     typeLabel->setText(m_typeText);
     scoreLabel->setText(tr("Score: ") + QString::number(score));
 }
@@ -189,8 +188,33 @@ void PxAbstractQuestion::setTries(int value)
 void PxAbstractQuestion::setName(QString text)
 {
     name = text;
-    if (textLabel)
-        textLabel->setText(text);
+    m_nameFormatted = false;
+    showName();
+}
+
+void PxAbstractQuestion::setFormattedName(const QString &text)
+{
+    name = text;
+    m_nameFormatted = true;
+    showName();
+}
+
+void PxAbstractQuestion::setPictureFolder(const QString &folder)
+{
+    m_pictureFolder = folder;
+    if (auto *label = qobject_cast<PxTestTextLabel *>(textLabel))
+        label->setPictureFolder(folder);
+}
+
+// The text as typed, or drawn formatted when it is marked so.
+void PxAbstractQuestion::showName()
+{
+    auto *label = qobject_cast<PxTestTextLabel *>(textLabel);
+    if (!label)
+        return;
+    if (label->pictureFolder() != m_pictureFolder)
+        label->setPictureFolder(m_pictureFolder);
+    label->showText(name, m_nameFormatted);
 }
 
 void PxAbstractQuestion::setType(QString text)

@@ -88,6 +88,12 @@ public:
     // Built and deferred answers together.
     int answerCount() const;
 
+    // The text holds markup to draw when the test file marked it so; setName gives a
+    // plain one. The card takes the pictures a formatted text names from folder only.
+    void setFormattedName(const QString &text);
+    bool nameIsFormatted() const { return m_nameFormatted; }
+    void setPictureFolder(const QString &folder);
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
@@ -103,7 +109,10 @@ protected:
 private:
     void buildCard();
     void showTexts();
+    void showName();
 
     QList<PxAnswerRecord> m_deferredAnswers;
     QString m_typeText;
+    QString m_pictureFolder;
+    bool m_nameFormatted = false;
 };

@@ -16,6 +16,7 @@
 #include "pxtestitem.h"
 #include "pxtestplayerpendingpage.h"
 #include "pxtestplayerwidget3000.h"
+#include "pxtesttextformat.h"
 #include "pxtesttreereader.h"
 #include "pxtesttoolslogging.h"
 
@@ -116,10 +117,16 @@ void PxTestFileReader::readSettings(const QDomElement &test)
     m_test->setElapsedTime(toInt(attr(test, "elapsedTime", "1")));
     m_test->setEndPointAddress(attr(test, "endPointAddress", "1"));
 
-    const QString description = test.firstChildElement(QStringLiteral("Description")).text();
-    m_test->setDescription(description);
+    const QDomElement descriptionElement = test.firstChildElement(QStringLiteral("Description"));
+    const QString description = descriptionElement.text();
     m_player->setName(name);
-    m_player->setDescription(description);
+    if (PxTestTextFormat::isFormatted(descriptionElement)) {
+        m_test->setFormattedDescription(description);
+        m_player->setFormattedDescription(description);
+    } else {
+        m_test->setDescription(description);
+        m_player->setDescription(description);
+    }
 }
 
 PxAbstractQuestion *PxTestFileReader::createQuestion(int type) const
@@ -158,8 +165,12 @@ void PxTestFileReader::readQuestion(const QDomElement &element, int pageIndex)
     if (!object.isEmpty())
         question->setObjectPath(object);
 
-    const QString text = element.firstChildElement(QStringLiteral("Text")).text();
-    question->setName(text);
+    const QDomElement textElement = element.firstChildElement(QStringLiteral("Text"));
+    const QString text = textElement.text();
+    if (PxTestTextFormat::isFormatted(textElement))
+        question->setFormattedName(text);
+    else
+        question->setName(text);
 
     QList<PxAnswerRecord> answers;
     for (QDomElement answerElement = element.firstChildElement(QStringLiteral("Answer")); !answerElement.isNull();

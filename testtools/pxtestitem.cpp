@@ -90,6 +90,13 @@ void PxTestItem::setName(QString text)
 void PxTestItem::setDescription(QString text)
 {
     description = text;
+    m_descriptionFormatted = false;
+}
+
+void PxTestItem::setFormattedDescription(const QString &text)
+{
+    description = text;
+    m_descriptionFormatted = true;
 }
 
 void PxTestItem::setEndPointAddress(QString address)

@@ -27,6 +27,11 @@ public:
     // "UserInfo/EndPointAddress" of the running program, empty when unset.
     static QString defaultEndPointAddress();
 
+    // The description holds markup to draw when the test file marked it so; setDescription
+    // gives a plain one.
+    void setFormattedDescription(const QString &text);
+    bool descriptionIsFormatted() const { return m_descriptionFormatted; }
+
     // Read and written directly by the authoring program: order and widths are fixed.
     QString name;
     QString description;
@@ -56,4 +61,7 @@ public slots:
     void setQuestionary(bool on);
     void setElapsedTime(int seconds);
     void setAccuracy(int percent);
+
+private:
+    bool m_descriptionFormatted = false;
 };

@@ -93,6 +93,14 @@ void PxTestPlayerPageWidget::setPictureFolder(const QString &folder)
         caption->setPictureFolder(folder);
 }
 
+void PxTestPlayerPageWidget::showCaption(const QString &text, bool formatted)
+{
+    if (auto *caption = qobject_cast<PxTestTextLabel *>(captionLabel))
+        caption->showText(text, formatted);
+    else
+        captionLabel->setText(text);
+}
+
 void PxTestPlayerPageWidget::getResponse()
 {
     emit userResponding(responseEdit->toPlainText());

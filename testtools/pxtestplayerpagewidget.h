@@ -23,6 +23,8 @@ public:
     double calculateDpiCoefficient() const;
     // The test's folder, where the pictures the question text names come from.
     void setPictureFolder(const QString &folder);
+    // The question text, drawn formatted when the test file marked it so.
+    void showCaption(const QString &text, bool formatted);
 
     QWidget *contentWidget;
     QLabel *captionLabel;

@@ -51,8 +51,8 @@ PxTestPlayerPageWidget *PxTestPlayerPendingPage::buildPage() const
         page->responseEdit->show();
     if (m_type == 6)
         page->responseEdit->setMaximumHeight(kEssayResponseHeight);
-    page->captionLabel->setText(m_caption);
     PxAbstractQuestion *question = m_question;
+    page->showCaption(m_caption, question && question->nameIsFormatted());
     if (!question)
         return page;
     QObject::connect(page, &PxTestPlayerPageWidget::userResponding, question, &PxAbstractQuestion::setResponseData);

@@ -86,7 +86,7 @@ PxTestPlayerWidget3000::PxTestPlayerWidget3000(QWidget *parent)
     , dpiCoefficient(0)
 {
     ui->setupUi(this);
-    // The test's name is shown as typed; its description may be formatted (a text label).
+    // The test's name is shown as typed; its description is formatted when marked so.
     ui->testNameLabel->setTextFormat(Qt::PlainText);
     addShadow(ui->descriptionLabel);
     addShadow(ui->rulesLabel);
@@ -118,7 +118,12 @@ void PxTestPlayerWidget3000::setName(QString text)
 
 void PxTestPlayerWidget3000::setDescription(QString text)
 {
-    ui->descriptionLabel->setText(text);
+    ui->descriptionLabel->showText(text, false);
+}
+
+void PxTestPlayerWidget3000::setFormattedDescription(const QString &text)
+{
+    ui->descriptionLabel->showText(text, true);
 }
 
 void PxTestPlayerWidget3000::setRules(QString)

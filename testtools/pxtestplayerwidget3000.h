@@ -22,6 +22,8 @@ public:
 
     void setName(QString text);
     void setDescription(QString text);
+    // A description the test file marked formatted, drawn so.
+    void setFormattedDescription(const QString &text);
     void setRules(QString text);
 
     // Builds the test of folder + "/test.xml"; a second call replaces the first test.

@@ -10,6 +10,7 @@
 #include <QTextDocument>
 #include <QTextFragment>
 #include <QTextImageFormat>
+#include <QTextLayout>
 #include <QTextOption>
 #include <QtMath>
 #include "pxtextdocument.h"
@@ -38,9 +39,17 @@ void PxTestTextLabel::setPictureFolder(const QString &folder)
     update();
 }
 
+void PxTestTextLabel::showText(const QString &text, bool formatted)
+{
+    m_formatted = formatted;
+    m_formattedText = formatted ? text : QString();
+    setText(text);
+}
+
 bool PxTestTextLabel::isFormatted() const
 {
-    return Qt::mightBeRichText(text());
+    // Any text set since, through QLabel, is plain.
+    return m_formatted && text() == m_formattedText;
 }
 
 QTextDocument *PxTestTextLabel::document() const
@@ -95,6 +104,26 @@ void PxTestTextLabel::fitPictures(QTextDocument *document, int room)
         cursor.setPosition(picture.first + 1, QTextCursor::KeepAnchor);
         cursor.setCharFormat(picture.second);
     }
+}
+
+qreal PxTestTextLabel::wholeLinesHeight(QTextDocument *document, qreal room)
+{
+    if (document->size().height() <= room)
+        return room;
+    QAbstractTextDocumentLayout *layout = document->documentLayout();
+    qreal shown = 0;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        const QTextLayout *lines = block.layout();
+        const qreal top = layout->blockBoundingRect(block).top() - lines->boundingRect().top();
+        for (int i = 0; i < lines->lineCount(); ++i) {
+            const QTextLine line = lines->lineAt(i);
+            const qreal bottom = top + line.y() + line.height();
+            if (bottom > room)
+                return shown > 0 ? shown : room;
+            shown = bottom;
+        }
+    }
+    return shown > 0 ? shown : room;
 }
 
 void PxTestTextLabel::applyOptions(QTextDocument *document) const
@@ -191,6 +220,10 @@ void PxTestTextLabel::paintEvent(QPaintEvent *event)
                                                              foregroundRole()));
     painter.translate(area.left(), top);
     context.clip = QRectF(0, area.top() - top, area.width(), area.height());
+    // A text taller than the label, drawn from its top, ends on its last whole line and
+    // not on one cut through.
+    if (top == area.top())
+        context.clip.setHeight(wholeLinesHeight(text, area.height()));
     painter.setClipRect(context.clip);
     text->documentLayout()->draw(&painter, context);
 }

@@ -5,13 +5,13 @@
 #include <QTextLayout>
 
 PxWholeLinesLabel::PxWholeLinesLabel(QWidget *parent)
-    : QLabel(parent)
+    : PxTestTextLabel(parent)
 {
 }
 
 bool PxWholeLinesLabel::drawsItself() const
 {
-    return wordWrap() && textFormat() == Qt::PlainText;
+    return wordWrap() && textFormat() == Qt::PlainText && !isFormatted();
 }
 
 QRect PxWholeLinesLabel::textRoom() const
@@ -22,8 +22,8 @@ QRect PxWholeLinesLabel::textRoom() const
 
 int PxWholeLinesLabel::heightForWidth(int width) const
 {
-    const int needed = QLabel::heightForWidth(width);
-    return drawsItself() ? qMin(needed, maximumHeight()) : needed;
+    const int needed = PxTestTextLabel::heightForWidth(width);
+    return wordWrap() ? qMin(needed, maximumHeight()) : needed;
 }
 
 QStringList PxWholeLinesLabel::shownLines() const
@@ -69,7 +69,7 @@ QVector<PxWholeLinesLabel::Line> PxWholeLinesLabel::layoutLines() const
 void PxWholeLinesLabel::paintEvent(QPaintEvent *event)
 {
     if (!drawsItself()) {
-        QLabel::paintEvent(event);
+        PxTestTextLabel::paintEvent(event);
         return;
     }
     QPainter painter(this);

@@ -1,15 +1,15 @@
 #pragma once
 
-#include <QLabel>
 #include <QStringList>
 #include <QVector>
+#include "pxtesttextlabel.h"
 #include "pxtesttoolslib_export.h"
 
-// A word-wrapped plain-text label of a bounded height that shows only the lines it
-// has whole room for: a text too long for it ends, on its last whole line, in an
-// ellipsis instead of a line cut through at the label's bottom edge. Rich text
-// and unwrapped labels are drawn as any label.
-class PXTESTTOOLSLIB_EXPORT PxWholeLinesLabel : public QLabel
+// A word-wrapped label of a bounded height for a test's text that shows only the lines
+// it has whole room for: a plain text too long for it ends, on its last whole line, in
+// an ellipsis instead of a line cut through at the label's bottom edge; a formatted one
+// ends on its last whole line. Unwrapped labels are drawn as any test text label.
+class PXTESTTOOLSLIB_EXPORT PxWholeLinesLabel : public PxTestTextLabel
 {
     Q_OBJECT
 public:

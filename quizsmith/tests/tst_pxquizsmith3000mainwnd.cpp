@@ -40,6 +40,8 @@
 #include "pxopensavefiledlg.h"
 #include "pxprojectsziplib.h"
 #include "pxtestlimits.h"
+#include "pxtestplayerpagewidget.h"
+#include "pxtesttextlabel.h"
 #include "pxquizsmith3000mainwnd.h"
 #include "pxscreenrun.h"
 #include "pxtestitem.h"
@@ -137,6 +139,8 @@ private slots:
     void showingAQuestionWritesNothingBack();
     void saveAndReopen();
     void savedTestDoesNotDependOnWhatWasShown();
+    void typedTextsAreShownAsWritten();
+    void formattedTextsAreDrawnOnCards();
     void markupInTextsIsShownSafelyAndKept_data();
     void markupInTextsIsShownSafelyAndKept();
     void hugeQuestionPictureIsBounded();
@@ -567,16 +571,6 @@ void tst_PxQuizsmith3000MainWnd::savedTestDoesNotDependOnWhatWasShown()
              qPrintable(saved));
 }
 
-void tst_PxQuizsmith3000MainWnd::markupInTextsIsShownSafelyAndKept_data()
-{
-    QTest::addColumn<QString>("source"); // %1: the folder outside the test
-    QTest::addColumn<bool>("drawn");
-    QTest::newRow("outside, by its full path") << "%1/private.png" << false;
-    QTest::newRow("outside, as a file address") << "file://%1/private.png" << false;
-    QTest::newRow("climbing out of the test") << "../../outside/private.png" << false;
-    QTest::newRow("in the test's folder") << "inside.png" << true;
-}
-
 // Pure black pixels, of which a text's glyphs draw far fewer than the picture has.
 static int blackPixels(QWidget *widget)
 {
@@ -589,9 +583,154 @@ static int blackPixels(QWidget *widget)
     return count;
 }
 
-// A question's text and the test's description are shown formatted; a picture they name
-// is drawn from the test's own folder only, and no file elsewhere is opened. Looking at
-// them changes nothing: the test is saved with its texts as they came.
+// The saved "test.xml" of file, unpacked beside it.
+static QDomDocument savedXml(const QString &file)
+{
+    QDomDocument xml;
+    const QString unpacked = file + QStringLiteral(".d");
+    QFile saved(unpacked + QStringLiteral("/test.xml"));
+    if (PxProjectsZipLib::unZip(file, unpacked) == 0 && saved.open(QIODevice::ReadOnly))
+        xml.setContent(&saved);
+    return xml;
+}
+
+// What a teacher types is shown character for character wherever it appears: on the
+// question's card, in the editors when shown again, in the preview, and it is saved so,
+// without a mark, as every test the program wrote before.
+void tst_PxQuizsmith3000MainWnd::typedTextsAreShownAsWritten()
+{
+    const QString text = QStringLiteral("Pick all true facts if a<b and b>c hold");
+    const QString description = QStringLiteral("Marks: \"5 > 3\" & <b>not bold</b> &amp;");
+    answerInOrder(*m_driver, { { "PxTestSettingsDlg", "okBtn", [description](QWidget *dialog) {
+        auto *edit = dialog->findChild<QTextEdit *>("descriptionLine");
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(edit, description);
+    } } });
+    QMetaObject::invokeMethod(m_window, "onWelcomeLinkClicked", Q_ARG(int, 1), Q_ARG(QString, QString()));
+    QVERIFY(m_driver->handled());
+    QCOMPARE(m_window->currentTest()->description, description);
+    clickAddQuestion(0);
+    clickAddQuestion(0);
+    PxAbstractQuestion *first = questions().first();
+    QTest::mouseClick(first, Qt::LeftButton);
+    auto *editor = child<QTextEdit>("textEdit");
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, text);
+    QCOMPARE(first->name, text);
+    QCoreApplication::processEvents();
+    auto *card = qobject_cast<PxWholeLinesLabel *>(first->textLabel);
+    QVERIFY(card && card->isVisible());
+    QCOMPARE(card->text(), text);
+    QVERIFY(!card->isFormatted());
+    QCOMPARE(card->shownLines().join(QString()), text);
+    // Shown again after another question.
+    QTest::mouseClick(questions().last(), Qt::LeftButton);
+    QTest::mouseClick(first, Qt::LeftButton);
+    QVERIFY(first->selected);
+    QCOMPARE(editor->toPlainText(), text);
+    QCOMPARE(first->name, text);
+    answerInOrder(*m_driver, { { "PxTestSettingsDlg", "cancelBtn", [description](QWidget *dialog) {
+        QCOMPARE(dialog->findChild<QTextEdit *>("descriptionLine")->toPlainText(), description);
+    } } });
+    child<QToolButton>("settingsBtn")->click();
+    QVERIFY(m_driver->handled());
+
+    // The preview plays a saved copy of the test.
+    QStringList shown;
+    QList<bool> formatted;
+    m_driver->onDialog("PxTestPlayerDlg3000", [&shown, &formatted](QWidget *player) {
+        auto *start = player->findChild<PxTestTextLabel *>(QStringLiteral("descriptionLabel"));
+        shown << start->text();
+        formatted << start->isFormatted();
+        QTest::mouseClick(PxModalDriver::findButton(player, "nextBtn"), Qt::LeftButton);
+        for (PxTestPlayerPageWidget *page : player->findChildren<PxTestPlayerPageWidget *>()) {
+            auto *caption = qobject_cast<PxTestTextLabel *>(page->captionLabel);
+            if (page->isVisible() && caption) {
+                shown << caption->text();
+                formatted << caption->isFormatted();
+            }
+        }
+        qobject_cast<QDialog *>(player)->reject();
+    });
+    QMetaObject::invokeMethod(m_window, "testPreview");
+    QVERIFY(m_driver->handled());
+    QCOMPARE(shown, QStringList({ description, text }));
+    QCOMPARE(formatted, QList<bool>({ false, false }));
+
+    const QString file = m_work->filePath(QStringLiteral("typed.pxf"));
+    QVERIFY(m_window->saveTestTo(file));
+    const QDomDocument xml = savedXml(file);
+    const QDomElement savedDescription = xml.elementsByTagName(QStringLiteral("Description")).at(0).toElement();
+    QCOMPARE(savedDescription.text(), description);
+    QVERIFY(!savedDescription.hasAttribute(QStringLiteral("format")));
+    const QDomElement savedText = xml.elementsByTagName(QStringLiteral("Text")).at(0).toElement();
+    QCOMPARE(savedText.text(), text);
+    QVERIFY(!savedText.hasAttribute(QStringLiteral("format")));
+}
+
+// A question text the test file marks formatted is drawn so on its card, its picture from
+// the test's folder, where an unmarked one shows its characters. Edited in the plain text
+// editor, it becomes the plain text typed and is saved so, without the mark.
+void tst_PxQuizsmith3000MainWnd::formattedTextsAreDrawnOnCards()
+{
+    const QString markup = QStringLiteral("<p><b>Water</b> boils.</p><p><img src=\"flask.png\"></p>");
+    const QString folder = m_work->filePath(QStringLiteral("cards"));
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(writeBytes(folder + QStringLiteral("/flask.png"), blackPng(60, 30, true)));
+    const QString escaped = markup.toHtmlEscaped();
+    const QString archive = packedXml(QStringLiteral("cards"), QStringLiteral(
+        "<!DOCTYPE PlurexProject><Version_20130212><Project><TestObjectRow><Test name=\"Cards\">"
+        "<Description>D</Description><Questions>"
+        "<Question number=\"1\" type=\"6\" score=\"1\"><Text format=\"html\">%1</Text></Question>"
+        "<Question number=\"2\" type=\"6\" score=\"1\"><Text>%1</Text></Question>"
+        "</Questions></Test></TestObjectRow></Project></Version_20130212>").arg(escaped).toUtf8());
+    QVERIFY(!archive.isEmpty());
+    QMetaObject::invokeMethod(m_window, "loadTestFrom", Q_ARG(QString, archive));
+    QCOMPARE(questions().size(), 2);
+    QCoreApplication::processEvents();
+    PxAbstractQuestion *marked = questions().at(0);
+    PxAbstractQuestion *unmarked = questions().at(1);
+    QVERIFY(marked->isVisible() && unmarked->isVisible());
+    QVERIFY2(blackPixels(marked->textLabel) >= 60 * 30, "the formatted text's picture is not drawn on its card");
+    QCOMPARE(unmarked->textLabel->text(), markup);
+    QVERIFY(blackPixels(unmarked->textLabel) < 60 * 30);
+    QuizsmithTest::shoot(m_window, QStringLiteral("formatted_card"));
+
+    QTest::mouseClick(marked, Qt::LeftButton);
+    auto *editor = child<QTextEdit>("textEdit");
+    QCOMPARE(editor->toPlainText(), QStringLiteral("Water boils.\n") + QChar(QChar::ObjectReplacementCharacter));
+    QVERIFY(marked->nameIsFormatted());
+    QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(editor, QStringLiteral(" <i>"));
+    QVERIFY(!marked->nameIsFormatted());
+    QCOMPARE(marked->name, QStringLiteral("Water boils.\n <i>"));
+    QCoreApplication::processEvents();
+    QCOMPARE(marked->textLabel->text(), marked->name);
+    QVERIFY(blackPixels(marked->textLabel) < 60 * 30);
+
+    const QString file = m_work->filePath(QStringLiteral("cards-saved.pxf"));
+    QVERIFY(m_window->saveTestTo(file));
+    const QDomNodeList texts = savedXml(file).elementsByTagName(QStringLiteral("Text"));
+    QCOMPARE(texts.size(), 2);
+    QCOMPARE(texts.at(0).toElement().text(), QStringLiteral("Water boils.\n <i>"));
+    QVERIFY(!texts.at(0).toElement().hasAttribute(QStringLiteral("format")));
+    QCOMPARE(texts.at(1).toElement().text(), markup);
+    QVERIFY(!texts.at(1).toElement().hasAttribute(QStringLiteral("format")));
+}
+
+void tst_PxQuizsmith3000MainWnd::markupInTextsIsShownSafelyAndKept_data()
+{
+    QTest::addColumn<QString>("source"); // %1: the folder outside the test
+    QTest::addColumn<bool>("drawn");
+    QTest::newRow("outside, by its full path") << "%1/private.png" << false;
+    QTest::newRow("outside, as a file address") << "file://%1/private.png" << false;
+    QTest::newRow("climbing out of the test") << "../../outside/private.png" << false;
+    QTest::newRow("in the test's folder") << "inside.png" << true;
+}
+
+// A question's text and the test's description marked formatted are shown so; a picture
+// they name is drawn from the test's own folder only, and no file elsewhere is opened.
+// Looking at them changes nothing: the test is saved with its texts as they came, marked.
 void tst_PxQuizsmith3000MainWnd::markupInTextsIsShownSafelyAndKept()
 {
     QFETCH(QString, source);
@@ -602,7 +741,7 @@ void tst_PxQuizsmith3000MainWnd::markupInTextsIsShownSafelyAndKept()
     QVERIFY(QDir().mkpath(m_work->filePath(QStringLiteral("markup"))));
     QVERIFY(writeBytes(m_work->filePath(QStringLiteral("markup/inside.png")), blackPng(60, 40, true)));
     const QString markup = QStringLiteral("<b>bold?</b> <img src=\"%1\">").arg(source.arg(outside));
-    const QString archive = packedXml(QStringLiteral("markup"), PxMarkupTestFile::testXml(markup));
+    const QString archive = packedXml(QStringLiteral("markup"), PxMarkupTestFile::testXml(markup, true));
     QVERIFY(!archive.isEmpty());
     PxOpenWatch watch({outside});
     QVERIFY(watch.isValid());
@@ -638,11 +777,15 @@ void tst_PxQuizsmith3000MainWnd::markupInTextsIsShownSafelyAndKept()
     QDomDocument xml;
     QVERIFY(xml.setContent(&file));
     QCOMPARE(xml.elementsByTagName(QStringLiteral("Test")).at(0).toElement().attribute(QStringLiteral("name")), markup);
-    QCOMPARE(xml.elementsByTagName(QStringLiteral("Description")).at(0).toElement().text(), markup);
+    const QDomElement description = xml.elementsByTagName(QStringLiteral("Description")).at(0).toElement();
+    QCOMPARE(description.text(), markup);
+    QCOMPARE(description.attribute(QStringLiteral("format")), QStringLiteral("html"));
     const QDomNodeList texts = xml.elementsByTagName(QStringLiteral("Text"));
     QCOMPARE(texts.size(), 3);
-    for (int i = 0; i < texts.size(); ++i)
+    for (int i = 0; i < texts.size(); ++i) {
         QCOMPARE(texts.at(i).toElement().text(), markup);
+        QCOMPARE(texts.at(i).toElement().attribute(QStringLiteral("format")), QStringLiteral("html"));
+    }
     const QDomNodeList answers = xml.elementsByTagName(QStringLiteral("Answer"));
     QCOMPARE(answers.size(), 6);
     for (int i = 0; i < answers.size(); ++i)

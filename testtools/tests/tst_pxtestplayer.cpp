@@ -176,6 +176,8 @@ private slots:
     void cleanup();
     void readsEveryKind();
     void ignoresNamesOutsideTheFolder();
+    void textsAreShownAsTheFileMarksThem_data();
+    void textsAreShownAsTheFileMarksThem();
     void textsAreShownSafely_data();
     void textsAreShownSafely();
     void widePictureFitsThePage();
@@ -337,6 +339,66 @@ void tst_PxTestPlayer::readsEveryKind()
     QCOMPARE(singlePage->captionLabel->text(), QStringLiteral("Capital of France?"));
 }
 
+void tst_PxTestPlayer::textsAreShownAsTheFileMarksThem_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("mark"); // the attributes of "Description" and "Text"
+    QTest::addColumn<bool>("formatted");
+    const QString comparison = QStringLiteral("Pick all true facts if a<b and b>c hold");
+    QTest::newRow("comparisons") << comparison << QString() << false;
+    QTest::newRow("what looks like tags") << QStringLiteral("<b>bold?</b> <i>x</i> <img src=\"inside.png\">")
+                                          << QString() << false;
+    QTest::newRow("entities and quotes") << QStringLiteral("Tom & Jerry: \"5 > 3\" & 'x' &amp; &lt;p&gt;")
+                                         << QString() << false;
+    QTest::newRow("a document type") << QStringLiteral("<!DOCTYPE html><p>one</p>") << QString() << false;
+    QTest::newRow("two lines") << QStringLiteral("if x<y\nthen <y>") << QString() << false;
+    QTest::newRow("marked another way") << comparison << QStringLiteral(" format=\"rich\"") << false;
+    QTest::newRow("marked in capitals") << comparison << QStringLiteral(" Format=\"HTML\"") << false;
+    QTest::newRow("marked formatted") << QStringLiteral("<b>Water</b> boils if t>99") << QStringLiteral(" format=\"html\"")
+                                      << true;
+}
+
+// What a teacher typed reaches the learner character for character, whatever it holds:
+// only the test file's mark makes a description or a question text formatted.
+void tst_PxTestPlayer::textsAreShownAsTheFileMarksThem()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, mark);
+    QFETCH(bool, formatted);
+    const QString escaped = text.toHtmlEscaped();
+    const QString folder = writeTest(minimalTest(
+        QStringLiteral("<Question number=\"1\" type=\"0\" score=\"1\" correctAnswer=\"1\"><Text%1>%2</Text>"
+                       "<Answer number=\"1\">%2</Answer></Question>").arg(mark, escaped))
+                                         .replace(QStringLiteral("<Description>D</Description>"),
+                                                  QStringLiteral("<Description%1>%2</Description>").arg(mark, escaped)));
+    QVERIFY(!folder.isEmpty());
+    PxTestPlayerDlg3000 dialog;
+    dialog.loadFromFile(folder);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QCOMPARE(dialog.player->testItem->description, text);
+    QCOMPARE(dialog.player->testItem->descriptionIsFormatted(), formatted);
+    auto *description = qobject_cast<PxTestTextLabel *>(dialog.player->ui->descriptionLabel);
+    QVERIFY(description->isVisible());
+    QCOMPARE(description->text(), text);
+    QCOMPARE(description->isFormatted(), formatted);
+    QCOMPARE(description->textFormat(), Qt::PlainText);
+
+    QTest::mouseClick(dialog.ui->nextBtn, Qt::LeftButton);
+    auto *page = qobject_cast<PxTestPlayerPageWidget *>(dialog.player->getStackedWidget()->currentWidget());
+    QVERIFY(page);
+    auto *caption = qobject_cast<PxTestTextLabel *>(page->captionLabel);
+    QVERIFY(caption->isVisible());
+    QCOMPARE(caption->text(), text);
+    QCOMPARE(caption->isFormatted(), formatted);
+    // An answer is always as typed.
+    auto *answer = qobject_cast<PxAnswerSingleItem *>(answerOnPage(page, 1));
+    QVERIFY(answer);
+    QCOMPARE(answer->textLabel->text(), text);
+    QCOMPARE(answer->textLabel->textFormat(), Qt::PlainText);
+    dialog.ui->closeBtn->click();
+}
+
 void tst_PxTestPlayer::textsAreShownSafely_data()
 {
     QTest::addColumn<QString>("source"); // %1: a folder outside the test
@@ -347,9 +409,9 @@ void tst_PxTestPlayer::textsAreShownSafely_data()
     QTest::newRow("in the test's folder") << "inside.png" << true;
 }
 
-// A question's text and the test's description are shown formatted, with a picture only
-// from the test's own folder: a test from elsewhere can't make the player open the
-// teacher's files. The name and the answers are shown as typed.
+// A question's text and the test's description marked formatted are shown so, with a
+// picture only from the test's own folder: a test from elsewhere can't make the player
+// open the teacher's files. The name and the answers are shown as typed.
 void tst_PxTestPlayer::textsAreShownSafely()
 {
     QFETCH(QString, source);
@@ -360,7 +422,7 @@ void tst_PxTestPlayer::textsAreShownSafely()
     QVERIFY(QDir().mkpath(outside));
     QVERIFY(black.save(outside + QStringLiteral("/private.png")));
     const QString markup = QStringLiteral("<b>bold?</b> <img src=\"%1\">").arg(source.arg(outside));
-    const QString folder = writeTest(QString::fromUtf8(PxMarkupTestFile::testXml(markup)));
+    const QString folder = writeTest(QString::fromUtf8(PxMarkupTestFile::testXml(markup, true)));
     QVERIFY(!folder.isEmpty());
     QVERIFY(black.save(folder + QStringLiteral("/inside.png")));
 
@@ -405,7 +467,7 @@ void tst_PxTestPlayer::textsAreShownSafely()
 // page never grows past the window, which does not scroll sideways.
 void tst_PxTestPlayer::widePictureFitsThePage()
 {
-    const QString folder = writeTest(QString::fromUtf8(PxMarkupTestFile::testXml(QStringLiteral("<p>Wide:</p><img src=\"wide.png\">"))));
+    const QString folder = writeTest(QString::fromUtf8(PxMarkupTestFile::testXml(QStringLiteral("<p>Wide:</p><img src=\"wide.png\">"), true)));
     QVERIFY(!folder.isEmpty());
     QImage wide(3000, 90, QImage::Format_RGB32);
     wide.fill(Qt::black);

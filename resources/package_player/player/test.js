@@ -58,6 +58,12 @@
         return element && element.hasAttribute(name) ? element.getAttribute(name) : (fallback || "");
     }
 
+    /* A "Description" or "Text" marked format="html" holds markup; any other
+       text is plain, shown as written. */
+    function isFormatted(element) {
+        return !!element && element.getAttribute("format") === "html";
+    }
+
     function firstChild(element, name) {
         if (!element) {
             return null;
@@ -97,6 +103,7 @@
             wrongNotification: attr(element, "wrongNotification").slice(0, LIMITS.notificationLength),
             picture: mediaName(attr(element, "picturePath")),
             text: firstChild(element, "Text") ? firstChild(element, "Text").textContent : "",
+            textFormatted: isFormatted(firstChild(element, "Text")),
             correctAnswer: 0,
             correctList: [],
             answers: [],
@@ -201,6 +208,7 @@
         var test = {
             name: attr(element, "name", "test"),
             description: description ? description.textContent : "",
+            descriptionFormatted: isFormatted(description),
             accuracy: toInt(attr(element, "accuracy", "1")),
             questions: children(firstChild(element, "Questions"), "Question").map(readQuestion)
         };

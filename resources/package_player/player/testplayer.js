@@ -5,7 +5,9 @@
  * Finish, and a result page; the result goes to the lesson player, which runs
  * the launcher's scenario and reports it.
  *
- * Every text of the test file is put into the page as text, never as markup.
+ * Every text of the test file is put into the page as text, never as markup,
+ * but for a description or question text the file marks formatted, which
+ * PxTestText draws from its markup with the test's own pictures only.
  */
 (function (global) {
     "use strict";
@@ -130,7 +132,7 @@
         question.visited = true;
         var nodes = [
             element("p", "px-test-counter", "Question " + (index + 1) + " of " + test.questions.length),
-            element("p", "px-test-question", question.text)
+            PxTestText.textElement(doc, "px-test-question", question.text, question.textFormatted, state.folder)
         ];
         if (question.picture) {
             nodes.push(picture(question.picture, "px-test-picture"));
@@ -152,7 +154,8 @@
         var test = state.test;
         var count = test.questions.length;
         show(test.name, [
-            element("p", "px-test-description", test.description),
+            PxTestText.textElement(doc, "px-test-description", test.description, test.descriptionFormatted,
+                                   state.folder),
             element("p", "px-test-counter", count === 0 ? "This test has no questions, so it can't be taken."
                     : count === 1 ? "1 question" : count + " questions")
         ], [

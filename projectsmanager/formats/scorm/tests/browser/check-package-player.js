@@ -19,6 +19,7 @@ if (!resources || !process.argv[3]) {
 vm.runInThisContext(childProcess.execFileSync(process.argv[3], { encoding: "utf8" }));
 const PxTest = require(path.join(resources, "package_player", "player", "test.js"));
 const PxCourse = require(path.join(resources, "package_player", "player", "course.js"));
+const PxTestText = require(path.join(resources, "package_player", "player", "testtext.js"));
 
 let passed = 0;
 let failed = 0;
@@ -190,6 +191,32 @@ check("the test reader's limits are the desktop programs'", () => {
     };
     Object.keys(names).forEach((key) => {
         expect(PxTest.LIMITS[key] === desktop(names[key]), key + ": " + PxTest.LIMITS[key] + " != " + desktop(names[key]));
+    });
+});
+
+check("a formatted text's pictures come from the test's folder only", () => {
+    const cases = [
+        ["flask.png", "test7/flask.png"],
+        ["pictures/a b.png", "test7/pictures/a%20b.png"],
+        ["./x/../flask.png?size=2#top", "test7/flask.png"],
+        ["data:image/png;base64,iVBORw0KGgo=", "data:image/png;base64,iVBORw0KGgo="],
+        ["../flask.png", null],
+        ["x/../../flask.png", null],
+        ["%2e%2e/flask.png", null],
+        ["a%2fb.png", null],
+        ["/pkg/flask.png", null],
+        ["//host/flask.png", null],
+        ["file:///etc/passwd", null],
+        ["http://127.0.0.1/flask.png", null],
+        ["C:\\pictures\\flask.png", null],
+        ["javascript:alert(1)", null],
+        ["data:text/html,<b>x</b>", null],
+        ["data:image/svg+xml;base64,PHN2Zy8+", null],
+        ["", null]
+    ];
+    cases.forEach(([source, expected]) => {
+        const address = PxTestText.pictureAddress(source, "test7");
+        expect(address === expected, JSON.stringify(source) + " -> " + address);
     });
 });
 

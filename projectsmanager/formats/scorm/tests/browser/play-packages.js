@@ -471,6 +471,30 @@ function sizedTests(limits) {
     ];
 }
 
+/* A test file whose description and first question are plain texts full of
+   markup characters, and whose second question is marked formatted. */
+const PLAIN_DESCRIPTION = "Marks: \"5 > 3\" & <b>not bold</b> &amp;\n  two  spaces";
+const PLAIN_QUESTION = "Pick all true facts if a<b and b>c hold";
+const FORMATTED_QUESTION = "<p><b>Water</b> boils at <i>t</i>&gt;99 &amp; more.</p>" +
+    "<p><img src=\"flask.png\" onload=\"window.injected=1\"><img src=\"../outside.png\">" +
+    "<img src=\"/pkg/html5/outside.png\"><img src=\"http://127.0.0.2:9/outside.png\"></p>" +
+    "<script>window.injected=1</script><a href=\"javascript:window.injected=1\">link</a> " +
+    "<span style=\"color:#ff0000; background:url(outside.png)\">red</span>";
+
+function escapeXml(text) {
+    return text.replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;").replace(/"/g, "&quot;")
+        .replace(/\n/g, "&#10;");
+}
+
+function textsTestXml() {
+    return "<Version_20130212><Project><TestObjectRow><Test name=\"" + escapeXml("Texts & <i>more</i>") +
+        "\" accuracy=\"50\"><Description>" + escapeXml(PLAIN_DESCRIPTION) + "</Description><Questions>" +
+        "<Question number=\"1\" type=\"0\" score=\"1\" correctAnswer=\"1\"><Text>" + escapeXml(PLAIN_QUESTION) +
+        "</Text><Answer number=\"1\">" + escapeXml("a<b") + "</Answer></Question>" +
+        "<Question number=\"2\" type=\"6\" score=\"1\"><Text format=\"html\">" + escapeXml(FORMATTED_QUESTION) +
+        "</Text></Question></Questions></Test></TestObjectRow></Project></Version_20130212>";
+}
+
 async function html5Edition(browser, base, folder) {
     const url = base + "/pkg/html5/launchfull.html";
     await check(browser, "HTML5: changing page closes an open test and the arrow keys move on",
@@ -503,6 +527,69 @@ async function html5Edition(browser, base, folder) {
         await player.page().keyboard.press("ArrowRight");
         await player.waitForFunction(() => document.querySelector(".px-current > .px-toc-page").textContent === "Middle");
         await settled(player);
+        assert.deepStrictEqual(errors, []);
+    });
+    await check(browser, "HTML5: plain texts are shown as written, a formatted one formatted with the test's pictures",
+                async ({ page, errors }) => {
+        const file = "test9500.xml";
+        fs.writeFileSync(path.join(folder, file), textsTestXml());
+        // the test's folder holds its picture; a picture beside the package is not the test's
+        const exported = fs.readdirSync(folder).find((name) => /^test\d+$/.test(name) &&
+            fs.existsSync(path.join(folder, name, "map.png")));
+        fs.mkdirSync(path.join(folder, "test9500"), { recursive: true });
+        fs.copyFileSync(path.join(folder, exported, "map.png"), path.join(folder, "test9500", "flask.png"));
+        fs.copyFileSync(path.join(folder, exported, "map.png"), path.join(folder, "outside.png"));
+        const requested = [];
+        page.on("request", (request) => requested.push(request.url()));
+        await page.goto(url);
+        const player = await playerFrame(page);
+        await settled(player);
+        await player.evaluate((f) => window.PxPlayer.showTest(window.PxPlayer.currentPage(), f), file);
+        await player.waitForSelector("#px-test-start", { visible: true });
+        const start = await player.evaluate(() => {
+            const description = document.querySelector("#px-test .px-test-description");
+            return { title: document.querySelector("#px-test-title").textContent, text: description.textContent,
+                     shown: description.innerText, elements: description.children.length };
+        });
+        assert.deepStrictEqual(start, { title: "Texts & <i>more</i>", text: PLAIN_DESCRIPTION, shown: PLAIN_DESCRIPTION,
+                                        elements: 0 });
+        await click(player, "#px-test-start");
+        const plain = await player.evaluate(() => {
+            const question = document.querySelector("#px-test .px-test-question");
+            return { text: question.textContent, shown: question.innerText, elements: question.children.length,
+                     answer: document.querySelector(".px-test-answer-text").textContent };
+        });
+        assert.deepStrictEqual(plain, { text: PLAIN_QUESTION, shown: PLAIN_QUESTION, elements: 0, answer: "a<b" });
+        await next(player, 2);
+        await player.waitForFunction(() => {
+            const img = document.querySelector("#px-test .px-test-question img");
+            return img && img.complete && img.naturalWidth === 16;
+        });
+        const formatted = await player.evaluate(() => {
+            const question = document.querySelector("#px-test .px-test-question");
+            const red = question.querySelector("span");
+            return {
+                bold: Array.from(question.querySelectorAll("b"), (b) => b.textContent),
+                italic: Array.from(question.querySelectorAll("i"), (i) => i.textContent),
+                text: question.textContent.replace(/\s+/g, " ").trim(),
+                pictures: Array.from(question.querySelectorAll("img"), (img) => img.getAttribute("src")),
+                handlers: Array.from(question.querySelectorAll("*")).filter((e) =>
+                    Array.from(e.attributes).some((a) => /^on/i.test(a.name))).length,
+                scripts: question.querySelectorAll("script, a").length,
+                colour: red ? getComputedStyle(red).color : null,
+                background: red ? getComputedStyle(red).backgroundImage : null,
+                injected: window.injected === 1
+            };
+        });
+        assert.deepStrictEqual(formatted, {
+            bold: ["Water"], italic: ["t"], text: "Water boils at t>99 & more.link red",
+            pictures: ["test9500/flask.png"], handlers: 0, scripts: 0, colour: "rgb(255, 0, 0)", background: "none",
+            injected: false
+        });
+        await settled(player);
+        const strays = requested.filter((address) => /outside\.png/.test(address) ||
+            !address.startsWith(base) && !address.startsWith("data:"));
+        assert.deepStrictEqual(strays, [], "nothing but the test's own picture is asked for");
         assert.deepStrictEqual(errors, []);
     });
     await check(browser, "HTML5: a test without questions says it can't be taken", async ({ page, errors }) => {
