@@ -9,7 +9,6 @@
 #include "pxabstractanswer.h"
 #include "pxabstractquestion.h"
 #include "pxanswermultyitem.h"
-#include "pxanswerrules.h"
 #include "pxanswernumberitem.h"
 #include "pxanswersingleitem.h"
 #include "pxanswertextitem.h"
@@ -25,6 +24,7 @@
 #include "pxlayoutitems.h"
 #include "pxlazyquestionlist.h"
 #include "pxtestlimits.h"
+#include "pxtestvalues.h"
 #include "pxtestxmlreader.h"
 #include "pxtestxmlwriter.h"
 #include "pxlimitedtextedit.h"
@@ -93,6 +93,10 @@ void PxQuizsmith3000MainWnd::limitTexts()
     connect(ui->textEdit, &PxLimitedTextEdit::refused, this, &PxQuizsmith3000MainWnd::refuseQuestionText);
     ui->correctLine->setMaxLength(PxTestLimits::MaxNotificationLength);
     ui->incorrectLine->setMaxLength(PxTestLimits::MaxNotificationLength);
+    // The numbers as every reader of a test file reads them.
+    ui->scoreSpin->setRange(PxTestValues::QuestionScore.min, PxTestValues::QuestionScore.max);
+    ui->passScoreSpin->setRange(PxTestValues::PassingScore.min, PxTestValues::PassingScore.max);
+    ui->triesSpin->setRange(PxTestValues::Tries.min, PxTestValues::Tries.max);
 }
 
 // Characters the test's question and answer texts may still take; every number
@@ -129,7 +133,7 @@ void PxQuizsmith3000MainWnd::limitAnswerTexts()
         const auto lines = answer->findChildren<QLineEdit *>(QString(), Qt::FindDirectChildrenOnly);
         for (QLineEdit *line : lines) {
             const int length = line->text().size();
-            const int most = int(qMin<qint64>(qMax(length, PxAnswerRules::MaxTextLength), length + left));
+            const int most = int(qMin<qint64>(qMax(length, PxTestValues::MaxAnswerText), length + left));
             // Setting it sets the text again, which moves the cursor to the end
             // and forgets the line's undo history.
             if (line->maxLength() != most)

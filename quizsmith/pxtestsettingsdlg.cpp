@@ -5,6 +5,7 @@
 #include "pxquizsmithdialogs.h"
 #include "pxtestitem.h"
 #include "pxtestlimits.h"
+#include "pxtestvalues.h"
 #include "ui_pxtestsettingsdlg.h"
 
 PxTestSettingsDlg::PxTestSettingsDlg(QWidget *parent, PxTestItem *test)
@@ -39,6 +40,10 @@ PxTestSettingsDlg::PxTestSettingsDlg(QWidget *parent, PxTestItem *test)
     connect(m_ui->unlimitedBtn, &QRadioButton::toggled, this, &PxTestSettingsDlg::timeLimitChange);
     connect(m_ui->questionary, &QCheckBox::stateChanged, this, &PxTestSettingsDlg::questionaryChange);
 
+    // The numbers as every reader of a test file reads them.
+    m_ui->timeSpin->setRange(PxTestValues::TimeLimit.min, PxTestValues::TimeLimit.max);
+    m_ui->triesSpin->setRange(PxTestValues::Tries.min, PxTestValues::Tries.max);
+    m_ui->accuracySpin->setRange(PxTestValues::Accuracy.min, PxTestValues::Accuracy.max);
     // A name or description beyond the test limits would make the test unreadable.
     m_ui->nameLine->setMaxLength(PxTestLimits::MaxNameLength);
     m_ui->descriptionLine->setRoom([] { return PxTestLimits::MaxDescriptionLength; });

@@ -8,7 +8,6 @@
 #include "pxabstractanswer.h"
 #include "pxabstractquestion.h"
 #include "pxanswerfactory.h"
-#include "pxanswerrules.h"
 #include "pxquestionessayitem.h"
 #include "pxquestionmultyitem.h"
 #include "pxquestionnumberitem.h"
@@ -19,6 +18,7 @@
 #include "pxtesttextformat.h"
 #include "pxquizsmithlogging.h"
 #include "pxtesttreereader.h"
+#include "pxtestvalues.h"
 
 namespace {
 const char kContext[] = "PxQuizsmith3000MainWnd";
@@ -87,6 +87,13 @@ PxTestXmlReader::Status PxTestXmlReader::read(const QString &folder, const QStri
     QFile file(folder + QStringLiteral("/test.xml"));
     if (!file.open(QIODevice::ReadOnly))
         return Unreadable;
+    const PxTestLimits::Refusal tooLarge = PxTestLimits::fileRefusal(file.size());
+    if (!tooLarge.isNull()) {
+        qCWarning(pxQuizsmith).noquote() << file.fileName() + QStringLiteral(": ") + tooLarge.logText();
+        if (why)
+            *why = tooLarge.message();
+        return Unreadable;
+    }
     QDomDocument doc;
     PxTestTreeReader reader(PxTestTreeReader::testFilePath());
     const PxTestTreeReader::Result read = reader.read(&file, &doc);
@@ -122,12 +129,12 @@ PxTestXmlReader::Status PxTestXmlReader::read(const QString &folder, const QStri
 void PxTestXmlReader::readSettings(const QDomElement &element, PxTestItem *test)
 {
     test->setName(attr(element, "name", "test"));
-    test->setTries(toInt(attr(element, "tries", "1")));
-    test->setAccuracy(toInt(attr(element, "accuracy", "1")));
+    test->setTries(PxTestValues::Tries.bound(toInt(attr(element, "tries", "1"))));
+    test->setAccuracy(PxTestValues::Accuracy.bound(toInt(attr(element, "accuracy", "1"))));
     test->setShufling(toFlag(attr(element, "shufling", "1")));
     test->isTimeLimited = toFlag(attr(element, "isTimeLimited", "1"));
     test->questionary = toFlag(attr(element, "isQuestionary", "1"));
-    test->setElapsedTime(toInt(attr(element, "elapsedTime", "1")));
+    test->setElapsedTime(PxTestValues::TimeLimit.bound(toInt(attr(element, "elapsedTime", "1"))));
     test->setEndPointAddress(attr(element, "endPointAddress", "1"));
     const QDomElement description = element.firstChildElement(QStringLiteral("Description"));
     if (PxTestTextFormat::isFormatted(description))
@@ -157,13 +164,13 @@ PxAbstractQuestion *PxTestXmlReader::buildQuestion(const QDomElement &element, c
     question->type = type;
     if (type >= 0 && type <= 6 && kTypeLabels[type])
         question->setType(QCoreApplication::translate(kContext, kTypeLabels[type]));
-    question->setTries(toInt(attr(element, "tries", "1")));
+    question->setTries(PxTestValues::Tries.bound(toInt(attr(element, "tries", "1"))));
     question->setNumber(toInt(attr(element, "number", "0")));
-    question->setScore(toInt(attr(element, "score")));
+    question->setScore(PxTestValues::QuestionScore.bound(toInt(attr(element, "score"))));
     question->setShufling(toFlag(attr(element, "shufling", "0")));
     question->rightNotification = PxTestLimits::notification(attr(element, "rightNotification"));
     question->wrongNotification = PxTestLimits::notification(attr(element, "wrongNotification"));
-    question->passingScore = toInt(attr(element, "passingScore"));
+    question->passingScore = PxTestValues::PassingScore.bound(toInt(attr(element, "passingScore")));
     const QString picture = mediaPath(attr(element, "picturePath"), folder, mediaFolder);
     if (!picture.isEmpty())
         question->setPicturePath(picture);
@@ -204,24 +211,25 @@ PxAnswerRecord PxTestXmlReader::readAnswer(const QDomElement &element,
     const QString correctAnswer = attr(questionElement, "correctAnswer");
     switch (question->type) {
     case 0:
-        answer.text = PxAnswerRules::text(text);
+        answer.text = PxTestValues::answerText(text);
         answer.checked = attr(element, "number", "0") == correctAnswer;
         static_cast<PxQuestionSingleItem *>(question)->correctAnswer = toInt(correctAnswer);
         break;
     case 1:
-        answer.text = PxAnswerRules::text(text);
-        answer.scoreValue = PxAnswerRules::score(toInt(attr(element, "score", "0")));
-        static_cast<PxQuestionMultyItem *>(question)->scoreList = intList(attr(questionElement, "scoreList"));
+        answer.text = PxTestValues::answerText(text);
+        answer.scoreValue = PxTestValues::AnswerScore.bound(toInt(attr(element, "score", "0")));
+        static_cast<PxQuestionMultyItem *>(question)->scoreList =
+                PxTestValues::bounded(intList(attr(questionElement, "scoreList")), PxTestValues::AnswerScore);
         break;
     case 2:
-        answer.digit = PxAnswerRules::number(toInt(text));
+        answer.digit = PxTestValues::Number.bound(toInt(text));
         static_cast<PxQuestionNumberItem *>(question)->correctList.append(
-                toInt(attr(questionElement, "correctList")));
+                PxTestValues::Number.bound(toInt(attr(questionElement, "correctList"))));
         break;
     case 3:
-        answer.text = PxAnswerRules::text(text);
+        answer.text = PxTestValues::answerText(text);
         static_cast<PxQuestionTextItem *>(question)->correctList =
-                attr(questionElement, "correctList").split(QLatin1Char(';'));
+                PxTestValues::answerTexts(attr(questionElement, "correctList").split(QLatin1Char(';')));
         break;
     case 5:
         answer.text = text;

@@ -8,10 +8,10 @@
 #include "pxabstractquestion.h"
 #include "pxanswermultyitem.h"
 #include "pxanswernumberitem.h"
-#include "pxanswerrules.h"
 #include "pxquizsmithfiles.h"
 #include "pxtestitem.h"
 #include "pxtesttextformat.h"
+#include "pxtestvalues.h"
 #include "pxquizsmithlogging.h"
 
 namespace {
@@ -187,7 +187,7 @@ QString PxTestXmlWriter::answerText(int questionType, const PxAnswerRecord &answ
 qint64 PxTestXmlWriter::textLength(const PxTestItem *test, const PxAbstractQuestion *withoutTextOf,
                                    bool numbersAtWidest)
 {
-    const int widestNumber = QString::number(PxAnswerRules::MinNumber).size();
+    const int widestNumber = QString::number(PxTestValues::Number.min).size();
     qint64 length = 0;
     for (const PxAbstractQuestion *question : test->questions) {
         if (question != withoutTextOf)

@@ -6,7 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
-#include "pxanswerrules.h"
+#include "pxtestvalues.h"
 
 PxAnswerMultyItem::PxAnswerMultyItem(QWidget *parent)
     : PxAbstractAnswer(parent)
@@ -26,12 +26,12 @@ PxAnswerMultyItem::PxAnswerMultyItem(QWidget *parent)
     // The longest answer a teacher can type wraps within the page instead of running past it.
     textLabel->setWordWrap(true);
     textLabel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    textEdit->setMaxLength(PxAnswerRules::MaxTextLength);
+    textEdit->setMaxLength(PxTestValues::MaxAnswerText);
     textEdit->setMinimumWidth(150);
     textEdit->setMinimumHeight(40);
     spinBox->setMinimumHeight(40);
     spinBox->setMinimumWidth(70);
-    spinBox->setRange(PxAnswerRules::MinScore, PxAnswerRules::MaxScore);
+    spinBox->setRange(PxTestValues::AnswerScore.min, PxTestValues::AnswerScore.max);
     checkBox->setFixedWidth(60);
     checkBox->hide();
     layout->addWidget(numberLabel);

@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QSpacerItem>
 #include <QSpinBox>
-#include "pxanswerrules.h"
+#include "pxtestvalues.h"
 
 PxAnswerNumberItem::PxAnswerNumberItem(QWidget *parent)
     : PxAbstractAnswer(parent)
@@ -15,7 +15,7 @@ PxAnswerNumberItem::PxAnswerNumberItem(QWidget *parent)
 {
     auto *layout = new QHBoxLayout(this);
     numberLabel->setMinimumWidth(40);
-    spinBox->setRange(PxAnswerRules::MinNumber, PxAnswerRules::MaxNumber);
+    spinBox->setRange(PxTestValues::Number.min, PxTestValues::Number.max);
     spinBox->setMinimumHeight(40);
     spinBox->setMinimumWidth(120);
     layout->addWidget(numberLabel);

@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
-#include "pxanswerrules.h"
+#include "pxtestvalues.h"
 
 PxAnswerSingleItem::PxAnswerSingleItem(QWidget *parent)
     : PxAbstractAnswer(parent)
@@ -22,7 +22,7 @@ PxAnswerSingleItem::PxAnswerSingleItem(QWidget *parent)
     textLabel->setWordWrap(true);
     textLabel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     textEdit->setMinimumHeight(40);
-    textEdit->setMaxLength(PxAnswerRules::MaxTextLength);
+    textEdit->setMaxLength(PxTestValues::MaxAnswerText);
     radioButton->setMaximumWidth(40);
     // Exclusivity is the question's business: the buttons of a page must not group.
     radioButton->setAutoExclusive(false);

@@ -4,7 +4,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include "pxanswerrules.h"
+#include "pxtestvalues.h"
 
 PxAnswerTextItem::PxAnswerTextItem(QWidget *parent)
     : PxAbstractAnswer(parent)
@@ -14,7 +14,7 @@ PxAnswerTextItem::PxAnswerTextItem(QWidget *parent)
     auto *layout = new QHBoxLayout(this);
     numberLabel->setMinimumWidth(40);
     textEdit->setMinimumHeight(40);
-    textEdit->setMaxLength(PxAnswerRules::MaxTextLength);
+    textEdit->setMaxLength(PxTestValues::MaxAnswerText);
     layout->addWidget(numberLabel);
     layout->addWidget(textEdit);
     layout->addWidget(previewView);

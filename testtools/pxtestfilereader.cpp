@@ -19,11 +19,9 @@
 #include "pxtesttextformat.h"
 #include "pxtesttreereader.h"
 #include "pxtesttoolslogging.h"
+#include "pxtestvalues.h"
 
 namespace {
-
-// "test.xml" of a real test is small; a larger file is not read into memory.
-const qint64 kMaxTestFileSize = 64 * 1024 * 1024;
 
 QString attr(const QDomElement &element, const char *name, const char *defaultValue = "")
 {
@@ -75,15 +73,23 @@ QString PxTestFileReader::mediaPath(const QString &folder, const QString &name)
 PxTestFileReader::Outcome PxTestFileReader::read(const QString &folder)
 {
     m_folder = folder;
+    m_refusal = PxTestLimits::Refusal();
     QFile file(folder + QStringLiteral("/test.xml"));
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxTestFileSize)
+    if (!file.open(QIODevice::ReadOnly))
         return NoTest;
+    // A larger file is not read into memory at all.
+    m_refusal = PxTestLimits::fileRefusal(file.size());
     QDomDocument document;
     PxTestTreeReader reader(PxTestTreeReader::testFilePath());
-    const PxTestTreeReader::Result result = reader.read(&file, &document);
+    const PxTestTreeReader::Result result =
+        m_refusal.isNull() ? reader.read(&file, &document) : PxTestTreeReader::Refused;
     file.close();
-    if (result == PxTestTreeReader::Refused)
-        qCWarning(pxTests).noquote() << file.fileName() + QStringLiteral(": ") + reader.errorText();
+    if (result == PxTestTreeReader::Refused) {
+        if (m_refusal.isNull())
+            m_refusal = reader.refusal();
+        qCWarning(pxTests).noquote() << file.fileName() + QStringLiteral(": ") + m_refusal.logText();
+        return Refused;
+    }
     if (result != PxTestTreeReader::Read)
         return NoTest;
     QCoreApplication::processEvents(QEventLoop::AllEvents);
@@ -109,12 +115,12 @@ void PxTestFileReader::readSettings(const QDomElement &test)
 {
     const QString name = attr(test, "name", "test");
     m_test->setName(name);
-    m_test->setTries(toInt(attr(test, "tries", "1")));
-    m_test->setAccuracy(toInt(attr(test, "accuracy", "1")));
+    m_test->setTries(PxTestValues::Tries.bound(toInt(attr(test, "tries", "1"))));
+    m_test->setAccuracy(PxTestValues::Accuracy.bound(toInt(attr(test, "accuracy", "1"))));
     m_test->setShufling(flag(attr(test, "shufling", "1")));
     m_test->isTimeLimited = flag(attr(test, "isTimeLimited", "1"));
     m_test->questionary = flag(attr(test, "isQuestionary", "1"));
-    m_test->setElapsedTime(toInt(attr(test, "elapsedTime", "1")));
+    m_test->setElapsedTime(PxTestValues::TimeLimit.bound(toInt(attr(test, "elapsedTime", "1"))));
     m_test->setEndPointAddress(attr(test, "endPointAddress", "1"));
 
     const QDomElement descriptionElement = test.firstChildElement(QStringLiteral("Description"));
@@ -150,13 +156,13 @@ void PxTestFileReader::readQuestion(const QDomElement &element, int pageIndex)
     PxAbstractQuestion *question = createQuestion(type);
     question->hide();
 
-    question->setTries(toInt(attr(element, "tries", "1")));
+    question->setTries(PxTestValues::Tries.bound(toInt(attr(element, "tries", "1"))));
     question->setNumber(toInt(attr(element, "number", "0")));
     question->setShufling(flag(attr(element, "shufling", "0")));
-    question->setScore(toInt(attr(element, "score")));
+    question->setScore(PxTestValues::QuestionScore.bound(toInt(attr(element, "score"))));
     question->rightNotification = PxTestLimits::notification(attr(element, "rightNotification"));
     question->wrongNotification = PxTestLimits::notification(attr(element, "wrongNotification"));
-    question->passingScore = toInt(attr(element, "passingScore"));
+    question->passingScore = PxTestValues::PassingScore.bound(toInt(attr(element, "passingScore")));
 
     const QString picture = mediaPath(m_folder, attr(element, "picturePath"));
     if (!picture.isEmpty())
@@ -200,22 +206,24 @@ PxAnswerRecord PxTestFileReader::readAnswer(int type, PxAbstractQuestion *questi
     const QString text = answerElement.text();
     switch (type) {
     case 0:
-        answer.text = text;
+        answer.text = PxTestValues::answerText(text);
         static_cast<PxQuestionSingleItem *>(question)->correctAnswer = toInt(attr(questionElement, "correctAnswer"));
         break;
     case 1:
-        answer.text = text;
-        answer.scoreValue = toInt(attr(answerElement, "score", "0"));
-        static_cast<PxQuestionMultyItem *>(question)->scoreList = intList(attr(questionElement, "scoreList"));
+        answer.text = PxTestValues::answerText(text);
+        answer.scoreValue = PxTestValues::AnswerScore.bound(toInt(attr(answerElement, "score", "0")));
+        static_cast<PxQuestionMultyItem *>(question)->scoreList =
+            PxTestValues::bounded(intList(attr(questionElement, "scoreList")), PxTestValues::AnswerScore);
         break;
     case 2:
-        answer.digit = toInt(text);
-        static_cast<PxQuestionNumberItem *>(question)->correctList.append(toInt(attr(questionElement, "correctList")));
+        answer.digit = PxTestValues::Number.bound(toInt(text));
+        static_cast<PxQuestionNumberItem *>(question)->correctList.append(
+            PxTestValues::Number.bound(toInt(attr(questionElement, "correctList"))));
         break;
     case 3:
-        answer.text = text;
-        static_cast<PxQuestionTextItem *>(question)->correctList =
-            attr(questionElement, "correctList").split(QLatin1Char(';'), Qt::KeepEmptyParts);
+        answer.text = PxTestValues::answerText(text);
+        static_cast<PxQuestionTextItem *>(question)->correctList = PxTestValues::answerTexts(
+            attr(questionElement, "correctList").split(QLatin1Char(';'), Qt::KeepEmptyParts));
         break;
     case 5:
         answer.text = text;

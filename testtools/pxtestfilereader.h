@@ -3,6 +3,7 @@
 #include <QDomElement>
 #include <QString>
 #include "pxanswerrecord.h"
+#include "pxtestlimits.h"
 #include "pxtesttoolslib_export.h"
 
 class PxAbstractQuestion;
@@ -15,11 +16,13 @@ class PxTestPlayerWidget3000;
 class PXTESTTOOLSLIB_EXPORT PxTestFileReader
 {
 public:
-    enum Outcome { Read, NoTest, UnknownObject, NotATest };
+    // Refused: the test is beyond the test limits (refusal() says which).
+    enum Outcome { Read, NoTest, Refused, UnknownObject, NotATest };
 
     PxTestFileReader(PxTestPlayerWidget3000 *player, PxTestItem *testItem);
 
     Outcome read(const QString &folder);
+    PxTestLimits::Refusal refusal() const { return m_refusal; }
 
     // folder + "/" + name when name is a bare file name of a file in folder;
     // empty for anything else (empty names, paths, "..", missing files).
@@ -37,4 +40,5 @@ private:
     PxTestPlayerWidget3000 *m_player;
     PxTestItem *m_test;
     QString m_folder;
+    PxTestLimits::Refusal m_refusal;
 };

@@ -143,7 +143,9 @@ void PxTestPlayerWidget3000::loadTest(QString folder)
     testItem = new PxTestItem(nullptr);
     PxTestFileReader reader(this, testItem);
     const PxTestFileReader::Outcome outcome = reader.read(folder);
-    if (outcome == PxTestFileReader::UnknownObject)
+    if (outcome == PxTestFileReader::Refused)
+        showMessage(reader.refusal().message());
+    else if (outcome == PxTestFileReader::UnknownObject)
         showMessage(tr("Unknown object!"));
     else if (outcome == PxTestFileReader::NotATest)
         showMessage(tr("Object is not a test!"));

@@ -25,7 +25,6 @@
 #include "model/pxgraphicspageitem.h"
 #include "model/pxprojectsmanager.h"
 #include "pxanswermultyitem.h"
-#include "pxanswerrules.h"
 #include "pxanswersingleitem.h"
 #include "pxanswertextitem.h"
 #include "pxprojectsziplib.h"
@@ -34,6 +33,7 @@
 #include "pxquestiontextitem.h"
 #include "pxtestitem.h"
 #include "pxtestlimits.h"
+#include "pxtestvalues.h"
 #include "pxtestworkdir.h"
 #include "pxtestxmlwriter.h"
 
@@ -42,7 +42,7 @@ namespace {
 using namespace PxTestLimits;
 
 const int AnswersEach = MaxTestAnswers / MaxQuestions;
-const int QuestionTextLength = (MaxTestText - MaxTestAnswers * PxAnswerRules::MaxTextLength) / MaxQuestions;
+const int QuestionTextLength = (MaxTestText - MaxTestAnswers * PxTestValues::MaxAnswerText) / MaxQuestions;
 // The single-selection question's right answer; the multiple-selection one's
 // first two answers are worth a point each and two points pass.
 const int RightAnswer = 3;
@@ -85,7 +85,7 @@ QJsonObject addQuestion(PxTestItem *test, int index)
     question->setScore(1);
     QJsonArray answers;
     for (int a = 1; a <= AnswersEach; ++a) {
-        const QString text = russian(1000 * (index + 1) + a, PxAnswerRules::MaxTextLength);
+        const QString text = russian(1000 * (index + 1) + a, PxTestValues::MaxAnswerText);
         answers.append(text);
         if (type == 0)
             QuizsmithTest::addAnswer<PxAnswerSingleItem>(question, text)->checked = a == RightAnswer;

@@ -551,28 +551,40 @@ void tst_PxTestPlayer::brokenFiles()
 void tst_PxTestPlayer::hostileTestsFailQuickly_data()
 {
     QTest::addColumn<QByteArray>("xml");
-    QTest::newRow("30000 levels deep") << PxLargeTestFiles::nested(30000);
-    QTest::newRow("100000 questions") << PxLargeTestFiles::testXml(100000, 0, 0);
-    QTest::newRow("10000 questions with answers") << PxLargeTestFiles::testXml(10000, 2);
-    QTest::newRow("50000 answers") << PxLargeTestFiles::testXml(1, 50000, 0);
-    QTest::newRow("1000 questions of 100 answers") << PxLargeTestFiles::testXml(1000, 100, 1);
-    QTest::newRow("texts beyond the total") << PxLargeTestFiles::testXml(500, 1, 1001);
-    QTest::newRow("long question text") << PxLargeTestFiles::testXml(1, 1, PxTestLimits::MaxTextLength + 1);
-    QTest::newRow("long test name") << PxLargeTestFiles::testXml(1, 1, 8, PxTestLimits::MaxNameLength + 1);
+    QTest::addColumn<QString>("message"); // what the learner is told; none for a text that is no XML tree
+    const QString questions = QStringLiteral("The test has more than 500 questions.");
+    QTest::newRow("30000 levels deep") << PxLargeTestFiles::nested(30000) << QString();
+    QTest::newRow("100000 questions") << PxLargeTestFiles::testXml(100000, 0, 0) << questions;
+    QTest::newRow("10000 questions with answers") << PxLargeTestFiles::testXml(10000, 2) << questions;
+    QTest::newRow("50000 answers") << PxLargeTestFiles::testXml(1, 50000, 0)
+                                   << "A question of the test has more than 100 answers.";
+    QTest::newRow("1000 questions of 100 answers") << PxLargeTestFiles::testXml(1000, 100, 1)
+                                                   << "The questions of the test have more than 2500 answers together.";
+    QTest::newRow("texts beyond the total")
+        << PxLargeTestFiles::testXml(500, 1, 1001)
+        << "The texts of the questions and answers are longer than 1000000 characters together.";
+    QTest::newRow("long question text") << PxLargeTestFiles::testXml(1, 1, PxTestLimits::MaxTextLength + 1)
+                                        << "A question's text is longer than 10000 characters.";
+    QTest::newRow("long test name") << PxLargeTestFiles::testXml(1, 1, 8, PxTestLimits::MaxNameLength + 1)
+                                    << "The test's name is longer than 1000 characters.";
 }
 
-// Refused whole, without a crash and within seconds: no page is built.
+// Refused whole, without a crash and within seconds: no page is built, and the learner
+// is told which limit the test is beyond.
 void tst_PxTestPlayer::hostileTestsFailQuickly()
 {
     QFETCH(QByteArray, xml);
+    QFETCH(QString, message);
     const QString folder = writeTest(QString::fromUtf8(xml));
     QVERIFY(!folder.isEmpty());
     QString outcome;
     const bool refused = PxIsolatedRun::succeeds(
-        [&folder] {
+        [&folder, &message] {
+            MessageCollector messages;
             PxTestPlayerWidget3000 player;
             player.loadTest(folder);
-            return player.getStackedWidget()->count() == 1 && player.testItem->questions.isEmpty();
+            return player.getStackedWidget()->count() == 1 && player.testItem->questions.isEmpty()
+                && messages.messages == (message.isEmpty() ? QStringList() : QStringList{ message });
         },
         10000, &outcome);
     QVERIFY2(refused, qPrintable(outcome));
@@ -595,9 +607,11 @@ void tst_PxTestPlayer::largeTestIsRefusedWithinBoundedMemory()
     QString outcome;
     const bool refused = PxMeasuredRun::succeeds(
         [&folder] {
+            MessageCollector messages;
             PxTestPlayerDlg3000 dialog;
             dialog.loadFromFile(folder);
-            return dialog.player->getStackedWidget()->count() == 1 && dialog.player->testItem->questions.isEmpty();
+            return dialog.player->getStackedWidget()->count() == 1 && dialog.player->testItem->questions.isEmpty()
+                && messages.messages.size() == 1;
         },
         60, 5000, &outcome);
     QVERIFY2(refused, qPrintable(outcome));
@@ -726,9 +740,12 @@ void tst_PxTestPlayer::scores_data()
     QTest::newRow("never visited") << "-|-" << "2,3" << 60 << 0 << 5 << false;
     QTest::newRow("all answered") << "a|b" << "1,1" << 100 << 2 << 2 << true;
     QTest::newRow("worth 0 points") << "a" << "0" << 80 << 0 << 0 << false;
-    // Sums beyond int stay at its largest value rather than wrapping below zero.
-    QTest::newRow("two at the int limit") << "a|b" << "2147483647,2147483647" << 80 << 2147483647 << 2147483647 << true;
-    QTest::newRow("two at the int limit, none answered") << "-|-" << "2147483647,2147483647" << 80 << 0 << 2147483647 << false;
+    // A score beyond what the authoring program takes counts as its highest, 100.
+    QTest::newRow("two at the int limit") << "a|b" << "2147483647,2147483647" << 80 << 200 << 200 << true;
+    QTest::newRow("two at the int limit, none answered") << "-|-" << "2147483647,2147483647" << 80 << 0 << 200 << false;
+    QTest::newRow("negative scores count as 0") << "a|b" << "-5,2" << 100 << 2 << 2 << true;
+    QTest::newRow("accuracy beyond 100 counts as 100") << "a|" << "1,1" << 150 << 1 << 2 << false;
+    QTest::newRow("accuracy cut to 16 bits would be 100") << "a|" << "1,1" << 65636 << 1 << 2 << false;
 }
 
 void tst_PxTestPlayer::scores()

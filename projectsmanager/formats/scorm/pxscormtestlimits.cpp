@@ -2,10 +2,21 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
 #include "pxtestlimits.h"
+#include "pxtestvalues.h"
+
+namespace {
+
+QJsonArray range(const PxTestValues::Range &range)
+{
+    return QJsonArray{ range.min, range.max };
+}
+
+} // namespace
 
 const char *PxScormTestLimits::fileName()
 {
@@ -15,6 +26,18 @@ const char *PxScormTestLimits::fileName()
 QByteArray PxScormTestLimits::script()
 {
     using namespace PxTestLimits;
+    // A value beyond its range reads as the nearest one within it, as the programs
+    // read it; answerTextLength cuts the text of an answer line and an accepted text.
+    const QJsonObject values{
+        {"answerScore", range(PxTestValues::AnswerScore)},
+        {"number", range(PxTestValues::Number)},
+        {"questionScore", range(PxTestValues::QuestionScore)},
+        {"passingScore", range(PxTestValues::PassingScore)},
+        {"tries", range(PxTestValues::Tries)},
+        {"accuracy", range(PxTestValues::Accuracy)},
+        {"timeLimit", range(PxTestValues::TimeLimit)},
+        {"answerTextLength", PxTestValues::MaxAnswerText},
+    };
     // fileLength counts characters of the decoded file: a file of the most bytes the
     // programs read has no more characters than that.
     const QJsonObject limits{
@@ -27,9 +50,10 @@ QByteArray PxScormTestLimits::script()
         {"testText", MaxTestText},
         {"notificationLength", MaxNotificationLength},
         {"fileLength", double(MaxTestFileBytes)},
+        {"values", values},
     };
-    return "/* The sizes the desktop programs read a test up to, written by the program\n"
-           "   that exported this package. */\n"
+    return "/* The sizes the desktop programs read a test up to and the values they read,\n"
+           "   written by the program that exported this package. */\n"
            "var PxTestLimits = "
         + QJsonDocument(limits).toJson(QJsonDocument::Compact)
         + ";\n"

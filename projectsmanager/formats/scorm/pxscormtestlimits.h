@@ -3,9 +3,10 @@
 #include <QByteArray>
 #include <QString>
 
-// The test limits as the package's player reads them: "player/limits.js" of an
-// exported package, written from the programs' own limits at every export, so
-// the package plays exactly the tests the desktop programs play.
+// The test limits and the ranges of a test's values as the package's player reads
+// them: "player/limits.js" of an exported package, written from the programs' own
+// rules at every export, so the package plays exactly the tests the desktop programs
+// play and reads their values as those do.
 class PxScormTestLimits
 {
 public:

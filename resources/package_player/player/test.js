@@ -7,8 +7,12 @@
  * one's first "Test"; questions are the "Question" children of the first
  * "Questions", answers the "Answer" children of a question. Missing
  * attributes take the test file's defaults; numbers that do not read as whole
- * decimal numbers count as 0. A test beyond the sizes the desktop programs
- * read (LIMITS) is refused as damaged, as those programs refuse it.
+ * decimal numbers count as 0. A value beyond what the test-authoring program
+ * lets a teacher type (LIMITS.values) reads as the nearest one it allows, and
+ * the text of an answer line (single, multiple, text input) and an accepted
+ * text are cut where that line ends, as the desktop programs read them. A test
+ * beyond the sizes the desktop programs read (LIMITS) is refused as damaged,
+ * as those programs refuse it.
  *
  * Scoring, per question kind (a question whose page was never shown is wrong):
  *   0 single selection  the last ticked answer is the right one
@@ -27,6 +31,8 @@
     "use strict";
 
     var KINDS = [0, 1, 2, 3, 5, 6];
+    // the kinds whose answers are text lines
+    var LINE_KINDS = [0, 1, 3];
     var DAMAGED = "The test file is damaged.";
     // The sizes the desktop programs read a test up to (limits.js, written into
     // the package by the program that exported it); a test beyond them is
@@ -52,6 +58,17 @@
     function toInt(text) {
         var value = readInt(text);
         return value === null ? 0 : value;
+    }
+
+    /* The value as the desktop programs read it: within the range "name" of
+       LIMITS.values. */
+    function within(name, value) {
+        var range = LIMITS.values[name];
+        return Math.min(Math.max(value, range[0]), range[1]);
+    }
+
+    function answerText(text) {
+        return text.slice(0, LIMITS.values.answerTextLength);
     }
 
     function attr(element, name, fallback) {
@@ -96,8 +113,9 @@
         var question = {
             number: toInt(attr(element, "number", "0")),
             type: type,
-            score: toInt(attr(element, "score")),
-            passingScore: toInt(attr(element, "passingScore")),
+            score: within("questionScore", toInt(attr(element, "score"))),
+            passingScore: within("passingScore", toInt(attr(element, "passingScore"))),
+            tries: within("tries", toInt(attr(element, "tries", "1"))),
             /* cut where the editor's line holds them, as the desktop programs read them */
             rightNotification: attr(element, "rightNotification").slice(0, LIMITS.notificationLength),
             wrongNotification: attr(element, "wrongNotification").slice(0, LIMITS.notificationLength),
@@ -124,16 +142,19 @@
                 question.correctAnswer = toInt(attr(element, "correctAnswer"));
                 break;
             case 1:
-                answer.score = toInt(attr(answerElement, "score", "0"));
+                answer.score = within("answerScore", toInt(attr(answerElement, "score", "0")));
                 break;
             case 2:
-                question.correctList.push(toInt(attr(element, "correctList")));
+                question.correctList.push(within("number", toInt(attr(element, "correctList"))));
                 break;
             case 3:
-                question.correctList = attr(element, "correctList").split(";");
+                question.correctList = attr(element, "correctList").split(";").map(answerText);
                 break;
             default:
                 break;
+            }
+            if (LINE_KINDS.indexOf(type) >= 0) {
+                answer.text = answerText(answer.text);
             }
             if (type !== 6) {
                 question.answers.push(answer);
@@ -185,7 +206,7 @@
     function parseTest(text, Parser) {
         text = String(text || "");
         // a package without its limits reads no test rather than any
-        if (!LIMITS || text.length > LIMITS.fileLength) {
+        if (!LIMITS || !LIMITS.values || text.length > LIMITS.fileLength) {
             return { error: DAMAGED };
         }
         var doc = new Parser().parseFromString(text, "application/xml");
@@ -209,7 +230,11 @@
             name: attr(element, "name", "test"),
             description: description ? description.textContent : "",
             descriptionFormatted: isFormatted(description),
-            accuracy: toInt(attr(element, "accuracy", "1")),
+            accuracy: within("accuracy", toInt(attr(element, "accuracy", "1"))),
+            /* kept as the desktop programs keep them, not acted on */
+            tries: within("tries", toInt(attr(element, "tries", "1"))),
+            timeLimited: toInt(attr(element, "isTimeLimited", "1")) === 1,
+            timeLimit: within("timeLimit", toInt(attr(element, "elapsedTime", "1"))),
             questions: children(firstChild(element, "Questions"), "Question").map(readQuestion)
         };
         return { test: test };

@@ -777,8 +777,8 @@ void tst_PxScormPlugin::testFilesAreSizedAsTheProgramsReadThem()
     QCOMPARE(QFileInfo(m_out->filePath("unpacked/" + id + ".xml")).size(), reason.isEmpty() ? bytes : qint64(0));
 }
 
-// Every package carries the programs' test limits for its player, read by it as
-// the script "player/limits.js" sets them.
+// Every package carries the programs' test limits and the ranges of a test's values
+// for its player, read by it as the script "player/limits.js" sets them.
 void tst_PxScormPlugin::packageCarriesTheTestLimits()
 {
     using namespace PxTestLimits;
@@ -788,14 +788,18 @@ void tst_PxScormPlugin::packageCarriesTheTestLimits()
         QCOMPARE(exportDocument(type, &unpacked), 0);
         const QByteArray script = readAll(unpacked + "/player/limits.js");
         const QRegularExpressionMatch found =
-            QRegularExpression("\\nvar PxTestLimits = (\\{[^}]*\\});\\n").match(QString::fromUtf8(script));
+            QRegularExpression("\\nvar PxTestLimits = (\\{[^\\n]*\\});\\n").match(QString::fromUtf8(script));
         QVERIFY2(found.hasMatch(), script.constData());
         const QJsonObject limits = QJsonDocument::fromJson(found.captured(1).toUtf8()).object();
         const QJsonObject expected{
             {"questions", MaxQuestions}, {"answers", MaxAnswers}, {"testAnswers", MaxTestAnswers},
             {"textLength", MaxTextLength}, {"nameLength", MaxNameLength},
             {"descriptionLength", MaxDescriptionLength}, {"testText", MaxTestText},
-            {"notificationLength", MaxNotificationLength}, {"fileLength", double(MaxTestFileBytes)}};
+            {"notificationLength", MaxNotificationLength}, {"fileLength", double(MaxTestFileBytes)},
+            {"values", QJsonObject{{"answerScore", QJsonArray{-100, 100}}, {"number", QJsonArray{-999999, 999999}},
+                                   {"questionScore", QJsonArray{0, 100}}, {"passingScore", QJsonArray{-99, 99}},
+                                   {"tries", QJsonArray{0, 99}}, {"accuracy", QJsonArray{0, 100}},
+                                   {"timeLimit", QJsonArray{0, 36000}}, {"answerTextLength", 120}}}};
         QCOMPARE(limits, expected);
         // the player's page loads it before the test reader
         const QByteArray launch = readAll(unpacked + "/launchfull.html");

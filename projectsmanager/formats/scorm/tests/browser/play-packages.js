@@ -11,7 +11,9 @@
 // session time and resume state must reach the runtime (the HTML5 package keeps
 // its progress in local storage), and no page may log an error. Test files at
 // and just beyond the limits the package carries (player/limits.js) play or are
-// refused as the desktop programs read or refuse them.
+// refused as the desktop programs read or refuse them, and a test file whose
+// values lie beyond what a teacher can type (testsupport/data/values) reads and
+// scores as the desktop programs read and score it.
 // Fails, naming what is missing, when the browser-test modules or Chromium
 // can't be had: a check that can't run is no check passed.
 //
@@ -36,6 +38,9 @@ try {
     process.exit(1);
 }
 const TIMEOUT = 45000;
+// The test file of values beyond their ranges, and what every reader of tests reads
+// of it and scores, as the desktop programs' tests expect it too.
+const VALUES = path.join(__dirname, "..", "..", "..", "..", "..", "testsupport", "data", "values");
 // How long a page's requests must stay ended to call its network idle, and how
 // long the wait for that may take before it names the requests still open.
 const QUIET = 200;
@@ -495,6 +500,77 @@ function textsTestXml() {
         "</Text></Question></Questions></Test></TestObjectRow></Project></Version_20130212>";
 }
 
+/* What the package's test reader holds of a test, in the shape of the values'
+   expected.json. */
+function valuesOf(test) {
+    return {
+        test: { tries: test.tries, accuracy: test.accuracy, timeLimited: test.timeLimited, timeLimit: test.timeLimit },
+        questions: test.questions.map((q) => ({
+            score: q.score, passingScore: q.passingScore, tries: q.tries,
+            answers: [0, 1, 3, 5].includes(q.type) ? q.answers.map((a) => ({ text: a.text, score: a.score })) : [],
+            accepted: [2, 3].includes(q.type) ? q.correctList : []
+        }))
+    };
+}
+
+/* Plays the test file "file" of the package as a launcher opens it, giving each
+   question in turn the answers ticked (places from 0) or the text typed; returns
+   what the reader read of the file and the result the lesson player got. */
+async function playValues(player, file, answers) {
+    await player.evaluate((f) => {
+        const parse = window.PxTest.parseTest;
+        window.PxTest.parseTest = (text, Parser) => {
+            const parsed = parse(text, Parser);
+            window.valuesRead = JSON.parse(JSON.stringify(parsed.test || null));
+            return parsed;
+        };
+        const play = window.PxTestPlayer.play;
+        window.PxTestPlayer.play = (name, read, done) => play(name, read, (result) => {
+            window.valuesResult = result;
+            done(result);
+        });
+        window.PxPlayer.showTest(window.PxPlayer.currentPage(), f);
+    }, file);
+    await click(player, "#px-test-start");
+    for (const [i, given] of answers.entries()) {
+        if (i > 0) {
+            await next(player, i + 1);
+        }
+        if (typeof given === "string") {
+            await type(player, given);
+        } else {
+            for (const index of given) {
+                await click(player, "#px-answer-" + index);
+            }
+        }
+    }
+    await click(player, "#px-test-finish");
+    await player.waitForSelector(".px-test-result");
+    const outcome = await player.evaluate(() => ({ read: window.valuesRead, result: window.valuesResult }));
+    await click(player, "#px-test-close");
+    return outcome;
+}
+
+async function valuesChecks(browser, url, folder) {
+    const expected = JSON.parse(fs.readFileSync(path.join(VALUES, "expected.json"), "utf8"));
+    const file = "test9100.xml";
+    fs.copyFileSync(path.join(VALUES, "test.xml"), path.join(folder, file));
+    for (const play of expected.plays) {
+        await check(browser, "HTML5: values beyond their ranges read and score as the desktop programs' do: " +
+                    play.name, async ({ page, errors }) => {
+            await page.goto(url);
+            const player = await playerFrame(page);
+            await settled(player);
+            const { read, result } = await playValues(player, file, play.answers);
+            assert.deepStrictEqual(valuesOf(read), { test: expected.test, questions: expected.questions });
+            assert.deepStrictEqual(result, { score: play.score, maxScore: play.maxScore,
+                                             passingScore: play.passingScore, passed: play.passed });
+            await settled(player);
+            assert.deepStrictEqual(errors, []);
+        });
+    }
+}
+
 async function html5Edition(browser, base, folder) {
     const url = base + "/pkg/html5/launchfull.html";
     await check(browser, "HTML5: changing page closes an open test and the arrow keys move on",
@@ -638,6 +714,7 @@ async function html5Edition(browser, base, folder) {
         await settled(player);
         assert.deepStrictEqual(errors, []);
     });
+    await valuesChecks(browser, url, folder);
     await check(browser, "HTML5: test passed, progress kept in local storage across a reload", async ({ page, errors }) => {
         await page.goto(url);
         let player = await playerFrame(page);
