@@ -595,8 +595,8 @@ static QDomDocument savedXml(const QString &file)
 }
 
 // What a teacher types is shown character for character wherever it appears: on the
-// question's card, in the editors when shown again, in the preview, and it is saved so,
-// without a mark, as every test the program wrote before.
+// question's card, in the editors and the notification's line when shown again, in the
+// preview, and it is saved so, without a mark, as every test the program wrote before.
 void tst_PxQuizsmith3000MainWnd::typedTextsAreShownAsWritten()
 {
     const QString text = QStringLiteral("Pick all true facts if a<b and b>c hold");
@@ -617,6 +617,11 @@ void tst_PxQuizsmith3000MainWnd::typedTextsAreShownAsWritten()
     QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(editor, text);
     QCOMPARE(first->name, text);
+    const QString notification = QStringLiteral("Yes: a<b & \"b>c\" <i>hold</i>");
+    auto *right = child<QLineEdit>("correctLine");
+    right->clear();
+    QTest::keyClicks(right, notification);
+    QCOMPARE(first->rightNotification, notification);
     QCoreApplication::processEvents();
     auto *card = qobject_cast<PxWholeLinesLabel *>(first->textLabel);
     QVERIFY(card && card->isVisible());
@@ -629,6 +634,7 @@ void tst_PxQuizsmith3000MainWnd::typedTextsAreShownAsWritten()
     QVERIFY(first->selected);
     QCOMPARE(editor->toPlainText(), text);
     QCOMPARE(first->name, text);
+    QCOMPARE(right->text(), notification);
     answerInOrder(*m_driver, { { "PxTestSettingsDlg", "cancelBtn", [description](QWidget *dialog) {
         QCOMPARE(dialog->findChild<QTextEdit *>("descriptionLine")->toPlainText(), description);
     } } });
@@ -666,6 +672,7 @@ void tst_PxQuizsmith3000MainWnd::typedTextsAreShownAsWritten()
     const QDomElement savedText = xml.elementsByTagName(QStringLiteral("Text")).at(0).toElement();
     QCOMPARE(savedText.text(), text);
     QVERIFY(!savedText.hasAttribute(QStringLiteral("format")));
+    QCOMPARE(savedText.parentNode().toElement().attribute(QStringLiteral("rightNotification")), notification);
 }
 
 // A question text the test file marks formatted is drawn so on its card, its picture from

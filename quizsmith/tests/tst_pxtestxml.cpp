@@ -1,4 +1,5 @@
 #include <QDomDocument>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -112,6 +113,8 @@ private slots:
     void writtenTestReadsBackEqual_data();
     void writtenTestReadsBackEqual();
     void sparseFileTakesTheDefaults();
+    void textMarksReadAndWrittenBack_data();
+    void textMarksReadAndWrittenBack();
     void answersReadAsTheirWidgetsShowThem_data();
     void answersReadAsTheirWidgetsShowThem();
     void notificationsReadAsTheirLinesShowThem();
@@ -281,6 +284,55 @@ void tst_PxTestXml::writtenTestReadsBackEqual()
     QStringList second = tree(parse(again + "/test.xml"));
     QCOMPARE(second, first);
     PxTestXmlReader::deleteTest(read);
+}
+
+void tst_PxTestXml::textMarksReadAndWrittenBack_data()
+{
+    QTest::addColumn<QString>("mark"); // the attributes of "Description" and "Text"
+    QTest::addColumn<bool>("formatted");
+    QTest::newRow("no mark") << QString() << false;
+    QTest::newRow("marked formatted") << QStringLiteral(" format=\"html\"") << true;
+    QTest::newRow("another value") << QStringLiteral(" format=\"text\"") << false;
+    QTest::newRow("in capitals") << QStringLiteral(" format=\"HTML\"") << false;
+}
+
+// A description or question text is formatted exactly when the file marks it so; read
+// and written again, each text is the same characters, and only a formatted one is marked.
+void tst_PxTestXml::textMarksReadAndWrittenBack()
+{
+    QFETCH(QString, mark);
+    QFETCH(bool, formatted);
+    const QString text = QStringLiteral("if a<b & b>c then \"a\" <b>b</b>\n&amp;");
+    QTemporaryDir dir;
+    QVERIFY(writeFile(dir.filePath("test.xml"), QStringLiteral(
+        "<!DOCTYPE PlurexProject><Version_20130212><Project><TestObjectRow><Test name=\"T\">"
+        "<Description%1>%2</Description><Questions><Question number=\"1\" type=\"6\" score=\"1\">"
+        "<Text%1>%2</Text></Question></Questions></Test></TestObjectRow></Project></Version_20130212>")
+        .arg(mark, text.toHtmlEscaped()).toUtf8()));
+    PxTestItem *test = nullptr;
+    QCOMPARE(PxTestXmlReader::read(dir.path(), dir.path(), &test), PxTestXmlReader::Ok);
+    QCOMPARE(test->description, text);
+    QCOMPARE(test->descriptionIsFormatted(), formatted);
+    QCOMPARE(test->questions.size(), 1);
+    QCOMPARE(test->questions.first()->name, text);
+    QCOMPARE(test->questions.first()->nameIsFormatted(), formatted);
+    const QString again = dir.filePath("again");
+    QVERIFY(QDir().mkpath(again));
+    QVERIFY(PxTestXmlWriter::write(test, again + "/test.xml"));
+    PxTestXmlReader::deleteTest(test);
+
+    // Read by an independent parser: the texts as they were, the marks where formatted.
+    QProcess xmllint;
+    xmllint.start(QStringLiteral("xmllint"), { QStringLiteral("--xpath"),
+        QStringLiteral("concat(count(//*[@format]), '|', count(//Description[@format='html']), '|', "
+                       "count(//Text[@format='html']), '|', //Description = //Text)"),
+        again + "/test.xml" });
+    QVERIFY(xmllint.waitForFinished(10000));
+    QCOMPARE(QString::fromUtf8(xmllint.readAllStandardOutput()).trimmed(),
+             formatted ? QStringLiteral("2|1|1|true") : QStringLiteral("0|0|0|true"));
+    const QDomDocument written = parse(again + "/test.xml");
+    QCOMPARE(written.elementsByTagName("Description").at(0).toElement().text(), text);
+    QCOMPARE(written.elementsByTagName("Text").at(0).toElement().text(), text);
 }
 
 void tst_PxTestXml::sparseFileTakesTheDefaults()

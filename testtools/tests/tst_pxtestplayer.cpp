@@ -23,6 +23,7 @@
 #include "pxtestlanguages.h"
 #include "pxwidgetchecks.h"
 #include "pxtesttextlabel.h"
+#include "pxwholelineslabel.h"
 #include "pxquestionmultyitem.h"
 #include "pxquestionnumberitem.h"
 #include "pxquestionsingleitem.h"
@@ -181,6 +182,7 @@ private slots:
     void textsAreShownSafely_data();
     void textsAreShownSafely();
     void widePictureFitsThePage();
+    void formattedTextEndsOnAWholeLine();
     void testDefaults();
     void brokenFiles_data();
     void brokenFiles();
@@ -489,6 +491,51 @@ void tst_PxTestPlayer::widePictureFitsThePage()
     QVERIFY2(black >= page->captionLabel->width() * 10 && black < page->captionLabel->width() * 45,
              qPrintable(QStringLiteral("%1 black pixels on %2").arg(black).arg(page->captionLabel->width())));
     dialog.ui->closeBtn->click();
+}
+
+// Rows of the image with a pixel darker than the background.
+static QVector<bool> inkedRows(const QImage &image)
+{
+    QVector<bool> rows(image.height(), false);
+    const QRgb paper = image.pixel(image.width() - 1, image.height() - 1);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width() && !rows[y]; ++x)
+            rows[y] = image.pixel(x, y) != paper;
+    }
+    return rows;
+}
+
+// A formatted text taller than its card's label ends on its last whole line, at every
+// height: no line is cut through at the label's bottom edge.
+void tst_PxTestPlayer::formattedTextEndsOnAWholeLine()
+{
+    QString text;
+    for (int i = 1; i <= 12; ++i)
+        text += QStringLiteral("<p style=\"margin:0\"><b>Line %1</b> of <i>the</i> text</p>").arg(i);
+    PxWholeLinesLabel whole;
+    whole.setWordWrap(true);
+    whole.setAlignment(Qt::AlignTop);
+    whole.setAutoFillBackground(true);
+    whole.showText(text, true);
+    whole.resize(300, 1000);
+    const QVector<bool> all = inkedRows(whole.grab().toImage());
+    int cutsALine = 0;
+    for (int height = 60; height <= 90; ++height) {
+        whole.setFixedHeight(height);
+        whole.resize(300, height);
+        const QVector<bool> shown = inkedRows(whole.grab().toImage());
+        int last = -1;
+        for (int y = 0; y < shown.size(); ++y) {
+            if (shown[y])
+                last = y;
+            QCOMPARE(shown[y], y <= last && all[y]); // drawn as whole, up to the cut
+        }
+        QVERIFY(last > 0);
+        QVERIFY2(!all[last + 1], qPrintable(QStringLiteral("a line is cut at row %1 of %2").arg(last).arg(height)));
+        cutsALine += all[height] && all[height - 1] ? 1 : 0;
+    }
+    // Some of the heights fall in the middle of a line.
+    QVERIFY(cutsALine > 0);
 }
 
 void tst_PxTestPlayer::ignoresNamesOutsideTheFolder()
