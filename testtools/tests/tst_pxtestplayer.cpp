@@ -791,8 +791,9 @@ void tst_PxTestPlayer::scores_data()
     QTest::newRow("two at the int limit") << "a|b" << "2147483647,2147483647" << 80 << 200 << 200 << true;
     QTest::newRow("two at the int limit, none answered") << "-|-" << "2147483647,2147483647" << 80 << 0 << 200 << false;
     QTest::newRow("negative scores count as 0") << "a|b" << "-5,2" << 100 << 2 << 2 << true;
-    QTest::newRow("accuracy beyond 100 counts as 100") << "a|" << "1,1" << 150 << 1 << 2 << false;
-    QTest::newRow("accuracy cut to 16 bits would be 100") << "a|" << "1,1" << 65636 << 1 << 2 << false;
+    QTest::newRow("accuracy beyond 100 counts as 100") << "a|b" << "1,1" << 150 << 2 << 2 << true;
+    // Cut to 16 bits it would be 50.
+    QTest::newRow("accuracy far beyond 100 counts as 100") << "a|" << "1,1" << 65586 << 1 << 2 << false;
 }
 
 void tst_PxTestPlayer::scores()
