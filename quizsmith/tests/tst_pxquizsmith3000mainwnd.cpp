@@ -263,8 +263,9 @@ void tst_PxQuizsmith3000MainWnd::chooseTheme(const QString &theme)
 {
     m_driver->onDialog("PxChooseStyleDlg", [theme](QWidget *dialog) {
         auto *combo = dialog->findChild<QComboBox *>();
-        combo->setCurrentIndex(combo->findText(theme));
-        QCOMPARE(combo->currentText(), theme);
+        // Listed by their names in the language in use, the themes are told apart by their files.
+        combo->setCurrentIndex(combo->findData(theme));
+        QCOMPARE(combo->currentData().toString(), theme);
         PxModalDriver::findButton(dialog, "acceptStyleBtn")->click();
     });
     QMetaObject::invokeMethod(m_window, "onWelcomeLinkClicked", Q_ARG(int, 2), Q_ARG(QString, QString()));
