@@ -196,14 +196,10 @@ void PxPlurexMainForm::cmdColourTheme()
     PxChooseStyleDlg dlg(this);
     dlg.setStyleSheet(styleManager->style());
     centreOnScreen(&dlg);
-    auto *themes = qobject_cast<QComboBox *>(dlg.getListWidget());
-    if (!themes)
+    dlg.setTheme(QFileInfo(styleManager->styleFileName()).baseName());
+    if (dlg.exec() == 0 || dlg.theme().isEmpty())
         return;
-    const QString current = QFileInfo(styleManager->styleFileName()).baseName();
-    themes->setCurrentIndex(themes->findData(current, Qt::DisplayRole, Qt::MatchCaseSensitive));
-    if (dlg.exec() == 0)
-        return;
-    const QString name = themes->currentText();
+    const QString name = dlg.theme();
     styleManager->appendStyle(name + QStringLiteral(".qss"));
     PxUtils::setRegKeyValue(PxUtils::getProductTypeFromNameString(productName), QStringLiteral("UserInfo/Style"),
                             name);

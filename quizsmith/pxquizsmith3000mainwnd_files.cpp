@@ -64,7 +64,7 @@ bool replaceFile(const QString &from, const QString &to)
 void PxQuizsmith3000MainWnd::createXmlTest(QString filename)
 {
     if (testItem)
-        PxTestXmlWriter::write(testItem, filename);
+        PxTestXmlWriter::write(testItem, filename, workFolder());
 }
 
 void PxQuizsmith3000MainWnd::saveTest(QString fileName)
@@ -99,7 +99,7 @@ bool PxQuizsmith3000MainWnd::writeTestFile(const QString &fileName)
 {
     const QString staging = dataPath + QStringLiteral("/tmp_save");
     if (!PxQuizsmithFiles::recreateFolder(staging)
-            || !PxTestXmlWriter::write(testItem, staging + QStringLiteral("/test.xml"))) {
+            || !PxTestXmlWriter::write(testItem, staging + QStringLiteral("/test.xml"), workFolder())) {
         showMessage(tr("The test could not be written!"));
         return false;
     }

@@ -85,13 +85,10 @@ QString PxQuizsmithDialogs::chooseStyleName(QWidget *parent, const QString &curr
     PxChooseStyleDlg dialog(parent);
     dialog.setStyleSheet(style);
     centreOnPrimaryScreen(&dialog);
-    auto *combo = qobject_cast<QComboBox *>(dialog.getListWidget());
-    if (!combo)
-        return QString();
-    combo->setCurrentIndex(combo->findText(current, Qt::MatchExactly | Qt::MatchCaseSensitive));
+    dialog.setTheme(current);
     if (dialog.exec() == 0)
         return QString();
-    return combo->currentText();
+    return dialog.theme();
 }
 
 int PxQuizsmithDialogs::chooseLanguageRow(QWidget *parent, const QStringList &names, int preselected,

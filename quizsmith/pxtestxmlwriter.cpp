@@ -1,7 +1,9 @@
 #include "pxtestxmlwriter.h"
 
 #include <QDebug>
+#include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QSaveFile>
 
 #include "pxabstractanswer.h"
@@ -10,6 +12,7 @@
 #include "pxanswernumberitem.h"
 #include "pxquizsmithfiles.h"
 #include "pxtestitem.h"
+#include "pxtesttextfiles.h"
 #include "pxtesttextformat.h"
 #include "pxtestvalues.h"
 #include "pxquizsmithlogging.h"
@@ -41,17 +44,71 @@ QString PxTestXmlWriter::targetName(const QString &fileName)
     return fileName;
 }
 
-QString PxTestXmlWriter::media(const QString &source, const QString &mediaFolder, bool &complete)
+// The files copied into the folder the test is written into.
+struct PxTestXmlWriter::Media
 {
-    const QString name = PxQuizsmithFiles::copyMedia(source, mediaFolder);
+    QString folder;
+    bool complete = true;
+    // The bare name each file of the top level got there, by the file it came from: a file
+    // shown by several questions, answers or texts is copied once.
+    QHash<QString, QString> names;
+};
+
+QString PxTestXmlWriter::media(const QString &source, Media &copies)
+{
+    const QString file = QFileInfo(source).canonicalFilePath();
+    const auto copied = copies.names.constFind(file);
+    if (!file.isEmpty() && copied != copies.names.constEnd())
+        return copied.value();
+    const QString name = PxQuizsmithFiles::copyMedia(source, copies.folder);
     if (name.isEmpty())
-        complete = false;
+        copies.complete = false;
+    else if (!file.isEmpty())
+        copies.names.insert(file, name);
     return name;
 }
 
-QDomDocument PxTestXmlWriter::build(const PxTestItem *test, const QString &mediaFolder, bool *complete)
+// The texts keep naming their files by the paths they name them by, so these files are
+// placed before the pictures and objects, whose names may change.
+void PxTestXmlWriter::copyTextFiles(const PxTestItem *test, const QString &testFolder, Media &copies)
 {
-    bool copied = true;
+    if (testFolder.isEmpty())
+        return;
+    PxTestTextFiles files(testFolder);
+    files.addText(test->name);
+    files.addText(test->description);
+    for (const PxAbstractQuestion *question : test->questions) {
+        files.addText(question->name);
+        files.addText(question->rightNotification);
+        files.addText(question->wrongNotification);
+        const QList<PxAnswerRecord> answers = answerRecords(question);
+        for (const PxAnswerRecord &answer : answers)
+            files.addText(answerText(question->type, answer));
+    }
+    for (auto it = files.files().constBegin(); it != files.files().constEnd(); ++it) {
+        const QString &path = it.key();
+        if (path == QLatin1String("test.xml"))
+            continue;
+        const QString target = copies.folder + QLatin1Char('/') + path;
+        // Written into the folder it was opened into, the file is there already.
+        if (QFileInfo(target).canonicalFilePath() != it.value()
+                && (!QDir().mkpath(QFileInfo(target).absolutePath())
+                    || !PxQuizsmithFiles::linkOrCopy(it.value(), target))) {
+            qCWarning(pxQuizsmith) << "Could not copy" << it.value() << "into" << copies.folder;
+            copies.complete = false;
+            continue;
+        }
+        if (!path.contains(QLatin1Char('/')))
+            copies.names.insert(it.value(), path);
+    }
+}
+
+QDomDocument PxTestXmlWriter::build(const PxTestItem *test, const QString &mediaFolder, bool *complete,
+                                    const QString &testFolder)
+{
+    Media copies;
+    copies.folder = mediaFolder;
+    copyTextFiles(test, testFolder, copies);
     QDomImplementation implementation;
     QDomDocument doc(implementation.createDocumentType(QStringLiteral("PlurexProject"),
                                                        QString(), QString()));
@@ -66,24 +123,24 @@ QDomDocument PxTestXmlWriter::build(const PxTestItem *test, const QString &media
     QDomElement testNode = testElement(doc, test);
     QDomElement questions = doc.createElement(QStringLiteral("Questions"));
     for (const PxAbstractQuestion *question : test->questions)
-        questions.appendChild(questionElement(doc, question, mediaFolder, copied));
+        questions.appendChild(questionElement(doc, question, copies));
     testNode.appendChild(questions);
     row.appendChild(testNode);
     project.appendChild(row);
     root.appendChild(project);
     if (complete)
-        *complete = copied;
+        *complete = copies.complete;
     return doc;
 }
 
-bool PxTestXmlWriter::write(const PxTestItem *test, const QString &fileName)
+bool PxTestXmlWriter::write(const PxTestItem *test, const QString &fileName, const QString &testFolder)
 {
     if (fileName.isEmpty() || !test)
         return false;
     qCDebug(pxQuizsmith) << fileName;
     const QString target = targetName(fileName);
     bool complete = false;
-    const QDomDocument doc = build(test, QFileInfo(target).absolutePath(), &complete);
+    const QDomDocument doc = build(test, QFileInfo(target).absolutePath(), &complete, testFolder);
     // A test missing one of its pictures or objects is not a saved test.
     if (!complete)
         return false;
@@ -115,7 +172,7 @@ QDomElement PxTestXmlWriter::testElement(QDomDocument &doc, const PxTestItem *te
 }
 
 QDomElement PxTestXmlWriter::questionElement(QDomDocument &doc, const PxAbstractQuestion *question,
-                                             const QString &mediaFolder, bool &complete)
+                                             Media &copies)
 {
     QDomElement element = doc.createElement(QStringLiteral("Question"));
     element.setAttribute(QStringLiteral("number"), QString::number(question->number));
@@ -123,11 +180,9 @@ QDomElement PxTestXmlWriter::questionElement(QDomDocument &doc, const PxAbstract
     element.setAttribute(QStringLiteral("rightNotification"), question->rightNotification);
     element.setAttribute(QStringLiteral("wrongNotification"), question->wrongNotification);
     if (!question->picturePath.isEmpty())
-        element.setAttribute(QStringLiteral("picturePath"),
-                             media(question->picturePath, mediaFolder, complete));
+        element.setAttribute(QStringLiteral("picturePath"), media(question->picturePath, copies));
     else if (!question->objectPath.isEmpty())
-        element.setAttribute(QStringLiteral("objectPath"),
-                             media(question->objectPath, mediaFolder, complete));
+        element.setAttribute(QStringLiteral("objectPath"), media(question->objectPath, copies));
     element.setAttribute(QStringLiteral("shufling"), flag(question->shufling));
     element.setAttribute(QStringLiteral("tries"), QString::number(question->tries));
     element.setAttribute(QStringLiteral("score"), QString::number(question->score));
@@ -137,7 +192,7 @@ QDomElement PxTestXmlWriter::questionElement(QDomDocument &doc, const PxAbstract
         labels += label + QLatin1Char('|');
     element.setAttribute(QStringLiteral("labels"), labels);
     element.appendChild(textElement(doc, QStringLiteral("Text"), question->name, question->nameIsFormatted()));
-    addAnswers(doc, element, question, mediaFolder, complete);
+    addAnswers(doc, element, question, copies);
     return element;
 }
 
@@ -204,15 +259,14 @@ qint64 PxTestXmlWriter::textLength(const PxTestItem *test, const PxAbstractQuest
 }
 
 void PxTestXmlWriter::addAnswers(QDomDocument &doc, QDomElement &questionElement,
-                                 const PxAbstractQuestion *question, const QString &mediaFolder,
-                                 bool &complete)
+                                 const PxAbstractQuestion *question, Media &copies)
 {
     int checkedNumber = 0;
     QString scoreList;
     QString textList;
     const QList<PxAnswerRecord> answers = answerRecords(question);
     for (const PxAnswerRecord &answer : answers) {
-        QDomElement element = answerElement(doc, answer, mediaFolder, complete);
+        QDomElement element = answerElement(doc, answer, copies);
         const QString text = answerText(question->type, answer);
         if (!text.isNull())
             appendText(doc, element, text);
@@ -242,18 +296,15 @@ void PxTestXmlWriter::addAnswers(QDomDocument &doc, QDomElement &questionElement
     }
 }
 
-QDomElement PxTestXmlWriter::answerElement(QDomDocument &doc, const PxAnswerRecord &answer,
-                                           const QString &mediaFolder, bool &complete)
+QDomElement PxTestXmlWriter::answerElement(QDomDocument &doc, const PxAnswerRecord &answer, Media &copies)
 {
     QDomElement element = doc.createElement(QStringLiteral("Answer"));
     if (!answer.picturePath.isEmpty()) {
-        element.setAttribute(QStringLiteral("picture"),
-                             media(answer.picturePath, mediaFolder, complete));
+        element.setAttribute(QStringLiteral("picture"), media(answer.picturePath, copies));
         element.setAttribute(QStringLiteral("object"), answer.objectPath);
     } else if (!answer.objectPath.isEmpty()) {
         element.setAttribute(QStringLiteral("picture"), answer.picturePath);
-        element.setAttribute(QStringLiteral("object"),
-                             media(answer.objectPath, mediaFolder, complete));
+        element.setAttribute(QStringLiteral("object"), media(answer.objectPath, copies));
     }
     element.setAttribute(QStringLiteral("number"), QString::number(answer.number));
     return element;

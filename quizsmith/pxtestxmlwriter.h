@@ -16,13 +16,16 @@ class PxTestXmlWriter
 {
 public:
     // The document of the test; the media are copied into mediaFolder. complete, when
-    // given, says whether every picture and object was copied.
+    // given, says whether every picture and object was copied. The files of testFolder
+    // (the folder the test was opened into) that its texts show are copied too, under
+    // the paths the texts name them by.
     static QDomDocument build(const PxTestItem *test, const QString &mediaFolder,
-                              bool *complete = nullptr);
+                              bool *complete = nullptr, const QString &testFolder = QString());
     // Writes the document to fileName (".xml" appended when its last segment has
-    // no suffix), the media into that file's folder. False when nothing was written or
-    // a picture or object could not be copied.
-    static bool write(const PxTestItem *test, const QString &fileName);
+    // no suffix), the media and the files of testFolder its texts show into that
+    // file's folder. False when nothing was written or a file could not be copied.
+    static bool write(const PxTestItem *test, const QString &fileName,
+                      const QString &testFolder = QString());
     static QString targetName(const QString &fileName);
     // What the file keeps of an answer widget.
     static PxAnswerRecord recordOf(const PxAbstractAnswer *answer);
@@ -35,14 +38,14 @@ public:
                              bool numbersAtWidest = false);
 
 private:
+    struct Media;
+
     static QDomElement testElement(QDomDocument &doc, const PxTestItem *test);
-    static QString media(const QString &source, const QString &mediaFolder, bool &complete);
-    static QDomElement questionElement(QDomDocument &doc, const PxAbstractQuestion *question,
-                                       const QString &mediaFolder, bool &complete);
+    static void copyTextFiles(const PxTestItem *test, const QString &testFolder, Media &copies);
+    static QString media(const QString &source, Media &copies);
+    static QDomElement questionElement(QDomDocument &doc, const PxAbstractQuestion *question, Media &copies);
     static void addAnswers(QDomDocument &doc, QDomElement &questionElement,
-                           const PxAbstractQuestion *question, const QString &mediaFolder,
-                           bool &complete);
+                           const PxAbstractQuestion *question, Media &copies);
     static QList<PxAnswerRecord> answerRecords(const PxAbstractQuestion *question);
-    static QDomElement answerElement(QDomDocument &doc, const PxAnswerRecord &answer,
-                                     const QString &mediaFolder, bool &complete);
+    static QDomElement answerElement(QDomDocument &doc, const PxAnswerRecord &answer, Media &copies);
 };

@@ -209,8 +209,8 @@ void tst_LessonSession::chooseTheme(const QString &theme)
              [theme](QWidget *dialog) {
                  auto *combo = dialog->findChild<QComboBox *>();
                  QVERIFY(combo);
-                 combo->setCurrentIndex(combo->findText(theme));
-                 QCOMPARE(combo->currentText(), theme);
+                 combo->setCurrentIndex(combo->findData(theme));
+                 QCOMPARE(combo->currentData().toString(), theme);
              });
 }
 

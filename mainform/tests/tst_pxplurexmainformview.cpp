@@ -578,8 +578,8 @@ void tst_PxPlurexMainFormView::colourTheme()
     steps.add(QStringLiteral("PxChooseStyleDlg"), [&](QWidget *dialog) {
         pxSaveScreenshot(dialog, QStringLiteral("colour-theme"));
         auto *box = dialog->findChild<QComboBox *>(QStringLiteral("styleComboBox"));
-        preselected = box->currentText();
-        box->setCurrentIndex(box->findText(chosen));
+        preselected = box->currentData().toString();
+        box->setCurrentIndex(box->findData(chosen));
         clickButton(dialog, button);
     });
     m_form->onActionById(44);

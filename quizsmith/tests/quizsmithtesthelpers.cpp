@@ -41,6 +41,19 @@ QStringList QuizsmithTest::zipNames(const QString &archive)
     return QString::fromUtf8(python.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
+QByteArray QuizsmithTest::zipEntry(const QString &archive, const QString &name)
+{
+    QProcess python;
+    python.start(QStringLiteral("python3"),
+                 { QStringLiteral("-c"),
+                   QStringLiteral("import sys,zipfile\nz=zipfile.ZipFile(sys.argv[1])\n"
+                                  "sys.stdout.buffer.write(z.read(sys.argv[2]))"),
+                   archive, name });
+    if (!python.waitForFinished(30000) || python.exitStatus() != QProcess::NormalExit || python.exitCode() != 0)
+        return {};
+    return python.readAllStandardOutput();
+}
+
 bool QuizsmithTest::writeZip(const QString &archive, const QStringList &names)
 {
     QProcess python;

@@ -27,6 +27,8 @@ void shoot(QWidget *widget, const QString &name);
 void chooseQuestionType(QWidget *chooser, int id);
 // The names python's zipfile lists in an archive; empty on any failure.
 QStringList zipNames(const QString &archive);
+// The bytes of one entry as python's zipfile reads them; empty on any failure.
+QByteArray zipEntry(const QString &archive, const QString &name);
 // Writes an archive with python's zipfile, one short text entry per name, as given.
 bool writeZip(const QString &archive, const QStringList &names);
 // An XML document as a tree to compare, whatever the order of attributes: one

@@ -46,6 +46,7 @@
 #include "pxscreenrun.h"
 #include "pxtestitem.h"
 #include "pxtestlanguages.h"
+#include "pxtestplayerpagewidget.h"
 #include "pxtestworkdir.h"
 #include "pxutils.h"
 #include "pxwholelineslabel.h"
@@ -145,6 +146,8 @@ private slots:
     void markupInTextsIsShownSafelyAndKept();
     void hugeQuestionPictureIsBounded();
     void saveWithoutAPictureFails();
+    void picturesOfTheTextsAreKept_data();
+    void picturesOfTheTextsAreKept();
     void saveSuffix_data();
     void saveSuffix();
     void failedLoadKeepsTheTest_data();
@@ -264,8 +267,9 @@ void tst_PxQuizsmith3000MainWnd::chooseTheme(const QString &theme)
 {
     m_driver->onDialog("PxChooseStyleDlg", [theme](QWidget *dialog) {
         auto *combo = dialog->findChild<QComboBox *>();
-        combo->setCurrentIndex(combo->findText(theme));
-        QCOMPARE(combo->currentText(), theme);
+        // Listed by their names in the language in use, the themes are told apart by their files.
+        combo->setCurrentIndex(combo->findData(theme));
+        QCOMPARE(combo->currentData().toString(), theme);
         PxModalDriver::findButton(dialog, "acceptStyleBtn")->click();
     });
     QMetaObject::invokeMethod(m_window, "onWelcomeLinkClicked", Q_ARG(int, 2), Q_ARG(QString, QString()));
@@ -861,6 +865,76 @@ void tst_PxQuizsmith3000MainWnd::saveWithoutAPictureFails()
     QVERIFY(saved.open(QIODevice::ReadOnly));
     QCOMPARE(saved.readAll(), before);
     QVERIFY(!QFileInfo::exists(file + QStringLiteral(".part")));
+}
+
+void tst_PxQuizsmith3000MainWnd::picturesOfTheTextsAreKept_data()
+{
+    QTest::addColumn<bool>("overItself");
+    QTest::newRow("saved as a new file") << false;
+    QTest::newRow("saved over itself") << true;
+}
+
+// The files of the test's folder that its texts show go with it when it is saved, under the
+// paths the texts name them by; files elsewhere, and files no text shows, do not. The saved
+// test opens with its pictures, and the preview, which plays a saved copy, draws them.
+void tst_PxQuizsmith3000MainWnd::picturesOfTheTextsAreKept()
+{
+    QFETCH(bool, overItself);
+    const QString folder = m_work->filePath(QStringLiteral("pictures"));
+    QVERIFY(QDir().mkpath(folder + QStringLiteral("/pics")));
+    const QByteArray flask = blackPng(60, 40, true);
+    for (const QString &name : { "flask.png", "desc.png", "note.png", "pics/drop.png", "unused.png" })
+        QVERIFY(writeBytes(folder + QLatin1Char('/') + name, flask));
+    // Beside the folder the test opens into, and anywhere else: never the test's.
+    QVERIFY(writeBytes(m_window->dataFolder() + QStringLiteral("/secret.png"), flask));
+    const QString elsewhere = m_work->filePath(QStringLiteral("elsewhere.png"));
+    QVERIFY(writeBytes(elsewhere, flask));
+    const auto text = [](const QString &markup) { return markup.toHtmlEscaped().toUtf8(); };
+    const QByteArray question = text(QStringLiteral("<p>Water</p><img src=\"flask.png\"><img src=\"../secret.png\">"
+                                                    "<img src=\"%1\">").arg(elsewhere));
+    const QByteArray xml = "<!DOCTYPE PlurexProject><Version_20130212><Project><TestObjectRow><Test name=\"Pictures\">"
+        "<Description>" + text(QStringLiteral("<p>See</p><img src=\"desc.png\">")) + "</Description><Questions>"
+        "<Question number=\"1\" type=\"0\" score=\"1\" correctAnswer=\"1\" picturePath=\"flask.png\" "
+        "rightNotification=\"" + text(QStringLiteral("<p>Yes</p><img src=\"note.png\">")) + "\"><Text>" + question
+        + "</Text><Answer number=\"1\">" + text(QStringLiteral("<p>Drop</p><img src=\"pics/drop.png\">"))
+        + "</Answer><Answer number=\"2\">two</Answer></Question></Questions></Test></TestObjectRow></Project>"
+          "</Version_20130212>";
+    QVERIFY(writeBytes(folder + QStringLiteral("/test.xml"), xml));
+    const QString archive = folder + QStringLiteral(".pxf");
+    QCOMPARE(int(PxProjectsZipLib::zip(folder, archive)), 0);
+
+    QMetaObject::invokeMethod(m_window, "loadTestFrom", Q_ARG(QString, archive));
+    QCOMPARE(questions().size(), 1);
+    const QString saved = overItself ? archive : m_work->filePath(QStringLiteral("saved.pxf"));
+    QVERIFY(m_window->saveTestTo(saved));
+    QStringList names = QuizsmithTest::zipNames(saved);
+    names = names.filter(QRegularExpression(QStringLiteral("[^/]$")));
+    // The question's own picture is the one its text shows: one file, under the one name.
+    QCOMPARE(names, QStringList({ "desc.png", "flask.png", "note.png", "pics/drop.png", "test.xml" }));
+    for (const QString &name : names.mid(0, 4))
+        QCOMPARE(QuizsmithTest::zipEntry(saved, name), flask);
+
+    // Opened again, the question's text draws its picture, as the preview does.
+    QMetaObject::invokeMethod(m_window, "loadTestFrom", Q_ARG(QString, saved));
+    QCOMPARE(questions().size(), 1);
+    QCOMPARE(QFileInfo(questions().first()->picturePath).fileName(), QStringLiteral("flask.png"));
+    QCoreApplication::processEvents();
+    QTest::mouseClick(questions().first(), Qt::LeftButton);
+    // The editor is short: a third of the picture is in view, while text draws no pure black.
+    QVERIFY(blackPixels(child<QTextEdit>("textEdit")->viewport()) >= 60 * 40 / 3);
+    int drawn = 0;
+    m_driver->onDialog("PxTestPlayerDlg3000", [&drawn](QWidget *player) {
+        PxModalDriver::findButton(player, "nextBtn")->click();
+        for (PxTestPlayerPageWidget *page : player->findChildren<PxTestPlayerPageWidget *>()) {
+            if (page->isVisible())
+                drawn = blackPixels(page->captionLabel);
+        }
+        qobject_cast<QDialog *>(player)->reject();
+    });
+    QMetaObject::invokeMethod(m_window, "testPreview");
+    QVERIFY(m_driver->handled());
+    // The picture whole; a missing one draws a small sign with no pure black.
+    QVERIFY2(drawn >= 60 * 40, qPrintable(QString::number(drawn)));
 }
 
 void tst_PxQuizsmith3000MainWnd::saveSuffix_data()

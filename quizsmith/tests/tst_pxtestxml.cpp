@@ -129,6 +129,8 @@ private slots:
     void suffixRule_data();
     void suffixRule();
     void unwritableTargetFails();
+    void filesTheTextsShowAreKept_data();
+    void filesTheTextsShowAreKept();
 
 private:
     PxTestItem *buildAllKinds(const QString &mediaRoot);
@@ -572,6 +574,80 @@ void tst_PxTestXml::unwritableTargetFails()
     PxTestItem test;
     QVERIFY(!PxTestXmlWriter::write(&test, "/nonexistent-folder/sub/test.xml"));
     QVERIFY(!PxTestXmlWriter::write(&test, QString()));
+}
+
+void tst_PxTestXml::filesTheTextsShowAreKept_data()
+{
+    QTest::addColumn<QString>("text"); // HOME: the folder that holds the test's folder
+    QTest::addColumn<QStringList>("kept");
+    QTest::newRow("picture") << "<p>Water</p><img src=\"flask.png\">" << QStringList{"flask.png"};
+    QTest::newRow("roundabout path") << "<img src=\"./pics/../flask.png\">" << QStringList{"flask.png"};
+    QTest::newRow("in a folder") << "<img src=\"pics/drop.png\">" << QStringList{"pics/drop.png"};
+    QTest::newRow("escaped name") << "<img src=\"a%20b.png\">" << QStringList{"a b.png"};
+    QTest::newRow("style sheet, with what it names")
+        << "<html><head><link rel=\"stylesheet\" type=\"text/css\" href=\"s.css\"></head><body><p>x</p></body></html>"
+        << QStringList{"bg.png", "s.css"};
+    QTest::newRow("imported style sheet") << "<html><head><style>@import url(s.css);</style></head><body><p>x</p></body></html>"
+                                          << QStringList{"bg.png", "s.css"};
+    QTest::newRow("style sheet naming itself") << "<html><head><style>@import url(self.css);</style></head><body><p>x</p></body></html>"
+                                               << QStringList{"bg.png", "self.css"};
+    // Qt reads a linked sheet only when its type says it is one.
+    QTest::newRow("style sheet of no type") << "<html><head><link rel=\"stylesheet\" href=\"s.css\"></head><body>x</body></html>"
+                                            << QStringList();
+    QTest::newRow("background") << "<body background=\"bg2.png\">x</body>" << QStringList{"bg2.png"};
+    QTest::newRow("several, once each") << "<img src=\"flask.png\"><table><tr><td><img src=\"flask.png\">"
+                                           "<img src=\"pics/drop.png\"></td></tr></table>"
+                                        << QStringList{"flask.png", "pics/drop.png"};
+    QTest::newRow("climbing out") << "<img src=\"../secret.png\">" << QStringList();
+    QTest::newRow("climbing out and back in") << "<img src=\"../test/flask.png\">" << QStringList();
+    QTest::newRow("full path") << "<img src=\"HOME/secret.png\">" << QStringList();
+    QTest::newRow("file address") << "<img src=\"file://HOME/test/flask.png\">" << QStringList();
+    QTest::newRow("link leading out") << "<img src=\"link.png\">" << QStringList();
+    QTest::newRow("missing") << "<img src=\"gone.png\">" << QStringList();
+    QTest::newRow("the test's own file") << "<img src=\"test.xml\">" << QStringList();
+    QTest::newRow("no markup") << "flask.png and pics/drop.png" << QStringList();
+}
+
+// The files of the test's folder that a text shows are written beside the test, under the
+// paths the text names them by, so that it finds them wherever the test is unpacked; no
+// other file is, above all none from outside the test's folder.
+void tst_PxTestXml::filesTheTextsShowAreKept()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, kept);
+    QTemporaryDir dir;
+    text.replace(QStringLiteral("HOME"), dir.path());
+    const QString folder = dir.path() + "/test";
+    QVERIFY(QDir().mkpath(folder + "/pics"));
+    for (const char *name : {"flask.png", "a b.png", "pics/drop.png", "bg.png", "bg2.png", "test.xml"})
+        QVERIFY(writeFile(folder + "/" + name, QByteArray("file ") + name));
+    QVERIFY(writeFile(folder + "/s.css", "p { background-image: url(bg.png) }"));
+    QVERIFY(writeFile(folder + "/self.css", "@import url(self.css); p { background-image: url(bg.png) }"));
+    QVERIFY(writeFile(dir.path() + "/secret.png", "secret"));
+    QVERIFY(QFile::link(dir.path() + "/secret.png", folder + "/link.png"));
+
+    PxTestItem test;
+    addQuestion<PxQuestionSingleItem>(&test, text);
+    // Not beside the test's folder: a path that leaves one folder leads elsewhere from the other.
+    const QString out = dir.path() + "/saved/out";
+    QVERIFY(QDir().mkpath(out));
+    QVERIFY(PxTestXmlWriter::write(&test, out + "/test.xml", folder));
+    QCOMPARE(QDir(dir.path() + "/saved").entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"out"});
+    QStringList written;
+    QDirIterator it(out, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        written << QDir(out).relativeFilePath(it.next());
+    written.sort();
+    QCOMPARE(written, QStringList(kept) << "test.xml");
+    for (const QString &name : kept) {
+        QFile copy(out + "/" + name);
+        QVERIFY(copy.open(QIODevice::ReadOnly));
+        QFile original(folder + "/" + name);
+        QVERIFY(original.open(QIODevice::ReadOnly));
+        QCOMPARE(copy.readAll(), original.readAll());
+    }
+    QCOMPARE(parse(out + "/test.xml").elementsByTagName("Text").at(0).toElement().text(), text);
+    qDeleteAll(test.questions);
 }
 
 QTEST_MAIN(tst_PxTestXml)

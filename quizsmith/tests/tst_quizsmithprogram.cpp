@@ -179,7 +179,8 @@ void tst_QuizsmithProgram::previewReportsToTheProgramsResultHost()
     });
     QCOMPARE(code, 0);
     QVERIFY(previewed);
-    QCOMPARE(shown, QStringList({ "Test failed!You are scores 0 of 1 score points!" }));
+    // In the English the program loads, not the sources' own.
+    QCOMPARE(shown, QStringList({ "Test failed! You scored 0 of 1 points!" }));
     QVERIFY2(service.hasRequest(), "the result went nowhere");
     QVERIFY(service.requestLine().startsWith("POST "));
     QVERIFY(!otherEdition.hasRequest());

@@ -127,7 +127,7 @@ void tst_QuizsmithSession::chooseTheme(const QString &theme)
     PxSessionRecorder *look = m_look.get();
     m_driver->onDialog(QStringLiteral("PxChooseStyleDlg"), [theme, look](QWidget *dialog) {
         auto *combo = dialog->findChild<QComboBox *>();
-        combo->setCurrentIndex(combo->findText(theme));
+        combo->setCurrentIndex(combo->findData(theme));
         look->look(dialog, QStringLiteral("theme-chooser"));
         click(PxModalDriver::findButton(dialog, QStringLiteral("acceptStyleBtn")));
     });

@@ -59,6 +59,7 @@
 #include "pxservermanager.h"
 #include "pxstartbutton.h"
 #include "pxstylemanager.h"
+#include "pxabstractquestion.h"
 #include "pxtestitem.h"
 #include "pxtestplayerdlg.h"
 #include "pxtestplayerdlg3000.h"
@@ -392,10 +393,7 @@ QStringList foreignTexts(QWidget *window, bool russian)
                                      // a new classroom server's preset name
                                      QStringLiteral("Server"),
                                      QStringLiteral("PlurexProQuizsmith"), QStringLiteral("http"),
-                                     QStringLiteral("visitator"), QStringLiteral("pxf"), QStringLiteral("Flash"),
-                                     // colour themes are named by their files
-                                     QStringLiteral("base"), QStringLiteral("graphite"), QStringLiteral("meadow"),
-                                     QStringLiteral("plurex")};
+                                     QStringLiteral("visitator"), QStringLiteral("pxf"), QStringLiteral("Flash")};
     const QRegularExpression latinWord(QStringLiteral("[A-Za-z]{3,}"));
     const QRegularExpression cyrillic(QStringLiteral("[А-Яа-яЁё]"));
     QStringList texts;
@@ -452,6 +450,10 @@ private slots:
     void resultNotSent();
     void themedPrograms_data();
     void themedPrograms();
+    void correctedTexts_data();
+    void correctedTexts();
+    void correctedTextsInTheTestEditor_data();
+    void correctedTextsInTheTestEditor();
 
 private:
     void useLanguage(const QString &code);
@@ -723,7 +725,7 @@ void TestRussianTexts::themedPrograms()
     PxModalDriver chooser;
     chooser.onDialog(QStringLiteral("PxChooseStyleDlg"), [&theme](QWidget *dialog) {
         auto *combo = dialog->findChild<QComboBox *>(QStringLiteral("styleComboBox"));
-        combo->setCurrentIndex(combo->findText(theme));
+        combo->setCurrentIndex(combo->findData(theme));
         PxModalDriver::findButton(dialog, QStringLiteral("acceptStyleBtn"))->click();
     });
     QMetaObject::invokeMethod(&window, "onWelcomeLinkClicked", Q_ARG(int, 2), Q_ARG(QString, QString()));
@@ -758,6 +760,119 @@ void TestRussianTexts::themedPrograms()
     }
     failures.removeDuplicates();
     QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
+}
+
+void TestRussianTexts::correctedTexts_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("context");
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("shown");
+    const QString restart = QStringLiteral("Restart application needed \nfor apply new language. \nRestart now?");
+    const QString multiple = QStringLiteral("Multy selection");
+    const QString essay = QStringLiteral("Answer for this question will be writen by respondent");
+    struct Row {
+        const char *tag;
+        const char *context;
+        QString source;
+        QString english;
+        QString russian;
+    };
+    const QList<Row> rows = {
+        {"closing", "PxPlurexMainForm", QStringLiteral("CurrentProject will closed. Save?"),
+         QStringLiteral("The current project will be closed. Save it?"),
+         QStringLiteral("Текущий проект будет закрыт. Сохранить изменения?")},
+        {"restart_lessons", "PxPlurexMainForm", restart,
+         QStringLiteral("The application needs a restart \nto apply the new language. \nRestart now?"),
+         QStringLiteral("Чтобы применить новый язык, \nнужно перезапустить программу. \nПерезапустить сейчас?")},
+        {"restart_tests", "PxQuizsmith3000MainWnd", restart,
+         QStringLiteral("The application needs a restart \nto apply the new language. \nRestart now?"),
+         QStringLiteral("Чтобы применить новый язык, \nнужно перезапустить программу. \nПерезапустить сейчас?")},
+        {"multiple_card", "PxAbstractQuestion", multiple, QStringLiteral("Multiple selection"),
+         QStringLiteral("Несколько ответов")},
+        {"multiple_tile", "PxQuestionTypeDlg", multiple, QStringLiteral("Multiple selection"),
+         QStringLiteral("Несколько ответов")},
+        {"multiple_read", "PxQuizsmith3000MainWnd", multiple, QStringLiteral("Multiple selection"),
+         QStringLiteral("Несколько ответов")},
+        {"essay", "PxQuizsmith3000MainWnd", essay,
+         QStringLiteral("The answer to this question will be written by the respondent"),
+         QStringLiteral("Ответ на этот вопрос пишет сам отвечающий")},
+        {"accuracy", "PxTestSettingsDlg", QStringLiteral("Accuracy ,%"), QStringLiteral("Accuracy, %"),
+         QStringLiteral("Порог прохождения, %")},
+    };
+    for (const Row &row : rows) {
+        QTest::newRow(qPrintable(QStringLiteral("en_") + QLatin1String(row.tag)))
+            << QStringLiteral("en") << QString::fromLatin1(row.context) << row.source << row.english;
+        QTest::newRow(qPrintable(QStringLiteral("ru_") + QLatin1String(row.tag)))
+            << QStringLiteral("ru") << QString::fromLatin1(row.context) << row.source << row.russian;
+    }
+}
+
+// The English of the sources keeps its slips as the key of each text; the English
+// translation gives the text as it is shown, as the Russian one does.
+void TestRussianTexts::correctedTexts()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, context);
+    QFETCH(QString, source);
+    QFETCH(QString, shown);
+    useLanguage(language);
+    QCOMPARE(QCoreApplication::translate(context.toLatin1().constData(), source.toLatin1().constData()), shown);
+}
+
+void TestRussianTexts::correctedTextsInTheTestEditor_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("multiple");
+    QTest::addColumn<QString>("essay");
+    QTest::addColumn<QString>("accuracy");
+    QTest::newRow("en") << "en" << "Multiple selection" << "The answer to this question will be written by the respondent"
+                        << "Accuracy, %";
+    QTest::newRow("ru") << "ru" << QStringLiteral("Несколько ответов") << QStringLiteral("Ответ на этот вопрос пишет сам отвечающий")
+                        << QStringLiteral("Порог прохождения, %");
+}
+
+// The texts as the teacher meets them: the chooser's tile and the card of a multiple
+// choice question, the note of an essay question, the settings' pass mark.
+void TestRussianTexts::correctedTextsInTheTestEditor()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, multiple);
+    QFETCH(QString, essay);
+    QFETCH(QString, accuracy);
+    useLanguage(language);
+    const auto labels = [](QWidget *widget) {
+        QStringList texts;
+        for (QLabel *label : widget->findChildren<QLabel *>())
+            texts << label->text();
+        return texts;
+    };
+    PxQuizsmith3000MainWnd window(QStringLiteral("PlurexProQuizsmith"));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(newTestWithQuestion(window, 6, QStringLiteral("Fractions")));
+    QCOMPARE(window.findChild<QLabel *>(QStringLiteral("txtAnsLabel"))->text(), essay);
+
+    PxModalDriver driver;
+    QStringList tiles;
+    driver.onDialog(QStringLiteral("PxQuestionTypeDlg"), [&tiles, &labels](QWidget *dialog) {
+        tiles = labels(dialog);
+        QuizsmithTest::chooseQuestionType(dialog, 1);
+    });
+    QMetaObject::invokeMethod(&window, "newQuestion");
+    QVERIFY(driver.handled());
+    QVERIFY2(tiles.contains(multiple), qPrintable(tiles.join(QLatin1Char('|'))));
+    QCOMPARE(window.currentTest()->questions.size(), 2);
+    QCOMPARE(window.currentTest()->questions.last()->typeLabel->text(), multiple);
+
+    QStringList settings;
+    driver.onDialog(QStringLiteral("PxTestSettingsDlg"), [&settings, &labels](QWidget *dialog) {
+        settings = labels(dialog);
+        dialog->close();
+    });
+    window.findChild<QToolButton *>(QStringLiteral("settingsBtn"))->click();
+    QVERIFY(driver.handled());
+    QVERIFY2(settings.contains(accuracy), qPrintable(settings.join(QLatin1Char('|'))));
 }
 
 // A new test named so, with one question of the kind and a second answer where

@@ -382,7 +382,7 @@
     </message>
     <message>
         <source>Multy selection</source>
-        <translation>Multy selection</translation>
+        <translation>Multiple selection</translation>
     </message>
     <message>
         <source>Number input</source>
@@ -1574,7 +1574,7 @@ If press NO, picture was load with origin size.</translation>
     </message>
     <message>
         <source>CurrentProject will closed. Save?</source>
-        <translation>CurrentProject will closed. Save?</translation>
+        <translation>The current project will be closed. Save it?</translation>
     </message>
     <message>
         <source>Deleting Page.</source>
@@ -1596,8 +1596,8 @@ If press NO, picture was load with origin size.</translation>
         <source>Restart application needed 
 for apply new language. 
 Restart now?</source>
-        <translation>Restart application needed 
-for apply new language. 
+        <translation>The application needs a restart 
+to apply the new language. 
 Restart now?</translation>
     </message>
     <message>
@@ -1709,7 +1709,7 @@ Restart now?</translation>
     </message>
     <message>
         <source>Multy selection</source>
-        <translation>Multy selection</translation>
+        <translation>Multiple selection</translation>
     </message>
     <message>
         <source>Numeric input</source>
@@ -1970,8 +1970,8 @@ Restart now?</translation>
         <source>Restart application needed 
 for apply new language. 
 Restart now?</source>
-        <translation>Restart application needed 
-for apply new language. 
+        <translation>The application needs a restart 
+to apply the new language. 
 Restart now?</translation>
     </message>
     <message>
@@ -1984,7 +1984,7 @@ Restart now?</translation>
     </message>
     <message>
         <source>Answer for this question will be writen by respondent</source>
-        <translation>Answer for this question will be writen by respondent</translation>
+        <translation>The answer to this question will be written by the respondent</translation>
     </message>
     <message>
         <source>Yes</source>
@@ -2044,7 +2044,7 @@ Restart now?</translation>
     </message>
     <message>
         <source>Multy selection</source>
-        <translation>Multy selection</translation>
+        <translation>Multiple selection</translation>
     </message>
     <message>
         <source>Number input</source>
@@ -2868,7 +2868,7 @@ Restart now?</translation>
     </message>
     <message>
         <source>You are scores </source>
-        <translation>You are scores </translation>
+        <translation>You scored </translation>
     </message>
     <message>
         <source> of </source>
@@ -2876,7 +2876,7 @@ Restart now?</translation>
     </message>
     <message>
         <source> score points!</source>
-        <translation> score points!</translation>
+        <translation> points!</translation>
     </message>
 </context>
 <context>
@@ -2953,7 +2953,7 @@ Restart now?</translation>
     </message>
     <message>
         <source>You are scores </source>
-        <translation>You are scores </translation>
+        <translation> You scored </translation>
     </message>
     <message>
         <source> of </source>
@@ -2961,11 +2961,11 @@ Restart now?</translation>
     </message>
     <message>
         <source> score points!</source>
-        <translation> score points!</translation>
+        <translation> points!</translation>
     </message>
     <message>
         <source>Test is passed!</source>
-        <translation>Test is passed!</translation>
+        <translation>Test passed!</translation>
     </message>
     <message>
         <source>Test failed!</source>
@@ -3052,7 +3052,7 @@ Restart now?</translation>
     </message>
     <message>
         <source>Accuracy ,%</source>
-        <translation>Accuracy ,%</translation>
+        <translation>Accuracy, %</translation>
     </message>
     <message>
         <source>OK</source>

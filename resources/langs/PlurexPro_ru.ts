@@ -540,6 +540,22 @@
         <source>Cancel</source>
         <translation>Отмена</translation>
     </message>
+    <message>
+        <source>base</source>
+        <translation>Базовая</translation>
+    </message>
+    <message>
+        <source>graphite</source>
+        <translation>Графитовая</translation>
+    </message>
+    <message>
+        <source>meadow</source>
+        <translation>Луговая</translation>
+    </message>
+    <message>
+        <source>plurex</source>
+        <translation>Plurex</translation>
+    </message>
 </context>
 <context>
     <name>PxConverterSettings</name>
@@ -3185,7 +3201,7 @@ Restart now?</source>
     </message>
     <message>
         <source>You are scores </source>
-        <translation>Вы набрали </translation>
+        <translation> Вы набрали </translation>
     </message>
     <message>
         <source> of </source>
@@ -3297,6 +3313,73 @@ Restart now?</source>
     <message>
         <source>A test&apos;s description can hold at most %1 characters.</source>
         <translation>В описании теста может быть не больше %1 символов.</translation>
+    </message>
+</context>
+<context>
+    <name>PxWebPage</name>
+    <message>
+        <source>Unable to Load Page!</source>
+        <translation>Не удалось загрузить страницу!</translation>
+    </message>
+    <message>
+        <source>The page %1 was not found.</source>
+        <translation>Страница %1 не найдена.</translation>
+    </message>
+    <message>
+        <source>Access to the page %1 is denied.</source>
+        <translation>Доступ к странице %1 запрещён.</translation>
+    </message>
+    <message>
+        <source>The server %1 answered with error %2.</source>
+        <translation>Сервер %1 ответил ошибкой %2.</translation>
+    </message>
+    <message>
+        <source>The page %1 could not be shown.</source>
+        <translation>Не удалось показать страницу %1.</translation>
+    </message>
+    <message>
+        <source>Host %1 not found.</source>
+        <translation>Узел %1 не найден.</translation>
+    </message>
+    <message>
+        <source>The server %1 refused the connection.</source>
+        <translation>Сервер %1 отклонил соединение.</translation>
+    </message>
+    <message>
+        <source>The server %1 closed the connection.</source>
+        <translation>Сервер %1 закрыл соединение.</translation>
+    </message>
+    <message>
+        <source>The server %1 did not answer in time.</source>
+        <translation>Сервер %1 не ответил вовремя.</translation>
+    </message>
+    <message>
+        <source>The loading of the page %1 was stopped.</source>
+        <translation>Загрузка страницы %1 остановлена.</translation>
+    </message>
+    <message>
+        <source>No secure connection to %1 could be made.</source>
+        <translation>Не удалось установить защищённое соединение с %1.</translation>
+    </message>
+    <message>
+        <source>The network is not available.</source>
+        <translation>Сеть недоступна.</translation>
+    </message>
+    <message>
+        <source>The page %1 sends on to another address too often or insecurely.</source>
+        <translation>Страница %1 перенаправляет на другой адрес слишком много раз или небезопасно.</translation>
+    </message>
+    <message>
+        <source>The proxy server could not be used.</source>
+        <translation>Не удалось воспользоваться прокси-сервером.</translation>
+    </message>
+    <message>
+        <source>The address %1 cannot be opened.</source>
+        <translation>Не удаётся открыть адрес %1.</translation>
+    </message>
+    <message>
+        <source>The page %1 could not be loaded.</source>
+        <translation>Не удалось загрузить страницу %1.</translation>
     </message>
 </context>
 <context>

@@ -206,6 +206,8 @@ private slots:
     void reportNoHost();
     void finishWithoutServiceShowsOnlyTheResult_data();
     void finishWithoutServiceShowsOnlyTheResult();
+    void resultReadsInTheLanguage_data();
+    void resultReadsInTheLanguage();
     void playThroughDialog();
     void lazyPagesPlayAsBuiltOnes_data();
     void lazyPagesPlayAsBuiltOnes();
@@ -946,6 +948,42 @@ void tst_PxTestPlayer::finishWithoutServiceShowsOnlyTheResult()
     QCOMPARE(dialog.exec(), 1);
     QVERIFY(driver.handled());
     QCOMPARE(messages.messages, QStringList({ "Test is passed!You are scores 2 of 2 score points!" }));
+}
+
+void tst_PxTestPlayer::resultReadsInTheLanguage_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<bool>("answered");
+    QTest::addColumn<QString>("result");
+    QTest::newRow("en passed") << "en" << true << "Test passed! You scored 2 of 2 points!";
+    QTest::newRow("en failed") << "en" << false << "Test failed! You scored 0 of 2 points!";
+    QTest::newRow("ru passed") << "ru" << true << QString::fromUtf8("Тест пройден! Вы набрали 2 из 2 баллов!");
+    QTest::newRow("ru failed") << "ru" << false << QString::fromUtf8("Тест не пройден! Вы набрали 0 из 2 баллов!");
+}
+
+// The result the learner is shown at the end is two sentences with a space between them,
+// in either language.
+void tst_PxTestPlayer::resultReadsInTheLanguage()
+{
+    QFETCH(QString, language);
+    QFETCH(bool, answered);
+    QFETCH(QString, result);
+    PxTestLanguages languages;
+    QVERIFY2(languages.use(language), qPrintable(languages.failure()));
+    PxTestPlayerDlg3000 dialog;
+    dialog.loadFromFile(writeTest(minimalTest(QStringLiteral("<Question type=\"6\" score=\"2\"/>"))));
+    MessageCollector messages;
+    PxModalDriver driver;
+    driver.onDialog(QStringLiteral("PxTestPlayerDlg3000"), [&dialog, answered](QWidget *) {
+        dialog.ui->nextBtn->click();
+        auto *page = qobject_cast<PxTestPlayerPageWidget *>(dialog.player->getStackedWidget()->currentWidget());
+        if (answered)
+            page->responseEdit->setPlainText(QStringLiteral("An answer"));
+        QTest::mouseClick(dialog.ui->okBtn, Qt::LeftButton);
+    });
+    QCOMPARE(dialog.exec(), 1);
+    QVERIFY(driver.handled());
+    QCOMPARE(messages.messages, QStringList({ result }));
 }
 
 void tst_PxTestPlayer::playThroughDialog()

@@ -5,6 +5,26 @@
 #include "ui_pxchoosestyledlg.h"
 #include "pxwidgetscreen.h"
 
+namespace {
+// The themes the programs ship, named by their files.
+const char *const kThemeNames[] = {
+    QT_TRANSLATE_NOOP("PxChooseStyleDlg", "base"),
+    QT_TRANSLATE_NOOP("PxChooseStyleDlg", "graphite"),
+    QT_TRANSLATE_NOOP("PxChooseStyleDlg", "meadow"),
+    QT_TRANSLATE_NOOP("PxChooseStyleDlg", "plurex"),
+};
+
+// A shipped theme's name in the language in use; any other keeps its file's name.
+QString shownName(const QString &theme)
+{
+    for (const char *name : kThemeNames) {
+        if (theme == QLatin1String(name))
+            return PxChooseStyleDlg::tr(name);
+    }
+    return theme;
+}
+}
+
 PxChooseStyleDlg::PxChooseStyleDlg(QWidget *parent)
     : PxAbstractDialog(parent)
     , m_ui(new Ui_PxChooseStyleDlg)
@@ -31,6 +51,18 @@ QWidget *PxChooseStyleDlg::getListWidget()
     return m_ui->styleComboBox;
 }
 
+QString PxChooseStyleDlg::theme() const
+{
+    return m_ui->styleComboBox->currentData().toString();
+}
+
+void PxChooseStyleDlg::setTheme(const QString &name)
+{
+    const int row = m_ui->styleComboBox->findData(name, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (row >= 0)
+        m_ui->styleComboBox->setCurrentIndex(row);
+}
+
 void PxChooseStyleDlg::fillThemeList()
 {
     const QFont itemFont = PxWidgetScreen::entryFont(8, getResolutioinCoefficient(), getDpiCoefficient());
@@ -39,7 +71,7 @@ void PxChooseStyleDlg::fillThemeList()
         return;
     const QFileInfoList themes = styles.entryInfoList({QStringLiteral("*.qss")}, QDir::Files, QDir::Unsorted);
     for (int i = 0; i < themes.size(); ++i) {
-        m_ui->styleComboBox->addItem(themes.at(i).baseName());
+        m_ui->styleComboBox->addItem(shownName(themes.at(i).baseName()), themes.at(i).baseName());
         m_ui->styleComboBox->setItemData(i, itemFont, Qt::FontRole);
     }
 }

@@ -5,8 +5,8 @@
 
 class Ui_PxChooseStyleDlg;
 
-// Lists the colour themes ("./style/*.qss") by name; applying the chosen one
-// is the caller's work.
+// Lists the colour themes ("./style/*.qss") by their names in the language in use;
+// applying the chosen one is the caller's work.
 class PXWIDGETSLIB_EXPORT PxChooseStyleDlg : public PxAbstractDialog
 {
     Q_OBJECT
@@ -15,6 +15,10 @@ public:
     ~PxChooseStyleDlg() override;
 
     QWidget *getListWidget();
+    // The chosen theme: the name of its file without ".qss"; empty when none is listed.
+    QString theme() const;
+    // Chooses the theme of that file name; the choice stays when none has it.
+    void setTheme(const QString &name);
 
 private:
     void fillThemeList();

@@ -13,6 +13,7 @@
 #include "pxlangsdlg.h"
 #include "pxmodaldriver.h"
 #include "pxscreenshot.h"
+#include "pxtestlanguages.h"
 #include "pxtestworkdir.h"
 
 static bool writeFile(const QString &path)
@@ -48,6 +49,8 @@ private slots:
     void themesWithoutStyleFolder();
     void themeResults_data();
     void themeResults();
+    void themesAreNamedInTheLanguage_data();
+    void themesAreNamedInTheLanguage();
 
     void languagesStartEmpty();
     void languageNamesAppend();
@@ -159,6 +162,49 @@ void tst_PxChoiceDialogs::themeResults()
     driver.clickButton(QStringLiteral("PxChooseStyleDlg"), button);
     QCOMPARE(dlg.exec(), result);
     QCOMPARE(combo->currentText(), QStringLiteral("graphite"));
+}
+
+void tst_PxChoiceDialogs::themesAreNamedInTheLanguage_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QStringList>("names"); // base, graphite, meadow, night, plurex
+    QTest::newRow("en") << "en" << QStringList{"base", "graphite", "meadow", "night", "plurex"};
+    QTest::newRow("ru") << "ru"
+                        << QStringList{QString::fromUtf8("Базовая"), QString::fromUtf8("Графитовая"),
+                                       QString::fromUtf8("Луговая"), "night", "Plurex"};
+}
+
+// The themes the programs ship are listed by their names in the language in use, any
+// other by its file's; the choice is told by the file's name whatever the list shows.
+void tst_PxChoiceDialogs::themesAreNamedInTheLanguage()
+{
+    QFETCH(QString, language);
+    QFETCH(QStringList, names);
+    PxTestLanguages languages;
+    if (language != QLatin1String("en"))
+        QVERIFY2(languages.use(language), qPrintable(languages.failure()));
+    PxTestWorkDir work(false);
+    QVERIFY(makeStyleWorkDir(work, {"plurex.qss", "meadow.qss", "base.qss", "night.qss", "graphite.qss"}));
+    PxChooseStyleDlg dlg;
+    auto *combo = qobject_cast<QComboBox *>(dlg.getListWidget());
+    const QStringList files{"base", "graphite", "meadow", "night", "plurex"};
+    QCOMPARE(combo->count(), files.size());
+    for (int i = 0; i < files.size(); ++i) {
+        const int row = combo->findData(files.at(i));
+        QVERIFY2(row >= 0, qPrintable(files.at(i)));
+        QCOMPARE(combo->itemText(row), names.at(i));
+    }
+    dlg.setTheme(QStringLiteral("meadow"));
+    QCOMPARE(combo->currentText(), names.at(2));
+    QCOMPARE(dlg.theme(), QStringLiteral("meadow"));
+    // A theme no longer there leaves the choice as it was.
+    dlg.setTheme(QStringLiteral("gone"));
+    QCOMPARE(dlg.theme(), QStringLiteral("meadow"));
+    combo->setCurrentIndex(combo->findText(names.at(1)));
+    PxModalDriver driver;
+    driver.clickButton(QStringLiteral("PxChooseStyleDlg"), QStringLiteral("acceptStyleBtn"));
+    QCOMPARE(dlg.exec(), 1);
+    QCOMPARE(dlg.theme(), QStringLiteral("graphite"));
 }
 
 void tst_PxChoiceDialogs::languagesStartEmpty()

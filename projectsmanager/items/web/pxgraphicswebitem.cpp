@@ -15,8 +15,6 @@
 
 namespace {
 
-const char *const failureHtml = "<div align=\"center\" style=\"font-size: 50\"> Unable to Load Page!</div>";
-
 // Element names by content kind.
 const char *const elementNames[3] = {"WebObject", "WebMediaObject", "WebFlashObject"};
 
@@ -211,7 +209,7 @@ void PxGraphicsWebItem::onLoadFinished(bool ok)
     }
     m_pageShown = false;
     m_showingFailure = true;
-    webView->setHtml(QLatin1String(failureHtml));
+    webView->setHtml(PxWebPage::failureHtml(static_cast<PxWebPage *>(webView->page())->mainFrameError()));
 }
 
 void PxGraphicsWebItem::onLoadProgress(int)

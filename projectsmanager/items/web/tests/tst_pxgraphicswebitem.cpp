@@ -1,4 +1,5 @@
 #include <QGraphicsSceneMouseEvent>
+#include <QNetworkReply>
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -12,12 +13,14 @@
 #include "items/web/pxgraphicswebitem.h"
 #include "items/web/pxgraphicswebview.h"
 #include "items/web/pxwebitemcontent.h"
+#include "items/web/pxwebpage.h"
 #include "model/pxdocument.h"
 #include "model/pxgraphicspageitem.h"
 #include "model/pxprojectsmanager.h"
 #include "pxitemtesthelpers.h"
 #include "pxlocalhttpserver.h"
 #include "pxtestitem.h"
+#include "pxtestlanguages.h"
 #include "pxtestworkdir.h"
 #include "pxwebprobe.h"
 
@@ -88,6 +91,10 @@ private slots:
     void refusesLinksToOtherSchemes_data();
     void refusesLinksToOtherSchemes();
     void failedLoadShowsFailureText();
+    void failedLoadsAreToldInTheLanguage_data();
+    void failedLoadsAreToldInTheLanguage();
+    void engineErrorsAreTold_data();
+    void engineErrorsAreTold();
     void loadBlurLeavesNoStaleFiling();
     void contentMadeInOneStep_data();
     void contentMadeInOneStep();
@@ -403,6 +410,94 @@ void tst_PxGraphicsWebItem::failedLoadShowsFailureText()
     QTRY_VERIFY_WITH_TIMEOUT(item.html().contains("Unable to Load Page!"), LoadTimeout);
     QTRY_VERIFY_WITH_TIMEOUT(!item.webView->graphicsEffect(), LoadTimeout);
     QCOMPARE(item.pageAddress(), address);
+}
+
+void tst_PxGraphicsWebItem::failedLoadsAreToldInTheLanguage_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("notice");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("en") << "en" << "Unable to Load Page!" << "The server 127.0.0.1 refused the connection.";
+    QTest::newRow("ru") << "ru" << QString::fromUtf8("Не удалось загрузить страницу!")
+                        << QString::fromUtf8("Сервер 127.0.0.1 отклонил соединение.");
+}
+
+// What the items show when their content can't be loaded, a page of their own or the
+// player of an online video, says so and why in the language in use, never in the web
+// engine's own words.
+void tst_PxGraphicsWebItem::failedLoadsAreToldInTheLanguage()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, notice);
+    QFETCH(QString, reason);
+    PxTestLanguages languages;
+    QVERIFY2(languages.use(language), qPrintable(languages.failure()));
+    const QString address = QStringLiteral("http://127.0.0.1:%1/lesson").arg(closedLocalPort());
+    // Everything the view shows, the frames inside its page with it.
+    const auto shown = [](PxGraphicsWebItem &item) {
+        QString text;
+        QList<QWebFrame *> frames{item.webView->page()->mainFrame()};
+        while (!frames.isEmpty()) {
+            QWebFrame *frame = frames.takeFirst();
+            text += frame->toPlainText() + QLatin1Char('\n');
+            frames += frame->childFrames();
+        }
+        return text;
+    };
+    const QRegularExpression latin(QStringLiteral("[A-Za-z]"));
+
+    PxGraphicsWebItem page;
+    page.loadPage(QUrl(address));
+    QTRY_VERIFY_WITH_TIMEOUT(shown(page).contains(notice) && shown(page).contains(reason), LoadTimeout);
+    QVERIFY(language == QLatin1String("en") || !shown(page).contains(latin));
+
+    PxGraphicsWebItem video;
+    video.setHtml(PxGraphicsWebItem::mediaHtml(address));
+    QTRY_VERIFY_WITH_TIMEOUT(shown(video).contains(reason), LoadTimeout);
+    QVERIFY2(language == QLatin1String("en") || !shown(video).contains(latin), qPrintable(shown(video)));
+}
+
+void tst_PxGraphicsWebItem::engineErrorsAreTold_data()
+{
+    QTest::addColumn<int>("domain");
+    QTest::addColumn<int>("error");
+    QTest::addColumn<QString>("english");
+    QTest::addColumn<QString>("russian");
+    QTest::newRow("no such host") << int(QWebPage::QtNetwork) << int(QNetworkReply::HostNotFoundError)
+                                  << "Host lessons.example not found."
+                                  << QString::fromUtf8("Узел lessons.example не найден.");
+    QTest::newRow("no answer") << int(QWebPage::QtNetwork) << int(QNetworkReply::TimeoutError)
+                               << "The server lessons.example did not answer in time."
+                               << QString::fromUtf8("Сервер lessons.example не ответил вовремя.");
+    QTest::newRow("no network") << int(QWebPage::QtNetwork) << int(QNetworkReply::TemporaryNetworkFailureError)
+                                << "The network is not available." << QString::fromUtf8("Сеть недоступна.");
+    QTest::newRow("no page") << int(QWebPage::QtNetwork) << int(QNetworkReply::ContentNotFoundError)
+                             << "The page http://lessons.example/a was not found."
+                             << QString::fromUtf8("Страница http://lessons.example/a не найдена.");
+    QTest::newRow("server error") << int(QWebPage::Http) << 500
+                                  << "The server lessons.example answered with error 500."
+                                  << QString::fromUtf8("Сервер lessons.example ответил ошибкой 500.");
+    QTest::newRow("any other") << int(QWebPage::QtNetwork) << int(QNetworkReply::UnknownServerError)
+                               << "The page http://lessons.example/a could not be loaded."
+                               << QString::fromUtf8("Не удалось загрузить страницу http://lessons.example/a.");
+    QTest::newRow("the engine's own") << int(QWebPage::WebKit) << 102
+                                      << "The page http://lessons.example/a could not be shown."
+                                      << QString::fromUtf8("Не удалось показать страницу http://lessons.example/a.");
+}
+
+// Each error the engine reports is told in our own words, translated.
+void tst_PxGraphicsWebItem::engineErrorsAreTold()
+{
+    QFETCH(int, domain);
+    QFETCH(int, error);
+    QFETCH(QString, english);
+    QFETCH(QString, russian);
+    const QUrl address(QStringLiteral("http://lessons.example/a"));
+    const auto told = [&] { return PxWebPage::errorText(QWebPage::ErrorDomain(domain), error, address); };
+    QCOMPARE(told(), english);
+    PxTestLanguages languages;
+    QVERIFY2(languages.use(QStringLiteral("ru")), qPrintable(languages.failure()));
+    QCOMPARE(told(), russian);
 }
 
 // The view is blurred while its page loads. A scene with a spatial index files it with

@@ -1,0 +1,92 @@
+#include "pxtesttextfiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFragment>
+#include <QTextImageFormat>
+
+#include "pxtextpictures.h"
+
+namespace {
+// A document that notes every resource its text asks for while it is read, and opens
+// nothing but the style sheets of the test's folder: what they name is asked for too.
+class NamingDocument : public QTextDocument
+{
+public:
+    explicit NamingDocument(PxTestTextFiles *files)
+        : m_files(files)
+    {
+    }
+
+    QList<QUrl> named;
+
+protected:
+    QVariant loadResource(int type, const QUrl &name) override
+    {
+        named.append(name);
+        if (type == QTextDocument::StyleSheetResource)
+            return m_files->styleSheet(name);
+        // Not null: Qt would otherwise look for the name itself.
+        return QByteArray("");
+    }
+
+private:
+    PxTestTextFiles *m_files;
+};
+}
+
+PxTestTextFiles::PxTestTextFiles(const QString &folder)
+    : m_folder(folder)
+{
+}
+
+QString PxTestTextFiles::fileOf(const QUrl &name) const
+{
+    // Kept under the same path, the file must be found from any folder the test is
+    // unpacked into: the path itself may not leave the folder, even to come back.
+    const QString relative = QDir::cleanPath(name.path());
+    if (relative.isEmpty() || relative == QLatin1String("..") || relative.startsWith(QLatin1String("../"))
+            || QDir::isAbsolutePath(relative))
+        return QString();
+    const QString folder = m_folder;
+    return PxTextPictures([folder] { return folder; }).fileInFolder(name);
+}
+
+QString PxTestTextFiles::styleSheet(const QUrl &name)
+{
+    const QString file = fileOf(name);
+    if (file.isEmpty() || m_sheetsRead.contains(file))
+        return QLatin1String("");
+    m_sheetsRead.insert(file);
+    QFile sheet(file);
+    if (!sheet.open(QIODevice::ReadOnly))
+        return QLatin1String("");
+    return QString::fromUtf8(sheet.readAll());
+}
+
+void PxTestTextFiles::addName(const QUrl &name)
+{
+    const QString file = fileOf(name);
+    if (!file.isEmpty())
+        m_files.insert(QDir::cleanPath(name.path()), file);
+}
+
+void PxTestTextFiles::addText(const QString &text)
+{
+    if (!text.contains(QLatin1Char('<')))
+        return;
+    NamingDocument document(this);
+    document.setHtml(text);
+    for (const QUrl &name : qAsConst(document.named))
+        addName(name);
+    // A picture is asked for only when it is drawn: its name stays in the text.
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            const QTextImageFormat format = it.fragment().charFormat().toImageFormat();
+            if (format.isValid())
+                addName(QUrl(format.name()));
+        }
+    }
+}
