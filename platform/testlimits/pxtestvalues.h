@@ -1,8 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
-#include <QtGlobal>
 
 // The values of a test as the test-authoring program lets a teacher type them: its
 // line edits and spin boxes take their lengths and ranges from here. Every reader of
