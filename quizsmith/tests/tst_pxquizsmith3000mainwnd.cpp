@@ -893,9 +893,9 @@ void tst_PxQuizsmith3000MainWnd::picturesOfTheTextsAreKept()
     const QByteArray question = text(QStringLiteral("<p>Water</p><img src=\"flask.png\"><img src=\"../secret.png\">"
                                                     "<img src=\"%1\">").arg(elsewhere));
     const QByteArray xml = "<!DOCTYPE PlurexProject><Version_20130212><Project><TestObjectRow><Test name=\"Pictures\">"
-        "<Description>" + text(QStringLiteral("<p>See</p><img src=\"desc.png\">")) + "</Description><Questions>"
+        "<Description format=\"html\">" + text(QStringLiteral("<p>See</p><img src=\"desc.png\">")) + "</Description><Questions>"
         "<Question number=\"1\" type=\"0\" score=\"1\" correctAnswer=\"1\" picturePath=\"flask.png\" "
-        "rightNotification=\"" + text(QStringLiteral("<p>Yes</p><img src=\"note.png\">")) + "\"><Text>" + question
+        "rightNotification=\"" + text(QStringLiteral("<p>Yes</p><img src=\"note.png\">")) + "\"><Text format=\"html\">" + question
         + "</Text><Answer number=\"1\">" + text(QStringLiteral("<p>Drop</p><img src=\"pics/drop.png\">"))
         + "</Answer><Answer number=\"2\">two</Answer></Question></Questions></Test></TestObjectRow></Project>"
           "</Version_20130212>";
