@@ -35,6 +35,7 @@
 #include "pxmarkuptestfile.h"
 #include "pxmeasuredrun.h"
 #include "pxopenwatch.h"
+#include "pxmessagecollector.h"
 #include "pxmodaldriver.h"
 #include "pxpeakmemory.h"
 #include "pxopensavefiledlg.h"
@@ -83,24 +84,7 @@ void pasteInto(QWidget *field, const QString &text)
     QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
 }
 
-// Answers every message box with OK and keeps its text.
-class MessageCollector
-{
-public:
-    MessageCollector() { arm(); }
-    QStringList shown;
-
-private:
-    void arm()
-    {
-        m_driver.onDialog(QStringLiteral("PxQuestionDlg"), [this](QWidget *dialog) {
-            shown << dialog->findChild<QLabel *>(QStringLiteral("label"))->text();
-            arm();
-            PxModalDriver::findButton(dialog, QStringLiteral("pushButton"))->click();
-        }, 600000);
-    }
-    PxModalDriver m_driver;
-};
+using MessageCollector = PxMessageCollector;
 
 void answerInOrder(PxModalDriver &driver, QList<Step> steps)
 {

@@ -18,6 +18,7 @@
 #include "pxanswermultyitem.h"
 #include "pxanswersingleitem.h"
 #include "pxansweryesnoitem.h"
+#include "pxmessagecollector.h"
 #include "pxmodaldriver.h"
 #include "pxprojectsziplib.h"
 #include "pxquestionnumberitem.h"
@@ -36,24 +37,7 @@
 namespace {
 const QString kProduct = QStringLiteral("PlurexProQuizsmith");
 
-// Answers every message box with OK and keeps its text.
-class MessageCollector
-{
-public:
-    MessageCollector() { arm(); }
-    QStringList shown;
-
-private:
-    void arm()
-    {
-        m_driver.onDialog(QStringLiteral("PxQuestionDlg"), [this](QWidget *dialog) {
-            shown << dialog->findChild<QLabel *>(QStringLiteral("label"))->text();
-            arm();
-            PxModalDriver::findButton(dialog, QStringLiteral("pushButton"))->click();
-        }, 600000);
-    }
-    PxModalDriver m_driver;
-};
+using MessageCollector = PxMessageCollector;
 
 QJsonObject answerValues(const QString &text, int score)
 {
