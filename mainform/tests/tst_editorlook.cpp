@@ -104,6 +104,8 @@ private slots:
     void scrolledViewShowsPanelsOnce();
     void effectsLeaveHandlesAlone_data();
     void effectsLeaveHandlesAlone();
+    void handlesFollowItem_data();
+    void handlesFollowItem();
     void turnedItemPanelWithinView_data();
     void turnedItemPanelWithinView();
     void newItemFitsSmallPage_data();
@@ -422,6 +424,88 @@ void tst_EditorLook::effectsLeaveHandlesAlone()
         const int differing = differingPixels(plain, changed, shown);
         QVERIFY2(differing == 0, qPrintable(QStringLiteral("handle %1: %2 pixels changed").arg(handle).arg(differing)));
     }
+}
+
+// The handles are drawn where the item is after each change a teacher makes, and
+// nowhere else: the screen shows what a full repaint draws, and the item's top left
+// handle looks at its new place as it did at the old one.
+void tst_EditorLook::handlesFollowItem_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("zoom in") << "zoom in";
+    QTest::newRow("zoom out") << "zoom out";
+    QTest::newRow("arrow key") << "arrow key";
+    QTest::newRow("moved and resized by the dialog") << "dialog";
+    QTest::newRow("drag, then undo") << "drag and undo";
+    QTest::newRow("deleted, then undone") << "delete and undo";
+}
+
+void tst_EditorLook::handlesFollowItem()
+{
+    QFETCH(QString, change);
+    PxPageElement *item = make(Svg, QPointF(200, 160));
+    QVERIFY(item);
+    showForm();
+    m_form->scene->clearSelection();
+    const QPoint body = m_form->view->mapFromScene(item->mapToScene(bodyPoint(item)));
+    const QPoint away(viewport()->width() - 60, viewport()->height() - 30);
+    clickAt(body);
+    QVERIFY(item->isSelected());
+    QTest::mouseMove(viewport(), away);
+    settle();
+    const QImage plain = repainted();
+    const QRect handleBefore = m_form->view->mapFromScene(item->mapToScene(item->handleRect(1))).boundingRect();
+
+    if (change == QLatin1String("zoom in") || change == QLatin1String("zoom out")) {
+        for (int step = 0; step < 3; ++step)
+            m_form->onActionById(change == QLatin1String("zoom in") ? 21 : 22);
+    } else if (change == QLatin1String("arrow key")) {
+        for (int step = 0; step < 12; ++step)
+            QTest::keyClick(m_form->view, Qt::Key_Right);
+    } else if (change == QLatin1String("dialog")) {
+        setProperties(-1, {{QStringLiteral("xPosSpin"), 260}, {QStringLiteral("widthSpin"), 220}});
+    } else if (change == QLatin1String("drag and undo")) {
+        QTest::mousePress(viewport(), Qt::LeftButton, Qt::NoModifier, body);
+        for (int step = 1; step <= 4; ++step) {
+            const QPoint at = body + QPoint(30, 20) * step;
+            QMouseEvent move(QEvent::MouseMove, at, viewport()->mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
+                             Qt::NoModifier);
+            QApplication::sendEvent(viewport(), &move);
+        }
+        QTest::mouseRelease(viewport(), Qt::LeftButton, Qt::NoModifier, body + QPoint(120, 80));
+        QTest::mouseMove(viewport(), away);
+        settle();
+        m_form->onActionById(135); // undo
+    } else {
+        m_form->onActionById(3); // delete
+        QVERIFY(pxCurrentPageItems(m_form).isEmpty());
+        settle();
+        m_form->onActionById(135); // undo
+        QCOMPARE(pxCurrentPageItems(m_form).size(), 1);
+        item = pxCurrentPageItems(m_form).first();
+        m_form->scene->clearSelection();
+        item->setSelected(true);
+    }
+    settle();
+    QVERIFY(item->isSelected());
+    const QImage shown = onScreen();
+    saveImage(shown, QStringLiteral("follow-%1").arg(change).replace(' ', '-'));
+    const QImage expected = repainted();
+    const int stale = differingPixels(shown, expected, shown.rect());
+    const QRect where = differingArea(shown, expected);
+    QVERIFY2(stale == 0, qPrintable(QStringLiteral("%1 pixels differ from a full repaint, within %2,%3 %4x%5")
+                                        .arg(stale).arg(where.x()).arg(where.y()).arg(where.width())
+                                        .arg(where.height())));
+    const QRect handleAfter = m_form->view->mapFromScene(item->mapToScene(item->handleRect(1))).boundingRect();
+    QCOMPARE(handleAfter.size(), handleBefore.size());
+    // The handle's own outline, along the top and left of its square; the frame lines
+    // cross the square's middle and are drawn to the page's scale.
+    const QSize top(handleAfter.width(), 4);
+    const QSize left(4, handleAfter.height());
+    QVERIFY(shown.copy(QRect(handleAfter.topLeft(), top)) == plain.copy(QRect(handleBefore.topLeft(), top)));
+    QVERIFY(shown.copy(QRect(handleAfter.topLeft(), left)) == plain.copy(QRect(handleBefore.topLeft(), left)));
+    // Undone, the page looks as it did before.
+    QCOMPARE(differingPixels(plain, shown, shown.rect()) == 0, change.endsWith(QLatin1String("undo")));
 }
 
 // ---- The context panel of a turned item ----------------------------------------------

@@ -82,7 +82,8 @@ PxPageElement::PxPageElement(QGraphicsItem *parent)
     setAcceptHoverEvents(true);
     setFlag(QGraphicsItem::ItemIsFocusable, true);
     setFlag(QGraphicsItem::ItemSendsGeometryChanges, true);
-    // The frame item follows the item when the page under it moves or is zoomed too.
+    // The frame item follows the item when the page under it moves too; a zoom of the
+    // page, which the item is not told of, reaches the frame when either is drawn.
     setFlag(QGraphicsItem::ItemSendsScenePositionChanges, true);
 }
 
