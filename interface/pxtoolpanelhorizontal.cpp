@@ -48,6 +48,19 @@ int PxToolPanelHorizontal::calculateLength() const
     return sum;
 }
 
+qreal PxToolPanelHorizontal::openWidth() const
+{
+    // As onAnimationChanged lays the panel out at the full slide length.
+    const QList<QGraphicsItem *> children = childItems();
+    const auto *first = children.isEmpty()
+        ? nullptr
+        : qobject_cast<const PxToolPanelVertical *>(children.first()->toGraphicsObject());
+    const auto *last = children.size() < 2
+        ? nullptr
+        : qobject_cast<const PxToolPanelVertical *>(children.last()->toGraphicsObject());
+    return (first ? first->rect().width() : 0) + (last ? last->rect().width() : 0) + calculateLength();
+}
+
 int PxToolPanelHorizontal::panelState() const
 {
     const float v = animation->currentValue().toFloat();

@@ -18,6 +18,8 @@ public:
     void setSlidelH(qreal value);
 
     int calculateLength() const;
+    // The width of the panel once fully open: its head, every button and the lock button.
+    qreal openWidth() const;
     int panelState() const;
     // Toggles the panel: closes it when open, opens it when closed, leaves it while it moves.
     void expandPanel(bool open);

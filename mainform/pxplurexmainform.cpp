@@ -388,12 +388,19 @@ QToolBar *PxPlurexMainForm::getToolBarByItem(QGraphicsItem *item)
 
 void PxPlurexMainForm::placePanel(PxToolPanel *panel, QGraphicsItem *item)
 {
+    // Above the item, or below it where the view has no room above; and always within
+    // the view, clear of its scroll bars and of the project tree's strip, as wide as the
+    // panel opens. A turned item's bounds reach far beyond what it shows.
     const QRectF r = item->sceneBoundingRect();
-    qreal y = r.top() - 50;
-    const QRectF visible = view->mapToScene(QRect(0, 0, view->width(), view->height())).boundingRect();
-    if (visible.top() > y)
+    const QSizeF size = openPanelSize(panel);
+    QRectF room = view->mapToScene(view->viewport()->rect()).boundingRect();
+    room.setLeft(room.left() + PxGraphicsDocumentTree::ClosedWidth);
+    qreal y = r.top() - size.height();
+    if (room.top() > y)
         y = r.top() + r.height();
-    movePanelTo(panel, QPointF(r.left(), y));
+    const qreal x = qMax(room.left(), qMin(r.left(), room.right() - size.width()));
+    y = qMax(room.top(), qMin(y, room.bottom() - size.height()));
+    movePanelTo(panel, QPointF(x, y));
 }
 
 QGraphicsItem *PxPlurexMainForm::firstSelectedItem() const

@@ -35,6 +35,16 @@ const QSizeF FormulaSize(0, 0);         // the rendered formula's size
 const QSizeF WebPageSize(800, 600);
 const QSizeF PlayerSize(420, 315); // online video and Flash
 const QSizeF TestLauncherSize(200, 100);
+
+// A new item's size, made smaller in its own shape where the page is smaller than it:
+// a web page of 800 x 600 on an upright A4 page of 595 x 842 comes out 595 x 446.25.
+QSizeF sizeOnPage(const PxGraphicsPageItem *page, const QSizeF &size)
+{
+    const QSizeF room = page->rect().size();
+    if (size.width() <= room.width() && size.height() <= room.height())
+        return size;
+    return size.scaled(room, Qt::KeepAspectRatio);
+}
 } // namespace
 
 void PxPlurexMainForm::registerItemCommands()
@@ -112,7 +122,7 @@ void PxPlurexMainForm::selectNewItem(QGraphicsItem *item)
 void PxPlurexMainForm::cmdAddText()
 {
     if (PxGraphicsPageItem *page = pageForNewItem())
-        selectNewItem(projectsManager->createTextItem(page, tr("New text"), NewItemPos, TextSize));
+        selectNewItem(projectsManager->createTextItem(page, tr("New text"), NewItemPos, sizeOnPage(page, TextSize)));
 }
 
 void PxPlurexMainForm::cmdAddPicture()
@@ -133,7 +143,7 @@ void PxPlurexMainForm::cmdAddPicture()
                         || (kind == PxItemCommandSupport::UnknownPicture && filter.contains(QLatin1String("*.svg")));
     PxPageElement *item = nullptr;
     if (vector)
-        item = projectsManager->createSvgItem(page, path, NewItemPos, VectorPictureSize);
+        item = projectsManager->createSvgItem(page, path, NewItemPos, sizeOnPage(page, VectorPictureSize));
     else if (pictureAccepted(path)) // a refusal is told there, with why
         item = projectsManager->createPixmapItem(page, path, NewItemPos, RasterPictureSize);
     else
@@ -192,7 +202,8 @@ void PxPlurexMainForm::cmdAddWebPage()
     const QString address = askWebAddress();
     if (address.isEmpty())
         return;
-    selectNewItem(PxWebItemContent::page(address).create(projectsManager, page, NewItemPos, WebPageSize));
+    selectNewItem(
+        PxWebItemContent::page(address).create(projectsManager, page, NewItemPos, sizeOnPage(page, WebPageSize)));
 }
 
 void PxPlurexMainForm::cmdAddOnlineVideo()
@@ -204,7 +215,8 @@ void PxPlurexMainForm::cmdAddOnlineVideo()
     if (address.isEmpty())
         return;
     const QString player = PxItemCommandSupport::embeddedVideoAddress(address);
-    selectNewItem(PxWebItemContent::onlineVideo(player).create(projectsManager, page, NewItemPos, PlayerSize));
+    selectNewItem(
+        PxWebItemContent::onlineVideo(player).create(projectsManager, page, NewItemPos, sizeOnPage(page, PlayerSize)));
 }
 
 void PxPlurexMainForm::cmdAddFlash()
@@ -217,7 +229,8 @@ void PxPlurexMainForm::cmdAddFlash()
         return;
     rememberFolder(path, false);
     // No player runs the file: the item keeps it and shows its placeholder.
-    selectNewItem(PxWebItemContent::flashFile(path).create(projectsManager, page, NewItemPos, PlayerSize));
+    selectNewItem(
+        PxWebItemContent::flashFile(path).create(projectsManager, page, NewItemPos, sizeOnPage(page, PlayerSize)));
 }
 
 void PxPlurexMainForm::cmdAddTestLauncher()
@@ -229,7 +242,7 @@ void PxPlurexMainForm::cmdAddTestLauncher()
     if (path.isEmpty())
         return;
     PxGraphicsTestItem *item = projectsManager->createTestItem(page, QString(), tr("Test"), tr("Try"), NewItemPos,
-                                                               TestLauncherSize);
+                                                               sizeOnPage(page, TestLauncherSize));
     selectNewItem(item);
     item->setResourceFile(path);
 }

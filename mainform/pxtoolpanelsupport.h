@@ -3,6 +3,7 @@
 // The window's few calls into the scene tool panels.
 
 #include <QPointF>
+#include <QSizeF>
 
 #include "pxtoolpanel.h"
 #include "pxtoolpanelhorizontal.h"
@@ -27,4 +28,10 @@ inline PxToolPanel *findToolPanel(PxToolPanelManager *manager, int purpose)
     return nullptr;
 }
 inline void movePanelTo(PxToolPanel *panel, const QPointF &pos) { panel->onItemChangePos(pos); }
+// The room a panel takes once fully open: a root panel's whole row of buttons.
+inline QSizeF openPanelSize(PxToolPanel *panel)
+{
+    auto *row = qobject_cast<PxToolPanelHorizontal *>(panel);
+    return QSizeF(row ? row->openWidth() : panel->rect().width(), panel->rect().height());
+}
 inline void setPanelVisible(PxToolPanel *panel, bool visible) { panel->setVisible(visible); }

@@ -65,6 +65,10 @@ void PxGraphicsView::scrollContentsBy(int dx, int dy)
 {
     QGraphicsView::scrollContentsBy(dx, dy);
     reportVisibleArea();
+    // The panels and the project tree stay put on the screen while the page moves under
+    // them, and a scroll shifts the shown pixels, them included: the whole viewport is
+    // drawn again, so no copy of them is left where the shift put it.
+    viewport()->update();
 }
 
 void PxGraphicsView::showEvent(QShowEvent *event)

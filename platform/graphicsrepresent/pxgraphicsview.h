@@ -7,7 +7,8 @@
 
 // The editor's view. It reports the scene area it shows (its own rectangle
 // mapped to the scene) through newRect whenever that area changes: by
-// scrolling, resizing, zooming or a change of the scene rectangle.
+// scrolling, resizing, zooming or a change of the scene rectangle. What is
+// docked to that area moves with it, so a scroll redraws the whole viewport.
 class PXGRAPHICSREPRESENTLIB_EXPORT PxGraphicsView : public QGraphicsView
 {
     Q_OBJECT

@@ -10,6 +10,7 @@
 #include <QPixmapCache>
 #include <QSvgRenderer>
 #include "model/pxarchelement.h"
+#include "model/pxpageelementframe.h"
 #include "model/pxprojectsmanager.h"
 #include "model/pxscenariorunner.h"
 #include "pxscenarioactionelement.h"
@@ -81,10 +82,18 @@ PxPageElement::PxPageElement(QGraphicsItem *parent)
     setAcceptHoverEvents(true);
     setFlag(QGraphicsItem::ItemIsFocusable, true);
     setFlag(QGraphicsItem::ItemSendsGeometryChanges, true);
+    // The frame item follows the item when the page under it moves too; a zoom of the
+    // page, which the item is not told of, reaches the frame when either is drawn.
+    setFlag(QGraphicsItem::ItemSendsScenePositionChanges, true);
 }
 
 PxPageElement::~PxPageElement()
 {
+    if (m_frame) {
+        m_frame->release();
+        delete m_frame;
+        m_frame = nullptr;
+    }
     delete m_handleRenderer;
     m_handleRenderer = nullptr;
 }
@@ -110,6 +119,7 @@ void PxPageElement::setSize(QSizeF size, Qt::AspectRatioMode mode)
     prepareGeometryChange();
     m_size = next;
     update();
+    followFrame(false);
 }
 
 qreal PxPageElement::getAdaptedBorderSize() const
@@ -178,6 +188,7 @@ void PxPageElement::enableEditMode(bool on)
 {
     m_editModeEnabled = on;
     update();
+    followFrame(true);
 }
 
 void PxPageElement::setResourceFile(QString file)
@@ -203,6 +214,7 @@ bool PxPageElement::isHoverOnItem() const
 void PxPageElement::setNeedToDrawBoundingRect(bool on)
 {
     m_needToDrawBoundingRect = on;
+    followFrame(true);
 }
 
 bool PxPageElement::isResizable() const
@@ -442,8 +454,10 @@ void PxPageElement::hoverMoveEvent(QGraphicsSceneHoverEvent *event)
 {
     Qt::CursorShape cursor = Qt::OpenHandCursor;
     if (isEditableMode()) {
-        if (flags() & QGraphicsItem::ItemIsSelectable)
+        if ((flags() & QGraphicsItem::ItemIsSelectable) && !m_hoverOnItem) {
             m_hoverOnItem = true;
+            followFrame(true);
+        }
         if (m_resizable && isSelected())
             cursor = handleLooks[handleAt(event->pos(), false)].cursor;
     }
@@ -456,6 +470,7 @@ void PxPageElement::hoverEnterEvent(QGraphicsSceneHoverEvent *event)
     if (flags() & QGraphicsItem::ItemIsSelectable)
         m_hoverOnItem = true;
     update();
+    followFrame(true);
     QGraphicsObject::hoverEnterEvent(event);
 }
 
@@ -464,6 +479,7 @@ void PxPageElement::hoverLeaveEvent(QGraphicsSceneHoverEvent *event)
     if (flags() & QGraphicsItem::ItemIsSelectable)
         m_hoverOnItem = false;
     update();
+    followFrame(true);
     QGraphicsObject::hoverLeaveEvent(event);
 }
 
@@ -507,11 +523,61 @@ QVariant PxPageElement::itemChange(GraphicsItemChange change, const QVariant &va
             return QGraphicsObject::itemChange(change, value);
         m_savedZValue = value.toReal();
     }
+    switch (change) {
+    case ItemSelectedHasChanged:
+        followFrame(true);
+        break;
+    case ItemSceneHasChanged:
+    case ItemParentHasChanged:
+    case ItemVisibleHasChanged:
+    case ItemZValueHasChanged:
+    case ItemPositionHasChanged:
+    case ItemScenePositionHasChanged:
+    case ItemTransformHasChanged:
+    case ItemRotationHasChanged:
+    case ItemScaleHasChanged:
+    case ItemTransformOriginPointHasChanged:
+        followFrame(false);
+        break;
+    default:
+        break;
+    }
     emit itemChanged(this, change);
     return QGraphicsObject::itemChange(change, value);
 }
 
-void PxPageElement::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
+void PxPageElement::paint(QPainter *, const QStyleOptionGraphicsItem *, QWidget *)
+{
+    // A kind whose bounds follow its content (a text, a player's caption) announces them
+    // only to the scene: the frame takes them when the item is drawn with them.
+    if (m_frame)
+        m_frame->follow();
+}
+
+bool PxPageElement::wantsFrame() const
+{
+    return isSelected() || m_hoverOnItem || m_needToDrawBoundingRect;
+}
+
+void PxPageElement::followFrame(bool redraw)
+{
+    if (!m_frame) {
+        if (!scene() || !wantsFrame())
+            return;
+        m_frame = new PxPageElementFrame(this);
+    }
+    m_frame->follow();
+    if (redraw)
+        m_frame->update();
+}
+
+void PxPageElement::forgetFrame(PxPageElementFrame *frame)
+{
+    if (m_frame == frame)
+        m_frame = nullptr;
+}
+
+void PxPageElement::paintFrame(QPainter *painter)
 {
     const qreal b = getAdaptedBorderSize();
     const QRectF bounds = boundingRect();

@@ -18,10 +18,13 @@
 class QDomDocument;
 class QDomElement;
 class QSvgRenderer;
+class PxPageElementFrame;
 class PxScenarioEventElement;
 
 // Base of every item placed on a page: size, resource file, edit mode, scenario, the
 // selection frames and eight resize handles, mouse and key editing reported for undo.
+// The frames and handles are drawn by a PxPageElementFrame of the item, so that the
+// item's opacity and graphics effect stay off them.
 class PXPROJECTSMANAGERLIB_EXPORT PxPageElement : public QGraphicsObject, public PxElement
 {
     Q_OBJECT
@@ -90,8 +93,12 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
     QVariant itemChange(GraphicsItemChange change, const QVariant &value) override;
+    // Draws nothing of the item's own; every kind draws its content and calls this.
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
 
+    // Brings the frame item up to the item's place, bounds and state; redraw when what
+    // the frames show changed (selection, hover, edit mode).
+    void followFrame(bool redraw);
     // The first (lowest) or last (highest) handle whose square holds pos; 0 for none.
     int handleAt(const QPointF &pos, bool highest) const;
     void dragHandle(const QPointF &delta);
@@ -117,6 +124,14 @@ protected:
     QString m_resFileName;
 
 private:
+    friend class PxPageElementFrame;
+    // Whether the frame item has anything to draw: selected, hovered or asked to.
+    bool wantsFrame() const;
+    // The frames and handles, in the item's coordinates.
+    void paintFrame(QPainter *painter);
+    void forgetFrame(PxPageElementFrame *frame);
+
+    PxPageElementFrame *m_frame = nullptr; // made when first needed in a scene
     QString m_loadedHandleIcon; // the icon m_handleRenderer holds
     // The selected items a move drag carries along, this one first, with their positions at the press.
     QList<QPair<QPointer<PxPageElement>, QPointF>> m_dragStarts;

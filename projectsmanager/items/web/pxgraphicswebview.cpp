@@ -1,6 +1,5 @@
 #include "items/web/pxgraphicswebview.h"
 
-#include <QPainter>
 #include "items/web/pxgraphicswebitem.h"
 
 PxGraphicsWebView::PxGraphicsWebView(QGraphicsItem *parent)
@@ -11,21 +10,6 @@ PxGraphicsWebView::PxGraphicsWebView(QGraphicsItem *parent)
 PxGraphicsWebItem *PxGraphicsWebView::webItem() const
 {
     return dynamic_cast<PxGraphicsWebItem *>(parentItem());
-}
-
-void PxGraphicsWebView::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget)
-{
-    const QRectF r = boundingRect();
-    QGraphicsWebView::paint(painter, option, widget);
-    const PxPageElement *item = dynamic_cast<PxPageElement *>(parentItem());
-    const bool hovered = item && item->isHoverOnItem();
-    if (m_editMode || (!m_showFrame && !hovered))
-        return;
-    painter->save();
-    painter->setPen(QPen(QColor(131, 127, 164, 255), 0, Qt::DotLine));
-    painter->setBrush(QBrush(QColor(200, 180, 230, 70), Qt::SolidPattern));
-    painter->drawRects(&r, 1);
-    painter->restore();
 }
 
 // Out of edit mode each event goes to the item's own handler (the same position, as the

@@ -6,8 +6,8 @@
 class PxGraphicsWebItem;
 
 // The web view inside a web item. Out of edit mode it hands mouse and hover events to
-// its item, so the item is selected, moved and resized like any page item, and draws a
-// lilac veil over the content while the item is hovered or selected.
+// its item, so the item is selected, moved and resized like any page item; the item's
+// frame item veils the content while the item is hovered or selected.
 class PXPROJECTSMANAGERLIB_EXPORT PxGraphicsWebView : public QGraphicsWebView
 {
     Q_OBJECT
@@ -16,8 +16,6 @@ public:
 
     bool isEditMode() const { return m_editMode; }
     bool isShowingFrame() const { return m_showFrame; }
-
-    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget = nullptr) override;
 
 protected:
     void hoverMoveEvent(QGraphicsSceneHoverEvent *event) override;
