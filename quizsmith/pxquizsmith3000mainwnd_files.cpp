@@ -187,7 +187,8 @@ void PxQuizsmith3000MainWnd::adoptLoadedTest(PxTestItem *test, const QString &pa
     ui->testNameLabel->setText(test->name);
     for (PxAbstractQuestion *question : qAsConst(test->questions))
         connectQuestion(question);
-    updateQuestionList();
+    // The last question read is the one selected: the list shows it, however long the test.
+    showNewQuestion(test->questions.isEmpty() ? nullptr : test->questions.last());
     if (!test->questions.isEmpty())
         setCurrentQuestion(test->questions.last());
     else

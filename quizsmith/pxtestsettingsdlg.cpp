@@ -1,7 +1,5 @@
 #include "pxtestsettingsdlg.h"
 
-#include <QGraphicsDropShadowEffect>
-
 #include "pxquizsmithdialogs.h"
 #include "pxtestitem.h"
 #include "pxtestlimits.h"
@@ -19,13 +17,8 @@ PxTestSettingsDlg::PxTestSettingsDlg(QWidget *parent, PxTestItem *test)
 
     const QList<QWidget *> shadowed = { m_ui->headerTitle, m_ui->label, m_ui->label_2,
                                         m_ui->limitedBtn, m_ui->unlimitedBtn, m_ui->questionary };
-    for (QWidget *widget : shadowed) {
-        auto *shadow = new QGraphicsDropShadowEffect(widget);
-        shadow->setOffset(1, 1);
-        shadow->setBlurRadius(0);
-        shadow->setColor(Qt::white);
-        widget->setGraphicsEffect(shadow);
-    }
+    for (QWidget *widget : shadowed)
+        addLabelShadow(widget);
 
     const QList<QWidget *> locked = { m_ui->questionary, m_ui->nameLine_2, m_ui->label_2,
                                       m_ui->timeSpin, m_ui->label_3, m_ui->label_4,

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTranslator>
 #include <QtTest>
@@ -46,6 +47,22 @@ QStringList PxTestLanguages::themes()
     for (const QString &file : folder.entryList({QStringLiteral("*.qss")}, QDir::Files, QDir::Name))
         names << QFileInfo(file).completeBaseName();
     return names;
+}
+
+QString PxTestLanguages::themeSheet(const QString &theme)
+{
+    QString sheet;
+    const QDir folder(PxTestWorkDir::resourcesDir() + QStringLiteral("/style"));
+    QStringList names{QStringLiteral("base")};
+    if (theme != names.first())
+        names << theme;
+    for (const QString &name : qAsConst(names)) {
+        QFile file(folder.filePath(name + QStringLiteral(".qss")));
+        if (!file.open(QIODevice::ReadOnly))
+            return QString();
+        sheet += QString::fromUtf8(file.readAll()) + QLatin1Char('\n');
+    }
+    return sheet;
 }
 
 void PxTestLanguages::addLanguageThemeRows()

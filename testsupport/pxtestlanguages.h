@@ -26,6 +26,9 @@ public:
 
     // The sheets of the style folder, by name.
     static QStringList themes();
+    // The style sheet a program gives its windows in a theme: the base sheet, then the
+    // theme's own (the base sheet alone for "base"); empty when a sheet can't be read.
+    static QString themeSheet(const QString &theme);
     // Columns "language" and "theme", a row for each of English and Russian with each theme.
     static void addLanguageThemeRows();
 

@@ -5,6 +5,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGraphicsDropShadowEffect>
 #include <QGroupBox>
 #include <QHash>
 #include <QImage>
@@ -21,6 +22,7 @@
 #include <QTabWidget>
 #include <QTextDocument>
 #include <QToolButton>
+#include <QVector>
 #include <cmath>
 
 namespace {
@@ -276,6 +278,45 @@ int markPixels(const QImage &checked, const QImage &unchecked)
     return changed;
 }
 
+// Whether the checked indicator shows a mark on a ground of its own, a tick or a dot in
+// another colour: a box filled whole in one colour says nothing of how it is set to one
+// who has no unchecked box beside it. Only the inside counts (the indicator less the
+// ring of ground around it and its border; the circle within, for a radio button).
+bool showsAMark(const QImage &checked, bool round)
+{
+    const QRect inside = checked.rect().adjusted(2, 2, -2, -2);
+    const QPointF centre = QRectF(checked.rect()).center();
+    const double radius = qMin(checked.width(), checked.height()) / 2.0 - 2.0;
+    QVector<QRgb> pixels;
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            if (!round || std::hypot(x + 0.5 - centre.x(), y + 0.5 - centre.y()) <= radius)
+                pixels << checked.pixel(x, y);
+        }
+    }
+    if (pixels.isEmpty())
+        return false;
+    // The lightest and the darkest pixel: the one stands out most from black, the other least.
+    QRgb light = pixels.first();
+    QRgb dark = pixels.first();
+    for (const QRgb pixel : qAsConst(pixels)) {
+        if (pxContrast(pixel, 0xff000000) > pxContrast(light, 0xff000000))
+            light = pixel;
+        if (pxContrast(pixel, 0xff000000) < pxContrast(dark, 0xff000000))
+            dark = pixel;
+    }
+    if (pxContrast(light, dark) < 3.0)
+        return false;
+    int nearLight = 0;
+    int nearDark = 0;
+    for (const QRgb pixel : qAsConst(pixels)) {
+        nearLight += pxContrast(pixel, light) < 1.5 ? 1 : 0;
+        nearDark += pxContrast(pixel, dark) < 1.5 ? 1 : 0;
+    }
+    const int needed = qMax(2, pixels.size() / 16);
+    return nearLight >= needed && nearDark >= needed;
+}
+
 } // namespace
 
 QString pxPlainText(QString text)
@@ -367,6 +408,35 @@ QStringList pxUnmarkedChecks(QWidget *window)
         if (changed < needed)
             faults << QStringLiteral("%1 \"%2\": checked, it changes %3 px of its indicator clearly, needs %4")
                           .arg(nameOf(button), pxPlainText(button->text())).arg(changed).arg(needed);
+        else if (!showsAMark(checked, qobject_cast<QRadioButton *>(button) != nullptr))
+            faults << QStringLiteral("%1 \"%2\": checked, its indicator is filled in one colour, with no mark on a ground")
+                          .arg(nameOf(button), pxPlainText(button->text()));
+    }
+    return faults;
+}
+
+QStringList pxSmearedTexts(QWidget *window)
+{
+    QStringList faults;
+    for (QWidget *widget : window->findChildren<QWidget *>()) {
+        auto *shadow = qobject_cast<QGraphicsDropShadowEffect *>(widget->graphicsEffect());
+        if (!shadow || !shadow->isEnabled() || shadow->color().alpha() == 0 || !widget->isVisibleTo(window))
+            continue;
+        // Push and tool buttons shadow their face, not their glyphs.
+        QString text;
+        if (auto *label = qobject_cast<QLabel *>(widget))
+            text = label->text();
+        else if (qobject_cast<QCheckBox *>(widget) || qobject_cast<QRadioButton *>(widget))
+            text = static_cast<QAbstractButton *>(widget)->text();
+        if (pxPlainText(text).trimmed().isEmpty())
+            continue;
+        const QRgb ink = widget->palette().color(widget->foregroundRole()).rgb();
+        const double contrast = pxContrast(ink, shadow->color().rgb());
+        // A shadow lifts a text off its ground only when it stands apart from the text.
+        if (contrast < 3.0)
+            faults << QStringLiteral("%1 \"%2\": its shadow (%3) blurs its text (%4), contrast %5:1")
+                          .arg(nameOf(widget), pxPlainText(text), shadow->color().name(), QColor(ink).name())
+                          .arg(contrast, 0, 'f', 1);
     }
     return faults;
 }

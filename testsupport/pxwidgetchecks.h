@@ -23,8 +23,14 @@ QStringList pxOverlappingSiblings(QWidget *window);
 
 // Visible check and radio boxes whose checked look does not stand out from their
 // unchecked one: each is drawn in both states, and its indicator must change in
-// enough pixels by a contrast of at least 3:1.
+// enough pixels by a contrast of at least 3:1; checked, it must show a mark (a tick,
+// a dot) on a ground of another colour, not a box filled whole in one colour.
 QStringList pxUnmarkedChecks(QWidget *window);
+
+// Visible labels, check and radio boxes whose drop shadow is about as light (or as
+// dark) as their text: a pixel or two off the glyphs, it doubles and blurs them. (A
+// push or tool button's shadow is that of its face.)
+QStringList pxSmearedTexts(QWidget *window);
 
 // The contrast ratio of two colours, 1 (none) to 21 (black on white).
 double pxContrast(QRgb a, QRgb b);

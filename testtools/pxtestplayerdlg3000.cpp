@@ -27,6 +27,12 @@ PxTestPlayerDlg3000::PxTestPlayerDlg3000(QWidget *parent)
     setSkinIcon(ui->nextBtn, QStringLiteral("next.png"), 20);
     setSkinIcon(ui->prevBtn, QStringLiteral("previous.png"), 20);
     addLabelShadow(ui->headerTitle);
+    // Previous and Next keep their room while hidden, so Finish stands in one place on every page.
+    for (QToolButton *button : {ui->prevBtn, ui->nextBtn}) {
+        QSizePolicy policy = button->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        button->setSizePolicy(policy);
+    }
 
     player = new PxTestPlayerWidget3000(nullptr);
     ui->playerLayout->addWidget(player);

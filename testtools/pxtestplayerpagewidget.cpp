@@ -34,6 +34,10 @@ PxTestPlayerPageWidget::PxTestPlayerPageWidget(QWidget *parent)
     auto *header = new QWidget;
     header->setMinimumSize(wide, int(r * 150));
     auto *headerLayout = new QHBoxLayout(header);
+    // The header is as wide as its caption: side margins would make the page wider than
+    // its view once a scroll bar takes its room, and push the page's right side out of view.
+    headerLayout->setContentsMargins(0, headerLayout->contentsMargins().top(), 0,
+                                     headerLayout->contentsMargins().bottom());
 
     responseEdit->setMinimumSize(wide, int(r * 40));
     responseEdit->setMaximumSize(wide, int(r * 40));
@@ -59,8 +63,9 @@ PxTestPlayerPageWidget::PxTestPlayerPageWidget(QWidget *parent)
     headerLayout->addWidget(pictureView);
 
     auto *answerRow = new QHBoxLayout;
-    // However wide the answers, their boxes keep clear of the window's edges.
-    answerRow->setContentsMargins(int(r * 24), 0, int(r * 24), 0);
+    // However wide the answers, their boxes keep clear of the window's edges, by as much on
+    // the right as on the left: with the response field's width the row still fits the page.
+    answerRow->setContentsMargins(int(r * 12), 0, int(r * 12), 0);
     answerRow->addItem(new QSpacerItem(20, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
     answersLayout->addWidget(responseEdit);
     answerRow->addLayout(answersLayout, 1); // the answers take the page's width, their texts wrap in it

@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QDebug>
-#include <QGraphicsDropShadowEffect>
 #include <QGraphicsView>
 #include <QLabel>
 #include <QStackedWidget>
@@ -20,19 +19,11 @@
 #include "pxtestresultsender.h"
 #include "pxtestscreen.h"
 #include "pxtestsettings.h"
+#include "pxtextshadow.h"
 #include "ui_pxtestplayerwidget3000.h"
 #include "pxtesttoolslogging.h"
 
 namespace {
-
-void addShadow(QWidget *label)
-{
-    auto *effect = new QGraphicsDropShadowEffect(label);
-    effect->setOffset(1, 1);
-    effect->setBlurRadius(0);
-    effect->setColor(Qt::white);
-    label->setGraphicsEffect(effect);
-}
 
 // Number of the checked answer, the last one in list order; empty when none is.
 QString checkedNumber(const PxAbstractQuestion *question)
@@ -88,8 +79,8 @@ PxTestPlayerWidget3000::PxTestPlayerWidget3000(QWidget *parent)
     ui->setupUi(this);
     // The test's name is shown as typed; its description is formatted when marked so.
     ui->testNameLabel->setTextFormat(Qt::PlainText);
-    addShadow(ui->descriptionLabel);
-    addShadow(ui->rulesLabel);
+    PxTextShadow::add(ui->descriptionLabel);
+    PxTextShadow::add(ui->rulesLabel);
     connect(ui->stackedWidget, &QStackedWidget::currentChanged, this, &PxTestPlayerWidget3000::onPageChanged);
     resolutionCoefficient = calculateResolutionCoefficient();
     dpiCoefficient = calculateDpiCoefficient();

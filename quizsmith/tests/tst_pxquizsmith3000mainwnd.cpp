@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -166,6 +167,8 @@ private slots:
     void scoreStaysOnOneLineBesideTheScrollBar();
     void longQuestionCardShowsWholeLines_data();
     void longQuestionCardShowsWholeLines();
+    void openedTestShowsItsSelectedQuestion_data();
+    void openedTestShowsItsSelectedQuestion();
 
 private:
     // Installs a language's compiled translations; English is the sources' own.
@@ -1608,8 +1611,10 @@ namespace {
 bool wholeInView(const QScrollArea *area, const QWidget *widget)
 {
     const QWidget *view = area->viewport();
+    if (!widget->isVisible() || !view->isAncestorOf(widget))
+        return false; // not in the list yet
     const int top = widget->mapTo(view, QPoint()).y();
-    return widget->isVisible() && top >= 0 && top + widget->height() <= view->height();
+    return top >= 0 && top + widget->height() <= view->height();
 }
 }
 
@@ -1799,6 +1804,54 @@ void tst_PxQuizsmith3000MainWnd::longQuestionCardShowsWholeLines()
     const int lastBottom = int(std::ceil(bottoms.at(whole - 1)));
     QVERIFY2(inkIn(lastTop, lastBottom) > 0, "the last whole line is not drawn");
     QVERIFY2(inkIn(lastBottom, room.height()) == 0, "a line is cut through at the card's bottom edge");
+}
+
+void tst_PxQuizsmith3000MainWnd::openedTestShowsItsSelectedQuestion_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<bool>("throughDialog"); // the welcome page's other-documents button, else a recent row
+    for (const int count : { 7, 40, 300 }) {
+        for (const bool throughDialog : { false, true }) {
+            QTest::newRow(qPrintable(QStringLiteral("%1 questions, %2").arg(count)
+                                         .arg(throughDialog ? "through the file dialog" : "from a recent row")))
+                    << count << throughDialog;
+        }
+    }
+}
+
+// A test opened from the welcome page comes up with its last question selected and
+// shown in the editor: the question list shows that card whole too, however far down
+// the list it lies.
+void tst_PxQuizsmith3000MainWnd::openedTestShowsItsSelectedQuestion()
+{
+    QFETCH(int, count);
+    QFETCH(bool, throughDialog);
+    const QString archive = packedTest(QStringLiteral("opened"), count, 2);
+    QVERIFY(!archive.isEmpty());
+    if (throughDialog) {
+        m_driver->onDialog("PxOpenSaveFileDlg", [archive](QWidget *dialog) {
+            auto *line = dialog->findChild<QLineEdit *>(QStringLiteral("lineEdit"));
+            line->setText(archive);
+            PxModalDriver::findButton(dialog, "pushButton_2")->click();
+        });
+        QTest::mouseClick(child<QPushButton>("docBtn"), Qt::LeftButton);
+        QVERIFY(m_driver->handled());
+    } else {
+        openFromWelcomePage(archive);
+    }
+    QCOMPARE(questions().size(), count);
+    PxAbstractQuestion *last = questions().last();
+    QVERIFY(last->selected);
+    QCOMPARE(child<QLabel>("questionNumLabel")->text(), QString::number(count));
+    auto *area = child<QScrollArea>("scrollArea");
+    const auto place = [area, last] {
+        if (!area->viewport()->isAncestorOf(last))
+            return QStringLiteral("the selected card is not in the list");
+        return QStringLiteral("the selected card at %1 (%2 px high) of a view %3 px high")
+            .arg(last->mapTo(area->viewport(), QPoint()).y()).arg(last->height()).arg(area->viewport()->height());
+    };
+    QTRY_VERIFY2(wholeInView(area, last), qPrintable(place()));
+    QuizsmithTest::shoot(m_window, QStringLiteral("opened_%1_questions").arg(count));
 }
 
 QTEST_MAIN(tst_PxQuizsmith3000MainWnd)

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QDir>
+#include <QGraphicsDropShadowEffect>
 #include <QRegularExpression>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,6 +23,7 @@ class tst_PxWidgetChecks : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void clippedTexts_data();
     void clippedTexts();
     void overlappingSiblings();
@@ -32,7 +34,15 @@ private slots:
     void labelsInAPage();
     void unmarkedChecks_data();
     void unmarkedChecks();
+    void smearedTexts_data();
+    void smearedTexts();
 };
+
+// The style sheets name their pictures relative to the programs' working folder.
+void tst_PxWidgetChecks::initTestCase()
+{
+    QVERIFY(QDir::setCurrent(QStringLiteral(PX_RESOURCES_DIR)));
+}
 
 void tst_PxWidgetChecks::clippedTexts_data()
 {
@@ -211,9 +221,18 @@ void tst_PxWidgetChecks::unmarkedChecks_data()
         QTest::newRow(qPrintable(k + QStringLiteral(", a checked indicator as the unchecked one")))
             << k << QStringLiteral("QRadioButton::indicator, QCheckBox::indicator { border: 1px solid #50565e; background-color: #ffffff; }")
             << true;
+        // Filled whole, a box says nothing of its state to one who has no unchecked box beside it.
+        const QString boxes = QStringLiteral("QRadioButton::indicator, QCheckBox::indicator { border: 1px solid #50565e; background-color: #ffffff; }");
         QTest::newRow(qPrintable(k + QStringLiteral(", a checked indicator filled")))
-            << k << QStringLiteral("QRadioButton::indicator, QCheckBox::indicator { border: 1px solid #50565e; background-color: #ffffff; }"
-                                   " QRadioButton::indicator:checked, QCheckBox::indicator:checked { background-color: #2b5f9e; }")
+            << k << boxes + QStringLiteral(" QRadioButton::indicator:checked, QCheckBox::indicator:checked { background-color: #2b5f9e; }")
+            << true;
+        QTest::newRow(qPrintable(k + QStringLiteral(", a checked indicator filled, a tick on it")))
+            << k << boxes + QStringLiteral(" QRadioButton::indicator:checked, QCheckBox::indicator:checked { background-color: #d08c2f;"
+                                           " image: url(style/marks/tick-dark.svg); }")
+            << false;
+        QTest::newRow(qPrintable(k + QStringLiteral(", a tick on the indicator's ground")))
+            << k << boxes + QStringLiteral(" QRadioButton::indicator:checked, QCheckBox::indicator:checked {"
+                                           " image: url(style/marks/tick-grey.svg); }")
             << false;
         // Every colour theme, over the base sheet, as the programs load them.
         const QDir styles(QStringLiteral(PX_RESOURCES_DIR "/style"));
@@ -264,6 +283,53 @@ void tst_PxWidgetChecks::unmarkedChecks()
     QVERIFY(group->exclusive());
     QVERIFY(boxes.first()->autoExclusive() == (kind == QLatin1String("radio")));
     QCOMPARE(toggled.count(), 0);
+}
+
+void tst_PxWidgetChecks::smearedTexts_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("sheet");
+    QTest::addColumn<QColor>("shadow"); // invalid: the shadow is off
+    QTest::addColumn<bool>("smeared");
+    const QString light = QStringLiteral(".QWidget { background-color: #24272b; } QLabel, QCheckBox { color: #e3e6ea; }");
+    const QString dark = QStringLiteral("QLabel, QCheckBox { color: #1f2328; }");
+    for (const char *kind : {"label", "check"}) {
+        const QString k = QString::fromLatin1(kind);
+        QTest::newRow(qPrintable(k + QStringLiteral(", dark text, white shadow"))) << k << dark << QColor(Qt::white) << false;
+        QTest::newRow(qPrintable(k + QStringLiteral(", light text, white shadow"))) << k << light << QColor(Qt::white) << true;
+        QTest::newRow(qPrintable(k + QStringLiteral(", light text, black shadow"))) << k << light << QColor(Qt::black) << false;
+        QTest::newRow(qPrintable(k + QStringLiteral(", dark text, dark shadow"))) << k << dark << QColor(0x33, 0x33, 0x33) << true;
+        QTest::newRow(qPrintable(k + QStringLiteral(", light text, shadow off"))) << k << light << QColor() << false;
+    }
+}
+
+// A shadow a pixel off the glyphs lifts them when it stands apart from them, and
+// blurs them when it is about as light or as dark.
+void tst_PxWidgetChecks::smearedTexts()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, sheet);
+    QFETCH(QColor, shadow);
+    QFETCH(bool, smeared);
+    QDialog window;
+    window.setStyleSheet(sheet);
+    auto *layout = new QHBoxLayout(&window);
+    QWidget *text = nullptr;
+    if (kind == QLatin1String("label"))
+        text = new QLabel(QStringLiteral("File name"), &window);
+    else
+        text = new QCheckBox(QStringLiteral("Questionary"), &window);
+    layout->addWidget(text);
+    auto *effect = new QGraphicsDropShadowEffect;
+    effect->setOffset(1, 1);
+    effect->setBlurRadius(0);
+    effect->setColor(shadow.isValid() ? shadow : QColor(Qt::white));
+    effect->setEnabled(shadow.isValid());
+    text->setGraphicsEffect(effect);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QStringList faults = pxSmearedTexts(&window);
+    QVERIFY2(faults.size() == (smeared ? 1 : 0), qPrintable(faults.join(QLatin1Char('\n'))));
 }
 
 QTEST_MAIN(tst_PxWidgetChecks)

@@ -5,6 +5,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QTextEdit>
 #include <QToolButton>
@@ -20,6 +21,7 @@
 #include "pxopenwatch.h"
 #include "pxscreenshot.h"
 #include "pxscreenrun.h"
+#include "pxsessionrecorder.h"
 #include "pxtestlanguages.h"
 #include "pxwidgetchecks.h"
 #include "pxtesttextlabel.h"
@@ -217,6 +219,8 @@ private slots:
     void pageButtons();
     void longAnswersFitTheScreen_data();
     void longAnswersFitTheScreen();
+    void pagesKeepTheirLayout_data();
+    void pagesKeepTheirLayout();
 
 private:
     QString writeTest(const QString &xml);
@@ -1305,6 +1309,89 @@ void tst_PxTestPlayer::longAnswersFitTheScreen()
                      qPrintable(QStringLiteral("%1 at %2..%3 of %4").arg(name).arg(place.left()).arg(place.right()).arg(dialog.width())));
         }
     }
+    dialog.ui->closeBtn->click();
+}
+
+void tst_PxTestPlayer::pagesKeepTheirLayout_data()
+{
+    PxTestLanguages::addLanguageThemeRows();
+}
+
+// Where a box stands on a page: its room from the page's left and right edges.
+static QString sides(QWidget *box, QScrollArea *page, int *left, int *right)
+{
+    QWidget *view = page->viewport();
+    *left = box->mapTo(view, QPoint()).x();
+    *right = view->width() - (*left + box->width());
+    return QStringLiteral("%1 at %2 px from the left, %3 px from the right of %4")
+        .arg(QString::fromLatin1(box->metaObject()->className())).arg(*left).arg(*right).arg(view->width());
+}
+
+// On the screen the player is made for, in each language and colour theme: Finish stands
+// in one place on every page, whichever of Previous and Next are shown beside it; the
+// response field of a number, text or essay question and the answers of a choice keep as
+// much room from the page's right edge as from its left; and the window checks of a
+// session find nothing on any page.
+void tst_PxTestPlayer::pagesKeepTheirLayout()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, theme);
+    PX_REQUIRE_SCREEN_RUN(QStringLiteral("The player's pages' layout"));
+    PxTestLanguages languages;
+    if (language != QLatin1String("en"))
+        QVERIFY2(languages.use(language), qPrintable(languages.failure()));
+    const QString sheet = PxTestLanguages::themeSheet(theme);
+    QVERIFY2(!sheet.isEmpty(), qPrintable(theme));
+    const QString folder = writeTest(minimalTest(QStringLiteral(
+        "<Question number=\"1\" type=\"2\" correctList=\"7\"><Text>3 + 4 =</Text><Answer number=\"1\">7</Answer></Question>"
+        "<Question number=\"2\" type=\"3\" correctList=\"cat\"><Text>A pet</Text><Answer number=\"1\">cat</Answer></Question>"
+        "<Question number=\"3\" type=\"6\"><Text>Tell us about your holidays</Text><Answer number=\"1\"/></Question>"
+        "<Question number=\"4\" type=\"0\" correctAnswer=\"1\"><Text>Capital of France?</Text>"
+        "<Answer number=\"1\">Paris</Answer><Answer number=\"2\">Berlin</Answer></Question>")));
+    QVERIFY(!folder.isEmpty());
+    PxTestPlayerDlg3000 dialog;
+    dialog.setStyleSheet(sheet);
+    dialog.loadFromFile(folder);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    PxSessionRecorder look(QStringLiteral("player-%1-%2").arg(language, theme));
+    QStackedWidget *stack = dialog.player->getStackedWidget();
+    QList<int> finishAt;
+    QStringList lopsided;
+    for (int page = 0; page < stack->count(); ++page) {
+        if (page > 0)
+            QTest::mouseClick(dialog.ui->nextBtn, Qt::LeftButton);
+        QCOMPARE(stack->currentIndex(), page);
+        look.look(&dialog, QStringLiteral("page-%1").arg(page));
+        finishAt << dialog.ui->okBtn->mapTo(&dialog, QPoint()).x();
+        auto *shown = qobject_cast<PxTestPlayerPageWidget *>(stack->currentWidget());
+        if (!shown)
+            continue;
+        QList<QWidget *> boxes;
+        for (int i = 0; i < shown->answersLayout->count(); ++i) {
+            QWidget *box = shown->answersLayout->itemAt(i)->widget();
+            if (box && box->isVisible())
+                boxes << box;
+        }
+        QVERIFY2(!boxes.isEmpty(), "a page without a box to answer in");
+        for (QWidget *box : qAsConst(boxes)) {
+            int left = 0;
+            int right = 0;
+            const QString where = sides(box, shown, &left, &right);
+            if (left < 8 || right < 8 || qAbs(left - right) > 2)
+                lopsided << QStringLiteral("page %1: %2").arg(page).arg(where);
+        }
+    }
+    QCOMPARE(finishAt.size(), 5);
+    QStringList faults = look.failures();
+    if (finishAt.count(finishAt.first()) != finishAt.size()) {
+        QStringList places;
+        for (const int x : qAsConst(finishAt))
+            places << QString::number(x);
+        faults << QStringLiteral("Finish stands at x = %1 from page to page").arg(places.join(QStringLiteral(", ")));
+    }
+    faults << lopsided;
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     dialog.ui->closeBtn->click();
 }
 

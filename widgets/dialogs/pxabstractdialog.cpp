@@ -5,7 +5,6 @@
 #include <QComboBox>
 #include <QCursor>
 #include <QFile>
-#include <QGraphicsDropShadowEffect>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QMouseEvent>
@@ -17,6 +16,7 @@
 
 #include <algorithm>
 #include "pxpicturereader.h"
+#include "pxtextshadow.h"
 
 namespace {
 
@@ -242,11 +242,7 @@ void PxAbstractDialog::setCommonIcons(QAbstractButton *closeBtn, QAbstractButton
 
 void PxAbstractDialog::addLabelShadow(QWidget *label)
 {
-    auto *shadow = new QGraphicsDropShadowEffect;
-    shadow->setColor(Qt::white);
-    shadow->setOffset(1, 1);
-    shadow->setBlurRadius(0);
-    label->setGraphicsEffect(shadow);
+    PxTextShadow::add(label);
 }
 
 void PxAbstractDialog::connectResult(QAbstractButton *button, const char *resultSlot)

@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QDebug>
-#include <QGraphicsDropShadowEffect>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,19 +14,11 @@
 #include "pxscoresum.h"
 #include "pxsimpletestfile.h"
 #include "pxtestplayerquestionwidget.h"
+#include "pxtextshadow.h"
 #include "ui_pxtestplayerwidget.h"
 #include "pxwidgetslogging.h"
 
 namespace {
-
-void addShadow(QWidget *widget)
-{
-    auto *shadow = new QGraphicsDropShadowEffect;
-    shadow->setColor(Qt::white);
-    shadow->setOffset(1, 1);
-    shadow->setBlurRadius(0);
-    widget->setGraphicsEffect(shadow);
-}
 
 int pageKind(int type)
 {
@@ -90,8 +81,8 @@ PxTestPlayerWidget::PxTestPlayerWidget(QWidget *parent)
 {
     m_ui->setupUi(this);
     m_ui->descriptionLabel->setTextFormat(Qt::PlainText);
-    addShadow(m_ui->descriptionLabel);
-    addShadow(m_ui->rulesLabel);
+    PxTextShadow::add(m_ui->descriptionLabel);
+    PxTextShadow::add(m_ui->rulesLabel);
     connect(m_ui->stackedWidget, SIGNAL(currentChanged(int)), this, SLOT(onPageChanged()));
     resolutionCoefficient = calculateResolutionCoefficient();
     dpiCoefficient = calculateDpiCoefficient();
@@ -179,7 +170,7 @@ void PxTestPlayerWidget::fillPage(int index)
         wording->setMaximumWidth(int(r * 750));
         wording->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
         pageLayout->addWidget(wording);
-        addShadow(wording);
+        PxTextShadow::add(wording);
     }
     fillAnswers(page, question, pageLayout);
 }

@@ -2,6 +2,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QGraphicsEffect>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -15,7 +16,9 @@
 #include "pxopensavefiledlg.h"
 #include "pxpicturefixtures.h"
 #include "pxpreviewftrame.h"
+#include "pxtestlanguages.h"
 #include "pxtestworkdir.h"
+#include "pxwidgetchecks.h"
 
 static const char dialogClass[] = "PxOpenSaveFileDlg";
 
@@ -122,6 +125,7 @@ private slots:
     void previewSvg();
     void previewClearedForOtherFiles();
     void largePreviewDecodedApart();
+    void labelsStaySharpInEveryTheme();
 
 private:
     QTemporaryDir *m_tmp = nullptr;
@@ -746,6 +750,33 @@ void tst_PxOpenSaveFileDlg::previewClearedForOtherFiles()
     selectRow(&dlg, QStringLiteral("red.png"));
     selectRow(&dlg, QStringLiteral("broken.png"));
     QVERIFY(preview->currentImage().isNull());
+}
+
+// The labels' white shadow lifts their dark text off a light theme's skin; under the
+// light text of a dark theme it would blur "File name" and "File types", so there the
+// labels go without it, and get it back when a light theme follows.
+void tst_PxOpenSaveFileDlg::labelsStaySharpInEveryTheme()
+{
+    PxOpenSaveFileDlg dlg;
+    dlg.setCurDir(m_root);
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    QStringList themes = PxTestLanguages::themes();
+    QVERIFY(themes.contains(QStringLiteral("graphite")));
+    themes << themes.first(); // back to where it began
+    auto *label = dlg.findChild<QLabel *>(QStringLiteral("label"));
+    QVERIFY(label && label->graphicsEffect());
+    for (const QString &theme : qAsConst(themes)) {
+        const QString sheet = PxTestLanguages::themeSheet(theme);
+        QVERIFY2(!sheet.isEmpty(), qPrintable(theme));
+        dlg.setStyleSheet(sheet);
+        QCoreApplication::processEvents();
+        pxSaveScreenshot(&dlg, QStringLiteral("file-dialog-labels-") + theme);
+        const QStringList faults = pxSmearedTexts(&dlg);
+        QVERIFY2(faults.isEmpty(), qPrintable(theme + QStringLiteral(": ") + faults.join(QLatin1Char('\n'))));
+        const bool darkText = label->palette().color(label->foregroundRole()).lightnessF() < 0.5;
+        QVERIFY2(label->graphicsEffect()->isEnabled() == darkText, qPrintable(theme));
+    }
 }
 
 QTEST_MAIN(tst_PxOpenSaveFileDlg)
