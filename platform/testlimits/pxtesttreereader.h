@@ -39,8 +39,10 @@ public:
         const qint64 start = device->pos();
         PxXmlRefusal xmlRefusal;
         QDomDocument rest;
+        // The questions handed over are put back once the text is read: they stay held.
         const PxXmlStreamTree::Result streamed = PxXmlReadRules::readPieces(
-            device, m_path.size() + 2, [this](const QDomNode &node) { return take(node); }, &rest, &xmlRefusal);
+            device, m_path.size() + 2, [this](const QDomNode &node) { return take(node); }, &rest, &xmlRefusal,
+            PxXmlStreamTree::PiecesKept);
         switch (streamed) {
         case PxXmlStreamTree::Stopped:
             return Refused;
@@ -59,7 +61,7 @@ public:
         // of its own, say) is counted by the parser that builds its tree, then read
         // whole, as every reader of XML reads it.
         m_pieces.clear();
-        const QString origin = PxXmlReadRules::Detail::originOf(device);
+        const QString origin = PxXmlReadRules::originOf(device);
         if (!device->seek(start)) {
             m_error = QStringLiteral("XML not read");
             return NotRead;
@@ -104,20 +106,15 @@ private:
     // before the parser counts it; false when it is beyond them or beyond a limit.
     bool countWhole(const QByteArray &bytes)
     {
-        QT_WARNING_PUSH
-        QT_WARNING_DISABLE_DEPRECATED
-        const PxXmlRefusal declared = PxXmlReadRules::refusalOfDeclarations(bytes, bytes.size());
-        if (!declared.isNull()) {
-            m_error = declared.text();
-            return false;
-        }
-        QXmlInputSource source;
-        source.setData(bytes);
-        const PxXmlRefusal why = PxXmlReadRules::refusalOf(source.data(), PxXmlReadRules::boundsFor(bytes.size()));
+        const PxXmlRefusal why = PxXmlReadRules::refusalOfDecoded(bytes);
         if (!why.isNull()) {
             m_error = why.text();
             return false;
         }
+        QT_WARNING_PUSH
+        QT_WARNING_DISABLE_DEPRECATED
+        QXmlInputSource source;
+        source.setData(bytes);
         PxTestLimitCounter counter(m_path);
         QXmlSimpleReader parser;
         PxTestLimitCounter::prepare(&parser);

@@ -3420,6 +3420,14 @@ Restart now?</source>
         <source>it declares entities of its own and is larger than %1 MiB</source>
         <translation>он объявляет собственные сущности и больше %1 МиБ</translation>
     </message>
+    <message>
+        <source>its elements hold too many attributes for a file of its size</source>
+        <translation>в его элементах слишком много атрибутов для файла такого размера</translation>
+    </message>
+    <message>
+        <source>its elements use too many namespace declarations for a file of its size</source>
+        <translation>его элементы используют слишком много объявлений пространств имён для файла такого размера</translation>
+    </message>
 </context>
 <context>
     <name>QApplication</name>
