@@ -12,6 +12,7 @@
 #include "model/pxarchelement.h"
 #include "model/pxprojectsmanager.h"
 #include "model/pxscenariorunner.h"
+#include "pxdrawing.h"
 #include "pxscenarioactionelement.h"
 
 namespace {
@@ -567,7 +568,7 @@ void PxPageElement::drawHandle(QPainter *painter, int handle)
     QPixmap pixmap;
     if (!QPixmapCache::find(key, &pixmap)) {
         if (m_loadedHandleIcon != icon) {
-            m_handleRenderer->load(icon);
+            PxDrawing::load(m_handleRenderer, icon, PxDrawing::InterfaceBytes);
             m_loadedHandleIcon = icon;
         }
         pixmap = QPixmap(pixels);

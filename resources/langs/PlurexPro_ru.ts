@@ -747,6 +747,17 @@
     </message>
 </context>
 <context>
+    <name>PxDrawing</name>
+    <message>
+        <source>The drawing is damaged.</source>
+        <translation>Рисунок повреждён.</translation>
+    </message>
+    <message>
+        <source>The drawing was not read: %1.</source>
+        <translation>Рисунок не прочитан: %1.</translation>
+    </message>
+</context>
+<context>
     <name>PxGraphicsDocumentTree</name>
     <message>
         <source>New project</source>
@@ -774,6 +785,17 @@
     <message>
         <source>Loading the picture...</source>
         <translation>Рисунок загружается...</translation>
+    </message>
+</context>
+<context>
+    <name>PxGraphicsSvgItem</name>
+    <message>
+        <source>Loading the picture...</source>
+        <translation>Рисунок загружается...</translation>
+    </message>
+    <message>
+        <source>Picture can&apos;t be shown</source>
+        <translation>Не удаётся показать рисунок</translation>
     </message>
 </context>
 <context>
@@ -1717,6 +1739,10 @@ Restart now?</source>
     <message>
         <source>Test is not fully passed!</source>
         <translation>Тест пройден не полностью!</translation>
+    </message>
+    <message>
+        <source>The list of the server&apos;s projects was not read: %1.</source>
+        <translation>Список проектов сервера не прочитан: %1.</translation>
     </message>
 </context>
 <context>
@@ -3011,6 +3037,10 @@ Restart now?</source>
     <message>
         <source>the Flash file can&apos;t be read</source>
         <translation>файл Flash не читается</translation>
+    </message>
+    <message>
+        <source>the drawing was not read: %1</source>
+        <translation>рисунок не прочитан: %1</translation>
     </message>
 </context>
 <context>

@@ -23,6 +23,7 @@
 #include "model/pxfolderhelpers.h"
 #include "model/pxgraphicspageitem.h"
 #include "model/pxprojectsmanager.h"
+#include "pxhostiledrawings.h"
 #include "pxhostilepictures.h"
 #include "pxlargetestfiles.h"
 #include "pxmeasuredrun.h"
@@ -49,6 +50,21 @@ void addAction(Element *element, const QString &event, const QString &action,
         element->addScenarioEvent(found);
     }
     found->addAction(new PxScenarioActionElement(target, QString(), cast, action));
+}
+
+// A "test.xml" of questions single-selection questions of answers answers each, every
+// answer carrying attributes attributes.
+QByteArray testOfManyAttributes(int questions, int answers, int attributes)
+{
+    QByteArray extra;
+    for (int i = 1; i < attributes; ++i)
+        extra += " a" + QByteArray::number(i) + "=\"1\"";
+    QByteArray question = "<Question type=\"0\" score=\"1\" correctAnswer=\"1\"><Text>q</Text>";
+    for (int a = 1; a <= answers; ++a)
+        question += "<Answer number=\"" + QByteArray::number(a) + "\"" + extra + ">a</Answer>";
+    question += "</Question>";
+    return "<Version_20130212><Project><TestObjectRow><Test name=\"t\"><Description>d</Description><Questions>"
+           + question.repeated(questions) + "</Questions></Test></TestObjectRow></Project></Version_20130212>";
 }
 
 QByteArray readAll(const QString &path)
@@ -100,6 +116,8 @@ private slots:
     void largeTestIsLeftOutWithinBoundedMemory();
     void hugePicturesAreBounded_data();
     void hugePicturesAreBounded();
+    void hostileFilesAreLeftOutWithinBounds_data();
+    void hostileFilesAreLeftOutWithinBounds();
     void managerDispatch_data();
     void managerDispatch();
 
@@ -873,6 +891,51 @@ void tst_PxScormPlugin::hugePicturesAreBounded()
     QVERIFY(qint64(written.width()) * written.height() <= PxPictureReader::MaxPixels);
     QCOMPARE(written.width(), written.height());
     QCOMPARE(QColor(written.pixel(written.width() / 2, written.height() / 2)), QColor(Qt::black));
+}
+
+void tst_PxScormPlugin::hostileFilesAreLeftOutWithinBounds_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a drawing of 3,000 elements of 999 attributes") << "svg" << "the drawing was not read: ";
+    QTest::newRow("a test of 500 questions whose 2,500 answers carry 999 attributes") << "test" << QString();
+}
+
+// A lesson's drawing or test whose text makes its reader work far beyond its size is
+// left out of the package, with the reason, within 300 MiB and 5 s of CPU.
+void tst_PxScormPlugin::hostileFilesAreLeftOutWithinBounds()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    PxGraphicsPageItem *a = page(m_doc, "A");
+    PxPageElement *item = nullptr;
+    if (kind == "svg") {
+        QVERIFY(writeFile(file("media/drawing.svg"), PxHostileDrawings::spreadAttributes()));
+        auto *svg = new PxGraphicsSvgItem(a);
+        svg->setResourceFile(file("media/drawing.svg"));
+        svg->setSize(QSizeF(400, 200), Qt::IgnoreAspectRatio);
+        // The lesson as the teacher exports it: its drawing read, or refused, apart.
+        QTRY_VERIFY_WITH_TIMEOUT(!svg->drawingLoading(), 120000);
+        item = svg;
+    } else {
+        const QString test = makeTest("quiz", false, testOfManyAttributes(500, 5, 999));
+        QVERIFY(!test.isEmpty());
+        item = new PxGraphicsTestItem(test, a);
+    }
+    const QString target = m_out->filePath("package.zip");
+    QString outcome;
+    const bool leftOut = PxMeasuredRun::succeeds(
+        [this, item, &target, &reason] {
+            PxScormPlugin plugin(m_manager);
+            const bool saved = plugin.save(m_doc, target, PxScormPlugin::ScormFormat) == 0;
+            const QStringList why = plugin.leftOutReasons();
+            const bool told = why.size() == 1 && why.first().contains(reason);
+            if (!saved || !told)
+                qWarning() << "saved:" << saved << "left out:" << why;
+            return saved && plugin.leftOutItems() == QList<PxPageElement *>{item} && told;
+        },
+        300, 5000, &outcome);
+    QVERIFY2(leftOut, qPrintable(outcome));
 }
 
 void tst_PxScormPlugin::managerDispatch_data()
