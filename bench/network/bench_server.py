@@ -349,14 +349,14 @@ def large_save_case(server, pairs, size_mib):
     print("\nAnother client's list requests while one client saves a %d MiB project (%d runs):" % (size_mib, pairs))
     print("| | median | range |")
     print("|---|---|---|")
-    rows = [("requests answered meanwhile", lambda r: len(r[0])),
-            ("request wait, median ms", lambda r: median(r[0]) if r[0] else float("nan")),
-            ("request wait, worst ms", lambda r: max(r[0]) if r[0] else float("nan")),
-            ("save, first byte to reply, s", lambda r: r[1]),
-            ("server CPU during the save, s", lambda r: r[2])]
-    for label, pick in rows:
+    rows = [("requests answered meanwhile", "%.0f", lambda r: len(r[0])),
+            ("request wait, median ms", "%.3f", lambda r: median(r[0]) if r[0] else float("nan")),
+            ("request wait, worst ms", "%.1f", lambda r: max(r[0]) if r[0] else float("nan")),
+            ("save, first byte to reply, s", "%.2f", lambda r: r[1]),
+            ("server CPU during the save, s", "%.2f", lambda r: r[2])]
+    for label, form, pick in rows:
         values = [pick(r) for r in runs]
-        print("| %s | %.3f | %.3f-%.3f |" % (label, median(values), min(values), max(values)))
+        print(("| %s | " + form + " | " + form + "-" + form + " |") % (label, median(values), min(values), max(values)))
     print("load average after the saves: %.1f" % load_average(), flush=True)
 
 
