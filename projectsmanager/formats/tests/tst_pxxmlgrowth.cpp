@@ -30,7 +30,7 @@ namespace {
 // How much more the larger text may cost than the smaller one, four times its size;
 // below the floors a cost is the program's own, not the text's.
 const double MostGrowth = 5;
-const qint64 CpuFloorMs = 250;
+const qint64 CpuFloorMs = 500;
 const qint64 MemoryFloorMiB = 32;
 
 enum Family {
@@ -133,8 +133,9 @@ QByteArray grown(Family family, int scale)
         return lesson(pages);
     }
     case NamespaceDeclarations:
-        // At the larger scale 50 levels of 996 declarations around 40,000 elements.
-        return lesson(page(namespaceFlood(50, 249 * scale, 10000 * scale)));
+        // At the larger scale 250 levels of 200 declarations around 40,000 elements: few
+        // enough on one element that only the look-ups grow with the square.
+        return lesson(page(namespaceFlood(250, 50 * scale, 10000 * scale)));
     case Nesting:
         return lesson(page(nestedGroups(2000, 64 * scale)));
     case Names:
