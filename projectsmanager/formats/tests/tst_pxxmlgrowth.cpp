@@ -2,11 +2,13 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <malloc.h>
 
 #include "model/pxdocument.h"
 #include "model/pxprojectsmanager.h"
 #include "pxmeasuredrun.h"
 #include "pxprojectsziplib.h"
+#include "pxreadfailure.h"
 #include "pxtesttreereader.h"
 #include "qtmmldocument.h"
 
@@ -186,8 +188,10 @@ bool readAs(Family family, const QString &folder, const QString &path, const QSt
     PxProjectsManager manager(folder + QStringLiteral("/work"), true);
     short error = 0;
     bool cancel = false;
-    if (manager.checkPxfType(path) == 0)
-        delete manager.loadDocument(path, PxProjectsManager::NativeFile, error, cancel);
+    PxDocument *document =
+        manager.checkPxfType(path) == 0 ? manager.loadDocument(path, PxProjectsManager::NativeFile, error, cancel) : nullptr;
+    qInfo("%s", document ? "opened" : qPrintable(QStringLiteral("refused: ") + PxReadFailure::reason()));
+    delete document;
     return true;
 }
 
@@ -235,6 +239,9 @@ void tst_PxXmlGrowth::costGrowsWithTheBytes()
         const QString path = made(Family(family), text, folder.path());
         QVERIFY(!path.isEmpty());
         const QString formula = family == FormulaAttributes ? QString::fromUtf8(text) : QString();
+        // Memory this process freed but kept would serve the child's first allocations
+        // unseen by its peak: it goes back first.
+        malloc_trim(0);
         QString outcome;
         QVERIFY2(PxMeasuredRun::measure([&] { return readAs(Family(family), folder.path(), path, formula); }, 60000,
                                         &costs[i], &outcome),
