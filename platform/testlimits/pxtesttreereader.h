@@ -47,6 +47,7 @@ public:
         case PxXmlStreamTree::Stopped:
             return Refused;
         case PxXmlStreamTree::Refused:
+            m_xmlRefusal = xmlRefusal;
             m_error = xmlRefusal.text();
             return NotRead;
         case PxXmlStreamTree::Built:
@@ -71,6 +72,7 @@ public:
             return m_refusal.isNull() ? NotRead : Refused;
         QString error;
         if (!PxXmlReadRules::readTree(rest, bytes, origin, &xmlRefusal, &error)) {
+            m_xmlRefusal = xmlRefusal;
             m_error = error.isEmpty() ? QStringLiteral("XML not read") : error;
             return NotRead;
         }
@@ -92,6 +94,9 @@ public:
     // Why the text was not read or refused, in English for the log.
     QString errorText() const { return m_refusal.isNull() ? m_error : m_refusal.logText(); }
 
+    // The bound of the XML rule a text not read crossed; null when it crossed none.
+    PxXmlRefusal xmlRefusal() const { return m_xmlRefusal; }
+
 private:
     // A node handed over by the stream, put back into its parent once the text is read.
     struct Piece
@@ -108,6 +113,7 @@ private:
     {
         const PxXmlRefusal why = PxXmlReadRules::refusalOfDecoded(bytes);
         if (!why.isNull()) {
+            m_xmlRefusal = why;
             m_error = why.text();
             return false;
         }
@@ -229,5 +235,6 @@ private:
     int m_descriptionLength = 0;
     PxTestLimits::Detail::Totals m_totals;
     PxTestLimits::Refusal m_refusal;
+    PxXmlRefusal m_xmlRefusal;
     QString m_error;
 };

@@ -3027,6 +3027,10 @@ Restart now?</source>
         <translation>файл теста не читается</translation>
     </message>
     <message>
+        <source>the test file can&apos;t be read: %1</source>
+        <translation>файл теста не читается: %1</translation>
+    </message>
+    <message>
         <source>the picture can&apos;t be read</source>
         <translation>рисунок не читается</translation>
     </message>

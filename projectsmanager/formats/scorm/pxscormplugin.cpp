@@ -203,6 +203,8 @@ QString testRefusal(const QString &path, QString *told)
         *told = reader.refusal().message();
         return reader.errorText();
     case PxTestTreeReader::NotRead:
+        if (!reader.xmlRefusal().isNull())
+            *told = PxScormPlugin::tr("the test file can't be read: %1").arg(reader.xmlRefusal().userText());
         break;
     }
     return reader.errorText().isEmpty() ? QString("test.xml is no readable XML") : reader.errorText();

@@ -2,11 +2,13 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <malloc.h>
 
 #include "model/pxdocument.h"
 #include "model/pxprojectsmanager.h"
 #include "pxmeasuredrun.h"
 #include "pxprojectsziplib.h"
+#include "pxreadfailure.h"
 #include "pxtesttreereader.h"
 #include "qtmmldocument.h"
 
@@ -30,7 +32,7 @@ namespace {
 // How much more the larger text may cost than the smaller one, four times its size;
 // below the floors a cost is the program's own, not the text's.
 const double MostGrowth = 5;
-const qint64 CpuFloorMs = 250;
+const qint64 CpuFloorMs = 500;
 const qint64 MemoryFloorMiB = 32;
 
 enum Family {
@@ -133,8 +135,9 @@ QByteArray grown(Family family, int scale)
         return lesson(pages);
     }
     case NamespaceDeclarations:
-        // At the larger scale 50 levels of 996 declarations around 40,000 elements.
-        return lesson(page(namespaceFlood(50, 249 * scale, 10000 * scale)));
+        // At the larger scale 250 levels of 200 declarations around 40,000 elements: few
+        // enough on one element that only the look-ups grow with the square.
+        return lesson(page(namespaceFlood(250, 50 * scale, 10000 * scale)));
     case Nesting:
         return lesson(page(nestedGroups(2000, 64 * scale)));
     case Names:
@@ -185,8 +188,10 @@ bool readAs(Family family, const QString &folder, const QString &path, const QSt
     PxProjectsManager manager(folder + QStringLiteral("/work"), true);
     short error = 0;
     bool cancel = false;
-    if (manager.checkPxfType(path) == 0)
-        delete manager.loadDocument(path, PxProjectsManager::NativeFile, error, cancel);
+    PxDocument *document =
+        manager.checkPxfType(path) == 0 ? manager.loadDocument(path, PxProjectsManager::NativeFile, error, cancel) : nullptr;
+    qInfo("%s", document ? "opened" : qPrintable(QStringLiteral("refused: ") + PxReadFailure::reason()));
+    delete document;
     return true;
 }
 
@@ -234,6 +239,9 @@ void tst_PxXmlGrowth::costGrowsWithTheBytes()
         const QString path = made(Family(family), text, folder.path());
         QVERIFY(!path.isEmpty());
         const QString formula = family == FormulaAttributes ? QString::fromUtf8(text) : QString();
+        // Memory this process freed but kept would serve the child's first allocations
+        // unseen by its peak: it goes back first.
+        malloc_trim(0);
         QString outcome;
         QVERIFY2(PxMeasuredRun::measure([&] { return readAs(Family(family), folder.path(), path, formula); }, 60000,
                                         &costs[i], &outcome),

@@ -828,6 +828,13 @@ void tst_PxScormPlugin::largeTestIsLeftOutWithinBoundedMemory_data()
     QTest::newRow("100000 questions") << PxLargeTestFiles::testXml(100000, 1) << "more than 500 questions";
     QTest::newRow("1000 questions of 100 answers") << PxLargeTestFiles::testXml(1000, 100, 1)
                                                    << "have more than 2500 answers together";
+    // 20 MB of XML packed into 14 KB: a tree of 2.5 million attributes.
+    QByteArray attributes;
+    for (int i = 0; i < 999; ++i)
+        attributes += " a" + QByteArray::number(i) + "='" + QByteArray::number(i % 7) + "'";
+    QTest::newRow("2500 answers of 999 attributes each")
+        << PxLargeTestFiles::testXml(500, 5).replace("<Answer ", "<Answer" + attributes + " ")
+        << "can't be read: its elements hold too many attributes";
 }
 
 // The export leaves out a test file whose whole tree takes half a gigabyte within
