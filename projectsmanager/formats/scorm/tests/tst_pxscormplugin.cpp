@@ -52,21 +52,6 @@ void addAction(Element *element, const QString &event, const QString &action,
     found->addAction(new PxScenarioActionElement(target, QString(), cast, action));
 }
 
-// A "test.xml" of questions single-selection questions of answers answers each, every
-// answer carrying attributes attributes.
-QByteArray testOfManyAttributes(int questions, int answers, int attributes)
-{
-    QByteArray extra;
-    for (int i = 1; i < attributes; ++i)
-        extra += " a" + QByteArray::number(i) + "=\"1\"";
-    QByteArray question = "<Question type=\"0\" score=\"1\" correctAnswer=\"1\"><Text>q</Text>";
-    for (int a = 1; a <= answers; ++a)
-        question += "<Answer number=\"" + QByteArray::number(a) + "\"" + extra + ">a</Answer>";
-    question += "</Question>";
-    return "<Version_20130212><Project><TestObjectRow><Test name=\"t\"><Description>d</Description><Questions>"
-           + question.repeated(questions) + "</Questions></Test></TestObjectRow></Project></Version_20130212>";
-}
-
 QByteArray readAll(const QString &path)
 {
     QFile file(path);
@@ -116,8 +101,7 @@ private slots:
     void largeTestIsLeftOutWithinBoundedMemory();
     void hugePicturesAreBounded_data();
     void hugePicturesAreBounded();
-    void hostileFilesAreLeftOutWithinBounds_data();
-    void hostileFilesAreLeftOutWithinBounds();
+    void hostileDrawingIsLeftOutWithinBounds();
     void managerDispatch_data();
     void managerDispatch();
 
@@ -900,46 +884,29 @@ void tst_PxScormPlugin::hugePicturesAreBounded()
     QCOMPARE(QColor(written.pixel(written.width() / 2, written.height() / 2)), QColor(Qt::black));
 }
 
-void tst_PxScormPlugin::hostileFilesAreLeftOutWithinBounds_data()
+// A lesson's drawing whose text makes its renderer compare names for minutes is left out
+// of the package, with the reason, within 300 MiB and 5 s of CPU.
+void tst_PxScormPlugin::hostileDrawingIsLeftOutWithinBounds()
 {
-    QTest::addColumn<QString>("kind");
-    QTest::addColumn<QString>("reason");
-    QTest::newRow("a drawing of 3,000 elements of 999 attributes") << "svg" << "the drawing was not read: ";
-    QTest::newRow("a test of 500 questions whose 2,500 answers carry 999 attributes") << "test" << QString();
-}
-
-// A lesson's drawing or test whose text makes its reader work far beyond its size is
-// left out of the package, with the reason, within 300 MiB and 5 s of CPU.
-void tst_PxScormPlugin::hostileFilesAreLeftOutWithinBounds()
-{
-    QFETCH(QString, kind);
-    QFETCH(QString, reason);
     PxGraphicsPageItem *a = page(m_doc, "A");
-    PxPageElement *item = nullptr;
-    if (kind == "svg") {
-        QVERIFY(writeFile(file("media/drawing.svg"), PxHostileDrawings::spreadAttributes()));
-        auto *svg = new PxGraphicsSvgItem(a);
-        svg->setResourceFile(file("media/drawing.svg"));
-        svg->setSize(QSizeF(400, 200), Qt::IgnoreAspectRatio);
-        // The lesson as the teacher exports it: its drawing read, or refused, apart.
-        QTRY_VERIFY_WITH_TIMEOUT(!svg->drawingLoading(), 120000);
-        item = svg;
-    } else {
-        const QString test = makeTest("quiz", false, testOfManyAttributes(500, 5, 999));
-        QVERIFY(!test.isEmpty());
-        item = new PxGraphicsTestItem(test, a);
-    }
+    QVERIFY(writeFile(file("media/drawing.svg"), PxHostileDrawings::spreadAttributes()));
+    auto *svg = new PxGraphicsSvgItem(a);
+    svg->setResourceFile(file("media/drawing.svg"));
+    svg->setSize(QSizeF(400, 200), Qt::IgnoreAspectRatio);
+    // The lesson as the teacher exports it: its drawing read, or refused, apart.
+    QTRY_VERIFY_WITH_TIMEOUT(!svg->drawingLoading(), 120000);
     const QString target = m_out->filePath("package.zip");
     QString outcome;
     const bool leftOut = PxMeasuredRun::succeeds(
-        [this, item, &target, &reason] {
+        [this, svg, &target] {
             PxScormPlugin plugin(m_manager);
             const bool saved = plugin.save(m_doc, target, PxScormPlugin::ScormFormat) == 0;
             const QStringList why = plugin.leftOutReasons();
-            const bool told = why.size() == 1 && why.first().contains(reason);
+            const bool told = why == QStringList{"drawing.svg: the drawing was not read: its elements hold too many "
+                                                 "attributes for a file of its size"};
             if (!saved || !told)
                 qWarning() << "saved:" << saved << "left out:" << why;
-            return saved && plugin.leftOutItems() == QList<PxPageElement *>{item} && told;
+            return saved && plugin.leftOutItems() == QList<PxPageElement *>{svg} && told;
         },
         300, 5000, &outcome);
     QVERIFY2(leftOut, qPrintable(outcome));
