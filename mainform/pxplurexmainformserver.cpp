@@ -22,6 +22,8 @@
 #include "pxhistorymanager.h"
 #include "pxprogressdlg.h"
 #include "pxprojectsmanager.h"
+#include "pxpeerlimits.h"
+#include "pxprotocolxml.h"
 #include "pxquestiondlg.h"
 #include "pxreadfailure.h"
 #include "pxselectdocumensdlg.h"
@@ -29,7 +31,6 @@
 #include "pxservermanager.h"
 #include "pxstylemanager.h"
 #include "pxtcpclient.h"
-#include "pxxmlreadrules.h"
 
 namespace {
 const int MaxProjectNameLength = 30;
@@ -487,9 +488,16 @@ short PxPlurexMainForm::openRemoteDocument(PxServerProperty server, QString name
             return -7;
         PxSelectDocumensDlg list(this);
         list.setStyleSheet(styleManager->style());
+        // The list is a server's reply: read within the fixed bounds of replies.
         QDomDocument xml;
-        if (!PxXmlReadRules::setContent(xml, body))
+        PxXmlRefusal refusal;
+        if (!PxProtocolXml::readBody(xml, body, PxPeerLimits::replyBounds(), &refusal)) {
+            qCWarning(pxEditor).noquote() << "Projects list not read:" << refusal.text();
+            showMessage(refusal.isNull() ? tr("Document has wrong format or corrupted.")
+                                         : tr("The list of the server's projects was not read: %1.")
+                                               .arg(refusal.userText()));
             return -8;
+        }
         QFont font(QStringLiteral("Arial"));
         font.setWeight(75);
         font.setPointSize(qMax(1, int(10 * getResolutioinCoefficient() / getDpiCoefficient())));

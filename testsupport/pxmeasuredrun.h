@@ -2,6 +2,8 @@
 
 #include <QString>
 #include <functional>
+#include <new>
+#include <sys/resource.h>
 #include <sys/mman.h>
 #include "pxisolatedrun.h"
 #include "pxpeakmemory.h"
@@ -20,33 +22,61 @@ public:
     static const int MemoryFactor = 1;
 #endif
 
-    // True when work returned true within timeoutMs of CPU time and the peak rose by
-    // at most maxRiseMiB; otherwise outcome says what happened.
-    static bool succeeds(const std::function<bool()> &work, qint64 maxRiseMiB, int timeoutMs, QString *outcome)
+    // What a step took in its child: CPU time (user and system) and how far the peak
+    // memory rose; -1 when the child did not tell.
+    struct Cost
     {
-        // The child tells its rise through a page it shares with the parent.
-        void *page = mmap(nullptr, sizeof(qint64), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+        qint64 cpuMs = -1;
+        qint64 riseMiB = -1;
+    };
+
+    // True when work returned true in a child within timeoutMs of CPU time; cost gets
+    // what it took, whether or not it succeeded, outcome how the child ended.
+    static bool measure(const std::function<bool()> &work, int timeoutMs, Cost *cost, QString *outcome)
+    {
+        // The child tells what it took through a page it shares with the parent.
+        void *page = mmap(nullptr, sizeof(Cost), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
         if (page == MAP_FAILED) {
             *outcome = QStringLiteral("no shared page to measure the child's memory");
             return false;
         }
-        auto *rise = static_cast<qint64 *>(page);
-        *rise = -1;
+        auto *taken = new (page) Cost;
         const bool done = PxIsolatedRun::succeeds(
-            [&work, rise] {
+            [&work, taken] {
                 const qint64 before = PxPeakMemory::mebibytes();
+                const qint64 cpuBefore = cpuMs();
                 const bool ok = work();
-                *rise = PxPeakMemory::mebibytes() - before;
+                taken->cpuMs = cpuMs() - cpuBefore;
+                taken->riseMiB = PxPeakMemory::mebibytes() - before;
                 return ok;
             },
             timeoutMs, outcome);
-        const qint64 measured = *rise;
-        munmap(page, sizeof(qint64));
+        *cost = *taken;
+        munmap(page, sizeof(Cost));
+        return done;
+    }
+
+    // True when work returned true within timeoutMs of CPU time and the peak rose by
+    // at most maxRiseMiB; otherwise outcome says what happened.
+    static bool succeeds(const std::function<bool()> &work, qint64 maxRiseMiB, int timeoutMs, QString *outcome)
+    {
+        Cost cost;
+        const bool done = measure(work, timeoutMs, &cost, outcome);
         const qint64 bound = maxRiseMiB * MemoryFactor;
-        if (done && measured >= 0 && measured <= bound)
+        if (done && cost.riseMiB >= 0 && cost.riseMiB <= bound)
             return true;
-        if (measured > bound)
-            *outcome = QStringLiteral("the peak memory rose by %1 MiB, beyond %2 MiB").arg(measured).arg(bound);
+        if (cost.riseMiB > bound)
+            *outcome = QStringLiteral("the peak memory rose by %1 MiB, beyond %2 MiB").arg(cost.riseMiB).arg(bound);
         return false;
+    }
+
+private:
+    // CPU time of this process so far.
+    static qint64 cpuMs()
+    {
+        rusage usage = {};
+        getrusage(RUSAGE_SELF, &usage);
+        return qint64(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000
+               + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000;
     }
 };

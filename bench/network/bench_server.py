@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
 """Classroom server benchmark: requests per second and p50/p99 latency for 1,
 50, 200 and 1000 concurrent clients, memory per idle logged-in connection, and
-accepting and releasing many connections.
+accepting and releasing many connections, and how long other clients' requests
+wait while one client saves a large project.
 
     python3 bench_server.py path/to/PlurexProServer [--seconds 2] [--pairs 5]
                             [--clients 1,50,200,1000] [--baseline other/PlurexProServer]
                             [--connections 10000] [--only-connections] [--only-requests]
+                            [--only-large-save] [--save-mib 100]
 
 Each client sends one request at a time in a closed loop, as an editor does.
 Clients are spread over several worker processes so that the load generator is
@@ -43,11 +45,12 @@ import resource
 import socket
 import struct
 import sys
+import threading
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "server", "tests"))
-from pxpeer import (CMD_GET, CMD_LOGIN, CMD_SAVE, CMD_TIMES, VERSION, Server, login_body,  # noqa: E402
-                    message, names_body, pack, welcome)
+from pxpeer import (CMD_GET, CMD_LIST, CMD_LOGIN, CMD_SAVE, CMD_TIMES, VERSION, Peer, Server,  # noqa: E402
+                    login_body, message, names_body, pack, welcome)
 
 PROJECT_SIZE = 64 * 1024
 
@@ -310,6 +313,53 @@ def many_connections(port, pid, count):
     return connect_s, on_the_way, at_the_end, release_s, held
 
 
+def one_large_save(port, pid, size_mib):
+    """One client saves a project of size_mib MiB while another lists the projects,
+    one request at a time: (the list requests' waits in ms, seconds from the save's
+    first byte to its reply, server CPU seconds meanwhile)."""
+    saver, other = Peer(port, timeout=300), Peer(port, timeout=300)
+    try:
+        assert saver.login()[1] == 118 and other.login()[1] == 118
+        frame = message(CMD_SAVE, pack("large", os.urandom(1 << 20) * size_mib))
+        done = []
+
+        def save():
+            saver.send(frame)
+            done.append(saver.read_reply()[1])
+        waits = []
+        cpu0 = process_cpu_seconds(pid)
+        t0 = time.perf_counter()
+        thread = threading.Thread(target=save)
+        thread.start()
+        while thread.is_alive():
+            started = time.perf_counter()
+            assert other.request(CMD_LIST)[1] == 1
+            waits.append((time.perf_counter() - started) * 1000)
+        thread.join()
+        took = time.perf_counter() - t0
+        assert done == [1], done
+        return waits, took, process_cpu_seconds(pid) - cpu0
+    finally:
+        saver.close()
+        other.close()
+
+
+def large_save_case(server, pairs, size_mib):
+    runs = [one_large_save(server.port, server.proc.pid, size_mib) for _ in range(pairs)]
+    print("\nAnother client's list requests while one client saves a %d MiB project (%d runs):" % (size_mib, pairs))
+    print("| | median | range |")
+    print("|---|---|---|")
+    rows = [("requests answered meanwhile", "%.0f", lambda r: len(r[0])),
+            ("request wait, median ms", "%.3f", lambda r: median(r[0]) if r[0] else float("nan")),
+            ("request wait, worst ms", "%.1f", lambda r: max(r[0]) if r[0] else float("nan")),
+            ("save, first byte to reply, s", "%.2f", lambda r: r[1]),
+            ("server CPU during the save, s", "%.2f", lambda r: r[2])]
+    for label, form, pick in rows:
+        values = [pick(r) for r in runs]
+        print(("| %s | " + form + " | " + form + "-" + form + " |") % (label, median(values), min(values), max(values)))
+    print("load average after the saves: %.1f" % load_average(), flush=True)
+
+
 def connections_case(server, reference, pairs, count):
     hard = resource.getrlimit(resource.RLIMIT_NOFILE)[1]
     if hard != resource.RLIM_INFINITY and count + 512 > hard:
@@ -392,6 +442,8 @@ def main():
     parser.add_argument("--connections", type=int, default=10000)
     parser.add_argument("--only-connections", action="store_true")
     parser.add_argument("--only-requests", action="store_true")
+    parser.add_argument("--only-large-save", action="store_true")
+    parser.add_argument("--save-mib", type=int, default=100, help="size of the large save, MiB")
     parser.add_argument("--clients", default="1,50,200,1000",
                         help="comma-separated numbers of concurrent clients")
     parser.add_argument("--baseline", help="a second server program run in the same turns")
@@ -424,6 +476,9 @@ def main():
         if args.only_connections:
             connections_case(server, reference, pairs, args.connections)
             return
+        if args.only_large_save:
+            large_save_case(server, pairs, args.save_mib)
+            return
         requests_case(server, reference, baseline, kinds, clients_list, pairs, args.seconds)
         if args.only_requests:
             return
@@ -431,6 +486,7 @@ def main():
         print("\nmemory per idle logged-in connection: median %.1f KiB, range %.1f-%.1f KiB (%d connections, %d runs)"
               % (median(per_conn) / 1024, min(per_conn) / 1024, max(per_conn) / 1024, args.idle, pairs))
         connections_case(server, reference, pairs, args.connections)
+        large_save_case(server, pairs, args.save_mib)
         print("peak resident memory: server %.1f MiB, reference %.1f MiB"
               % (status_kib(server.proc.pid, "VmHWM") / 1024, reference.peak_kib() / 1024))
         print("load average at the end: %.1f" % load_average())

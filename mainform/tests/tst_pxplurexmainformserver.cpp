@@ -4,6 +4,7 @@
 #include <QDate>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLoggingCategory>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTcpServer>
@@ -14,12 +15,15 @@
 #include "pxdocument.h"
 #include "pxgraphicspageitem.h"
 #include "pxhistorymanager.h"
+#include "pxmessage.h"
 #include "pxplurexmainform.h"
 #include "pxprojectsmanager.h"
+#include "pxprotocol.h"
 #include "pxscreenshot.h"
 #include "pxscripteddialogs.h"
 #include "pxtcpclient.h"
 #include "pxtestworkdir.h"
+#include "pxwelcome.h"
 
 // Exposes the protected slot the tests drive.
 class SharingForm : public PxPlurexMainForm
@@ -127,6 +131,67 @@ private:
     QTcpServer m_listener;
     quint16 m_serverPort = 0;
     bool m_muted = false;
+};
+
+// A classroom server that takes any login and answers the list of its projects with
+// the body it was given; polls for change times get an empty list, other requests
+// a bare success.
+class ListingServer : public QObject
+{
+public:
+    explicit ListingServer(const QByteArray &list) : m_list(list)
+    {
+        connect(&m_listener, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *peer = m_listener.nextPendingConnection())
+                serve(peer);
+        });
+        m_listener.listen(QHostAddress::LocalHost, 0);
+    }
+    quint16 port() const { return m_listener.serverPort(); }
+    int listsSent() const { return m_listsSent; }
+
+private:
+    void serve(QTcpSocket *peer)
+    {
+        auto received = QSharedPointer<QByteArray>::create();
+        auto welcomed = QSharedPointer<bool>::create(false);
+        connect(peer, &QTcpSocket::readyRead, peer, [this, peer, received, welcomed] {
+            *received += peer->readAll();
+            if (!*welcomed && received->size() >= PxWelcome::SIZE) {
+                received->remove(0, PxWelcome::SIZE);
+                peer->write(PxWelcome{PxProtocol::WELCOME_AGREED, PxProtocol::PROTOCOL_VERSION}.toBytes());
+                *welcomed = true;
+            }
+            while (*welcomed && received->size() >= PxMessage::SIZE) {
+                const PxMessage request = PxMessage::fromBytes(received->constData());
+                if (received->size() < PxMessage::SIZE + int(request.datasize))
+                    return;
+                received->remove(0, PxMessage::SIZE + int(request.datasize));
+                peer->write(answer(request.command));
+            }
+        });
+        connect(peer, &QTcpSocket::disconnected, peer, &QObject::deleteLater);
+    }
+
+    QByteArray answer(quint32 command)
+    {
+        PxMessage reply;
+        reply.command = command;
+        reply.state = command == PxProtocol::CMD_AUTORIZATION ? PxProtocol::RES_LOGIN_ACCEPTED : PxProtocol::RES_SUCCESS;
+        QByteArray body;
+        if (command == PxProtocol::CMD_GET_ROJECTS_LIST) {
+            body = m_list;
+            ++m_listsSent;
+        } else if (command == PxProtocol::CMD_LAST_MODIFIED) {
+            body = "<!DOCTYPE PxServer>\n<projectlist/>\n";
+        }
+        reply.datasize = quint32(body.size());
+        return reply.toBytes() + body;
+    }
+
+    QTcpServer m_listener;
+    QByteArray m_list;
+    int m_listsSent = 0;
 };
 
 QByteArray readBytes(const QString &path)
@@ -263,6 +328,8 @@ private slots:
     void waitBlocksInputAndDefersNotices_data();
     void waitBlocksInputAndDefersNotices();
     void failedLocalReloadIsReported();
+    void projectListBeyondTheBoundsOfRepliesIsRefused_data();
+    void projectListBeyondTheBoundsOfRepliesIsRefused();
 
 private:
     void requireServer();
@@ -708,6 +775,44 @@ void tst_PxPlurexMainFormServer::failedLocalReloadIsReported()
     QVERIFY(open);
     QCOMPARE(pm->documentsCount(), 1);
     QCOMPARE(pageNames(open), QStringList({QStringLiteral("Intro"), QStringLiteral("Practice")}));
+}
+
+void tst_PxPlurexMainFormServer::projectListBeyondTheBoundsOfRepliesIsRefused_data()
+{
+    QTest::addColumn<QByteArray>("list");
+    QTest::addColumn<QString>("reason");
+    const QByteArray head = "<!DOCTYPE PxServer>\n<projectlist number=\"1\">\n <project name=\"deep\">";
+    QTest::newRow("nested 20 deep") << head + QByteArray("<x>").repeated(20) + QByteArray("</x>").repeated(20)
+                                               + "</project>\n</projectlist>\n"
+                                    << "it is nested deeper than 16 levels";
+    QByteArray many = "<!DOCTYPE PxServer>\n<projectlist number=\"80000\">\n";
+    for (int i = 0; i < 80000; ++i)
+        many += " <project name=\"" + QByteArray(200, 'n') + QByteArray::number(i) + "\"/>\n";
+    many += "</projectlist>\n";
+    QTest::newRow("17 MiB of projects") << many << "it is larger than 16 MiB";
+}
+
+// The list of a server's projects is a reply like the others, read within the fixed
+// bounds of replies rather than those of a lesson file of its size: beyond them the
+// teacher is told why, and no list is offered.
+void tst_PxPlurexMainFormServer::projectListBeyondTheBoundsOfRepliesIsRefused()
+{
+    QFETCH(QByteArray, list);
+    QFETCH(QString, reason);
+    ListingServer listing(list);
+    // The client's debug log would hold the whole list.
+    QLoggingCategory::setFilterRules(QStringLiteral("px.network.client.debug=false"));
+    const auto restore = qScopeGuard([] { QLoggingCategory::setFilterRules(QString()); });
+    PxServerProperty server = m_server->entry(QStringLiteral("Listing"));
+    server.port = listing.port();
+    m_form->clientsManager->append(server);
+    PxScriptedDialogs steps({PxScriptedDialogs::click(Message, QStringLiteral("pushButton"))});
+    QVERIFY(m_form->loadDocumentRemote(server, QString()) < 0);
+    QCOMPARE(listing.listsSent(), 1);
+    QVERIFY(steps.done());
+    QVERIFY2(steps.texts.first().contains(QStringLiteral("The list of the server's projects was not read: ") + reason),
+             qPrintable(steps.texts.first()));
+    QCOMPARE(m_form->projectsManager->documentsCount(), 0);
 }
 
 QTEST_MAIN(tst_PxPlurexMainFormServer)

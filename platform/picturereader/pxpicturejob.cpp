@@ -1,9 +1,14 @@
 #include "pxpicturejob.h"
 
+#include <QBuffer>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QRunnable>
+#include <QSvgRenderer>
+#include <QThread>
 #include <QThreadPool>
+#include "pxdrawing.h"
+#include "pxpicturedevice.h"
 
 namespace {
 
@@ -14,6 +19,15 @@ public:
     PictureThreads() { setMaxThreadCount(1); }
 };
 Q_GLOBAL_STATIC(PictureThreads, pictureThreads)
+
+// A renderer is deleted on its own thread: one never delivered stays on the picture thread.
+void dropRenderer(QSvgRenderer *renderer)
+{
+    if (renderer->thread() == QThread::currentThread())
+        delete renderer;
+    else
+        renderer->deleteLater();
+}
 
 } // namespace
 
@@ -47,7 +61,7 @@ PxPictureJob *PxPictureJob::decode(const QString &path, const QSize &size, QObje
 {
     auto *job = new PxPictureJob(parent);
     job->start([path, size, limit](const QAtomicInt *stop) {
-        return Result{PxPictureReader::decode(path, QByteArray(), size, limit, stop), PxPictureReader::Plan()};
+        return Result{PxPictureReader::decode(path, QByteArray(), size, limit, stop), PxPictureReader::Plan(), {}};
     });
     return job;
 }
@@ -56,7 +70,7 @@ PxPictureJob *PxPictureJob::decodeData(const QByteArray &bytes, const QSize &siz
 {
     auto *job = new PxPictureJob(parent);
     job->start([bytes, size, limit](const QAtomicInt *stop) {
-        return Result{PxPictureReader::decode(QString(), bytes, size, limit, stop), PxPictureReader::Plan()};
+        return Result{PxPictureReader::decode(QString(), bytes, size, limit, stop), PxPictureReader::Plan(), {}};
     });
     return job;
 }
@@ -64,7 +78,26 @@ PxPictureJob *PxPictureJob::decodeData(const QByteArray &bytes, const QSize &siz
 PxPictureJob *PxPictureJob::check(const QString &path, QObject *parent)
 {
     auto *job = new PxPictureJob(parent);
-    job->start([path](const QAtomicInt *stop) { return Result{QImage(), PxPictureReader::check(path, stop)}; });
+    job->start([path](const QAtomicInt *stop) { return Result{QImage(), PxPictureReader::check(path, stop), {}}; });
+    return job;
+}
+
+PxPictureJob *PxPictureJob::loadDrawing(const QByteArray &bytes, const QString &origin, QObject *parent)
+{
+    auto *job = new PxPictureJob(parent);
+    QThread *home = job->thread();
+    job->start([bytes, origin, home](const QAtomicInt *stop) {
+        QBuffer buffer;
+        buffer.setData(bytes);
+        buffer.open(QIODevice::ReadOnly);
+        PxPictureDevice device(&buffer, stop); // the measure gives up once the job is abandoned
+        QSharedPointer<QSvgRenderer> renderer(new QSvgRenderer, dropRenderer);
+        if (!PxDrawing::load(renderer.data(), &device, origin) || stop->loadAcquire())
+            renderer.reset();
+        else
+            renderer->moveToThread(home);
+        return Result{QImage(), PxPictureReader::Plan(), renderer};
+    });
     return job;
 }
 
@@ -88,6 +121,7 @@ void PxPictureJob::deliver(const Result &result)
 {
     m_image = result.image;
     m_plan = result.plan;
+    m_drawing = result.drawing;
     m_finished = true;
     emit finished();
 }

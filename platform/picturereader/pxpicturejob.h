@@ -10,6 +10,8 @@
 #include "pxpicturereader.h"
 #include "pxpicturereaderlib_export.h"
 
+class QSvgRenderer;
+
 // A picture decoded, or checked, on a thread of its own, so that a large one never holds
 // up the window: the owner shows something in its place meanwhile and is told when it is
 // done. One picture is decoded at a time, so only one costs its decoding memory at once.
@@ -26,6 +28,9 @@ public:
                                     qint64 limit = PxPictureReader::MaxPixels);
     // As PxPictureReader::check(path).
     static PxPictureJob *check(const QString &path, QObject *parent);
+    // A renderer given the drawing in bytes as PxDrawing::load gives it (origin names it in
+    // a warning); it belongs to the job's thread once delivered.
+    static PxPictureJob *loadDrawing(const QByteArray &bytes, const QString &origin, QObject *parent);
     ~PxPictureJob() override;
 
     bool isFinished() const { return m_finished; }
@@ -33,6 +38,9 @@ public:
     QImage image() const { return m_image; }
     // The checked picture's plan, once finished.
     PxPictureReader::Plan plan() const { return m_plan; }
+    // The loaded drawing's renderer, once finished; null when the drawing is refused or is
+    // not drawable.
+    QSharedPointer<QSvgRenderer> drawing() const { return m_drawing; }
 
 signals:
     void finished();
@@ -43,6 +51,7 @@ private:
     {
         QImage image;
         PxPictureReader::Plan plan;
+        QSharedPointer<QSvgRenderer> drawing;
     };
     using Work = std::function<Result(const QAtomicInt *stop)>;
 
@@ -53,5 +62,6 @@ private:
     QSharedPointer<Shared> m_shared;
     QImage m_image;
     PxPictureReader::Plan m_plan;
+    QSharedPointer<QSvgRenderer> m_drawing;
     bool m_finished = false;
 };

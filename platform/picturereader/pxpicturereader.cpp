@@ -12,6 +12,8 @@
 #include <QTimer>
 #include <cmath>
 #include <cstring>
+#include "pxdrawing.h"
+#include "pxdrawingiconengine.h"
 #include "pxpicturedevice.h"
 
 namespace {
@@ -55,12 +57,30 @@ PngHeader pngHeaderOf(const QByteArray &head)
     return header;
 }
 
+bool isDrawingFormat(const QByteArray &format)
+{
+    return format == "svg" || format == "svgz";
+}
+
+// The text bound of a drawing decoded within limit: the programs' own pictures are small.
+qint64 drawingBytesFor(qint64 limit)
+{
+    return limit <= PxPictureReader::InterfacePixels ? PxDrawing::InterfaceBytes : PxDrawing::MaxBytes;
+}
+
+// How much of a drawing is read when it is opened.
+enum class Reading {
+    Head, // what its outermost element tells, and a small drawing whole when that is not enough
+    Whole // its text, measured, for decoding
+};
+
 // A picture file or a picture in memory, opened for reading through a device that gives
-// up once stop is set.
+// up once stop is set. A drawing's reader reads its measured text, once it has been read.
 class OpenedPicture
 {
 public:
-    OpenedPicture(const QString &path, const QByteArray &bytes, const QAtomicInt *stop)
+    OpenedPicture(const QString &path, const QByteArray &bytes, const QAtomicInt *stop, qint64 limit,
+                  Reading reading)
     {
         QIODevice *source = &m_buffer;
         if (path.isEmpty()) {
@@ -80,18 +100,56 @@ public:
             m_reader.setFormat(suffix);
             m_reader.setDevice(m_device.data());
         }
+        if (isDrawingFormat(m_reader.format()) && m_device->seek(0))
+            openDrawing(drawingBytesFor(limit), reading);
     }
 
     QImageReader &reader() { return m_reader; }
     const PngHeader &png() const { return m_png; }
     bool isJpeg() const { return m_reader.format() == "jpeg" || m_reader.format() == "jpg"; }
+    bool isDrawing() const { return m_drawing; }
+    qint64 textBytes() const { return m_textBytes; }
+    // Why the drawing's text was not read; null when it was, or was not read at all.
+    const PxXmlRefusal &refusal() const { return m_refusal; }
+    // The drawing's text was read and is damaged.
+    bool isDamaged() const { return m_damaged; }
+    // The drawing's size from its outermost element, or from its measured text once read.
+    QSize drawingSize() { return m_rootSize.isValid() || m_text.isEmpty() ? m_rootSize : m_reader.size(); }
 
 private:
+    void openDrawing(qint64 most, Reading reading)
+    {
+        m_drawing = true;
+        m_textBytes = PxDrawing::textSize(m_device.data());
+        m_rootSize = PxDrawing::rootSize(m_device.data());
+        if (m_textBytes > most) {
+            m_refusal = PxXmlRefusal(PxXmlRefusal::TooLarge, most);
+            return;
+        }
+        if (reading == Reading::Head && (m_rootSize.isValid() || m_textBytes > PxDrawing::QuickBytes))
+            return;
+        m_text = PxDrawing::read(m_device.data(), most, &m_refusal);
+        m_damaged = m_text.isEmpty() && m_refusal.isNull();
+        if (m_text.isEmpty())
+            return;
+        m_textBuffer.setData(m_text);
+        m_textBuffer.open(QIODevice::ReadOnly);
+        m_reader.setDevice(&m_textBuffer);
+        m_reader.setFormat("svg");
+    }
+
     QFile m_file;
     QBuffer m_buffer;
     QScopedPointer<PxPictureDevice> m_device;
     QImageReader m_reader;
     PngHeader m_png;
+    bool m_drawing = false;
+    bool m_damaged = false;
+    qint64 m_textBytes = 0;
+    QSize m_rootSize;
+    PxXmlRefusal m_refusal;
+    QByteArray m_text;
+    QBuffer m_textBuffer;
 };
 
 int bitsPerPixel(QImage::Format format)
@@ -107,7 +165,7 @@ int bitsPerPixel(QImage::Format format)
 bool scalesWhileDecoding(OpenedPicture &opened)
 {
     const QByteArray format = opened.reader().format();
-    if (opened.isJpeg() || format == "svg" || format == "svgz")
+    if (opened.isJpeg() || opened.isDrawing())
         return true;
     if (format != "png")
         return false;
@@ -186,18 +244,44 @@ QSize jpegScaledSize(const QSize &size, qint64 limit, const QSize &wanted = QSiz
     return jpegScaleSize(size, m);
 }
 
+// A drawing's plan: its size from its outermost element, its text not read unless opened
+// whole (or small and silent on its size).
+bool drawingPlan(OpenedPicture &opened, PxPictureReader::Plan *plan)
+{
+    plan->drawing = true;
+    plan->textBytes = opened.textBytes();
+    plan->kind = QStringLiteral("SVG");
+    plan->size = opened.drawingSize();
+    if (!opened.refusal().isNull() || opened.isDamaged()) {
+        plan->refusal = PxPictureReader::NotRead;
+        plan->reason = PxDrawing::refusalText(opened.refusal());
+        return false;
+    }
+    if (plan->size.isEmpty()) {
+        plan->refusal = PxPictureReader::SizeUnknown;
+        return false;
+    }
+    return true;
+}
+
 PxPictureReader::Plan planOf(OpenedPicture &opened, qint64 limit)
 {
     PxPictureReader::Plan plan;
     QImageReader &reader = opened.reader();
-    if (!reader.canRead())
-        return plan;
-    const QImage::Format format = reader.imageFormat();
-    plan.kind = kindOf(opened, format);
-    plan.size = reader.size();
-    if (plan.size.isEmpty()) {
-        plan.refusal = PxPictureReader::SizeUnknown; // a picture of unknown size could be any size
-        return plan;
+    QImage::Format format = QImage::Format_ARGB32_Premultiplied;
+    if (opened.isDrawing()) {
+        if (!drawingPlan(opened, &plan))
+            return plan;
+    } else {
+        if (!reader.canRead())
+            return plan;
+        format = reader.imageFormat();
+        plan.kind = kindOf(opened, format);
+        plan.size = reader.size();
+        if (plan.size.isEmpty()) {
+            plan.refusal = PxPictureReader::SizeUnknown; // a picture of unknown size could be any size
+            return plan;
+        }
     }
     const bool scales = scalesWhileDecoding(opened);
     plan.mostPixels = scales ? PxPictureReader::MaxScaleDown * limit
@@ -299,7 +383,7 @@ QImage *scratchPicture()
 QImage decodeScaledDown(const QString &path, const QByteArray &bytes, const QSize &size, qint64 limit,
                         const QAtomicInt *stop, bool scratch)
 {
-    OpenedPicture opened(path, bytes, stop);
+    OpenedPicture opened(path, bytes, stop, limit, Reading::Whole);
     const PxPictureReader::Plan plan = planOf(opened, limit);
     if (plan.isRefused())
         return QImage();
@@ -331,7 +415,7 @@ QList<CheckedFile> checkedFiles; // latest first
 
 bool PxPictureReader::Plan::isQuick() const
 {
-    return isRefused() || pixelCount(size) <= QuickPixels;
+    return isRefused() || (pixelCount(size) <= QuickPixels && (!drawing || textBytes <= PxDrawing::QuickBytes));
 }
 
 QSize PxPictureReader::boundedSize(const QSize &size, qint64 limit)
@@ -354,13 +438,13 @@ QSize PxPictureReader::boundedSize(const QSize &size, qint64 limit)
 
 PxPictureReader::Plan PxPictureReader::plan(const QString &path, qint64 limit)
 {
-    OpenedPicture opened(path, QByteArray(), nullptr);
+    OpenedPicture opened(path, QByteArray(), nullptr, limit, Reading::Head);
     return planOf(opened, limit);
 }
 
 PxPictureReader::Plan PxPictureReader::planData(const QByteArray &bytes, qint64 limit)
 {
-    OpenedPicture opened(QString(), bytes, nullptr);
+    OpenedPicture opened(QString(), bytes, nullptr, limit, Reading::Head);
     return planOf(opened, limit);
 }
 
@@ -378,10 +462,11 @@ PxPictureReader::Plan PxPictureReader::check(const QString &path, const QAtomicI
                 return kept.plan;
         }
     }
-    OpenedPicture opened(path, QByteArray(), stop);
+    OpenedPicture opened(path, QByteArray(), stop, MaxPixels, Reading::Whole);
     file.plan = planOf(opened, MaxPixels);
     if (!file.plan.isRefused()) {
-        if (file.plan.way == ScaledByDecoder)
+        // A drawing scales at any size: rendering it small reads all of it all the same.
+        if (file.plan.way == ScaledByDecoder || file.plan.drawing)
             opened.reader().setScaledSize(boundedSize(file.plan.size, CheckPixels));
         // Decoded whole otherwise: the picture's own pixels are within the bounds.
         QImage picture;
@@ -418,24 +503,40 @@ QString PxPictureReader::refusalText(const Plan &plan)
             .arg(plan.kind)
             .arg(plan.size.width())
             .arg(plan.size.height());
+    case NotRead:
+        return plan.reason;
     }
     return QString();
 }
 
-QSize PxPictureReader::headerSize(const QString &path)
+QSize PxPictureReader::headerSize(const QString &path, bool *quick)
 {
+    bool ignored = false;
+    bool &isQuick = quick ? *quick : ignored;
+    isQuick = true;
+    // A drawing's size is what its plan reads of it: Qt's reader would parse all of it.
+    const auto sizeOf = [&](QImageReader &reader) {
+        if (!isDrawingFormat(reader.format())) {
+            const QSize size = headerSize(reader);
+            isQuick = pixelCount(size) <= QuickPixels;
+            return size;
+        }
+        const Plan drawing = plan(path);
+        isQuick = drawing.isQuick() && pixelCount(drawing.size) <= QuickPixels;
+        return drawing.size.isEmpty() ? QSize() : drawing.size;
+    };
     // Unbuffered, the header costs the few bytes the decoder asks for rather than a
     // buffer's worth of every picture of a document being opened.
     QFile file(path);
     if (file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         QImageReader reader(&file, QFileInfo(path).suffix().toLatin1());
         if (reader.canRead())
-            return headerSize(reader);
+            return sizeOf(reader);
     }
     QImageReader reader(path); // a picture whose name does not tell its format
     if (!reader.canRead())
         return QSize();
-    return headerSize(reader);
+    return sizeOf(reader);
 }
 
 QSize PxPictureReader::headerSize(QImageReader &reader)
@@ -477,9 +578,12 @@ QPixmap PxPictureReader::pixmap(const QString &path, qint64 limit)
 QIcon PxPictureReader::icon(const QString &path)
 {
     const QString suffix = QFileInfo(path).suffix().toLower();
-    if (suffix == QLatin1String("svg") || suffix == QLatin1String("svgz"))
-        return QIcon(path);
-    return QIcon(pixmap(path, InterfacePixels));
+    if (suffix != QLatin1String("svg") && suffix != QLatin1String("svgz"))
+        return QIcon(pixmap(path, InterfacePixels));
+    const QByteArray text = PxDrawing::drawableFile(path, PxDrawing::InterfaceBytes);
+    if (text.isEmpty())
+        return QIcon();
+    return QIcon(new PxDrawingIconEngine(text));
 }
 
 bool PxPictureReader::decodes(const QString &path)

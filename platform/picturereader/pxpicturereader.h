@@ -16,7 +16,10 @@ class QImageReader;
 // holds the picture, PNG of 8-bit colour, SVG) when it is at most MaxScaleDown times the
 // limit; by decoding it whole in its own pixels first (grey and palette PNG, BMP, GIF, ...)
 // when that whole picture is small enough in bytes. Any other is refused before its pixels
-// are decoded, and the refusal says why (refusalText).
+// are decoded, and the refusal says why (refusalText). A drawing (SVG, told by its content)
+// is read through PxDrawing: the XML rules measure its text before Qt's SVG reader parses
+// any of it, its plan comes from its outermost element alone, and one of much text is
+// decoded apart like a large picture.
 class PXPICTUREREADERLIB_EXPORT PxPictureReader
 {
     Q_DECLARE_TR_FUNCTIONS(PxPictureReader)
@@ -38,7 +41,8 @@ public:
     // decoded where they are asked for; larger ones are decoded apart (PxPictureJob).
     static constexpr qint64 QuickPixels = qint64(4) * 1024 * 1024;
 
-    enum Refusal { NotRefused, NotAPicture, SizeUnknown, TooLarge, DoesNotDecode };
+    // NotRead: a drawing (SVG) whose text the XML rules refuse, or that is damaged (PxDrawing).
+    enum Refusal { NotRefused, NotAPicture, SizeUnknown, TooLarge, DoesNotDecode, NotRead };
     enum Way { DecodedWhole, ScaledByDecoder, ScaledAfterDecoding };
 
     // What decoding a picture takes, told by its header alone (or, from check(), by
@@ -51,8 +55,12 @@ public:
         QSize decodedSize;     // the size read() gives it
         QString kind;          // its format and pixels, for messages: "PNG, 8-bit grey"
         qint64 mostPixels = 0; // the most pixels a picture of its kind may have
+        bool drawing = false;  // an SVG picture, whose text is read through PxDrawing
+        qint64 textBytes = 0;  // the bytes of a drawing's text
+        QString reason;        // why a drawing was not read (NotRead), in the user's language
         bool isRefused() const { return refusal != NotRefused; }
-        // Refused, or small enough to be decoded at once wherever it is asked for.
+        // Refused, or small enough to be decoded at once wherever it is asked for: a drawing
+        // also of little enough text (PxDrawing::QuickBytes).
         bool isQuick() const;
     };
 
@@ -68,7 +76,9 @@ public:
 
     // The picture's own size from its header alone, turned as the file says; invalid for
     // a file Qt cannot read. Whether it decodes, and within the limit, is not known yet.
-    static QSize headerSize(const QString &path);
+    // quick, when given, tells whether the picture may be decoded wherever it is asked for
+    // (Plan::isQuick: few pixels, and for a drawing little text).
+    static QSize headerSize(const QString &path, bool *quick = nullptr);
     // The picture, scaled down to the limit when larger; null when the file cannot be
     // read, is refused or does not decode.
     static QImage read(const QString &path, qint64 limit = MaxPixels);

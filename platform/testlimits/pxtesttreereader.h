@@ -39,12 +39,15 @@ public:
         const qint64 start = device->pos();
         PxXmlRefusal xmlRefusal;
         QDomDocument rest;
+        // The questions handed over are put back once the text is read: they stay held.
         const PxXmlStreamTree::Result streamed = PxXmlReadRules::readPieces(
-            device, m_path.size() + 2, [this](const QDomNode &node) { return take(node); }, &rest, &xmlRefusal);
+            device, m_path.size() + 2, [this](const QDomNode &node) { return take(node); }, &rest, &xmlRefusal,
+            PxXmlStreamTree::PiecesKept);
         switch (streamed) {
         case PxXmlStreamTree::Stopped:
             return Refused;
         case PxXmlStreamTree::Refused:
+            m_xmlRefusal = xmlRefusal;
             m_error = xmlRefusal.text();
             return NotRead;
         case PxXmlStreamTree::Built:
@@ -59,7 +62,7 @@ public:
         // of its own, say) is counted by the parser that builds its tree, then read
         // whole, as every reader of XML reads it.
         m_pieces.clear();
-        const QString origin = PxXmlReadRules::Detail::originOf(device);
+        const QString origin = PxXmlReadRules::originOf(device);
         if (!device->seek(start)) {
             m_error = QStringLiteral("XML not read");
             return NotRead;
@@ -69,6 +72,7 @@ public:
             return m_refusal.isNull() ? NotRead : Refused;
         QString error;
         if (!PxXmlReadRules::readTree(rest, bytes, origin, &xmlRefusal, &error)) {
+            m_xmlRefusal = xmlRefusal;
             m_error = error.isEmpty() ? QStringLiteral("XML not read") : error;
             return NotRead;
         }
@@ -90,6 +94,9 @@ public:
     // Why the text was not read or refused, in English for the log.
     QString errorText() const { return m_refusal.isNull() ? m_error : m_refusal.logText(); }
 
+    // The bound of the XML rule a text not read crossed; null when it crossed none.
+    PxXmlRefusal xmlRefusal() const { return m_xmlRefusal; }
+
 private:
     // A node handed over by the stream, put back into its parent once the text is read.
     struct Piece
@@ -104,20 +111,16 @@ private:
     // before the parser counts it; false when it is beyond them or beyond a limit.
     bool countWhole(const QByteArray &bytes)
     {
-        QT_WARNING_PUSH
-        QT_WARNING_DISABLE_DEPRECATED
-        const PxXmlRefusal declared = PxXmlReadRules::refusalOfDeclarations(bytes, bytes.size());
-        if (!declared.isNull()) {
-            m_error = declared.text();
-            return false;
-        }
-        QXmlInputSource source;
-        source.setData(bytes);
-        const PxXmlRefusal why = PxXmlReadRules::refusalOf(source.data(), PxXmlReadRules::boundsFor(bytes.size()));
+        const PxXmlRefusal why = PxXmlReadRules::refusalOfDecoded(bytes);
         if (!why.isNull()) {
+            m_xmlRefusal = why;
             m_error = why.text();
             return false;
         }
+        QT_WARNING_PUSH
+        QT_WARNING_DISABLE_DEPRECATED
+        QXmlInputSource source;
+        source.setData(bytes);
         PxTestLimitCounter counter(m_path);
         QXmlSimpleReader parser;
         PxTestLimitCounter::prepare(&parser);
@@ -232,5 +235,6 @@ private:
     int m_descriptionLength = 0;
     PxTestLimits::Detail::Totals m_totals;
     PxTestLimits::Refusal m_refusal;
+    PxXmlRefusal m_xmlRefusal;
     QString m_error;
 };

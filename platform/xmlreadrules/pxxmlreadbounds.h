@@ -39,6 +39,19 @@ const qint64 MaxChildren = 100000;
 // Nodes of one piece a reader takes at a time (a lesson's page with what it holds): the
 // tree of a piece is held whole until it is complete, so it keeps the bound of a small text.
 const qint64 MaxPieceNodes = MaxNodes;
+// Nodes any tree built of a text holds at once, whatever the text's size: a node of a
+// tree takes 180 to 500 bytes (an attribute, or a text built by Qt's own reader, the
+// most), so no tree passes 250 MiB. A larger text is read a piece at a time, or not whole.
+const qint64 MaxTreeNodes = MaxNodes;
+// The work a parser does to tell names apart grows with the squares of what one element
+// holds: it compares each attribute's name with every earlier one of its element, and
+// looks each prefixed name up through every namespace declaration in scope (and every
+// attribute a document type declares). Each kind of work may take this many steps in any
+// text, and this many more for each character read so far: an element of 1,000
+// attributes fits, as do office parts (about 5 steps a character) and our own files (1);
+// a page of 3,000 elements of 999 attributes each (112 a character) does not.
+const qint64 NameWorkFloor = qint64(16) * 1024 * 1024;
+const qint64 NameWorkPerChar = 16;
 // What the entities of a text may add to it, whatever its size: our programs write
 // no entity declarations.
 const qint64 MaxEntityChars = qint64(16) * 1024 * 1024;
@@ -60,6 +73,9 @@ struct Bounds
     qint64 maxEntityChars = MaxEntityChars; // characters the entities' uses add
     qint64 maxEntityNodes = MaxEntityNodes; // nodes the entities' uses add
     qint64 maxPieceNodes = MaxPieceNodes;   // nodes of one piece read at a time
+    qint64 maxTreeNodes = MaxTreeNodes;     // nodes a tree built of the text holds at once
+    qint64 nameWorkFloor = NameWorkFloor;   // attribute comparisons, and namespace look-ups, of any text
+    qint64 nameWorkPerChar = NameWorkPerChar; // and more of them for each character read
 };
 
 // The bounds of a text of the given size (bytes, or characters of a decoded text): those

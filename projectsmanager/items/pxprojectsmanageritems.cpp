@@ -2,7 +2,6 @@
 
 #include <QFileInfo>
 #include <QFont>
-#include <QSvgRenderer>
 #include <QTextDocument>
 #include "items/audio/pxgraphicsaudioplayitem.h"
 #include "items/formula/pxgraphicsformulaitem.h"
@@ -97,10 +96,11 @@ PxGraphicsSvgItem *PxProjectsManager::createSvgItem(QGraphicsItem *parent, QStri
     auto *item = new PxGraphicsSvgItem(parent);
     connectItemResource(item);
     item->setPos(pos);
+    // The drawing's size from its outermost element: parsing all of it waits for the item.
     if (size.width() <= 0 || size.height() <= 0) {
-        QSvgRenderer renderer;
-        if (renderer.load(PxGraphicsSvgItem::drawableFile(file)))
-            size = renderer.defaultSize();
+        const QSize own = PxPictureReader::headerSize(file);
+        if (own.isValid())
+            size = own;
     }
     item->setSize(size, Qt::IgnoreAspectRatio);
     item->setResourceFile(file);

@@ -13,6 +13,7 @@
 #include "model/pxpageelementframe.h"
 #include "model/pxprojectsmanager.h"
 #include "model/pxscenariorunner.h"
+#include "pxdrawing.h"
 #include "pxscenarioactionelement.h"
 
 namespace {
@@ -633,7 +634,7 @@ void PxPageElement::drawHandle(QPainter *painter, int handle)
     QPixmap pixmap;
     if (!QPixmapCache::find(key, &pixmap)) {
         if (m_loadedHandleIcon != icon) {
-            m_handleRenderer->load(icon);
+            PxDrawing::load(m_handleRenderer, icon, PxDrawing::InterfaceBytes);
             m_loadedHandleIcon = icon;
         }
         pixmap = QPixmap(pixels);

@@ -66,6 +66,8 @@ short refusal(const QString &text, const PxXmlReadRules::Bounds &bounds, QString
     case PxXmlRefusal::TooDeep:
         return PxOfficeRefusal::PartTooDeep;
     case PxXmlRefusal::TooManyNodes:
+    case PxXmlRefusal::AttributesTooDense:
+    case PxXmlRefusal::NamespacesTooDense:
         return PxOfficeRefusal::PartTooDense;
     case PxXmlRefusal::TooLarge:
     case PxXmlRefusal::ExpandsTooFar:

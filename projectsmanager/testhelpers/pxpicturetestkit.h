@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>
+#include <QWidget>
 #include <QtTest>
 #include "model/pxpageelement.h"
 
@@ -18,6 +19,19 @@ inline QImage painted(QGraphicsItem &item, const QSize &canvas)
     QPainter painter(&image);
     QStyleOptionGraphicsItem option;
     item.paint(&painter, &option, nullptr);
+    painter.end();
+    return image;
+}
+
+// The item as a view draws it, on white: a large picture never holds the drawing up.
+inline QImage paintedForView(QGraphicsItem &item, const QSize &canvas)
+{
+    QWidget view;
+    QImage image(canvas, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    QStyleOptionGraphicsItem option;
+    item.paint(&painter, &option, &view);
     painter.end();
     return image;
 }

@@ -763,6 +763,17 @@
     </message>
 </context>
 <context>
+    <name>PxDrawing</name>
+    <message>
+        <source>The drawing is damaged.</source>
+        <translation>Рисунок повреждён.</translation>
+    </message>
+    <message>
+        <source>The drawing was not read: %1.</source>
+        <translation>Рисунок не прочитан: %1.</translation>
+    </message>
+</context>
+<context>
     <name>PxGraphicsDocumentTree</name>
     <message>
         <source>New project</source>
@@ -790,6 +801,17 @@
     <message>
         <source>Loading the picture...</source>
         <translation>Рисунок загружается...</translation>
+    </message>
+</context>
+<context>
+    <name>PxGraphicsSvgItem</name>
+    <message>
+        <source>Loading the picture...</source>
+        <translation>Рисунок загружается...</translation>
+    </message>
+    <message>
+        <source>Picture can&apos;t be shown</source>
+        <translation>Не удаётся показать рисунок</translation>
     </message>
 </context>
 <context>
@@ -1733,6 +1755,10 @@ Restart now?</source>
     <message>
         <source>Test is not fully passed!</source>
         <translation>Тест пройден не полностью!</translation>
+    </message>
+    <message>
+        <source>The list of the server&apos;s projects was not read: %1.</source>
+        <translation>Список проектов сервера не прочитан: %1.</translation>
     </message>
 </context>
 <context>
@@ -3017,6 +3043,10 @@ Restart now?</source>
         <translation>файл теста не читается</translation>
     </message>
     <message>
+        <source>the test file can&apos;t be read: %1</source>
+        <translation>файл теста не читается: %1</translation>
+    </message>
+    <message>
         <source>the picture can&apos;t be read</source>
         <translation>рисунок не читается</translation>
     </message>
@@ -3027,6 +3057,10 @@ Restart now?</source>
     <message>
         <source>the Flash file can&apos;t be read</source>
         <translation>файл Flash не читается</translation>
+    </message>
+    <message>
+        <source>the drawing was not read: %1</source>
+        <translation>рисунок не прочитан: %1</translation>
     </message>
 </context>
 <context>
@@ -3502,6 +3536,14 @@ Restart now?</source>
     <message>
         <source>it declares entities of its own and is larger than %1 MiB</source>
         <translation>он объявляет собственные сущности и больше %1 МиБ</translation>
+    </message>
+    <message>
+        <source>its elements hold too many attributes for a file of its size</source>
+        <translation>в его элементах слишком много атрибутов для файла такого размера</translation>
+    </message>
+    <message>
+        <source>its elements use too many namespace declarations for a file of its size</source>
+        <translation>его элементы используют слишком много объявлений пространств имён для файла такого размера</translation>
     </message>
 </context>
 <context>

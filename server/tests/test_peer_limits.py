@@ -455,36 +455,88 @@ class Strangers(Running):
             self.assertLess(growth, 32, "resident memory grew by %.1f MiB" % growth)
 
 
+def queued_bytes(port, peer_port):
+    """What the kernel still holds of one connection on 127.0.0.1: the bytes the
+    peer has sent that were not yet taken (acknowledged), and the bytes that reached
+    the server on port but its program has not read yet (from /proc/net/tcp)."""
+    unsent = unread = 0
+    with open("/proc/net/tcp") as table:
+        next(table)
+        for line in table:
+            fields = line.split()
+            local, remote = int(fields[1].split(":")[1], 16), int(fields[2].split(":")[1], 16)
+            tx, rx = (int(n, 16) for n in fields[4].split(":"))
+            if (local, remote) == (peer_port, port):
+                unsent = tx
+            elif (local, remote) == (port, peer_port):
+                unread = rx
+    return unsent, unread
+
+
+def open_when_read(fifo, timeout=30):
+    """The writing end of fifo, once the server has opened it for reading."""
+    deadline = time.monotonic() + timeout
+    while True:
+        try:
+            return os.open(fifo, os.O_WRONLY | os.O_NONBLOCK)
+        except OSError:  # no reader yet
+            if time.monotonic() > deadline:
+                raise
+            time.sleep(0.01)
+
+
 class LargeSaves(Running):
     def test_others_answered_while_a_large_project_is_stored(self):
-        """A save is received and stored off the event loop's way: other
-        clients are answered within a second meanwhile, and the saver's next
-        request waits for its reply, in order."""
+        """A save is received and stored off the event loop's way, in its turn. A
+        fetch of a project that is a pipe holds the thread that stores and fetches
+        projects; meanwhile a save of 100 MiB is received whole and waits for it, and
+        another client's requests are answered, without the save. Once the fetch is
+        let go, the save is stored and the saver's next request, which waited for its
+        reply, lists it. (How long a request waits during a large save is a figure of
+        bench/network.)"""
         self.start(files={"kept": b"old"})
+        held = os.path.join(self.server.projects, "held")
+        os.mkfifo(held)
+        holder = self.logged_in()
         saver = self.peer(timeout=120)
         self.assertEqual(saver.login(), (CMD_LOGIN, 118, b""))
         other = self.peer(timeout=60)
         self.assertEqual(other.login(), (CMD_LOGIN, 118, b""))
-        project = os.urandom(MIB) * 100
-        frames = message(CMD_SAVE, pack("lesson", project)) + message(CMD_LIST)  # built before the clock runs
-        replies = []
-
-        def save():
-            saver.send(frames)
-            replies.extend([saver.read_reply(), saver.read_reply()])
-
-        thread = threading.Thread(target=save)
-        thread.start()
-        worst = 0.0
-        while thread.is_alive():
-            started = time.monotonic()
-            self.assertEqual(other.request(CMD_LIST)[:2], (CMD_LIST, 1))
-            worst = max(worst, time.monotonic() - started)
-        thread.join()
+        holder.send(message(CMD_GET, b"held"))
+        release = open_when_read(held)
+        try:
+            project = os.urandom(MIB) * 100
+            frames = message(CMD_SAVE, pack("lesson", project)) + message(CMD_LIST)
+            sender = threading.Thread(target=saver.send, args=(frames,))
+            sender.start()
+            while sender.is_alive():
+                self.assertEqual(other.request(CMD_LIST)[:2], (CMD_LIST, 1))
+            sender.join()
+            # Taken whole once nothing of it waits in the kernel; the list request after
+            # it may, as the saver's connection reads nothing more until it is answered.
+            port, saver_port = self.server.port, saver.sock.getsockname()[1]
+            deadline = time.monotonic() + 60
+            while True:
+                unsent, unread = queued_bytes(port, saver_port)
+                if unsent == 0 and unread <= len(message(CMD_LIST)):
+                    break
+                self.assertLess(time.monotonic(), deadline, "the server did not take the save")
+                time.sleep(0.01)
+            # The save is received whole and waits behind the held fetch: the event loop
+            # answers the others meanwhile.
+            command, state, body = other.request(CMD_LIST)
+            self.assertEqual((command, state), (CMD_LIST, 1))
+            self.assertNotIn("lesson", listed_names(body), "the save was stored before its turn")
+            self.assertTrue(saver.stays_open(0), "the saver was answered before its save was stored")
+        finally:
+            os.write(release, b"fetched")
+            os.close(release)
+        command, state, body = holder.read_reply()
+        self.assertEqual((command, state, unpack(body)[1]), (CMD_GET, 1, b"fetched"))
+        replies = [saver.read_reply(), saver.read_reply()]
         self.assertEqual(replies[0][:2], (CMD_SAVE, 1))
         self.assertEqual(replies[1][:2], (CMD_LIST, 1))
-        self.assertEqual(listed_names(replies[1][2]), ["kept", "lesson"], "the list came before the save was stored")
-        self.assertLess(worst, 1.0, "a request waited %.2f s" % worst)
+        self.assertIn("lesson", listed_names(replies[1][2]), "the list came before the save was stored")
         with open(os.path.join(self.server.projects, "lesson"), "rb") as f:
             self.assertTrue(f.read() == project)
 

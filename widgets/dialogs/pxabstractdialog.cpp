@@ -15,6 +15,7 @@
 #include <QSvgRenderer>
 
 #include <algorithm>
+#include "pxdrawing.h"
 #include "pxpicturereader.h"
 #include "pxtextshadow.h"
 
@@ -218,7 +219,7 @@ void PxAbstractDialog::renderBand(QPainter *painter, const QString &fileName, co
         return;
     // Skins are read on every paint so a new skin shows without a restart; a
     // missing file paints nothing (checked first to keep the log quiet).
-    if (!QFile::exists(fileName) || !skinRenderer->load(fileName))
+    if (!QFile::exists(fileName) || !PxDrawing::load(skinRenderer, fileName, PxDrawing::InterfaceBytes))
         return;
     skinRenderer->render(painter, QRectF(target));
 }

@@ -4,9 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
-#include <QPainter>
 #include <QSplitter>
-#include <QSvgRenderer>
 
 #include <algorithm>
 
@@ -18,7 +16,6 @@
 #include "pxquestiondlg.h"
 #include "pxpicturejob.h"
 #include "pxpicturereader.h"
-#include "pxxmlreadrules.h"
 #include "ui_pxopensavefiledlg.h"
 #include "pxwidgetslogging.h"
 
@@ -380,32 +377,10 @@ void PxOpenSaveFileDlg::loadPreview(const QFileInfo &entry)
             return;
         }
         const QImage image = PxPictureReader::read(path);
-        if (!image.isNull()) {
+        if (!image.isNull())
             previewFrame->setPixmap(image);
-            return;
-        }
-        break;
-    }
-    if (suffix != QLatin1String("svg"))
         return;
-    // A picture from elsewhere is measured before the renderer parses it (an element of
-    // too many attributes would keep it busy); a compressed one is not shown.
-    QFile file(entry.absoluteFilePath());
-    const QByteArray text = file.open(QIODevice::ReadOnly) ? PxXmlReadRules::readBounded(&file) : QByteArray();
-    if (text.size() > PxXmlReadRules::MaxTextBytes || text.startsWith("\x1f\x8b")
-        || !PxXmlReadRules::refusalOfShape(text).isNull())
-        return;
-    auto *renderer = new QSvgRenderer(this);
-    if (renderer->load(text)) {
-        const int side = std::min(previewFrame->width(), previewFrame->height());
-        QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        QPainter painter(&image);
-        renderer->render(&painter, QRectF(0, 0, side, side));
-        painter.end();
-        previewFrame->setPixmap(image);
     }
-    delete renderer;
 }
 
 void PxOpenSaveFileDlg::stopPreviewJob()

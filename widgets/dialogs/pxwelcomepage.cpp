@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QSvgRenderer>
 
+#include "pxdrawing.h"
 #include "pxstartbutton.h"
 #include "pxwidgetscreen.h"
 #include "ui_pxwelcomepage.h"
@@ -254,7 +255,7 @@ void PxWelcomePage::paintEvent(QPaintEvent *event)
 void PxWelcomePage::renderSkin(QPainter *painter, const QString &fileName, const QRect &target)
 {
     // Read on every paint, so a new skin shows at once; a missing file paints nothing.
-    if (!QFile::exists(fileName) || !m_renderer->load(fileName))
+    if (!QFile::exists(fileName) || !PxDrawing::load(m_renderer, fileName, PxDrawing::InterfaceBytes))
         return;
     m_renderer->render(painter, QRectF(target));
 }

@@ -5,11 +5,13 @@
 #include <QTextCursor>
 #include <QtTest>
 
+#include "pxhostiledrawings.h"
 #include "pxopenwatch.h"
 #include "pxpicturefixtures.h"
 #include "pxpicturereader.h"
 #include "pxtextdocument.h"
 #include "pxtextpictures.h"
+#include "pxthreadcpu.h"
 
 using namespace PxPictureFixtures;
 
@@ -67,6 +69,8 @@ private slots:
     void styleSheetsFollowTheSameRule();
     void itemTextsShareOneBound();
     void largePictureIsDecodedApart();
+    void drawingsAreReadApart_data();
+    void drawingsAreReadApart();
 
 private:
     QString lessonFolder() const { return m_dir->filePath(QStringLiteral("a/b/lesson")); }
@@ -280,6 +284,54 @@ void tst_PxTextPictures::largePictureIsDecodedApart()
     QTRY_VERIFY_WITH_TIMEOUT(darkThenLight(pictureOf(document, source)), 60000);
     QCOMPARE(pictureOf(document, source).size(), QSize(2100, 2100));
     QCOMPARE(document.size(), laidOut);
+}
+
+void tst_PxTextPictures::drawingsAreReadApart_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("data");
+    QTest::addColumn<bool>("drawn");
+    // About 5 MB: the renderer takes a good part of a second of CPU for it.
+    QTest::newRow("a drawing of 60,000 elements, a file of the lesson")
+        << PxHostileDrawings::honest(60000) << false << true;
+    QTest::newRow("3,000 elements of 999 attributes, a file of the lesson")
+        << PxHostileDrawings::spreadAttributes() << false << false;
+    QTest::newRow("400 elements of 999 attributes, a data: address")
+        << PxHostileDrawings::spreadAttributes(400) << true << false;
+}
+
+// A drawing of much text in a text ("<img src=...svg>") holds its place as a blank of the
+// size its outermost element gives while it is read apart, through the XML rules: the
+// window's thread reads its start alone. It is drawn, or refused and shown as missing.
+void tst_PxTextPictures::drawingsAreReadApart()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, data);
+    QFETCH(bool, drawn);
+    QString source = QStringLiteral("drawing.svg");
+    if (data)
+        source = QStringLiteral("data:image/svg+xml;base64,") + QString::fromLatin1(bytes.toBase64());
+    else
+        QVERIFY(write(lessonFolder() + QLatin1Char('/') + source, bytes));
+    const PxPictureReader::Plan plan = data ? PxPictureReader::planData(bytes)
+                                            : PxPictureReader::plan(lessonFolder() + QLatin1Char('/') + source);
+    QVERIFY(plan.drawing && !plan.isQuick());
+    const qint64 before = PxThreadCpu::milliseconds();
+    PxTextDocument document(lessonPictures());
+    document.setHtml(imageHtml({source}));
+    show(document);
+    const qint64 spent = PxThreadCpu::milliseconds() - before;
+    const QImage blank = pictureOf(document, source);
+    QCOMPARE(blank.size(), QSize(40, 20));
+    QVERIFY(blank.pixelColor(20, 10) != QColor(Qt::red));
+    if (drawn) {
+        QTRY_COMPARE_WITH_TIMEOUT(pictureOf(document, source).pixelColor(20, 10), QColor(Qt::red), 120000);
+    } else {
+        QTRY_COMPARE_WITH_TIMEOUT(pictureOf(document, source).size(), PxTextPictures::missingPicture().size(), 120000);
+    }
+    // The text's own markup is the window thread's to read; none of the drawing is.
+    if (!data)
+        QVERIFY2(spent < 200, qPrintable(QStringLiteral("%1 ms of the window's thread").arg(spent)));
 }
 
 QTEST_MAIN(tst_PxTextPictures)

@@ -23,6 +23,8 @@ private slots:
     void refusalComesBeforeWhatFollows();
     void largeTestIsRefusedWithinBoundedMemory_data();
     void largeTestIsRefusedWithinBoundedMemory();
+    void denseTestIsRefusedWithinBoundedMemory_data();
+    void denseTestIsRefusedWithinBoundedMemory();
 };
 
 namespace {
@@ -279,6 +281,48 @@ void tst_PxTestTreeReader::largeTestIsRefusedWithinBoundedMemory()
                    && reader.refusal().kind == Refusal::Questions;
         },
         40, 5000, &outcome);
+    QVERIFY2(refused, qPrintable(outcome));
+}
+
+void tst_PxTestTreeReader::denseTestIsRefusedWithinBoundedMemory_data()
+{
+    QTest::addColumn<QByteArray>("xml");
+    QTest::addColumn<QString>("reason");
+    QByteArray attributes;
+    for (int i = 0; i < 999; ++i)
+        attributes += " a" + QByteArray::number(i) + "='" + QByteArray::number(i % 7) + "'";
+    // 20 MB of XML that packs into 14 KB: a tree of 2.5 million attributes.
+    QTest::newRow("2500 answers of 999 attributes each")
+        << PxLargeTestFiles::testXml(500, 5).replace("<Answer ", "<Answer" + attributes + " ")
+        << "comparisons of their names";
+    // 15 MB whose texts' markup makes 2.5 million nodes, each element's few attributes
+    // within the work of its size: no tree holds them.
+    QTest::newRow("texts of 1000 elements of 4 attributes each")
+        << PxLargeTestFiles::testXml(500, 1).replace("<Text>", "<Text>" + QByteArray("<i a='1' b='2' c='3' d='4'/>").repeated(1000))
+        << QString("more than %1").arg(PxXmlReadRules::MaxTreeNodes);
+}
+
+// A test file whose tree would hold millions of attributes or other nodes in a few
+// megabytes is refused by the XML rule before its tree passes a tree's bound, quickly.
+void tst_PxTestTreeReader::denseTestIsRefusedWithinBoundedMemory()
+{
+    QFETCH(QByteArray, xml);
+    QFETCH(QString, reason);
+    QTemporaryFile file;
+    QVERIFY(file.open());
+    QCOMPARE(file.write(xml), qint64(xml.size()));
+    QVERIFY(file.seek(0));
+    QString outcome;
+    const bool refused = PxMeasuredRun::succeeds(
+        [&] {
+            QDomDocument doc;
+            PxTestTreeReader reader(kTestFile);
+            const bool ok = reader.read(&file, &doc) == PxTestTreeReader::NotRead && reader.errorText().contains(reason);
+            if (!ok)
+                qWarning() << reader.errorText();
+            return ok;
+        },
+        300, 5000, &outcome);
     QVERIFY2(refused, qPrintable(outcome));
 }
 

@@ -29,7 +29,10 @@ private slots:
     void readTreeBuildsTheStreamReadersTree();
     void streamTreeStopsAtEachBound_data();
     void streamTreeStopsAtEachBound();
+    void nameWorkKeepsItsBudget_data();
+    void nameWorkKeepsItsBudget();
     void piecesLeaveTheTree();
+    void piecesHoldMoreThanATree();
     void refusalsTellTheUser();
     void hostileShapeIsRefusedAtOnce_data();
     void hostileShapeIsRefusedAtOnce();
@@ -118,6 +121,20 @@ QByteArray manyAttributes(int count)
     return tag + "/>";
 }
 
+// levels nested elements each declaring prefixes namespaces, holding elements bare ones:
+// each bare element's name is looked up through every declaration in scope.
+QByteArray namespaceFlood(int levels, int prefixes, int elements)
+{
+    QByteArray text;
+    for (int level = 0; level < levels; ++level) {
+        text += "<n";
+        for (int i = 0; i < prefixes; ++i)
+            text += " xmlns:p" + QByteArray::number(level) + "_" + QByteArray::number(i) + "='u'";
+        text += ">";
+    }
+    return text + grouped("<b/>", elements) + QByteArray("</n>").repeated(levels);
+}
+
 // A device of a given size that makes its bytes as they are read and counts them.
 class MadeUpDevice : public QIODevice
 {
@@ -181,9 +198,15 @@ void tst_PxXmlReadRules::refused_data()
     const QByteArray expanded = expandedBy(12 << 20, 13 << 20);
     QTest::newRow("entities beyond twice its size")
         << expanded << QString("larger than %1").arg(PxXmlReadRules::boundsFor(expanded.size()).maxBytes);
-    const QByteArray flood = floodedBy(6 << 20, 800000);
+    // The text may hold more nodes for its size, but no tree built whole may.
     QTest::newRow("entity flood in a large text")
-        << flood << QString("more than %1").arg(PxXmlReadRules::boundsFor(flood.size()).maxNodes);
+        << floodedBy(6 << 20, 800000) << QString("more than %1").arg(PxXmlReadRules::MaxTreeNodes);
+    QTest::newRow("600000 elements in 5 MB read whole")
+        << "<a>" + padding(5 << 20) + ("<g>" + QByteArray("<b/>").repeated(1000) + "</g>").repeated(600) + "</a>"
+        << QString("more than %1").arg(PxXmlReadRules::MaxTreeNodes);
+    QTest::newRow("elements of 999 attributes each")
+        << grouped(manyAttributes(999), 300) << "comparisons of their names";
+    QTest::newRow("namespaces declared around many elements") << namespaceFlood(250, 200, 4000) << "look-ups";
     QTest::newRow("default attributes")
         << "<!DOCTYPE a [<!ATTLIST b x CDATA \"" + QByteArray(4000, 'x') + "\">]><a>"
                + QByteArray("<b/>").repeated(5000) + "</a>"
@@ -248,9 +271,9 @@ void tst_PxXmlReadRules::largeTextsAreRead_data()
     QTest::newRow("entities within twice its size") << expandedBy(12 << 20, 9 << 20) << 2 << (9 << 20) / 4000 * 4000;
     QTest::newRow("17 MiB with a document type that declares nothing")
         << "<!DOCTYPE a><a>" + QByteArray(17 * 1024 * 1024, 'x') + "</a>" << 1 << 17 * 1024 * 1024;
-    QTest::newRow("600000 elements in 5 MB")
-        << "<a>" + padding(5 << 20) + ("<g>" + QByteArray("<b/>").repeated(1000) + "</g>").repeated(600) + "</a>"
-        << 601 << 0;
+    QTest::newRow("a tree at its bound in 5 MB")
+        << "<a>" + padding(5 << 20) + ("<g>" + QByteArray("<b/>").repeated(1000) + "</g>").repeated(499) + "</a>"
+        << 500 << 0;
 }
 
 // Texts beyond the old flat bounds are read whole: their bounds grow with them.
@@ -435,6 +458,14 @@ void tst_PxXmlReadRules::streamTreeStopsAtEachBound_data()
     QTest::newRow("children") << "<a>" + QByteArray("<b/>").repeated(11) + "</a>" << children << qint64(10);
     QTest::newRow("children and texts") << "<a>" + QByteArray("x<b>y</b>").repeated(5) + "x</a>" << children
                                         << qint64(10);
+    QTest::newRow("attribute names compared") << QByteArray("<a><b x='1' y='2' z='3'/><c u='1'/></a>")
+                                               << int(PxXmlRefusal::AttributesTooDense) << qint64(9);
+    QTest::newRow("names looked up through namespaces")
+        << QByteArray("<a xmlns:p='u' xmlns:q='v'><p:b/><q:c/><d/></a>") << int(PxXmlRefusal::NamespacesTooDense)
+        << qint64(7);
+    QTest::newRow("prefixed attributes looked up")
+        << QByteArray("<a xmlns:p='u'><a2 xmlns:q='u'><a3 xmlns:r='u'><b p:x='1' q:y=''/></a3></a2></a>")
+        << int(PxXmlRefusal::NamespacesTooDense) << qint64(14);
     QTest::newRow("children of a nested element")
         << "<a><b/><c>" + QByteArray("<!--c--><?p?>").repeated(4) + "<![CDATA[]]><d></d><e/></c></a>" << children
         << qint64(10);
@@ -455,6 +486,9 @@ void tst_PxXmlReadRules::streamTreeStopsAtEachBound()
         bounds.maxAttributes = kind == PxXmlRefusal::TooManyAttributes ? bound + raise : 100;
         bounds.maxTextChars = kind == PxXmlRefusal::TextTooLong ? bound + raise : 10000;
         bounds.maxChildren = kind == PxXmlRefusal::TooManyChildren ? bound + raise : 100;
+        const bool work = kind == PxXmlRefusal::AttributesTooDense || kind == PxXmlRefusal::NamespacesTooDense;
+        bounds.nameWorkFloor = work ? bound + raise : 1000;
+        bounds.nameWorkPerChar = 0;
         const bool shape = kind >= PxXmlRefusal::TooManyAttributes;
         if (shape) {
             const PxXmlRefusal whole = PxXmlReadRules::refusalOf(QString::fromUtf8(text), bounds);
@@ -476,6 +510,54 @@ void tst_PxXmlReadRules::streamTreeStopsAtEachBound()
         QCOMPARE(reader.refusal().bound(), bound);
         QVERIFY(doc.isNull());
     }
+}
+
+void tst_PxXmlReadRules::nameWorkKeepsItsBudget_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<qint64>("floor");
+    QTest::addColumn<qint64>("perChar");
+    QTest::addColumn<int>("kind");
+    const int attributes = PxXmlRefusal::AttributesTooDense;
+    const int namespaces = PxXmlRefusal::NamespacesTooDense;
+    const int none = PxXmlRefusal::None;
+    // 40 attributes: 1,600 comparisons, more than the characters of the element itself.
+    const QByteArray element = "<a>" + manyAttributes(40) + "</a>";
+    QTest::newRow("attributes with little text before") << element << qint64(0) << qint64(1) << attributes;
+    QTest::newRow("attributes after more text") << padding(2000) + element << qint64(0) << qint64(1) << none;
+    QTest::newRow("attributes within six a character") << element << qint64(0) << qint64(6) << none;
+    // Each element's name is compared with each attribute the document type declares.
+    const QByteArray elements = "<a>" + QByteArray("<b/>").repeated(100) + "</a>";
+    const QByteArray declared = "<!DOCTYPE a [<!ATTLIST b x CDATA #IMPLIED y CDATA #IMPLIED>]>";
+    QTest::newRow("elements alone") << elements << qint64(200) << qint64(0) << none;
+    QTest::newRow("elements compared with declared attributes") << declared + elements << qint64(200) << qint64(0)
+                                                                 << attributes;
+    // An entity's elements count where the entity is used, each time.
+    const QByteArray uses = "<!DOCTYPE a [<!ENTITY e \"<b x='1' y='2' z='3'/>\">]><a>&e;&e;&e;&e;</a>";
+    QTest::newRow("an entity's attributes at each use") << uses << qint64(35) << qint64(0) << attributes;
+    QTest::newRow("an entity's attributes within the budget") << uses << qint64(36) << qint64(0) << none;
+    const QByteArray scoped = "<!DOCTYPE a [<!ENTITY e \"<b/><b/>\">]><a xmlns:p='u' xmlns:q='u'>&e;</a>";
+    QTest::newRow("an entity's names looked up where it is used") << scoped << qint64(5) << qint64(0) << namespaces;
+    QTest::newRow("an entity's names within the budget") << scoped << qint64(6) << qint64(0) << none;
+}
+
+// The work a parser does to tell names apart is counted, element by element and at each
+// use of an entity, against a budget of its own plus one for each character read so far.
+void tst_PxXmlReadRules::nameWorkKeepsItsBudget()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(qint64, floor);
+    QFETCH(qint64, perChar);
+    QFETCH(int, kind);
+    PxXmlReadRules::Bounds bounds;
+    bounds.nameWorkFloor = floor;
+    bounds.nameWorkPerChar = perChar;
+    const PxXmlRefusal whole = PxXmlReadRules::refusalOf(QString::fromUtf8(text), bounds);
+    QCOMPARE(int(whole.kind()), kind);
+    QBuffer buffer;
+    buffer.setData(text);
+    buffer.open(QIODevice::ReadOnly);
+    QCOMPARE(int(PxXmlShapeFilter::measure(&buffer, bounds).kind()), kind);
 }
 
 // A reader that takes a document piece by piece gets each piece whole, in order, and
@@ -544,6 +626,36 @@ void tst_PxXmlReadRules::piecesLeaveTheTree()
     }
 }
 
+// A text read a piece at a time may hold as many nodes as its size allows; the tree
+// holds one piece at a time, and no tree more than its bound.
+void tst_PxXmlReadRules::piecesHoldMoreThanATree()
+{
+    QByteArray text = "<a>" + padding(5 << 20) + ("<g>" + QByteArray("<b/>").repeated(1000) + "</g>").repeated(600)
+                      + "</a>";
+    QBuffer buffer(&text);
+    buffer.open(QIODevice::ReadOnly);
+    int pieces = 0;
+    QDomDocument rest;
+    const auto take = [&pieces](const QDomNode &node) { return node.isComment() || ++pieces > 0; };
+    QCOMPARE(PxXmlReadRules::readPieces(&buffer, 1, take, &rest), PxXmlStreamTree::Built);
+    QCOMPARE(pieces, 600);
+
+    // Pieces a handler keeps stay held: the tree's bound counts them.
+    for (PxXmlStreamTree::Pieces kept : {PxXmlStreamTree::PiecesLeave, PxXmlStreamTree::PiecesKept}) {
+        PxXmlReadRules::Bounds bounds;
+        bounds.maxTreeNodes = 50;
+        QBuffer many;
+        many.setData("<r>" + QByteArray("<p><b/><b/></p>").repeated(100) + "</r>");
+        many.open(QIODevice::ReadOnly);
+        PxXmlStreamTree tree(bounds);
+        tree.setHandler(1, [](const QDomNode &) { return true; }, kept);
+        QDomDocument doc;
+        const bool leave = kept == PxXmlStreamTree::PiecesLeave;
+        QCOMPARE(tree.read(&many, &doc), leave ? PxXmlStreamTree::Built : PxXmlStreamTree::Refused);
+        QCOMPARE(tree.refusal().bound(), leave ? qint64(0) : qint64(50));
+    }
+}
+
 // Each reason reaches the user in the user's language; the log keeps it in English.
 void tst_PxXmlReadRules::refusalsTellTheUser()
 {
@@ -551,7 +663,8 @@ void tst_PxXmlReadRules::refusalsTellTheUser()
         PxXmlRefusal(PxXmlRefusal::TooDeep, 256), PxXmlRefusal(PxXmlRefusal::TooManyNodes, 500000),
         PxXmlRefusal(PxXmlRefusal::TooLarge, PxXmlReadRules::MaxTextBytes),
         PxXmlRefusal(PxXmlRefusal::ExpandsTooFar, 16777216), PxXmlRefusal(PxXmlRefusal::NotUnderstood, 0),
-        PxXmlRefusal(PxXmlRefusal::SelfReference, 0, QStringLiteral("e"))};
+        PxXmlRefusal(PxXmlRefusal::SelfReference, 0, QStringLiteral("e")),
+        PxXmlRefusal(PxXmlRefusal::AttributesTooDense, 20000000), PxXmlRefusal(PxXmlRefusal::NamespacesTooDense, 20000000)};
     QStringList english;
     for (const PxXmlRefusal &refusal : refusals)
         english << refusal.userText();
@@ -594,6 +707,14 @@ void tst_PxXmlReadRules::hostileShapeIsRefusedAtOnce_data()
     QTest::newRow("120000 children between comments") << comments + "</a>" << "more than 100000 children";
     // Twice a text of 20 MiB, but more than entities may add to any text.
     QTest::newRow("entities of a large text") << expandedBy(20 << 20, 17 << 20) << "larger than 16777216";
+    // A page of 24 MB in a file of 198 KB: each element just within the attribute bound.
+    QTest::newRow("3000 elements of 999 attributes") << grouped(manyAttributes(999), 3000)
+                                                     << "comparisons of their names";
+    // Its declaring elements alone compare more names than a text of its size may.
+    QTest::newRow("50 levels declaring 999 namespaces each, 40000 elements under them")
+        << namespaceFlood(50, 999, 40000) << "comparisons of their names";
+    QTest::newRow("250 levels declaring 200 namespaces each, 40000 elements under them")
+        << namespaceFlood(250, 200, 40000) << "look-ups through namespace declarations";
 }
 
 // A text beyond the fixed bounds of its shape is refused by every reader before a
@@ -635,8 +756,6 @@ void tst_PxXmlReadRules::hostileShapeIsRefusedAtOnce()
             break;
         }
         default:
-            if (text.startsWith("<!DOCTYPE a [<!ENTITY"))
-                continue; // a shape within bounds: its entities make what is refused
             message = PxXmlReadRules::refusalOfShape(text).text();
             break;
         }

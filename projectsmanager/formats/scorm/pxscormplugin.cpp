@@ -23,6 +23,7 @@
 #include "items/audio/pxgraphicsaudioplayitem.h"
 #include "items/formula/pxgraphicsformulaitem.h"
 #include "items/pixmap/pxgraphicspixmapitem.h"
+#include "pxdrawing.h"
 #include "pxpicturereader.h"
 #include "items/svg/pxgraphicssvgitem.h"
 #include "items/table/pxgraphicstablecellitem.h"
@@ -114,8 +115,9 @@ QImage paintedItem(PxPageElement *item)
     return image;
 }
 
-// The picture of a picture, formula or SVG item as it is to appear in the package.
-QImage pictureOf(PxPageElement *item)
+// The picture of a picture, formula or SVG item as it is to appear in the package; told
+// gets why a drawing was refused, for the teacher.
+QImage pictureOf(PxPageElement *item, QString *told)
 {
     switch (item->type() - QGraphicsItem::UserType) {
     case 51:
@@ -127,13 +129,22 @@ QImage pictureOf(PxPageElement *item)
         return paintedItem(&copy);
     }
     case 54: {
-        // The item writes its own picture bytes, also when its file has gone.
+        // The item writes its own picture bytes, also when its file has gone; they are
+        // read as any drawing from elsewhere.
         QTemporaryDir scratch;
         QDomDocument doc;
         QDomElement parent = doc.createElement("Page");
         item->save(scratch.path(), doc, parent);
-        QSvgRenderer renderer(scratch.path() + "/" + QFileInfo(item->resFileName()).fileName());
-        if (!scratch.isValid() || !renderer.isValid())
+        PxXmlRefusal refused;
+        const QString file = scratch.path() + "/" + QFileInfo(item->resFileName()).fileName();
+        const QByteArray text =
+            scratch.isValid() ? PxDrawing::readFile(file, PxDrawing::MaxBytes, &refused) : QByteArray();
+        QSvgRenderer renderer;
+        if (!refused.isNull()) {
+            qCWarning(pxProjects).noquote() << "SVG picture not drawn:" << item->resFileName() << refused.text();
+            *told = PxScormPlugin::tr("the drawing was not read: %1").arg(refused.userText());
+        }
+        if (text.isEmpty() || !renderer.load(text))
             return QImage();
         QImage image = itemCanvas(item);
         QPainter painter(&image);
@@ -192,6 +203,8 @@ QString testRefusal(const QString &path, QString *told)
         *told = reader.refusal().message();
         return reader.errorText();
     case PxTestTreeReader::NotRead:
+        if (!reader.xmlRefusal().isNull())
+            *told = PxScormPlugin::tr("the test file can't be read: %1").arg(reader.xmlRefusal().userText());
         break;
     }
     return reader.errorText().isEmpty() ? QString("test.xml is no readable XML") : reader.errorText();
@@ -457,9 +470,10 @@ QString PxScormPlugin::itemFragment(QGraphicsItem *item)
 QString PxScormPlugin::pictureFragment(PxPageElement *item, const QString &styles)
 {
     const QString name = "pixmap" + QString::number(++m_resourceCounter);
-    const QImage picture = pictureOf(item);
+    QString told = tr("the picture can't be read");
+    const QImage picture = pictureOf(item, &told);
     if (picture.isNull())
-        return leaveOut(item, "picture not readable", tr("the picture can't be read"));
+        return leaveOut(item, "picture not readable", told);
     const QString fragment = "<img src= \"" + name + ".png\" style=\"" + styles + sizeStyle(item, " ")
         + "\" alt= \"" + name + "\"/>";
     registerFile(name + ".png");

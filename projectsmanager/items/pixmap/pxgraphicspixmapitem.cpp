@@ -73,12 +73,14 @@ QSize PxGraphicsPixmapItem::pictureFileSize(const QString &path)
 // opening a document does not decode every picture in it.
 bool PxGraphicsPixmapItem::loadPicture(const QString &path)
 {
-    const QSize size = pictureFileSize(path);
+    bool quick = true;
+    const QSize size = PxPictureReader::headerSize(path, &quick);
     if (!size.isValid())
         return false;
     delete m_job; // the decoding of a file no longer shown
     m_job = nullptr;
     m_pictureSize = size;
+    m_slowToDecode = !quick;
     m_sourcePixmap = QPixmap();
     m_pixmap = QPixmap();
     m_decodePending = true;
@@ -99,7 +101,7 @@ void PxGraphicsPixmapItem::decodeIfPending(const QRectF &target, bool apart)
     const QSize shown(qRound(target.width()), qRound(target.height()));
     const bool whole = !(shown.width() < m_pictureSize.width() && shown.height() < m_pictureSize.height());
     const QSize wanted = whole ? QSize() : shown;
-    if (apart && qint64(m_pictureSize.width()) * m_pictureSize.height() > PxPictureReader::QuickPixels) {
+    if (apart && m_slowToDecode) {
         decodeApart(wanted, [this, shown, whole](const QImage &image) {
             m_decodePending = false;
             takeDecoded(image, shown, whole);
@@ -142,7 +144,7 @@ void PxGraphicsPixmapItem::decodeSourceIfPending(bool apart)
 {
     if (!m_sourcePending || !takeOverDecoding(apart))
         return;
-    if (apart && qint64(m_pictureSize.width()) * m_pictureSize.height() > PxPictureReader::QuickPixels) {
+    if (apart && m_slowToDecode) {
         if (m_sourcePixmap.isNull())
             m_sourcePixmap = m_pixmap;
         decodeApart(QSize(), [this](const QImage &image) { takeSource(image); });
@@ -178,20 +180,6 @@ void PxGraphicsPixmapItem::decodeApart(const QSize &size, const std::function<vo
     });
 }
 
-// A picture whose file does not decode stays visible as a framed note, so that it is
-// neither mistaken for an empty spot nor lost; its file is saved unchanged. A picture still
-// being decoded shows the same frame with its own note.
-void PxGraphicsPixmapItem::drawPlaceholder(QPainter *painter, const QRectF &target, const QString &text) const
-{
-    painter->save();
-    painter->setPen(QPen(QColor(0x83, 0x7f, 0xa4), 1, Qt::DashLine));
-    painter->setBrush(QColor(0xf2, 0xf1, 0xf6));
-    painter->drawRect(target);
-    painter->setPen(QColor(0x5a, 0x56, 0x7a));
-    painter->drawText(target.adjusted(4, 4, -4, -4), Qt::AlignCenter | Qt::TextWordWrap, text);
-    painter->restore();
-}
-
 void PxGraphicsPixmapItem::setResourceFile(QString path)
 {
     const QString previous = m_resFileName;
@@ -216,9 +204,9 @@ void PxGraphicsPixmapItem::paint(QPainter *painter, const QStyleOptionGraphicsIt
     if (!PxStretchedPixmap::fits(m_pixmap, target) || (!apart && pictureDecoding()))
         decodeSourceIfPending(apart);
     if (m_decodeFailed)
-        drawPlaceholder(painter, target, tr("Picture can't be shown"));
+        PxStretchedPixmap::drawPlaceholder(painter, target, tr("Picture can't be shown"));
     else if (m_decodePending)
-        drawPlaceholder(painter, target, tr("Loading the picture..."));
+        PxStretchedPixmap::drawPlaceholder(painter, target, tr("Loading the picture..."));
     else if (!m_pixmap.isNull() || !m_sourcePixmap.isNull())
         PxStretchedPixmap::draw(painter, m_pixmap, m_sourcePixmap, target);
     PxPageElement::paint(painter, option, widget);

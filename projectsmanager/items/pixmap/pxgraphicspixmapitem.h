@@ -59,12 +59,12 @@ private:
     void takeDecoded(const QImage &image, const QSize &shown, bool whole);
     void takeSource(const QImage &image);
     void decodeApart(const QSize &size, const std::function<void(const QImage &)> &take);
-    void drawPlaceholder(QPainter *painter, const QRectF &target, const QString &text) const;
     void writeShownPicture(const QString &target) const;
 
     QPixmap m_pixmap;       // the picture at the item's current size
     QPixmap m_sourcePixmap; // the picture as decoded whole
     QSize m_pictureSize;
+    bool m_slowToDecode = false;  // decoded apart for a view: many pixels, or a drawing of much text
     bool m_decodePending = false; // the file's picture is decoded when first drawn
     bool m_sourcePending = false; // it was, but only its copy at the item's size is kept
     bool m_decodeFailed = false;  // it was, and did not decode

@@ -35,3 +35,14 @@ void PxStretchedPixmap::followEditableMode(QGraphicsItem *item, bool editable)
     item->setFlag(QGraphicsItem::ItemIsSelectable, editable);
     item->setFlag(QGraphicsItem::ItemIsMovable, editable);
 }
+
+void PxStretchedPixmap::drawPlaceholder(QPainter *painter, const QRectF &target, const QString &text)
+{
+    painter->save();
+    painter->setPen(QPen(QColor(0x83, 0x7f, 0xa4), 1, Qt::DashLine));
+    painter->setBrush(QColor(0xf2, 0xf1, 0xf6));
+    painter->drawRect(target);
+    painter->setPen(QColor(0x5a, 0x56, 0x7a));
+    painter->drawText(target.adjusted(4, 4, -4, -4), Qt::AlignCenter | Qt::TextWordWrap, text);
+    painter->restore();
+}

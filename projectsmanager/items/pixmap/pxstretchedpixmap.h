@@ -2,6 +2,7 @@
 
 #include <QPixmap>
 #include <QRectF>
+#include <QString>
 
 class QPainter;
 class QGraphicsItem;
@@ -18,4 +19,7 @@ public:
     static bool fits(const QPixmap &cache, const QRectF &target);
     // Selectable and movable exactly while the item is editable.
     static void followEditableMode(QGraphicsItem *item, bool editable);
+    // A picture that cannot be shown, or is still being read, stays visible as a framed
+    // note, so that it is neither mistaken for an empty spot nor lost.
+    static void drawPlaceholder(QPainter *painter, const QRectF &target, const QString &text);
 };

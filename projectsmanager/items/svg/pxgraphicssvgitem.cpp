@@ -9,51 +9,19 @@
 #include <QSvgRenderer>
 #include "items/pixmap/pxstretchedpixmap.h"
 #include "model/pxprojectslog.h"
-#include "pxxmlreadrules.h"
-#include <zlib.h>
-
-namespace {
-
-// The text of a gzip-compressed picture, cut one byte past limit; empty when it is damaged.
-QByteArray inflated(const QByteArray &compressed, qint64 limit)
-{
-    z_stream z = {};
-    if (inflateInit2(&z, 16 + MAX_WBITS) != Z_OK)
-        return QByteArray();
-    z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(compressed.constData()));
-    z.avail_in = uInt(compressed.size());
-    QByteArray text;
-    const int piece = 64 * 1024;
-    int status = Z_OK;
-    while (status == Z_OK && text.size() <= limit) {
-        const int at = text.size();
-        text.resize(at + piece);
-        z.next_out = reinterpret_cast<Bytef *>(text.data() + at);
-        z.avail_out = uInt(piece);
-        status = inflate(&z, Z_NO_FLUSH);
-        text.resize(at + piece - int(z.avail_out));
-    }
-    inflateEnd(&z);
-    return status == Z_STREAM_END || text.size() > limit ? text : QByteArray();
-}
-
-} // namespace
+#include "pxdrawing.h"
+#include "pxpicturejob.h"
 
 PxGraphicsSvgItem::PxGraphicsSvgItem(QGraphicsItem *parent)
     : PxPageElement(parent)
-    , m_renderer(new QSvgRenderer(this))
 {
     m_size = QSizeF(50, 50);
     setEditableMode(true);
-    connect(m_renderer, &QSvgRenderer::repaintNeeded, this, &PxGraphicsSvgItem::repaintItem);
+    takeRenderer(QSharedPointer<QSvgRenderer>::create());
     setCacheMode(QGraphicsItem::DeviceCoordinateCache);
 }
 
-PxGraphicsSvgItem::~PxGraphicsSvgItem()
-{
-    delete m_renderer;
-    m_renderer = nullptr;
-}
+PxGraphicsSvgItem::~PxGraphicsSvgItem() = default;
 
 int PxGraphicsSvgItem::type() const
 {
@@ -81,38 +49,60 @@ void PxGraphicsSvgItem::repaintItem()
 
 QByteArray PxGraphicsSvgItem::drawableText(const QByteArray &bytes, const QString &origin)
 {
-    const qint64 most = PxXmlReadRules::MaxTextBytes;
-    const QByteArray text = bytes.startsWith("\x1f\x8b") ? inflated(bytes, most) : bytes;
-    const PxXmlRefusal why = text.size() > most ? PxXmlRefusal(PxXmlRefusal::TooLarge, most)
-                                                : PxXmlReadRules::refusalOfShape(text);
-    if (why.isNull())
-        return text;
-    qCWarning(pxProjects).noquote() << "SVG picture not drawn:" << origin << why.text();
-    return QByteArray();
+    return PxDrawing::drawableData(bytes, origin);
 }
 
-QByteArray PxGraphicsSvgItem::drawableFile(const QString &path)
+void PxGraphicsSvgItem::takeRenderer(const QSharedPointer<QSvgRenderer> &renderer)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray();
-    return drawableText(PxXmlReadRules::readBounded(&file), path);
+    if (m_renderer)
+        disconnect(m_renderer.data(), nullptr, this, nullptr);
+    m_renderer = renderer;
+    connect(m_renderer.data(), &QSvgRenderer::repaintNeeded, this, &PxGraphicsSvgItem::repaintItem);
 }
 
+// The file's bytes are kept, and saved again as they are whether or not they are drawn;
+// a file beyond the largest drawing is neither kept nor drawn.
 bool PxGraphicsSvgItem::loadPicture(const QString &path)
 {
     m_resFileName = path;
     m_svgData.clear();
+    delete m_job; // the reading of a file no longer shown
+    m_job = nullptr;
+    m_failed = true;
+    takeRenderer(QSharedPointer<QSvgRenderer>::create());
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        m_renderer->load(QByteArray());
+    if (!file.open(QIODevice::ReadOnly))
         return false;
+    if (file.size() > PxDrawing::MaxBytes) {
+        qCWarning(pxProjects).noquote() << "SVG picture not drawn:" << path
+                                        << PxXmlRefusal(PxXmlRefusal::TooLarge, PxDrawing::MaxBytes).text();
+        return true;
     }
     m_svgData = file.readAll();
-    const QByteArray text = drawableText(m_svgData, path);
-    if (!m_renderer->load(text) && !text.isEmpty())
-        qCWarning(pxProjects) << "SVG picture cannot be drawn:" << path;
+    loadDrawing(false);
     return true;
+}
+
+// A drawing of much text is read apart for a view; now, it is read at once.
+void PxGraphicsSvgItem::loadDrawing(bool now)
+{
+    if (!now && PxDrawing::textSize(m_svgData) > PxDrawing::QuickBytes) {
+        m_job = PxPictureJob::loadDrawing(m_svgData, m_resFileName, this);
+        PxPictureJob *job = m_job;
+        connect(job, &PxPictureJob::finished, this, [this, job] {
+            m_job = nullptr;
+            job->setParent(nullptr); // the item's one job is the one under way
+            job->deleteLater();
+            m_failed = job->drawing().isNull();
+            if (!m_failed)
+                takeRenderer(job->drawing());
+            update();
+        });
+        return;
+    }
+    const auto renderer = QSharedPointer<QSvgRenderer>::create();
+    m_failed = !PxDrawing::loadData(renderer.data(), m_svgData, m_resFileName);
+    takeRenderer(renderer);
 }
 
 void PxGraphicsSvgItem::setResourceFile(QString path)
@@ -134,10 +124,23 @@ void PxGraphicsSvgItem::paint(QPainter *painter, const QStyleOptionGraphicsItem 
 {
     const qreal b = getAdaptedBorderSize();
     const QRectF target = boundingRect().adjusted(b, b, -b, -b);
-    painter->save();
-    painter->setClipRect(target, Qt::ReplaceClip);
-    m_renderer->render(painter, target);
-    painter->restore();
+    // A view waits for a drawing read apart; any other drawing (an image of the page, a
+    // printout) wants it now.
+    if (m_job && !widget) {
+        delete m_job;
+        m_job = nullptr;
+        loadDrawing(true);
+    }
+    if (m_job) {
+        PxStretchedPixmap::drawPlaceholder(painter, target, tr("Loading the picture..."));
+    } else if (m_failed && !m_resFileName.isEmpty()) {
+        PxStretchedPixmap::drawPlaceholder(painter, target, tr("Picture can't be shown"));
+    } else {
+        painter->save();
+        painter->setClipRect(target, Qt::ReplaceClip);
+        m_renderer->render(painter, target);
+        painter->restore();
+    }
     PxPageElement::paint(painter, option, widget);
 }
 

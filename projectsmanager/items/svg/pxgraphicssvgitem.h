@@ -1,14 +1,18 @@
 #pragma once
 
 #include <QByteArray>
+#include <QSharedPointer>
 #include "items/pxitemelement.h"
 #include "model/pxpageelement.h"
 #include "pxprojectsmanagerlib_export.h"
 
+class PxPictureJob;
 class QSvgRenderer;
 
 // A vector picture on a page, stretched to the item's size. The file's bytes are kept
 // so that saving writes the picture again even when its file is gone; element "SvgObject".
+// The drawing is read through PxDrawing; one of much text is read apart for a view, which
+// shows a note in its place meanwhile, as it does for a drawing that cannot be shown.
 class PXPROJECTSMANAGERLIB_EXPORT PxGraphicsSvgItem : public PxPageElement
 {
     Q_OBJECT
@@ -26,10 +30,13 @@ public:
 
     static PxItemElement::Form form();
     // The text of an SVG picture (gzip-compressed or not) as a renderer may be given it;
-    // empty, with a warning naming origin, when its size or shape is beyond the bounds
-    // of a text from elsewhere: the renderer's parser would be kept busy or fill the memory.
+    // empty, with a warning naming origin, when it is beyond the bounds of a text from
+    // elsewhere (PxDrawing): the renderer's parser would be kept busy or fill the memory.
     static QByteArray drawableText(const QByteArray &bytes, const QString &origin);
-    static QByteArray drawableFile(const QString &path);
+    // True while a drawing of much text is read apart (PxPictureJob, a child of the item).
+    bool drawingLoading() const { return m_job != nullptr; }
+    // True when the item's file was given and its drawing cannot be shown.
+    bool drawingFailed() const { return m_failed; }
 
 public slots:
     void repaintItem();
@@ -38,10 +45,15 @@ protected:
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
 
 private:
-    // Points the renderer at path and keeps the file's bytes; false when it cannot be read.
+    // Keeps the file's bytes and gives the renderer their drawing; false when the file
+    // cannot be read.
     bool loadPicture(const QString &path);
+    void loadDrawing(bool now);
+    void takeRenderer(const QSharedPointer<QSvgRenderer> &renderer);
     bool writePicture(const QString &target) const;
 
     QByteArray m_svgData;   // the bytes last read; empty when none could be read
-    QSvgRenderer *m_renderer;
+    QSharedPointer<QSvgRenderer> m_renderer;
+    PxPictureJob *m_job = nullptr; // the reading of the drawing under way apart
+    bool m_failed = false;
 };

@@ -23,6 +23,7 @@
 #include "model/pxfolderhelpers.h"
 #include "model/pxgraphicspageitem.h"
 #include "model/pxprojectsmanager.h"
+#include "pxhostiledrawings.h"
 #include "pxhostilepictures.h"
 #include "pxlargetestfiles.h"
 #include "pxmeasuredrun.h"
@@ -100,6 +101,7 @@ private slots:
     void largeTestIsLeftOutWithinBoundedMemory();
     void hugePicturesAreBounded_data();
     void hugePicturesAreBounded();
+    void hostileDrawingIsLeftOutWithinBounds();
     void managerDispatch_data();
     void managerDispatch();
 
@@ -814,6 +816,13 @@ void tst_PxScormPlugin::largeTestIsLeftOutWithinBoundedMemory_data()
     QTest::newRow("100000 questions") << PxLargeTestFiles::testXml(100000, 1) << "more than 500 questions";
     QTest::newRow("1000 questions of 100 answers") << PxLargeTestFiles::testXml(1000, 100, 1)
                                                    << "have more than 2500 answers together";
+    // 20 MB of XML packed into 14 KB: a tree of 2.5 million attributes.
+    QByteArray attributes;
+    for (int i = 0; i < 999; ++i)
+        attributes += " a" + QByteArray::number(i) + "='" + QByteArray::number(i % 7) + "'";
+    QTest::newRow("2500 answers of 999 attributes each")
+        << PxLargeTestFiles::testXml(500, 5).replace("<Answer ", "<Answer" + attributes + " ")
+        << "can't be read: its elements hold too many attributes";
 }
 
 // The export leaves out a test file whose whole tree takes half a gigabyte within
@@ -877,6 +886,34 @@ void tst_PxScormPlugin::hugePicturesAreBounded()
     QVERIFY(qint64(written.width()) * written.height() <= PxPictureReader::MaxPixels);
     QCOMPARE(written.width(), written.height());
     QCOMPARE(QColor(written.pixel(written.width() / 2, written.height() / 2)), QColor(Qt::black));
+}
+
+// A lesson's drawing whose text makes its renderer compare names for minutes is left out
+// of the package, with the reason, within 300 MiB and 5 s of CPU.
+void tst_PxScormPlugin::hostileDrawingIsLeftOutWithinBounds()
+{
+    PxGraphicsPageItem *a = page(m_doc, "A");
+    QVERIFY(writeFile(file("media/drawing.svg"), PxHostileDrawings::spreadAttributes()));
+    auto *svg = new PxGraphicsSvgItem(a);
+    svg->setResourceFile(file("media/drawing.svg"));
+    svg->setSize(QSizeF(400, 200), Qt::IgnoreAspectRatio);
+    // The lesson as the teacher exports it: its drawing read, or refused, apart.
+    QTRY_VERIFY_WITH_TIMEOUT(!svg->drawingLoading(), 120000);
+    const QString target = m_out->filePath("package.zip");
+    QString outcome;
+    const bool leftOut = PxMeasuredRun::succeeds(
+        [this, svg, &target] {
+            PxScormPlugin plugin(m_manager);
+            const bool saved = plugin.save(m_doc, target, PxScormPlugin::ScormFormat) == 0;
+            const QStringList why = plugin.leftOutReasons();
+            const bool told = why == QStringList{"drawing.svg: the drawing was not read: its elements hold too many "
+                                                 "attributes for a file of its size"};
+            if (!saved || !told)
+                qWarning() << "saved:" << saved << "left out:" << why;
+            return saved && plugin.leftOutItems() == QList<PxPageElement *>{svg} && told;
+        },
+        300, 5000, &outcome);
+    QVERIFY2(leftOut, qPrintable(outcome));
 }
 
 void tst_PxScormPlugin::managerDispatch_data()

@@ -11,11 +11,13 @@
 #include "model/pxdocument.h"
 #include "model/pxgraphicspageitem.h"
 #include "model/pxprojectsmanager.h"
+#include "pxhostiledrawings.h"
 #include "pxhostilepictures.h"
 #include "pxpicturefixtures.h"
 #include "pxpicturejob.h"
 #include "pxpicturetestkit.h"
 #include "pxtestitem.h"
+#include "pxthreadcpu.h"
 
 
 namespace {
@@ -143,6 +145,8 @@ private slots:
     void imageDrawnWhileAViewDecodes_data();
     void imageDrawnWhileAViewDecodes();
     void itemGoneWhileDecodingApart();
+    void drawingIsReadApartForAView_data();
+    void drawingIsReadApartForAView();
     void drawnSmallerLooksAsWholeScaled_data();
     void drawnSmallerLooksAsWholeScaled();
     void resizedAfterSmallDrawingShowsWholePicture_data();
@@ -754,19 +758,6 @@ void tst_PxGraphicsPixmapItem::hugePictureIsDrawnScaledDown()
     QCOMPARE(QColor(painted(item, QSize(200, 200)).pixel(100, 100)), QColor(Qt::black));
 }
 
-// The item as a view draws it: a large picture never holds the drawing up.
-QImage paintedForView(QGraphicsItem &item, const QSize &canvas)
-{
-    QWidget view;
-    QImage image(canvas, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    QStyleOptionGraphicsItem option;
-    item.paint(&painter, &option, &view);
-    painter.end();
-    return image;
-}
-
 // Waits for the picture the item decodes apart.
 bool decodedApart(PxGraphicsPixmapItem &item)
 {
@@ -893,6 +884,46 @@ void tst_PxGraphicsPixmapItem::itemGoneWhileDecodingApart()
     const QImage image = paintedForView(item, QSize(40, 20));
     QCOMPARE(QColor(image.pixel(5, 10)), QColor(Qt::red));
     QCOMPARE(QColor(image.pixel(35, 10)), QColor(Qt::blue));
+}
+
+void tst_PxGraphicsPixmapItem::drawingIsReadApartForAView_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("drawn");
+    // About 5 MB: the renderer takes a good part of a second of CPU for it.
+    QTest::newRow("a drawing of 60,000 elements") << PxHostileDrawings::honest(60000) << true;
+    QTest::newRow("3,000 elements of 999 attributes") << PxHostileDrawings::spreadAttributes() << false;
+}
+
+// A drawing of much text as an item's picture: the lesson's loading reads the size its
+// outermost element gives, and a view's drawing its note while the drawing is read apart
+// through the XML rules; none of the drawing is read on the window's thread. It is then
+// drawn, or refused and shown as a picture that can't be shown.
+void tst_PxGraphicsPixmapItem::drawingIsReadApartForAView()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, drawn);
+    const QString path = m_dir->filePath("drawing.svg");
+    QVERIFY(writeBytes(path, bytes));
+    const qint64 before = PxThreadCpu::milliseconds();
+    PxGraphicsPixmapItem item;
+    item.setResourceFile(path);
+    item.setEditableMode(false);
+    item.setSize(QSizeF(40, 20), Qt::IgnoreAspectRatio);
+    const QImage waiting = paintedForView(item, QSize(40, 20));
+    const qint64 spent = PxThreadCpu::milliseconds() - before;
+    QCOMPARE(item.resFileName(), path);
+    QCOMPARE(item.pictureSize(), QSize(40, 20));
+    QVERIFY(item.pictureDecoding());
+    QVERIFY(waiting.pixelColor(20, 10) != QColor(Qt::red));
+    QVERIFY(decodedApart(item));
+    QCOMPARE(item.pictureFailed(), !drawn);
+    const QImage shown = paintedForView(item, QSize(40, 20));
+    if (drawn)
+        QCOMPARE(shown.pixelColor(20, 10), QColor(Qt::red));
+    else
+        QVERIFY(shown.pixelColor(20, 10) != QColor(Qt::red));
+    QVERIFY2(spent < 200, qPrintable(QStringLiteral("%1 ms of the window's thread").arg(spent)));
 }
 
 QTEST_MAIN(tst_PxGraphicsPixmapItem)

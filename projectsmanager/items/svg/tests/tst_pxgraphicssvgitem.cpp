@@ -4,7 +4,10 @@
 #include <QtTest>
 
 #include "items/svg/pxgraphicssvgitem.h"
+#include "pxhostiledrawings.h"
+#include "pxpicturejob.h"
 #include "pxpicturetestkit.h"
+#include "pxthreadcpu.h"
 #include <zlib.h>
 
 namespace {
@@ -66,6 +69,8 @@ private slots:
     void otherKindIsRefused();
     void pictureOfHostileShapeIsNotDrawn_data();
     void pictureOfHostileShapeIsNotDrawn();
+    void drawingOfMuchTextIsReadApart_data();
+    void drawingOfMuchTextIsReadApart();
 };
 
 void tst_PxGraphicsSvgItem::newItem()
@@ -297,13 +302,58 @@ void tst_PxGraphicsSvgItem::pictureOfHostileShapeIsNotDrawn()
     QVERIFY2(timer.elapsed() < 3000, qPrintable(QString::number(timer.elapsed())));
     item.setSize(QSizeF(40, 20), Qt::IgnoreAspectRatio);
     const QImage image = painted(item, QSize(40, 20));
+    QCOMPARE(item.drawingFailed(), !drawn);
     if (drawn)
         QCOMPARE(image.pixelColor(20, 10), QColor(Qt::red));
-    else
-        QCOMPARE(qAlpha(image.pixel(20, 10)), 0);
+    else // a note in its place
+        QCOMPARE(image.pixelColor(2, 2), QColor(0xf2, 0xf1, 0xf6));
     QDomDocument doc;
     QVERIFY(!writtenElement(item, m_dir->filePath("out"), doc).isNull());
     QCOMPARE(readFile(m_dir->filePath("out/drawing.svg")), bytes);
+}
+
+void tst_PxGraphicsSvgItem::drawingOfMuchTextIsReadApart_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("drawn");
+    // About 5 MB: the renderer takes a good part of a second of CPU for it.
+    QTest::newRow("a drawing of 60,000 elements") << PxHostileDrawings::honest(60000) << true;
+    QTest::newRow("3,000 elements of 999 attributes") << PxHostileDrawings::spreadAttributes() << false;
+}
+
+// A drawing of much text is read apart, through the XML rules: the window's thread only
+// keeps its bytes, and a view shows a note in its place meanwhile. It is then drawn, or
+// refused and shown as a note; either way its bytes are saved as they were.
+void tst_PxGraphicsSvgItem::drawingOfMuchTextIsReadApart()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, drawn);
+    QVERIFY(QDir(m_dir->path()).mkpath("out"));
+    const QString path = writeFile(m_dir->filePath("drawing.svg"), bytes);
+    const qint64 before = PxThreadCpu::milliseconds();
+    PxGraphicsSvgItem item;
+    item.setResourceFile(path);
+    item.setEditableMode(false);
+    item.setSize(QSizeF(40, 20), Qt::IgnoreAspectRatio);
+    const QImage waiting = paintedForView(item, QSize(40, 20));
+    const qint64 spent = PxThreadCpu::milliseconds() - before;
+    QVERIFY(item.drawingLoading());
+    QCOMPARE(waiting.pixelColor(2, 2), QColor(0xf2, 0xf1, 0xf6));
+    auto *job = item.findChild<PxPictureJob *>();
+    QVERIFY(job);
+    QSignalSpy finished(job, &PxPictureJob::finished);
+    QVERIFY(finished.wait(120000));
+    QVERIFY(!item.drawingLoading());
+    QCOMPARE(item.drawingFailed(), !drawn);
+    const QImage shown = paintedForView(item, QSize(40, 20));
+    if (drawn)
+        QCOMPARE(shown.pixelColor(20, 10), QColor(Qt::red));
+    else
+        QCOMPARE(shown.pixelColor(2, 2), QColor(0xf2, 0xf1, 0xf6));
+    QDomDocument doc;
+    QVERIFY(!writtenElement(item, m_dir->filePath("out"), doc).isNull());
+    QVERIFY(readFile(m_dir->filePath("out/drawing.svg")) == bytes);
+    QVERIFY2(spent < 200, qPrintable(QStringLiteral("%1 ms of the window's thread").arg(spent)));
 }
 
 QTEST_MAIN(tst_PxGraphicsSvgItem)
