@@ -45,11 +45,12 @@ const qint64 MaxPieceNodes = MaxNodes;
 const qint64 MaxTreeNodes = MaxNodes;
 // The work a parser does to tell names apart grows with the squares of what one element
 // holds: it compares each attribute's name with every earlier one of its element, and
-// looks each prefixed name up through every namespace declaration in scope (and every
-// attribute a document type declares). Each kind of work may take this many steps in any
+// each element's name with every attribute a document type declares; it looks each
+// element's name and each prefixed attribute's up through every namespace declaration in
+// scope. Each kind of work (comparisons, look-ups) may take this many steps in any
 // text, and this many more for each character read so far: an element of 1,000
-// attributes fits, as do office parts (about 5 steps a character) and our own files (1);
-// a page of 3,000 elements of 999 attributes each (112 a character) does not.
+// attributes fits, and office parts, drawings and our own files take at most about one
+// step a character; a page of 3,000 elements of 999 attributes each takes 112.
 const qint64 NameWorkFloor = qint64(16) * 1024 * 1024;
 const qint64 NameWorkPerChar = 16;
 // What the entities of a text may add to it, whatever its size: our programs write

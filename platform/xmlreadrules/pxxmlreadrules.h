@@ -38,7 +38,9 @@
 //   refusalOfDecoded, refusalOfDeclarations; or its bytes measured on their way to
 //   another parser: PxXmlShapeFilter;
 // - a device's bytes within a bound: readBounded.
-// A tree any of these build holds at most maxTreeNodes nodes at once.
+// A tree any of these build holds at most maxTreeNodes nodes at once. Inside the rule,
+// and for no reader: one reading of XML syntax (pxxmltokenizer.h) and one count of what
+// it tells (pxxmlcount.h), behind every measure above.
 namespace PxXmlReadRules {
 
 PXXMLREADRULES_EXPORT const QLoggingCategory &category();

@@ -37,6 +37,8 @@ private slots:
     void hostileShapeIsRefusedAtOnce_data();
     void hostileShapeIsRefusedAtOnce();
     void longTextIsRefusedWithinMemory();
+    void largeShapesStayWithinBounds_data();
+    void largeShapesStayWithinBounds();
     void declaringTextsKeepAFixedSize_data();
     void declaringTextsKeepAFixedSize();
     void startTagsAreReadWithoutATree();
@@ -157,6 +159,53 @@ protected:
 private:
     qint64 m_size;
     bool m_sequential;
+};
+
+// A text of a head, count copies of a unit and a tail, made as it is read.
+class RepeatedDevice : public QIODevice
+{
+public:
+    RepeatedDevice(const QByteArray &head, const QByteArray &unit, qint64 count, const QByteArray &tail)
+        : m_head(head), m_unit(unit), m_count(count), m_tail(tail)
+    {
+    }
+    bool isSequential() const override { return false; }
+    qint64 size() const override { return m_head.size() + m_unit.size() * m_count + m_tail.size(); }
+    bool seek(qint64 to) override
+    {
+        m_at = to;
+        return QIODevice::seek(to);
+    }
+
+protected:
+    qint64 readData(char *data, qint64 most) override
+    {
+        qint64 n = 0;
+        while (n < most && m_at < size()) {
+            const QByteArray *part = &m_tail;
+            qint64 offset = m_at - m_head.size() - m_unit.size() * m_count;
+            if (m_at < m_head.size()) {
+                part = &m_head;
+                offset = m_at;
+            } else if (offset < 0) {
+                part = &m_unit;
+                offset = (m_at - m_head.size()) % m_unit.size();
+            }
+            const qint64 chunk = qMin(most - n, qint64(part->size()) - offset);
+            memcpy(data + n, part->constData() + offset, size_t(chunk));
+            n += chunk;
+            m_at += chunk;
+        }
+        return n > 0 ? n : -1;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray m_head;
+    QByteArray m_unit;
+    qint64 m_count;
+    QByteArray m_tail;
+    qint64 m_at = 0;
 };
 
 } // namespace
@@ -818,6 +867,55 @@ void tst_PxXmlReadRules::longTextIsRefusedWithinMemory()
         },
         60000, &outcome);
     QVERIFY2(ok, qPrintable(outcome));
+}
+
+void tst_PxXmlReadRules::largeShapesStayWithinBounds_data()
+{
+    QTest::addColumn<QByteArray>("head");
+    QTest::addColumn<QByteArray>("unit");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QByteArray>("tail");
+    QTest::addColumn<int>("depth"); // of the pieces taken; 0: the whole tree
+    QTest::addColumn<QString>("reason");
+    const QByteArray mebibyte(1 << 20, 'n');
+    const QString name = "more than 67108864 characters";
+    QTest::newRow("an element's name of 200 MiB") << QByteArray("<") << mebibyte << 200 << QByteArray("/>") << 0
+                                                  << name;
+    QTest::newRow("an attribute's name of 200 MiB") << QByteArray("<a ") << mebibyte << 200 << QByteArray("='1'/>")
+                                                    << 0 << name;
+    // 270 MB: a lesson's pages, each within a page's bound of nodes, taken as the lesson
+    // reader takes them: the text's own bound of nodes stops it.
+    QTest::newRow("150 pages of 450000 nodes each")
+        << QByteArray("<Version_20130212><Project name='p'>") << "<Page name='p'>" + grouped("<x/>", 450000) + "</Page>"
+        << 150 << QByteArray("</Project></Version_20130212>") << 2
+        << QString("more than %1").arg(PxXmlReadRules::MostNodes);
+}
+
+// The largest shapes that held before still hold: refused within the memory of a tree,
+// in seconds, whether read whole or a piece at a time.
+void tst_PxXmlReadRules::largeShapesStayWithinBounds()
+{
+    QFETCH(QByteArray, head);
+    QFETCH(QByteArray, unit);
+    QFETCH(int, count);
+    QFETCH(QByteArray, tail);
+    QFETCH(int, depth);
+    QFETCH(QString, reason);
+    QString outcome;
+    const bool refused = PxMeasuredRun::succeeds(
+        [&] {
+            RepeatedDevice device(head, unit, count, tail);
+            device.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+            QDomDocument doc;
+            PxXmlRefusal refusal;
+            const bool read = depth == 0 ? PxXmlReadRules::readTree(doc, &device, QString(), &refusal)
+                                         : PxXmlReadRules::readPieces(
+                                               &device, depth, [](const QDomNode &) { return true; }, &doc, &refusal)
+                                               == PxXmlStreamTree::Built;
+            return !read && refusal.text().contains(reason);
+        },
+        300, 60000, &outcome);
+    QVERIFY2(refused, qPrintable(outcome));
 }
 
 // The names of the document element's children are read without a tree of them, and
