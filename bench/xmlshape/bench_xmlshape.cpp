@@ -24,6 +24,7 @@
 #include "pxdocument.h"
 #include "pxgraphicspageitem.h"
 #include "pxgraphicssvgitem.h"
+#include "pxhostilexml.h"
 #include "pxlargetestfiles.h"
 #include "pxprojectsmanager.h"
 #include "pxprojectsziplib.h"
@@ -33,6 +34,8 @@
 #include "qtmmldocument.h"
 
 namespace {
+
+using namespace PxHostileXml;
 
 const char *const CaseArgument = "--case";
 
@@ -52,14 +55,6 @@ double peakMebibytes()
     return PxBench::statusKiB("VmHWM") / 1024.0;
 }
 
-QByteArray attributes(int count)
-{
-    QByteArray text;
-    for (int i = 0; i < count; ++i)
-        text += " a" + QByteArray::number(i) + "='" + QByteArray::number(i % 7) + "'";
-    return text;
-}
-
 // Letters that pack about 100:1, as a long text with a few odd letters does, within the
 // archive's bound of expansion.
 QByteArray letters(int size, quint32 seed)
@@ -69,29 +64,6 @@ QByteArray letters(int size, quint32 seed)
     for (int i = 0; i < size; i += 40 + int(random.bounded(40)))
         text[i] = char('a' + random.bounded(26));
     return text;
-}
-
-// count copies of item, a thousand to a group, so that no element holds more children
-// than a page or a table of a lesson.
-QByteArray grouped(const QByteArray &item, int count)
-{
-    QByteArray text;
-    for (int i = 0; i < count; i += 1000)
-        text += "<g>" + item.repeated(qMin(1000, count - i)) + "</g>";
-    return text;
-}
-
-// levels nested elements each declaring prefixes namespaces, around elements bare ones.
-QByteArray namespaceFlood(int levels, int prefixes, int elements)
-{
-    QByteArray text;
-    for (int level = 0; level < levels; ++level) {
-        text += "<n";
-        for (int i = 0; i < prefixes; ++i)
-            text += " xmlns:p" + QByteArray::number(level) + "_" + QByteArray::number(i) + "='u'";
-        text += ">";
-    }
-    return text + grouped("<b/>", elements) + QByteArray("</n>").repeated(levels);
 }
 
 bool writeFile(const QString &path, const QByteArray &bytes)

@@ -4,6 +4,7 @@
 #include <QTranslator>
 #include <QtTest>
 
+#include "pxhostilexml.h"
 #include "pxisolatedrun.h"
 #include "pxmeasuredrun.h"
 #include "pxpeakmemory.h"
@@ -117,24 +118,7 @@ QStringList tree(const QDomDocument &doc)
 // An element with count attributes, as in a page item no program of ours wrote.
 QByteArray manyAttributes(int count)
 {
-    QByteArray tag = "<b";
-    for (int i = 0; i < count; ++i)
-        tag += " a" + QByteArray::number(i) + "='" + QByteArray::number(i % 7) + "'";
-    return tag + "/>";
-}
-
-// levels nested elements each declaring prefixes namespaces, holding elements bare ones:
-// each bare element's name is looked up through every declaration in scope.
-QByteArray namespaceFlood(int levels, int prefixes, int elements)
-{
-    QByteArray text;
-    for (int level = 0; level < levels; ++level) {
-        text += "<n";
-        for (int i = 0; i < prefixes; ++i)
-            text += " xmlns:p" + QByteArray::number(level) + "_" + QByteArray::number(i) + "='u'";
-        text += ">";
-    }
-    return text + grouped("<b/>", elements) + QByteArray("</n>").repeated(levels);
+    return "<b" + PxHostileXml::attributes(count) + "/>";
 }
 
 // A device of a given size that makes its bytes as they are read and counts them.
@@ -255,7 +239,7 @@ void tst_PxXmlReadRules::refused_data()
         << QString("more than %1").arg(PxXmlReadRules::MaxTreeNodes);
     QTest::newRow("elements of 999 attributes each")
         << grouped(manyAttributes(999), 300) << "comparisons of their names";
-    QTest::newRow("namespaces declared around many elements") << namespaceFlood(250, 200, 4000) << "look-ups";
+    QTest::newRow("namespaces declared around many elements") << PxHostileXml::namespaceFlood(250, 200, 4000) << "look-ups";
     QTest::newRow("default attributes")
         << "<!DOCTYPE a [<!ATTLIST b x CDATA \"" + QByteArray(4000, 'x') + "\">]><a>"
                + QByteArray("<b/>").repeated(5000) + "</a>"
@@ -761,9 +745,9 @@ void tst_PxXmlReadRules::hostileShapeIsRefusedAtOnce_data()
                                                      << "comparisons of their names";
     // Its declaring elements alone compare more names than a text of its size may.
     QTest::newRow("50 levels declaring 999 namespaces each, 40000 elements under them")
-        << namespaceFlood(50, 999, 40000) << "comparisons of their names";
+        << PxHostileXml::namespaceFlood(50, 999, 40000) << "comparisons of their names";
     QTest::newRow("250 levels declaring 200 namespaces each, 40000 elements under them")
-        << namespaceFlood(250, 200, 40000) << "look-ups through namespace declarations";
+        << PxHostileXml::namespaceFlood(250, 200, 40000) << "look-ups through namespace declarations";
 }
 
 // A text beyond the fixed bounds of its shape is refused by every reader before a

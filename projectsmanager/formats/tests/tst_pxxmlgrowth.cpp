@@ -6,6 +6,7 @@
 
 #include "model/pxdocument.h"
 #include "model/pxprojectsmanager.h"
+#include "pxhostilexml.h"
 #include "pxmeasuredrun.h"
 #include "pxprojectsziplib.h"
 #include "pxreadfailure.h"
@@ -29,6 +30,8 @@ private slots:
 
 namespace {
 
+using namespace PxHostileXml;
+
 // How much more the larger text may cost than the smaller one, four times its size;
 // below the floors a cost is the program's own, not the text's.
 const double MostGrowth = 5;
@@ -48,24 +51,6 @@ enum Family {
     FormulaAttributes
 };
 
-QByteArray attributes(int count)
-{
-    QByteArray text;
-    for (int i = 0; i < count; ++i)
-        text += " a" + QByteArray::number(i) + "='" + QByteArray::number(i % 7) + "'";
-    return text;
-}
-
-// count copies of item, a thousand to a group, so that no element holds more children
-// than a page or a table of a lesson.
-QByteArray grouped(const QByteArray &item, int count)
-{
-    QByteArray text;
-    for (int i = 0; i < count; i += 1000)
-        text += "<g>" + item.repeated(qMin(1000, count - i)) + "</g>";
-    return text;
-}
-
 QByteArray page(const QByteArray &content, int number = 0)
 {
     return "<Page name='p" + QByteArray::number(number) + "' width='800' height='600'>" + content + "</Page>";
@@ -74,20 +59,6 @@ QByteArray page(const QByteArray &content, int number = 0)
 QByteArray lesson(const QByteArray &pages, const QByteArray &head = QByteArray())
 {
     return head + "<Version_20130212><Project name='Grown'>" + pages + "</Project></Version_20130212>\n";
-}
-
-// levels nested elements each declaring prefixes namespaces, around elements bare ones:
-// each bare element's name is looked up through every declaration in scope.
-QByteArray namespaceFlood(int levels, int prefixes, int elements)
-{
-    QByteArray text;
-    for (int level = 0; level < levels; ++level) {
-        text += "<n";
-        for (int i = 0; i < prefixes; ++i)
-            text += " xmlns:p" + QByteArray::number(level) + "_" + QByteArray::number(i) + "='u'";
-        text += ">";
-    }
-    return text + grouped("<b/>", elements) + QByteArray("</n>").repeated(levels);
 }
 
 // Letters that pack about 100:1, as a long text with a few odd letters does, within the
