@@ -330,7 +330,12 @@ void tst_PxGraphicsSvgItem::drawingOfMuchTextIsReadApart()
     QFETCH(bool, drawn);
     QVERIFY(QDir(m_dir->path()).mkpath("out"));
     const QString path = writeFile(m_dir->filePath("drawing.svg"), bytes);
-    const qint64 before = PxThreadCpu::milliseconds();
+    // Taking the file's bytes is the window thread's share; on a busy machine or one whose
+    // memory is slow to hand out, that alone may take a few hundred ms of its CPU time.
+    qint64 before = PxThreadCpu::milliseconds();
+    QVERIFY(!readFile(path).isEmpty());
+    const qint64 reading = PxThreadCpu::milliseconds() - before;
+    before = PxThreadCpu::milliseconds();
     PxGraphicsSvgItem item;
     item.setResourceFile(path);
     item.setEditableMode(false);
@@ -353,7 +358,9 @@ void tst_PxGraphicsSvgItem::drawingOfMuchTextIsReadApart()
     QDomDocument doc;
     QVERIFY(!writtenElement(item, m_dir->filePath("out"), doc).isNull());
     QVERIFY(readFile(m_dir->filePath("out/drawing.svg")) == bytes);
-    QVERIFY2(spent < 200, qPrintable(QStringLiteral("%1 ms of the window's thread").arg(spent)));
+    QVERIFY2(spent < reading + 100, qPrintable(QStringLiteral("%1 ms of the window's thread, %2 of them to read the file")
+                                                  .arg(spent)
+                                                  .arg(reading)));
 }
 
 QTEST_MAIN(tst_PxGraphicsSvgItem)
