@@ -290,6 +290,7 @@ private slots:
     void singleActionTouchesItsRows();
     void rowsShowWhatARefillShows();
     void rowIconIsTheSkinPicture();
+    void rowsOfEveryStyleAreOfOneHeight();
 
 private:
     // A lesson saved as a native file: pages named "P1".. each with one text item; a
@@ -589,6 +590,43 @@ void tst_PxPlurexMainFormTree::rowIconIsTheSkinPicture()
     QCOMPARE(iconPrint(docRow->child(2)->data(0, Qt::DecorationRole)), iconPrint(fresh));
     const QVariant book = QVariant::fromValue(PxPictureReader::icon(QStringLiteral("./skins/icons/open_book.png")));
     QCOMPARE(iconPrint(docRow->data(0, Qt::DecorationRole)), iconPrint(book));
+}
+
+// The tree lays its rows out as of one height: rows of documents and pages in every state
+// (bold, underlined, italic) measure the same when each is measured alone.
+void tst_PxPlurexMainFormTree::rowsOfEveryStyleAreOfOneHeight()
+{
+    auto *form = openWindow<TestForm>();
+    QVERIFY(form);
+    QVERIFY(treeOf(form)->uniformRowHeights());
+    const QString file = writeLesson(QStringLiteral("Styles"),
+                                     {QStringLiteral("none"), QStringLiteral("v"), QStringLiteral("l"),
+                                      QStringLiteral("p"), QStringLiteral("vl"), QStringLiteral("vp"),
+                                      QStringLiteral("lp"), QStringLiteral("vlp")},
+                                     {{QStringLiteral("v"), QStringLiteral("v")},
+                                      {QStringLiteral("l"), QStringLiteral("l")},
+                                      {QStringLiteral("p"), QStringLiteral("p")},
+                                      {QStringLiteral("vl"), QStringLiteral("vl")},
+                                      {QStringLiteral("vp"), QStringLiteral("vp")},
+                                      {QStringLiteral("lp"), QStringLiteral("lp")},
+                                      {QStringLiteral("vlp"), QStringLiteral("vlp")}});
+    QCOMPARE(int(form->loadDocumentLocal(file)), 0);
+    // The same rows in a tree of the panel's kind that measures every row.
+    PxTreeWidget measured(form->documentTree->container);
+    measured.setUniformRowHeights(false);
+    measured.addTopLevelItem(treeOf(form)->topLevelItem(0)->clone());
+    measured.expandAll();
+    measured.resize(240, 600);
+    measured.show();
+    QSet<int> heights;
+    QSet<QString> fonts;
+    for (QTreeWidgetItemIterator it(&measured); *it; ++it) {
+        heights << measured.visualItemRect(*it).height();
+        fonts << (*it)->font(0).toString();
+    }
+    QCOMPARE(fonts.size(), 8); // every mix of bold, underlined and italic
+    QCOMPARE(heights.size(), 1);
+    QCOMPARE(*heights.cbegin(), treeOf(form)->visualItemRect(treeOf(form)->topLevelItem(0)).height());
 }
 
 QTEST_MAIN(tst_PxPlurexMainFormTree)
