@@ -154,6 +154,7 @@ struct Lesson {
     QString label;
     QString file;
     int pages;
+    bool shortPages;
 };
 
 struct OpenFigures {
@@ -501,12 +502,12 @@ int main(int argc, char **argv)
         lessons << Lesson{QStringLiteral("%1 short pages").arg(pages),
                           saveLesson(dir.path(), QStringLiteral("short%1").arg(pages),
                                      [pages](PxProjectsManager &m) { return PxBenchLessons::makeShortLesson(m, pages); }),
-                          pages};
+                          pages, true};
     if (!qEnvironmentVariableIsSet("PX_BENCH_NO_LARGE"))
         lessons << Lesson{QStringLiteral("1000 pages of tables"),
                           saveLesson(dir.path(), QStringLiteral("tables1000"),
                                      [](PxProjectsManager &m) { return PxBenchLessons::makeLargeLesson(m, 1000); }),
-                          1000};
+                          1000, false};
 
     BenchWindow *window = makeWindow(data);
     std::printf("Opening, %d pairs each of the projects manager's load and the editor's open of the same file "
@@ -529,22 +530,58 @@ int main(int argc, char **argv)
         std::printf("1,000 / 125 pages: editor open x%.1f, manager load x%.1f\n",
                     median(opens[largest].editor) / median(opens[smallest].editor),
                     median(opens[largest].manager) / median(opens[smallest].manager));
+        std::fflush(stdout);
     }
 
-    std::printf("\nActions, median of %d runs each, ms, the window drawn after each\n", actionRuns());
+    // PX_BENCH_ACTION_SIZES=<n>,<n> times the actions in other lessons of short pages;
+    // PX_BENCH_ACTION_TABLES=1 in the lesson of tables too (its every open takes half a minute).
+    QList<int> actionSizes{125, 1000};
+    if (!qEnvironmentVariableIsEmpty("PX_BENCH_ACTION_SIZES")) {
+        actionSizes.clear();
+        for (const QString &size : qEnvironmentVariable("PX_BENCH_ACTION_SIZES").split(QLatin1Char(',')))
+            actionSizes << size.toInt();
+    }
+    QStringList labels;
+    QStringList names;
+    QHash<QString, QHash<QString, QString>> cells; // by action, then by lesson
     for (const Lesson &lesson : lessons) {
-        if (lesson.pages != 125 && lesson.pages != 1000)
+        if (lesson.shortPages ? !actionSizes.contains(lesson.pages)
+                              : !qEnvironmentVariableIsSet("PX_BENCH_ACTION_TABLES"))
             continue;
+        std::fprintf(stderr, "timing the actions in the lesson of %s\n", qPrintable(lesson.label));
         Paired save, close;
         const QList<QPair<QString, double>> figures = timeActions(window, lesson, &save, &close);
-        std::printf("%s (manager load %.0f ms):", qPrintable(lesson.label), median(opens[lesson.label].manager));
-        for (const auto &figure : figures)
-            std::printf(" %s %.1f;", qPrintable(figure.first), figure.second);
-        std::printf(" saved %.1f against the manager's save %.1f (x%.2f); closed (not saved) %.1f against deleting "
-                    "the document %.1f (x%.2f)\n",
-                    median(save.editor), median(save.reference), median(speedups(save.editor, save.reference)),
-                    median(close.editor), median(close.reference), median(speedups(close.editor, close.reference)));
-        std::fflush(stdout);
+        labels << lesson.label;
+        for (const auto &figure : figures) {
+            if (!names.contains(figure.first))
+                names << figure.first;
+            cells[figure.first][lesson.label] = QString::number(figure.second, 'f', 1);
+        }
+        const QString saved = QStringLiteral("saved (against the manager's save)");
+        const QString closed = QStringLiteral("closed, not saved (against deleting the document)");
+        names.removeAll(saved);
+        names.removeAll(closed);
+        names << saved << closed;
+        cells[saved][lesson.label] =
+            QStringLiteral("%1 (%2)").arg(median(save.editor), 0, 'f', 1).arg(median(save.reference), 0, 'f', 1);
+        cells[closed][lesson.label] =
+            QStringLiteral("%1 (%2)").arg(median(close.editor), 0, 'f', 1).arg(median(close.reference), 0, 'f', 1);
+        cells[QStringLiteral("manager load of the file, for scale")][lesson.label] =
+            QString::number(median(opens[lesson.label].manager), 'f', 0);
+    }
+    names.prepend(QStringLiteral("manager load of the file, for scale"));
+    std::printf("\nActions, median of %d runs each, ms, the window drawn after each\n| action |", actionRuns());
+    for (const QString &label : labels)
+        std::printf(" %s |", qPrintable(label));
+    std::printf("\n|---|");
+    for (int i = 0; i < labels.size(); ++i)
+        std::printf("---|");
+    std::printf("\n");
+    for (const QString &name : names) {
+        std::printf("| %s |", qPrintable(name));
+        for (const QString &label : labels)
+            std::printf(" %s |", qPrintable(cells[name].value(label)));
+        std::printf("\n");
     }
     std::printf("load average %.1f\n", loadAverage());
     delete window;
