@@ -527,9 +527,12 @@ int main(int argc, char **argv)
     const QString smallest = QStringLiteral("125 short pages");
     const QString largest = QStringLiteral("1000 short pages");
     if (opens.contains(smallest) && opens.contains(largest)) {
-        std::printf("1,000 / 125 pages: editor open x%.1f, manager load x%.1f\n",
-                    median(opens[largest].editor) / median(opens[smallest].editor),
-                    median(opens[largest].manager) / median(opens[smallest].manager));
+        const OpenFigures &large = opens[largest];
+        const OpenFigures &small = opens[smallest];
+        std::printf("1,000 / 125 pages: editor open x%.1f (CPU x%.1f), manager load x%.1f (CPU x%.1f)\n",
+                    median(large.editor) / median(small.editor), median(large.editorCpu) / median(small.editorCpu),
+                    median(large.manager) / median(small.manager),
+                    median(large.managerCpu) / median(small.managerCpu));
         std::fflush(stdout);
     }
 
