@@ -117,6 +117,9 @@ void PxGraphicsDocumentTree::buildTree()
     treeWidget->header()->setStretchLastSection(true);
     treeWidget->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     treeWidget->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Every row is one line of one font size beside an icon of one size: all rows are of
+    // one height, so the view places a row without measuring each row above it.
+    treeWidget->setUniformRowHeights(true);
 }
 
 QWidget *PxGraphicsDocumentTree::buildStrip()

@@ -10,6 +10,9 @@ class PXINTERFACELIB_EXPORT PxTreeWidget : public QTreeWidget
 public:
     explicit PxTreeWidget(QWidget *parent = nullptr);
 
+    // The row of an index of the tree's model, for those that follow the model's signals.
+    QTreeWidgetItem *rowOfIndex(const QModelIndex &index) const { return itemFromIndex(index); }
+
 protected:
     void mousePressEvent(QMouseEvent *e) override;
 };

@@ -37,6 +37,8 @@
 #include "pxutils.h"
 #include "pxtoolpanelsupport.h"
 #include "pxpicturereader.h"
+#include "pxprojecttreechanges.h"
+#include "pxtreerowindex.h"
 #include "pxxmlreadrules.h"
 
 PxPlurexMainForm::PxPlurexMainForm(QWidget *parent, QString userDataDir)
@@ -103,6 +105,10 @@ PxPlurexMainForm::PxPlurexMainForm(QWidget *parent, QString userDataDir)
     connect(this, SIGNAL(newRect(QPolygonF)), documentTree, SLOT(onViewRectChange(QPolygonF)));
     scene->addItem(documentTree);
     connectTree();
+    m_treeRows = new PxTreeRowIndex(documentTree->treeWidget);
+    m_treeChanges = new PxProjectTreeChanges;
+    connect(projectsManager, &PxProjectsManager::logicTreeChanged, this, &PxPlurexMainForm::onLogicTreeChanged);
+    connect(documentTree->treeWidget, &QTreeView::expanded, this, [this] { m_treeMayBeExpanded = true; });
 
     copyDefaultFile(QStringLiteral("usr_servers"));
     clientsManager = new PxClientsManager(this->userDataDir + QStringLiteral("/usr_servers"));
@@ -130,6 +136,9 @@ PxPlurexMainForm::~PxPlurexMainForm()
     clientsManager = nullptr;
     delete documentTree;
     documentTree = nullptr;
+    m_treeRows = nullptr; // went with the tree
+    delete m_treeChanges;
+    m_treeChanges = nullptr;
 }
 
 void PxPlurexMainForm::copyDefaultFile(const QString &name)

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QGraphicsItem>
+#include <QHash>
+#include <QIcon>
 #include <QMainWindow>
 #include <QPolygonF>
 #include <QString>
@@ -24,12 +26,14 @@ class PxGraphicsView;
 class PxHistoryManager;
 class PxOpenSaveFileDlg;
 class PxPageElement;
+class PxProjectTreeChanges;
 class PxProjectsManager;
 class PxStyleManager;
 class PxTcpClient;
 class PxToolPanel;
 class PxToolPanelHorizontal;
 class PxToolPanelManager;
+class PxTreeRowIndex;
 
 // The lesson editor's main window. The hosting program constructs it with the
 // user's data folder, hands it one toolbar file at a time, may give it a scene
@@ -151,6 +155,7 @@ public slots:
 
 private slots:
     void onViewRectChanged(const QPolygonF &visibleArea);
+    void onLogicTreeChanged(PxArchElement *parent, PxArchElement *child, bool added);
     void onTreeCreateDocumentButtonClick();
     void onTreeCreatePageButtonClick();
 
@@ -167,8 +172,19 @@ private:
     void showPage(PxGraphicsPageItem *page);
     void revealRow(PxArchElement *element);
     PxGraphicsDocumentTreeItem *makeRow(PxArchElement *element);
+    void fillRow(PxGraphicsDocumentTreeItem *row, PxArchElement *element);
+    PxGraphicsDocumentTreeItem *addRows(PxArchElement *element, QTreeWidgetItem *parentRow, int at);
     void removeRow(PxArchElement *element);
     QFont treeFont() const;
+    // The tree as a refill would show it, touching only the rows whose elements changed.
+    void refreshTree();
+    void placeChangedRows();
+    void placeAddedRow(PxArchElement *parent, QTreeWidgetItem *parentRow, PxArchElement *child);
+    void syncChildRows(QTreeWidgetItem *parentRow, const QList<PxArchElement *> &shown);
+    void refreshRow(PxArchElement *element);
+    void selectOnlyCurrentRow();
+    PxGraphicsDocumentTreeItem *rowOf(const QGraphicsItem *element) const;
+    QIcon treeIcon(const QString &path);
     void placePanel(PxToolPanel *panel, QGraphicsItem *item);
     QGraphicsItem *firstSelectedItem() const;
     void showMessage(const QString &text);
@@ -331,4 +347,14 @@ private:
 
     QVector<Command> m_commands;
     int m_runningCommand = -1;
+
+    // The project tree's rows by element, what changed since it last showed the
+    // documents, the font its rows were made with (none before the first fill), whether
+    // a row may be expanded, and its icons, each decoded once.
+    PxTreeRowIndex *m_treeRows = nullptr;
+    PxProjectTreeChanges *m_treeChanges = nullptr;
+    QFont m_treeRowsFont;
+    bool m_treeFilled = false;
+    bool m_treeMayBeExpanded = false;
+    QHash<QString, QIcon> m_treeIcons;
 };

@@ -19,11 +19,51 @@
 #include "pxtombsubstance.h"
 #include "pxtoolpanelsupport.h"
 #include "pxpicturereader.h"
+#include "pxprojecttreechanges.h"
+#include "pxtreerowindex.h"
+
+#include <QItemSelectionModel>
+#include <QSet>
 
 namespace {
 const int DocumentRow = 5001;
 const int SlideRow = 5002;
+
+// The kind of row the tree shows for an element, or 0 for none.
+int rowKind(PxArchElement *element)
+{
+    if (dynamic_cast<PxGraphicsPageItem *>(element))
+        return SlideRow;
+    if (dynamic_cast<PxDocument *>(element))
+        return DocumentRow;
+    return 0;
 }
+
+QTreeWidgetItem *childRow(QTreeWidget *tree, QTreeWidgetItem *parentRow, int at)
+{
+    return parentRow ? parentRow->child(at) : tree->topLevelItem(at);
+}
+
+int childRowCount(QTreeWidget *tree, QTreeWidgetItem *parentRow)
+{
+    return parentRow ? parentRow->childCount() : tree->topLevelItemCount();
+}
+
+QTreeWidgetItem *takeChildRow(QTreeWidget *tree, QTreeWidgetItem *parentRow, int at)
+{
+    return parentRow ? parentRow->takeChild(at) : tree->takeTopLevelItem(at);
+}
+
+// True when the row at position at below parentRow shows element; a null element
+// stands for the position before the first row or after the last.
+bool rowShows(QTreeWidget *tree, QTreeWidgetItem *parentRow, int at, PxArchElement *element)
+{
+    if (!element)
+        return at < 0 || at >= childRowCount(tree, parentRow);
+    const auto *row = dynamic_cast<PxGraphicsDocumentTreeItem *>(childRow(tree, parentRow, at));
+    return row && row->element == static_cast<QGraphicsItem *>(element);
+}
+} // namespace
 
 QFont PxPlurexMainForm::treeFont() const
 {
@@ -39,58 +79,217 @@ void PxPlurexMainForm::rebuildTree(PxArchElement *, PxArchElement *element, PxGr
         return;
     if (!element) {
         documentTree->treeWidget->clear();
-        for (PxDocument *doc : projectsManager->documents()) {
-            if (PxGraphicsDocumentTreeItem *row = makeRow(doc)) {
-                documentTree->treeWidget->insertTopLevelItem(0, row);
-                setTreeItemStyle(doc, row);
-                if (doc == projectsManager->currentElement())
-                    row->setSelected(true);
-                for (PxArchElement *child : doc->logicChilds())
-                    rebuildTree(nullptr, child, row);
-            }
-        }
+        // The rows now show the documents as they are: what changed before is in them.
+        m_treeChanges->clear();
+        m_treeRowsFont = treeFont();
+        m_treeFilled = true;
+        m_treeMayBeExpanded = false;
+        for (PxDocument *doc : projectsManager->documents())
+            addRows(doc, nullptr, 0);
         return;
     }
-    if (!parentRow)
-        return;
+    if (parentRow)
+        addRows(element, parentRow, parentRow->childCount());
+}
+
+// Makes the row of element and, below it, those of its logic children, and puts it at
+// position at among the rows of parentRow (among the top-level rows when it is null).
+PxGraphicsDocumentTreeItem *PxPlurexMainForm::addRows(PxArchElement *element, QTreeWidgetItem *parentRow, int at)
+{
     PxGraphicsDocumentTreeItem *row = makeRow(element);
     if (!row)
-        return;
-    parentRow->addChild(row);
+        return nullptr;
+    if (parentRow)
+        parentRow->insertChild(at, row);
+    else
+        documentTree->treeWidget->insertTopLevelItem(at, row);
     setTreeItemStyle(element, row);
     if (element == projectsManager->currentElement())
         row->setSelected(true);
     for (PxArchElement *child : element->logicChilds())
-        rebuildTree(nullptr, child, row);
+        addRows(child, row, row->childCount());
+    return row;
 }
 
 PxGraphicsDocumentTreeItem *PxPlurexMainForm::makeRow(PxArchElement *element)
 {
-    QString text;
-    QString tip;
-    QString icon;
-    int kind = 0;
-    if (auto *page = dynamic_cast<PxGraphicsPageItem *>(element)) {
-        kind = SlideRow;
-        text = page->name().isEmpty() ? tr("New Page") : page->name();
-        tip = tr("Slide") + QLatin1Char(' ') + text;
-        icon = QStringLiteral("./skins/icons/slide.png");
-    } else if (auto *doc = dynamic_cast<PxDocument *>(element)) {
-        kind = DocumentRow;
-        text = doc->name().isEmpty() ? tr("New Document") : doc->name();
-        tip = tr("Project") + QLatin1Char(' ') + text;
-        icon = QStringLiteral("./skins/icons/open_book.png");
-    } else {
+    const int kind = rowKind(element);
+    if (!kind)
         return nullptr;
-    }
     auto *row = new PxGraphicsDocumentTreeItem(kind);
-    row->setData(0, Qt::DecorationRole, PxPictureReader::icon(icon));
-    row->setData(0, Qt::DisplayRole, text);
-    row->setData(0, Qt::ToolTipRole, tip);
+    row->setData(0, Qt::DecorationRole,
+                 treeIcon(kind == SlideRow ? QStringLiteral("./skins/icons/slide.png")
+                                           : QStringLiteral("./skins/icons/open_book.png")));
     row->element = element;
-    row->elementId = element->uniqueId();
+    fillRow(row, element);
     row->setData(0, Qt::FontRole, treeFont());
     return row;
+}
+
+// The text, tool tip and identifier of an element's row.
+void PxPlurexMainForm::fillRow(PxGraphicsDocumentTreeItem *row, PxArchElement *element)
+{
+    QString text;
+    QString tip;
+    if (auto *page = dynamic_cast<PxGraphicsPageItem *>(element)) {
+        text = page->name().isEmpty() ? tr("New Page") : page->name();
+        tip = tr("Slide") + QLatin1Char(' ') + text;
+    } else if (auto *doc = dynamic_cast<PxDocument *>(element)) {
+        text = doc->name().isEmpty() ? tr("New Document") : doc->name();
+        tip = tr("Project") + QLatin1Char(' ') + text;
+    }
+    row->setData(0, Qt::DisplayRole, text);
+    row->setData(0, Qt::ToolTipRole, tip);
+    row->elementId = element->uniqueId();
+}
+
+// Every row of a kind shows the same picture: the skin's file is decoded once.
+QIcon PxPlurexMainForm::treeIcon(const QString &path)
+{
+    auto found = m_treeIcons.constFind(path);
+    if (found == m_treeIcons.constEnd())
+        found = m_treeIcons.insert(path, PxPictureReader::icon(path));
+    return *found;
+}
+
+PxGraphicsDocumentTreeItem *PxPlurexMainForm::rowOf(const QGraphicsItem *element) const
+{
+    return m_treeRows ? m_treeRows->rowOf(element) : nullptr;
+}
+
+void PxPlurexMainForm::onLogicTreeChanged(PxArchElement *parent, PxArchElement *child, bool added)
+{
+    if (m_treeChanges)
+        m_treeChanges->noteChild(parent, child, added);
+}
+
+// Where the tree used to be filled again, it shows what a refill would: the rows of
+// the elements added or taken since, the text and style of those changed, the current
+// element's row the only one selected, every row collapsed. The rest stays untouched.
+void PxPlurexMainForm::refreshTree()
+{
+    if (!documentTree || !projectsManager)
+        return;
+    if (!m_treeFilled || treeFont() != m_treeRowsFont) {
+        rebuildTree(nullptr, nullptr, nullptr);
+        return;
+    }
+    placeChangedRows();
+    for (const QPointer<PxArchElement> &element : m_treeChanges->takeRowChanges()) {
+        if (element)
+            refreshRow(element);
+    }
+    // A document's name changes without a word to the tree, and there are few of them.
+    for (PxDocument *doc : projectsManager->documents())
+        refreshRow(doc);
+    selectOnlyCurrentRow();
+    if (m_treeMayBeExpanded) {
+        documentTree->treeWidget->collapseAll();
+        m_treeMayBeExpanded = false;
+    }
+}
+
+void PxPlurexMainForm::placeChangedRows()
+{
+    bool documentsChanged = false;
+    for (const PxProjectTreeChanges::ChildChange &change : m_treeChanges->takeChildChanges()) {
+        if (change.topLevel) {
+            documentsChanged = true;
+            continue;
+        }
+        // Rows below a parent that is gone went, or go, with the parent's own row.
+        QTreeWidgetItem *parentRow = change.parent ? rowOf(change.parent.data()) : nullptr;
+        if (!parentRow)
+            continue;
+        if (change.added) {
+            if (change.child)
+                placeAddedRow(change.parent, parentRow, change.child);
+        } else if (PxGraphicsDocumentTreeItem *row = rowOf(change.childKey); row && row->parent() == parentRow) {
+            delete row;
+        }
+    }
+    if (documentsChanged) {
+        // The newest document is listed first.
+        QList<PxArchElement *> shown;
+        for (PxDocument *doc : projectsManager->documents())
+            shown.prepend(doc);
+        syncChildRows(nullptr, shown);
+    }
+}
+
+// A child added since: its rows go to its place, found from its neighbours; when the
+// rows around it are not those of its neighbours, the parent's rows are matched whole.
+void PxPlurexMainForm::placeAddedRow(PxArchElement *parent, QTreeWidgetItem *parentRow, PxArchElement *child)
+{
+    if (child->logicParent() != parent)
+        return; // taken away again since; that change is in the list too
+    if (PxGraphicsDocumentTreeItem *row = rowOf(child); row && row->parent() == parentRow)
+        return;
+    const QList<PxArchElement *> childs = parent->logicChilds();
+    const int at = !childs.isEmpty() && childs.last() == child ? childs.size() - 1 : childs.indexOf(child);
+    QTreeWidget *tree = documentTree->treeWidget;
+    if (at >= 0 && parentRow->childCount() == childs.size() - 1
+        && rowShows(tree, parentRow, at - 1, childs.value(at - 1))
+        && rowShows(tree, parentRow, at, childs.value(at + 1)))
+        addRows(child, parentRow, at);
+    else
+        syncChildRows(parentRow, childs);
+}
+
+// Makes the rows below parentRow (the top-level rows when null) those of the elements
+// listed, in order: rows of elements no longer there go, rows still right stay, and
+// the missing ones are made.
+void PxPlurexMainForm::syncChildRows(QTreeWidgetItem *parentRow, const QList<PxArchElement *> &elements)
+{
+    QTreeWidget *tree = documentTree->treeWidget;
+    QSet<const QGraphicsItem *> wanted;
+    for (PxArchElement *element : elements) {
+        if (rowKind(element))
+            wanted.insert(element);
+    }
+    for (int i = childRowCount(tree, parentRow) - 1; i >= 0; --i) {
+        const auto *row = dynamic_cast<PxGraphicsDocumentTreeItem *>(childRow(tree, parentRow, i));
+        if (!row || !wanted.contains(row->element))
+            delete takeChildRow(tree, parentRow, i);
+    }
+    int at = 0;
+    for (PxArchElement *element : elements) {
+        if (!wanted.contains(element))
+            continue;
+        if (!rowShows(tree, parentRow, at, element))
+            addRows(element, parentRow, at);
+        ++at;
+    }
+    // Rows left over stood in another order.
+    while (childRowCount(tree, parentRow) > at)
+        delete takeChildRow(tree, parentRow, childRowCount(tree, parentRow) - 1);
+}
+
+void PxPlurexMainForm::refreshRow(PxArchElement *element)
+{
+    PxGraphicsDocumentTreeItem *row = rowOf(element);
+    if (!row)
+        return;
+    fillRow(row, element);
+    // The row keeps the tree font it was made with (a new one fills the tree again); the
+    // style sets all the font shows of the element's states.
+    setTreeItemStyle(element, row);
+}
+
+// As after a refill, only the current element's row is selected and no row is current.
+void PxPlurexMainForm::selectOnlyCurrentRow()
+{
+    QTreeWidget *tree = documentTree->treeWidget;
+    PxArchElement *current = projectsManager->currentElement();
+    PxGraphicsDocumentTreeItem *row = current ? rowOf(current) : nullptr;
+    const QList<QTreeWidgetItem *> selected = tree->selectedItems();
+    if (selected.size() != (row ? 1 : 0) || (row && selected.first() != row)) {
+        tree->clearSelection();
+        if (row)
+            row->setSelected(true);
+    }
+    if (QItemSelectionModel *selection = tree->selectionModel(); selection && selection->currentIndex().isValid())
+        selection->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
 }
 
 void PxPlurexMainForm::setTreeItemStyle(PxArchElement *element, PxGraphicsDocumentTreeItem *row)
@@ -145,7 +344,7 @@ void PxPlurexMainForm::revealRow(PxArchElement *element)
         return;
     QTreeWidget *tree = documentTree->treeWidget;
     tree->clearSelection();
-    PxGraphicsDocumentTreeItem *row = documentTree->findItemById(element, nullptr);
+    PxGraphicsDocumentTreeItem *row = rowOf(element);
     if (!row)
         return;
     setTreeItemStyle(element, row);
@@ -165,8 +364,10 @@ void PxPlurexMainForm::onProjecsManagerPageAction(PxGraphicsPageItem *page, Acti
     case 3:
     case 20:
         if (page && documentTree) {
-            if (PxGraphicsDocumentTreeItem *row = documentTree->findItemById(page, nullptr))
+            if (PxGraphicsDocumentTreeItem *row = rowOf(page))
                 row->setData(0, Qt::DisplayRole, page->name());
+            // The next refill would show the name as new rows show it, tool tip too.
+            m_treeChanges->noteRow(page);
         }
         break;
     case 4:
@@ -179,8 +380,10 @@ void PxPlurexMainForm::onProjecsManagerPageAction(PxGraphicsPageItem *page, Acti
     case 8:
     case 9:
     case 22:
-        if (page)
-            rebuildTree(nullptr, nullptr, nullptr);
+        if (page) {
+            m_treeChanges->noteRow(page);
+            refreshTree();
+        }
         break;
     default:
         break;
@@ -190,17 +393,17 @@ void PxPlurexMainForm::onProjecsManagerPageAction(PxGraphicsPageItem *page, Acti
 void PxPlurexMainForm::onProjecsManagerDocumentAction(PxDocument *doc, ActionTypes action)
 {
     if (action == PxStateChanged && doc)
-        rebuildTree(nullptr, nullptr, nullptr);
+        refreshTree();
 }
 
 void PxPlurexMainForm::onDocumentAdded(PxDocument *)
 {
-    rebuildTree(nullptr, nullptr, nullptr);
+    refreshTree();
 }
 
 void PxPlurexMainForm::onPageAdded(PxGraphicsPageItem *)
 {
-    rebuildTree(nullptr, nullptr, nullptr);
+    refreshTree();
 }
 
 void PxPlurexMainForm::onTreeWidgetClick(QTreeWidgetItem *row, int)
@@ -320,7 +523,7 @@ void PxPlurexMainForm::removeRow(PxArchElement *element)
 {
     if (!documentTree)
         return;
-    if (PxGraphicsDocumentTreeItem *row = documentTree->findItemById(element, nullptr)) {
+    if (PxGraphicsDocumentTreeItem *row = rowOf(element)) {
         row->setSelected(false);
         delete row;
     }

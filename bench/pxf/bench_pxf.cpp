@@ -30,6 +30,7 @@
 #include "pxgraphicstablecellitem.h"
 #include "pxgraphicstableitem.h"
 #include "pxprojectsmanager.h"
+#include "pxbenchlessons.h"
 #include "pxbenchpairs.h"
 
 using namespace PxBench;
@@ -169,27 +170,9 @@ int formulaRun(const QString &folder)
     return 0;
 }
 
-// The lesson the editor's own reader once refused: on every page formatted prose and a
-// 20 x 10 table, each cell a rich-text document of its own; every tenth table filled.
 PxDocument *makeLargeLesson(PxProjectsManager &manager)
 {
-    PxDocument *doc = manager.createDocument(QStringLiteral("Large lesson"), false);
-    for (int p = 0; p < LargePages; ++p) {
-        PxGraphicsPageItem *page = manager.createPage(doc, QStringLiteral("Page %1").arg(p), QSizeF(1024, 768),
-                                                      QString(), true);
-        manager.createTextItem(page,
-                               QStringLiteral("<p>Page %1: <b>fractions</b> are <i>parts</i> of a <u>whole</u>.</p>"
-                                              "<p style=\"color:#204080\">A half is one of two equal parts.</p>"
-                                              "<ul><li>1/2 + 1/4 = 3/4</li><li>3/4 &gt; 2/3</li></ul>")
-                                   .arg(p),
-                               QPointF(20, 20), QSizeF(900, 200));
-        PxGraphicsTableItem *table = manager.createTableItem(page, 20, 10, QPointF(20, 260));
-        if (p % 10 == 9) {
-            for (int c = 0; c < table->cells().size(); ++c)
-                table->cells().at(c)->setHtml(QStringLiteral("<b>%1</b>.<i>%2</i>").arg(p).arg(c));
-        }
-    }
-    return doc;
+    return PxBenchLessons::makeLargeLesson(manager, LargePages);
 }
 
 // Elements, attributes and texts that are not blank: the nodes the reader keeps.

@@ -6,6 +6,8 @@ PxPxfIdentifiers::PxPxfIdentifiers(PxProjectsManager *manager, const QString &ol
                                    const QString &newDocumentId)
     : m_manager(manager)
 {
+    if (m_manager)
+        m_open = m_manager->openIdentifiers();
     if (!oldDocumentId.isEmpty() && oldDocumentId != newDocumentId)
         m_renewed.insert(oldDocumentId, newDocumentId);
 }
@@ -25,11 +27,12 @@ void PxPxfIdentifiers::renewPage(QDomElement &page)
     const QString id = page.attribute(QStringLiteral("uniqueId"));
     if (id.isEmpty())
         return; // the reader draws a fresh one
-    if (!m_seen.contains(id) && m_manager->checkIdForUnique(id) && !m_renewed.contains(id)) {
+    if (!m_seen.contains(id) && !m_open.contains(id) && !m_renewed.contains(id)) {
         m_seen.insert(id);
         return;
     }
-    const QString fresh = m_manager->generateUniqueId(id);
+    const QString fresh = PxProjectsManager::generateUniqueId(
+        [this](const QString &drawn) { return m_open.contains(drawn) || m_seen.contains(drawn); });
     // Actions name the first page that carried the identifier.
     if (!m_seen.contains(id) && !m_renewed.contains(id))
         m_renewed.insert(id, fresh);

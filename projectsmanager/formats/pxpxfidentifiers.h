@@ -40,4 +40,7 @@ private:
     PxProjectsManager *m_manager;
     QHash<QString, QString> m_renewed;
     QSet<QString> m_seen;
+    // The identifiers open when the tree began to be read: every page read since is in
+    // m_seen, so each page is checked without walking the open documents again.
+    QSet<QString> m_open;
 };

@@ -354,7 +354,8 @@ void PxPxfPlugin::layOutFirstPage(PxDocument *document)
 }
 
 // The texts of the other pages are laid out in short slices while the editor waits for
-// the user, so most are ready when their pages are first shown.
+// the user, so most are ready when their pages are first shown: those of the first pages,
+// up to IdleLayoutTexts; the rest as their pages are shown.
 void PxPxfPlugin::layOutRestWhenIdle(PxDocument *document)
 {
     QList<QPointer<PxGtaphicsTextItem>> waiting;
@@ -362,7 +363,8 @@ void PxPxfPlugin::layOutRestWhenIdle(PxDocument *document)
         if (!dynamic_cast<PxGraphicsPageItem *>(element))
             continue;
         for (QGraphicsItem *item : element->childItems()) {
-            if (item->type() == PxGtaphicsTextItem::Type && static_cast<PxGtaphicsTextItem *>(item)->isTextDeferred())
+            if (item->type() == PxGtaphicsTextItem::Type && static_cast<PxGtaphicsTextItem *>(item)->isTextDeferred()
+                && waiting.size() < IdleLayoutTexts)
                 waiting << static_cast<PxGtaphicsTextItem *>(item);
         }
     }

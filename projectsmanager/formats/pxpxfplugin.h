@@ -33,6 +33,10 @@ public:
         CopyFailed = -6      // the unpacked files could not be put into the document
     };
     enum PxfKind { ProjectKind = 0, PageTemplateKind = 1, ElementTemplateKind = 2, UnknownKind = 3 };
+    // Texts laid out while the editor is idle after an open, those of the first pages: a
+    // laid-out text holds some 15 KiB, so a lesson of thousands of pages lays out the
+    // others only as they are shown.
+    static constexpr int IdleLayoutTexts = 2000;
 
     PxPxfPlugin(PxProjectsManager *manager, QObject *parent);
     ~PxPxfPlugin() override;

@@ -106,6 +106,8 @@ int PxArchElement::insertLogicNode(int index, PxArchElement *child)
         return 0;
     m_logicChilds.insert(qBound(0, index, m_logicChilds.size()), child);
     child->setLogicParent(this);
+    if (m_manager)
+        m_manager->noteLogicChange(this, child, true);
     return 0;
 }
 
@@ -115,15 +117,21 @@ void PxArchElement::removeLogicNode(PxArchElement *child)
         return;
     m_logicChilds.removeAll(child);
     child->setLogicParent(nullptr);
+    if (m_manager)
+        m_manager->noteLogicChange(this, child, false);
 }
 
 void PxArchElement::removeLogicNodes()
 {
-    for (PxArchElement *child : qAsConst(m_logicChilds)) {
-        if (child)
-            child->setLogicParent(nullptr);
-    }
+    const QList<PxArchElement *> childs = m_logicChilds;
     m_logicChilds.clear();
+    for (PxArchElement *child : childs) {
+        if (!child)
+            continue;
+        child->setLogicParent(nullptr);
+        if (m_manager)
+            m_manager->noteLogicChange(this, child, false);
+    }
 }
 
 QList<PxArchElement *> PxArchElement::logicChilds() const

@@ -95,7 +95,8 @@ void PxProjectsManager::removeDocument(PxArchElement *element)
     auto *doc = dynamic_cast<PxDocument *>(element);
     if (!doc)
         return;
-    m_documents.removeAll(doc);
+    if (m_documents.removeAll(doc) > 0)
+        noteLogicChange(nullptr, doc, false);
     if (m_currentElement == doc)
         setCurrentElement(nullptr);
 }
@@ -165,6 +166,11 @@ void PxProjectsManager::sendPageSignal(PxGraphicsPageItem *page, ActionTypes act
         emit pageAction(page, action);
 }
 
+void PxProjectsManager::noteLogicChange(PxArchElement *parent, PxArchElement *child, bool added)
+{
+    emit logicTreeChanged(parent, child, added);
+}
+
 PxDocument *PxProjectsManager::createDocument(QString name, QString source, bool)
 {
     return privateCreateDocument(name, source);
@@ -196,6 +202,7 @@ PxDocument *PxProjectsManager::privateCreateDocument(QString name, QString)
     doc->setFileName(QLatin1String(""));
 
     m_documents.append(doc);
+    noteLogicChange(nullptr, doc, true);
     qCDebug(pxProjects) << "Need to remove doc created0.3";
     connect(doc, &PxArchElement::itemAction, this, &PxProjectsManager::onArchElementChanged);
     return doc;
@@ -229,9 +236,14 @@ QString PxProjectsManager::drawIdentifier()
 
 QString PxProjectsManager::generateUniqueId(QString)
 {
+    return generateUniqueId([this](const QString &id) { return !checkIdForUnique(id); });
+}
+
+QString PxProjectsManager::generateUniqueId(const std::function<bool(const QString &)> &isTaken)
+{
     for (int attempt = 0; attempt < uniqueAttempts; ++attempt) {
         const QString id = drawIdentifier();
-        if (checkIdForUnique(id))
+        if (!isTaken(id))
             return id;
     }
     return QString();
@@ -251,6 +263,18 @@ bool PxProjectsManager::checkIdForUnique(QString id)
         }
     }
     return true;
+}
+
+QSet<QString> PxProjectsManager::openIdentifiers() const
+{
+    QSet<QString> ids;
+    for (PxDocument *doc : m_documents) {
+        if (!doc)
+            continue;
+        for (PxArchElement *element : doc->buildArchList(PxFlags::AllElements))
+            ids.insert(element->uniqueId());
+    }
+    return ids;
 }
 
 QString PxProjectsManager::generateUniqueFilename(QString path)

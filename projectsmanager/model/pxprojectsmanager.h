@@ -4,11 +4,13 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QPointF>
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include "model/pxdocumentserverinfo.h"
 #include "model/pxmodeltypes.h"
 #include "pxprojectsmanagerlib_export.h"
@@ -84,13 +86,19 @@ public:
     bool isDeferringItemContent() const { return m_deferringItemContent; }
     void sendDocumentSignal(PxDocument *doc, ActionTypes action);
     void sendPageSignal(PxGraphicsPageItem *page, ActionTypes action);
+    // Tells logicTreeChanged; the elements call it as their logic children change.
+    void noteLogicChange(PxArchElement *parent, PxArchElement *child, bool added);
 
     // Creation, identifiers and file names.
     PxDocument *createDocument(QString name, QString source, bool flag);
     PxDocument *createDocument(QString name, bool flag);
     PxGraphicsPageItem *createPage(PxArchElement *parent, QString name, QSizeF size, QString id, bool flag);
     QString generateUniqueId(QString seed);
+    // A fresh identifier that isTaken refuses not: for a reader that knows what is open.
+    static QString generateUniqueId(const std::function<bool(const QString &)> &isTaken);
     bool checkIdForUnique(QString id);
+    // The identifiers of the open documents and of all their elements.
+    QSet<QString> openIdentifiers() const;
     static QString generateUniqueFilename(QString path);
     QStringList getPageNames(PxDocument *doc);
     void getPageNames(PxGraphicsPageItem *page, QStringList &names);
@@ -149,6 +157,11 @@ signals:
     void documentAction(PxDocument *item, ActionTypes action);
     void pageAction(PxGraphicsPageItem *item, ActionTypes action);
     void managerAction(PxArchElement *item, ActionTypes action);
+    // A logic child was added to or taken from parent, or, with parent null, a document
+    // was opened or closed. Sent whether or not change events are being sent, so that a
+    // view mirroring the documents misses none; a child taken away may be in its
+    // destructor and is only to be named.
+    void logicTreeChanged(PxArchElement *parent, PxArchElement *child, bool added);
     void itemChanged(QGraphicsItem *item, QGraphicsItem::GraphicsItemChange change);
     void graphicsItemButtonClick(QGraphicsItem *item, char btn_type);
     void documentLocalFileChanged(QString name);

@@ -11,6 +11,7 @@
 #include <QTextDocument>
 #include <QtTest>
 
+#include "formats/pxpxfplugin.h"
 #include "items/audio/pxgraphicsaudioplayitem.h"
 #include "items/formula/pxgraphicsformulaitem.h"
 #include "items/pixmap/pxgraphicspixmapitem.h"
@@ -54,6 +55,7 @@ private slots:
     void storedTableAsBefore_data();
     void storedTableAsBefore();
     void storedTextsLaidOutWhileIdle();
+    void idleLayoutKeepsToTheFirstTexts();
 
 private:
     QString writeFile(const QString &name, const QByteArray &data);
@@ -640,6 +642,27 @@ void tst_PxPxfRoundTrip::storedTextsLaidOutWhileIdle()
     QCOMPARE(texts.size(), 100);
     QVERIFY(texts.last()->isTextDeferred());
     QTRY_VERIFY(std::none_of(texts.cbegin(), texts.cend(), [](PxGtaphicsTextItem *t) { return t->isTextDeferred(); }));
+    QCOMPARE(texts.last()->m_textItem->toPlainText(), QString("words"));
+}
+
+// A lesson of more texts than are laid out while idle lays out those of its first pages
+// and leaves the others to their first showing, so an idle editor holds no more of them.
+void tst_PxPxfRoundTrip::idleLayoutKeepsToTheFirstTexts()
+{
+    const QString text = "<Page name=\"p\"><TextObject x=\"5\" y=\"6\" text_width=\"100\" text_height=\"20\">"
+                         + QString::fromLatin1(QByteArray("<p>words</p>").toBase64()) + "</TextObject></Page>";
+    // Below each of the lesson's two pages: one text a page, 50 beyond the bound in all.
+    const int pages = PxPxfPlugin::IdleLayoutTexts / 2 + 25;
+    PxDocument *doc = loadFolder(text.repeated(pages));
+    QVERIFY(doc);
+    const QList<PxGtaphicsTextItem *> texts = itemsOf<PxGtaphicsTextItem>(doc);
+    QCOMPARE(texts.size(), 2 * pages);
+    const auto bound = texts.cbegin() + PxPxfPlugin::IdleLayoutTexts;
+    QTRY_VERIFY(std::none_of(texts.cbegin(), bound, [](PxGtaphicsTextItem *t) { return t->isTextDeferred(); }));
+    // Nothing is left running that would lay out the others.
+    QTRY_VERIFY(doc->findChildren<QTimer *>().isEmpty());
+    QVERIFY(std::all_of(bound, texts.cend(), [](PxGtaphicsTextItem *t) { return t->isTextDeferred(); }));
+    // A text left waiting is laid out when it is used.
     QCOMPARE(texts.last()->m_textItem->toPlainText(), QString("words"));
 }
 

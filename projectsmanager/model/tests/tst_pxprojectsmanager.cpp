@@ -4,6 +4,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <tuple>
 
 #include "model/pxdocument.h"
 #include "model/pxgraphicspageitem.h"
@@ -36,6 +37,7 @@ private slots:
     void unlistedDocumentOutlivesManager();
     void deletingCurrentPageClearsCurrent();
     void relaysElementSignals();
+    void tellsEveryLogicTreeChange();
     void editableModeReachesEveryElement();
     void uniqueIdsUnderBurst();
     void checkIdForUniqueFollowsOpenDocuments();
@@ -278,6 +280,49 @@ void tst_PxProjectsManager::relaysElementSignals()
     QCOMPARE(pages.at(1).at(1).value<ActionTypes>(), PxStateChanged);
     QCOMPARE(docs.count(), 1);
     QCOMPARE(docs.at(0).at(0).value<PxDocument *>(), doc);
+}
+
+// A view mirroring the documents learns of every child added or taken and of every
+// document opened or closed, whether or not change events are being sent.
+void tst_PxProjectsManager::tellsEveryLogicTreeChange()
+{
+    // Kept as addresses only: a child taken away may be on its way out.
+    using Change = std::tuple<const PxArchElement *, const PxArchElement *, bool>;
+    QList<Change> seen;
+    QObject listening;
+    connect(m_manager, &PxProjectsManager::logicTreeChanged, &listening,
+            [&seen](PxArchElement *parent, PxArchElement *child, bool added) {
+                seen << Change{parent, child, added};
+            });
+    auto told = [&seen] {
+        const QList<Change> taken = seen;
+        seen.clear();
+        return taken;
+    };
+    m_manager->enableSendingChangeEvents(false);
+    PxDocument *doc = m_manager->createDocument("", false);
+    QCOMPARE(told(), QList<Change>{Change(nullptr, doc, true)});
+    PxGraphicsPageItem *a = m_manager->createPage(doc, "a", QSizeF(10, 10), "", true);
+    PxGraphicsPageItem *b = m_manager->createPage(doc, "b", QSizeF(10, 10), "", true);
+    PxGraphicsPageItem *c = m_manager->createPage(a, "c", QSizeF(10, 10), "", true);
+    QCOMPARE(told(), (QList<Change>{Change(doc, a, true), Change(doc, b, true), Change(a, c, true)}));
+    doc->removeLogicNode(b);
+    doc->insertLogicNode(0, b);
+    doc->insertLogicNode(0, b); // already there: nothing changes
+    QCOMPARE(told(), (QList<Change>{Change(doc, b, false), Change(doc, b, true)}));
+    delete c;
+    QCOMPARE(told(), QList<Change>{Change(a, c, false)});
+    // A page deleted with its parent goes with it: only the parent's leaving is told.
+    m_manager->createPage(a, "d", QSizeF(10, 10), "", true);
+    told();
+    delete a;
+    QCOMPARE(told(), QList<Change>{Change(doc, a, false)});
+    doc->removeLogicNodes();
+    QCOMPARE(told(), QList<Change>{Change(doc, b, false)});
+    delete b;
+    QCOMPARE(told(), QList<Change>());
+    delete doc;
+    QCOMPARE(told(), QList<Change>{Change(nullptr, doc, false)});
 }
 
 void tst_PxProjectsManager::editableModeReachesEveryElement()

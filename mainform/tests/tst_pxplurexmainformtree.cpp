@@ -1,0 +1,633 @@
+#include <QtTest>
+
+#include <QCheckBox>
+#include <QIcon>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <functional>
+#include <memory>
+
+#include "pxdocument.h"
+#include "pxgraphicsdocumenttree.h"
+#include "pxgraphicsdocumenttreeitem.h"
+#include "pxgraphicspageitem.h"
+#include "pxgraphicsview.h"
+#include "pxpicturereader.h"
+#include "pxplurexmainform.h"
+#include "pxprojectsmanager.h"
+#include "pxscripteddialogs.h"
+#include "pxtestworkdir.h"
+#include "pxtreewidget.h"
+
+// The project tree of a lesson open in the editor: the work behind it grows with what
+// changed, not with the lesson, and it shows what filling it again would show.
+
+namespace {
+
+// Exposes the protected slots the tests drive.
+class TestForm : public PxPlurexMainForm
+{
+public:
+    using PxPlurexMainForm::PxPlurexMainForm;
+    using PxPlurexMainForm::deletePage;
+};
+
+// A window that fills its tree again at every point where the editor did before it
+// learnt to touch only the rows that changed: the tree the other window keeps row by row
+// must look the same as this one after every step.
+class RefillingForm : public TestForm
+{
+public:
+    using TestForm::TestForm;
+
+protected:
+    void onProjecsManagerPageAction(PxGraphicsPageItem *page, ActionTypes action) override
+    {
+        const int kind = int(action);
+        if (page && ((kind >= 5 && kind <= 9) || kind == PxStateChanged))
+            rebuildTree(nullptr, nullptr, nullptr);
+        else
+            TestForm::onProjecsManagerPageAction(page, action);
+    }
+    void onProjecsManagerDocumentAction(PxDocument *doc, ActionTypes action) override
+    {
+        if (doc && action == PxStateChanged)
+            rebuildTree(nullptr, nullptr, nullptr);
+    }
+    void onDocumentAdded(PxDocument *) override { rebuildTree(nullptr, nullptr, nullptr); }
+    void onPageAdded(PxGraphicsPageItem *) override { rebuildTree(nullptr, nullptr, nullptr); }
+};
+
+using TreeAction = std::function<void(TestForm *, PxDocument *)>;
+
+// The work the tree's rows see, from its model's own signals: rows inserted, removed and
+// changed, and refills (a refill makes every row again).
+struct TreeWork
+{
+    explicit TreeWork(QTreeWidget *tree)
+    {
+        QAbstractItemModel *model = tree->model();
+        connections << QObject::connect(model, &QAbstractItemModel::rowsInserted,
+                                        [this](const QModelIndex &, int first, int last) { inserted += last - first + 1; });
+        connections << QObject::connect(model, &QAbstractItemModel::rowsRemoved,
+                                        [this](const QModelIndex &, int first, int last) { removed += last - first + 1; });
+        connections << QObject::connect(model, &QAbstractItemModel::dataChanged, [this] { ++changed; });
+        connections << QObject::connect(model, &QAbstractItemModel::modelReset, [this] { ++refills; });
+    }
+    ~TreeWork()
+    {
+        for (const QMetaObject::Connection &connection : connections)
+            QObject::disconnect(connection);
+    }
+    int touched() const { return inserted + removed + changed; }
+    QString text() const
+    {
+        return QStringLiteral("%1 refills, %2 rows inserted, %3 removed, %4 changed")
+            .arg(refills)
+            .arg(inserted)
+            .arg(removed)
+            .arg(changed);
+    }
+
+    QList<QMetaObject::Connection> connections;
+    int inserted = 0;
+    int removed = 0;
+    int changed = 0;
+    int refills = 0;
+};
+
+PxGraphicsPageItem *pageNamed(PxArchElement *root, const QString &name)
+{
+    for (PxArchElement *child : root->logicChilds()) {
+        auto *page = dynamic_cast<PxGraphicsPageItem *>(child);
+        if (page && page->name() == name)
+            return page;
+        if (PxGraphicsPageItem *below = pageNamed(child, name))
+            return below;
+    }
+    return nullptr;
+}
+
+PxDocument *documentNamed(PxPlurexMainForm *form, const QString &name)
+{
+    for (PxDocument *doc : form->projectsManager->documents()) {
+        if (doc->name() == name)
+            return doc;
+    }
+    return nullptr;
+}
+
+// Where a row's element sits: the names from its document down.
+QString elementPath(const QGraphicsItem *item)
+{
+    auto *element = dynamic_cast<const PxArchElement *>(item);
+    QStringList names;
+    for (const PxArchElement *node = element; node; node = node->logicParent()) {
+        if (auto *page = dynamic_cast<const PxGraphicsPageItem *>(node))
+            names.prepend(page->name());
+        else if (auto *doc = dynamic_cast<const PxDocument *>(node))
+            names.prepend(doc->name());
+    }
+    return element ? names.join(QLatin1Char('/')) : QStringLiteral("(none)");
+}
+
+quint64 iconPrint(const QVariant &icon)
+{
+    const QImage image = icon.value<QIcon>().pixmap(QSize(16, 16)).toImage();
+    return qHashBits(image.constBits(), size_t(image.sizeInBytes()));
+}
+
+// Everything a row shows and is, depth first, and which row is current.
+QStringList looks(QTreeWidget *tree)
+{
+    QStringList lines;
+    std::function<void(QTreeWidgetItem *, int)> walk = [&](QTreeWidgetItem *item, int depth) {
+        auto *row = dynamic_cast<PxGraphicsDocumentTreeItem *>(item);
+        QString element = QStringLiteral("not a project row");
+        if (row) {
+            auto *arch = dynamic_cast<const PxArchElement *>(row->element);
+            element = QStringLiteral("%1 kind %2 active %3 id %4")
+                          .arg(elementPath(row->element))
+                          .arg(row->kind)
+                          .arg(row->active)
+                          .arg(arch && arch->uniqueId() == row->elementId ? QStringLiteral("its own")
+                                                                          : QStringLiteral("another"));
+        }
+        lines << QStringLiteral("%1%2 | tip %3 | font %4 | icon %5 | flags %6 | selected %7 | expanded %8 | %9")
+                     .arg(QString(depth * 2, QLatin1Char(' ')), item->text(0), item->toolTip(0),
+                          item->font(0).toString())
+                     .arg(iconPrint(item->data(0, Qt::DecorationRole)))
+                     .arg(int(item->flags()))
+                     .arg(item->isSelected())
+                     .arg(item->isExpanded())
+                     .arg(element);
+        for (int i = 0; i < item->childCount(); ++i)
+            walk(item->child(i), depth + 1);
+    };
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        walk(tree->topLevelItem(i), 0);
+    lines << QStringLiteral("current row: %1").arg(tree->currentItem() ? tree->currentItem()->text(0) : QString());
+    return lines;
+}
+
+QTreeWidget *treeOf(PxPlurexMainForm *form)
+{
+    return form->documentTree->treeWidget;
+}
+
+// Where a widget of the tree panel shows in the window's view.
+QPoint inTree(PxPlurexMainForm *form, QWidget *widget, const QPoint &local)
+{
+    PxGraphicsDocumentTree *tree = form->documentTree;
+    const QPointF inPanel = widget->mapTo(tree->widget(), local);
+    return form->view->mapFromScene(tree->mapToScene(inPanel));
+}
+
+void clickInTree(PxPlurexMainForm *form, QWidget *widget, const QPoint &local)
+{
+    QTest::mouseClick(form->view->viewport(), Qt::LeftButton, Qt::NoModifier, inTree(form, widget, local));
+}
+
+void clickButton(PxPlurexMainForm *form, QWidget *button)
+{
+    clickInTree(form, button, button->rect().center());
+}
+
+// Shows the window with its tree panel slid open, as a teacher works with it.
+void showWithTree(PxPlurexMainForm *form)
+{
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+    PxGraphicsDocumentTree *tree = form->documentTree;
+    clickButton(form, tree->borderTreeButton);
+    QTRY_COMPARE(tree->panelState(), 1);
+}
+
+// A click on the element's row, scrolled into sight first.
+void clickRow(PxPlurexMainForm *form, PxArchElement *element)
+{
+    QTreeWidget *tree = treeOf(form);
+    QTreeWidgetItem *row = form->documentTree->findItemById(element, nullptr);
+    QVERIFY2(row, "the element has no row");
+    tree->scrollToItem(row);
+    const QRect shown = tree->visualItemRect(row);
+    QVERIFY2(!shown.isEmpty(), "the row is not shown");
+    clickInTree(form, tree->viewport(), shown.center());
+    QTRY_COMPARE(form->projectsManager->currentElement(), element);
+}
+
+using Step = PxScriptedDialogs::Step;
+
+// Runs a command whose dialogs the steps answer.
+void answered(PxPlurexMainForm *form, const QList<Step> &steps, const std::function<void()> &command)
+{
+    PxScriptedDialogs script(steps);
+    command();
+    QVERIFY2(script.done(), qPrintable(form->objectName() + QStringLiteral(": a dialog was not shown")));
+}
+
+Step pageProperties(const std::function<void(QWidget *)> &fill)
+{
+    return Step{QStringLiteral("PxPagePropertiesDlg"), QStringLiteral("okBtn"), [fill](QWidget *dialog) {
+                    fill(dialog);
+                    return true;
+                }};
+}
+
+void addPage(PxPlurexMainForm *form)
+{
+    answered(form, {PxScriptedDialogs::click(QStringLiteral("PxSelectPageSizeDlg"), QStringLiteral("pushButton"))},
+             [form] { clickButton(form, form->documentTree->slideButton); });
+}
+
+void deleteCurrent(PxPlurexMainForm *form, const QString &button)
+{
+    answered(form, {PxScriptedDialogs::click(QStringLiteral("PxAcceptDlg"), button)},
+             [form] { clickButton(form, form->documentTree->deleteButton); });
+}
+
+void lockCurrent(PxPlurexMainForm *form)
+{
+    answered(form, {pageProperties([](QWidget *dialog) {
+                 auto *lock = dialog->findChild<QCheckBox *>(QStringLiteral("lockBox"));
+                 lock->setChecked(!lock->isChecked());
+             })},
+             [form] { form->onActionById(128); });
+}
+
+void renameCurrent(PxPlurexMainForm *form, const QString &name)
+{
+    answered(form, {pageProperties([name](QWidget *dialog) {
+                 dialog->findChild<QLineEdit *>(QStringLiteral("nameLine"))->setText(name);
+             })},
+             [form] { form->onActionById(128); });
+}
+
+// Takes a page away as an undoable step and takes the step back with the undo command.
+void removeAndUndo(PxPlurexMainForm *form, PxGraphicsPageItem *page)
+{
+    PxDocument *doc = dynamic_cast<PxDocument *>(page->rootParent());
+    form->RemovePage(page);
+    doc->setCurrent();
+    form->onActionById(135);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(TreeAction)
+
+class tst_PxPlurexMainFormTree : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanup();
+
+    void openMakesEachRowOnce_data();
+    void openMakesEachRowOnce();
+    void singleActionTouchesItsRows_data();
+    void singleActionTouchesItsRows();
+    void rowsShowWhatARefillShows();
+    void rowIconIsTheSkinPicture();
+    void rowsOfEveryStyleAreOfOneHeight();
+
+private:
+    // A lesson saved as a native file: pages named "P1".. each with one text item; a
+    // name "P2/P21" puts P21 below P2; states per page name, "vlp" for visited, locked, passed.
+    QString writeLesson(const QString &name, const QStringList &pages, const QHash<QString, QString> &states = {});
+    QString writeShortLesson(int pages);
+    template <class Form>
+    Form *openWindow();
+
+    std::unique_ptr<PxTestWorkDir> m_work;
+    std::unique_ptr<QTemporaryDir> m_files;
+    QList<QTemporaryDir *> m_data;
+    QList<PxPlurexMainForm *> m_forms;
+};
+
+void tst_PxPlurexMainFormTree::initTestCase()
+{
+    m_work = std::make_unique<PxTestWorkDir>();
+    QVERIFY(m_work->isValid());
+    m_files = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_files->isValid());
+}
+
+void tst_PxPlurexMainFormTree::cleanup()
+{
+    PxModalDriver::closeAllModals();
+    qDeleteAll(m_forms);
+    m_forms.clear();
+    qDeleteAll(m_data);
+    m_data.clear();
+}
+
+template <class Form>
+Form *tst_PxPlurexMainFormTree::openWindow()
+{
+    auto *data = new QTemporaryDir;
+    m_data << data;
+    auto *form = new Form(nullptr, data->path());
+    form->setObjectName(QStringLiteral("window %1").arg(m_forms.size() + 1));
+    form->resize(1000, 700);
+    m_forms << form;
+    showWithTree(form);
+    return QTest::currentTestFailed() ? nullptr : form;
+}
+
+QString tst_PxPlurexMainFormTree::writeLesson(const QString &name, const QStringList &pages,
+                                              const QHash<QString, QString> &states)
+{
+    const QString work = m_files->filePath(name + QStringLiteral("-work"));
+    QDir().mkpath(work);
+    PxProjectsManager manager(work, true);
+    PxDocument *doc = manager.createDocument(name, true);
+    for (const QString &path : pages) {
+        const QStringList names = path.split(QLatin1Char('/'));
+        PxArchElement *parent = doc;
+        if (names.size() > 1)
+            parent = pageNamed(doc, names.at(names.size() - 2));
+        PxGraphicsPageItem *page = manager.createPage(parent, names.last(), QSizeF(800, 600), QString(), true);
+        manager.createTextItem(page, QStringLiteral("<p>%1</p>").arg(names.last()), QPointF(20, 20), QSizeF(200, 40));
+        const QString state = states.value(names.last());
+        if (state.contains(QLatin1Char('v')))
+            page->setVisit(false);
+        if (state.contains(QLatin1Char('l')))
+            page->setLock(false);
+        if (state.contains(QLatin1Char('p')))
+            page->setPass(false);
+    }
+    const QString file = m_files->filePath(name + QStringLiteral(".pxf"));
+    const int saved = manager.saveDocument(doc, file, PxProjectsManager::NativeFile, true);
+    delete doc;
+    return saved == 0 ? file : QString();
+}
+
+QString tst_PxPlurexMainFormTree::writeShortLesson(int pages)
+{
+    QStringList names;
+    for (int p = 1; p <= pages; ++p)
+        names << QStringLiteral("P%1").arg(p);
+    return writeLesson(QStringLiteral("Short%1").arg(pages), names);
+}
+
+void tst_PxPlurexMainFormTree::openMakesEachRowOnce_data()
+{
+    QTest::addColumn<int>("pages");
+    QTest::newRow("40 pages") << 40;
+    QTest::newRow("160 pages") << 160;
+}
+
+// Reading each page sets its states, and each state change once filled the whole tree
+// again, every row decoding its icon anew.
+void tst_PxPlurexMainFormTree::openMakesEachRowOnce()
+{
+    QFETCH(int, pages);
+    const QString file = writeShortLesson(pages);
+    QVERIFY(!file.isEmpty());
+    auto *form = openWindow<TestForm>();
+    QVERIFY(form);
+    TreeWork work(treeOf(form));
+    QCOMPARE(int(form->loadDocumentLocal(file)), 0);
+
+    QVERIFY2(work.refills <= 1, qPrintable(work.text()));
+    QVERIFY2(work.inserted <= pages + 1, qPrintable(work.text()));
+    QVERIFY2(work.changed <= 8 * (pages + 1), qPrintable(work.text()));
+    QTreeWidgetItem *docRow = treeOf(form)->topLevelItem(0);
+    QVERIFY(docRow);
+    QCOMPARE(docRow->childCount(), pages);
+    // One decoding of the slide picture serves every slide row.
+    QSet<qint64> decoded;
+    for (int i = 0; i < docRow->childCount(); ++i)
+        decoded << docRow->child(i)->data(0, Qt::DecorationRole).value<QIcon>().cacheKey();
+    QCOMPARE(decoded.size(), 1);
+}
+
+void tst_PxPlurexMainFormTree::singleActionTouchesItsRows_data()
+{
+    QTest::addColumn<TreeAction>("action");
+    QTest::addColumn<int>("mostTouched");
+
+    using Action = TreeAction;
+    QTest::newRow("next page") << Action([](TestForm *form, PxDocument *) { form->onActionById(32); }) << 0;
+    QTest::newRow("row clicked") << Action([](TestForm *form, PxDocument *doc) {
+        clickRow(form, pageNamed(doc, QStringLiteral("P150")));
+    }) << 0;
+    QTest::newRow("page added") << Action([](TestForm *form, PxDocument *) { addPage(form); }) << 4;
+    QTest::newRow("page deleted") << Action([](TestForm *form, PxDocument *) {
+        deleteCurrent(form, QStringLiteral("okBtn"));
+    }) << 4;
+    QTest::newRow("page renamed") << Action([](TestForm *form, PxDocument *) {
+        renameCurrent(form, QStringLiteral("Renamed"));
+    }) << 4;
+    QTest::newRow("page locked") << Action([](TestForm *form, PxDocument *) { lockCurrent(form); }) << 4;
+    QTest::newRow("page state set by the model") << Action([](TestForm *, PxDocument *doc) {
+        pageNamed(doc, QStringLiteral("P7"))->setPass(false);
+    }) << 4;
+    QTest::newRow("page taken away and put back") << Action([](TestForm *form, PxDocument *doc) {
+        removeAndUndo(form, pageNamed(doc, QStringLiteral("P90")));
+    }) << 4;
+    QTest::newRow("text item added and taken back") << Action([](TestForm *form, PxDocument *) {
+        form->onActionById(4);
+        form->onActionById(135);
+    }) << 0;
+    QTest::newRow("saved") << Action([](TestForm *form, PxDocument *) { form->onActionById(113); }) << 0;
+    QTest::newRow("closed") << Action([](TestForm *form, PxDocument *doc) {
+        clickRow(form, doc);
+        deleteCurrent(form, QStringLiteral("noBtn"));
+    }) << 1;
+}
+
+// In a lesson of 200 pages, an action on one page touches a few rows and fills nothing again.
+void tst_PxPlurexMainFormTree::singleActionTouchesItsRows()
+{
+    QFETCH(TreeAction, action);
+    QFETCH(int, mostTouched);
+    static QString file;
+    if (file.isEmpty())
+        file = writeShortLesson(200);
+    QVERIFY(!file.isEmpty());
+    auto *form = openWindow<TestForm>();
+    QVERIFY(form);
+    QCOMPARE(int(form->loadDocumentLocal(file)), 0);
+    PxDocument *doc = form->projectsManager->currentDocument();
+    QVERIFY(doc);
+    pageNamed(doc, QStringLiteral("P100"))->setCurrent();
+
+    TreeWork work(treeOf(form));
+    action(form, doc);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY2(work.refills == 0, qPrintable(work.text()));
+    QVERIFY2(work.touched() <= mostTouched, qPrintable(work.text()));
+}
+
+// Two windows run the same session; one keeps its tree row by row, the other fills it
+// again wherever the editor once did. After every step both trees look the same: rows,
+// order, texts, tool tips, icons, fonts, selection, expansion and the current row.
+void tst_PxPlurexMainFormTree::rowsShowWhatARefillShows()
+{
+    const QString lessonA = writeLesson(QStringLiteral("Lesson A"),
+                                        {QStringLiteral("A1"), QStringLiteral("A2"), QStringLiteral("A2/A21"),
+                                         QStringLiteral("A2/A22"), QStringLiteral("A22/A221"), QStringLiteral("A3"),
+                                         QStringLiteral("A4")},
+                                        {{QStringLiteral("A1"), QStringLiteral("v")},
+                                         {QStringLiteral("A21"), QStringLiteral("vlp")},
+                                         {QStringLiteral("A3"), QStringLiteral("l")}});
+    const QString lessonB = writeLesson(QStringLiteral("Lesson B"), {QStringLiteral("B1"), QStringLiteral("B2")});
+    QVERIFY(!lessonA.isEmpty() && !lessonB.isEmpty());
+    auto *kept = openWindow<TestForm>();
+    auto *refilled = openWindow<RefillingForm>();
+    QVERIFY(kept && refilled);
+
+    using Action = std::function<void(TestForm *)>;
+    auto page = [](TestForm *form, const QString &name) {
+        for (PxDocument *doc : form->projectsManager->documents()) {
+            if (PxGraphicsPageItem *found = pageNamed(doc, name))
+                return found;
+        }
+        return static_cast<PxGraphicsPageItem *>(nullptr);
+    };
+    const QList<QPair<QString, Action>> steps = {
+        {"lesson A opened", [&](TestForm *form) { QCOMPARE(int(form->loadDocumentLocal(lessonA)), 0); }},
+        {"lesson B opened", [&](TestForm *form) { QCOMPARE(int(form->loadDocumentLocal(lessonB)), 0); }},
+        {"row of A22 clicked", [&](TestForm *form) { clickRow(form, page(form, QStringLiteral("A22"))); }},
+        {"rows expanded by hand",
+         [&](TestForm *form) {
+             form->documentTree->findItemById(page(form, QStringLiteral("A22")), nullptr)->setExpanded(true);
+             form->documentTree->findItemById(documentNamed(form, QStringLiteral("Lesson B")), nullptr)
+                 ->setExpanded(true);
+         }},
+        {"state of a page not shown", [&](TestForm *form) { page(form, QStringLiteral("A221"))->setVisit(false); }},
+        {"current page renamed", [&](TestForm *form) { renameCurrent(form, QStringLiteral("A22 renamed")); }},
+        {"current page locked", [&](TestForm *form) { lockCurrent(form); }},
+        {"page added below the current one", [&](TestForm *form) { addPage(form); }},
+        {"next page twice",
+         [&](TestForm *form) {
+             form->onActionById(32);
+             form->onActionById(32);
+         }},
+        {"previous page", [&](TestForm *form) { form->onActionById(31); }},
+        {"current page deleted", [&](TestForm *form) { deleteCurrent(form, QStringLiteral("okBtn")); }},
+        {"row of A3 clicked", [&](TestForm *form) { clickRow(form, page(form, QStringLiteral("A3"))); }},
+        {"A4 taken away and put back", [&](TestForm *form) { removeAndUndo(form, page(form, QStringLiteral("A4"))); }},
+        {"A1 loses its name, then a state changes",
+         [&](TestForm *form) {
+             page(form, QStringLiteral("A1"))->setName(QString());
+             page(form, QStringLiteral("A3"))->setUnLock(false);
+         }},
+        {"pages added and one moved to the front by the model, then a state changes",
+         [&](TestForm *form) {
+             PxGraphicsPageItem *a2 = page(form, QStringLiteral("A2"));
+             PxGraphicsPageItem *x1 = form->projectsManager->createPage(a2, QStringLiteral("X1"), QSizeF(800, 600),
+                                                                        QString(), true);
+             form->projectsManager->createPage(a2, QStringLiteral("X2"), QSizeF(800, 600), QString(), true);
+             a2->removeLogicNode(x1);
+             a2->insertLogicNode(0, x1);
+             a2->setVisit(false);
+         }},
+        {"page A21 deleted by the window",
+         [&](TestForm *form) { form->deletePage(page(form, QStringLiteral("A21"))); }},
+        {"a page added by the model, then a state changes",
+         [&](TestForm *form) {
+             PxDocument *b = documentNamed(form, QStringLiteral("Lesson B"));
+             form->projectsManager->createPage(pageNamed(b, QStringLiteral("B1")), QStringLiteral("B11"),
+                                               QSizeF(800, 600), QString(), true);
+             b->setName(QStringLiteral("Lesson B renamed"));
+             pageNamed(b, QStringLiteral("B2"))->setPass(false);
+         }},
+        {"new document",
+         [&](TestForm *form) {
+             answered(form,
+                      {Step{QStringLiteral("PxSelectDocumentNameDlg"), QStringLiteral("okBtn"),
+                            [](QWidget *dialog) {
+                                if (auto *edit = dialog->findChild<QLineEdit *>())
+                                    edit->setText(QStringLiteral("Lesson C"));
+                                return true;
+                            }},
+                       PxScriptedDialogs::click(QStringLiteral("PxSelectPageSizeDlg"), QStringLiteral("pushButton"))},
+                      [form] { clickButton(form, form->documentTree->projectButton); });
+         }},
+        {"lesson B closed",
+         [&](TestForm *form) {
+             clickRow(form, documentNamed(form, QStringLiteral("Lesson B renamed")));
+             deleteCurrent(form, QStringLiteral("noBtn"));
+         }},
+        {"lesson A opened again over its open copy",
+         [&](TestForm *form) {
+             answered(form, {PxScriptedDialogs::click(QStringLiteral("PxAcceptDlg"), QStringLiteral("okBtn"))},
+                      [&] { QCOMPARE(int(form->loadDocumentLocal(lessonA)), 0); });
+         }},
+        {"state of a document", [&](TestForm *form) {
+             documentNamed(form, QStringLiteral("Lesson A"))->setLock(false);
+         }},
+    };
+    for (const auto &step : steps) {
+        step.second(kept);
+        step.second(refilled);
+        if (QTest::currentTestFailed())
+            QFAIL(qPrintable(QStringLiteral("step \"%1\" failed").arg(step.first)));
+        const QStringList keptLooks = looks(treeOf(kept));
+        const QStringList refilledLooks = looks(treeOf(refilled));
+        if (keptLooks != refilledLooks)
+            qWarning().noquote() << "after" << step.first << "\nkept:\n" << keptLooks.join(QLatin1Char('\n'))
+                                 << "\nrefilled:\n" << refilledLooks.join(QLatin1Char('\n'));
+        QVERIFY2(keptLooks == refilledLooks, qPrintable(step.first));
+    }
+}
+
+// The icon shared by every slide row is the skin's picture as the picture reader gives it.
+void tst_PxPlurexMainFormTree::rowIconIsTheSkinPicture()
+{
+    auto *form = openWindow<TestForm>();
+    QVERIFY(form);
+    QCOMPARE(int(form->loadDocumentLocal(writeShortLesson(3))), 0);
+    QTreeWidgetItem *docRow = treeOf(form)->topLevelItem(0);
+    QVERIFY(docRow && docRow->childCount() == 3);
+    const QVariant fresh = QVariant::fromValue(PxPictureReader::icon(QStringLiteral("./skins/icons/slide.png")));
+    QVERIFY(!fresh.value<QIcon>().isNull());
+    QCOMPARE(iconPrint(docRow->child(2)->data(0, Qt::DecorationRole)), iconPrint(fresh));
+    const QVariant book = QVariant::fromValue(PxPictureReader::icon(QStringLiteral("./skins/icons/open_book.png")));
+    QCOMPARE(iconPrint(docRow->data(0, Qt::DecorationRole)), iconPrint(book));
+}
+
+// The tree lays its rows out as of one height: rows of documents and pages in every state
+// (bold, underlined, italic) measure the same when each is measured alone.
+void tst_PxPlurexMainFormTree::rowsOfEveryStyleAreOfOneHeight()
+{
+    auto *form = openWindow<TestForm>();
+    QVERIFY(form);
+    QVERIFY(treeOf(form)->uniformRowHeights());
+    const QString file = writeLesson(QStringLiteral("Styles"),
+                                     {QStringLiteral("none"), QStringLiteral("v"), QStringLiteral("l"),
+                                      QStringLiteral("p"), QStringLiteral("vl"), QStringLiteral("vp"),
+                                      QStringLiteral("lp"), QStringLiteral("vlp")},
+                                     {{QStringLiteral("v"), QStringLiteral("v")},
+                                      {QStringLiteral("l"), QStringLiteral("l")},
+                                      {QStringLiteral("p"), QStringLiteral("p")},
+                                      {QStringLiteral("vl"), QStringLiteral("vl")},
+                                      {QStringLiteral("vp"), QStringLiteral("vp")},
+                                      {QStringLiteral("lp"), QStringLiteral("lp")},
+                                      {QStringLiteral("vlp"), QStringLiteral("vlp")}});
+    QCOMPARE(int(form->loadDocumentLocal(file)), 0);
+    // The same rows in a tree of the panel's kind that measures every row.
+    PxTreeWidget measured(form->documentTree->container);
+    measured.setUniformRowHeights(false);
+    measured.addTopLevelItem(treeOf(form)->topLevelItem(0)->clone());
+    measured.expandAll();
+    measured.resize(240, 600);
+    measured.show();
+    QSet<int> heights;
+    QSet<QString> fonts;
+    for (QTreeWidgetItemIterator it(&measured); *it; ++it) {
+        heights << measured.visualItemRect(*it).height();
+        fonts << (*it)->font(0).toString();
+    }
+    QCOMPARE(fonts.size(), 8); // every mix of bold, underlined and italic
+    QCOMPARE(heights.size(), 1);
+    QCOMPARE(*heights.cbegin(), treeOf(form)->visualItemRect(treeOf(form)->topLevelItem(0)).height());
+}
+
+QTEST_MAIN(tst_PxPlurexMainFormTree)
+#include "tst_pxplurexmainformtree.moc"
