@@ -14,22 +14,6 @@ namespace {
 
 using namespace PxHostileDrawings;
 
-// The bytes as gzip writes them, as in an .svgz file.
-QByteArray gzipped(const QByteArray &bytes)
-{
-    z_stream z = {};
-    deflateInit2(&z, 9, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
-    QByteArray out(int(deflateBound(&z, uLong(bytes.size()))), '\0');
-    z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(bytes.constData()));
-    z.avail_in = uInt(bytes.size());
-    z.next_out = reinterpret_cast<Bytef *>(out.data());
-    z.avail_out = uInt(out.size());
-    deflate(&z, Z_FINISH);
-    out.resize(int(z.total_out));
-    deflateEnd(&z);
-    return out;
-}
-
 QSize rootSizeOf(const QByteArray &bytes)
 {
     QBuffer buffer;

@@ -2,6 +2,7 @@
 #include <QDomDocument>
 #include <QtTest>
 
+#include "pxhostilexml.h"
 #include "pxlargetestfiles.h"
 #include "pxmeasuredrun.h"
 #include "pxtesttreereader.h"
@@ -288,9 +289,7 @@ void tst_PxTestTreeReader::denseTestIsRefusedWithinBoundedMemory_data()
 {
     QTest::addColumn<QByteArray>("xml");
     QTest::addColumn<QString>("reason");
-    QByteArray attributes;
-    for (int i = 0; i < 999; ++i)
-        attributes += " a" + QByteArray::number(i) + "='" + QByteArray::number(i % 7) + "'";
+    const QByteArray attributes = PxHostileXml::attributes(999);
     // 20 MB of XML that packs into 14 KB: a tree of 2.5 million attributes.
     QTest::newRow("2500 answers of 999 attributes each")
         << PxLargeTestFiles::testXml(500, 5).replace("<Answer ", "<Answer" + attributes + " ")

@@ -12,6 +12,7 @@
 #include "items/audio/pxgraphicsaudioplayitem.h"
 #include "items/formula/pxgraphicsformulaitem.h"
 #include "items/pixmap/pxgraphicspixmapitem.h"
+#include "pxhostilexml.h"
 #include "pxpicturereader.h"
 #include "items/svg/pxgraphicssvgitem.h"
 #include "items/table/pxgraphicstablecellitem.h"
@@ -817,9 +818,7 @@ void tst_PxScormPlugin::largeTestIsLeftOutWithinBoundedMemory_data()
     QTest::newRow("1000 questions of 100 answers") << PxLargeTestFiles::testXml(1000, 100, 1)
                                                    << "have more than 2500 answers together";
     // 20 MB of XML packed into 14 KB: a tree of 2.5 million attributes.
-    QByteArray attributes;
-    for (int i = 0; i < 999; ++i)
-        attributes += " a" + QByteArray::number(i) + "='" + QByteArray::number(i % 7) + "'";
+    const QByteArray attributes = PxHostileXml::attributes(999);
     QTest::newRow("2500 answers of 999 attributes each")
         << PxLargeTestFiles::testXml(500, 5).replace("<Answer ", "<Answer" + attributes + " ")
         << "can't be read: its elements hold too many attributes";

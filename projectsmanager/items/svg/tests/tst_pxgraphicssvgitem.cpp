@@ -8,7 +8,6 @@
 #include "pxpicturejob.h"
 #include "pxpicturetestkit.h"
 #include "pxthreadcpu.h"
-#include <zlib.h>
 
 namespace {
 
@@ -30,22 +29,6 @@ QByteArray readFile(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-// The bytes as gzip writes them, as in an .svgz file.
-QByteArray gzipped(const QByteArray &bytes)
-{
-    z_stream z = {};
-    deflateInit2(&z, 9, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
-    QByteArray out(int(deflateBound(&z, uLong(bytes.size()))), '\0');
-    z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(bytes.constData()));
-    z.avail_in = uInt(bytes.size());
-    z.next_out = reinterpret_cast<Bytef *>(out.data());
-    z.avail_out = uInt(out.size());
-    deflate(&z, Z_FINISH);
-    out.resize(int(z.total_out));
-    deflateEnd(&z);
-    return out;
 }
 
 } // namespace
@@ -290,7 +273,7 @@ void tst_PxGraphicsSvgItem::pictureOfHostileShapeIsNotDrawn()
         rect += " data-" + QByteArray::number(i) + "='1'";
     const QByteArray text = "<svg xmlns='http://www.w3.org/2000/svg' width='40' height='20' viewBox='0 0 40 20'>"
                             + rect + "/></svg>";
-    const QByteArray bytes = compressed ? gzipped(text) : text;
+    const QByteArray bytes = compressed ? PxHostileDrawings::gzipped(text) : text;
     const bool drawn = attributes < 1000;
     if (!drawn)
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("SVG picture not drawn: .*more than 1000 attributes"));
