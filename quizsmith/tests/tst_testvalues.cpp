@@ -20,6 +20,7 @@
 #include "pxansweryesnoitem.h"
 #include "pxmessagecollector.h"
 #include "pxmodaldriver.h"
+#include "pxplayeranswers.h"
 #include "pxprojectsziplib.h"
 #include "pxquestionnumberitem.h"
 #include "pxquestiontextitem.h"
@@ -35,6 +36,8 @@
 #include "pxtestxmlreader.h"
 
 namespace {
+
+using namespace PxPlayerAnswers;
 const QString kProduct = QStringLiteral("PlurexProQuizsmith");
 
 using MessageCollector = PxMessageCollector;
@@ -100,24 +103,6 @@ QByteArray text(const QJsonObject &object)
     return QJsonDocument(object).toJson(QJsonDocument::Indented);
 }
 
-QWidget *answerOnPage(PxTestPlayerPageWidget *page, int index)
-{
-    // The answer column starts with the response field.
-    QLayoutItem *item = page->answersLayout->itemAt(index + 1);
-    return item ? item->widget() : nullptr;
-}
-
-QAbstractButton *answerControl(QWidget *answer)
-{
-    if (auto *single = qobject_cast<PxAnswerSingleItem *>(answer))
-        return single->radioButton;
-    if (auto *yesNo = qobject_cast<PxAnswerYesNoItem *>(answer))
-        return yesNo->radioButton;
-    if (auto *multy = qobject_cast<PxAnswerMultyItem *>(answer))
-        return multy->checkBox;
-    return nullptr;
-}
-
 // Plays the test in a shown player dialog with the mouse and keys: each question in
 // turn gets its answers ticked or its text typed, then Finish. The result as
 // expected.json gives it; an empty object when an answer was not there to tick.
@@ -132,7 +117,7 @@ QJsonObject play(QWidget *dialog, const QJsonArray &answers)
         if (given.isString())
             QTest::keyClicks(page->responseEdit, given.toString());
         for (const QJsonValue &index : given.toArray()) {
-            QAbstractButton *control = answerControl(answerOnPage(page, index.toInt()));
+            QAbstractButton *control = answerControl(answerOnPage(page, index.toInt() + 1));
             if (!control)
                 return QJsonObject();
             QTest::mouseClick(control, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));

@@ -19,6 +19,7 @@
 #include "pxmeasuredrun.h"
 #include "pxmodaldriver.h"
 #include "pxopenwatch.h"
+#include "pxplayeranswers.h"
 #include "pxscreenshot.h"
 #include "pxscreenrun.h"
 #include "pxsessionrecorder.h"
@@ -45,6 +46,8 @@
 
 namespace {
 
+using namespace PxPlayerAnswers;
+
 // Answers every message box with OK and keeps the texts, in order.
 class MessageCollector
 {
@@ -69,26 +72,6 @@ private:
 void setResultHost(const QString &host)
 {
     PxUtils::setRegKeyValue(PxTestSettings::edition(), QLatin1String(PxTestSettings::resultHostKey()), host);
-}
-
-// The answer widget at position (from 1) in the answer column of a page; the
-// column starts with the response field.
-QWidget *answerOnPage(PxTestPlayerPageWidget *page, int position)
-{
-    QLayoutItem *item = page ? page->answersLayout->itemAt(position) : nullptr;
-    return item ? item->widget() : nullptr;
-}
-
-// The control a learner clicks to pick an answer: its radio button or check box.
-QAbstractButton *answerControl(QWidget *answer)
-{
-    if (auto *single = qobject_cast<PxAnswerSingleItem *>(answer))
-        return single->radioButton;
-    if (auto *yesNo = qobject_cast<PxAnswerYesNoItem *>(answer))
-        return yesNo->radioButton;
-    if (auto *multy = qobject_cast<PxAnswerMultyItem *>(answer))
-        return multy->checkBox;
-    return nullptr;
 }
 
 // Plays a script in the player dialog with the mouse and keys: "n" Next, "p"
