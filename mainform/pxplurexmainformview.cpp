@@ -166,7 +166,7 @@ void PxPlurexMainForm::cmdScenario()
     PxArchElement *element = projectsManager->currentElement();
     if (!element)
         return;
-    PxGraphicsDocumentTreeItem *row = documentTree->findItemById(element->rootParent(), nullptr);
+    PxGraphicsDocumentTreeItem *row = rowOf(element->rootParent());
     if (!row)
         return;
 

@@ -10,6 +10,7 @@
 #include "pxabstractdialog.h"
 #include "pxwidgetscreen.h"
 #include "pxpicturereader.h"
+#include "pxtextshadow.h"
 
 namespace {
 
@@ -75,11 +76,7 @@ QLabel *PxStartButton::makeCaption(const QString &text, int basePointSize)
     label->setMaximumHeight(15);
     label->setAlignment(Qt::AlignCenter);
     label->setMargin(0);
-    auto *shadow = new QGraphicsDropShadowEffect;
-    shadow->setColor(Qt::white);
-    shadow->setOffset(1, 1);
-    shadow->setBlurRadius(0);
-    label->setGraphicsEffect(shadow);
+    PxTextShadow::add(label);
     return label;
 }
 
