@@ -301,8 +301,10 @@ void timeOpenCosts(BenchWindow *window, const QString &folder)
                 "(CPU) | peak MiB open / unpack+parse |\n|---|---|---|---|---|---|\n");
     std::fflush(stdout);
     QHash<QString, double> opens;
+    // PX_BENCH_COST_PAGES=<n> opens lessons of n pages of each kind instead.
+    const int asked = qEnvironmentVariableIntValue("PX_BENCH_COST_PAGES");
     for (const Kind &kind : kinds) {
-        for (int pages : kind.sizes) {
+        for (int pages : asked > 0 ? QList<int>{asked} : kind.sizes) {
             const QString stem = QStringLiteral("cost%1-%2").arg(int(&kind - &kinds.first())).arg(pages);
             const QString files = QDir(folder).filePath(stem + QStringLiteral("-files"));
             QList<QPair<QString, QString>> lessons;
@@ -310,7 +312,7 @@ void timeOpenCosts(BenchWindow *window, const QString &folder)
                 saveLesson(folder, stem, [&](PxProjectsManager &m) { return kind.make(m, pages, files); });
             QDir(files).removeRecursively();
             lessons << qMakePair(QStringLiteral("%1 %2").arg(pages).arg(QLatin1String(kind.name)), file);
-            if (pages >= 20000)
+            if (&kind == &kinds.first() && (asked > 0 || pages == kind.sizes.last()))
                 lessons << qMakePair(QStringLiteral("%1 %2 without identifiers").arg(pages).arg(QLatin1String(kind.name)),
                                      withoutIdentifiers(file, folder));
             for (const auto &lesson : lessons) {
@@ -326,10 +328,10 @@ void timeOpenCosts(BenchWindow *window, const QString &folder)
             }
         }
     }
-    const QString with = QStringLiteral("20000 short pages");
+    const QString with = QStringLiteral("%1 short pages").arg(asked > 0 ? asked : kinds.first().sizes.last());
     const QString without = with + QStringLiteral(" without identifiers");
     if (opens.contains(with) && opens.contains(without))
-        std::printf("20,000 pages without identifiers / with: editor open x%.2f\n", opens[without] / opens[with]);
+        std::printf("%s / with identifiers: editor open x%.2f\n", qPrintable(without), opens[without] / opens[with]);
     std::printf("load average %.1f\n\n", loadAverage());
     std::fflush(stdout);
 }
