@@ -25,6 +25,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <cstdio>
+#include <malloc.h>
 #include <algorithm>
 #include <functional>
 
@@ -260,20 +261,28 @@ CostFigures timeOpenCost(BenchWindow *window, const QString &scratch, const QStr
             [&] {
                 PxDocument *doc = nullptr;
                 withCpu(RUSAGE_SELF, figures.openCpu, [&] {
-                    figures.open << timeWithPeak([&] { return (doc = openInEditor(window, file)) != nullptr; },
-                                                 &figures.openPeak);
+                    figures.open << timeIt([&] { return (doc = openInEditor(window, file)) != nullptr; });
                 });
                 window->deleteDocument(doc);
                 settle(200);
             },
             [&] {
                 withCpu(RUSAGE_SELF, figures.referenceCpu, [&] {
-                    figures.reference << timeWithPeak([&] { return unpackAndParse(file, folder); },
-                                                      &figures.referencePeak);
+                    figures.reference << timeIt([&] { return unpackAndParse(file, folder); });
                 });
                 QDir(folder).removeRecursively();
             });
     }
+    // The peaks of one more run of each, untimed: what the runs before freed is handed back
+    // first, so the growth is the run's own.
+    malloc_trim(0);
+    PxDocument *doc = nullptr;
+    timeWithPeak([&] { return (doc = openInEditor(window, file)) != nullptr; }, &figures.openPeak);
+    window->deleteDocument(doc);
+    settle(200);
+    malloc_trim(0);
+    timeWithPeak([&] { return unpackAndParse(file, folder); }, &figures.referencePeak);
+    QDir(folder).removeRecursively();
     return figures;
 }
 
@@ -295,7 +304,7 @@ void timeOpenCosts(BenchWindow *window, const QString &folder)
          [](PxProjectsManager &m, int n, const QString &files) { return PxBenchLessons::makeMixLesson(m, n, files); },
          {125, 1000}}};
     std::printf("Opening in the editor against unpacking the archive and parsing its document.xml, %d pairs each "
-                "(medians; CPU time of this process; peak: the most the resident size grew in one run)\n",
+                "(medians; CPU time of this process; peak: the most the resident size grew in one more run of each)\n",
                 pairCount(MinPairs));
     std::printf("| lesson | file KB | editor open ms (CPU) | unpack + parse ms (CPU) | open / unpack+parse, wall "
                 "(CPU) | peak MiB open / unpack+parse |\n|---|---|---|---|---|---|\n");
@@ -303,7 +312,11 @@ void timeOpenCosts(BenchWindow *window, const QString &folder)
     QHash<QString, double> opens;
     // PX_BENCH_COST_PAGES=<n> opens lessons of n pages of each kind instead.
     const int asked = qEnvironmentVariableIntValue("PX_BENCH_COST_PAGES");
+    // PX_BENCH_COST_KINDS=<word>: only the kinds whose name holds the word.
+    const QString kindWanted = qEnvironmentVariable("PX_BENCH_COST_KINDS");
     for (const Kind &kind : kinds) {
+        if (!QString::fromLatin1(kind.name).contains(kindWanted))
+            continue;
         for (int pages : asked > 0 ? QList<int>{asked} : kind.sizes) {
             const QString stem = QStringLiteral("cost%1-%2").arg(int(&kind - &kinds.first())).arg(pages);
             const QString files = QDir(folder).filePath(stem + QStringLiteral("-files"));

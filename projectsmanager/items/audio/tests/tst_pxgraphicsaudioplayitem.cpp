@@ -35,6 +35,7 @@ private slots:
     void geometryWithIcons();
     void geometryWithoutIcons();
     void iconsDecodedOncePerRun();
+    void playerMadeOnFirstPlay();
     void buttonsPlacedByPaint();
     void pressesBeforePaintReachPageElement();
     void buttonSequence_data();
@@ -146,6 +147,19 @@ void tst_PxGraphicsAudioPlayItem::iconsDecodedOncePerRun()
     QCOMPARE(last->m_pixmap.cacheKey(), first->m_pixmap.cacheKey());
     QCOMPARE(last->m_toggledPixmap.toImage(), first->m_toggledPixmap.toImage());
     QVERIFY(first->m_pixmap.hasAlpha()); // white made transparent
+}
+
+// Reading a lesson gives each sound item its file and stops it: no player is made for a
+// sound that is never played, the first press of play makes it.
+void tst_PxGraphicsAudioPlayItem::playerMadeOnFirstPlay()
+{
+    PxTestStage stage;
+    PxGraphicsAudioPlayItem *item = placedPlayer(stage, m_song);
+    item->stopAllActivities();
+    QVERIFY(!item->hasMediaObject());
+    click(stage.view, item->mapToScene(item->buttons()[0]->m_placeRect.center()));
+    QVERIFY(item->hasMediaObject());
+    QCOMPARE(int(mediaOf(*item)->state()), int(Phonon::PlayingState));
 }
 
 void tst_PxGraphicsAudioPlayItem::buttonsPlacedByPaint()
