@@ -1,7 +1,6 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QSettings>
@@ -24,6 +23,27 @@ void collectMessage(QtMsgType type, const QMessageLogContext &context, const QSt
     if (s_previousHandler)
         s_previousHandler(type, context, text);
 }
+
+// Counts the windows shown while it lives.
+class WindowsShown : public QObject
+{
+public:
+    WindowsShown() { qApp->installEventFilter(this); }
+    ~WindowsShown() override { qApp->removeEventFilter(this); }
+    int count() const { return m_count; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (event->type() == QEvent::Show && widget && widget->isWindow())
+            ++m_count;
+        return false;
+    }
+
+private:
+    int m_count = 0;
+};
 
 const QByteArray kLogger = "/be/launcher/logger/";
 const QByteArray kVersion = "/be/launcher/version/";
@@ -125,10 +145,12 @@ void tst_PxApplicationStart::logsLiveInTheEditionDataFolder()
 void tst_PxApplicationStart::noHostContactsNobody()
 {
     QVERIFY(writeLog(QStringLiteral("14.01.01.log"), "old"));
-    QElapsedTimer clock;
-    clock.start();
+    // Nothing is waited for: no window shows (the progress window comes up only while
+    // requests run), and a request would wait out this time-out.
+    PxApplicationStart::setRequestTimeout(60000);
+    WindowsShown shown;
     QVERIFY(run());
-    QVERIFY(clock.elapsed() < 2000);
+    QCOMPARE(shown.count(), 0);
     QCOMPARE(m_server->connectionsBeforeProbe(), 0);
     QVERIFY(sawMessage(QStringLiteral("No service host set")));
     // The setting exists from the first start on, so it can be edited.

@@ -1,22 +1,31 @@
-// Opens lessons of 125, 250, 500 and 1,000 short pages (and 1,000 pages of tables and
-// formatted text) in the lesson editor's main window, paired with the projects manager's
-// load of the same file, then times each single action of the editor in the lesson.
+// Opens lessons of 125 and 1,000 pages of each kind (short pages, honest drawings, a
+// teacher's mix) and of 20,000 short pages with and without identifiers in the lesson
+// editor's main window, each paired with unpacking the archive and parsing its
+// document.xml, the least an open must do. Then opens lessons of 125, 250, 500 and 1,000
+// short pages (and 1,000 pages of tables and formatted text), paired with the projects
+// manager's load of the same file, and times each single action of the editor in the
+// lesson. PX_BENCH_OPEN_COST_ONLY=1 runs the first part only.
 // With PX_BENCH_HUGE_PAGES=<n> it opens a lesson of n short pages in a fresh process for
 // its time and peak memory instead.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QDomDocument>
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLoggingCategory>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <cstdio>
+#include <malloc.h>
 #include <algorithm>
 #include <functional>
 
@@ -30,6 +39,7 @@
 #include "pxpageelement.h"
 #include "pxplurexmainform.h"
 #include "pxprojectsmanager.h"
+#include "pxprojectsziplib.h"
 #include "pxtestworkdir.h"
 #include "pxtreewidget.h"
 
@@ -199,6 +209,144 @@ OpenFigures timeOpens(BenchWindow *window, const QString &work, const Lesson &le
             });
     }
     return figures;
+}
+
+// The least an open must do: unpack the archive into a fresh folder and parse its document.xml.
+bool unpackAndParse(const QString &file, const QString &folder)
+{
+    QDir(folder).removeRecursively();
+    if (PxProjectsZipLib::unZip(file, folder) != 0)
+        return false;
+    QFile xml(folder + QStringLiteral("/document.xml"));
+    QDomDocument dom;
+    return xml.open(QIODevice::ReadOnly) && dom.setContent(&xml);
+}
+
+// The same lesson with its pages' identifiers taken out, as another program writes it.
+QString withoutIdentifiers(const QString &file, const QString &folder)
+{
+    const QString unpacked = QDir(folder).filePath(QStringLiteral("bare-in"));
+    if (PxProjectsZipLib::unZip(file, unpacked) != 0)
+        qFatal("cannot unpack %s", qPrintable(file));
+    QFile xml(unpacked + QStringLiteral("/document.xml"));
+    if (!xml.open(QIODevice::ReadOnly))
+        qFatal("no document.xml");
+    QString text = QString::fromUtf8(xml.readAll());
+    xml.close();
+    text.remove(QRegularExpression(QStringLiteral(" uniqueId=\"[^\"]*\"")));
+    if (!xml.open(QIODevice::WriteOnly | QIODevice::Truncate) || xml.write(text.toUtf8()) < 0)
+        qFatal("cannot write document.xml");
+    xml.close();
+    const QString bare = QDir(folder).filePath(QFileInfo(file).completeBaseName() + QStringLiteral("-bare.pxf"));
+    if (PxProjectsZipLib::zip(unpacked, bare, true) != 0)
+        qFatal("cannot pack %s", qPrintable(bare));
+    QDir(unpacked).removeRecursively();
+    return bare;
+}
+
+// Pairs of the editor's open of a lesson and unpacking and parsing the same file: wall and
+// CPU time, and the most the resident size grew in a run of each.
+struct CostFigures {
+    QList<double> open, openCpu, reference, referenceCpu;
+    double openPeak = 0, referencePeak = 0;
+};
+
+CostFigures timeOpenCost(BenchWindow *window, const QString &scratch, const QString &file)
+{
+    CostFigures figures;
+    const QString folder = QDir(scratch).filePath(QStringLiteral("unpacked"));
+    for (int pair = 0; pair < pairCount(MinPairs); ++pair) {
+        inTurn(
+            pair,
+            [&] {
+                PxDocument *doc = nullptr;
+                withCpu(RUSAGE_SELF, figures.openCpu, [&] {
+                    figures.open << timeIt([&] { return (doc = openInEditor(window, file)) != nullptr; });
+                });
+                window->deleteDocument(doc);
+                settle(200);
+            },
+            [&] {
+                withCpu(RUSAGE_SELF, figures.referenceCpu, [&] {
+                    figures.reference << timeIt([&] { return unpackAndParse(file, folder); });
+                });
+                QDir(folder).removeRecursively();
+            });
+    }
+    // The peaks of one more run of each, untimed: what the runs before freed is handed back
+    // first, so the growth is the run's own.
+    malloc_trim(0);
+    PxDocument *doc = nullptr;
+    timeWithPeak([&] { return (doc = openInEditor(window, file)) != nullptr; }, &figures.openPeak);
+    window->deleteDocument(doc);
+    settle(200);
+    malloc_trim(0);
+    timeWithPeak([&] { return unpackAndParse(file, folder); }, &figures.referencePeak);
+    QDir(folder).removeRecursively();
+    return figures;
+}
+
+// The editor's open of each kind of lesson against the least its open must do.
+void timeOpenCosts(BenchWindow *window, const QString &folder)
+{
+    struct Kind {
+        const char *name;
+        std::function<PxDocument *(PxProjectsManager &, int, const QString &)> make;
+        QList<int> sizes;
+    };
+    const QList<Kind> kinds{
+        {"short pages", [](PxProjectsManager &m, int n, const QString &) { return PxBenchLessons::makeShortLesson(m, n); },
+         {125, 1000, 20000}},
+        {"pages of one drawing of 800 rectangles",
+         [](PxProjectsManager &m, int n, const QString &files) { return PxBenchLessons::makeDrawingLesson(m, n, files); },
+         {125, 1000}},
+        {"pages of a teacher's mix",
+         [](PxProjectsManager &m, int n, const QString &files) { return PxBenchLessons::makeMixLesson(m, n, files); },
+         {125, 1000}}};
+    std::printf("Opening in the editor against unpacking the archive and parsing its document.xml, %d pairs each "
+                "(medians; CPU time of this process; peak: the most the resident size grew in one more run of each)\n",
+                pairCount(MinPairs));
+    std::printf("| lesson | file KB | editor open ms (CPU) | unpack + parse ms (CPU) | open / unpack+parse, wall "
+                "(CPU) | peak MiB open / unpack+parse |\n|---|---|---|---|---|---|\n");
+    std::fflush(stdout);
+    QHash<QString, double> opens;
+    // PX_BENCH_COST_PAGES=<n> opens lessons of n pages of each kind instead.
+    const int asked = qEnvironmentVariableIntValue("PX_BENCH_COST_PAGES");
+    // PX_BENCH_COST_KINDS=<word>: only the kinds whose name holds the word.
+    const QString kindWanted = qEnvironmentVariable("PX_BENCH_COST_KINDS");
+    for (const Kind &kind : kinds) {
+        if (!QString::fromLatin1(kind.name).contains(kindWanted))
+            continue;
+        for (int pages : asked > 0 ? QList<int>{asked} : kind.sizes) {
+            const QString stem = QStringLiteral("cost%1-%2").arg(int(&kind - &kinds.first())).arg(pages);
+            const QString files = QDir(folder).filePath(stem + QStringLiteral("-files"));
+            QList<QPair<QString, QString>> lessons;
+            const QString file =
+                saveLesson(folder, stem, [&](PxProjectsManager &m) { return kind.make(m, pages, files); });
+            QDir(files).removeRecursively();
+            lessons << qMakePair(QStringLiteral("%1 %2").arg(pages).arg(QLatin1String(kind.name)), file);
+            if (&kind == &kinds.first() && (asked > 0 || pages == kind.sizes.last()))
+                lessons << qMakePair(QStringLiteral("%1 %2 without identifiers").arg(pages).arg(QLatin1String(kind.name)),
+                                     withoutIdentifiers(file, folder));
+            for (const auto &lesson : lessons) {
+                const CostFigures f = timeOpenCost(window, folder, lesson.second);
+                opens.insert(lesson.first, median(f.open));
+                std::printf("| %s | %.0f | %.0f (%.0f) | %.0f (%.0f) | x%.2f (x%.2f) | %.1f / %.1f |\n",
+                            qPrintable(lesson.first), QFileInfo(lesson.second).size() / 1000.0, median(f.open),
+                            median(f.openCpu), median(f.reference), median(f.referenceCpu),
+                            median(speedups(f.reference, f.open)), median(speedups(f.referenceCpu, f.openCpu)),
+                            f.openPeak, f.referencePeak);
+                std::fflush(stdout);
+                QFile::remove(lesson.second);
+            }
+        }
+    }
+    const QString with = QStringLiteral("%1 short pages").arg(asked > 0 ? asked : kinds.first().sizes.last());
+    const QString without = with + QStringLiteral(" without identifiers");
+    if (opens.contains(with) && opens.contains(without))
+        std::printf("%s / with identifiers: editor open x%.2f\n", qPrintable(without), opens[without] / opens[with]);
+    std::printf("load average %.1f\n\n", loadAverage());
+    std::fflush(stdout);
 }
 
 // One action of the editor: what it does, timed with the event loop's pass after it
@@ -497,6 +645,12 @@ int main(int argc, char **argv)
     QDir().mkpath(data);
     QDir().mkpath(managerWork);
 
+    BenchWindow *window = makeWindow(data);
+    timeOpenCosts(window, dir.path());
+    if (qEnvironmentVariableIsSet("PX_BENCH_OPEN_COST_ONLY")) {
+        delete window;
+        return 0;
+    }
     QList<Lesson> lessons;
     for (int pages : sizesToRun())
         lessons << Lesson{QStringLiteral("%1 short pages").arg(pages),
@@ -509,7 +663,6 @@ int main(int argc, char **argv)
                                      [](PxProjectsManager &m) { return PxBenchLessons::makeLargeLesson(m, 1000); }),
                           1000, false};
 
-    BenchWindow *window = makeWindow(data);
     std::printf("Opening, %d pairs each of the projects manager's load and the editor's open of the same file "
                 "(medians; CPU time of this process)\n",
                 pairCount(MinPairs));

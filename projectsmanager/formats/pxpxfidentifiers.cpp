@@ -31,24 +31,22 @@ void PxPxfIdentifiers::renewPage(QDomElement &page)
         m_seen.insert(id);
         return;
     }
-    const QString fresh = PxProjectsManager::generateUniqueId(
-        [this](const QString &drawn) { return m_open.contains(drawn) || m_seen.contains(drawn); });
-    // Actions name the first page that carried the identifier.
-    if (!m_seen.contains(id) && !m_renewed.contains(id))
-        m_renewed.insert(id, fresh);
-    page.setAttribute(QStringLiteral("uniqueId"), fresh);
+    const bool first = !m_seen.contains(id) && !m_renewed.contains(id);
     m_seen.insert(id);
-    m_seen.insert(fresh);
+    const QString replacement = fresh();
+    // Actions name the first page that carried the identifier.
+    if (first)
+        m_renewed.insert(id, replacement);
+    page.setAttribute(QStringLiteral("uniqueId"), replacement);
 }
 
-void PxPxfIdentifiers::renewTaken(QDomElement &content, PxProjectsManager *manager, const QString &oldDocumentId,
-                                  const QString &newDocumentId)
+QString PxPxfIdentifiers::fresh()
 {
-    if (!manager)
-        return;
-    PxPxfIdentifiers identifiers(manager, oldDocumentId, newDocumentId);
-    identifiers.renewPages(content, false);
-    retargetActions(content, identifiers.renewed());
+    const QString drawn = PxProjectsManager::generateUniqueId(
+        [this](const QString &id) { return m_open.contains(id) || m_seen.contains(id) || m_renewed.contains(id); });
+    if (!drawn.isEmpty())
+        m_seen.insert(drawn);
+    return drawn;
 }
 
 void PxPxfIdentifiers::retargetActions(const QDomElement &content, const QHash<QString, QString> &renewed)

@@ -22,11 +22,10 @@ public:
     void renewPages(QDomElement &root, bool withRoot);
     // The identifiers renewed so far, each with the one that replaces it.
     const QHash<QString, QString> &renewed() const { return m_renewed; }
+    // A new identifier for a page read without one: unique among the open documents and
+    // the pages of this tree read so far, checked against the identifiers kept here.
+    QString fresh();
 
-    // Rewrites the "uniqueId" of "Page" elements and the "archElementId" of "action"
-    // elements under content.
-    static void renewTaken(QDomElement &content, PxProjectsManager *manager, const QString &oldDocumentId,
-                           const QString &newDocumentId);
     // Points the "archElementId" of every "action" under content from a renewed
     // identifier to its new one.
     static void retargetActions(const QDomElement &content, const QHash<QString, QString> &renewed);

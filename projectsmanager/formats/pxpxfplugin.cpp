@@ -22,6 +22,7 @@
 #include "model/pxprojectslog.h"
 #include "model/pxprojectsmanager.h"
 #include "pxprojectsziplib.h"
+#include "pxzipentrydevice.h"
 #include "pxscenarioactionelement.h"
 #include "pxscenarioeventelement.h"
 #include "pxxmlreadrules.h"
@@ -30,6 +31,9 @@
 namespace {
 
 const char DocumentXml[] = "document.xml";
+
+// Archives unpacked in this process.
+quint64 unpackCount = 0;
 
 // How long reading a tree goes on without letting the event loop run.
 const qint64 ReadingPumpPeriodMs = 15;
@@ -86,6 +90,7 @@ bool PxPxfPlugin::unpackToWork(const QString &file, const char *operation)
     const QString work = workFolder();
     removeWorkFolder(work);
     QDir().mkpath(work);
+    ++unpackCount;
     const qint16 code = PxProjectsZipLib::unZip(file, work);
     if (code != PxProjectsZipLib::ZipOk) {
         qCDebug(pxProjects) << "ZIP ERROR " << code << operation;
@@ -113,10 +118,15 @@ short PxPxfPlugin::readDocumentXml(const QString &folder, QDomDocument &dom)
         PxReadFailure::set(tr("The file holds no document.xml."));
         return OpenFailed;
     }
+    return parseDocumentXml(&file, file.fileName(), dom);
+}
+
+short PxPxfPlugin::parseDocumentXml(QIODevice *xml, const QString &origin, QDomDocument &dom)
+{
     PxXmlRefusal refusal;
     QString message;
     int line = 0;
-    if (PxXmlReadRules::readTree(dom, &file, file.fileName(), &refusal, &message, &line))
+    if (PxXmlReadRules::readTree(dom, xml, origin, &refusal, &message, &line))
         return NoError;
     if (!refusal.isNull())
         noteRefusal(refusal);
@@ -194,7 +204,9 @@ PxDocument *PxPxfPlugin::build(PxDocument *document, PxfKind kind, const QString
     // Only a project's "unicid" names a document; a page template's names its page, which
     // keeps its identifier (and the actions aimed at it) unless that one is taken.
     const QString storedDocumentId = kind == ProjectKind ? content.attribute(QStringLiteral("unicid")) : QString();
-    PxPxfIdentifiers::renewTaken(content, m_manager, storedDocumentId, document->uniqueId());
+    PxPxfIdentifiers identifiers(m_manager, storedDocumentId, document->uniqueId());
+    identifiers.renewPages(content, false);
+    PxPxfIdentifiers::retargetActions(content, identifiers.renewed());
     QGraphicsItem *parent = document;
     if (kind == ElementTemplateKind)
         parent = m_manager->createPage(document, tr("Saved Element"), QSizeF(500, 500), QString(), true);
@@ -204,7 +216,9 @@ PxDocument *PxPxfPlugin::build(PxDocument *document, PxfKind kind, const QString
     // are laid out and their pictures decoded when first shown.
     const bool deferring = m_manager->isDeferringItemContent();
     m_manager->setDeferringItemContent(true);
+    m_identifiers = &identifiers;
     recursiveLoad(folder, content, parent);
+    m_identifiers = nullptr;
     m_manager->setDeferringItemContent(deferring);
     layOutFirstPage(document);
     layOutRestWhenIdle(document);
@@ -285,6 +299,7 @@ bool PxPxfPlugin::takePiece(Pieces &pieces, const QString &source, const QDomNod
         m_items.setTargetDocument(pieces.document);
         m_manager->setDeferringItemContent(true);
         m_pendingActions = &pieces.actions;
+        m_identifiers = pieces.identifiers.data();
         pumpEvents();
     }
     if (parent != pieces.content)
@@ -302,6 +317,7 @@ bool PxPxfPlugin::takePiece(Pieces &pieces, const QString &source, const QDomNod
 PxDocument *PxPxfPlugin::finishPieces(Pieces &pieces, bool built)
 {
     m_pendingActions = nullptr;
+    m_identifiers = nullptr;
     if (!pieces.content.isNull()) {
         m_manager->setDeferringItemContent(pieces.deferring);
         m_items.setTargetDocument(nullptr);
@@ -441,22 +457,28 @@ PxDocument *PxPxfPlugin::loadUncompressed(QString folder, short &error)
 
 int PxPxfPlugin::checkPxfType(QString file)
 {
-    if (!m_manager || !unpackToWork(file, "checkPxfType"))
+    if (!m_manager)
         return UnknownKind;
-    QFile xml(workFolder() + "/" + DocumentXml);
+    PxReadFailure::clear();
+    // Only document.xml is read, in place in the archive: the open that follows a check
+    // unpacks the archive once, not twice.
+    PxZipEntryDevice xml(file, QLatin1String(DocumentXml), workFolder());
+    if (!xml.open(QIODevice::ReadOnly)) {
+        qCDebug(pxProjects) << "ZIP ERROR " << xml.result() << "checkPxfType";
+        PxReadFailure::set(xml.hasNoSuchEntry() ? tr("The file holds no document.xml.")
+                                                : tr("The file was not unpacked: %1.").arg(unpackFailure(xml.result())));
+        return UnknownKind;
+    }
     QStringList tags;
     PxXmlRefusal refusal;
     // Only the names of what the document element holds are read, no tree of them; a
     // lesson's "Project" settles it at once.
-    const PxXmlStreamTree::Result result =
-        xml.open(QIODevice::ReadOnly)
-            ? PxXmlReadRules::readStartTags(&xml, 2,
-                                            [&tags](const QString &name) {
-                                                tags << name;
-                                                return name != QLatin1String("Project");
-                                            },
-                                            &refusal)
-            : PxXmlStreamTree::Unread;
+    const PxXmlStreamTree::Result result = PxXmlReadRules::readStartTags(&xml, 2,
+                                                                         [&tags](const QString &name) {
+                                                                             tags << name;
+                                                                             return name != QLatin1String("Project");
+                                                                         },
+                                                                         &refusal);
     xml.close();
     PxfKind kind = UnknownKind;
     if (result == PxXmlStreamTree::Built || result == PxXmlStreamTree::Stopped) {
@@ -464,12 +486,18 @@ int PxPxfPlugin::checkPxfType(QString file)
     } else if (result == PxXmlStreamTree::Refused) {
         noteRefusal(refusal);
     } else {
+        // A text the stream reader does not settle is read whole, as the open reads it.
+        PxZipEntryDevice whole(file, QLatin1String(DocumentXml), workFolder());
         QDomDocument dom;
-        if (readDocumentXml(workFolder(), dom) == NoError)
+        if (whole.open(QIODevice::ReadOnly) && parseDocumentXml(&whole, file, dom) == NoError)
             contentElement(dom, &kind);
     }
-    removeWorkFolder(workFolder());
     return kind;
+}
+
+quint64 PxPxfPlugin::archivesUnpacked()
+{
+    return unpackCount;
 }
 
 QDomDocument PxPxfPlugin::documentDom(PxDocument *document)
@@ -590,7 +618,9 @@ QGraphicsItem *PxPxfPlugin::readPage(QDomElement &element, QGraphicsItem *parent
         return parent;
     const QString name = element.attribute(QStringLiteral("name"), QStringLiteral("New Page"));
     QString id = element.attribute(QStringLiteral("uniqueId"));
-    if (!element.hasAttribute(QStringLiteral("uniqueId")))
+    if (id.isEmpty() && m_identifiers)
+        id = m_identifiers->fresh();
+    else if (!element.hasAttribute(QStringLiteral("uniqueId")))
         id = m_manager->generateUniqueId(name);
     const QSizeF size(element.attribute(QStringLiteral("width"), QStringLiteral("800")).toFloat(),
                       element.attribute(QStringLiteral("height"), QStringLiteral("600")).toFloat());

@@ -10,11 +10,13 @@
 #include "pxprojectsmanagerlib_export.h"
 
 class QGraphicsItem;
+class QIODevice;
 class PxArchElement;
 class PxScenarioEventElement;
 class PxDocument;
 class PxGraphicsPageItem;
 class PxProjectsManager;
+class PxPxfIdentifiers;
 
 // The native document file: a zip archive of a document's temporary folder holding
 // "document.xml" and the items' resource files; also the same document as a plain
@@ -45,7 +47,11 @@ public:
     PxDocument *loadUncompressed(QString folder, short &error);
     int save(PxDocument *document, QString file);
     int saveUncompressed(PxDocument *document);
+    // What the file holds (PxfKind), told from its document.xml read in place in the
+    // archive: nothing is unpacked.
     int checkPxfType(QString file);
+    // Archives unpacked into the work folder in this process, for counting the work of an open.
+    static quint64 archivesUnpacked();
 
     // Page and element templates: one page with its sub-tree, or one page item.
     int savePage(PxGraphicsPageItem *page, QString file);
@@ -101,6 +107,8 @@ private:
     // unpackToWork, then "document.xml" of the work folder into dom; NoError or the failure.
     short unpackAndRead(const QString &file, const char *operation, QDomDocument &dom);
     static short readDocumentXml(const QString &folder, QDomDocument &dom);
+    // "document.xml" from xml (origin names it in messages) into dom; NoError or XmlFailed.
+    static short parseDocumentXml(QIODevice *xml, const QString &origin, QDomDocument &dom);
     // The first "Project", else "PageTemplate", else "ElementTemplate" under the root.
     static QDomElement contentElement(const QDomDocument &dom, PxfKind *kind);
     // The same choice among the tags of the root's children.
@@ -126,4 +134,7 @@ private:
     PxPxfItemReader m_items;
     // Where readScenario keeps its actions while identifiers may change; null: added at once.
     QList<PendingAction> *m_pendingActions = nullptr;
+    // The identifiers of the tree being read: a page without one draws it here, checked
+    // against what is kept, not against a list of every open element made per page.
+    PxPxfIdentifiers *m_identifiers = nullptr;
 };

@@ -249,6 +249,24 @@ QString PxProjectsManager::generateUniqueId(const std::function<bool(const QStri
     return QString();
 }
 
+namespace {
+
+std::atomic<quint64> identifierLists{0};
+
+// Every element of doc, for an identifier look-up.
+QList<PxArchElement *> identifierList(PxDocument *doc)
+{
+    ++identifierLists;
+    return doc->buildArchList(PxFlags::AllElements);
+}
+
+} // namespace
+
+quint64 PxProjectsManager::identifierListsBuilt()
+{
+    return identifierLists;
+}
+
 bool PxProjectsManager::checkIdForUnique(QString id)
 {
     for (PxDocument *doc : qAsConst(m_documents)) {
@@ -256,7 +274,7 @@ bool PxProjectsManager::checkIdForUnique(QString id)
             continue;
         if (doc->uniqueId() == id)
             return false;
-        const QList<PxArchElement *> elements = doc->buildArchList(PxFlags::AllElements);
+        const QList<PxArchElement *> elements = identifierList(doc);
         for (PxArchElement *element : elements) {
             if (element->uniqueId() == id)
                 return false;
@@ -271,7 +289,7 @@ QSet<QString> PxProjectsManager::openIdentifiers() const
     for (PxDocument *doc : m_documents) {
         if (!doc)
             continue;
-        for (PxArchElement *element : doc->buildArchList(PxFlags::AllElements))
+        for (PxArchElement *element : identifierList(doc))
             ids.insert(element->uniqueId());
     }
     return ids;

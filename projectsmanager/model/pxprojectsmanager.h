@@ -99,6 +99,9 @@ public:
     bool checkIdForUnique(QString id);
     // The identifiers of the open documents and of all their elements.
     QSet<QString> openIdentifiers() const;
+    // How many lists of a document's elements identifiers were looked up in, in this
+    // process: a read or insertion makes one per open document, not one per new page.
+    static quint64 identifierListsBuilt();
     static QString generateUniqueFilename(QString path);
     QStringList getPageNames(PxDocument *doc);
     void getPageNames(PxGraphicsPageItem *page, QStringList &names);

@@ -13,6 +13,7 @@
 #include "pxdomtree.h"
 #include "pxprojectsziplib.h"
 #include "pxtestworkdir.h"
+#include "pxthreadcpu.h"
 
 namespace {
 // An element with count attributes, beyond any an editor of ours writes.
@@ -67,6 +68,9 @@ private slots:
     void lessonReadAsTheWholeTreeReadsIt();
     void checkPxfType_data();
     void checkPxfType();
+    void checkThenOpenUnpacksOnce();
+    void pagesWithoutIdentifiersCheckedAgainstOneSet_data();
+    void pagesWithoutIdentifiersCheckedAgainstOneSet();
     void folderFormRoundTrip();
     void folderFormRefusesTemplates();
     void loadRecordsNoUndo();
@@ -495,12 +499,66 @@ void tst_PxPxfPlugin::checkPxfType()
     const QString archive = makeArchive("check.pxf", xml);
     if (reason.contains("not read"))
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("XML not read: "));
-    QElapsedTimer timer;
-    timer.start();
+    // This thread's CPU time: the check's own work, not what else the machine is doing.
+    const qint64 before = PxThreadCpu::milliseconds();
     QCOMPARE(m_manager->checkPxfType(archive), kind);
-    QVERIFY2(timer.elapsed() < 3000, qPrintable(QString::number(timer.elapsed())));
+    const qint64 spent = PxThreadCpu::milliseconds() - before;
+    QVERIFY2(spent < 3000, qPrintable(QString::number(spent)));
     QVERIFY2(PxReadFailure::reason().contains(reason), qPrintable(PxReadFailure::reason()));
     QCOMPARE(m_manager->documentsCount(), 0);
+}
+
+// The editor checks what a file holds before opening it: the check reads document.xml in
+// place, so the open unpacks the archive once.
+void tst_PxPxfPlugin::checkThenOpenUnpacksOnce()
+{
+    const QString path = makeArchive("lesson.pxf", ProjectXml);
+    const quint64 before = PxPxfPlugin::archivesUnpacked();
+    QCOMPARE(m_manager->checkPxfType(path), 0);
+    short code = 99;
+    QVERIFY(load(path, code));
+    QCOMPARE(PxPxfPlugin::archivesUnpacked() - before, quint64(1));
+}
+
+void tst_PxPxfPlugin::pagesWithoutIdentifiersCheckedAgainstOneSet_data()
+{
+    QTest::addColumn<QByteArray>("before"); // what the document element holds before the lesson
+    QTest::addColumn<QByteArray>("identifier");
+    QTest::newRow("read by pieces, missing") << QByteArray() << QByteArray();
+    QTest::newRow("read by pieces, empty") << QByteArray() << QByteArray(" uniqueId=\"\"");
+    QTest::newRow("read whole, missing") << QByteArray("<Other/>") << QByteArray();
+    QTest::newRow("read whole, empty") << QByteArray("<Other/>") << QByteArray(" uniqueId=\"\"");
+}
+
+// A lesson whose pages carry no identifiers opens beside another lesson: each page gets a
+// fresh identifier, unique among both, checked against the identifiers kept for the read
+// rather than a list of every open element made again for each page.
+void tst_PxPxfPlugin::pagesWithoutIdentifiersCheckedAgainstOneSet()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, identifier);
+    PxDocument *other = m_manager->createDocument("other", false);
+    for (int i = 0; i < 50; ++i)
+        m_manager->createPage(other, "o", QSizeF(80, 60), QString(), true);
+    QByteArray xml = "<V>" + before + "<Project name=\"bare\">";
+    for (int i = 0; i < 300; ++i)
+        xml += "<Page name=\"p\"" + identifier + "><Page name=\"c\"" + identifier + "/></Page>";
+    const QString path = makeArchive("bare.pxf", xml + "</Project></V>");
+    const quint64 lists = PxProjectsManager::identifierListsBuilt();
+    short code = 99;
+    PxDocument *doc = load(path, code);
+    QVERIFY(doc);
+    QVERIFY2(PxProjectsManager::identifierListsBuilt() - lists <= 4,
+             qPrintable(QString::number(PxProjectsManager::identifierListsBuilt() - lists)));
+
+    QSet<QString> ids;
+    for (PxDocument *open : {other, doc}) {
+        for (PxArchElement *element : open->buildArchList(PxFlags::AllElements)) {
+            QVERIFY(QRegularExpression("^[0-9a-f]{32}$").match(element->uniqueId()).hasMatch());
+            ids << element->uniqueId();
+        }
+    }
+    QCOMPARE(ids.size(), 1 + 50 + 1 + 600);
 }
 
 void tst_PxPxfPlugin::folderFormRoundTrip()

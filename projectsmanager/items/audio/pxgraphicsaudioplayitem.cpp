@@ -41,8 +41,6 @@ PxGraphicsAudioPlayItem::PxGraphicsAudioPlayItem(QGraphicsItem *parent)
     setEditableMode(true);
     m_resizable = false;
     setCaption(QStringLiteral("..."));
-    m_audioOutput.setVolumeDecibel(-4.0);
-    Phonon::createPath(&m_mediaObject, &m_audioOutput);
 
     auto *playPause = new PxGraphicsProMenuButton;
     playPause->loadIcon(QStringLiteral("skins/icons/play.png"));
@@ -59,9 +57,19 @@ PxGraphicsAudioPlayItem::PxGraphicsAudioPlayItem(QGraphicsItem *parent)
     QTextOption option = m_caption.textOption();
     option.setWrapMode(QTextOption::WrapAnywhere);
     m_caption.setTextOption(option);
+}
 
-    // The button shows play again once the file has played to its end.
-    connect(&m_mediaObject, &Phonon::MediaObject::finished, this, &PxGraphicsAudioPlayItem::onFinished);
+Phonon::MediaObject *PxGraphicsAudioPlayItem::mediaObject()
+{
+    if (!m_mediaObject) {
+        m_mediaObject.reset(new Phonon::MediaObject);
+        m_audioOutput.reset(new Phonon::AudioOutput);
+        m_audioOutput->setVolumeDecibel(-4.0);
+        Phonon::createPath(m_mediaObject.data(), m_audioOutput.data());
+        // The button shows play again once the file has played to its end.
+        connect(m_mediaObject.data(), &Phonon::MediaObject::finished, this, &PxGraphicsAudioPlayItem::onFinished);
+    }
+    return m_mediaObject.data();
 }
 
 PxGraphicsAudioPlayItem::~PxGraphicsAudioPlayItem()
@@ -152,23 +160,25 @@ void PxGraphicsAudioPlayItem::pressButton(PxGraphicsProMenuButton *button)
 {
     emit OnButtonClick(button->m_type);
     if (button->m_twoState && button->m_type == PlayPauseButton) {
+        Phonon::MediaObject *player = mediaObject();
         if (button->m_toggled) {
-            m_mediaObject.pause();
+            player->pause();
             m_paused = true;
         } else if (m_paused) {
-            m_mediaObject.play(); // resume where it paused
+            player->play(); // resume where it paused
             m_paused = false;
         } else {
-            m_mediaObject.stop();
+            player->stop();
             // A source queued by stopAllActivities would play the file a second time
             // instead of ending.
-            m_mediaObject.clearQueue();
-            m_mediaObject.setCurrentSource(sourceOf(m_resFileName));
-            m_mediaObject.play();
+            player->clearQueue();
+            player->setCurrentSource(sourceOf(m_resFileName));
+            player->play();
         }
         button->m_toggled = !button->m_toggled;
     } else if (button->m_type == StopButton) {
-        m_mediaObject.stop();
+        if (m_mediaObject)
+            m_mediaObject->stop();
         m_paused = false;
         for (PxGraphicsProMenuButton *each : qAsConst(m_buttons))
             each->m_toggled = false;
@@ -210,7 +220,8 @@ void PxGraphicsAudioPlayItem::setResourceFile(QString path)
 
 void PxGraphicsAudioPlayItem::showStopped()
 {
-    m_mediaObject.stop();
+    if (m_mediaObject)
+        m_mediaObject->stop();
     m_paused = false;
     for (PxGraphicsProMenuButton *button : qAsConst(m_buttons))
         button->m_toggled = false;
@@ -225,9 +236,11 @@ void PxGraphicsAudioPlayItem::onFinished()
 void PxGraphicsAudioPlayItem::stopAllActivities()
 {
     qCDebug(pxProjects) << "STOP ALLL ACTIVITIES IN AUDIO!!!!";
-    m_mediaObject.stop();
-    m_mediaObject.enqueue(m_mediaObject.currentSource());
-    m_mediaObject.setCurrentSource(sourceOf(QString()));
+    if (m_mediaObject) {
+        m_mediaObject->stop();
+        m_mediaObject->enqueue(m_mediaObject->currentSource());
+        m_mediaObject->setCurrentSource(sourceOf(QString()));
+    }
     m_paused = false;
     for (PxGraphicsProMenuButton *button : qAsConst(m_buttons)) {
         if (button->m_twoState && button->m_type == PlayPauseButton)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QScopedPointer>
 #include <QStaticText>
 #include <phonon/AudioOutput>
 #include <phonon/MediaObject>
@@ -32,7 +33,9 @@ public:
     void setEditableMode(bool on) override;
 
     QList<PxGraphicsProMenuButton *> buttons() const { return m_buttons; }
-    Phonon::MediaObject *mediaObject() { return &m_mediaObject; }
+    // The player, made on first use: a lesson of many sound items makes none while it opens.
+    Phonon::MediaObject *mediaObject();
+    bool hasMediaObject() const { return !m_mediaObject.isNull(); }
     // Playback is paused: the next play resumes from there.
     bool isPaused() const { return m_paused; }
 
@@ -58,7 +61,7 @@ private:
 
     QList<PxGraphicsProMenuButton *> m_buttons;
     QStaticText m_caption;
-    Phonon::AudioOutput m_audioOutput;
-    Phonon::MediaObject m_mediaObject;
+    QScopedPointer<Phonon::AudioOutput> m_audioOutput;
+    QScopedPointer<Phonon::MediaObject> m_mediaObject;
     bool m_paused = false;
 };

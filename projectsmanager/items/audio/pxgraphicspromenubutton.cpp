@@ -1,7 +1,6 @@
 #include "items/audio/pxgraphicspromenubutton.h"
 
-#include <QBitmap>
-#include "pxpicturereader.h"
+#include "model/pxsharedpixmaps.h"
 
 PxGraphicsProMenuButton::PxGraphicsProMenuButton() = default;
 
@@ -9,10 +8,7 @@ PxGraphicsProMenuButton::~PxGraphicsProMenuButton() = default;
 
 QPixmap PxGraphicsProMenuButton::maskedIcon(const QString &fileName)
 {
-    QPixmap icon = PxPictureReader::pixmap(fileName, PxPictureReader::InterfacePixels);
-    if (!icon.isNull())
-        icon.setMask(icon.createMaskFromColor(Qt::white));
-    return icon;
+    return PxSharedPixmaps::whiteMasked(fileName);
 }
 
 void PxGraphicsProMenuButton::loadIcon(const QString &fileName)

@@ -15,7 +15,7 @@ public:
     virtual ~PxGraphicsProMenuButton();
 
     // An icon read from file (format guessed) with its white pixels made transparent;
-    // null when the file cannot be read.
+    // null when the file cannot be read. Decoded once per run and shared by every button.
     static QPixmap maskedIcon(const QString &fileName);
     // Loads the normal icon and takes its rectangle as the icon rectangle.
     void loadIcon(const QString &fileName);

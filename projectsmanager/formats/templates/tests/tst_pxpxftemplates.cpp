@@ -43,6 +43,7 @@ private slots:
     void pageTemplateFile();
     void pageTemplateRoundTrip();
     void samePageTemplateTwiceGetsFreshIdentifiers();
+    void templateIntoLargeLessonChecksIdentifiersOnce();
     void pageTemplateOpenedAsDocument_data();
     void pageTemplateOpenedAsDocument();
     void staleWorkFilesAreNotPacked();
@@ -326,6 +327,32 @@ void tst_PxPxfTemplates::samePageTemplateTwiceGetsFreshIdentifiers()
         QCOMPARE(pageTree(copy), pageTree(page));
         QCOMPARE(copy->scenarioEngine.events().first()->actions().first()->archElementId(), copy->uniqueId());
     }
+}
+
+// A template of many pages inserted into a lesson of many: each new identifier is checked
+// against the identifiers taken when the insertion began, not against a list of every
+// open element made again for each page; all are fresh and unique.
+void tst_PxPxfTemplates::templateIntoLargeLessonChecksIdentifiersOnce()
+{
+    PxDocument *doc = m_manager->createDocument("doc", false);
+    for (int i = 0; i < 200; ++i)
+        m_manager->createPage(doc, QString("p%1").arg(i), QSizeF(80, 60), QString(), true);
+    QByteArray xml = "<V><PageTemplate>";
+    for (int i = 0; i < 150; ++i)
+        xml += i % 2 ? "<Page name=\"t\"/>" : "<Page name=\"t\" uniqueId=\"\"/>";
+    const QString file = makeArchive("many.pxf", xml + "</PageTemplate></V>");
+    m_manager->setCurrentElement(doc);
+    const quint64 before = PxProjectsManager::identifierListsBuilt();
+    QCOMPARE(m_manager->loadPageOrElement(doc, file), short(0));
+    QVERIFY2(PxProjectsManager::identifierListsBuilt() - before <= 3,
+             qPrintable(QString::number(PxProjectsManager::identifierListsBuilt() - before)));
+
+    QSet<QString> ids;
+    for (PxArchElement *element : doc->buildArchList(PxFlags::AllElements)) {
+        QVERIFY(QRegularExpression("^[0-9a-f]{32}$").match(element->uniqueId()).hasMatch());
+        ids << element->uniqueId();
+    }
+    QCOMPARE(ids.size(), 1 + 200 + 150);
 }
 
 void tst_PxPxfTemplates::pageTemplateOpenedAsDocument_data()

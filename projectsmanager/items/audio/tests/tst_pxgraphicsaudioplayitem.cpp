@@ -8,6 +8,7 @@
 
 #include "items/audio/pxgraphicsaudioplayitem.h"
 #include "items/audio/pxgraphicspromenubutton.h"
+#include "model/pxsharedpixmaps.h"
 #include "pxfakephononbackend.h"
 #include "pxitemtesthelpers.h"
 #include "pxtestitem.h"
@@ -33,6 +34,8 @@ private slots:
     void newPlayer();
     void geometryWithIcons();
     void geometryWithoutIcons();
+    void iconsDecodedOncePerRun();
+    void playerMadeOnFirstPlay();
     void buttonsPlacedByPaint();
     void pressesBeforePaintReachPageElement();
     void buttonSequence_data();
@@ -127,6 +130,36 @@ void tst_PxGraphicsAudioPlayItem::geometryWithoutIcons()
     item.setCaption(QString());
     QCOMPARE(item.boundingRect().width(), 12.0 + 40);
     QCOMPARE(QRectF(*item.buttons()[0]).size(), QSizeF(0, 0));
+}
+
+// A lesson of many sound items reads each button icon from disk once; every player
+// shows the same pictures.
+void tst_PxGraphicsAudioPlayItem::iconsDecodedOncePerRun()
+{
+    const quint64 before = PxSharedPixmaps::decodes();
+    QList<QSharedPointer<PxGraphicsAudioPlayItem>> players;
+    for (int i = 0; i < 40; ++i)
+        players << QSharedPointer<PxGraphicsAudioPlayItem>::create();
+    QVERIFY2(PxSharedPixmaps::decodes() - before <= 3, qPrintable(QString::number(PxSharedPixmaps::decodes() - before)));
+    const PxGraphicsProMenuButton *first = players.first()->buttons()[0];
+    const PxGraphicsProMenuButton *last = players.last()->buttons()[0];
+    QVERIFY(!first->m_pixmap.isNull());
+    QCOMPARE(last->m_pixmap.cacheKey(), first->m_pixmap.cacheKey());
+    QCOMPARE(last->m_toggledPixmap.toImage(), first->m_toggledPixmap.toImage());
+    QVERIFY(first->m_pixmap.hasAlpha()); // white made transparent
+}
+
+// Reading a lesson gives each sound item its file and stops it: no player is made for a
+// sound that is never played, the first press of play makes it.
+void tst_PxGraphicsAudioPlayItem::playerMadeOnFirstPlay()
+{
+    PxTestStage stage;
+    PxGraphicsAudioPlayItem *item = placedPlayer(stage, m_song);
+    item->stopAllActivities();
+    QVERIFY(!item->hasMediaObject());
+    click(stage.view, item->mapToScene(item->buttons()[0]->m_placeRect.center()));
+    QVERIFY(item->hasMediaObject());
+    QCOMPARE(int(mediaOf(*item)->state()), int(Phonon::PlayingState));
 }
 
 void tst_PxGraphicsAudioPlayItem::buttonsPlacedByPaint()
