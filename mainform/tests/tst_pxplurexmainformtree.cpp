@@ -571,7 +571,8 @@ void tst_PxPlurexMainFormTree::singleActionTouchesItsRows()
 
 // Two windows run the same session; one keeps its tree row by row, the other fills it
 // again wherever the editor once did. After every step both trees look the same: rows,
-// order, texts, tool tips, icons, fonts, selection, expansion and the current row.
+// order, texts, tool tips, icons, fonts, selection, expansion, the current row and where
+// the tree is scrolled.
 void tst_PxPlurexMainFormTree::rowsShowWhatARefillShows()
 {
     const QString lessonA = writeLesson(QStringLiteral("Lesson A"),
@@ -582,7 +583,14 @@ void tst_PxPlurexMainFormTree::rowsShowWhatARefillShows()
                                          {QStringLiteral("A21"), QStringLiteral("vlp")},
                                          {QStringLiteral("A3"), QStringLiteral("l")}});
     const QString lessonB = writeLesson(QStringLiteral("Lesson B"), {QStringLiteral("B1"), QStringLiteral("B2")});
-    QVERIFY(!lessonA.isEmpty() && !lessonB.isEmpty());
+    QStringList longShape;
+    for (int p = 1; p <= 150; ++p) {
+        longShape << QStringLiteral("L%1").arg(p);
+        if (p % 30 == 0)
+            longShape << QStringLiteral("L%1/L%1a").arg(p) << QStringLiteral("L%1/L%1b").arg(p);
+    }
+    const QString lessonL = writeLesson(QStringLiteral("Lesson L"), longShape);
+    QVERIFY(!lessonA.isEmpty() && !lessonB.isEmpty() && !lessonL.isEmpty());
     auto *kept = openWindow<TestForm>();
     auto *refilled = openWindow<RefillingForm>();
     QVERIFY(kept && refilled);
@@ -668,6 +676,22 @@ void tst_PxPlurexMainFormTree::rowsShowWhatARefillShows()
         {"state of a document", [&](TestForm *form) {
              documentNamed(form, QStringLiteral("Lesson A"))->setLock(false);
          }},
+        {"a long lesson opened", [&](TestForm *form) { QCOMPARE(int(form->loadDocumentLocal(lessonL)), 0); }},
+        {"long tree scrolled, a row in its middle clicked",
+         [&](TestForm *form) {
+             treeOf(form)->scrollToItem(form->documentTree->findItemById(page(form, QStringLiteral("L75")), nullptr),
+                                        QAbstractItemView::PositionAtCenter);
+             clickRow(form, page(form, QStringLiteral("L75")));
+         }},
+        {"a row below expanded by hand",
+         [&](TestForm *form) {
+             form->documentTree->findItemById(page(form, QStringLiteral("L90")), nullptr)->setExpanded(true);
+         }},
+        {"page added below the clicked one", [&](TestForm *form) { addPage(form); }},
+        {"clicked page locked", [&](TestForm *form) { lockCurrent(form); }},
+        {"clicked page deleted", [&](TestForm *form) { deleteCurrent(form, QStringLiteral("okBtn")); }},
+        {"L90 taken away and put back", [&](TestForm *form) { removeAndUndo(form, page(form, QStringLiteral("L90"))); }},
+        {"L120 shown", [&](TestForm *form) { page(form, QStringLiteral("L120"))->setCurrent(); }},
     };
     for (const auto &step : steps) {
         step.second(kept);
