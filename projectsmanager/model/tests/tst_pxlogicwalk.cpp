@@ -208,6 +208,7 @@ void tst_PxLogicWalk::nextAndPreviousCostTheSameInALongLesson()
     const qint64 shortLesson = cost(10);
     const qint64 longLesson = cost(20000);
     QVERIFY(shortLesson >= 0 && longLesson >= 0);
+    qInfo("2,000 steps of Next and Previous: %lld ms at 20,000 pages, %lld ms at 10", longLesson, shortLesson);
     QVERIFY2(longLesson <= 10 * shortLesson + 20,
              qPrintable(QStringLiteral("%1 ms at 20,000 pages, %2 ms at 10").arg(longLesson).arg(shortLesson)));
 }
