@@ -108,7 +108,6 @@ PxPlurexMainForm::PxPlurexMainForm(QWidget *parent, QString userDataDir)
     m_treeRows = new PxTreeRowIndex(documentTree->treeWidget);
     m_treeChanges = new PxProjectTreeChanges;
     connect(projectsManager, &PxProjectsManager::logicTreeChanged, this, &PxPlurexMainForm::onLogicTreeChanged);
-    connect(documentTree->treeWidget, &QTreeView::expanded, this, [this] { m_treeMayBeExpanded = true; });
 
     copyDefaultFile(QStringLiteral("usr_servers"));
     clientsManager = new PxClientsManager(this->userDataDir + QStringLiteral("/usr_servers"));

@@ -171,6 +171,7 @@ private:
     void addToolBarEntry(QToolBar *toolBar, QMenu *menu, const QString &tooltip, const QString &idText);
     void showPage(PxGraphicsPageItem *page);
     void revealRow(PxArchElement *element);
+    void showNewDocument(PxDocument *doc, PxGraphicsPageItem *firstPage);
     PxGraphicsDocumentTreeItem *makeRow(PxArchElement *element);
     void fillRow(PxGraphicsDocumentTreeItem *row, PxArchElement *element);
     PxGraphicsDocumentTreeItem *addRows(PxArchElement *element, QTreeWidgetItem *parentRow, int at);
@@ -182,7 +183,8 @@ private:
     void placeAddedRow(PxArchElement *parent, QTreeWidgetItem *parentRow, PxArchElement *child);
     void syncChildRows(QTreeWidgetItem *parentRow, const QList<PxArchElement *> &shown);
     void refreshRow(PxArchElement *element);
-    void selectOnlyCurrentRow();
+    void showCurrentRow();
+    void forgetCurrentRow();
     PxGraphicsDocumentTreeItem *rowOf(const QGraphicsItem *element) const;
     QIcon treeIcon(const QString &path);
     void placePanel(PxToolPanel *panel, QGraphicsItem *item);
@@ -349,12 +351,11 @@ private:
     int m_runningCommand = -1;
 
     // The project tree's rows by element, what changed since it last showed the
-    // documents, the font its rows were made with (none before the first fill), whether
-    // a row may be expanded, and its icons, each decoded once.
+    // documents, the font its rows were made with (none before the first fill), and its
+    // icons, each decoded once.
     PxTreeRowIndex *m_treeRows = nullptr;
     PxProjectTreeChanges *m_treeChanges = nullptr;
     QFont m_treeRowsFont;
     bool m_treeFilled = false;
-    bool m_treeMayBeExpanded = false;
     QHash<QString, QIcon> m_treeIcons;
 };

@@ -128,8 +128,7 @@ void PxPlurexMainForm::cmdNewDocument()
 {
     PxDocument *doc = createDocumentInteractive();
     qCDebug(pxEditor) << "Need to remove doc created";
-    if (doc)
-        createPageInteractive(doc);
+    showNewDocument(doc, doc ? createPageInteractive(doc) : nullptr);
     qCDebug(pxEditor) << "Need to remove page created";
 }
 

@@ -23,6 +23,7 @@
 #include "pxtreerowindex.h"
 
 #include <QItemSelectionModel>
+#include <QScrollBar>
 #include <QSet>
 
 namespace {
@@ -56,12 +57,12 @@ QTreeWidgetItem *takeChildRow(QTreeWidget *tree, QTreeWidgetItem *parentRow, int
 
 // True when the row at position at below parentRow shows element; a null element
 // stands for the position before the first row or after the last.
-bool rowShows(QTreeWidget *tree, QTreeWidgetItem *parentRow, int at, PxArchElement *element)
+bool rowShows(const PxTreeRowIndex *rows, QTreeWidget *tree, QTreeWidgetItem *parentRow, int at,
+              PxArchElement *element)
 {
     if (!element)
         return at < 0 || at >= childRowCount(tree, parentRow);
-    const auto *row = dynamic_cast<PxGraphicsDocumentTreeItem *>(childRow(tree, parentRow, at));
-    return row && row->element == static_cast<QGraphicsItem *>(element);
+    return at >= 0 && at < childRowCount(tree, parentRow) && rows->shows(childRow(tree, parentRow, at), element);
 }
 } // namespace
 
@@ -78,14 +79,19 @@ void PxPlurexMainForm::rebuildTree(PxArchElement *, PxArchElement *element, PxGr
     if (!documentTree || !projectsManager)
         return;
     if (!element) {
-        documentTree->treeWidget->clear();
+        QTreeWidget *tree = documentTree->treeWidget;
+        // The rows made again open as they were, and the tree stays where it was scrolled.
+        const int scrolled = tree->verticalScrollBar()->value();
+        tree->clear();
         // The rows now show the documents as they are: what changed before is in them.
         m_treeChanges->clear();
         m_treeRowsFont = treeFont();
         m_treeFilled = true;
-        m_treeMayBeExpanded = false;
         for (PxDocument *doc : projectsManager->documents())
             addRows(doc, nullptr, 0);
+        tree->doItemsLayout();
+        tree->verticalScrollBar()->setValue(scrolled);
+        showCurrentRow();
         return;
     }
     if (parentRow)
@@ -108,6 +114,8 @@ PxGraphicsDocumentTreeItem *PxPlurexMainForm::addRows(PxArchElement *element, QT
         row->setSelected(true);
     for (PxArchElement *child : element->logicChilds())
         addRows(child, row, row->childCount());
+    if (m_treeRows->wasExpanded(element))
+        row->setExpanded(true);
     return row;
 }
 
@@ -165,7 +173,8 @@ void PxPlurexMainForm::onLogicTreeChanged(PxArchElement *parent, PxArchElement *
 
 // Where the tree used to be filled again, it shows what a refill would: the rows of
 // the elements added or taken since, the text and style of those changed, the current
-// element's row the only one selected, every row collapsed. The rest stays untouched.
+// element's row the only one selected and shown. The rest stays untouched: rows left
+// expanded stay so, and the tree stays where it was scrolled.
 void PxPlurexMainForm::refreshTree()
 {
     if (!documentTree || !projectsManager)
@@ -182,11 +191,7 @@ void PxPlurexMainForm::refreshTree()
     // A document's name changes without a word to the tree, and there are few of them.
     for (PxDocument *doc : projectsManager->documents())
         refreshRow(doc);
-    selectOnlyCurrentRow();
-    if (m_treeMayBeExpanded) {
-        documentTree->treeWidget->collapseAll();
-        m_treeMayBeExpanded = false;
-    }
+    showCurrentRow();
 }
 
 void PxPlurexMainForm::placeChangedRows()
@@ -204,7 +209,8 @@ void PxPlurexMainForm::placeChangedRows()
         if (change.added) {
             if (change.child)
                 placeAddedRow(change.parent, parentRow, change.child);
-        } else if (PxGraphicsDocumentTreeItem *row = rowOf(change.childKey); row && row->parent() == parentRow) {
+        } else if (PxGraphicsDocumentTreeItem *row = m_treeRows->rowMadeFor(change.childKey);
+                   row && row->parent() == parentRow) {
             delete row;
         }
     }
@@ -229,8 +235,8 @@ void PxPlurexMainForm::placeAddedRow(PxArchElement *parent, QTreeWidgetItem *par
     const int at = !childs.isEmpty() && childs.last() == child ? childs.size() - 1 : childs.indexOf(child);
     QTreeWidget *tree = documentTree->treeWidget;
     if (at >= 0 && parentRow->childCount() == childs.size() - 1
-        && rowShows(tree, parentRow, at - 1, childs.value(at - 1))
-        && rowShows(tree, parentRow, at, childs.value(at + 1)))
+        && rowShows(m_treeRows, tree, parentRow, at - 1, childs.value(at - 1))
+        && rowShows(m_treeRows, tree, parentRow, at, childs.value(at + 1)))
         addRows(child, parentRow, at);
     else
         syncChildRows(parentRow, childs);
@@ -248,15 +254,16 @@ void PxPlurexMainForm::syncChildRows(QTreeWidgetItem *parentRow, const QList<PxA
             wanted.insert(element);
     }
     for (int i = childRowCount(tree, parentRow) - 1; i >= 0; --i) {
+        // A row whose element is gone goes, even when a new element took its address.
         const auto *row = dynamic_cast<PxGraphicsDocumentTreeItem *>(childRow(tree, parentRow, i));
-        if (!row || !wanted.contains(row->element))
+        if (!row || !wanted.contains(row->element) || !m_treeRows->shows(row, row->element))
             delete takeChildRow(tree, parentRow, i);
     }
     int at = 0;
     for (PxArchElement *element : elements) {
         if (!wanted.contains(element))
             continue;
-        if (!rowShows(tree, parentRow, at, element))
+        if (!rowShows(m_treeRows, tree, parentRow, at, element))
             addRows(element, parentRow, at);
         ++at;
     }
@@ -276,8 +283,10 @@ void PxPlurexMainForm::refreshRow(PxArchElement *element)
     setTreeItemStyle(element, row);
 }
 
-// As after a refill, only the current element's row is selected and no row is current.
-void PxPlurexMainForm::selectOnlyCurrentRow()
+// After every change the current element's row is the only one selected, its parent
+// rows are expanded, and the tree scrolls only when the row is out of sight. No row is
+// current: a row removed while current would hand the selection to its neighbour.
+void PxPlurexMainForm::showCurrentRow()
 {
     QTreeWidget *tree = documentTree->treeWidget;
     PxArchElement *current = projectsManager->currentElement();
@@ -288,7 +297,20 @@ void PxPlurexMainForm::selectOnlyCurrentRow()
         if (row)
             row->setSelected(true);
     }
-    if (QItemSelectionModel *selection = tree->selectionModel(); selection && selection->currentIndex().isValid())
+    forgetCurrentRow();
+    if (!row)
+        return;
+    for (QTreeWidgetItem *up = row->parent(); up; up = up->parent()) {
+        if (!up->isExpanded())
+            up->setExpanded(true);
+    }
+    tree->scrollToItem(row, QAbstractItemView::EnsureVisible);
+}
+
+void PxPlurexMainForm::forgetCurrentRow()
+{
+    QItemSelectionModel *selection = documentTree->treeWidget->selectionModel();
+    if (selection && selection->currentIndex().isValid())
         selection->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
 }
 
@@ -338,22 +360,17 @@ void PxPlurexMainForm::onProjecsManagerAction(PxArchElement *element, ActionType
     revealRow(element);
 }
 
+// The row of a new current element is selected and expanded, and shown as after any
+// change: rows left expanded stay so, and a row in sight does not move.
 void PxPlurexMainForm::revealRow(PxArchElement *element)
 {
-    if (!documentTree)
+    if (!documentTree || !projectsManager)
         return;
-    QTreeWidget *tree = documentTree->treeWidget;
-    tree->clearSelection();
-    PxGraphicsDocumentTreeItem *row = rowOf(element);
-    if (!row)
-        return;
-    setTreeItemStyle(element, row);
-    row->setSelected(true);
-    for (int i = 0; i < tree->topLevelItemCount(); ++i)
-        tree->topLevelItem(i)->setExpanded(false);
-    for (QTreeWidgetItem *up = row; up; up = up->parent())
-        up->setExpanded(true);
-    tree->scrollToItem(row);
+    if (PxGraphicsDocumentTreeItem *row = rowOf(element)) {
+        setTreeItemStyle(element, row);
+        row->setExpanded(true);
+    }
+    showCurrentRow();
 }
 
 void PxPlurexMainForm::onProjecsManagerPageAction(PxGraphicsPageItem *page, ActionTypes action)
@@ -417,7 +434,18 @@ void PxPlurexMainForm::onTreeWidgetClick(QTreeWidgetItem *row, int)
 
 void PxPlurexMainForm::onTreeCreateDocumentButtonClick()
 {
-    createPageInteractive(createDocumentInteractive());
+    PxDocument *doc = createDocumentInteractive();
+    showNewDocument(doc, createPageInteractive(doc));
+}
+
+// A new lesson is shown at once: its first page, or the lesson itself when the page was
+// not made, becomes current, in the scene and in the tree.
+void PxPlurexMainForm::showNewDocument(PxDocument *doc, PxGraphicsPageItem *firstPage)
+{
+    if (firstPage)
+        firstPage->setCurrent();
+    else if (doc)
+        doc->setCurrent();
 }
 
 void PxPlurexMainForm::onTreeCreatePageButtonClick()
@@ -521,12 +549,14 @@ void PxPlurexMainForm::onPageDeleted(PxGraphicsPageItem *page)
 
 void PxPlurexMainForm::removeRow(PxArchElement *element)
 {
-    if (!documentTree)
+    if (!documentTree || !projectsManager)
         return;
     if (PxGraphicsDocumentTreeItem *row = rowOf(element)) {
+        forgetCurrentRow();
         row->setSelected(false);
         delete row;
     }
+    showCurrentRow();
 }
 
 bool PxPlurexMainForm::RemovePage(PxArchElement *element)

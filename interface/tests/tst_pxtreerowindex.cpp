@@ -1,3 +1,4 @@
+#include <QGraphicsObject>
 #include <QGraphicsRectItem>
 #include <QTest>
 #include <QTreeWidgetItemIterator>
@@ -17,6 +18,8 @@ private slots:
     void followsTheTree_data();
     void followsTheTree();
     void rowShowingAnotherElementIsNotFound();
+    void newElementAtAGoneElementsAddressHasNoRow_data();
+    void newElementAtAGoneElementsAddressHasNoRow();
 
 private:
     PxGraphicsDocumentTreeItem *row(QGraphicsItem *element)
@@ -109,6 +112,59 @@ void tst_PxTreeRowIndex::rowShowingAnotherElementIsNotFound()
     shown->element = &second;
     QCOMPARE(index.rowOf(&first), nullptr);
     QCOMPARE(index.rowOf(nullptr), nullptr);
+}
+
+namespace {
+// An element of a document as the tree sees it: a graphics object.
+class Element : public QGraphicsObject
+{
+public:
+    QRectF boundingRect() const override { return QRectF(); }
+    void paint(QPainter *, const QStyleOptionGraphicsItem *, QWidget *) override {}
+};
+} // namespace
+
+void tst_PxTreeRowIndex::newElementAtAGoneElementsAddressHasNoRow_data()
+{
+    QTest::addColumn<bool>("expanded");
+    QTest::newRow("collapsed row") << false;
+    QTest::newRow("expanded row") << true;
+}
+
+// An element is deleted while its row stays in the tree (the tree catches up later); a
+// new element made at the very same address has no row, and no expansion, of its own.
+void tst_PxTreeRowIndex::newElementAtAGoneElementsAddressHasNoRow()
+{
+    QFETCH(bool, expanded);
+    PxTreeWidget tree;
+    PxTreeRowIndex index(&tree);
+    alignas(Element) unsigned char place[sizeof(Element)];
+    auto *gone = new (place) Element;
+    PxGraphicsDocumentTreeItem *stale = row(gone);
+    tree.addTopLevelItem(stale);
+    stale->addChild(row(nullptr));
+    stale->setExpanded(expanded);
+    QCOMPARE(index.rowOf(gone), stale);
+    QCOMPARE(index.wasExpanded(gone), expanded);
+    gone->~Element();
+
+    auto *made = new (place) Element;
+    QCOMPARE(static_cast<void *>(made), static_cast<void *>(place));
+    QCOMPARE(index.rowOf(made), nullptr);
+    QVERIFY(!index.shows(stale, made));
+    QVERIFY(!index.wasExpanded(made));
+    // The row made for the gone element is still found as such, to be taken away.
+    QCOMPARE(index.rowMadeFor(made), stale);
+
+    // Once the new element has a row, that row is its own.
+    PxGraphicsDocumentTreeItem *fresh = row(made);
+    tree.addTopLevelItem(fresh);
+    QCOMPARE(index.rowOf(made), fresh);
+    QVERIFY(!index.wasExpanded(made));
+    delete stale;
+    QCOMPARE(index.rowOf(made), fresh);
+    delete fresh;
+    made->~Element();
 }
 
 QTEST_MAIN(tst_PxTreeRowIndex)

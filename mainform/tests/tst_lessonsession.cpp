@@ -29,6 +29,7 @@
 #include "pxfiledialogfills.h"
 #include "pxgraphicsdocumenttree.h"
 #include "pxgraphicspageitem.h"
+#include "pxgraphicsscene.h"
 #include "pxgraphicstestitem.h"
 #include "pxmodaldriver.h"
 #include "pxpageelement.h"
@@ -233,15 +234,15 @@ void tst_LessonSession::newLesson(const QString &name)
     runCommand(33);
     QTRY_VERIFY(pageAsked);
     QCOMPARE(m_form->projectsManager->documentsCount(), 1);
-    // The new page is chosen as its row in the project tree would choose it.
+    // The new lesson shows its first page at once, ready for the items.
     PxGraphicsPageItem *page = nullptr;
     for (PxArchElement *child : m_form->projectsManager->documents().first()->logicChilds()) {
         if (!page)
             page = dynamic_cast<PxGraphicsPageItem *>(child);
     }
     QVERIFY(page);
-    page->setCurrent();
     QCOMPARE(m_form->projectsManager->currentPage(), page);
+    QCOMPARE(page->scene(), static_cast<QGraphicsScene *>(m_form->scene));
 }
 
 QList<PxPageElement *> tst_LessonSession::pageItems() const

@@ -4,6 +4,7 @@
 #include <QIcon>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QToolButton>
 #include <functional>
 #include <memory>
@@ -12,7 +13,9 @@
 #include "pxgraphicsdocumenttree.h"
 #include "pxgraphicsdocumenttreeitem.h"
 #include "pxgraphicspageitem.h"
+#include "pxgraphicsscene.h"
 #include "pxgraphicsview.h"
+#include "pxgtaphicstextitem.h"
 #include "pxpicturereader.h"
 #include "pxplurexmainform.h"
 #include "pxprojectsmanager.h"
@@ -138,7 +141,8 @@ quint64 iconPrint(const QVariant &icon)
     return qHashBits(image.constBits(), size_t(image.sizeInBytes()));
 }
 
-// Everything a row shows and is, depth first, and which row is current.
+// Everything a row shows and is, depth first, which row is current and where the tree
+// is scrolled.
 QStringList looks(QTreeWidget *tree)
 {
     QStringList lines;
@@ -168,6 +172,7 @@ QStringList looks(QTreeWidget *tree)
     for (int i = 0; i < tree->topLevelItemCount(); ++i)
         walk(tree->topLevelItem(i), 0);
     lines << QStringLiteral("current row: %1").arg(tree->currentItem() ? tree->currentItem()->text(0) : QString());
+    lines << QStringLiteral("scrolled to: %1").arg(tree->verticalScrollBar()->value());
     return lines;
 }
 
@@ -273,6 +278,62 @@ void removeAndUndo(PxPlurexMainForm *form, PxGraphicsPageItem *page)
     form->onActionById(135);
 }
 
+// Where a row shows in the tree's viewport; empty when it is hidden below a collapsed row.
+QRect rowPlace(QTreeWidget *tree, QTreeWidgetItem *row)
+{
+    for (QTreeWidgetItem *up = row->parent(); up; up = up->parent()) {
+        if (!up->isExpanded())
+            return QRect();
+    }
+    return tree->visualItemRect(row);
+}
+
+bool rowInSight(QTreeWidget *tree, QTreeWidgetItem *row)
+{
+    const QRect place = rowPlace(tree, row);
+    return !place.isEmpty() && tree->viewport()->rect().contains(place);
+}
+
+// The elements whose rows are expanded.
+QSet<const QGraphicsItem *> expandedElements(QTreeWidget *tree)
+{
+    QSet<const QGraphicsItem *> expanded;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        auto *row = dynamic_cast<PxGraphicsDocumentTreeItem *>(*it);
+        if (row && row->isExpanded())
+            expanded << row->element;
+    }
+    return expanded;
+}
+
+// The tree and the scene show the current element: its row is the only one selected and
+// in sight, and the scene holds its page and no other.
+void checkCurrentShown(PxPlurexMainForm *form)
+{
+    QTreeWidget *tree = treeOf(form);
+    PxArchElement *current = form->projectsManager->currentElement();
+    QVERIFY(current);
+    QTreeWidgetItem *row = form->documentTree->findItemById(current, nullptr);
+    QVERIFY2(row, "the current element has no row");
+    QCOMPARE(tree->selectedItems(), QList<QTreeWidgetItem *>{row});
+    QVERIFY2(rowInSight(tree, row), qPrintable(row->text(0) + QStringLiteral(" is out of sight")));
+    QList<QGraphicsItem *> shownPages;
+    for (QGraphicsItem *item : form->scene->items()) {
+        if (item->type() == PxGraphicsPageItem::Type && !item->parentItem())
+            shownPages << item;
+    }
+    if (auto *page = dynamic_cast<PxGraphicsPageItem *>(current))
+        QCOMPARE(shownPages, QList<QGraphicsItem *>{page});
+    else
+        QVERIFY(shownPages.isEmpty());
+}
+
+// The row below the middle of the tree's viewport.
+PxGraphicsDocumentTreeItem *middleRow(QTreeWidget *tree)
+{
+    return dynamic_cast<PxGraphicsDocumentTreeItem *>(tree->itemAt(tree->viewport()->rect().center()));
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(TreeAction)
@@ -291,8 +352,20 @@ private slots:
     void rowsShowWhatARefillShows();
     void rowIconIsTheSkinPicture();
     void rowsOfEveryStyleAreOfOneHeight();
+    void clickedRowStaysWhereItWasClicked();
+    void changesKeepTheTreeAsItWas_data();
+    void changesKeepTheTreeAsItWas();
+    void newLessonShowsItsFirstPage_data();
+    void newLessonShowsItsFirstPage();
+    void idleLayoutGoesInPageOrder();
 
 private:
+    // A lesson of 1,000 pages "P1".."P1000"; P10, P500 and P700 have two child pages
+    // each ("P10a", "P10b", ...).
+    QString writeLongLesson();
+    // The window with the long lesson open, scrolled to its middle and the row in the
+    // middle of the tree clicked; P10's row was expanded by hand before.
+    TestForm *openLongLessonAtItsMiddle();
     // A lesson saved as a native file: pages named "P1".. each with one text item; a
     // name "P2/P21" puts P21 below P2; states per page name, "vlp" for visited, locked, passed.
     QString writeLesson(const QString &name, const QStringList &pages, const QHash<QString, QString> &states = {});
@@ -362,6 +435,39 @@ QString tst_PxPlurexMainFormTree::writeLesson(const QString &name, const QString
     const int saved = manager.saveDocument(doc, file, PxProjectsManager::NativeFile, true);
     delete doc;
     return saved == 0 ? file : QString();
+}
+
+QString tst_PxPlurexMainFormTree::writeLongLesson()
+{
+    static QString file;
+    if (file.isEmpty()) {
+        QStringList names;
+        for (int p = 1; p <= 1000; ++p) {
+            names << QStringLiteral("P%1").arg(p);
+            if (p == 10 || p == 500 || p == 700)
+                names << QStringLiteral("P%1/P%1a").arg(p) << QStringLiteral("P%1/P%1b").arg(p);
+        }
+        file = writeLesson(QStringLiteral("Long"), names);
+    }
+    return file;
+}
+
+TestForm *tst_PxPlurexMainFormTree::openLongLessonAtItsMiddle()
+{
+    const QString file = writeLongLesson();
+    auto *form = openWindow<TestForm>();
+    if (!form || file.isEmpty() || form->loadDocumentLocal(file) != 0)
+        return nullptr;
+    PxDocument *doc = form->projectsManager->currentDocument();
+    QTreeWidget *tree = treeOf(form);
+    form->documentTree->findItemById(pageNamed(doc, QStringLiteral("P10")), nullptr)->setExpanded(true);
+    tree->scrollToItem(form->documentTree->findItemById(pageNamed(doc, QStringLiteral("P497")), nullptr),
+                       QAbstractItemView::PositionAtCenter);
+    PxGraphicsDocumentTreeItem *row = middleRow(tree);
+    if (!row)
+        return nullptr;
+    clickInTree(form, tree->viewport(), tree->visualItemRect(row).center());
+    return form->projectsManager->currentElement() == row->element ? form : nullptr;
 }
 
 QString tst_PxPlurexMainFormTree::writeShortLesson(int pages)
@@ -465,7 +571,8 @@ void tst_PxPlurexMainFormTree::singleActionTouchesItsRows()
 
 // Two windows run the same session; one keeps its tree row by row, the other fills it
 // again wherever the editor once did. After every step both trees look the same: rows,
-// order, texts, tool tips, icons, fonts, selection, expansion and the current row.
+// order, texts, tool tips, icons, fonts, selection, expansion, the current row and where
+// the tree is scrolled.
 void tst_PxPlurexMainFormTree::rowsShowWhatARefillShows()
 {
     const QString lessonA = writeLesson(QStringLiteral("Lesson A"),
@@ -476,7 +583,14 @@ void tst_PxPlurexMainFormTree::rowsShowWhatARefillShows()
                                          {QStringLiteral("A21"), QStringLiteral("vlp")},
                                          {QStringLiteral("A3"), QStringLiteral("l")}});
     const QString lessonB = writeLesson(QStringLiteral("Lesson B"), {QStringLiteral("B1"), QStringLiteral("B2")});
-    QVERIFY(!lessonA.isEmpty() && !lessonB.isEmpty());
+    QStringList longShape;
+    for (int p = 1; p <= 150; ++p) {
+        longShape << QStringLiteral("L%1").arg(p);
+        if (p % 30 == 0)
+            longShape << QStringLiteral("L%1/L%1a").arg(p) << QStringLiteral("L%1/L%1b").arg(p);
+    }
+    const QString lessonL = writeLesson(QStringLiteral("Lesson L"), longShape);
+    QVERIFY(!lessonA.isEmpty() && !lessonB.isEmpty() && !lessonL.isEmpty());
     auto *kept = openWindow<TestForm>();
     auto *refilled = openWindow<RefillingForm>();
     QVERIFY(kept && refilled);
@@ -562,6 +676,22 @@ void tst_PxPlurexMainFormTree::rowsShowWhatARefillShows()
         {"state of a document", [&](TestForm *form) {
              documentNamed(form, QStringLiteral("Lesson A"))->setLock(false);
          }},
+        {"a long lesson opened", [&](TestForm *form) { QCOMPARE(int(form->loadDocumentLocal(lessonL)), 0); }},
+        {"long tree scrolled, a row in its middle clicked",
+         [&](TestForm *form) {
+             treeOf(form)->scrollToItem(form->documentTree->findItemById(page(form, QStringLiteral("L75")), nullptr),
+                                        QAbstractItemView::PositionAtCenter);
+             clickRow(form, page(form, QStringLiteral("L75")));
+         }},
+        {"a row below expanded by hand",
+         [&](TestForm *form) {
+             form->documentTree->findItemById(page(form, QStringLiteral("L90")), nullptr)->setExpanded(true);
+         }},
+        {"page added below the clicked one", [&](TestForm *form) { addPage(form); }},
+        {"clicked page locked", [&](TestForm *form) { lockCurrent(form); }},
+        {"clicked page deleted", [&](TestForm *form) { deleteCurrent(form, QStringLiteral("okBtn")); }},
+        {"L90 taken away and put back", [&](TestForm *form) { removeAndUndo(form, page(form, QStringLiteral("L90"))); }},
+        {"L120 shown", [&](TestForm *form) { page(form, QStringLiteral("L120"))->setCurrent(); }},
     };
     for (const auto &step : steps) {
         step.second(kept);
@@ -627,6 +757,193 @@ void tst_PxPlurexMainFormTree::rowsOfEveryStyleAreOfOneHeight()
     QCOMPARE(fonts.size(), 8); // every mix of bold, underlined and italic
     QCOMPARE(heights.size(), 1);
     QCOMPARE(*heights.cbegin(), treeOf(form)->visualItemRect(treeOf(form)->topLevelItem(0)).height());
+}
+
+// A click on a row in the middle of a long tree makes its page current and leaves the row
+// where it was clicked: the next click lands where the user aims it.
+void tst_PxPlurexMainFormTree::clickedRowStaysWhereItWasClicked()
+{
+    const QString file = writeLongLesson();
+    QVERIFY(!file.isEmpty());
+    auto *form = openWindow<TestForm>();
+    QVERIFY(form);
+    QCOMPARE(int(form->loadDocumentLocal(file)), 0);
+    PxDocument *doc = form->projectsManager->currentDocument();
+    QTreeWidget *tree = treeOf(form);
+    tree->scrollToItem(form->documentTree->findItemById(pageNamed(doc, QStringLiteral("P600")), nullptr),
+                       QAbstractItemView::PositionAtCenter);
+    for (int click = 0; click < 3; ++click) {
+        PxGraphicsDocumentTreeItem *row = middleRow(tree);
+        QVERIFY(row);
+        const QRect place = tree->visualItemRect(row);
+        const int scrolled = tree->verticalScrollBar()->value();
+        QVERIFY(scrolled > 0);
+        QTest::mouseClick(form->view->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          inTree(form, tree->viewport(), place.center()));
+        QTRY_COMPARE(form->projectsManager->currentElement(), dynamic_cast<PxArchElement *>(row->element));
+        // Its text may narrow as the page is visited: its line stays.
+        QCOMPARE(tree->visualItemRect(row).top(), place.top());
+        QCOMPARE(tree->verticalScrollBar()->value(), scrolled);
+        checkCurrentShown(form);
+        // The next click goes to the row below.
+        tree->verticalScrollBar()->setValue(scrolled + 1);
+    }
+}
+
+void tst_PxPlurexMainFormTree::changesKeepTheTreeAsItWas_data()
+{
+    QTest::addColumn<TreeAction>("action");
+    QTest::addColumn<QString>("current");
+
+    using Action = TreeAction;
+    QTest::newRow("page added below the current one") << Action([](TestForm *form, PxDocument *) {
+        addPage(form);
+    }) << QString();
+    QTest::newRow("page renamed") << Action([](TestForm *form, PxDocument *) {
+        renameCurrent(form, QStringLiteral("Renamed"));
+    }) << QString();
+    QTest::newRow("page locked") << Action([](TestForm *form, PxDocument *) { lockCurrent(form); }) << QString();
+    QTest::newRow("page deleted") << Action([](TestForm *form, PxDocument *) {
+        deleteCurrent(form, QStringLiteral("okBtn"));
+    }) << QStringLiteral("previous");
+    QTest::newRow("page with child pages taken away and put back") << Action([](TestForm *form, PxDocument *doc) {
+        removeAndUndo(form, pageNamed(doc, QStringLiteral("P10")));
+    }) << QStringLiteral("document");
+    QTest::newRow("page shown") << Action([](TestForm *form, PxDocument *doc) {
+        pageNamed(doc, QStringLiteral("P700a"))->setCurrent();
+    }) << QStringLiteral("P700a");
+}
+
+// In a lesson of 1,000 pages, after each change the rows that were expanded stay
+// expanded, the current page's row is selected and in sight, the scene shows that page,
+// and the tree scrolls only when the row was out of sight.
+void tst_PxPlurexMainFormTree::changesKeepTheTreeAsItWas()
+{
+    QFETCH(TreeAction, action);
+    QFETCH(QString, current);
+    TestForm *form = openLongLessonAtItsMiddle();
+    QVERIFY(form);
+    QTreeWidget *tree = treeOf(form);
+    PxDocument *doc = form->projectsManager->currentDocument();
+    auto *clicked = dynamic_cast<PxGraphicsPageItem *>(form->projectsManager->currentElement());
+    QVERIFY(clicked);
+    PxArchElement *expected = clicked;
+    if (current == QLatin1String("previous"))
+        expected = clicked->logicParent()->prevLogicChildElement(clicked);
+    else if (current == QLatin1String("document"))
+        expected = doc;
+    else if (!current.isEmpty())
+        expected = pageNamed(doc, current);
+    QVERIFY(expected);
+    QTreeWidgetItem *expectedRow = form->documentTree->findItemById(expected, nullptr);
+    const bool wasInSight = rowInSight(tree, expectedRow);
+    const QRect place = rowPlace(tree, expectedRow);
+    const int scrolled = tree->verticalScrollBar()->value();
+    QSet<const QGraphicsItem *> expanded = expandedElements(tree);
+    QVERIFY(expanded.contains(pageNamed(doc, QStringLiteral("P10"))));
+
+    action(form, doc);
+    if (QTest::currentTestFailed())
+        return;
+
+    QCOMPARE(form->projectsManager->currentElement(), expected);
+    checkCurrentShown(form);
+    expanded.remove(clicked); // a deleted page's row is gone
+    QVERIFY((expandedElements(tree) & expanded) == expanded);
+    if (wasInSight) {
+        QCOMPARE(tree->verticalScrollBar()->value(), scrolled);
+        QCOMPARE(rowPlace(tree, form->documentTree->findItemById(expected, nullptr)).top(), place.top());
+    }
+    // A page added below the current one shows below its row.
+    for (PxArchElement *child : expected->logicChilds())
+        QVERIFY(!rowPlace(tree, form->documentTree->findItemById(child, nullptr)).isEmpty());
+}
+
+void tst_PxPlurexMainFormTree::newLessonShowsItsFirstPage_data()
+{
+    QTest::addColumn<bool>("fromTree");
+    QTest::newRow("New command") << false;
+    QTest::newRow("new-project button of the tree") << true;
+}
+
+// A new lesson, named in its dialog and given a first page in the next, shows that page at
+// once: in the scene and as the tree's selected row.
+void tst_PxPlurexMainFormTree::newLessonShowsItsFirstPage()
+{
+    QFETCH(bool, fromTree);
+    auto *form = openWindow<TestForm>();
+    QVERIFY(form);
+    QCOMPARE(int(form->loadDocumentLocal(writeShortLesson(3))), 0);
+    answered(form,
+             {Step{QStringLiteral("PxSelectDocumentNameDlg"), QStringLiteral("okBtn"),
+                   [](QWidget *dialog) {
+                       auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("docNameEdit"));
+                       if (!edit)
+                           return false;
+                       edit->setText(QStringLiteral("Fractions"));
+                       return true;
+                   }},
+              Step{QStringLiteral("PxSelectPageSizeDlg"), QStringLiteral("pushButton"),
+                   [](QWidget *dialog) {
+                       auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("lineEdit"));
+                       if (!edit)
+                           return false;
+                       edit->setText(QStringLiteral("Halves"));
+                       return true;
+                   }}},
+             [form, fromTree] {
+                 if (fromTree)
+                     clickButton(form, form->documentTree->projectButton);
+                 else
+                     form->onActionById(33);
+             });
+    PxDocument *doc = documentNamed(form, QStringLiteral("Fractions"));
+    QVERIFY(doc);
+    PxGraphicsPageItem *first = pageNamed(doc, QStringLiteral("Halves"));
+    QVERIFY(first);
+    QCOMPARE(form->projectsManager->currentElement(), static_cast<PxArchElement *>(first));
+    QCOMPARE(first->scene(), static_cast<QGraphicsScene *>(form->scene));
+    checkCurrentShown(form);
+}
+
+// The texts of the pages after the first are laid out while the editor waits, page after
+// page from the second on: at every moment those laid out are those of the first pages.
+void tst_PxPlurexMainFormTree::idleLayoutGoesInPageOrder()
+{
+    const QString file = writeLongLesson();
+    QVERIFY(!file.isEmpty());
+    auto *form = openWindow<TestForm>();
+    QVERIFY(form);
+    QCOMPARE(int(form->loadDocumentLocal(file)), 0);
+    QList<PxGtaphicsTextItem *> texts;
+    PxDocument *doc = form->projectsManager->currentDocument();
+    for (PxArchElement *element : doc->buildArchList(PxFlags::AllElements)) {
+        for (QGraphicsItem *item : element->childItems()) {
+            if (item->type() == PxGtaphicsTextItem::Type)
+                texts << static_cast<PxGtaphicsTextItem *>(item);
+        }
+    }
+    QCOMPARE(texts.size(), 1006);
+    auto laidOut = [&texts] {
+        int count = 0;
+        for (PxGtaphicsTextItem *text : texts)
+            count += text->isTextDeferred() ? 0 : 1;
+        return count;
+    };
+    // The order, looked at each time the editor has laid out some more.
+    int seen = laidOut();
+    QVERIFY(seen < texts.size());
+    while (seen < texts.size()) {
+        QTRY_VERIFY(laidOut() > seen);
+        seen = laidOut();
+        for (int i = 0; i < texts.size(); ++i)
+            QVERIFY2(texts.at(i)->isTextDeferred() == (i >= seen),
+                     qPrintable(QStringLiteral("text %1 of %2 laid out, %3 of %4 in all")
+                                    .arg(i + 1)
+                                    .arg(texts.size())
+                                    .arg(seen)
+                                    .arg(texts.size())));
+    }
 }
 
 QTEST_MAIN(tst_PxPlurexMainFormTree)

@@ -392,7 +392,8 @@ void PxPxfPlugin::layOutRestWhenIdle(PxDocument *document)
         QElapsedTimer slice;
         slice.start();
         while (!waiting.isEmpty() && slice.elapsed() < 5) {
-            if (PxGtaphicsTextItem *text = waiting.takeLast())
+            // In page order: the pages right after the first are the next ones shown.
+            if (PxGtaphicsTextItem *text = waiting.takeFirst())
                 text->buildDeferredText();
         }
         if (waiting.isEmpty())

@@ -3,6 +3,7 @@
 #include <QDebug>
 #include <QFileInfo>
 #include "model/pxlistneighbour.h"
+#include "model/pxlogicwalk.h"
 #include "model/pxnecropolis.h"
 #include "model/pxpageelement.h"
 #include "model/pxprojectslog.h"
@@ -269,14 +270,51 @@ QList<PxArchElement *> PxArchElement::buildArchList(PxFlags::PxArchElementFlags 
     return list;
 }
 
+PxArchElement *PxArchElement::logicChildAt(int index) const
+{
+    if (index < 0 || index >= m_logicChilds.size())
+        return nullptr;
+    PxArchElement *child = m_logicChilds.at(index);
+    if (child)
+        child->m_logicIndexHint = index;
+    return child;
+}
+
+// The position is remembered; a child put in or taken out before it moves it, and the
+// next look finds it again once.
+int PxArchElement::logicIndexInParent() const
+{
+    if (!m_logicParent)
+        return -1;
+    const QList<PxArchElement *> &siblings = m_logicParent->m_logicChilds;
+    if (m_logicIndexHint < 0 || m_logicIndexHint >= siblings.size() || siblings.at(m_logicIndexHint) != this)
+        m_logicIndexHint = siblings.indexOf(const_cast<PxArchElement *>(this));
+    return m_logicIndexHint;
+}
+
+// The element after (before) this one in the list buildArchList makes, found by walking
+// the tree from here rather than listing it: Next and Previous cost the same in a lesson
+// of any size.
 PxArchElement *PxArchElement::nextLogicElementGlobal(PxFlags::PxArchElementFlags flags)
 {
-    return pxListNeighbour(buildArchList(flags), this, 1);
+    if (!isTakenBy(flags))
+        return nullptr; // the list holds only the elements taken
+    PxArchElement *node = this;
+    do
+        node = pxLogicNext(node);
+    while (node && !node->isTakenBy(flags));
+    return node;
 }
 
 PxArchElement *PxArchElement::prevLogicElementGlobal(PxFlags::PxArchElementFlags flags)
 {
-    return pxListNeighbour(buildArchList(flags), this, -1);
+    if (!isTakenBy(flags))
+        return nullptr;
+    PxArchElement *node = this;
+    do
+        node = pxLogicPrev(node);
+    while (node && !node->isTakenBy(flags));
+    return node;
 }
 
 PxArchElement *PxArchElement::firstLogicElementGlobal(PxFlags::PxArchElementFlags flags)

@@ -51,6 +51,10 @@ public:
     PxArchElement *lastLogicChildElement() const;
     PxArchElement *nextLogicChildElement(PxArchElement *child) const;
     PxArchElement *prevLogicChildElement(PxArchElement *child) const;
+    // The child at a position (null outside the list), and this element's position among
+    // its parent's children (-1 without a parent): both at a constant cost.
+    PxArchElement *logicChildAt(int index) const;
+    int logicIndexInParent() const;
     PxArchElement *rootParent() const;
     bool isItemInChilds(PxArchElement *element) const;
     bool isItemInChilds(QGraphicsItem *item) const;
@@ -117,4 +121,5 @@ private:
     QString m_uniqueId = QLatin1String("");
     PxArchElement *m_logicParent = nullptr;
     QList<PxArchElement *> m_logicChilds;
+    mutable int m_logicIndexHint = -1; // last known position among the parent's children
 };
