@@ -797,7 +797,8 @@ void tst_PxQuizsmith3000MainWnd::editedFormattedTextsStayFormatted()
         editor->ensureCursorVisible();
         QVERIFY2(blackPixels(editor->viewport()) >= pictureInView, "the question text's picture is not drawn");
     }
-    QuizsmithTest::shoot(m_window, QStringLiteral("edited_formatted_text"));
+    QuizsmithTest::shoot(m_window, description ? QStringLiteral("edited_formatted_description")
+                                               : QStringLiteral("edited_formatted_question"));
 
     const QString file = m_work->filePath(QStringLiteral("edited-saved.pxf"));
     QVERIFY(m_window->saveTestTo(file));
