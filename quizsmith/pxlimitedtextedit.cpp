@@ -15,7 +15,8 @@ PxLimitedTextEdit::PxLimitedTextEdit(QWidget *parent)
     : QTextEdit(parent)
     , m_pictures(QSharedPointer<PxTextPictures>::create())
 {
-    // What is typed is kept as plain text: pasted markup would only be dropped on save.
+    // What is typed or pasted goes in as plain characters: pasted markup could name files
+    // from anywhere, and a plain text would only drop it on save.
     setAcceptRichText(false);
     connect(document(), &QTextDocument::contentsChange, this, &PxLimitedTextEdit::noteChange);
     // After the edit is complete: the document may be changed again there.
@@ -39,10 +40,14 @@ void PxLimitedTextEdit::showTestText(const QString &text, bool formatted)
     clear();
     m_pictures = QSharedPointer<PxTextPictures>::create(m_folder);
     m_showsFormatted = formatted;
+    // What the test holds is shown whole: its markup as this box would write it may be
+    // longer than the room, which counts only what is typed from now on.
+    m_trimming = true;
     if (formatted)
         setHtml(text);
     else
         setPlainText(text);
+    m_trimming = false;
     document()->setModified(false);
     m_shownHtml = document()->toHtml();
 }
@@ -53,6 +58,19 @@ QString PxLimitedTextEdit::plainText() const
     if (m_showsFormatted)
         text.remove(QChar::ObjectReplacementCharacter);
     return text;
+}
+
+QString PxLimitedTextEdit::testText() const
+{
+    return m_showsFormatted ? markup() : plainText();
+}
+
+// The document's markup as a fragment: only what the text itself holds, without the font
+// and colours of this box, so the text looks alike wherever it is shown. Every picture
+// keeps the name the text gave it.
+QString PxLimitedTextEdit::markup() const
+{
+    return QTextDocumentFragment(document()).toHtml();
 }
 
 bool PxLimitedTextEdit::changedSinceShown() const
@@ -74,6 +92,8 @@ QVariant PxLimitedTextEdit::loadResource(int type, const QUrl &name)
 // Positions count one per character and one per paragraph break, as the plain text does.
 int PxLimitedTextEdit::length() const
 {
+    if (m_showsFormatted)
+        return markup().size();
     return document()->characterCount() - 1;
 }
 
@@ -180,9 +200,10 @@ void PxLimitedTextEdit::keepWithin()
     const int excess = length() - m_room();
     if (excess <= 0)
         return;
-    // Only what the last change brought goes: text that was there stays.
-    const int end = qMin(m_changeEnd, length());
-    const int from = qMax(m_changeFrom, end - excess);
+    // Only what the last change brought goes: text that was there stays. A character
+    // typed into a formatted text may take several of its markup, so the change goes whole.
+    const int end = qMin(m_changeEnd, document()->characterCount() - 1);
+    const int from = m_showsFormatted ? m_changeFrom : qMax(m_changeFrom, end - excess);
     if (from >= end)
         return;
     m_trimming = true;

@@ -4,15 +4,17 @@
 #include <QTextEdit>
 #include <functional>
 
-// A text box that holds no more characters of plain text than the room its
-// owner gives it. What is typed, pasted, dropped or composed beyond the room is
+// A text box that holds no more characters than the room its owner gives it: of plain
+// text, or of markup for a formatted text. What is typed, pasted, dropped or composed beyond the room is
 // not taken (a paste or drop is cut to the room), and refused() tells the owner
 // once per event loop round, so the user can be told why. The undo history
 // holds only what was taken.
 class PxTextPictures;
 
 // A test's text it is given to show is drawn formatted when the test marks it so; the
-// pictures it names come only from the test's folder, through the picture reader.
+// pictures it names come only from the test's folder, through the picture reader. A
+// formatted text is edited as rich text: what is typed or pasted goes into it as plain
+// characters, and whatever was not touched (formatting, pictures) stays.
 class PxLimitedTextEdit : public QTextEdit
 {
     Q_OBJECT
@@ -30,6 +32,10 @@ public:
     // What the box holds as a plain text; the pictures of a formatted text shown, which a
     // plain text can't hold, are left out.
     QString plainText() const;
+    // Whether the text shown is a formatted one: it stays so, however it is edited.
+    bool showsFormatted() const { return m_showsFormatted; }
+    // The text as the test keeps it: the markup of a formatted text, else the plain text.
+    QString testText() const;
     // False while the text is as showTestText() left it, however it came to be so.
     bool changedSinceShown() const;
 
@@ -46,7 +52,9 @@ protected:
 
 private:
     static bool typesText(const QKeyEvent *event);
+    // The characters the room counts: of the markup for a formatted text.
     int length() const;
+    QString markup() const;
     // Characters that may still be inserted in place of the selection.
     int roomForInsertion() const;
     void refuse();

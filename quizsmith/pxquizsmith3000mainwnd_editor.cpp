@@ -334,7 +334,11 @@ void PxQuizsmith3000MainWnd::updateAnswerCaptions()
 void PxQuizsmith3000MainWnd::currentQuestionTextChanged()
 {
     if (PxAbstractQuestion *question = m_showingQuestion ? nullptr : currentQuestion()) {
-        question->setName(ui->textEdit->plainText());
+        // A formatted text stays formatted: what is typed goes into its markup.
+        if (ui->textEdit->showsFormatted())
+            question->setFormattedName(ui->textEdit->testText());
+        else
+            question->setName(ui->textEdit->plainText());
         limitAnswerTexts();
     }
 }

@@ -114,9 +114,14 @@ void PxTestSettingsDlg::applyToTest()
     if (!m_test)
         return;
     m_test->setName(m_ui->nameLine->text());
-    // A description left as it was keeps its markup; an edited one is saved as typed, plain.
-    if (m_ui->descriptionLine->changedSinceShown())
-        m_test->setDescription(m_ui->descriptionLine->plainText());
+    // A description left as it was keeps its markup as written; an edited formatted one
+    // stays formatted, with what was typed in it.
+    if (m_ui->descriptionLine->changedSinceShown()) {
+        if (m_ui->descriptionLine->showsFormatted())
+            m_test->setFormattedDescription(m_ui->descriptionLine->testText());
+        else
+            m_test->setDescription(m_ui->descriptionLine->plainText());
+    }
     if (m_ui->questionary->checkState() == Qt::Checked) {
         m_test->setQuestionary(true);
     } else {

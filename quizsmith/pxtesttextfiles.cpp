@@ -1,5 +1,6 @@
 #include "pxtesttextfiles.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTextBlock>
@@ -7,7 +8,9 @@
 #include <QTextFragment>
 #include <QTextImageFormat>
 
+#include "pxquizsmithlogging.h"
 #include "pxtextpictures.h"
+#include "pxxmlreadrules.h"
 
 namespace {
 // A document that notes every resource its text asks for while it is read, and opens
@@ -63,7 +66,17 @@ QString PxTestTextFiles::styleSheet(const QUrl &name)
     QFile sheet(file);
     if (!sheet.open(QIODevice::ReadOnly))
         return QLatin1String("");
-    return QString::fromUtf8(sheet.readAll());
+    const QByteArray bytes = PxXmlReadRules::readBounded(&sheet, MaxStyleSheetBytes);
+    if (bytes.size() > MaxStyleSheetBytes) {
+        qCWarning(pxQuizsmith) << "Style sheet" << file << "is larger than" << MaxStyleSheetBytes
+                               << "bytes: it is not read, nor what it names";
+        if (m_refusal.isEmpty())
+            m_refusal = QCoreApplication::translate("PxTestTextFiles",
+                                                    "The style sheet \"%1\" of a text is larger than %2 bytes.")
+                            .arg(name.path()).arg(MaxStyleSheetBytes);
+        return QLatin1String("");
+    }
+    return QString::fromUtf8(bytes);
 }
 
 void PxTestTextFiles::addName(const QUrl &name)

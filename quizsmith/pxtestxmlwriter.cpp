@@ -49,6 +49,7 @@ struct PxTestXmlWriter::Media
 {
     QString folder;
     bool complete = true;
+    QString refusal; // why it is not, when that is known
     // The bare name each file of the top level got there, by the file it came from: a file
     // shown by several questions, answers or texts is copied once.
     QHash<QString, QString> names;
@@ -74,16 +75,18 @@ void PxTestXmlWriter::copyTextFiles(const PxTestItem *test, const QString &testF
 {
     if (testFolder.isEmpty())
         return;
+    // Only formatted texts name files: a plain one is shown as written, whatever it holds.
     PxTestTextFiles files(testFolder);
-    files.addText(test->name);
-    files.addText(test->description);
+    if (test->descriptionIsFormatted())
+        files.addText(test->description);
     for (const PxAbstractQuestion *question : test->questions) {
-        files.addText(question->name);
-        files.addText(question->rightNotification);
-        files.addText(question->wrongNotification);
-        const QList<PxAnswerRecord> answers = answerRecords(question);
-        for (const PxAnswerRecord &answer : answers)
-            files.addText(answerText(question->type, answer));
+        if (question->nameIsFormatted())
+            files.addText(question->name);
+    }
+    if (!files.refusal().isEmpty()) {
+        copies.complete = false;
+        copies.refusal = files.refusal();
+        return;
     }
     for (auto it = files.files().constBegin(); it != files.files().constEnd(); ++it) {
         const QString &path = it.key();
@@ -104,7 +107,7 @@ void PxTestXmlWriter::copyTextFiles(const PxTestItem *test, const QString &testF
 }
 
 QDomDocument PxTestXmlWriter::build(const PxTestItem *test, const QString &mediaFolder, bool *complete,
-                                    const QString &testFolder)
+                                    const QString &testFolder, QString *refusal)
 {
     Media copies;
     copies.folder = mediaFolder;
@@ -130,17 +133,20 @@ QDomDocument PxTestXmlWriter::build(const PxTestItem *test, const QString &media
     root.appendChild(project);
     if (complete)
         *complete = copies.complete;
+    if (refusal)
+        *refusal = copies.refusal;
     return doc;
 }
 
-bool PxTestXmlWriter::write(const PxTestItem *test, const QString &fileName, const QString &testFolder)
+bool PxTestXmlWriter::write(const PxTestItem *test, const QString &fileName, const QString &testFolder,
+                            QString *refusal)
 {
     if (fileName.isEmpty() || !test)
         return false;
     qCDebug(pxQuizsmith) << fileName;
     const QString target = targetName(fileName);
     bool complete = false;
-    const QDomDocument doc = build(test, QFileInfo(target).absolutePath(), &complete, testFolder);
+    const QDomDocument doc = build(test, QFileInfo(target).absolutePath(), &complete, testFolder, refusal);
     // A test missing one of its pictures or objects is not a saved test.
     if (!complete)
         return false;

@@ -17,15 +17,18 @@ class PxTestXmlWriter
 public:
     // The document of the test; the media are copied into mediaFolder. complete, when
     // given, says whether every picture and object was copied. The files of testFolder
-    // (the folder the test was opened into) that its texts show are copied too, under
-    // the paths the texts name them by.
+    // (the folder the test was opened into) that its formatted texts show are copied too,
+    // under the paths the texts name them by. refusal, when given, gets why the test is
+    // not complete, for the user, when that is more than a file that could not be copied.
     static QDomDocument build(const PxTestItem *test, const QString &mediaFolder,
-                              bool *complete = nullptr, const QString &testFolder = QString());
+                              bool *complete = nullptr, const QString &testFolder = QString(),
+                              QString *refusal = nullptr);
     // Writes the document to fileName (".xml" appended when its last segment has
     // no suffix), the media and the files of testFolder its texts show into that
-    // file's folder. False when nothing was written or a file could not be copied.
+    // file's folder. False when nothing was written or a file could not be copied; refusal
+    // as build() gives it.
     static bool write(const PxTestItem *test, const QString &fileName,
-                      const QString &testFolder = QString());
+                      const QString &testFolder = QString(), QString *refusal = nullptr);
     static QString targetName(const QString &fileName);
     // What the file keeps of an answer widget.
     static PxAnswerRecord recordOf(const PxAbstractAnswer *answer);

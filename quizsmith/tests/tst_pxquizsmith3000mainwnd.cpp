@@ -1,3 +1,4 @@
+#include <QAbstractEventDispatcher>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -15,6 +16,7 @@
 #include <QStyleOptionSlider>
 #include <QWheelEvent>
 #include <QStackedWidget>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QTextEdit>
@@ -52,6 +54,7 @@
 #include "pxtestworkdir.h"
 #include "pxutils.h"
 #include "pxwholelineslabel.h"
+#include "pxwidgetchecks.h"
 #include "pxwelcomepage.h"
 #include "quizsmithtesthelpers.h"
 
@@ -127,6 +130,9 @@ private slots:
     void savedTestDoesNotDependOnWhatWasShown();
     void typedTextsAreShownAsWritten();
     void formattedTextsAreDrawnOnCards();
+    void editedFormattedTextsStayFormatted_data();
+    void editedFormattedTextsStayFormatted();
+    void plainMarkupNamesNoFile();
     void markupInTextsIsShownSafelyAndKept_data();
     void markupInTextsIsShownSafelyAndKept();
     void hugeQuestionPictureIsBounded();
@@ -157,6 +163,8 @@ private slots:
     void previewFinishShowsOnlyTheResult();
     void themesKeepTheTextSize_data();
     void themesKeepTheTextSize();
+    void lockedSettingsLookLocked_data();
+    void lockedSettingsLookLocked();
     void editorFitsTheWindow_data();
     void editorFitsTheWindow();
     void settingsBarLeavesTheAnswersWhole_data();
@@ -698,22 +706,168 @@ void tst_PxQuizsmith3000MainWnd::formattedTextsAreDrawnOnCards()
     auto *editor = child<QTextEdit>("textEdit");
     QCOMPARE(editor->toPlainText(), QStringLiteral("Water boils.\n") + QChar(QChar::ObjectReplacementCharacter));
     QVERIFY(marked->nameIsFormatted());
-    QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
-    QTest::keyClicks(editor, QStringLiteral(" <i>"));
-    QVERIFY(!marked->nameIsFormatted());
-    QCOMPARE(marked->name, QStringLiteral("Water boils.\n <i>"));
-    QCoreApplication::processEvents();
-    QCOMPARE(marked->textLabel->text(), marked->name);
-    QVERIFY(blackPixels(marked->textLabel) < 60 * 30);
 
+    // Saved untouched, each text is written as it came: the marked one marked.
     const QString file = m_work->filePath(QStringLiteral("cards-saved.pxf"));
     QVERIFY(m_window->saveTestTo(file));
     const QDomNodeList texts = savedXml(file).elementsByTagName(QStringLiteral("Text"));
     QCOMPARE(texts.size(), 2);
-    QCOMPARE(texts.at(0).toElement().text(), QStringLiteral("Water boils.\n <i>"));
-    QVERIFY(!texts.at(0).toElement().hasAttribute(QStringLiteral("format")));
+    QCOMPARE(texts.at(0).toElement().text(), markup);
+    QCOMPARE(texts.at(0).toElement().attribute(QStringLiteral("format")), QStringLiteral("html"));
     QCOMPARE(texts.at(1).toElement().text(), markup);
     QVERIFY(!texts.at(1).toElement().hasAttribute(QStringLiteral("format")));
+    QVERIFY(QuizsmithTest::zipNames(file).contains(QStringLiteral("flask.png")));
+}
+
+void tst_PxQuizsmith3000MainWnd::editedFormattedTextsStayFormatted_data()
+{
+    QTest::addColumn<bool>("description"); // the test's description, else a question's text
+    QTest::newRow("question text") << false;
+    QTest::newRow("description") << true;
+}
+
+// A formatted text the teacher edits stays formatted: what is typed goes into it, and its
+// formatting and pictures stay, on the question's card when the question is left, in the
+// editor when it is come back to, and in the saved test, marked, with every picture it
+// shows. Opened again, it is as it was left.
+void tst_PxQuizsmith3000MainWnd::editedFormattedTextsStayFormatted()
+{
+    QFETCH(bool, description);
+    const QString folder = m_work->filePath(QStringLiteral("edited"));
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(writeBytes(folder + QStringLiteral("/flask.png"), blackPng(60, 30, true)));
+    const QString markup = QStringLiteral("<p><b>Water</b> boils.</p><p><img src=\"flask.png\"></p>");
+    const QString escaped = markup.toHtmlEscaped();
+    const QString archive = packedXml(QStringLiteral("edited"), QStringLiteral(
+        "<!DOCTYPE PlurexProject><Version_20130212><Project><TestObjectRow><Test name=\"Edited\">"
+        "<Description format=\"html\">%1</Description><Questions>"
+        "<Question number=\"1\" type=\"6\" score=\"1\"><Text format=\"html\">%1</Text></Question>"
+        "<Question number=\"2\" type=\"6\" score=\"1\"><Text>Plain</Text></Question>"
+        "</Questions></Test></TestObjectRow></Project></Version_20130212>").arg(escaped).toUtf8());
+    QVERIFY(!archive.isEmpty());
+    QMetaObject::invokeMethod(m_window, "loadTestFrom", Q_ARG(QString, archive));
+    QCOMPARE(questions().size(), 2);
+    QCoreApplication::processEvents();
+    PxAbstractQuestion *first = questions().at(0);
+    const QString typed = QStringLiteral(" Hot <steam> & ice");
+    const QString shown = QStringLiteral("Water boils.\n") + QChar(QChar::ObjectReplacementCharacter) + typed;
+    // The editor is short: a third of the picture is in view, while text draws no pure black.
+    const int pictureInView = 60 * 30 / 3;
+    if (description) {
+        answerInOrder(*m_driver, { { "PxTestSettingsDlg", "okBtn", [typed](QWidget *dialog) {
+            auto *edit = dialog->findChild<QTextEdit *>("descriptionLine");
+            edit->setFocus();
+            QTest::keyClick(edit, Qt::Key_End, Qt::ControlModifier);
+            QTest::keyClicks(edit, typed);
+        } } });
+        child<QToolButton>("settingsBtn")->click();
+        QVERIFY(m_driver->handled());
+        QVERIFY(m_window->currentTest()->descriptionIsFormatted());
+        // Opened again, the dialog shows what was typed, formatted, with its picture.
+        answerInOrder(*m_driver, { { "PxTestSettingsDlg", "cancelBtn", [shown, pictureInView](QWidget *dialog) {
+            auto *edit = dialog->findChild<QTextEdit *>("descriptionLine");
+            QCOMPARE(edit->toPlainText(), shown);
+            QVERIFY(edit->document()->begin().begin().fragment().charFormat().font().bold());
+            edit->moveCursor(QTextCursor::Start);
+            QTest::keyClick(edit, Qt::Key_Down);
+            edit->ensureCursorVisible();
+            QVERIFY2(blackPixels(edit->viewport()) >= pictureInView, "the description's picture is not drawn");
+        } } });
+        child<QToolButton>("settingsBtn")->click();
+        QVERIFY(m_driver->handled());
+    } else {
+        QTest::mouseClick(first, Qt::LeftButton);
+        auto *editor = child<QTextEdit>("textEdit");
+        editor->setFocus();
+        QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(editor, typed);
+        QVERIFY(first->nameIsFormatted());
+        // Left: its card still draws the picture and the typed text.
+        QTest::mouseClick(questions().at(1), Qt::LeftButton);
+        QVERIFY(questions().at(1)->selected);
+        QCoreApplication::processEvents();
+        QVERIFY2(blackPixels(first->textLabel) >= 60 * 30, "the edited text's picture is gone from its card");
+        QVERIFY(first->textLabel->text().contains(QStringLiteral("&lt;steam&gt;")));
+        // Come back to: the editor shows it formatted, with its picture.
+        QTest::mouseClick(first, Qt::LeftButton);
+        QCOMPARE(editor->toPlainText(), shown);
+        QVERIFY(editor->document()->begin().begin().fragment().charFormat().font().bold());
+        editor->moveCursor(QTextCursor::Start);
+        QTest::keyClick(editor, Qt::Key_Down);
+        editor->ensureCursorVisible();
+        QVERIFY2(blackPixels(editor->viewport()) >= pictureInView, "the question text's picture is not drawn");
+    }
+    QuizsmithTest::shoot(m_window, description ? QStringLiteral("edited_formatted_description")
+                                               : QStringLiteral("edited_formatted_question"));
+
+    const QString file = m_work->filePath(QStringLiteral("edited-saved.pxf"));
+    QVERIFY(m_window->saveTestTo(file));
+    QVERIFY(QuizsmithTest::zipNames(file).contains(QStringLiteral("flask.png")));
+    QCOMPARE(QuizsmithTest::zipEntry(file, QStringLiteral("flask.png")), blackPng(60, 30, true));
+    const QDomDocument xml = savedXml(file);
+    const QDomElement edited = xml.elementsByTagName(description ? QStringLiteral("Description") : QStringLiteral("Text"))
+                                   .at(0).toElement();
+    QCOMPARE(edited.attribute(QStringLiteral("format")), QStringLiteral("html"));
+    QVERIFY2(edited.text().contains(QStringLiteral("flask.png")), qPrintable(edited.text()));
+    QTextDocument saved;
+    saved.setHtml(edited.text());
+    QCOMPARE(saved.toPlainText(), shown);
+    // The other text, not touched, is written as it came.
+    const QDomElement untouched = xml.elementsByTagName(description ? QStringLiteral("Text") : QStringLiteral("Description"))
+                                      .at(0).toElement();
+    QCOMPARE(untouched.text(), markup);
+    QCOMPARE(untouched.attribute(QStringLiteral("format")), QStringLiteral("html"));
+
+    QMetaObject::invokeMethod(m_window, "loadTestFrom", Q_ARG(QString, file));
+    QCOMPARE(questions().size(), 2);
+    QCoreApplication::processEvents();
+    if (description) {
+        QVERIFY(m_window->currentTest()->descriptionIsFormatted());
+        QTextDocument reopened;
+        reopened.setHtml(m_window->currentTest()->description);
+        QCOMPARE(reopened.toPlainText(), shown);
+    } else {
+        first = questions().at(0);
+        QVERIFY(first->nameIsFormatted());
+        QVERIFY2(blackPixels(first->textLabel) >= 60 * 30, "the reopened text's picture is not drawn on its card");
+        QTest::mouseClick(first, Qt::LeftButton);
+        QCOMPARE(child<QTextEdit>("textEdit")->toPlainText(), shown);
+    }
+}
+
+// A plain text that looks like markup is shown as written and names no file: the file it
+// seems to name, though in the test's folder, is not saved with the test.
+void tst_PxQuizsmith3000MainWnd::plainMarkupNamesNoFile()
+{
+    const QString folder = m_work->filePath(QStringLiteral("plainmarkup"));
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(writeBytes(folder + QStringLiteral("/a.png"), blackPng(60, 30, true)));
+    QVERIFY(writeBytes(folder + QStringLiteral("/s.css"), "p { background-image: url(a.png) }"));
+    const QString text = QStringLiteral("<img src=a.png>");
+    const QString sheet = QStringLiteral("<link rel=\"stylesheet\" type=\"text/css\" href=\"s.css\">x");
+    const QString archive = packedXml(QStringLiteral("plainmarkup"), QStringLiteral(
+        "<!DOCTYPE PlurexProject><Version_20130212><Project><TestObjectRow><Test name=\"Plain\">"
+        "<Description>%2</Description><Questions>"
+        "<Question number=\"1\" type=\"6\" score=\"1\"><Text>%1</Text></Question>"
+        "</Questions></Test></TestObjectRow></Project></Version_20130212>")
+        .arg(text.toHtmlEscaped(), sheet.toHtmlEscaped()).toUtf8());
+    QVERIFY(!archive.isEmpty());
+    QMetaObject::invokeMethod(m_window, "loadTestFrom", Q_ARG(QString, archive));
+    QCOMPARE(questions().size(), 1);
+    QCoreApplication::processEvents();
+    PxAbstractQuestion *question = questions().first();
+    QCOMPARE(question->textLabel->text(), text);
+    QVERIFY(blackPixels(question->textLabel) < 60 * 30);
+    QTest::mouseClick(question, Qt::LeftButton);
+    QCOMPARE(child<QTextEdit>("textEdit")->toPlainText(), text);
+
+    const QString file = m_work->filePath(QStringLiteral("plainmarkup-saved.pxf"));
+    QVERIFY(m_window->saveTestTo(file));
+    QCOMPARE(QuizsmithTest::zipNames(file).filter(QRegularExpression(QStringLiteral("[^/]$"))),
+             QStringList({ "test.xml" }));
+    const QDomDocument xml = savedXml(file);
+    QCOMPARE(xml.elementsByTagName(QStringLiteral("Text")).at(0).toElement().text(), text);
+    QCOMPARE(xml.elementsByTagName(QStringLiteral("Description")).at(0).toElement().text(), sheet);
 }
 
 void tst_PxQuizsmith3000MainWnd::markupInTextsIsShownSafelyAndKept_data()
@@ -861,9 +1015,10 @@ void tst_PxQuizsmith3000MainWnd::picturesOfTheTextsAreKept_data()
     QTest::newRow("saved over itself") << true;
 }
 
-// The files of the test's folder that its texts show go with it when it is saved, under the
-// paths the texts name them by; files elsewhere, and files no text shows, do not. The saved
-// test opens with its pictures, and the preview, which plays a saved copy, draws them.
+// The files of the test's folder that its formatted texts show go with it when it is saved,
+// under the paths the texts name them by; files elsewhere, files no text shows and files a
+// plain text seems to name do not. The saved test opens with its pictures, and the
+// preview, which plays a saved copy, draws them.
 void tst_PxQuizsmith3000MainWnd::picturesOfTheTextsAreKept()
 {
     QFETCH(bool, overItself);
@@ -897,8 +1052,9 @@ void tst_PxQuizsmith3000MainWnd::picturesOfTheTextsAreKept()
     QStringList names = QuizsmithTest::zipNames(saved);
     names = names.filter(QRegularExpression(QStringLiteral("[^/]$")));
     // The question's own picture is the one its text shows: one file, under the one name.
-    QCOMPARE(names, QStringList({ "desc.png", "flask.png", "note.png", "pics/drop.png", "test.xml" }));
-    for (const QString &name : names.mid(0, 4))
+    // The notification and the answer are plain texts, shown as written: they name no file.
+    QCOMPARE(names, QStringList({ "desc.png", "flask.png", "test.xml" }));
+    for (const QString &name : names.mid(0, 2))
         QCOMPARE(QuizsmithTest::zipEntry(saved, name), flask);
 
     // Opened again, the question's text draws its picture, as the preview does.
@@ -1438,6 +1594,92 @@ void tst_PxQuizsmith3000MainWnd::themesKeepTheTextSize()
     QCOMPARE(QFontInfo(welcomeLabel->font()).pointSizeF(), welcomeSize);
 }
 
+namespace {
+// Why a control drawn locked looks as it does enabled; empty when it looks locked: its
+// ground differs (half its pixels, if faintly) or its text and marks are greyed (a third of
+// what stands out from its ground enabled differs by 1.5:1 at least).
+QString lockedLookFault(const QImage &locked, const QImage &enabled)
+{
+    QHash<QRgb, int> colours;
+    for (int y = 0; y < enabled.height(); ++y) {
+        for (int x = 0; x < enabled.width(); ++x)
+            ++colours[enabled.pixel(x, y)];
+    }
+    QRgb ground = 0;
+    int most = -1;
+    for (auto it = colours.constBegin(); it != colours.constEnd(); ++it) {
+        if (it.value() > most) {
+            most = it.value();
+            ground = it.key();
+        }
+    }
+    int faint = 0;
+    int ink = 0;
+    int greyed = 0;
+    for (int y = 0; y < enabled.height(); ++y) {
+        for (int x = 0; x < enabled.width(); ++x) {
+            const double change = pxContrast(locked.pixel(x, y), enabled.pixel(x, y));
+            faint += change >= 1.1 ? 1 : 0;
+            if (pxContrast(enabled.pixel(x, y), ground) >= 1.5) {
+                ++ink;
+                greyed += change >= 1.5 ? 1 : 0;
+            }
+        }
+    }
+    const int area = enabled.width() * enabled.height();
+    if (faint * 2 >= area || greyed * 3 >= ink)
+        return QString();
+    return QStringLiteral("%1 of %2 pixels differ; %3 of the %4 that stand out from the ground clearly")
+        .arg(faint).arg(area).arg(greyed).arg(ink);
+}
+}
+
+void tst_PxQuizsmith3000MainWnd::lockedSettingsLookLocked_data()
+{
+    QTest::addColumn<QString>("theme");
+    const QStringList sheets = QDir(PxTestWorkDir::resourcesDir() + "/style").entryList({ "*.qss" }, QDir::Files, QDir::Name);
+    QVERIFY(sheets.size() > 1);
+    for (const QString &sheet : sheets)
+        QTest::newRow(qPrintable(sheet)) << QFileInfo(sheet).completeBaseName();
+}
+
+// The settings the test settings dialog shows but locks (questionary, the end-point
+// address, the time limit, the tries) look locked in every theme: each is drawn unlike
+// the same control enabled, in a good part of its pixels, so no one clicks it in vain.
+void tst_PxQuizsmith3000MainWnd::lockedSettingsLookLocked()
+{
+    QFETCH(QString, theme);
+    chooseTheme(theme);
+    newTest();
+    PxTestItem *test = m_window->currentTest();
+    test->questionary = false;
+    test->isTimeLimited = true;
+    test->elapsedTime = 600;
+    test->endPointAddress = QStringLiteral("http://lms.example/");
+    QStringList faults;
+    answerInOrder(*m_driver, { { "PxTestSettingsDlg", "cancelBtn", [&faults, theme](QWidget *dialog) {
+        for (const char *name : { "questionary", "nameLine_2", "unlimitedBtn", "limitedBtn", "timeSpin", "triesSpin" }) {
+            auto *control = dialog->findChild<QWidget *>(QLatin1String(name));
+            QVERIFY(control && control->isVisible());
+            QVERIFY(!control->isEnabled());
+            // As it shows on the dialog, over the dialog's own ground.
+            const QRect place(control->mapTo(dialog, QPoint()), control->size());
+            const QImage locked = dialog->grab(place).toImage();
+            control->setEnabled(true);
+            const QImage enabled = dialog->grab(place).toImage();
+            control->setEnabled(false);
+            QCOMPARE(locked.size(), enabled.size());
+            QString fault = lockedLookFault(locked, enabled);
+            if (!fault.isEmpty())
+                faults << QLatin1String(name) + QStringLiteral(": ") + fault;
+        }
+        QuizsmithTest::shoot(dialog, QStringLiteral("locked_settings_") + theme);
+    } } });
+    child<QToolButton>("settingsBtn")->click();
+    QVERIFY(m_driver->handled());
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+}
+
 void tst_PxQuizsmith3000MainWnd::editorFitsTheWindow_data()
 {
     QTest::addColumn<QString>("language");
@@ -1608,6 +1850,14 @@ void tst_PxQuizsmith3000MainWnd::settingsBarLeavesTheAnswersWhole()
 namespace {
 // Whether all of the widget's height shows in the scroll area's view (its width
 // fits the list wherever the window has room: editorFitsTheWindow).
+// Lets the window do all it has to do now: posted events, layouts, timers that are due.
+void settle()
+{
+    QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
+    for (int round = 0; round < 1000 && dispatcher->processEvents(QEventLoop::AllEvents); ++round) {
+    }
+}
+
 bool wholeInView(const QScrollArea *area, const QWidget *widget)
 {
     const QWidget *view = area->viewport();
@@ -1810,7 +2060,7 @@ void tst_PxQuizsmith3000MainWnd::openedTestShowsItsSelectedQuestion_data()
 {
     QTest::addColumn<int>("count");
     QTest::addColumn<bool>("throughDialog"); // the welcome page's other-documents button, else a recent row
-    for (const int count : { 7, 40, 300 }) {
+    for (const int count : { 7, 40, 80, 300 }) {
         for (const bool throughDialog : { false, true }) {
             QTest::newRow(qPrintable(QStringLiteral("%1 questions, %2").arg(count)
                                          .arg(throughDialog ? "through the file dialog" : "from a recent row")))
@@ -1851,6 +2101,10 @@ void tst_PxQuizsmith3000MainWnd::openedTestShowsItsSelectedQuestion()
             .arg(last->mapTo(area->viewport(), QPoint()).y()).arg(last->height()).arg(area->viewport()->height());
     };
     QTRY_VERIFY2(wholeInView(area, last), qPrintable(place()));
+    // And so it stays once the list has settled: the other cards laid out, the scroll
+    // bar shown and the cards' texts wrapped in the room it leaves.
+    settle();
+    QVERIFY2(wholeInView(area, last), qPrintable(place()));
     QuizsmithTest::shoot(m_window, QStringLiteral("opened_%1_questions").arg(count));
 }
 

@@ -20,6 +20,8 @@
 #include "pxtestxmlreader.h"
 #include "pxtestxmlwriter.h"
 #include "pxisolatedrun.h"
+#include "pxpeakmemory.h"
+#include "pxtesttextfiles.h"
 #include "pxlargetestfiles.h"
 #include "pxtestlimits.h"
 #include "quizsmithtesthelpers.h"
@@ -131,6 +133,8 @@ private slots:
     void unwritableTargetFails();
     void filesTheTextsShowAreKept_data();
     void filesTheTextsShowAreKept();
+    void styleSheetsAreReadWithinABound_data();
+    void styleSheetsAreReadWithinABound();
 
 private:
     PxTestItem *buildAllKinds(const QString &mediaRoot);
@@ -580,32 +584,39 @@ void tst_PxTestXml::filesTheTextsShowAreKept_data()
 {
     QTest::addColumn<QString>("text"); // HOME: the folder that holds the test's folder
     QTest::addColumn<QStringList>("kept");
-    QTest::newRow("picture") << "<p>Water</p><img src=\"flask.png\">" << QStringList{"flask.png"};
-    QTest::newRow("roundabout path") << "<img src=\"./pics/../flask.png\">" << QStringList{"flask.png"};
-    QTest::newRow("in a folder") << "<img src=\"pics/drop.png\">" << QStringList{"pics/drop.png"};
-    QTest::newRow("escaped name") << "<img src=\"a%20b.png\">" << QStringList{"a b.png"};
-    QTest::newRow("style sheet, with what it names")
-        << "<html><head><link rel=\"stylesheet\" type=\"text/css\" href=\"s.css\"></head><body><p>x</p></body></html>"
-        << QStringList{"bg.png", "s.css"};
-    QTest::newRow("imported style sheet") << "<html><head><style>@import url(s.css);</style></head><body><p>x</p></body></html>"
-                                          << QStringList{"bg.png", "s.css"};
-    QTest::newRow("style sheet naming itself") << "<html><head><style>@import url(self.css);</style></head><body><p>x</p></body></html>"
-                                               << QStringList{"bg.png", "self.css"};
+    QTest::addColumn<bool>("formatted");
+    // Each text formatted, and the same text plain, which names no file whatever it holds.
+    const auto row = [](const char *name, const QString &text, const QStringList &kept) {
+        QTest::newRow(qPrintable(QStringLiteral("%1, formatted").arg(QLatin1String(name)))) << text << kept << true;
+        QTest::newRow(qPrintable(QStringLiteral("%1, plain").arg(QLatin1String(name)))) << text << QStringList() << false;
+    };
+    row("picture", "<p>Water</p><img src=\"flask.png\">", QStringList{"flask.png"});
+    row("roundabout path", "<img src=\"./pics/../flask.png\">", QStringList{"flask.png"});
+    row("in a folder", "<img src=\"pics/drop.png\">", QStringList{"pics/drop.png"});
+    row("escaped name", "<img src=\"a%20b.png\">", QStringList{"a b.png"});
+    row("style sheet, with what it names",
+        "<html><head><link rel=\"stylesheet\" type=\"text/css\" href=\"s.css\"></head><body><p>x</p></body></html>",
+        QStringList{"bg.png", "s.css"});
+    row("imported style sheet", "<html><head><style>@import url(s.css);</style></head><body><p>x</p></body></html>",
+        QStringList{"bg.png", "s.css"});
+    row("style sheet naming itself",
+        "<html><head><style>@import url(self.css);</style></head><body><p>x</p></body></html>",
+        QStringList{"bg.png", "self.css"});
     // Qt reads a linked sheet only when its type says it is one.
-    QTest::newRow("style sheet of no type") << "<html><head><link rel=\"stylesheet\" href=\"s.css\"></head><body>x</body></html>"
-                                            << QStringList();
-    QTest::newRow("background") << "<body background=\"bg2.png\">x</body>" << QStringList{"bg2.png"};
-    QTest::newRow("several, once each") << "<img src=\"flask.png\"><table><tr><td><img src=\"flask.png\">"
-                                           "<img src=\"pics/drop.png\"></td></tr></table>"
-                                        << QStringList{"flask.png", "pics/drop.png"};
-    QTest::newRow("climbing out") << "<img src=\"../secret.png\">" << QStringList();
-    QTest::newRow("climbing out and back in") << "<img src=\"../test/flask.png\">" << QStringList();
-    QTest::newRow("full path") << "<img src=\"HOME/secret.png\">" << QStringList();
-    QTest::newRow("file address") << "<img src=\"file://HOME/test/flask.png\">" << QStringList();
-    QTest::newRow("link leading out") << "<img src=\"link.png\">" << QStringList();
-    QTest::newRow("missing") << "<img src=\"gone.png\">" << QStringList();
-    QTest::newRow("the test's own file") << "<img src=\"test.xml\">" << QStringList();
-    QTest::newRow("no markup") << "flask.png and pics/drop.png" << QStringList();
+    row("style sheet of no type", "<html><head><link rel=\"stylesheet\" href=\"s.css\"></head><body>x</body></html>",
+        QStringList());
+    row("background", "<body background=\"bg2.png\">x</body>", QStringList{"bg2.png"});
+    row("several, once each",
+        "<img src=\"flask.png\"><table><tr><td><img src=\"flask.png\"><img src=\"pics/drop.png\"></td></tr></table>",
+        QStringList{"flask.png", "pics/drop.png"});
+    row("climbing out", "<img src=\"../secret.png\">", QStringList());
+    row("climbing out and back in", "<img src=\"../test/flask.png\">", QStringList());
+    row("full path", "<img src=\"HOME/secret.png\">", QStringList());
+    row("file address", "<img src=\"file://HOME/test/flask.png\">", QStringList());
+    row("link leading out", "<img src=\"link.png\">", QStringList());
+    row("missing", "<img src=\"gone.png\">", QStringList());
+    row("the test's own file", "<img src=\"test.xml\">", QStringList());
+    row("no markup", "flask.png and pics/drop.png", QStringList());
 }
 
 // The files of the test's folder that a text shows are written beside the test, under the
@@ -615,6 +626,7 @@ void tst_PxTestXml::filesTheTextsShowAreKept()
 {
     QFETCH(QString, text);
     QFETCH(QStringList, kept);
+    QFETCH(bool, formatted);
     QTemporaryDir dir;
     text.replace(QStringLiteral("HOME"), dir.path());
     const QString folder = dir.path() + "/test";
@@ -627,7 +639,9 @@ void tst_PxTestXml::filesTheTextsShowAreKept()
     QVERIFY(QFile::link(dir.path() + "/secret.png", folder + "/link.png"));
 
     PxTestItem test;
-    addQuestion<PxQuestionSingleItem>(&test, text);
+    auto *question = addQuestion<PxQuestionSingleItem>(&test, text);
+    if (formatted)
+        question->setFormattedName(text);
     // Not beside the test's folder: a path that leaves one folder leads elsewhere from the other.
     const QString out = dir.path() + "/saved/out";
     QVERIFY(QDir().mkpath(out));
@@ -647,6 +661,54 @@ void tst_PxTestXml::filesTheTextsShowAreKept()
         QCOMPARE(copy.readAll(), original.readAll());
     }
     QCOMPARE(parse(out + "/test.xml").elementsByTagName("Text").at(0).toElement().text(), text);
+    qDeleteAll(test.questions);
+}
+
+void tst_PxTestXml::styleSheetsAreReadWithinABound_data()
+{
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<bool>("read");
+    QTest::newRow("at the bound") << PxTestTextFiles::MaxStyleSheetBytes << true;
+    QTest::newRow("one byte more") << PxTestTextFiles::MaxStyleSheetBytes + 1 << false;
+    // Read whole, 300 MiB and twice that again as a text.
+    QTest::newRow("300 MiB") << qint64(300) * 1024 * 1024 << false;
+}
+
+// A style sheet a formatted text names is read up to its bound, with what it names; a
+// larger one is not read at all, and the test is not written: it says why.
+void tst_PxTestXml::styleSheetsAreReadWithinABound()
+{
+    QFETCH(qint64, size);
+    QFETCH(bool, read);
+    QTemporaryDir dir;
+    const QString folder = dir.path() + "/test";
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(writeFile(folder + "/bg.png", "picture"));
+    QFile sheet(folder + "/s.css");
+    QVERIFY(sheet.open(QIODevice::WriteOnly));
+    QVERIFY(sheet.write("p { background-image: url(bg.png) }\n") > 0);
+    // Blanks to the size asked for, on the disk as a hole.
+    QVERIFY(sheet.resize(size));
+    sheet.close();
+    const QString text = "<html><head><link rel=\"stylesheet\" type=\"text/css\" href=\"s.css\"></head>"
+                         "<body><p>x</p></body></html>";
+    PxTestItem test;
+    addQuestion<PxQuestionSingleItem>(&test, text)->setFormattedName(text);
+    const QString out = dir.path() + "/out";
+    QVERIFY(QDir().mkpath(out));
+    QString refusal;
+    const qint64 before = PxPeakMemory::mebibytes();
+    QCOMPARE(PxTestXmlWriter::write(&test, out + "/test.xml", folder, &refusal), read);
+    const qint64 rise = PxPeakMemory::mebibytes() - before;
+    QVERIFY2(rise < 100, qPrintable(QStringLiteral("peak rose by %1 MiB").arg(rise)));
+    QCOMPARE(QFileInfo::exists(out + "/bg.png"), read);
+    if (read) {
+        QVERIFY(refusal.isEmpty());
+    } else {
+        QVERIFY(!QFileInfo::exists(out + "/test.xml"));
+        QCOMPARE(refusal, QStringLiteral("The style sheet \"s.css\" of a text is larger than %1 bytes.")
+                              .arg(PxTestTextFiles::MaxStyleSheetBytes));
+    }
     qDeleteAll(test.questions);
 }
 

@@ -3350,6 +3350,13 @@ Restart now?</source>
     </message>
 </context>
 <context>
+    <name>PxTestTextFiles</name>
+    <message>
+        <source>The style sheet &quot;%1&quot; of a text is larger than %2 bytes.</source>
+        <translation>Таблица стилей «%1» одного из текстов больше %2 байт.</translation>
+    </message>
+</context>
+<context>
     <name>PxWebPage</name>
     <message>
         <source>Unable to Load Page!</source>
