@@ -61,6 +61,14 @@ qint64 pixelCount(const QSize &size)
     return qint64(size.width()) * qint64(size.height());
 }
 
+// What stands for a picture not decoded yet.
+QImage blankOf(const QSize &size)
+{
+    QImage blank(size, QImage::Format_RGB32);
+    blank.fill(PendingColour);
+    return blank;
+}
+
 } // namespace
 
 PxTextPictures::PxTextPictures(std::function<QString()> folder)
@@ -159,11 +167,21 @@ QVariant PxTextPictures::loadPicture(QTextDocument *document, const QUrl &name, 
     m_pixels += pixels;
     if (!file.isEmpty())
         ++m_filesRead;
+    if (m_hidden && plan.drawing && document && onMainThread()) {
+        m_waiting.append({document, name, file, bytes, plan});
+        return pictureValue(blankOf(plan.decodedSize));
+    }
+    return decoded(document, name, file, bytes, plan);
+}
+
+QVariant PxTextPictures::decoded(QTextDocument *document, const QUrl &name, const QString &file,
+                                 const QByteArray &bytes, const PxPictureReader::Plan &plan)
+{
     if (plan.isQuick() || !onMainThread() || !document) {
         const QImage image = file.isEmpty() ? PxPictureReader::readData(bytes) : PxPictureReader::read(file);
         if (image.isNull()) {
-            m_pixels -= pixels;
-            return missing;
+            m_pixels -= pixelCount(plan.decodedSize);
+            return pictureValue(missingPicture());
         }
         return pictureValue(image);
     }
@@ -176,7 +194,19 @@ QVariant PxTextPictures::loadPicture(QTextDocument *document, const QUrl &name, 
         job->deleteLater();
         document->markContentsDirty(0, document->characterCount());
     });
-    QImage blank(plan.decodedSize, QImage::Format_RGB32);
-    blank.fill(PendingColour);
-    return pictureValue(blank);
+    return pictureValue(blankOf(plan.decodedSize));
+}
+
+void PxTextPictures::show(QTextDocument *document)
+{
+    m_hidden = false;
+    const QList<Waiting> waiting = m_waiting;
+    m_waiting.clear();
+    for (const Waiting &picture : waiting) {
+        if (picture.document && picture.document == document)
+            document->addResource(QTextDocument::ImageResource, picture.name,
+                                  decoded(document, picture.name, picture.file, picture.bytes, picture.plan));
+        else if (picture.document) // another text of the item, shown with it
+            m_waiting.append(picture);
+    }
 }
