@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QGraphicsScene>
 #include <QGraphicsView>
+#include <QLoggingCategory>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -238,6 +239,7 @@ void measure(const Lesson &lesson, const QString &program)
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
     if (argc == 4 && QLatin1String(argv[1]) == QLatin1String(OpenArgument))
         return openInThisProcess(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     std::printf("Figures are medians of %d opens, each in a fresh process.\n", Runs);

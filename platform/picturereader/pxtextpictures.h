@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QList>
 #include <QPointer>
+#include <QSet>
 #include <QTextDocument>
 #include <QString>
 #include <QUrl>
@@ -78,4 +79,5 @@ private:
     bool m_waitsForFolder = false;
     bool m_hidden = false;
     QList<Waiting> m_waiting;
+    QSet<QString> m_waitingKeys; // of m_waiting: its document and name
 };

@@ -98,7 +98,9 @@ QByteArray grown(Family family, int scale)
 {
     switch (family) {
     case AttributesOfOneElement:
-        return lesson(page("<b" + attributes(1000 * scale) + "/>"));
+        // At the larger scale 999 attributes, just within the bound on one element: both
+        // sizes are read, so a parser comparing each with every other shows as it is.
+        return lesson(page("<b" + attributes(250 * scale - 1) + "/>"));
     case AttributesSpreadOverElements: {
         // At the larger scale 3,000 elements of 999 attributes in 24 MB, 450 to a page so
         // that no page holds more nodes than a page may.
@@ -112,7 +114,8 @@ QByteArray grown(Family family, int scale)
         // enough on one element that only the look-ups grow with the square.
         return lesson(page(namespaceFlood(250, 50 * scale, 10000 * scale)));
     case Nesting:
-        return lesson(page(nestedGroups(2000, 64 * scale)));
+        // At the larger scale 240 levels within the lesson's own three: within the bound.
+        return lesson(page(nestedGroups(2000, 60 * scale)));
     case Names:
         return lesson(page("<n" + letters(4 << 20).repeated(scale) + "/>"));
     case TextLength:
