@@ -129,27 +129,37 @@ bool drawingsSettled(PxGraphicsPageItem *page)
     return true;
 }
 
-// Shows page in view until its drawings are drawn: the first drawing's time, and the
-// longest the window's thread was held by one turn of its events; in ms.
-void showPage(QGraphicsScene &scene, QGraphicsView &view, PxGraphicsPageItem *page, double *firstMs, double *longestMs)
+// What showing a page took, in ms: its first drawing; the longest turn of the window's
+// events while its drawings of much text were read apart; the longest drawing of the page
+// once one of them was read (the drawing's own first showing).
+struct Showing
+{
+    double firstMs = 0;
+    double longestTurnMs = 0;
+    double longestDrawMs = 0;
+};
+
+Showing showPage(QGraphicsScene &scene, QGraphicsView &view, PxGraphicsPageItem *page)
 {
     for (QGraphicsItem *item : scene.items()) {
         if (!item->parentItem())
             scene.removeItem(item);
     }
+    Showing showing;
     QElapsedTimer timer;
     timer.start();
     scene.addItem(page);
     view.viewport()->grab(); // the first drawing of the page, as the window paints it
-    *firstMs = timer.nsecsElapsed() / 1e6;
-    *longestMs = *firstMs;
+    showing.firstMs = timer.nsecsElapsed() / 1e6;
     while (!drawingsSettled(page)) {
-        QElapsedTimer turn;
-        turn.start();
+        timer.restart();
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        showing.longestTurnMs = std::max(showing.longestTurnMs, timer.nsecsElapsed() / 1e6);
+        timer.restart();
         view.viewport()->grab();
-        *longestMs = std::max(*longestMs, turn.nsecsElapsed() / 1e6);
+        showing.longestDrawMs = std::max(showing.longestDrawMs, timer.nsecsElapsed() / 1e6);
     }
+    return showing;
 }
 
 int openInThisProcess(const QString &file, const QString &work)
@@ -174,19 +184,16 @@ int openInThisProcess(const QString &file, const QString &work)
     QGraphicsView view(&scene);
     view.resize(1100, 800);
     view.show();
-    double firstMs = 0;
-    double firstLongest = 0;
-    double middleMs = 0;
-    double middleLongest = 0;
-    showPage(scene, view, pages.first(), &firstMs, &firstLongest);
-    showPage(scene, view, pages.at(pages.size() / 2), &middleMs, &middleLongest);
+    const Showing first = showPage(scene, view, pages.first());
+    const Showing middle = showPage(scene, view, pages.at(pages.size() / 2));
     const int readShown = PxDrawing::textsRead() - readBefore - readAtOpen;
     for (QGraphicsItem *item : scene.items()) {
         if (!item->parentItem())
             scene.removeItem(item);
     }
-    std::printf("%.1f %.1f %.1f %.1f %d %.1f %.1f %.1f %.1f %d %.1f\n", openMs, openCpu, openPeak - peakBefore, openPeak,
-                readAtOpen, firstMs, firstLongest, middleMs, middleLongest, readShown, peakMiB());
+    std::printf("%.1f %.1f %.1f %.1f %d %.1f %.1f %.1f %.1f %.1f %.1f %d %.1f\n", openMs, openCpu, openPeak - peakBefore,
+                openPeak, readAtOpen, first.firstMs, first.longestTurnMs, first.longestDrawMs, middle.firstMs,
+                middle.longestTurnMs, middle.longestDrawMs, readShown, peakMiB());
     std::fflush(stdout);
     return 0;
 }
@@ -216,7 +223,7 @@ void measure(const Lesson &lesson, const QString &program)
         QList<double> values;
         for (const QByteArray &word : words)
             values << word.toDouble();
-        if (values.size() != 11)
+        if (values.size() != 13)
             qFatal("the open told nothing");
         figures << values;
     }
@@ -228,9 +235,11 @@ void measure(const Lesson &lesson, const QString &program)
     };
     std::printf("  open: %.0f ms (%.0f ms of CPU), peak %.0f MiB (rose %.0f MiB), %d drawings read\n", at(0), at(1),
                 at(3), at(2), int(at(4)));
-    std::printf("  first page shown in %.0f ms (longest turn %.0f ms); a middle page in %.0f ms (longest %.0f ms); "
-                "%d drawings read for them; peak %.0f MiB\n",
-                at(5), at(6), at(7), at(8), int(at(9)), at(10));
+    std::printf("  first page drawn in %.0f ms, then the longest turn of events %.0f ms and the longest drawing %.0f ms "
+                "while its drawings were read apart\n",
+                at(5), at(6), at(7));
+    std::printf("  a middle page drawn in %.0f ms, then %.0f ms and %.0f ms; %d drawings read for the two; peak %.0f MiB\n",
+                at(8), at(9), at(10), int(at(11)), at(12));
     std::fflush(stdout);
 }
 

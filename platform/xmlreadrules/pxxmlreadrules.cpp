@@ -363,6 +363,8 @@ QString outermostTag(QIODevice *device)
     QString tag;
     while (tag.isEmpty() && !filter.declaresItsOwn() && filter.read(piece, sizeof piece) > 0)
         tag = filter.outermostTag();
+    if (tag.isEmpty())
+        tag = filter.outermostTag(); // measured whole before a bound stopped the piece it ends in
     // A bound crossed after the tag is left to whoever reads the text whole.
     return filter.declaresItsOwn() ? QString() : tag;
 }

@@ -4,6 +4,7 @@
 #include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
+#include <QGraphicsScene>
 #include <QPainter>
 #include <QSaveFile>
 #include <QSvgRenderer>
@@ -164,9 +165,12 @@ void PxGraphicsSvgItem::paint(QPainter *painter, const QStyleOptionGraphicsItem 
     const qreal b = getAdaptedBorderSize();
     const QRectF target = boundingRect().adjusted(b, b, -b, -b);
     // A view waits for a drawing read apart; any other drawing (an image of the page, a
-    // printout) wants it now.
-    loadIfPending(widget != nullptr);
-    if (m_job && !widget) {
+    // printout) wants it now. A view draws the item into its cache of the item, a pixmap,
+    // without naming itself.
+    const bool forView = widget || (scene() && !scene()->views().isEmpty() && painter->device()
+                                    && painter->device()->devType() == QInternal::Pixmap);
+    loadIfPending(forView);
+    if (m_job && !forView) {
         delete m_job;
         m_job = nullptr;
         loadDrawing(true);

@@ -1,6 +1,7 @@
 #include <QDomDocument>
 #include <QGraphicsDropShadowEffect>
 #include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QPainter>
 #include <QtTest>
 
@@ -58,6 +59,7 @@ private slots:
     void drawingOfMuchTextIsReadApart_data();
     void drawingOfMuchTextIsReadApart();
     void drawingsNoLongerShownAreLetGo();
+    void viewReadsDrawingOfMuchTextApart();
 };
 
 void tst_PxGraphicsSvgItem::newItem()
@@ -384,6 +386,25 @@ void tst_PxGraphicsSvgItem::drawingsNoLongerShownAreLetGo()
     QVERIFY(!items[1].drawingPending() && items[2].drawingPending());
     QVERIFY(!items[1].drawingFailed());
     scene.removeItem(&items[0]);
+}
+
+// A view draws the item into its cache of it, without naming itself: a drawing of much
+// text is read apart all the same, and drawn once read.
+void tst_PxGraphicsSvgItem::viewReadsDrawingOfMuchTextApart()
+{
+    const QString path = writeFile(m_dir->filePath("drawing.svg"), PxHostileDrawings::honest(60000));
+    QGraphicsScene scene;
+    QGraphicsView view(&scene);
+    auto *item = new PxGraphicsSvgItem;
+    item->setResourceFile(path);
+    item->setSize(QSizeF(40, 20), Qt::IgnoreAspectRatio);
+    scene.addItem(item);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.viewport()->grab();
+    QVERIFY(item->drawingLoading());
+    QTRY_VERIFY_WITH_TIMEOUT(!item->drawingLoading(), 120000);
+    QVERIFY(!item->drawingFailed() && !item->drawingPending());
 }
 
 QTEST_MAIN(tst_PxGraphicsSvgItem)
