@@ -1,8 +1,8 @@
 // Lessons of drawings built through the projects manager and saved, then each opened in a
 // fresh process of its own, as the lesson editor opens one: the open's time, CPU time and
 // peak memory and how many drawings it read; then the first showing of the first page and
-// of a page in the middle, the longest the window's thread was held meanwhile, and the
-// peak memory once they are shown.
+// of a page in the middle, the longest the window's thread was held while their drawings
+// were read, and the peak memory once they are shown.
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -12,6 +12,7 @@
 #include <QLoggingCategory>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <sys/resource.h>
@@ -32,7 +33,8 @@ double cpuMs()
 {
     rusage usage = {};
     getrusage(RUSAGE_SELF, &usage);
-    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3
+           + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
 }
 
 double peakMiB()
@@ -129,14 +131,15 @@ bool drawingsSettled(PxGraphicsPageItem *page)
     return true;
 }
 
-// What showing a page took, in ms: its first drawing; the longest turn of the window's
-// events while its drawings of much text were read apart; the longest drawing of the page
-// once one of them was read (the drawing's own first showing).
+// What showing a page took, in ms: its first drawing; the longest the window's thread was
+// held between two turns of its events while the page's drawings of much text were read
+// apart (the view drawing the page again once one is read included); and one drawing of
+// the page once all are read: the drawings' own showing.
 struct Showing
 {
     double firstMs = 0;
-    double longestTurnMs = 0;
-    double longestDrawMs = 0;
+    double longestHoldMs = 0;
+    double drawnMs = 0;
 };
 
 Showing showPage(QGraphicsScene &scene, QGraphicsView &view, PxGraphicsPageItem *page)
@@ -151,14 +154,24 @@ Showing showPage(QGraphicsScene &scene, QGraphicsView &view, PxGraphicsPageItem 
     scene.addItem(page);
     view.viewport()->grab(); // the first drawing of the page, as the window paints it
     showing.firstMs = timer.nsecsElapsed() / 1e6;
-    while (!drawingsSettled(page)) {
-        timer.restart();
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-        showing.longestTurnMs = std::max(showing.longestTurnMs, timer.nsecsElapsed() / 1e6);
-        timer.restart();
-        view.viewport()->grab();
-        showing.longestDrawMs = std::max(showing.longestDrawMs, timer.nsecsElapsed() / 1e6);
-    }
+    // A timer of no interval fires at every turn of the events: the gaps between its
+    // firings are what the thread was held by.
+    QEventLoop loop;
+    QTimer turns;
+    turns.setInterval(0);
+    QElapsedTimer gap;
+    gap.start();
+    QObject::connect(&turns, &QTimer::timeout, &loop, [&] {
+        showing.longestHoldMs = std::max(showing.longestHoldMs, gap.nsecsElapsed() / 1e6);
+        gap.restart();
+        if (drawingsSettled(page))
+            loop.quit();
+    });
+    turns.start();
+    loop.exec();
+    timer.restart();
+    view.viewport()->grab();
+    showing.drawnMs = timer.nsecsElapsed() / 1e6;
     return showing;
 }
 
@@ -191,9 +204,9 @@ int openInThisProcess(const QString &file, const QString &work)
         if (!item->parentItem())
             scene.removeItem(item);
     }
-    std::printf("%.1f %.1f %.1f %.1f %d %.1f %.1f %.1f %.1f %.1f %.1f %d %.1f\n", openMs, openCpu, openPeak - peakBefore,
-                openPeak, readAtOpen, first.firstMs, first.longestTurnMs, first.longestDrawMs, middle.firstMs,
-                middle.longestTurnMs, middle.longestDrawMs, readShown, peakMiB());
+    std::printf("%.1f %.1f %.1f %.1f %d %.1f %.1f %.1f %.1f %.1f %.1f %d %.1f\n", openMs, openCpu,
+                openPeak - peakBefore, openPeak, readAtOpen, first.firstMs, first.longestHoldMs, first.drawnMs, middle.firstMs,
+                middle.longestHoldMs, middle.drawnMs, readShown, peakMiB());
     std::fflush(stdout);
     return 0;
 }
@@ -235,10 +248,10 @@ void measure(const Lesson &lesson, const QString &program)
     };
     std::printf("  open: %.0f ms (%.0f ms of CPU), peak %.0f MiB (rose %.0f MiB), %d drawings read\n", at(0), at(1),
                 at(3), at(2), int(at(4)));
-    std::printf("  first page drawn in %.0f ms, then the longest turn of events %.0f ms and the longest drawing %.0f ms "
-                "while its drawings were read apart\n",
+    std::printf("  first page: first drawn in %.0f ms; the window held at most %.0f ms at a time while its drawings "
+                "were read; drawn again in %.0f ms once read\n",
                 at(5), at(6), at(7));
-    std::printf("  a middle page drawn in %.0f ms, then %.0f ms and %.0f ms; %d drawings read for the two; peak %.0f MiB\n",
+    std::printf("  a middle page: %.0f ms, %.0f ms, %.0f ms; %d drawings read for the two pages; peak %.0f MiB\n",
                 at(8), at(9), at(10), int(at(11)), at(12));
     std::fflush(stdout);
 }

@@ -299,7 +299,8 @@ bool PxXmlCount::declaration(const QString &text)
     QChar quote;
     for (int j = 2; j < text.size(); ++j) {
         const QChar c = text.at(j);
-        const bool parameter = c == QLatin1Char('%') && j + 1 < text.size() && PxXmlTokenizer::isNameChar(text.at(j + 1));
+        const bool parameter =
+            c == QLatin1Char('%') && j + 1 < text.size() && PxXmlTokenizer::isNameChar(text.at(j + 1));
         if (parameter)
             return notUnderstood();
         if (!quote.isNull()) {
@@ -322,7 +323,8 @@ bool PxXmlCount::declaration(const QString &text)
     if (!text.startsWith(QLatin1String("<!ENTITY")))
         return true;
     // Parameter ("%") and external ("SYSTEM", "PUBLIC") entities keep no text here.
-    if (words.size() < 3 || words.at(1) == QLatin1String("%") || literals != 1 || !PxXmlTokenizer::isQuote(words.at(2).at(0)))
+    if (words.size() < 3 || words.at(1) == QLatin1String("%") || literals != 1
+        || !PxXmlTokenizer::isQuote(words.at(2).at(0)))
         return true;
     if (!m_declarations->values.contains(words.at(1))) {
         m_declarations->values.insert(words.at(1), withCharacters(literal));

@@ -178,8 +178,9 @@ QString readAs(Family family, const QString &folder, const QString &path, const 
     short error = 0;
     bool cancel = false;
     PxReadFailure::clear();
-    PxDocument *document =
-        manager.checkPxfType(path) == 0 ? manager.loadDocument(path, PxProjectsManager::NativeFile, error, cancel) : nullptr;
+    PxDocument *document = manager.checkPxfType(path) == 0
+                               ? manager.loadDocument(path, PxProjectsManager::NativeFile, error, cancel)
+                               : nullptr;
     const QString ended = ending(document, PxReadFailure::reason());
     delete document;
     return ended;
