@@ -4,8 +4,6 @@
 #include <QFile>
 #include <QImageReader>
 #include <QSvgRenderer>
-#include <QXmlStreamReader>
-#include <QXmlStreamWriter>
 #include <zlib.h>
 #include "pxxmlreadrules.h"
 
@@ -106,34 +104,28 @@ private:
     QByteArray m_kept;
 };
 
-// The outermost element of a drawing alone, as a text of its own: "<svg .../>"; empty
-// when head does not hold it whole or the text declares anything of its own.
-QByteArray rootElement(const QByteArray &head)
+// The size a drawing's outermost element gives it, told by its start tag as the XML
+// rules measured it: Qt's renderer reads that element alone, as a text of its own
+// ("<svg .../>"); invalid when the tag is not known or leaves the size to what it holds.
+QSize sizeOfTag(QString tag)
 {
-    QXmlStreamReader reader(head);
-    reader.setNamespaceProcessing(false);
-    while (!reader.atEnd()) {
-        switch (reader.readNext()) {
-        case QXmlStreamReader::DTD:
-            if (!reader.entityDeclarations().isEmpty() || reader.text().contains(QLatin1Char('[')))
-                return QByteArray();
-            break;
-        case QXmlStreamReader::StartElement: {
-            QByteArray root;
-            QXmlStreamWriter writer(&root);
-            writer.writeStartElement(reader.qualifiedName().toString());
-            const QXmlStreamAttributes attributes = reader.attributes();
-            for (const QXmlStreamAttribute &attribute : attributes)
-                writer.writeAttribute(attribute.qualifiedName().toString(), attribute.value().toString());
-            writer.writeEndElement();
-            return root;
-        }
-        default:
-            break;
-        }
-    }
-    return QByteArray();
+    if (tag.endsWith(QLatin1Char('/')))
+        tag.chop(1);
+    if (tag.isEmpty())
+        return QSize();
+    const QByteArray root = "<" + tag.toUtf8() + "/>";
+    if (!PxXmlReadRules::refusal(QString::fromUtf8(root)).isEmpty())
+        return QSize();
+    QBuffer buffer;
+    buffer.setData(root);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "svg");
+    const QSize size = reader.size();
+    return size.isEmpty() ? QSize() : size;
 }
+
+QAtomicInt readCount;
+QAtomicInt passedCount;
 
 // The words the SVG items have always logged a picture they do not draw with.
 void warn(const QString &origin, const QString &what)
@@ -188,22 +180,43 @@ QSize PxDrawing::rootSize(QIODevice *device)
         head = text.kept();
     }
     device->seek(start);
-    const QByteArray root = rootElement(head);
-    if (root.isEmpty() || !PxXmlReadRules::refusal(QString::fromUtf8(root)).isEmpty())
-        return QSize();
     QBuffer buffer;
-    buffer.setData(root);
+    buffer.setData(head);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, "svg");
-    const QSize size = reader.size();
-    return size.isEmpty() ? QSize() : size;
+    return sizeOfTag(PxXmlReadRules::outermostTag(&buffer));
 }
 
-QByteArray PxDrawing::read(QIODevice *device, qint64 most, PxXmlRefusal *why)
+QByteArray PxDrawing::read(QIODevice *device, qint64 most, PxXmlRefusal *why, QSize *rootSize)
+{
+    readCount.fetchAndAddRelaxed(1);
+    QString tag;
+    const QByteArray text = measured(device, most, why, rootSize ? &tag : nullptr);
+    if (rootSize)
+        *rootSize = sizeOfTag(tag);
+    if (!text.isEmpty())
+        passedCount.fetchAndAddRelaxed(1);
+    return text;
+}
+
+int PxDrawing::textsRead()
+{
+    return readCount.loadRelaxed();
+}
+
+int PxDrawing::textsPassed()
+{
+    return passedCount.loadRelaxed();
+}
+
+QByteArray PxDrawing::measured(QIODevice *device, qint64 most, PxXmlRefusal *why, QString *tag)
 {
     *why = PxXmlRefusal();
-    if (device->isSequential())
-        return readData(PxXmlReadRules::readBounded(device, most), most, why);
+    if (device->isSequential()) {
+        QBuffer whole;
+        whole.setData(PxXmlReadRules::readBounded(device, most));
+        whole.open(QIODevice::ReadOnly);
+        return measured(&whole, most, why, tag);
+    }
     const qint64 size = textSize(device);
     if (size > most) {
         *why = PxXmlRefusal(PxXmlRefusal::TooLarge, most);
@@ -212,7 +225,7 @@ QByteArray PxDrawing::read(QIODevice *device, qint64 most, PxXmlRefusal *why)
     DrawingText text(device, size, isCompressed(device->peek(2)));
     PxXmlRefusal refusal;
     const PxXmlStreamTree::Result result =
-        PxXmlReadRules::readStartTags(&text, 1, [](const QString &) { return true; }, &refusal);
+        PxXmlReadRules::readStartTags(&text, 1, [](const QString &) { return true; }, &refusal, tag);
     if (result == PxXmlStreamTree::Refused && !text.damaged()) {
         *why = refusal;
         return QByteArray();

@@ -38,14 +38,16 @@ public:
     static qint64 textSize(QIODevice *device);
     static qint64 textSize(const QByteArray &bytes);
     // The size the drawing's outermost element gives it, as Qt's renderer reads it, from the
-    // start of its text alone; invalid when that element leaves it to what the drawing holds
-    // (or the start cannot be read that way). The position is kept.
+    // start of its text alone, told by the XML rules as they measure it; invalid when that
+    // element leaves it to what the drawing holds (or the start cannot be read that way).
+    // The position is kept.
     static QSize rootSize(QIODevice *device);
 
     // The drawing's text from device's position to its end, inflated when compressed and
     // measured as it is read, of at most most bytes. Empty when it is refused (why tells
     // the bound it crossed) or its compressed stream is damaged (why stays null).
-    static QByteArray read(QIODevice *device, qint64 most, PxXmlRefusal *why);
+    // rootSize, when given, gets the size rootSize() tells, from the same reading.
+    static QByteArray read(QIODevice *device, qint64 most, PxXmlRefusal *why, QSize *rootSize = nullptr);
     static QByteArray readData(const QByteArray &bytes, qint64 most, PxXmlRefusal *why);
     static QByteArray readFile(const QString &path, qint64 most, PxXmlRefusal *why);
     // As readData and readFile, with a warning naming origin (the file) when the text is empty.
@@ -61,4 +63,12 @@ public:
 
     // Why a drawing was not read, in the user's language: "The drawing was not read: ...".
     static QString refusalText(const PxXmlRefusal &why);
+
+    // How many drawings' texts read() has read whole in this process, on any thread, and
+    // how many of them it passed on to be parsed: the work a lesson's drawings cost.
+    static int textsRead();
+    static int textsPassed();
+
+private:
+    static QByteArray measured(QIODevice *device, qint64 most, PxXmlRefusal *why, QString *tag);
 };

@@ -121,14 +121,17 @@ private:
     {
         m_drawing = true;
         m_textBytes = PxDrawing::textSize(m_device.data());
-        m_rootSize = PxDrawing::rootSize(m_device.data());
+        // Read whole, the drawing's size comes from the one reading of its text.
+        const bool whole = reading == Reading::Whole && m_textBytes <= most;
+        if (!whole)
+            m_rootSize = PxDrawing::rootSize(m_device.data());
         if (m_textBytes > most) {
             m_refusal = PxXmlRefusal(PxXmlRefusal::TooLarge, most);
             return;
         }
-        if (reading == Reading::Head && (m_rootSize.isValid() || m_textBytes > PxDrawing::QuickBytes))
+        if (!whole && (m_rootSize.isValid() || m_textBytes > PxDrawing::QuickBytes))
             return;
-        m_text = PxDrawing::read(m_device.data(), most, &m_refusal);
+        m_text = PxDrawing::read(m_device.data(), most, &m_refusal, whole ? &m_rootSize : nullptr);
         m_damaged = m_text.isEmpty() && m_refusal.isNull();
         if (m_text.isEmpty())
             return;

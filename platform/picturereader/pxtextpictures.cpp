@@ -61,6 +61,19 @@ qint64 pixelCount(const QSize &size)
     return qint64(size.width()) * qint64(size.height());
 }
 
+QString waitingKey(const QTextDocument *document, const QUrl &name)
+{
+    return QString::number(quintptr(document), 16) + QLatin1Char(' ') + name.toString();
+}
+
+// What stands for a picture not decoded yet.
+QImage blankOf(const QSize &size)
+{
+    QImage blank(size, QImage::Format_RGB32);
+    blank.fill(PendingColour);
+    return blank;
+}
+
 } // namespace
 
 PxTextPictures::PxTextPictures(std::function<QString()> folder)
@@ -159,11 +172,28 @@ QVariant PxTextPictures::loadPicture(QTextDocument *document, const QUrl &name, 
     m_pixels += pixels;
     if (!file.isEmpty())
         ++m_filesRead;
+    if (m_hidden && plan.drawing && document && onMainThread()) {
+        // A text laid out again while hidden asks again: the drawing waits once.
+        const QString key = waitingKey(document, name);
+        if (m_waitingKeys.contains(key)) {
+            m_pixels -= pixels;
+        } else {
+            m_waitingKeys.insert(key);
+            m_waiting.append({document, name, file, bytes, plan});
+        }
+        return pictureValue(blankOf(plan.decodedSize));
+    }
+    return decoded(document, name, file, bytes, plan);
+}
+
+QVariant PxTextPictures::decoded(QTextDocument *document, const QUrl &name, const QString &file,
+                                 const QByteArray &bytes, const PxPictureReader::Plan &plan)
+{
     if (plan.isQuick() || !onMainThread() || !document) {
         const QImage image = file.isEmpty() ? PxPictureReader::readData(bytes) : PxPictureReader::read(file);
         if (image.isNull()) {
-            m_pixels -= pixels;
-            return missing;
+            m_pixels -= pixelCount(plan.decodedSize);
+            return pictureValue(missingPicture());
         }
         return pictureValue(image);
     }
@@ -176,7 +206,22 @@ QVariant PxTextPictures::loadPicture(QTextDocument *document, const QUrl &name, 
         job->deleteLater();
         document->markContentsDirty(0, document->characterCount());
     });
-    QImage blank(plan.decodedSize, QImage::Format_RGB32);
-    blank.fill(PendingColour);
-    return pictureValue(blank);
+    return pictureValue(blankOf(plan.decodedSize));
+}
+
+void PxTextPictures::show(QTextDocument *document)
+{
+    m_hidden = false;
+    const QList<Waiting> waiting = m_waiting;
+    m_waiting.clear();
+    m_waitingKeys.clear();
+    for (const Waiting &picture : waiting) {
+        if (picture.document && picture.document == document)
+            document->addResource(QTextDocument::ImageResource, picture.name,
+                                  decoded(document, picture.name, picture.file, picture.bytes, picture.plan));
+        else if (picture.document) // another text of the item, shown with it
+            m_waiting.append(picture);
+    for (const Waiting &picture : qAsConst(m_waiting))
+        m_waitingKeys.insert(waitingKey(picture.document, picture.name));
+    }
 }

@@ -2,13 +2,17 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QList>
+#include <QPointer>
+#include <QSet>
+#include <QTextDocument>
 #include <QString>
 #include <QUrl>
 #include <QVariant>
 #include <functional>
+#include "pxpicturereader.h"
 #include "pxpicturereaderlib_export.h"
 
-class QTextDocument;
 
 // What the rich texts of one item (a text, the cells of a table) show as pictures and
 // style sheets. A picture is decoded through the picture reader, and all of the item's
@@ -42,12 +46,38 @@ public:
     // What a text shows for a picture it may not, or cannot, show.
     static QImage missingPicture();
 
+    // While the texts are hidden (laid out before they are first shown), a drawing they ask
+    // for is known by its outermost element alone and stands as a blank of its size; it is
+    // read when they are shown (show()), as pictures of pages are.
+    void setHidden(bool hidden) { m_hidden = hidden; }
+    bool isHidden() const { return m_hidden; }
+    // The texts are shown: the drawings document asked for while they were hidden are read
+    // into it, in place of their blanks.
+    void show(QTextDocument *document);
+    // Drawings asked for while hidden and not read yet.
+    int drawingsWaiting() const { return m_waiting.size(); }
+
 private:
+    struct Waiting
+    {
+        QPointer<QTextDocument> document;
+        QUrl name;
+        QString file;
+        QByteArray bytes;
+        PxPictureReader::Plan plan;
+    };
+
     QVariant loadPicture(QTextDocument *document, const QUrl &name, const QString &file, const QByteArray &bytes);
+    // The picture of plan, decoded now or (slow, for a document) apart with a blank meanwhile.
+    QVariant decoded(QTextDocument *document, const QUrl &name, const QString &file, const QByteArray &bytes,
+                     const PxPictureReader::Plan &plan);
     static QString fileIn(const QUrl &name, const QString &folder);
 
     std::function<QString()> m_folder;
     qint64 m_pixels = 0;
     int m_filesRead = 0;
     bool m_waitsForFolder = false;
+    bool m_hidden = false;
+    QList<Waiting> m_waiting;
+    QSet<QString> m_waitingKeys; // of m_waiting: its document and name
 };

@@ -10,16 +10,8 @@ namespace {
 // a deeper chain is no honest text's, and each level takes a little of the stack.
 const int MaxEntityNesting = 64;
 
-bool isNameChar(QChar c)
-{
-    return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char(':') || c == QLatin1Char('-')
-           || c == QLatin1Char('.') || c.unicode() > 0x7f;
-}
-
-bool isQuote(QChar c)
-{
-    return c == QLatin1Char('"') || c == QLatin1Char('\'');
-}
+// The characters of the outermost start tag kept for whoever asks what it says.
+const int MaxKeptTag = 64 * 1024;
 
 bool isPredefined(const QString &name)
 {
@@ -307,7 +299,8 @@ bool PxXmlCount::declaration(const QString &text)
     QChar quote;
     for (int j = 2; j < text.size(); ++j) {
         const QChar c = text.at(j);
-        const bool parameter = c == QLatin1Char('%') && j + 1 < text.size() && isNameChar(text.at(j + 1));
+        const bool parameter =
+            c == QLatin1Char('%') && j + 1 < text.size() && PxXmlTokenizer::isNameChar(text.at(j + 1));
         if (parameter)
             return notUnderstood();
         if (!quote.isNull()) {
@@ -318,7 +311,7 @@ bool PxXmlCount::declaration(const QString &text)
                 if (++literals == 1)
                     literal = text.mid(literalStart, j - literalStart);
             }
-        } else if (isQuote(c)) {
+        } else if (PxXmlTokenizer::isQuote(c)) {
             quote = c;
             literalStart = j + 1;
         }
@@ -330,7 +323,8 @@ bool PxXmlCount::declaration(const QString &text)
     if (!text.startsWith(QLatin1String("<!ENTITY")))
         return true;
     // Parameter ("%") and external ("SYSTEM", "PUBLIC") entities keep no text here.
-    if (words.size() < 3 || words.at(1) == QLatin1String("%") || literals != 1 || !isQuote(words.at(2).at(0)))
+    if (words.size() < 3 || words.at(1) == QLatin1String("%") || literals != 1
+        || !PxXmlTokenizer::isQuote(words.at(2).at(0)))
         return true;
     if (!m_declarations->values.contains(words.at(1))) {
         m_declarations->values.insert(words.at(1), withCharacters(literal));
@@ -371,4 +365,9 @@ int PxXmlCount::referenceToKeep() const
 int PxXmlCount::declarationToKeep() const
 {
     return int(qBound<qint64>(1, m_bounds.maxEntityChars - m_declarations->kept + 1, INT_MAX));
+}
+
+int PxXmlCount::tagToKeep() const
+{
+    return m_reached || m_nesting > 0 ? 0 : MaxKeptTag;
 }

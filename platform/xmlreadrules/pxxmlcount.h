@@ -40,6 +40,8 @@ public:
     int nameToKeep() const override;
     int referenceToKeep() const override;
     int declarationToKeep() const override;
+    // The outermost element's start tag alone, as long as a head of a text may hold it.
+    int tagToKeep() const override;
 
 private:
     // What a stretch of markup makes where it stands: an entity's use, default attributes.

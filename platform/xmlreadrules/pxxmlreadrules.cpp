@@ -320,8 +320,11 @@ PxXmlStreamTree::Result readPieces(QIODevice *device, int depth, const PxXmlStre
 }
 
 PxXmlStreamTree::Result readStartTags(QIODevice *device, int depth,
-                                      const std::function<bool(const QString &name)> &handler, PxXmlRefusal *refusal)
+                                      const std::function<bool(const QString &name)> &handler, PxXmlRefusal *refusal,
+                                      QString *outermostTag)
 {
+    if (outermostTag)
+        outermostTag->clear();
     const QString origin = originOf(device);
     if (isTooLarge(device)) {
         refuse(tooLargeText(), origin, refusal, nullptr);
@@ -344,11 +347,26 @@ PxXmlStreamTree::Result readStartTags(QIODevice *device, int depth,
             break; // its entities could make what the measure does not see
         }
     }
+    if (outermostTag && !filter.declaresItsOwn())
+        *outermostTag = filter.outermostTag();
     const PxXmlRefusal why = result == PxXmlStreamTree::Stopped ? PxXmlRefusal() : filter.refusal();
     if (why.isNull())
         return filter.isUnsure() ? PxXmlStreamTree::Unread : result;
     refuse(why, origin, refusal, nullptr);
     return PxXmlStreamTree::Refused;
+}
+
+QString outermostTag(QIODevice *device)
+{
+    PxXmlShapeFilter filter(device, boundsFor(device->isSequential() ? MaxTextBytes : sizeOf(device)));
+    char piece[4096];
+    QString tag;
+    while (tag.isEmpty() && !filter.declaresItsOwn() && filter.read(piece, sizeof piece) > 0)
+        tag = filter.outermostTag();
+    if (tag.isEmpty())
+        tag = filter.outermostTag(); // measured whole before a bound stopped the piece it ends in
+    // A bound crossed after the tag is left to whoever reads the text whole.
+    return filter.declaresItsOwn() ? QString() : tag;
 }
 
 } // namespace PxXmlReadRules

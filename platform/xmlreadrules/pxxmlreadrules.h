@@ -120,9 +120,18 @@ PXXMLREADRULES_EXPORT PxXmlStreamTree::Result readPieces(
 // order, without building any tree; false from handler stops the reading (Stopped). The
 // text is measured against the bounds of its size as it is read; a refusal tells why in
 // refusal and the log. Unread: the stream reader stopped at the text, or its encoding
-// could not be followed.
+// could not be followed. outermostTag, when given, gets the outermost element's start tag
+// as the measure read it (as outermostTag() below tells it), read or refused.
 PXXMLREADRULES_EXPORT PxXmlStreamTree::Result readStartTags(QIODevice *device, int depth,
                                                             const std::function<bool(const QString &name)> &handler,
-                                                            PxXmlRefusal *refusal = nullptr);
+                                                            PxXmlRefusal *refusal = nullptr,
+                                                            QString *outermostTag = nullptr);
+
+// The outermost element's start tag as the device's text writes it, from its name up to
+// its ">" (the "/" of an empty element included), told by the measure as it reads from the
+// device's position up to that tag and little further; empty when the text ends, breaks
+// the bounds of its size or cannot be followed before the tag ends, and when its document type
+// declares anything of its own (which could change what the tag says). The position moves.
+PXXMLREADRULES_EXPORT QString outermostTag(QIODevice *device);
 
 } // namespace PxXmlReadRules

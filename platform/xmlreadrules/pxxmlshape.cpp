@@ -51,3 +51,8 @@ bool PxXmlShape::betweenTags() const
 {
     return m_tokenizer->inContent();
 }
+
+QString PxXmlShape::outermostTag() const
+{
+    return m_count->reachedElement() ? m_tokenizer->keptTag() : QString();
+}

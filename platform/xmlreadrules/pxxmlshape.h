@@ -35,6 +35,9 @@ public:
     bool declaresItsOwn() const;
     // The first element has started.
     bool reachedElement() const;
+    // The outermost element's start tag as the text writes it, from its name up to its ">";
+    // empty until it has ended (or when it is longer than any honest one).
+    QString outermostTag() const;
     // The text read so far ends between tags, not within one, a comment or a declaration.
     bool betweenTags() const;
 

@@ -29,6 +29,8 @@ public:
     bool stopped() const { return m_unsure || !m_shape.refusal().isNull(); }
     // The document type of the bytes passed on opens an internal subset.
     bool declaresItsOwn() const { return m_shape.declaresItsOwn(); }
+    // The outermost element's start tag, once measured (PxXmlShape::outermostTag).
+    QString outermostTag() const { return m_shape.outermostTag(); }
 
     // Reads source to its end through a filter; the refusal, if any.
     static PxXmlRefusal measure(QIODevice *source, const PxXmlReadRules::Bounds &bounds, bool *unsure = nullptr);

@@ -1,20 +1,5 @@
 #include "pxxmltokenizer.h"
 
-namespace {
-
-bool isNameChar(QChar c)
-{
-    return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char(':') || c == QLatin1Char('-')
-           || c == QLatin1Char('.') || c.unicode() > 0x7f;
-}
-
-bool isQuote(QChar c)
-{
-    return c == QLatin1Char('"') || c == QLatin1Char('\'');
-}
-
-} // namespace
-
 bool PxXmlTokenizer::take(const QChar *chars, qint64 count)
 {
     qint64 i = 0;
@@ -57,6 +42,7 @@ qint64 PxXmlTokenizer::value(const QChar *chars, qint64 i, qint64 count)
     qint64 end = i;
     while (end < count && chars[end] != m_quote && chars[end] != QLatin1Char('&'))
         ++end;
+    keepTag(chars + i, end - i);
     grow(end - i, true);
     m_position += end - i;
     return end;
@@ -113,8 +99,23 @@ bool PxXmlTokenizer::referring(QChar c)
     return false;
 }
 
+// Keeps characters of the start tag being read, while it stays within what was asked.
+void PxXmlTokenizer::keepTag(const QChar *chars, qint64 count)
+{
+    if (m_tagKept <= 0)
+        return;
+    if (m_tag.size() + count > m_tagKept) {
+        m_tagKept = 0;
+        m_tag.clear();
+        return;
+    }
+    m_tag.append(chars, int(count));
+}
+
 void PxXmlTokenizer::step(QChar c)
 {
+    if ((m_state == Quoted || (m_state == StartTag && c != QLatin1Char('>'))))
+        keepTag(&c, 1);
     if (m_inReference && referring(c))
         return;
     switch (m_state) {
@@ -207,6 +208,13 @@ void PxXmlTokenizer::afterLess(QChar c)
         if (begin(InInstruction))
             m_going = m_listener->node(Instruction);
     } else if (begin(StartTag)) {
+        const int keep = m_listener->tagToKeep();
+        if (keep > 0) {
+            m_tag.clear();
+            m_tagWhole = false;
+        }
+        m_tagKept = keep;
+        keepTag(&c, 1);
         m_going = m_listener->startTag();
         m_slash = false;
         m_element.clear();
@@ -221,6 +229,8 @@ void PxXmlTokenizer::startTag(QChar c)
 {
     if (c == QLatin1Char('>')) {
         const bool empty = m_slash;
+        m_tagWhole = m_tagWhole || m_tagKept > 0;
+        m_tagKept = 0;
         if (begin(Content))
             m_going = m_listener->endOfStartTag(m_element, empty, m_position);
         return;

@@ -42,6 +42,8 @@ public:
         virtual int nameToKeep() const { return 0; }
         virtual int referenceToKeep() const { return 256; }
         virtual int declarationToKeep() const { return 0; }
+        // Characters of a start tag kept whole (keptTag()), asked as each starts; 0 keeps none.
+        virtual int tagToKeep() const { return 0; }
     };
 
     explicit PxXmlTokenizer(Listener *listener) : m_listener(listener) {}
@@ -52,6 +54,18 @@ public:
     bool finish();
 
     qint64 position() const { return m_position; }
+    // The last start tag the listener asked to keep, as the text writes it from its name up
+    // to its ">" (the "/" of an empty element included); empty until it has ended, and
+    // when it was longer than asked.
+    QString keptTag() const { return m_tagWhole ? m_tag : QString(); }
+
+    // The characters of names, of elements, attributes and entities alike.
+    static bool isNameChar(QChar c)
+    {
+        return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char(':') || c == QLatin1Char('-')
+               || c == QLatin1Char('.') || c.unicode() > 0x7f;
+    }
+    static bool isQuote(QChar c) { return c == QLatin1Char('"') || c == QLatin1Char('\''); }
     // Between tags, in a document's content (or its prolog).
     bool inContent() const { return m_state == Content; }
 
@@ -96,6 +110,7 @@ private:
     bool begin(State state);
     bool tell();
     void endText();
+    void keepTag(const QChar *chars, qint64 count);
 
     Listener *m_listener;
     State m_state = Content;
@@ -121,4 +136,7 @@ private:
     int m_referenceKept = 0;
     QString m_declaration;
     int m_declarationKept = 0;
+    QString m_tag; // the start tag being kept, or the last one kept
+    int m_tagKept = 0;
+    bool m_tagWhole = false;
 };

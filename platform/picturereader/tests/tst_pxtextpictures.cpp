@@ -5,6 +5,7 @@
 #include <QTextCursor>
 #include <QtTest>
 
+#include "pxdrawing.h"
 #include "pxhostiledrawings.h"
 #include "pxopenwatch.h"
 #include "pxpicturefixtures.h"
@@ -71,6 +72,8 @@ private slots:
     void largePictureIsDecodedApart();
     void drawingsAreReadApart_data();
     void drawingsAreReadApart();
+    void hiddenTextsReadTheirDrawingsWhenShown_data();
+    void hiddenTextsReadTheirDrawingsWhenShown();
 
 private:
     QString lessonFolder() const { return m_dir->filePath(QStringLiteral("a/b/lesson")); }
@@ -332,6 +335,49 @@ void tst_PxTextPictures::drawingsAreReadApart()
     // The text's own markup is the window thread's to read; none of the drawing is.
     if (!data)
         QVERIFY2(spent < 200, qPrintable(QStringLiteral("%1 ms of the window's thread").arg(spent)));
+}
+
+void tst_PxTextPictures::hiddenTextsReadTheirDrawingsWhenShown_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("drawn");
+    QTest::newRow("an honest drawing") << PxHostileDrawings::honest(50) << true;
+    QTest::newRow("one of too many attributes") << PxHostileDrawings::manyAttributes(5000) << false;
+}
+
+// A text laid out while hidden knows its drawings by their outermost elements alone: each
+// holds its place as a blank of its size, and is read when the text is shown, once, and
+// drawn or refused there as it would have been at once.
+void tst_PxTextPictures::hiddenTextsReadTheirDrawingsWhenShown()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, drawn);
+    const QString source = QStringLiteral("drawing.svg");
+    QVERIFY(write(lessonFolder() + QLatin1Char('/') + source, bytes));
+    const QSharedPointer<PxTextPictures> pictures = lessonPictures();
+    pictures->setHidden(true);
+    PxTextDocument document(pictures);
+    const int read = PxDrawing::textsRead();
+    document.setHtml(imageHtml({source, source}));
+    show(document);
+    show(document);
+    QCOMPARE(PxDrawing::textsRead(), read);
+    QCOMPARE(pictures->drawingsWaiting(), 1);
+    const QSizeF laidOut = document.size();
+    QCOMPARE(pictureOf(document, source).size(), QSize(40, 20));
+    if (!drawn)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("XML not read: .*more than 1000 attributes"));
+    pictures->show(&document);
+    QCOMPARE(PxDrawing::textsRead() - read, 1);
+    QVERIFY(!pictures->isHidden());
+    QCOMPARE(pictures->drawingsWaiting(), 0);
+    const QImage shown = pictureOf(document, source);
+    if (drawn)
+        QCOMPARE(shown.pixelColor(20, 10), QColor(Qt::red));
+    else
+        QCOMPARE(shown.size(), PxTextPictures::missingPicture().size());
+    if (drawn)
+        QCOMPARE(document.size(), laidOut); // the blank held the drawing's place
 }
 
 QTEST_MAIN(tst_PxTextPictures)

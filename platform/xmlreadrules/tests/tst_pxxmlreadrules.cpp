@@ -1,5 +1,4 @@
 #include <QBuffer>
-#include <QElapsedTimer>
 #include <QTextStream>
 #include <QTranslator>
 #include <QtTest>
@@ -8,6 +7,7 @@
 #include "pxisolatedrun.h"
 #include "pxmeasuredrun.h"
 #include "pxpeakmemory.h"
+#include "pxthreadcpu.h"
 #include "pxxmlreadrules.h"
 
 // Every reader builds its tree through these rules, so what they let through is
@@ -43,6 +43,8 @@ private slots:
     void declaringTextsKeepAFixedSize_data();
     void declaringTextsKeepAFixedSize();
     void startTagsAreReadWithoutATree();
+    void outermostTagIsToldAsMeasured_data();
+    void outermostTagIsToldAsMeasured();
 };
 
 namespace {
@@ -261,13 +263,14 @@ void tst_PxXmlReadRules::refused()
         QString message;
         int line = -1;
         PxXmlRefusal refusal;
-        QElapsedTimer timer;
-        timer.start();
+        // The CPU time of this thread: the measure's work, however busy the machine is.
+        const qint64 before = PxThreadCpu::milliseconds();
         QVERIFY(streamed ? !PxXmlReadRules::readTree(doc, text, QString(), &refusal, &message, &line)
                          : !PxXmlReadRules::setContent(doc, text, false, &message, &line));
+        const qint64 spent = PxThreadCpu::milliseconds() - before;
         // The one-pass reader stops only once the tree reaches a bound.
         if (!streamed)
-            QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
+            QVERIFY2(spent < 2000, qPrintable(QString::number(spent)));
         QVERIFY2(message.startsWith("XML not read: ") && message.contains(reason), qPrintable(message));
         QCOMPARE(line, 0);
         QVERIFY(doc.documentElement().isNull());
@@ -758,8 +761,8 @@ void tst_PxXmlReadRules::hostileShapeIsRefusedAtOnce()
     QFETCH(QString, reason);
     const QRegularExpression logged("XML not read: .*" + QRegularExpression::escape(reason));
     for (int reader = 0; reader < 5; ++reader) {
-        QElapsedTimer timer;
-        timer.start();
+        // The CPU time of this thread: the measure's work, however busy the machine is.
+        const qint64 before = PxThreadCpu::milliseconds();
         QDomDocument doc;
         QString message;
         QBuffer buffer(&text);
@@ -794,7 +797,8 @@ void tst_PxXmlReadRules::hostileShapeIsRefusedAtOnce()
         }
         QVERIFY2(message.startsWith("XML not read: ") && message.contains(reason),
                  qPrintable(QString::number(reader) + ": " + message));
-        QVERIFY2(timer.elapsed() < 3000, qPrintable(QString::number(reader) + ": " + QString::number(timer.elapsed())));
+        const qint64 spent = PxThreadCpu::milliseconds() - before;
+        QVERIFY2(spent < 3000, qPrintable(QString::number(reader) + ": " + QString::number(spent)));
         QVERIFY(doc.documentElement().isNull());
     }
 }
@@ -938,6 +942,35 @@ void tst_PxXmlReadRules::startTagsAreReadWithoutATree()
     QBuffer unread(&broken);
     unread.open(QIODevice::ReadOnly);
     QCOMPARE(PxXmlReadRules::readStartTags(&unread, 2, take), PxXmlStreamTree::Unread);
+}
+
+void tst_PxXmlReadRules::outermostTagIsToldAsMeasured_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("tag");
+    QTest::newRow("empty element") << QByteArray("<svg a='1' b=\"x>y\"/>") << "svg a='1' b=\"x>y\"/";
+    QTest::newRow("after a declaration and a comment")
+        << QByteArray("<?xml version='1.0'?><!-- <c d='1'> --><svg\n w='1'><g h='2'/></svg>") << "svg\n w='1'";
+    QTest::newRow("references kept as written") << QByteArray("<svg a='&amp;&#65;'><g/></svg>") << "svg a='&amp;&#65;'";
+    QTest::newRow("a document type without declarations")
+        << QByteArray("<!DOCTYPE svg PUBLIC '-//W3C//DTD SVG 1.1//EN' 'x.dtd'><svg w='2'/>") << "svg w='2'/";
+    QTest::newRow("declarations of its own") << QByteArray("<!DOCTYPE svg [<!ENTITY w '9'>]><svg w='&w;'/>")
+                                             << QString();
+    QTest::newRow("ends inside the tag") << QByteArray("<svg a='1' b='") << QString();
+    QTest::newRow("more attributes than a tag may hold") << "<svg" + manyAttributes(50000) + "/>" << QString();
+    QTextCodec *utf16 = QTextCodec::codecForName("UTF-16LE");
+    QTest::newRow("utf-16") << "\xff\xfe" + utf16->fromUnicode(QStringLiteral("<svg w='\u0436'/>"))
+                            << QStringLiteral("svg w='\u0436'/");
+}
+
+// The measure tells the outermost element's start tag as it reads it.
+void tst_PxXmlReadRules::outermostTagIsToldAsMeasured()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QString, tag);
+    QBuffer buffer(&text);
+    buffer.open(QIODevice::ReadOnly);
+    QCOMPARE(PxXmlReadRules::outermostTag(&buffer), tag);
 }
 
 QTEST_GUILESS_MAIN(tst_PxXmlReadRules)

@@ -3,6 +3,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <malloc.h>
+#include <sys/mman.h>
 
 #include "model/pxdocument.h"
 #include "model/pxprojectsmanager.h"
@@ -18,7 +19,8 @@
 // (the file-type probe, then the load), the test tree reader of both programs and the
 // package export, and a formula's layout. What reading costs, CPU time and the rise of
 // the peak memory in a child process of its own, grows with the text's bytes, never
-// with their square, whether the text is read or refused.
+// with their square, whether the text is read or refused; and both sizes end the same
+// way, both read or both refused by the same bound.
 class tst_PxXmlGrowth : public QObject
 {
     Q_OBJECT
@@ -96,7 +98,9 @@ QByteArray grown(Family family, int scale)
 {
     switch (family) {
     case AttributesOfOneElement:
-        return lesson(page("<b" + attributes(1000 * scale) + "/>"));
+        // At the larger scale 999 attributes, just within the bound on one element: both
+        // sizes are read, so a parser comparing each with every other shows as it is.
+        return lesson(page("<b" + attributes(250 * scale - 1) + "/>"));
     case AttributesSpreadOverElements: {
         // At the larger scale 3,000 elements of 999 attributes in 24 MB, 450 to a page so
         // that no page holds more nodes than a page may.
@@ -110,7 +114,8 @@ QByteArray grown(Family family, int scale)
         // enough on one element that only the look-ups grow with the square.
         return lesson(page(namespaceFlood(250, 50 * scale, 10000 * scale)));
     case Nesting:
-        return lesson(page(nestedGroups(2000, 64 * scale)));
+        // At the larger scale 240 levels within the lesson's own three: within the bound.
+        return lesson(page(nestedGroups(2000, 60 * scale)));
     case Names:
         return lesson(page("<n" + letters(4 << 20).repeated(scale) + "/>"));
     case TextLength:
@@ -140,31 +145,73 @@ bool writeFile(const QString &path, const QByteArray &bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
+// How a read ended: "read", or "refused: " and the reason with its figures left out, so
+// that the same bound refusing two sizes of a text reads the same.
+QString ending(bool read, const QString &reason)
+{
+    if (read)
+        return QStringLiteral("read");
+    QString bound = reason;
+    bound.replace(QRegularExpression(QStringLiteral("[0-9][0-9,.]*")), QStringLiteral("#"));
+    return QStringLiteral("refused: ") + bound;
+}
+
 // What the family's reader does with the file at path, made ready in folder (or with a
-// formula's text, as an item holds it); the outcome is not asked: reading and refusing
-// both count.
-bool readAs(Family family, const QString &folder, const QString &path, const QString &formulaText)
+// formula's text, as an item holds it): how it ended, read or refused. Reading and
+// refusing both count, as long as both sizes of a family end the same way.
+QString readAs(Family family, const QString &folder, const QString &path, const QString &formulaText)
 {
     if (family == NodesInATestTree) {
         QFile file(path);
         QDomDocument doc;
         PxTestTreeReader reader(PxTestTreeReader::testFilePath());
-        return file.open(QIODevice::ReadOnly) && (reader.read(&file, &doc), true);
+        if (!file.open(QIODevice::ReadOnly))
+            return QStringLiteral("not opened");
+        return ending(reader.read(&file, &doc) == PxTestTreeReader::Read, reader.errorText());
     }
     if (family == FormulaAttributes) {
         QtMmlDocument formula;
-        formula.setContent(formulaText);
-        return true;
+        QString error;
+        return ending(formula.setContent(formulaText, &error), error);
     }
     PxProjectsManager manager(folder + QStringLiteral("/work"), true);
     short error = 0;
     bool cancel = false;
-    PxDocument *document =
-        manager.checkPxfType(path) == 0 ? manager.loadDocument(path, PxProjectsManager::NativeFile, error, cancel) : nullptr;
-    qInfo("%s", document ? "opened" : qPrintable(QStringLiteral("refused: ") + PxReadFailure::reason()));
+    PxReadFailure::clear();
+    PxDocument *document = manager.checkPxfType(path) == 0
+                               ? manager.loadDocument(path, PxProjectsManager::NativeFile, error, cancel)
+                               : nullptr;
+    const QString ended = ending(document, PxReadFailure::reason());
     delete document;
-    return true;
+    return ended;
 }
+
+// A child's ending, told to the parent through a page they share.
+class SharedEnding
+{
+public:
+    SharedEnding()
+        : m_page(mmap(nullptr, Size, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0))
+    {
+    }
+    ~SharedEnding()
+    {
+        if (m_page != MAP_FAILED)
+            munmap(m_page, Size);
+    }
+    bool isValid() const { return m_page != MAP_FAILED; }
+    void set(const QString &text)
+    {
+        const QByteArray bytes = text.toUtf8().left(Size - 1);
+        memcpy(m_page, bytes.constData(), size_t(bytes.size()));
+        static_cast<char *>(m_page)[bytes.size()] = 0;
+    }
+    QString text() const { return QString::fromUtf8(static_cast<const char *>(m_page)); }
+
+private:
+    static const int Size = 4096;
+    void *m_page;
+};
 
 // The file of a family's text, in folder: a lesson packed as the editor packs it.
 QString made(Family family, const QByteArray &text, const QString &folder)
@@ -203,6 +250,7 @@ void tst_PxXmlGrowth::costGrowsWithTheBytes()
 {
     QFETCH(int, family);
     PxMeasuredRun::Cost costs[2];
+    QString endings[2];
     for (int i = 0; i < 2; ++i) {
         const int scale = i == 0 ? 1 : 4;
         QTemporaryDir folder;
@@ -214,12 +262,22 @@ void tst_PxXmlGrowth::costGrowsWithTheBytes()
         // unseen by its peak: it goes back first.
         malloc_trim(0);
         QString outcome;
-        QVERIFY2(PxMeasuredRun::measure([&] { return readAs(Family(family), folder.path(), path, formula); }, 60000,
-                                        &costs[i], &outcome),
+        SharedEnding ended;
+        QVERIFY(ended.isValid());
+        ended.set(QStringLiteral("no ending told"));
+        QVERIFY2(PxMeasuredRun::measure(
+                     [&] {
+                         ended.set(readAs(Family(family), folder.path(), path, formula));
+                         return true;
+                     },
+                     60000, &costs[i], &outcome),
                  qPrintable(outcome));
-        qInfo("scale %d: %lld bytes read in %lld ms of CPU time, peak memory rose %lld MiB", scale,
-              qint64(text.size()), costs[i].cpuMs, costs[i].riseMiB);
+        endings[i] = ended.text();
+        qInfo("scale %d: %lld bytes in %lld ms of CPU time, peak memory rose %lld MiB, %s", scale, qint64(text.size()),
+              costs[i].cpuMs, costs[i].riseMiB, qPrintable(endings[i]));
     }
+    // A refusal that came sooner for the larger text would pass for a cost in proportion.
+    QCOMPARE(endings[1], endings[0]);
     const qint64 cpuBound = qint64(MostGrowth * qMax(costs[0].cpuMs, CpuFloorMs));
     const qint64 memoryBound = qint64(MostGrowth * qMax(costs[0].riseMiB, MemoryFloorMiB));
     QVERIFY2(costs[1].cpuMs <= cpuBound,

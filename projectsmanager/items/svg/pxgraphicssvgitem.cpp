@@ -4,10 +4,12 @@
 #include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
+#include <QGraphicsScene>
 #include <QPainter>
 #include <QSaveFile>
 #include <QSvgRenderer>
 #include "items/pixmap/pxstretchedpixmap.h"
+#include "items/svg/pxkeptdrawings.h"
 #include "model/pxprojectslog.h"
 #include "pxdrawing.h"
 #include "pxpicturejob.h"
@@ -21,7 +23,10 @@ PxGraphicsSvgItem::PxGraphicsSvgItem(QGraphicsItem *parent)
     setCacheMode(QGraphicsItem::DeviceCoordinateCache);
 }
 
-PxGraphicsSvgItem::~PxGraphicsSvgItem() = default;
+PxGraphicsSvgItem::~PxGraphicsSvgItem()
+{
+    PxKeptDrawings::gone(this);
+}
 
 int PxGraphicsSvgItem::type() const
 {
@@ -61,7 +66,8 @@ void PxGraphicsSvgItem::takeRenderer(const QSharedPointer<QSvgRenderer> &rendere
 }
 
 // The file's bytes are kept, and saved again as they are whether or not they are drawn;
-// a file beyond the largest drawing is neither kept nor drawn.
+// a file beyond the largest drawing is neither kept nor drawn. The drawing itself is read
+// when the item is first drawn: most pages of a lesson just opened are never shown.
 bool PxGraphicsSvgItem::loadPicture(const QString &path)
 {
     m_resFileName = path;
@@ -69,6 +75,8 @@ bool PxGraphicsSvgItem::loadPicture(const QString &path)
     delete m_job; // the reading of a file no longer shown
     m_job = nullptr;
     m_failed = true;
+    m_pending = false;
+    PxKeptDrawings::gone(this);
     takeRenderer(QSharedPointer<QSvgRenderer>::create());
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -79,8 +87,20 @@ bool PxGraphicsSvgItem::loadPicture(const QString &path)
         return true;
     }
     m_svgData = file.readAll();
-    loadDrawing(false);
+    m_failed = false;
+    m_pending = true;
+    update();
     return true;
+}
+
+// The drawing waiting to be read, read for a drawing of the item: one of much text apart
+// for a view, any other at once.
+void PxGraphicsSvgItem::loadIfPending(bool apart)
+{
+    if (!m_pending)
+        return;
+    m_pending = false;
+    loadDrawing(!apart);
 }
 
 // A drawing of much text is read apart for a view; now, it is read at once.
@@ -95,14 +115,34 @@ void PxGraphicsSvgItem::loadDrawing(bool now)
             job->deleteLater();
             m_failed = job->drawing().isNull();
             if (!m_failed)
-                takeRenderer(job->drawing());
+                takeDrawing(job->drawing());
             update();
         });
         return;
     }
     const auto renderer = QSharedPointer<QSvgRenderer>::create();
     m_failed = !PxDrawing::loadData(renderer.data(), m_svgData, m_resFileName);
+    if (m_failed)
+        takeRenderer(renderer);
+    else
+        takeDrawing(renderer);
+}
+
+void PxGraphicsSvgItem::takeDrawing(const QSharedPointer<QSvgRenderer> &renderer)
+{
     takeRenderer(renderer);
+    PxKeptDrawings::read(this, PxDrawing::textSize(m_svgData));
+}
+
+// A drawing read and shown no longer is let go of; its kept bytes are read again, to the
+// same drawing, when the item is next drawn.
+void PxGraphicsSvgItem::releaseDrawing()
+{
+    if (m_pending || m_failed || m_job || m_svgData.isEmpty())
+        return;
+    PxKeptDrawings::gone(this);
+    takeRenderer(QSharedPointer<QSvgRenderer>::create());
+    m_pending = true;
 }
 
 void PxGraphicsSvgItem::setResourceFile(QString path)
@@ -125,8 +165,12 @@ void PxGraphicsSvgItem::paint(QPainter *painter, const QStyleOptionGraphicsItem 
     const qreal b = getAdaptedBorderSize();
     const QRectF target = boundingRect().adjusted(b, b, -b, -b);
     // A view waits for a drawing read apart; any other drawing (an image of the page, a
-    // printout) wants it now.
-    if (m_job && !widget) {
+    // printout) wants it now. A view draws the item into its cache of the item, a pixmap,
+    // without naming itself.
+    const bool forView = widget || (scene() && !scene()->views().isEmpty() && painter->device()
+                                    && painter->device()->devType() == QInternal::Pixmap);
+    loadIfPending(forView);
+    if (m_job && !forView) {
         delete m_job;
         m_job = nullptr;
         loadDrawing(true);

@@ -12,6 +12,7 @@
 #include "items/text/pxbase64text.h"
 #include "items/text/pxgtaphicstextitemprivate.h"
 #include "items/text/pxlessontexts.h"
+#include "pxtextpictures.h"
 #include "model/pxprojectslog.h"
 #include "model/pxxmlnumber.h"
 
@@ -95,6 +96,10 @@ void PxGtaphicsTextItem::buildDeferredText()
     m_deferredHtml.clear();
     PxGtaphicsTextItemPrivate *text = m_textItem.peek();
     text->setUpDocument();
+    // Laid out before it is shown (the first page of a lesson just opened, the others
+    // while the editor waits), the text reads its drawings once it is first drawn.
+    if (!scene())
+        text->pictures()->setHidden(true);
     setUpText();
     text->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
     if (m_deferredTextWidth != text->textWidth()) {

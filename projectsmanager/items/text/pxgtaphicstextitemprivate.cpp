@@ -1,4 +1,6 @@
 #include "items/text/pxgtaphicstextitemprivate.h"
+#include "pxtextdocument.h"
+#include "pxtextpictures.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QCursor>
@@ -52,11 +54,20 @@ void PxGtaphicsTextItemPrivate::setUpDocument()
     document()->setDocumentMargin(0);
 }
 
+PxTextPictures *PxGtaphicsTextItemPrivate::pictures() const
+{
+    auto *text = qobject_cast<PxTextDocument *>(document());
+    return text ? text->pictures() : nullptr;
+}
+
 void PxGtaphicsTextItemPrivate::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget)
 {
     // A deferred text is built before its first drawing, even when drawn apart from its item.
     if (auto *owner = dynamic_cast<PxGtaphicsTextItem *>(parentItem()))
         owner->buildDeferredText();
+    // The drawings of a text laid out before it was shown, read for its first drawing.
+    if (PxTextPictures *shown = pictures(); shown && shown->isHidden())
+        shown->show(document());
     QGraphicsTextItem::paint(painter, option, widget);
 }
 

@@ -9,6 +9,8 @@
 
 // The text child of a text item: holds the document, draws and edits the text, shows
 // the hyperlink under the mouse and opens it on a press outside edit mode.
+class PxTextPictures;
+
 class PXPROJECTSMANAGERLIB_EXPORT PxGtaphicsTextItemPrivate : public QGraphicsTextItem
 {
     Q_OBJECT
@@ -19,6 +21,8 @@ public:
     // Wrapping at the text width, no margin. The text item calls it before any text is set;
     // it builds the text document, which is why it is not part of construction.
     void setUpDocument();
+    // The pictures of the text's document; null before setUpDocument().
+    PxTextPictures *pictures() const;
 
     // Raises the text width to the widest glyph of the fonts in use; true when raised.
     bool recalcMinWidth();

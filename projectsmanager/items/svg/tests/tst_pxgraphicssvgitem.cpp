@@ -1,9 +1,13 @@
 #include <QDomDocument>
 #include <QGraphicsDropShadowEffect>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QPainter>
 #include <QtTest>
 
 #include "items/svg/pxgraphicssvgitem.h"
+#include "items/svg/pxkeptdrawings.h"
+#include "pxdrawing.h"
 #include "pxhostiledrawings.h"
 #include "pxpicturejob.h"
 #include "pxpicturetestkit.h"
@@ -54,6 +58,8 @@ private slots:
     void pictureOfHostileShapeIsNotDrawn();
     void drawingOfMuchTextIsReadApart_data();
     void drawingOfMuchTextIsReadApart();
+    void drawingsNoLongerShownAreLetGo();
+    void viewReadsDrawingOfMuchTextApart();
 };
 
 void tst_PxGraphicsSvgItem::newItem()
@@ -179,6 +185,7 @@ void tst_PxGraphicsSvgItem::unparsableBytesAreStillWritten()
     const QByteArray broken("<svg xmlns='http://www.w3.org/2000/svg'><rect");
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(".*"));
     item.setResourceFile(writeFile(m_dir->filePath("broken.svg"), broken));
+    painted(item, QSize(50, 50)); // read, and not drawable
     QDomDocument doc;
     QVERIFY(!writtenElement(item, m_dir->filePath("out"), doc).isNull());
     QCOMPARE(readFile(m_dir->filePath("out/broken.svg")), broken);
@@ -279,12 +286,18 @@ void tst_PxGraphicsSvgItem::pictureOfHostileShapeIsNotDrawn()
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("SVG picture not drawn: .*more than 1000 attributes"));
     QVERIFY(QDir(m_dir->path()).mkpath("out"));
     PxGraphicsSvgItem item;
-    QElapsedTimer timer;
-    timer.start();
+    const int read = PxDrawing::textsRead();
+    const int passed = PxDrawing::textsPassed();
     item.setResourceFile(writeFile(m_dir->filePath("drawing.svg"), bytes));
-    QVERIFY2(timer.elapsed() < 3000, qPrintable(QString::number(timer.elapsed())));
+    QCOMPARE(PxDrawing::textsRead(), read); // read when first drawn
+    QVERIFY(item.drawingPending());
     item.setSize(QSizeF(40, 20), Qt::IgnoreAspectRatio);
     const QImage image = painted(item, QSize(40, 20));
+    // Read once, and given to the renderer, whose parser would compare each attribute with
+    // every other, only within the bounds.
+    QCOMPARE(PxDrawing::textsRead() - read, 1);
+    QCOMPARE(PxDrawing::textsPassed() - passed, drawn ? 1 : 0);
+    QVERIFY(!item.drawingPending());
     QCOMPARE(item.drawingFailed(), !drawn);
     if (drawn)
         QCOMPARE(image.pixelColor(20, 10), QColor(Qt::red));
@@ -344,6 +357,54 @@ void tst_PxGraphicsSvgItem::drawingOfMuchTextIsReadApart()
     QVERIFY2(spent < reading + 100, qPrintable(QStringLiteral("%1 ms of the window's thread, %2 of them to read the file")
                                                   .arg(spent)
                                                   .arg(reading)));
+}
+
+// Drawings read for items no longer shown are let go of beyond the budget, least recently
+// read first, and read again, to the same picture, when next drawn; a shown item keeps its
+// drawing whatever the others cost.
+void tst_PxGraphicsSvgItem::drawingsNoLongerShownAreLetGo()
+{
+    // A third of the budget each: four go beyond it.
+    const QByteArray bytes = PxHostileDrawings::honest(int(PxKeptDrawings::Budget / 3 / 80));
+    QVERIFY(bytes.size() > PxKeptDrawings::Budget / 4 && bytes.size() < PxKeptDrawings::Budget / 2);
+    const QString path = writeFile(m_dir->filePath("drawing.svg"), bytes);
+    QGraphicsScene scene;
+    PxGraphicsSvgItem items[4];
+    scene.addItem(&items[0]);
+    for (PxGraphicsSvgItem &item : items) {
+        item.setResourceFile(path);
+        item.setSize(QSizeF(40, 20), Qt::IgnoreAspectRatio);
+        painted(item, QSize(40, 20));
+    }
+    QVERIFY(!items[0].drawingPending()); // shown
+    QVERIFY(items[1].drawingPending());  // the oldest of those not shown
+    QVERIFY(!items[2].drawingPending() && !items[3].drawingPending());
+    QVERIFY(PxKeptDrawings::keptBytes() <= PxKeptDrawings::Budget);
+    const int read = PxDrawing::textsRead();
+    QCOMPARE(painted(items[1], QSize(40, 20)).pixelColor(20, 10), QColor(Qt::red));
+    QCOMPARE(PxDrawing::textsRead() - read, 1);
+    QVERIFY(!items[1].drawingPending() && items[2].drawingPending());
+    QVERIFY(!items[1].drawingFailed());
+    scene.removeItem(&items[0]);
+}
+
+// A view draws the item into its cache of it, without naming itself: a drawing of much
+// text is read apart all the same, and drawn once read.
+void tst_PxGraphicsSvgItem::viewReadsDrawingOfMuchTextApart()
+{
+    const QString path = writeFile(m_dir->filePath("drawing.svg"), PxHostileDrawings::honest(60000));
+    QGraphicsScene scene;
+    QGraphicsView view(&scene);
+    auto *item = new PxGraphicsSvgItem;
+    item->setResourceFile(path);
+    item->setSize(QSizeF(40, 20), Qt::IgnoreAspectRatio);
+    scene.addItem(item);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.viewport()->grab();
+    QVERIFY(item->drawingLoading());
+    QTRY_VERIFY_WITH_TIMEOUT(!item->drawingLoading(), 120000);
+    QVERIFY(!item->drawingFailed() && !item->drawingPending());
 }
 
 QTEST_MAIN(tst_PxGraphicsSvgItem)
