@@ -10,6 +10,7 @@
 #include <QThread>
 #include "pxpicturejob.h"
 #include "pxpicturereader.h"
+#include "pxxmlreadrules.h"
 
 namespace {
 
@@ -150,8 +151,12 @@ QVariant PxTextPictures::load(QTextDocument *document, int type, const QUrl &nam
         QFile source(file);
         if (source.open(QIODevice::ReadOnly)) {
             ++m_filesRead;
-            const QByteArray read = source.readAll();
-            resource = type == QTextDocument::StyleSheetResource ? QVariant(QString::fromUtf8(read)) : QVariant(read);
+            const QByteArray read = PxXmlReadRules::readBounded(&source, MaxSheetBytes);
+            if (read.size() > MaxSheetBytes)
+                qCWarning(PxXmlReadRules::category()).noquote()
+                    << QStringLiteral("%1 not read for a text: it is larger than %2 bytes").arg(file).arg(MaxSheetBytes);
+            else
+                resource = type == QTextDocument::StyleSheetResource ? QVariant(QString::fromUtf8(read)) : QVariant(read);
         }
     }
     if (resource.isValid() && document && !placeless)

@@ -27,6 +27,10 @@ public:
     // data: addresses alone are shown.
     explicit PxTextPictures(std::function<QString()> folder = {});
 
+    // Bytes of a style sheet, or any other file but a picture, that a text may name: a
+    // larger one is not read (a warning is logged) and the text shows without it.
+    static constexpr qint64 MaxSheetBytes = 1000000;
+
     // The resource of type at name for document, kept in it as its own; a picture is never
     // empty, so the text never looks elsewhere for one. A picture that takes long to
     // decode is decoded apart: a blank of its size stands in until it is done.

@@ -3,6 +3,7 @@
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QRegularExpression>
 #include <QtTest>
 
 #include "pxdrawing.h"
@@ -68,6 +69,8 @@ private slots:
     void outsideFilesAreNotOpened();
     void styleSheetsFollowTheSameRule_data();
     void styleSheetsFollowTheSameRule();
+    void styleSheetsAreReadWithinABound_data();
+    void styleSheetsAreReadWithinABound();
     void itemTextsShareOneBound();
     void largePictureIsDecodedApart();
     void drawingsAreReadApart_data();
@@ -243,6 +246,32 @@ void tst_PxTextPictures::styleSheetsFollowTheSameRule()
     document.setHtml(QStringLiteral("<html><head><link rel=\"stylesheet\" type=\"text/css\" href=\"%1\"></head>"
                                     "<body><p>styled</p></body></html>")
                          .arg(href.toHtmlEscaped()));
+    const QColor colour = document.begin().begin().fragment().charFormat().foreground().color();
+    QCOMPARE(colour == QColor(Qt::red), applied);
+}
+
+void tst_PxTextPictures::styleSheetsAreReadWithinABound_data()
+{
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<bool>("applied");
+    QTest::newRow("at the bound") << PxTextPictures::MaxSheetBytes << true;
+    QTest::newRow("one byte more") << PxTextPictures::MaxSheetBytes + 1 << false;
+}
+
+// A style sheet a text names is read up to its bound; a larger one is not read at all.
+void tst_PxTextPictures::styleSheetsAreReadWithinABound()
+{
+    QFETCH(qint64, size);
+    QFETCH(bool, applied);
+    QByteArray sheet("p { color: #ff0000 } /*");
+    sheet += QByteArray(int(size) - sheet.size() - 2, 'x') + "*/";
+    QCOMPARE(qint64(sheet.size()), size);
+    QVERIFY(write(lessonFolder() + QStringLiteral("/style.css"), sheet));
+    if (!applied)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("style\\.css not read for a text")));
+    PxTextDocument document(lessonPictures());
+    document.setHtml(QStringLiteral("<html><head><link rel=\"stylesheet\" type=\"text/css\" href=\"style.css\">"
+                                    "</head><body><p>styled</p></body></html>"));
     const QColor colour = document.begin().begin().fragment().charFormat().foreground().color();
     QCOMPARE(colour == QColor(Qt::red), applied);
 }
