@@ -170,6 +170,15 @@ QLineEdit *nameField(QWidget *dialog)
     return dialog->findChild<QLineEdit *>(QStringLiteral("lineEdit"));
 }
 
+// A file dialog that Enter left open is cancelled, so that the test goes on to say so.
+bool leaveIfStillOpen(QWidget *dialog)
+{
+    if (!dialog->isVisible())
+        return false;
+    PxModalDriver::findButton(dialog, QStringLiteral("pushButton"))->click();
+    return true;
+}
+
 QStringList rowTitles(QWidget *dialog)
 {
     QStringList titles;
@@ -344,6 +353,7 @@ void tst_PxDialogKeys::typedNameAndEnter()
         field->setFocus();
         QTest::keyClicks(field, typed);
         QTest::keyClick(field, Qt::Key_Return);
+        leaveIfStillOpen(dialog);
     });
     const QString path = saving ? dlg.getSaveFileName(filter) : dlg.getFileName(filter);
     QVERIFY(driver.handled());
@@ -386,6 +396,7 @@ void tst_PxDialogKeys::enterAfterUsingTheToolButtons()
         auto *browser = dialog->findChild<PxFilesystemWidget *>();
         browser->setCurrentItem(browser->findItems(QStringLiteral("notes.txt"), Qt::MatchExactly).value(0));
         QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : dialog, Qt::Key_Return);
+        leaveIfStillOpen(dialog);
     });
     const QString path = dlg.getFileName(QStringLiteral("All (*)"));
     QVERIFY(!driver.timedOut());
@@ -423,6 +434,7 @@ void tst_PxDialogKeys::enterOnTypedFolderEntersIt()
         field = name->text();
         QTest::keyClicks(name, saving ? QStringLiteral("report") : QStringLiteral("inner.pxf"));
         QTest::keyClick(name, Qt::Key_Enter);
+        leaveIfStillOpen(dialog);
     });
     const QString path = saving ? dlg.getSaveFileName(QStringLiteral("Plurex Document (*.pxf)"))
                                 : dlg.getFileName(QStringLiteral("Plurex Document (*.pxf)"));
