@@ -1,3 +1,4 @@
 #include "pxappstartlogging.h"
 
-Q_LOGGING_CATEGORY(pxAppStart, "px.appstart")
+// Debug lines are off unless switched on, e.g. QT_LOGGING_RULES="px.appstart.debug=true".
+Q_LOGGING_CATEGORY(pxAppStart, "px.appstart", QtInfoMsg)

@@ -1,3 +1,4 @@
 #include "pxhttpserviceslogging.h"
 
-Q_LOGGING_CATEGORY(pxHttp, "px.http")
+// Debug lines are off unless switched on, e.g. QT_LOGGING_RULES="px.http.debug=true".
+Q_LOGGING_CATEGORY(pxHttp, "px.http", QtInfoMsg)

@@ -1,3 +1,4 @@
 #include "pxinterfacelogging.h"
 
-Q_LOGGING_CATEGORY(pxInterface, "px.interface")
+// Debug lines are off unless switched on, e.g. QT_LOGGING_RULES="px.interface.debug=true".
+Q_LOGGING_CATEGORY(pxInterface, "px.interface", QtInfoMsg)

@@ -1,3 +1,4 @@
 #include "pxeditorlogging.h"
 
-Q_LOGGING_CATEGORY(pxEditor, "px.editor")
+// Debug lines are off unless switched on, e.g. QT_LOGGING_RULES="px.editor.debug=true".
+Q_LOGGING_CATEGORY(pxEditor, "px.editor", QtInfoMsg)

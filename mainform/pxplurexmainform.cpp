@@ -521,8 +521,7 @@ bool PxPlurexMainForm::askToSaveDocuments()
 {
     PxGraphicsPageItem *remembered = projectsManager->currentPage();
     for (PxDocument *doc = projectsManager->firstDocument(); doc; doc = projectsManager->nextDocument(doc)) {
-        const QString text = tr("Project") + QLatin1Char('"') + doc->name() + QLatin1Char('"')
-                             + tr("will be closed. Save?");
+        const QString text = tr("Project \"%1\" will be closed. Save?").arg(doc->name());
         const int answer = askAccept(tr("Closing a project"), text, true);
         if (answer == 2)
             continue;

@@ -1,3 +1,4 @@
 #include "pxquizsmithlogging.h"
 
-Q_LOGGING_CATEGORY(pxQuizsmith, "px.quizsmith")
+// Debug lines are off unless switched on, e.g. QT_LOGGING_RULES="px.quizsmith.debug=true".
+Q_LOGGING_CATEGORY(pxQuizsmith, "px.quizsmith", QtInfoMsg)

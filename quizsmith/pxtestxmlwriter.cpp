@@ -157,7 +157,7 @@ bool PxTestXmlWriter::write(const PxTestItem *test, const QString &fileName, con
     if (file.write(bytes) != bytes.size() || !file.flush() || !file.commit())
         return false;
     qCDebug(pxQuizsmith) << "file ok";
-    qCDebug(pxQuizsmith) << "taddam!!! " << fileName;
+    qCDebug(pxQuizsmith) << "test written to" << fileName;
     return true;
 }
 

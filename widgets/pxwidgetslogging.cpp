@@ -1,3 +1,4 @@
 #include "pxwidgetslogging.h"
 
-Q_LOGGING_CATEGORY(pxWidgets, "px.widgets")
+// Debug lines are off unless switched on, e.g. QT_LOGGING_RULES="px.widgets.debug=true".
+Q_LOGGING_CATEGORY(pxWidgets, "px.widgets", QtInfoMsg)

@@ -85,6 +85,8 @@ void tst_PxApplicationStart::initTestCase()
     m_work = new PxTestWorkDir;
     QVERIFY(m_work->isValid());
     s_previousHandler = qInstallMessageHandler(collectMessage);
+    // The start-up tells each step's result in its debug lines, written when switched on.
+    QLoggingCategory::setFilterRules(QStringLiteral("px.appstart.debug=true"));
 }
 
 void tst_PxApplicationStart::init()

@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QPropertyAnimation>
 #include <QRegularExpression>
+#include <QLoggingCategory>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -288,6 +290,9 @@ void tst_PxToolPanelManager::brokenFiles()
     writeFile(QStringLiteral("broken.xml"), content);
     PxToolPanelManager manager;
     QSignalSpy spy(&manager, &PxToolPanelManager::panelCreated);
+    // The debug line is written only with the category's debug level switched on.
+    QLoggingCategory::setFilterRules(QStringLiteral("px.interface.debug=true"));
+    const auto quiet = qScopeGuard([] { QLoggingCategory::setFilterRules(QString()); });
     if (debugLine)
         QTest::ignoreMessage(QtDebugMsg, "Navernoe chtoto sluchilos'");
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Panel file broken.xml ") + reason));

@@ -267,6 +267,9 @@ void tst_PxPlurexMainForm::brokenToolbarFilesWarn()
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly) && file.write(content) == content.size());
     file.close();
+    // The debug line is written only with the category's debug level switched on.
+    QLoggingCategory::setFilterRules(QStringLiteral("px.editor.debug=true"));
+    const auto quiet = qScopeGuard([] { QLoggingCategory::setFilterRules(QString()); });
     if (debugLine)
         QTest::ignoreMessage(QtDebugMsg, "Navernoe chtoto sluchilos'");
     QTest::ignoreMessage(QtWarningMsg,
@@ -539,7 +542,7 @@ void tst_PxPlurexMainForm::closing()
     QCOMPARE(event.isAccepted(), accepted);
     QVERIFY(script.texts.first().contains(QStringLiteral("Application PlurexPro will be closed! Are you sure?")));
     if (script.texts.size() > 1)
-        QVERIFY2(script.texts.at(1).contains(QStringLiteral("Project\"Урок 1\"will be closed. Save?")),
+        QVERIFY2(script.texts.at(1).contains(QStringLiteral("Project \"Урок 1\" will be closed. Save?")),
                  qPrintable(script.texts.at(1)));
     int saved = 0;
     for (int i = 0; i < documents; ++i)

@@ -1,3 +1,4 @@
 #include "pxservernetworklogging.h"
 
-Q_LOGGING_CATEGORY(pxNetworkServer, "px.network.server")
+// Debug lines are off unless switched on, e.g. QT_LOGGING_RULES="px.network.server.debug=true".
+Q_LOGGING_CATEGORY(pxNetworkServer, "px.network.server", QtInfoMsg)

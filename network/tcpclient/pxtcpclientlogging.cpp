@@ -1,3 +1,4 @@
 #include "pxtcpclientlogging.h"
 
-Q_LOGGING_CATEGORY(pxNetworkClient, "px.network.client")
+// Debug lines are off unless switched on, e.g. QT_LOGGING_RULES="px.network.client.debug=true".
+Q_LOGGING_CATEGORY(pxNetworkClient, "px.network.client", QtInfoMsg)

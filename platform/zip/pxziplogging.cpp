@@ -1,3 +1,4 @@
 #include "pxziplogging.h"
 
-Q_LOGGING_CATEGORY(pxZip, "px.zip")
+// Debug lines are off unless switched on, e.g. QT_LOGGING_RULES="px.zip.debug=true".
+Q_LOGGING_CATEGORY(pxZip, "px.zip", QtInfoMsg)

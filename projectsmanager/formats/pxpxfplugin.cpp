@@ -639,7 +639,7 @@ QGraphicsItem *PxPxfPlugin::readPage(QDomElement &element, QGraphicsItem *parent
 
 void PxPxfPlugin::readScenario(const QDomElement &element, QGraphicsItem *parent)
 {
-    qCDebug(pxProjects) << "Scenario FOUND!!!    =)))";
+    qCDebug(pxProjects) << "scenario found for element" << element.parentNode().toElement().attribute(QStringLiteral("uniqueId"));
     auto *arch = dynamic_cast<PxArchElement *>(parent);
     auto *pageElement = arch ? nullptr : dynamic_cast<PxPageElement *>(parent);
     if (!arch && !pageElement)

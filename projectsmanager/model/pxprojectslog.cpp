@@ -1,3 +1,4 @@
 #include "model/pxprojectslog.h"
 
-Q_LOGGING_CATEGORY(pxProjects, "px.projects")
+// Debug lines are off unless switched on, e.g. QT_LOGGING_RULES="px.projects.debug=true".
+Q_LOGGING_CATEGORY(pxProjects, "px.projects", QtInfoMsg)

@@ -58,6 +58,8 @@ void tst_QuizsmithProgram::startWritesBannerLogAndSettings()
     env.insert("LC_ALL", locale);
     env.insert("LANG", locale);
     env.insert("QT_QPA_PLATFORM", "offscreen");
+    // The log gets the program's debug lines only when they are switched on.
+    env.insert("QT_LOGGING_RULES", "px.quizsmith.debug=true");
     QProcess program;
     program.setProcessEnvironment(env);
     program.setWorkingDirectory(work.path());

@@ -540,6 +540,22 @@
         <source>Cancel</source>
         <translation>Cancel</translation>
     </message>
+    <message>
+        <source>base</source>
+        <translation>Base</translation>
+    </message>
+    <message>
+        <source>graphite</source>
+        <translation>Graphite</translation>
+    </message>
+    <message>
+        <source>meadow</source>
+        <translation>Meadow</translation>
+    </message>
+    <message>
+        <source>plurex</source>
+        <translation>Plurex</translation>
+    </message>
 </context>
 <context>
     <name>PxConverterSettings</name>
@@ -1045,7 +1061,7 @@
     </message>
     <message>
         <source>Extensions</source>
-        <translation>Extensions</translation>
+        <translation>File types</translation>
     </message>
     <message>
         <source>OK</source>
@@ -1079,11 +1095,11 @@ Do you want to replace it?</translation>
     </message>
     <message>
         <source>New Dirrectory</source>
-        <translation>New Dirrectory</translation>
+        <translation>New folder</translation>
     </message>
     <message>
         <source>Input name of new dirrectory</source>
-        <translation>Input name of new dirrectory</translation>
+        <translation>Enter the name of the new folder</translation>
     </message>
     <message>
         <source>The folder &quot;%1&quot; could not be created.</source>
@@ -1226,15 +1242,15 @@ Do you want to replace it?</translation>
     </message>
     <message>
         <source>isVisited</source>
-        <translation>isVisited</translation>
+        <translation>Visited</translation>
     </message>
     <message>
         <source>isPassed</source>
-        <translation>isPassed</translation>
+        <translation>Passed</translation>
     </message>
     <message>
         <source>isLocked</source>
-        <translation>isLocked</translation>
+        <translation>Locked</translation>
     </message>
     <message>
         <source>OK</source>
@@ -1275,10 +1291,6 @@ Do you want to replace it?</translation>
         <translation>Project</translation>
     </message>
     <message>
-        <source>will be closed. Save?</source>
-        <translation>will be closed. Save?</translation>
-    </message>
-    <message>
         <source>Closing a project</source>
         <translation>Closing a project</translation>
     </message>
@@ -1308,7 +1320,7 @@ Do you want to replace it?</translation>
     </message>
     <message>
         <source>This projec opened</source>
-        <translation>This projec opened</translation>
+        <translation>This project is open already</translation>
     </message>
     <message>
         <source>This project opened.
@@ -1456,7 +1468,7 @@ If press NO, picture was load with origin size.</translation>
     </message>
     <message>
         <source>Access for editing denide!</source>
-        <translation>Access for editing denide!</translation>
+        <translation>You have no right to edit it!</translation>
     </message>
     <message>
         <source>Can nor save file to server. Error:</source>
@@ -1476,7 +1488,7 @@ If press NO, picture was load with origin size.</translation>
     </message>
     <message>
         <source>Geting projects list...</source>
-        <translation>Geting projects list...</translation>
+        <translation>Getting the list of projects...</translation>
     </message>
     <message>
         <source>Can not load file from server. Error:</source>
@@ -1488,7 +1500,7 @@ If press NO, picture was load with origin size.</translation>
     </message>
     <message>
         <source>Geting project from server...</source>
-        <translation>Geting project from server...</translation>
+        <translation>Getting the project from the server...</translation>
     </message>
     <message>
         <source>Plurex Document (*.pxf)</source>
@@ -1558,7 +1570,7 @@ If press NO, picture was load with origin size.</translation>
     </message>
     <message>
         <source>Choosen file too big. It will be loaded not full. Continue?</source>
-        <translation>Choosen file too big. It will be loaded not full. Continue?</translation>
+        <translation>The chosen file is too big and will not be loaded in full. Continue?</translation>
     </message>
     <message>
         <source>File &quot;%1&quot; can&apos;t be read.</source>
@@ -1607,6 +1619,10 @@ Restart now?</translation>
     <message>
         <source>Test is not fully passed!</source>
         <translation>Test is not fully passed!</translation>
+    </message>
+    <message>
+        <source>Project &quot;%1&quot; will be closed. Save?</source>
+        <translation>Project &quot;%1&quot; will be closed. Save it?</translation>
     </message>
 </context>
 <context>
@@ -1820,7 +1836,7 @@ Restart now?</translation>
     </message>
     <message>
         <source>Total test  score:</source>
-        <translation>Total test  score:</translation>
+        <translation>Total test score:</translation>
     </message>
     <message>
         <source>Total</source>
@@ -1936,7 +1952,7 @@ Restart now?</translation>
     </message>
     <message>
         <source>Do you really want to close test?</source>
-        <translation>Do you really want to close test?</translation>
+        <translation>Do you really want to close the test?</translation>
     </message>
     <message>
         <source>Warning</source>
@@ -1944,7 +1960,7 @@ Restart now?</translation>
     </message>
     <message>
         <source>Do you want to save test?</source>
-        <translation>Do you want to save test?</translation>
+        <translation>Do you want to save the test?</translation>
     </message>
     <message>
         <source>Application close</source>
@@ -1976,7 +1992,7 @@ Restart now?</translation>
     </message>
     <message>
         <source>Correct numeric character</source>
-        <translation>Correct numeric character</translation>
+        <translation>Correct number</translation>
     </message>
     <message>
         <source>Correct text</source>
@@ -2004,7 +2020,7 @@ Restart now?</translation>
     </message>
     <message>
         <source>Path is not chosen.Test will not be saved!</source>
-        <translation>Path is not chosen.Test will not be saved!</translation>
+        <translation>No path was chosen. The test will not be saved!</translation>
     </message>
     <message>
         <source>The test could not be written!</source>
@@ -2016,7 +2032,7 @@ Restart now?</translation>
     </message>
     <message>
         <source>Path is not chosen.Test will not be loaded!</source>
-        <translation>Path is not chosen.Test will not be loaded!</translation>
+        <translation>No path was chosen. The test will not be loaded!</translation>
     </message>
     <message>
         <source>Loading test...</source>
@@ -2115,7 +2131,7 @@ Restart now?</translation>
     </message>
     <message>
         <source>AllChilds</source>
-        <translation>AllChilds</translation>
+        <translation>All nested</translation>
     </message>
     <message>
         <source>Next</source>
@@ -2123,7 +2139,7 @@ Restart now?</translation>
     </message>
     <message>
         <source>Prev</source>
-        <translation>Prev</translation>
+        <translation>Previous</translation>
     </message>
     <message>
         <source>Other</source>
@@ -2782,7 +2798,7 @@ Restart now?</translation>
     </message>
     <message>
         <source>Timout error</source>
-        <translation>Timout error</translation>
+        <translation>The server did not answer in time</translation>
     </message>
     <message>
         <source>Could not agree the protocol version</source>
@@ -3131,7 +3147,7 @@ Restart now?</translation>
     </message>
     <message>
         <source>curse</source>
-        <translation>curse</translation>
+        <translation>course</translation>
     </message>
     <message>
         <source>test</source>

@@ -1419,10 +1419,6 @@ Do you want to replace it?</source>
         <translation>Проект</translation>
     </message>
     <message>
-        <source>will be closed. Save?</source>
-        <translation> будет закрыт. Сохранить изменения?</translation>
-    </message>
-    <message>
         <source>Closing a project</source>
         <translation>Закрытие проекта</translation>
     </message>
@@ -1759,6 +1755,10 @@ Restart now?</source>
     <message>
         <source>The list of the server&apos;s projects was not read: %1.</source>
         <translation>Список проектов сервера не прочитан: %1.</translation>
+    </message>
+    <message>
+        <source>Project &quot;%1&quot; will be closed. Save?</source>
+        <translation>Проект &quot;%1&quot; будет закрыт. Сохранить изменения?</translation>
     </message>
 </context>
 <context>

@@ -9,6 +9,7 @@
 #include <QLayout>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPushButton>
 #include <QScreen>
 #include <QSlider>
 #include <QSpinBox>
@@ -249,13 +250,50 @@ void PxAbstractDialog::addLabelShadow(QWidget *label)
 void PxAbstractDialog::connectResult(QAbstractButton *button, const char *resultSlot)
 {
     connect(button, SIGNAL(clicked()), this, resultSlot);
+    markEndingButton(button);
+}
+
+void PxAbstractDialog::markEndingButton(const QAbstractButton *button)
+{
+    m_endingButtons.append(button);
+}
+
+void PxAbstractDialog::setMainButton(QAbstractButton *button)
+{
+    m_mainButton = qobject_cast<QPushButton *>(button);
+    if (m_mainButton)
+        m_mainButton->setDefault(true);
+}
+
+void PxAbstractDialog::setVisible(bool visible)
+{
+    if (visible)
+        settleEnterKey();
+    QDialog::setVisible(visible);
+}
+
+// Only the main button and the buttons that end the dialog answer Enter. Any
+// other push button (a tool such as "new folder", which keeps the focus after a
+// click) answers Space only, so that Enter in a field never reaches it.
+void PxAbstractDialog::settleEnterKey()
+{
+    if (!m_mainButton)
+        return;
+    const QList<QPushButton *> buttons = findChildren<QPushButton *>();
+    for (QPushButton *button : buttons) {
+        if (button != m_mainButton && button->window() == this && !m_endingButtons.contains(button))
+            button->setAutoDefault(false);
+    }
+    m_mainButton->setDefault(true);
 }
 
 void PxAbstractDialog::connectOkCancel(QAbstractButton *okBtn, QAbstractButton *cancelBtn,
                                        QAbstractButton *closeBtn)
 {
-    if (okBtn)
+    if (okBtn) {
         connectResult(okBtn, SLOT(accept()));
+        setMainButton(okBtn);
+    }
     if (cancelBtn)
         connectResult(cancelBtn, SLOT(reject()));
     if (closeBtn)

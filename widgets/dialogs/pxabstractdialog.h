@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QList>
 #include <QPoint>
 #include <QString>
 
@@ -10,13 +11,15 @@ class QAbstractButton;
 class QMouseEvent;
 class QPaintEvent;
 class QPainter;
+class QPushButton;
 class QRect;
 class QSize;
 class QSvgRenderer;
 
 // Base of every dialog: a frameless window painted with the three skin bands,
 // dragged by its frames, with three results (accept 1, notAccept 2, reject 0)
-// and a widget tree scaled to the screen it opens on.
+// and a widget tree scaled to the screen it opens on. Enter does the dialog's
+// main action (its main button) and Escape cancels.
 class PXWIDGETSLIB_EXPORT PxAbstractDialog : public QDialog
 {
     Q_OBJECT
@@ -36,6 +39,8 @@ public:
     static double resolutionCoefficientFor(const QSize &screenSize);
     static double dpiCoefficientFor(double logicalDpiX);
 
+    void setVisible(bool visible) override;
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 
@@ -46,8 +51,13 @@ protected:
                                QAbstractButton *cancelBtn);
     static void addLabelShadow(QWidget *label);
     void connectResult(QAbstractButton *button, const char *resultSlot);
-    // OK to accept(), Cancel and the close button to reject() (null skipped).
+    // OK to accept(), Cancel and the close button to reject() (null skipped); OK is
+    // the main button.
     void connectOkCancel(QAbstractButton *okBtn, QAbstractButton *cancelBtn, QAbstractButton *closeBtn);
+    // The button that Enter presses wherever the focus is (not a push button: none).
+    void setMainButton(QAbstractButton *button);
+    // A button that ends the dialog: with the focus on it, Enter presses it.
+    void markEndingButton(const QAbstractButton *button);
     // Steps Scaling, Frame sizes and Mask, in that order.
     void finishSkin(QWidget *header, QWidget *body, QWidget *footer, int xRound, int yRound);
     void moveToPrimaryScreenCentre();
@@ -60,6 +70,7 @@ private:
     static bool inheritsParentPointSize(const QWidget *widget);
     void applyScaledStyleSheet(QWidget *widget);
     void renderBand(QPainter *painter, const QString &fileName, const QRect &target);
+    void settleEnterKey();
 
     QPoint dragOffset;
     bool dragging = false;
@@ -76,6 +87,8 @@ private:
     double resolutionCoefficient = 0.0;
     double dpiCoefficient = 0.0;
     QSvgRenderer *skinRenderer = nullptr;
+    QPushButton *m_mainButton = nullptr;
+    QList<const QAbstractButton *> m_endingButtons; // connected to a result, or marked so
 
 private slots:
     void mouseMoveEvent(QMouseEvent *event) override;

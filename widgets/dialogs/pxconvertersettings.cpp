@@ -20,9 +20,7 @@ PxConverterSettings::PxConverterSettings(QWidget *parent)
     setCommonIcons(m_ui->closeBtn, m_ui->okBtn, m_ui->cancelBtn);
     addLabelShadow(m_ui->headerTitle);
     addLabelShadow(m_ui->label);
-    connectResult(m_ui->okBtn, SLOT(accept()));
-    connectResult(m_ui->cancelBtn, SLOT(reject()));
-    connectResult(m_ui->closeBtn, SLOT(reject()));
+    connectOkCancel(m_ui->okBtn, m_ui->cancelBtn, m_ui->closeBtn);
     connect(m_ui->browseBtn, &QToolButton::clicked, this, &PxConverterSettings::openBrowser);
     finishSkin(m_ui->headerConverterSettings, m_ui->bodyConverterSettings,
                m_ui->footerConverterSettings, 6, 10);

@@ -141,12 +141,11 @@ QString PxOpenSaveFileDlg::getFileName(const QString &filter)
     setupFilters(filter);
     m_mode = OpenMode;
     const int result = exec();
+    const QString chosen = result == 0 ? QString() : chosenEntryPath();
     m_mode = NoMode;
-    if (result == 0) {
+    if (result == 0)
         setResult(0);
-        return QString();
-    }
-    return chosenEntryPath();
+    return chosen;
 }
 
 QString PxOpenSaveFileDlg::getSaveFileName(const QString &filter)
@@ -181,12 +180,13 @@ QString PxOpenSaveFileDlg::getDirName()
     dirMode = true;
     m_mode = FolderMode;
     const int result = exec();
+    const QString chosen = result == 0 ? QString() : chosenEntryPath();
     m_mode = NoMode;
     dirMode = false;
     m_ui->label->setText(labelText);
     m_ui->label_2->show();
     m_ui->comboBox->show();
-    return result == 0 ? QString() : chosenEntryPath();
+    return chosen;
 }
 
 QString PxOpenSaveFileDlg::selectedFilter() const
@@ -215,6 +215,17 @@ QString PxOpenSaveFileDlg::typedFullPath() const
     return QDir::cleanPath(text);
 }
 
+// The name in the field as an entry of the folder on show; empty for a full path,
+// for no name and on the drive list.
+QString PxOpenSaveFileDlg::typedEntryPath() const
+{
+    const QString name = m_ui->lineEdit->text();
+    const QFileInfo folder = fileSystemWidget->curDir();
+    if (name.trimmed().isEmpty() || QDir::isAbsolutePath(name.trimmed()) || !folder.exists())
+        return QString();
+    return withSlash(folder.absoluteFilePath()) + name;
+}
+
 // A typed full path is taken as the user means it: a folder is entered, a file
 // (or in folder mode a folder) is the answer. False when the dialog stays open.
 bool PxOpenSaveFileDlg::acceptTypedPath()
@@ -238,14 +249,17 @@ bool PxOpenSaveFileDlg::acceptTypedPath()
 }
 
 // The typed full path, the selected folder itself, or the selected file's folder
-// with the name in the field.
+// with the name in the field; with nothing selected, the file of the folder on
+// show that the field names (open mode).
 QString PxOpenSaveFileDlg::chosenEntryPath() const
 {
     const QString typed = typedFullPath();
     if (!typed.isEmpty())
         return QFileInfo::exists(typed) ? typed : QString();
-    if (!selectionChosen())
-        return QString();
+    if (!selectionChosen()) {
+        const QString entry = typedEntryPath();
+        return m_mode == OpenMode && QFileInfo(entry).isFile() ? entry : QString();
+    }
     const QFileInfo entry = static_cast<PxFilesystemItem *>(fileSystemWidget->selectedItems().first())->fileInfo();
     if (entry.isDir())
         return QDir::cleanPath(entry.absoluteFilePath());
@@ -304,8 +318,16 @@ void PxOpenSaveFileDlg::accept()
         PxAbstractDialog::accept();
         return;
     }
-    if (m_mode == OpenMode && !selectionChosen()) {
-        showMessage(tr("Choose a file in the list."));
+    const QString entry = typedEntryPath();
+    if (m_mode != FolderMode && QFileInfo(entry).isDir()) {
+        // A folder named in the field is entered, as a double click on its row would.
+        setCurDir(entry);
+        m_ui->lineEdit->clear();
+        return;
+    }
+    if (m_mode == OpenMode && !selectionChosen() && !QFileInfo(entry).isFile()) {
+        showMessage(entry.isEmpty() ? tr("Choose a file in the list.")
+                                    : tr("There is no file \"%1\".").arg(entry));
         return;
     }
     if (m_mode == SaveMode && saveTargetPath().isEmpty()) {

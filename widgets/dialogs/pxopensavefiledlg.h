@@ -57,6 +57,7 @@ private:
     void connectOrWarn(bool connected);
     QString chosenEntryPath() const;
     QString typedFullPath() const;
+    QString typedEntryPath() const;
     bool acceptTypedPath();
     QString saveTargetPath() const;
     bool selectionChosen() const;

@@ -17,6 +17,8 @@ PxServerSettingsDlg::PxServerSettingsDlg(QWidget *parent)
     m_ui->LE_Passwd->setEchoMode(QLineEdit::Password);
     finishSkin(m_ui->headerServSetDlg, m_ui->bodyServSetDlg, m_ui->footerServSetDlg, 6, 10);
     connectResult(m_ui->closeBtn, SLOT(reject()));
+    setMainButton(m_ui->PB_Ok);
+    markEndingButton(m_ui->PB_Cancel_2);
 }
 
 PxServerSettingsDlg::~PxServerSettingsDlg()

@@ -112,8 +112,9 @@ PxScenarioTestDlg::PxScenarioTestDlg(QWidget *parent, QString testFileName)
     m_ui->correctBox->setFont(QFont(QStringLiteral("Arial"), 8));
 
     connect(m_ui->okBtn, SIGNAL(clicked()), this, SLOT(onClickOk()));
-    connect(m_ui->cancelBtn, SIGNAL(clicked()), this, SLOT(reject()));
-    connect(m_ui->closeBtn, SIGNAL(clicked()), this, SLOT(reject()));
+    connectResult(m_ui->cancelBtn, SLOT(reject()));
+    connectResult(m_ui->closeBtn, SLOT(reject()));
+    setMainButton(m_ui->okBtn);
     connect(m_ui->stackedWidget, SIGNAL(currentChanged(int)), this, SLOT(onStackChange()));
     connect(m_ui->addQuestBtn, SIGNAL(clicked()), this, SLOT(onAddQuestion()));
     connect(m_ui->delQuestBtn, SIGNAL(clicked()), this, SLOT(onDelQuestion()));

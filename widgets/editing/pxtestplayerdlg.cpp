@@ -24,6 +24,7 @@ PxTestPlayerDlg::PxTestPlayerDlg(QWidget *parent)
     connect(m_ui->closeBtn, SIGNAL(clicked()), this, SLOT(reject()));
     connect(m_ui->prevBtn, SIGNAL(clicked()), this, SLOT(prevQuestion()));
     connect(m_ui->okBtn, SIGNAL(clicked()), this, SLOT(onTestFinish()));
+    setMainButton(m_ui->okBtn);
     connect(m_player, SIGNAL(pageChanged()), this, SLOT(onChangePage()));
     finishSkin(m_ui->headerTestPlayerDlg, m_ui->bodyTestPlayerDlg, m_ui->footerTestPlayerDlg, 6, 8);
 }

@@ -125,7 +125,7 @@ bool PxTestPlayerWidget::loadTest(QString fileName)
 {
     PxSimpleTest test;
     if (!PxSimpleTestFile::read(fileName, &test)) {
-        qCDebug(pxWidgets) << "Navernoe chtoto sluchilos'";
+        qCDebug(pxWidgets) << "simple test not read from" << fileName;
         return false;
     }
     deletePages();

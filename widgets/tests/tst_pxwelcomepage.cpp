@@ -4,10 +4,12 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTreeWidget>
 #include <QtTest>
 
+#include "pxscreenshot.h"
 #include "pxstartbutton.h"
 #include "pxtestworkdir.h"
 #include "pxwelcomepage.h"
@@ -95,6 +97,7 @@ private slots:
     void startTileShadowFollowsTheMouse();
     void missingTileIconStillShowsCaptions();
     void logoIsPaintedOverItsPlaceholder();
+    void listsReadAtThePageSize();
 };
 
 void tst_PxWelcomePage::tilesPerEdition_data()
@@ -382,6 +385,46 @@ void tst_PxWelcomePage::logoIsPaintedOverItsPlaceholder()
     const QColor painted = shot.pixelColor(centre);
     QVERIFY2(qAbs(painted.red() - expected.red()) < 8 && qAbs(painted.blue() - expected.blue()) < 8,
              qPrintable(painted.name() + QLatin1String(" vs ") + expected.name()));
+}
+
+
+// The two lists are written in the page's list font, as its footer lines are: the
+// truncation of 8 x resolution coefficient / DPI coefficient points, which on a
+// 1366 x 768 screen at 96 dots per inch is 6 points, beside captions of 7 and
+// headings of 11. Every row is as tall as the letters it shows.
+void tst_PxWelcomePage::listsReadAtThePageSize()
+{
+    PxWelcomePage page;
+    page.addingProductControls(QStringLiteral("PlurexProQuizsmith"));
+    for (const QStringList &fields : historyRecords(QStringLiteral("usr_open.hsr")))
+        page.createDocTreeElement(fields);
+    for (const QStringList &fields : historyRecords(QStringLiteral("usr_libs.hsr")))
+        page.createLibTreeElement(fields);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    pxSaveScreenshot(&page, QStringLiteral("welcome_page"));
+
+    const double k = page.calculateResolutionCoefficient();
+    const double dpi = page.calculateDpiCoefficient();
+    const auto points = [k, dpi](int base) { return qMax(1, int(k * base / dpi)); };
+    const QFont footer = page.findChild<QLabel *>(QStringLiteral("label"))->font();
+    QCOMPARE(footer.pointSize(), points(8));
+    QCOMPARE(page.findChild<QLabel *>(QStringLiteral("label_4"))->font().pointSize(), points(9));
+    QCOMPARE(page.findChild<QLabel *>(QStringLiteral("docLabel"))->font().pointSize(), points(13));
+    for (const char *name : {"documentList", "libraryList"}) {
+        auto *tree = page.findChild<QTreeWidget *>(QString::fromLatin1(name));
+        QVERIFY(tree && tree->topLevelItemCount() > 0);
+        QCOMPARE(tree->font(), footer);
+        const int letters = QFontMetrics(tree->font()).height();
+        for (int i = 0; i < tree->topLevelItemCount(); ++i)
+            QVERIFY2(tree->visualItemRect(tree->topLevelItem(i)).height() >= letters, name);
+    }
+    const QScreen *screen = page.screen();
+    if (screen->geometry().size() == QSize(1366, 768) && qFuzzyCompare(screen->logicalDotsPerInchX(), 96.0)) {
+        QCOMPARE(points(8), 6);
+        QCOMPARE(points(9), 7);
+        QCOMPARE(points(13), 11);
+    }
 }
 
 QTEST_MAIN(tst_PxWelcomePage)
