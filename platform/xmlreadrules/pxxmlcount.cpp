@@ -169,10 +169,12 @@ bool PxXmlCount::node(PxXmlTokenizer::NodeKind kind)
     return add(node);
 }
 
-bool PxXmlCount::lengths(qint64 length, qint64 content)
+bool PxXmlCount::lengths(qint64 length, qint64 content, bool inTag)
 {
     if (length > m_bounds.maxTextChars)
         return refuse(PxXmlRefusal::TextTooLong, m_bounds.maxTextChars);
+    if (inTag && length > m_bounds.maxNameChars)
+        return refuse(PxXmlRefusal::NameTooLong, m_bounds.maxNameChars);
     Cost chars;
     chars.chars = content;
     return add(chars);

@@ -32,7 +32,7 @@ public:
     bool endOfStartTag(const QString &name, bool empty, qint64 at) override;
     bool endTag() override;
     bool node(PxXmlTokenizer::NodeKind kind) override;
-    bool lengths(qint64 length, qint64 content) override;
+    bool lengths(qint64 length, qint64 content, bool inTag) override;
     bool reference(const QString &name, qint64 at) override;
     bool subset() override;
     bool declaration(const QString &text) override;

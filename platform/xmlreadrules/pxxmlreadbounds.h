@@ -33,6 +33,10 @@ const qint64 MaxAttributes = 1000;
 // document type: the largest the editor writes inline is a text item's page of HTML
 // (pictures are files of their own), taken into memory whole by a parser.
 const qint64 MaxTextChars = qint64(64) * 1024 * 1024;
+// Characters of the names in one tag between its values (an element's or an attribute's
+// name with the blanks around it): ours, office parts' and drawings' are a few dozen. A
+// parser builds each name whole, and one of many megabytes costs it more than its size.
+const qint64 MaxNameChars = 64 * 1024;
 // Children of one element: a lesson's pages, a page's items, a table's rows, the
 // paragraphs of an office document's body (at most 30,000 are imported).
 const qint64 MaxChildren = 100000;
@@ -70,6 +74,7 @@ struct Bounds
     qint64 maxBytes = MaxBytes; // characters with the entities expanded, and of the text itself
     qint64 maxAttributes = MaxAttributes; // of one element
     qint64 maxTextChars = MaxTextChars;   // of one text, value, comment, section or instruction
+    qint64 maxNameChars = MaxNameChars;   // of a tag's names between its values
     qint64 maxChildren = MaxChildren;     // of one element, or of the document
     qint64 maxEntityChars = MaxEntityChars; // characters the entities' uses add
     qint64 maxEntityNodes = MaxEntityNodes; // nodes the entities' uses add

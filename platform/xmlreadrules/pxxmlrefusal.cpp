@@ -33,6 +33,8 @@ QString PxXmlRefusal::text() const
         return QStringLiteral("XML not read: its names take more than %1 look-ups through namespace declarations "
                               "for its size")
             .arg(m_bound);
+    case NameTooLong:
+        return QStringLiteral("XML not read: one of its tags holds a name of more than %1 characters").arg(m_bound);
     }
     return QString();
 }
@@ -66,6 +68,8 @@ QString PxXmlRefusal::userText() const
         return tr("its elements hold too many attributes for a file of its size");
     case NamespacesTooDense:
         return tr("its elements use too many namespace declarations for a file of its size");
+    case NameTooLong:
+        return tr("one of its tags holds a name of more than %1 characters").arg(m_bound);
     }
     return QString();
 }

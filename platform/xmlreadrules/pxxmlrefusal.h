@@ -24,7 +24,8 @@ public:
         TooManyChildren,   // bound: children of one element
         DeclaresTooLarge,  // bound: bytes of a text whose document type declares its own entities
         AttributesTooDense, // bound: comparisons of attribute names the text had read so far allowed
-        NamespacesTooDense  // bound: look-ups of names through namespace declarations allowed so far
+        NamespacesTooDense, // bound: look-ups of names through namespace declarations allowed so far
+        NameTooLong         // bound: characters of a tag's names between its values
     };
 
     PxXmlRefusal() = default;

@@ -58,7 +58,8 @@ void PxXmlTokenizer::grow(qint64 n, bool content)
 // Tells the listener the lengths read since it was last told.
 bool PxXmlTokenizer::tell()
 {
-    m_going = m_going && m_listener->lengths(m_length, m_content);
+    const bool inTag = m_state == StartTag || m_state == EndTag;
+    m_going = m_going && m_listener->lengths(m_length, m_content, inTag);
     m_content = 0;
     return m_going;
 }

@@ -32,8 +32,9 @@ public:
         // The piece being read (a text, a tag's name, an attribute value, a comment, a
         // section, an instruction, a document type with its subset) holds length
         // characters, and content more characters of what a tree keeps (texts, values,
-        // comments, sections, instructions) were read since last told.
-        virtual bool lengths(qint64 length, qint64 content) = 0;
+        // comments, sections, instructions) were read since last told; inTag: the piece is
+        // what a tag holds outside its values (names, blanks and "=").
+        virtual bool lengths(qint64 length, qint64 content, bool inTag) = 0;
         virtual bool reference(const QString &name, qint64 at) = 0; // "&name;" in a text or a value
         virtual bool subset() = 0;                      // the document type opens an internal subset
         virtual bool declaration(const QString &text) = 0; // "<!..." of the subset, as far as kept

@@ -3552,6 +3552,10 @@ Restart now?</source>
         <source>its elements use too many namespace declarations for a file of its size</source>
         <translation>его элементы используют слишком много объявлений пространств имён для файла такого размера</translation>
     </message>
+    <message>
+        <source>one of its tags holds a name of more than %1 characters</source>
+        <translation>в одном из его тегов имя длиннее %1 символов</translation>
+    </message>
 </context>
 <context>
     <name>QApplication</name>

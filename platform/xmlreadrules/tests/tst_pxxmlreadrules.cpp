@@ -490,6 +490,11 @@ void tst_PxXmlReadRules::streamTreeStopsAtEachBound_data()
     QTest::newRow("one comment") << QByteArray("<a><!---x-x-x-x-x--></a>") << text << qint64(9);
     QTest::newRow("one character section") << "<a><![CDATA[" + QByteArray(8, ']') + "x]]></a>" << text << qint64(8);
     QTest::newRow("one instruction") << "<a><?p " + QByteArray(9, '?') + "?></a>" << text << qint64(10);
+    const int names = PxXmlRefusal::NameTooLong;
+    QTest::newRow("an element's name") << "<a><" + QByteArray(10, 'n') + "></" + QByteArray(10, 'n') + "></a>"
+                                       << names << qint64(9);
+    QTest::newRow("an attribute's name") << "<a " + QByteArray(10, 'x') + "='1'/>" << names << qint64(11);
+    QTest::newRow("an end tag") << "<a><b></b" + QByteArray(10, ' ') + "></a>" << names << qint64(10);
     const int children = PxXmlRefusal::TooManyChildren;
     QTest::newRow("children") << "<a>" + QByteArray("<b/>").repeated(11) + "</a>" << children << qint64(10);
     QTest::newRow("children and texts") << "<a>" + QByteArray("x<b>y</b>").repeated(5) + "x</a>" << children
@@ -522,6 +527,7 @@ void tst_PxXmlReadRules::streamTreeStopsAtEachBound()
         bounds.maxAttributes = kind == PxXmlRefusal::TooManyAttributes ? bound + raise : 100;
         bounds.maxTextChars = kind == PxXmlRefusal::TextTooLong ? bound + raise : 10000;
         bounds.maxChildren = kind == PxXmlRefusal::TooManyChildren ? bound + raise : 100;
+        bounds.maxNameChars = kind == PxXmlRefusal::NameTooLong ? bound + raise : 1000;
         const bool work = kind == PxXmlRefusal::AttributesTooDense || kind == PxXmlRefusal::NamespacesTooDense;
         bounds.nameWorkFloor = work ? bound + raise : 1000;
         bounds.nameWorkPerChar = 0;
@@ -866,7 +872,7 @@ void tst_PxXmlReadRules::largeShapesStayWithinBounds_data()
     QTest::addColumn<int>("depth"); // of the pieces taken; 0: the whole tree
     QTest::addColumn<QString>("reason");
     const QByteArray mebibyte(1 << 20, 'n');
-    const QString name = "more than 67108864 characters";
+    const QString name = QString("a name of more than %1 characters").arg(PxXmlReadRules::MaxNameChars);
     QTest::newRow("an element's name of 200 MiB") << QByteArray("<") << mebibyte << 200 << QByteArray("/>") << 0
                                                   << name;
     QTest::newRow("an attribute's name of 200 MiB") << QByteArray("<a ") << mebibyte << 200 << QByteArray("='1'/>")
