@@ -2,7 +2,7 @@
 
 #include "pxgraphicsdocumenttreeitem.h"
 #include "pxtreewidget.h"
-#include "pxpicturereader.h"
+#include "pxsharedpixmaps.h"
 
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsSceneWheelEvent>
@@ -37,7 +37,7 @@ QToolButton *headerButton(QWidget *parent, const char *objectName, const QString
     auto *button = new QToolButton(parent);
     button->setObjectName(QString::fromLatin1(objectName));
     button->setMaximumSize(60, 40);
-    button->setIcon(PxPictureReader::icon(icon));
+    button->setIcon(PxSharedPixmaps::icon(icon));
     button->setIconSize(QSize(40, 40));
     button->setToolTip(tip);
     return button;
@@ -140,12 +140,12 @@ QWidget *PxGraphicsDocumentTree::buildStrip()
     borderTreeButton = new QPushButton(strip);
     borderTreeButton->setObjectName(QStringLiteral("borderTreeButton"));
     borderTreeButton->setFixedSize(30, 40);
-    borderTreeButton->setIcon(PxPictureReader::icon(QStringLiteral("./skins/icons/tree_pan_in.png")));
+    borderTreeButton->setIcon(PxSharedPixmaps::icon(QStringLiteral("./skins/icons/tree_pan_in.png")));
     borderTreeButton->setIconSize(QSize(30, 40));
     auto *arrow = new QPushButton(strip);
     arrow->setObjectName(QStringLiteral("borderArrowButton"));
     arrow->setFixedSize(10, 40);
-    arrow->setIcon(PxPictureReader::icon(QStringLiteral("./skins/right_arrow.png")));
+    arrow->setIcon(PxSharedPixmaps::icon(QStringLiteral("./skins/right_arrow.png")));
     arrow->setIconSize(QSize(10, 40));
     row->addWidget(borderTreeButton);
     row->addWidget(arrow);

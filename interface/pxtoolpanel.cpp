@@ -2,16 +2,14 @@
 
 #include "pxtoolpanelhorizontal.h"
 #include "pxtoolpanelmanager.h"
-#include "pxpicturereader.h"
+#include "pxsharedpixmaps.h"
 
 #include <QBitmap>
 #include <QCursor>
-#include <QFileInfo>
 #include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsView>
 #include <QPainter>
-#include <QPixmapCache>
 #include <QScreen>
 #include <QScrollBar>
 
@@ -129,17 +127,9 @@ void PxToolPanel::setBackPixmap(const QString &path)
 
 QPixmap PxToolPanel::skinPixmap(const QString &file)
 {
-    QPixmap pixmap;
-    if (file.isEmpty())
-        return pixmap;
-    // Keyed by the absolute path: the same relative name means another file after a change of folder.
-    const QString key = QStringLiteral("pxtoolpanel:") + QFileInfo(file).absoluteFilePath();
-    if (QPixmapCache::find(key, &pixmap))
-        return pixmap;
-    pixmap = PxPictureReader::pixmap(file, PxPictureReader::InterfacePixels);
-    // A file that does not load is remembered as well, so it is not read again on every paint.
-    QPixmapCache::insert(key, pixmap);
-    return pixmap;
+    // Decoded once per run, a file that does not load remembered as well, so that no
+    // paint reads it again.
+    return file.isEmpty() ? QPixmap() : PxSharedPixmaps::pixmap(file);
 }
 
 void PxToolPanel::drawSkin(QPainter *painter, const QString &key, const QRectF &source, const QRectF &target) const

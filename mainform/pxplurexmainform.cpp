@@ -36,7 +36,7 @@
 #include "pxtcpclient.h"
 #include "pxutils.h"
 #include "pxtoolpanelsupport.h"
-#include "pxpicturereader.h"
+#include "pxsharedpixmaps.h"
 #include "pxprojecttreechanges.h"
 #include "pxtreerowindex.h"
 #include "pxxmlreadrules.h"
@@ -263,7 +263,7 @@ void PxPlurexMainForm::addToolBarEntry(QToolBar *toolBar, QMenu *menu, const QSt
         action->setShortcut(QKeySequence(Qt::CTRL + Qt::Key_Z));
         action->setShortcutContext(Qt::ApplicationShortcut);
     }
-    action->setIcon(PxPictureReader::icon(findIconPath(idText.toInt())));
+    action->setIcon(PxSharedPixmaps::icon(findIconPath(idText.toInt())));
     connect(action, &PxClassicAction::classicAction, this, &PxPlurexMainForm::onActionById);
     // The window never deletes its actions one by one; tying them to the window
     // lets them go with it.

@@ -18,7 +18,7 @@
 #include "pxtomb.h"
 #include "pxtombsubstance.h"
 #include "pxtoolpanelsupport.h"
-#include "pxpicturereader.h"
+#include "pxsharedpixmaps.h"
 #include "pxprojecttreechanges.h"
 #include "pxtreerowindex.h"
 
@@ -156,7 +156,7 @@ QIcon PxPlurexMainForm::treeIcon(const QString &path)
 {
     auto found = m_treeIcons.constFind(path);
     if (found == m_treeIcons.constEnd())
-        found = m_treeIcons.insert(path, PxPictureReader::icon(path));
+        found = m_treeIcons.insert(path, PxSharedPixmaps::icon(path));
     return *found;
 }
 

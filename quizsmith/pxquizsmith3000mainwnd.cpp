@@ -36,7 +36,7 @@
 #include "ui_pxquizsmith3000mainwnd.h"
 
 #include "pxprojectsziplib.h"
-#include "pxpicturereader.h"
+#include "pxsharedpixmaps.h"
 #include "pxquizsmithlogging.h"
 
 namespace {
@@ -53,12 +53,12 @@ QIcon skinIcon(const QString &file)
 {
     const QString packed = QStringLiteral("./skins/icons/") + file;
     if (QFileInfo::exists(packed))
-        return PxPictureReader::icon(packed);
+        return PxSharedPixmaps::icon(packed);
     const QString own = QStringLiteral("./skins/quizsmith/") + QFileInfo(file).completeBaseName()
             + QStringLiteral(".svg");
     if (QFileInfo::exists(own))
-        return PxPictureReader::icon(own);
-    return PxPictureReader::icon(QStringLiteral("./skins/quizsmith/") + file);
+        return PxSharedPixmaps::icon(own);
+    return PxSharedPixmaps::icon(QStringLiteral("./skins/quizsmith/") + file);
 }
 
 // Keeps a scroll area no taller than its content, so the room it does not need

@@ -17,7 +17,7 @@
 
 #include <algorithm>
 #include "pxdrawing.h"
-#include "pxpicturereader.h"
+#include "pxsharedpixmaps.h"
 #include "pxtextshadow.h"
 
 namespace {
@@ -227,7 +227,7 @@ void PxAbstractDialog::renderBand(QPainter *painter, const QString &fileName, co
 
 void PxAbstractDialog::setSkinIcon(QAbstractButton *button, const QString &fileName, int side)
 {
-    button->setIcon(PxPictureReader::icon(skinIconsDir + fileName));
+    button->setIcon(PxSharedPixmaps::icon(skinIconsDir + fileName));
     button->setIconSize(QSize(side, side));
 }
 

@@ -9,7 +9,7 @@
 
 #include "pxabstractdialog.h"
 #include "pxwidgetscreen.h"
-#include "pxpicturereader.h"
+#include "pxsharedpixmaps.h"
 #include "pxtextshadow.h"
 
 namespace {
@@ -32,7 +32,7 @@ PxStartButton::PxStartButton(int id, const QString &iconPath, const QString &cap
     layout->setContentsMargins(0, 0, 0, 5);
     layout->setSpacing(0);
 
-    m_icon = new QPixmap(PxPictureReader::pixmap(iconPath, PxPictureReader::InterfacePixels));
+    m_icon = new QPixmap(PxSharedPixmaps::pixmap(iconPath));
     if (m_icon->isNull())
         *m_icon = placeholderIcon();
 

@@ -3,7 +3,7 @@
 #include <QBitmap>
 #include <QMouseEvent>
 #include <QPainter>
-#include "pxpicturereader.h"
+#include "pxsharedpixmaps.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ ColorPalette::ColorPalette(QWidget *parent)
     : QLabel(parent)
 {
     setAutoFillBackground(true);
-    m_picture = PxPictureReader::pixmap(paletteFile, PxPictureReader::InterfacePixels);
+    m_picture = PxSharedPixmaps::pixmap(paletteFile);
     QPalette colours = palette();
     colours.setBrush(QPalette::Window, QBrush(m_picture));
     setPalette(colours);

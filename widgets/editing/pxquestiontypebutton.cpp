@@ -6,7 +6,7 @@
 #include <QVBoxLayout>
 
 #include "pxwidgetscreen.h"
-#include "pxpicturereader.h"
+#include "pxsharedpixmaps.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ PxQuestionTypeButton::PxQuestionTypeButton(int id, const QString &title, const Q
     layout->setContentsMargins(0, 0, 0, 0);
 
     // A missing icon leaves the card without a picture; title and caption still show.
-    m_icon = new QPixmap(PxPictureReader::pixmap(iconPath, PxPictureReader::InterfacePixels));
+    m_icon = new QPixmap(PxSharedPixmaps::pixmap(iconPath));
 
     m_title = makeLabel(title, font);
     m_title->setObjectName(QStringLiteral("blueLabel"));

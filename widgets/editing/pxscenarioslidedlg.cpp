@@ -10,7 +10,7 @@
 #include "pxscenarioengine.h"
 #include "pxscenarioeventelement.h"
 #include "pxscenariolistitem.h"
-#include "pxpicturereader.h"
+#include "pxsharedpixmaps.h"
 #include "ui_pxscenarioslidedlg.h"
 #include "pxwidgetslogging.h"
 #include "pxwidgetscreen.h"
@@ -30,7 +30,7 @@ void setIconOrKeepText(QAbstractButton *button, const QString &path)
 {
     if (!QFile::exists(path))
         return;
-    button->setIcon(PxPictureReader::icon(path));
+    button->setIcon(PxSharedPixmaps::icon(path));
     button->setIconSize(QSize(20, 20));
 }
 

@@ -13,6 +13,7 @@
 #include "pxabstractdialog.h"
 #include "pxmodaldriver.h"
 #include "pxquestiondlg.h"
+#include "pxsharedpixmaps.h"
 #include "pxtestworkdir.h"
 
 // A bare dialog on the base, with its frame sizes reachable from the test.
@@ -56,6 +57,7 @@ private slots:
     void maskRoundsTheCorners();
     void shippedSkinsAreTinySvg_data();
     void shippedSkinsAreTinySvg();
+    void dialogOpenedAgainDecodesNoIcon();
 };
 
 void tst_PxAbstractDialog::resolutionCoefficient_data()
@@ -230,6 +232,25 @@ void tst_PxAbstractDialog::skinBands()
         const QColor want = expected[i].isValid() ? expected[i] : dlg.palette().color(QPalette::Window);
         QCOMPARE(image.pixelColor(points[i]), want);
     }
+}
+
+// The skins' icons are decoded once per run: every later dialog shares them.
+void tst_PxAbstractDialog::dialogOpenedAgainDecodesNoIcon()
+{
+    PxTestWorkDir work;
+    quint64 first = 0;
+    for (int round = 0; round < 3; ++round) {
+        const quint64 before = PxSharedPixmaps::decodes();
+        PxQuestionDlg dlg;
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        const quint64 decoded = PxSharedPixmaps::decodes() - before;
+        if (round == 0)
+            first = decoded;
+        else
+            QCOMPARE(decoded, quint64(0));
+    }
+    QVERIFY2(first > 0, "the first dialog shows icons of its own");
 }
 
 void tst_PxAbstractDialog::maskRoundsTheCorners()

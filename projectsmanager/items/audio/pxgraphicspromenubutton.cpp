@@ -1,6 +1,6 @@
 #include "items/audio/pxgraphicspromenubutton.h"
 
-#include "model/pxsharedpixmaps.h"
+#include "pxsharedpixmaps.h"
 
 PxGraphicsProMenuButton::PxGraphicsProMenuButton() = default;
 

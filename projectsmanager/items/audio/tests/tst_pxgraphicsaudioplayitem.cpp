@@ -8,7 +8,7 @@
 
 #include "items/audio/pxgraphicsaudioplayitem.h"
 #include "items/audio/pxgraphicspromenubutton.h"
-#include "model/pxsharedpixmaps.h"
+#include "pxsharedpixmaps.h"
 #include "pxfakephononbackend.h"
 #include "pxitemtesthelpers.h"
 #include "pxtestitem.h"

@@ -1,4 +1,4 @@
-#include "model/pxsharedpixmaps.h"
+#include "pxsharedpixmaps.h"
 
 #include <QBitmap>
 #include <QCoreApplication>
@@ -21,6 +21,12 @@ QHash<QString, QPixmap> &masked()
     return pictures;
 }
 
+QHash<QString, QIcon> &icons()
+{
+    static QHash<QString, QIcon> kept;
+    return kept;
+}
+
 quint64 decodeCount = 0;
 
 // Pixmaps are let go while the application object still exists.
@@ -28,12 +34,13 @@ void forgetAll()
 {
     decoded().clear();
     masked().clear();
+    icons().clear();
 }
 
 // Called before the first picture of an application's run is kept.
 void forgetAtExit()
 {
-    if (decoded().isEmpty() && QCoreApplication::instance())
+    if (decoded().isEmpty() && icons().isEmpty() && QCoreApplication::instance())
         qAddPostRoutine(forgetAll);
 }
 
@@ -53,6 +60,18 @@ QPixmap PxSharedPixmaps::pixmap(const QString &path)
         ++decodeCount;
         forgetAtExit();
         found = decoded().insert(key, PxPictureReader::pixmap(path, PxPictureReader::InterfacePixels));
+    }
+    return *found;
+}
+
+QIcon PxSharedPixmaps::icon(const QString &path)
+{
+    const QString key = keyOf(path);
+    auto found = icons().constFind(key);
+    if (found == icons().constEnd()) {
+        ++decodeCount;
+        forgetAtExit();
+        found = icons().insert(key, PxPictureReader::icon(path));
     }
     return *found;
 }
