@@ -23,6 +23,7 @@
 #include "pxdrawing.h"
 #include "pxgraphicspageitem.h"
 #include "pxprojectsmanager.h"
+#include "pxlessonpages.h"
 
 namespace {
 
@@ -109,16 +110,6 @@ QString makeLesson(const Lesson &lesson, const QString &folder)
     return file;
 }
 
-QList<PxGraphicsPageItem *> pagesOf(PxDocument *doc)
-{
-    QList<PxGraphicsPageItem *> pages;
-    for (PxArchElement *child : doc->logicChilds()) {
-        if (auto *page = dynamic_cast<PxGraphicsPageItem *>(child))
-            pages << page;
-    }
-    return pages;
-}
-
 bool drawingsSettled(PxGraphicsPageItem *page)
 {
     for (QGraphicsItem *item : page->childItems()) {
@@ -192,7 +183,7 @@ int openInThisProcess(const QString &file, const QString &work)
     const double openCpu = cpuMs() - cpuBefore;
     const double openPeak = peakMiB();
     const int readAtOpen = PxDrawing::textsRead() - readBefore;
-    const QList<PxGraphicsPageItem *> pages = pagesOf(doc);
+    const QList<PxGraphicsPageItem *> pages = pxLessonPages(doc);
     QGraphicsScene scene;
     QGraphicsView view(&scene);
     view.resize(1100, 800);

@@ -11,6 +11,7 @@
 #include "model/pxgraphicspageitem.h"
 #include "model/pxprojectsmanager.h"
 #include "pxxmlreadrules.h"
+#include "pxlessonpages.h"
 
 // A lesson far larger than any flat bound of its reader: what the editor saves, it
 // opens again, whole.
@@ -40,16 +41,6 @@ QString prose(int page)
 QString cellText(int page, int cell)
 {
     return QStringLiteral("<b>%1</b>.<i>%2</i>").arg(page).arg(cell);
-}
-
-QList<PxGraphicsPageItem *> pagesOf(PxDocument *doc)
-{
-    QList<PxGraphicsPageItem *> pages;
-    for (PxArchElement *child : doc->logicChilds()) {
-        if (auto *page = dynamic_cast<PxGraphicsPageItem *>(child))
-            pages << page;
-    }
-    return pages;
 }
 
 template<class Item>
@@ -103,7 +94,7 @@ void tst_PxPxfLargeLesson::thousandPagesReopenWhole()
     PxDocument *back = manager.loadDocument(file, PxProjectsManager::NativeFile, error, cancel);
     QCOMPARE(error, short(0));
     QVERIFY(back);
-    const QList<PxGraphicsPageItem *> pages = pagesOf(back);
+    const QList<PxGraphicsPageItem *> pages = pxLessonPages(back);
     QCOMPARE(pages.size(), Pages);
     for (int p = 0; p < Pages; ++p) {
         PxGraphicsPageItem *page = pages.at(p);

@@ -12,6 +12,7 @@
 #include "model/pxprojectsmanager.h"
 #include "pxdrawing.h"
 #include "pxhostiledrawings.h"
+#include "pxlessonpages.h"
 
 // A lesson's drawings, whether drawing items, drawings as pictures or drawings inside
 // texts, are read when their page is first shown, not when the lesson opens; what the
@@ -43,16 +44,6 @@ const int Pages = 12;
 // Each page shows a drawing item, a picture item of a drawing and a text with a drawing
 // in it: the three drawings of a page.
 const int DrawingsAPage = 3;
-
-QList<PxGraphicsPageItem *> pagesOf(PxDocument *doc)
-{
-    QList<PxGraphicsPageItem *> pages;
-    for (PxArchElement *child : doc->logicChilds()) {
-        if (auto *page = dynamic_cast<PxGraphicsPageItem *>(child))
-            pages << page;
-    }
-    return pages;
-}
 
 PxGraphicsSvgItem *drawingItemOf(PxGraphicsPageItem *page)
 {
@@ -160,7 +151,7 @@ void tst_PxDrawingsOnShowing::onlyShownPagesReadTheirDrawings()
     PxDocument *doc = open(file);
     QVERIFY(doc);
     QCOMPARE(PxDrawing::textsRead() - before, 0);
-    const QList<PxGraphicsPageItem *> pages = pagesOf(doc);
+    const QList<PxGraphicsPageItem *> pages = pxLessonPages(doc);
     QCOMPARE(pages.size(), Pages);
     for (PxGraphicsPageItem *page : pages)
         QVERIFY(drawingItemOf(page) && drawingItemOf(page)->drawingPending());
@@ -187,7 +178,7 @@ void tst_PxDrawingsOnShowing::savedLessonDoesNotDependOnWhatWasShown()
     PxDocument *unseen = open(file);
     PxDocument *seen = open(file);
     QVERIFY(unseen && seen);
-    const QList<PxGraphicsPageItem *> pages = pagesOf(seen);
+    const QList<PxGraphicsPageItem *> pages = pxLessonPages(seen);
     QCOMPARE(pages.size(), Pages);
     show(pages.at(0));
     show(pages.at(5));
