@@ -186,23 +186,26 @@ QGraphicsItem *PxPxfItemReader::readTableItem(const QString &, const QDomElement
 
 void PxPxfItemReader::readCells(const QDomElement &element, PxGraphicsTableItem *table)
 {
-    const QList<PxGraphicsTableCellItem *> cells = table->cells();
     // A cell stored just as a fresh one writes itself (an empty cell) is left as it is:
     // reading its text again would change nothing but cost a parse and a relayout.
     const QString fresh = PxGraphicsTableCellItem::freshHtml();
-    int index = 0;
+    const int count = int(table->columnCount()) * table->rowCount();
+    QVector<PxGraphicsTableItem::StoredCell> stored;
     for (QDomElement row = element.firstChildElement(QStringLiteral("TR")); !row.isNull();
          row = row.nextSiblingElement(QStringLiteral("TR"))) {
-        for (QDomElement data = row.firstChildElement(QStringLiteral("TD")); !data.isNull() && index < cells.size();
+        for (QDomElement data = row.firstChildElement(QStringLiteral("TD")); !data.isNull() && stored.size() < count;
              data = data.nextSiblingElement(QStringLiteral("TD"))) {
-            PxGraphicsTableCellItem *cell = cells.at(index++);
-            cell->setTextWidth(data.attribute(QStringLiteral("textWidth"), QStringLiteral("50")).toFloat());
-            cell->setMinHeight(data.attribute(QStringLiteral("minHeight"), QStringLiteral("20")).toFloat());
-            if (data.firstChild().isText() && data.firstChild().toText().data() != fresh)
-                cell->setHtml(data.firstChild().toText().data());
+            PxGraphicsTableItem::StoredCell cell;
+            cell.textWidth = data.attribute(QStringLiteral("textWidth"), QStringLiteral("50")).toFloat();
+            cell.minHeight = data.attribute(QStringLiteral("minHeight"), QStringLiteral("20")).toFloat();
+            if (data.firstChild().isText() && data.firstChild().toText().data() != fresh) {
+                cell.html = data.firstChild().toText().data();
+                cell.hasText = true;
+            }
+            stored.append(cell);
         }
     }
-    table->onCellsContentsChanged(); // the widths and heights just read
+    table->readCells(stored);
 }
 
 QGraphicsItem *PxPxfItemReader::readFormulaItem(const QString &, const QDomElement &element, QGraphicsItem *parent)

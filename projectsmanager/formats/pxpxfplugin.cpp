@@ -581,8 +581,12 @@ void PxPxfPlugin::readNode(const QString &resourceFolder, const QDomNode &node, 
         QGraphicsItem *next = readElement(resourceFolder, child, parent);
         recursiveLoad(resourceFolder, child, next);
         // The editor turns an item about its centre, known only once its content is read.
-        if (next != parent && m_items.isItemTag(child.tagName()))
-            next->setTransformOriginPoint(next->boundingRect().center());
+        if (next != parent && m_items.isItemTag(child.tagName())) {
+            if (auto *element = dynamic_cast<PxPageElement *>(next))
+                element->centreTransformOrigin();
+            else
+                next->setTransformOriginPoint(next->boundingRect().center());
+        }
     } else if (node.isText()) {
         PxPxfItemReader::readText(node.toText().data(), parent);
     }

@@ -137,11 +137,14 @@ PxGraphicsFormulaItem *PxProjectsManager::createFormulaItem(QGraphicsItem *paren
 PxGraphicsTestItem *PxProjectsManager::createTestItem(QGraphicsItem *parent, QString file, QString caption,
                                                       QString buttonText, QPointF pos, QSizeF size)
 {
-    auto *item = new PxGraphicsTestItem(file, parent);
+    // A launcher read from a stored document lays out its caption when first needed.
+    PxGraphicsTestItem *item = m_deferringItemContent ? PxGraphicsTestItem::withDeferredCaption(file, caption, parent)
+                                                      : new PxGraphicsTestItem(file, parent);
     connectItemResource(item);
     item->setPos(pos);
     item->setSize(size, Qt::IgnoreAspectRatio);
-    item->setCaptionText(caption);
+    if (!item->isCaptionDeferred())
+        item->setCaptionText(caption);
     item->setButtonText(buttonText);
     item->setEditableMode(m_editableMode);
     item->setVisible(true);

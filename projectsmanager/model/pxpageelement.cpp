@@ -123,6 +123,11 @@ void PxPageElement::setSize(QSizeF size, Qt::AspectRatioMode mode)
     followFrame(false);
 }
 
+void PxPageElement::centreTransformOrigin()
+{
+    setTransformOriginPoint(boundingRect().center());
+}
+
 qreal PxPageElement::getAdaptedBorderSize() const
 {
     const QGraphicsItem *parent = parentItem();

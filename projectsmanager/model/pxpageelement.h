@@ -45,6 +45,9 @@ public:
     // Writes the item's resource into folder and appends its element to parent.
     virtual void save(QString folder, QDomDocument &doc, QDomElement &parent) = 0;
     virtual void setResourceFile(QString file);
+    // The editor turns an item about its centre. An item read from a stored document whose
+    // size follows a text it has not laid out yet takes its centre once it has.
+    virtual void centreTransformOrigin();
 
     // Handle size: 20 units, kept on screen when the page holding the item is scaled.
     qreal getAdaptedBorderSize() const;

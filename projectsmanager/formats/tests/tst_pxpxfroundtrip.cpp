@@ -9,6 +9,7 @@
 #include <QStyleOptionGraphicsItem>
 #include <QTemporaryDir>
 #include <QTextDocument>
+#include <QTextStream>
 #include <QtTest>
 
 #include "formats/pxpxfplugin.h"
@@ -54,6 +55,9 @@ private slots:
     void storedTextGrowsAsBefore();
     void storedTableAsBefore_data();
     void storedTableAsBefore();
+    void storedLauncherAndTableAsLaidOutAtOnce_data();
+    void storedLauncherAndTableAsLaidOutAtOnce();
+    void unseenPagesBuildNoTextDocuments();
     void storedTextsLaidOutWhileIdle();
     void idleLayoutKeepsToTheFirstTexts();
 
@@ -70,6 +74,10 @@ private:
     // Loads a lesson folder holding the given files and a document.xml of two pages,
     // each holding page: the first is shown as the lesson opens, the second is not.
     PxDocument *loadFolder(const QString &page, const QMap<QString, QByteArray> &files = {});
+    // A page of a test launcher and a table whose texts are laid out taller than the stored
+    // sizes say, and the launcher's and table's elements as laying them out at once saves them.
+    QString launcherAndTablePage(QStringList *laidOut);
+    static int textDocumentsUnder(QGraphicsItem *item);
 
     QTemporaryDir *m_dir = nullptr;
     PxProjectsManager *m_manager = nullptr;
@@ -623,6 +631,137 @@ void tst_PxPxfRoundTrip::storedTableAsBefore()
         QCOMPARE(data.attribute("minHeight").toDouble(), cell->minHeight());
         QCOMPARE(data.text(), cell->toHtml());
     }
+}
+
+QString tst_PxPxfRoundTrip::launcherAndTablePage(QStringList *laidOut)
+{
+    PxDocument *reference = m_manager->createDocument("reference", false);
+    PxGraphicsPageItem *page = m_manager->createPage(reference, "p", QSizeF(800, 600), "", true);
+    m_manager->createTestItem(page, writeFile("quiz.pxf", "test archive bytes"),
+                              "<p>Read the <b>whole</b> text first, then start the quiz when you are ready</p>",
+                              "Start", QPointF(500, 50), QSizeF(200, 120));
+    PxGraphicsTableItem *table = m_manager->createTableItem(page, 2, 1, QPointF(5, 6));
+    PxGraphicsTableItem::StoredCell wide;
+    wide.textWidth = 40;
+    wide.html = "<p><span style=\"font-size:30px\">Wide words here</span></p>";
+    wide.hasText = true;
+    table->readCells({wide, PxGraphicsTableItem::StoredCell()});
+    const QString saved = savedFolder(reference, false, "reference");
+    delete reference;
+    QDomDocument dom;
+    QFile xml(saved + "/document.xml");
+    if (saved.isEmpty() || !xml.open(QIODevice::ReadOnly) || !dom.setContent(&xml))
+        return QString();
+    QDomElement stored = dom.documentElement().firstChildElement("Project").firstChildElement("Page");
+    QString text;
+    QTextStream out(&text);
+    for (QDomElement item = stored.firstChildElement(); !item.isNull(); item = item.nextSiblingElement()) {
+        if (item.tagName() != "TestObject" && item.tagName() != "TableObject")
+            continue;
+        pxDomLines(item, {"uniqueId"}, 0, *laidOut);
+        // Stored smaller than laid out: only laying the texts out gives the sizes saved above.
+        item.setAttribute("height", "30");
+        for (QDomElement data = item.firstChildElement("TR").firstChildElement("TD"); !data.isNull();
+             data = data.nextSiblingElement("TD"))
+            data.setAttribute("minHeight", "20");
+        item.save(out, 0);
+    }
+    return text;
+}
+
+int tst_PxPxfRoundTrip::textDocumentsUnder(QGraphicsItem *item)
+{
+    int count = 0;
+    if (QGraphicsObject *object = item->toGraphicsObject())
+        count += object->findChildren<QTextDocument *>().size();
+    for (QGraphicsItem *child : item->childItems())
+        count += textDocumentsUnder(child);
+    return count;
+}
+
+// A stored test launcher and table lay their texts out when first needed; saved unseen or
+// after every page was shown, the lesson writes what laying them out at once writes.
+void tst_PxPxfRoundTrip::storedLauncherAndTableAsLaidOutAtOnce_data()
+{
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("saved unseen") << false;
+    QTest::newRow("saved after every page was shown") << true;
+}
+
+void tst_PxPxfRoundTrip::storedLauncherAndTableAsLaidOutAtOnce()
+{
+    QFETCH(bool, shown);
+    QStringList expected;
+    const QString stored = launcherAndTablePage(&expected);
+    QVERIFY(!stored.isEmpty());
+    QCOMPARE(expected.filter(QRegularExpression("^(TestObject|TableObject) ")).size(), 2);
+    QVERIFY2(!stored.contains(expected.first()), "the stored sizes differ from the laid-out ones");
+    PxDocument *doc = loadFolder(stored, {{"quiz.pxf", "test archive bytes"}});
+    QVERIFY(doc);
+    QGraphicsScene scene;
+    const QList<PxArchElement *> pages = doc->buildArchList(PxFlags::AllElements);
+    const auto release = qScopeGuard([&] {
+        for (PxArchElement *page : pages) {
+            if (page->scene() == &scene)
+                scene.removeItem(page);
+        }
+    });
+    if (shown) {
+        for (PxArchElement *page : pages) {
+            if (page != doc) {
+                scene.addItem(page);
+                scene.removeItem(page);
+            }
+        }
+    }
+    const QString saved = savedFolder(doc, false, "saved");
+    QVERIFY(!saved.isEmpty());
+    QDomDocument dom;
+    QFile xml(saved + "/document.xml");
+    QVERIFY(xml.open(QIODevice::ReadOnly) && dom.setContent(&xml));
+    int pagesSeen = 0;
+    for (QDomElement page = dom.documentElement().firstChildElement("Project").firstChildElement("Page");
+         !page.isNull(); page = page.nextSiblingElement("Page"), ++pagesSeen) {
+        QStringList lines;
+        for (QDomElement item = page.firstChildElement(); !item.isNull(); item = item.nextSiblingElement()) {
+            if (item.tagName() == "TestObject" || item.tagName() == "TableObject")
+                pxDomLines(item, {"uniqueId"}, 0, lines);
+        }
+        QCOMPARE(lines, expected);
+    }
+    QCOMPARE(pagesSeen, 2);
+    // The editor turns them about the centres of their laid-out sizes.
+    QList<PxPageElement *> items;
+    for (PxGraphicsTestItem *launcher : itemsOf<PxGraphicsTestItem>(doc))
+        items << launcher;
+    for (PxGraphicsTableItem *table : itemsOf<PxGraphicsTableItem>(doc))
+        items << table;
+    QCOMPARE(items.size(), 4);
+    for (PxPageElement *item : qAsConst(items))
+        QCOMPARE(item->transformOriginPoint(), item->boundingRect().center());
+    QCOMPARE(resourceDigests(saved).value("quiz.pxf"), resourceDigests(m_dir->filePath("reference")).value("quiz.pxf"));
+}
+
+// Reading a lesson builds no text document for the launchers and tables of a page not
+// shown: the open costs what its first page needs, not what all of them do.
+void tst_PxPxfRoundTrip::unseenPagesBuildNoTextDocuments()
+{
+    QStringList laidOut;
+    const QString stored = launcherAndTablePage(&laidOut);
+    QVERIFY(!stored.isEmpty());
+    PxDocument *doc = loadFolder(stored, {{"quiz.pxf", "test archive bytes"}});
+    QVERIFY(doc);
+    const QList<PxGraphicsTestItem *> launchers = itemsOf<PxGraphicsTestItem>(doc);
+    const QList<PxGraphicsTableItem *> tables = itemsOf<PxGraphicsTableItem>(doc);
+    QCOMPARE(launchers.size(), 2);
+    QCOMPARE(tables.size(), 2);
+    QCOMPARE(textDocumentsUnder(launchers.last()), 0);
+    QCOMPARE(textDocumentsUnder(tables.last()), 0);
+    // Used, each builds what it shows.
+    QVERIFY(launchers.last()->captionText().contains("whole"));
+    QVERIFY(textDocumentsUnder(launchers.last()) > 0);
+    QVERIFY(tables.last()->cellAt(0, 0)->toHtml().contains("Wide words"));
+    QVERIFY(textDocumentsUnder(tables.last()) > 0);
 }
 
 // The texts of pages not yet shown are laid out while the event loop waits, and a lesson

@@ -2,6 +2,7 @@
 
 #include <QCursor>
 #include <QDomDocument>
+#include <QGraphicsScene>
 #include <QGraphicsSceneHoverEvent>
 #include <QGraphicsSceneMouseEvent>
 #include <QPainter>
@@ -44,6 +45,7 @@ void drawLine(QPainter *painter, qreal x1, qreal y1, qreal x2, qreal y2)
 
 PxGraphicsTableItem::PxGraphicsTableItem(quint16 columns, quint16 rows, QGraphicsItem *parent, bool deferredCells)
     : PxPageElement(parent)
+    , m_deferredCells(deferredCells)
 {
     createCells(columns, rows, deferredCells);
 }
@@ -90,8 +92,61 @@ QSharedPointer<PxTextPictures> PxGraphicsTableItem::textPictures()
     return m_textPictures;
 }
 
+void PxGraphicsTableItem::readCells(const QVector<StoredCell> &stored)
+{
+    if (!m_deferredCells) {
+        applyCells(stored);
+        return;
+    }
+    m_unreadCells = stored;
+    m_cellsUnread = true;
+}
+
+void PxGraphicsTableItem::takeInCells()
+{
+    if (!m_cellsUnread)
+        return;
+    m_cellsUnread = false;
+    const QVector<StoredCell> stored = m_unreadCells;
+    m_unreadCells.clear();
+    applyCells(stored);
+    if (m_centreWhenRead) {
+        m_centreWhenRead = false;
+        PxPageElement::centreTransformOrigin();
+    }
+}
+
+void PxGraphicsTableItem::centreTransformOrigin()
+{
+    if (m_cellsUnread)
+        m_centreWhenRead = true;
+    else
+        PxPageElement::centreTransformOrigin();
+}
+
+void PxGraphicsTableItem::applyCells(const QVector<StoredCell> &stored)
+{
+    for (int index = 0; index < stored.size() && index < m_cells.size(); ++index) {
+        PxGraphicsTableCellItem *cell = m_cells.at(index);
+        cell->setTextWidth(stored.at(index).textWidth);
+        cell->setMinHeight(stored.at(index).minHeight);
+        if (stored.at(index).hasText)
+            cell->setHtml(stored.at(index).html);
+    }
+    onCellsContentsChanged(); // the widths and heights just read
+}
+
+QVariant PxGraphicsTableItem::itemChange(GraphicsItemChange change, const QVariant &value)
+{
+    // In a scene, the table is drawn and its cells edited: they need their texts.
+    if (change == ItemSceneHasChanged && value.value<QGraphicsScene *>())
+        takeInCells();
+    return PxPageElement::itemChange(change, value);
+}
+
 QRectF PxGraphicsTableItem::boundingRect() const
 {
+    const_cast<PxGraphicsTableItem *>(this)->takeInCells();
     const qreal b = getAdaptedBorderSize();
     const QSizeF table = getTableSize();
     return QRectF(-b, -b, table.width() + 2 * b, table.height() + 2 * b);
@@ -109,6 +164,7 @@ void PxGraphicsTableItem::a()
 
 void PxGraphicsTableItem::save(QString, QDomDocument &doc, QDomElement &parent)
 {
+    takeInCells();
     QDomElement element = PxItemElement::createElement(doc, tableForm(), this);
     element.setAttribute(QStringLiteral("columns"), QString::number(m_columnCount));
     element.setAttribute(QStringLiteral("rows"), QString::number(m_rowCount));
@@ -165,6 +221,7 @@ uint PxGraphicsTableItem::getMaxColumnWidth(quint16 column) const
 
 void PxGraphicsTableItem::repositionCells()
 {
+    takeInCells();
     prepareGeometryChange();
     qreal y = 0;
     for (quint16 r = 0; r < m_rowCount; ++r) {
@@ -187,6 +244,7 @@ void PxGraphicsTableItem::repositionCells()
 
 void PxGraphicsTableItem::setRowSize(quint16 row, double height)
 {
+    takeInCells();
     for (PxGraphicsTableCellItem *cell : qAsConst(m_cells)) {
         if (cell->rowPos() == row)
             cell->setMinHeight(height);
@@ -196,6 +254,7 @@ void PxGraphicsTableItem::setRowSize(quint16 row, double height)
 
 void PxGraphicsTableItem::setColumnSize(quint16 column, double width)
 {
+    takeInCells();
     if (width > 0) {
         for (PxGraphicsTableCellItem *cell : qAsConst(m_cells)) {
             if (cell->columnPos() == column)
@@ -207,6 +266,7 @@ void PxGraphicsTableItem::setColumnSize(quint16 column, double width)
 
 QSizeF PxGraphicsTableItem::getTableSize() const
 {
+    const_cast<PxGraphicsTableItem *>(this)->takeInCells();
     qreal width = 2 * outerMargin;
     for (quint16 c = 0; c < m_columnCount; ++c)
         width = int(width + cellAt(0, c)->boundingRect().width() + (c > 0 ? cellGap : 0));
@@ -247,11 +307,13 @@ quint16 PxGraphicsTableItem::rowCount() const
 
 QList<PxGraphicsTableCellItem *> PxGraphicsTableItem::cells() const
 {
+    const_cast<PxGraphicsTableItem *>(this)->takeInCells();
     return m_cells;
 }
 
 PxGraphicsTableCellItem *PxGraphicsTableItem::cellAt(quint16 row, quint16 column) const
 {
+    const_cast<PxGraphicsTableItem *>(this)->takeInCells();
     if (row >= m_rowCount || column >= m_columnCount)
         return nullptr;
     return m_cells.at(row * m_columnCount + column);
@@ -348,6 +410,7 @@ void PxGraphicsTableItem::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
 
 void PxGraphicsTableItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget)
 {
+    takeInCells();
     painter->save();
     painter->setPen(QPen(Qt::black));
     for (PxGraphicsTableCellItem *cell : qAsConst(m_cells)) {

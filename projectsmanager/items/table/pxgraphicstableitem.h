@@ -3,6 +3,7 @@
 #include <QList>
 #include <QRectF>
 #include <QSharedPointer>
+#include <QVector>
 #include "model/pxpageelement.h"
 #include "pxprojectsmanagerlib_export.h"
 
@@ -17,6 +18,15 @@ class PXPROJECTSMANAGERLIB_EXPORT PxGraphicsTableItem : public PxPageElement
 public:
     enum { Type = QGraphicsItem::UserType + 56 };
 
+    // One cell as a stored document holds it: its text width, its least height and, unless
+    // it is stored as a fresh cell writes itself, its text.
+    struct StoredCell {
+        qreal textWidth = 50;
+        qreal minHeight = 20;
+        QString html;
+        bool hasText = false;
+    };
+
     // deferredCells: the cells build their text documents when first needed (a stored table).
     PxGraphicsTableItem(quint16 columns, quint16 rows, QGraphicsItem *parent = nullptr, bool deferredCells = false);
     explicit PxGraphicsTableItem(QGraphicsItem *parent = nullptr);
@@ -28,6 +38,7 @@ public:
     void save(QString folder, QDomDocument &doc, QDomElement &parent) override;
     int type() const override;
     void setEditableMode(bool editable) override;
+    void centreTransformOrigin() override;
 
     uint getMaxRowHeight(quint16 row) const;
     uint getMaxColumnWidth(quint16 column) const;
@@ -42,7 +53,14 @@ public:
 
     quint16 columnCount() const;
     quint16 rowCount() const;
-    // All cells in row-major order; the reader fills them from a stored table.
+    // The cells of a stored table, in row-major order. A table with deferred cells takes
+    // them in when first needed (shown in a scene, drawn, saved, measured or reached through
+    // its cells), just as it would have taken them in at once; any other at once.
+    void readCells(const QVector<StoredCell> &stored);
+    bool hasUnreadCells() const { return m_cellsUnread; }
+    // Takes in the cells kept by readCells; nothing when there are none.
+    void takeInCells();
+    // All cells in row-major order.
     QList<PxGraphicsTableCellItem *> cells() const;
     PxGraphicsTableCellItem *cellAt(quint16 row, quint16 column) const;
     // Follows the text of a cell whose document has just been built.
@@ -60,8 +78,10 @@ protected:
     void hoverMoveEvent(QGraphicsSceneHoverEvent *event) override;
     void hoverLeaveEvent(QGraphicsSceneHoverEvent *event) override;
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
+    QVariant itemChange(GraphicsItemChange change, const QVariant &value) override;
 
 private:
+    void applyCells(const QVector<StoredCell> &stored);
     void createCells(quint16 columns, quint16 rows, bool deferred = false);
     // The cell whose column (isColumn) or row border lies under pos; null for none.
     PxGraphicsTableCellItem *borderAt(const QPointF &pos, bool *isColumn) const;
@@ -74,4 +94,8 @@ private:
     QList<PxGraphicsTableCellItem *> m_cells;
     QRectF m_rect;
     QSharedPointer<PxTextPictures> m_textPictures;
+    bool m_deferredCells = false;
+    bool m_cellsUnread = false;
+    bool m_centreWhenRead = false;
+    QVector<StoredCell> m_unreadCells;
 };

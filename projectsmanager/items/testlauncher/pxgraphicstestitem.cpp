@@ -4,6 +4,7 @@
 #include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
+#include <QGraphicsScene>
 #include <QGraphicsSceneHoverEvent>
 #include <QGraphicsSceneMouseEvent>
 #include <QPainter>
@@ -18,6 +19,7 @@
 namespace {
 
 const char LaunchButton = 1;
+const qreal CaptionWidth = 160; // a new launcher's width less the caption's margins
 
 PxItemElement::Form testForm()
 {
@@ -40,22 +42,17 @@ QDomElement textChild(QDomDocument &doc, const QString &name, const QString &tex
 } // namespace
 
 PxGraphicsTestItem::PxGraphicsTestItem(QString testFile, QGraphicsItem *parent)
+    : PxGraphicsTestItem(testFile, parent, false)
+{
+}
+
+PxGraphicsTestItem::PxGraphicsTestItem(QString testFile, QGraphicsItem *parent, bool deferredCaption)
     : PxPageElement(parent)
-    , m_caption(nullptr)
+    , m_captionDeferred(deferredCaption)
 {
     m_resizable = false;
     PxGraphicsTestItem::setResourceFile(testFile);
     PxPageElement::setSize(QSizeF(200, 100), Qt::IgnoreAspectRatio);
-
-    m_caption = new PxGtaphicsTextItem(this);
-    m_caption->setPos(20, 20);
-    m_caption->m_textItem->setPlainText(QStringLiteral("Test description"));
-    m_caption->m_textItem->setTextWidth(m_size.width() - 40);
-    m_caption->setFlag(QGraphicsItem::ItemIsMovable, false);
-    m_caption->setFlag(QGraphicsItem::ItemIsSelectable, false);
-    m_caption->setAcceptHoverEvents(false);
-
-    setEditableMode(true);
 
     auto *button = new PxGraphicsProMenuButton;
     button->loadIcon(QStringLiteral("skins/test_button.png"));
@@ -63,11 +60,71 @@ PxGraphicsTestItem::PxGraphicsTestItem(QString testFile, QGraphicsItem *parent)
     button->m_twoState = false;
     m_buttons.append(button);
 
+    if (!deferredCaption)
+        createCaption();
+    setEditableMode(true);
+    m_passed = false;
+}
+
+PxGraphicsTestItem *PxGraphicsTestItem::withDeferredCaption(QString testFile, const QString &html,
+                                                            QGraphicsItem *parent)
+{
+    auto *item = new PxGraphicsTestItem(testFile, parent, true);
+    item->m_deferredCaption = html;
+    return item;
+}
+
+void PxGraphicsTestItem::createCaption()
+{
+    m_caption = new PxGtaphicsTextItem(this);
+    m_caption->setPos(20, 20);
+    m_caption->m_textItem->setPlainText(QStringLiteral("Test description"));
+    m_caption->m_textItem->setTextWidth(CaptionWidth);
+    m_caption->setFlag(QGraphicsItem::ItemIsMovable, false);
+    m_caption->setFlag(QGraphicsItem::ItemIsSelectable, false);
+    m_caption->setAcceptHoverEvents(false);
     if (!connect(m_caption->m_textItem->document(), &QTextDocument::contentsChanged, this,
                  &PxGraphicsTestItem::onContentsChanged))
         qCWarning(pxProjects, "failed to connect signal to slot\n");
     m_caption->setVisible(true);
-    m_passed = false;
+}
+
+void PxGraphicsTestItem::buildCaption()
+{
+    if (!m_captionDeferred)
+        return;
+    m_captionDeferred = false;
+    createCaption();
+    setEditableMode(isEditableMode());
+    const QString html = m_deferredCaption;
+    m_deferredCaption.clear();
+    setCaptionText(html);
+    if (m_centreWhenBuilt) {
+        m_centreWhenBuilt = false;
+        PxPageElement::centreTransformOrigin();
+    }
+}
+
+void PxGraphicsTestItem::centreTransformOrigin()
+{
+    if (m_captionDeferred)
+        m_centreWhenBuilt = true;
+    else
+        PxPageElement::centreTransformOrigin();
+}
+
+PxGtaphicsTextItem *PxGraphicsTestItem::caption() const
+{
+    const_cast<PxGraphicsTestItem *>(this)->buildCaption();
+    return m_caption;
+}
+
+QVariant PxGraphicsTestItem::itemChange(GraphicsItemChange change, const QVariant &value)
+{
+    // In a scene, the launcher is drawn and its caption edited: they need its text.
+    if (change == ItemSceneHasChanged && value.value<QGraphicsScene *>())
+        buildCaption();
+    return PxPageElement::itemChange(change, value);
 }
 
 PxGraphicsTestItem::~PxGraphicsTestItem()
@@ -83,7 +140,7 @@ QRectF PxGraphicsTestItem::boundingRect() const
 
 void PxGraphicsTestItem::enableEditMode(bool on)
 {
-    m_caption->enableEditMode(on);
+    caption()->enableEditMode(on);
     PxPageElement::enableEditMode(on);
 }
 
@@ -93,6 +150,8 @@ void PxGraphicsTestItem::setEditableMode(bool on)
     const bool editable = isEditableMode();
     setFlag(QGraphicsItem::ItemIsSelectable, editable);
     setFlag(QGraphicsItem::ItemIsMovable, editable);
+    if (m_captionDeferred) // given to the caption when it is built
+        return;
     // The caption moves and is selected only with its launcher.
     m_caption->setEditableMode(editable);
     m_caption->setFlag(QGraphicsItem::ItemIsSelectable, false);
@@ -112,12 +171,12 @@ void PxGraphicsTestItem::setResourceFile(QString path)
 
 void PxGraphicsTestItem::setCaptionText(QString html)
 {
-    m_caption->safeSetHtml(html);
+    caption()->safeSetHtml(html);
 }
 
 QString PxGraphicsTestItem::captionText() const
 {
-    return m_caption->m_textItem->toHtml();
+    return caption()->m_textItem->toHtml();
 }
 
 void PxGraphicsTestItem::setButtonText(QString text)
@@ -147,7 +206,7 @@ bool PxGraphicsTestItem::isPassed() const
 void PxGraphicsTestItem::onContentsChanged()
 {
     prepareGeometryChange();
-    if (!m_buttons.isEmpty()) {
+    if (!m_buttons.isEmpty() && m_caption) {
         const qreal height = m_caption->boundingRect().height() + 50 + m_buttons.first()->height();
         setSize(QSizeF(m_size.width(), height), Qt::IgnoreAspectRatio);
     }
@@ -159,6 +218,7 @@ void PxGraphicsTestItem::paint(QPainter *painter, const QStyleOptionGraphicsItem
     PxPageElement::paint(painter, option, widget);
     if (m_buttons.isEmpty())
         return;
+    buildCaption();
     const qreal y = int(m_caption->pos().y() + m_caption->boundingRect().height() + 4);
     const QRectF r = boundingRect();
     for (PxGraphicsProMenuButton *button : qAsConst(m_buttons)) {
@@ -196,6 +256,7 @@ void PxGraphicsTestItem::mousePressEvent(QGraphicsSceneMouseEvent *event)
 
 void PxGraphicsTestItem::save(QString folder, QDomDocument &doc, QDomElement &parent)
 {
+    buildCaption(); // the launcher's height is written as it is once its caption is laid out
     QDomElement element = PxItemElement::createElement(doc, testForm(), this);
     // A file of that name already in the folder is kept (QFile::copy does not overwrite).
     if (QFileInfo::exists(m_resFileName))

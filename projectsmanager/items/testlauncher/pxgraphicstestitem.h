@@ -20,6 +20,16 @@ public:
     explicit PxGraphicsTestItem(QString testFile, QGraphicsItem *parent = nullptr);
     ~PxGraphicsTestItem() override;
 
+    // A launcher read from a stored document: its caption's text document is built from html
+    // when first needed (shown in a scene, drawn, saved or reached through the members below),
+    // just as setCaptionText(html) would have built it at once; until then the launcher keeps
+    // the size set on it. Most pages of a lesson just opened are never looked at.
+    static PxGraphicsTestItem *withDeferredCaption(QString testFile, const QString &html,
+                                                   QGraphicsItem *parent = nullptr);
+    bool isCaptionDeferred() const { return m_captionDeferred; }
+    // Builds the caption of a deferred launcher; nothing for any other.
+    void buildCaption();
+
     QRectF boundingRect() const override;
     void enableEditMode(bool on) override;
     PxPageElement *reconstruct(QString folder, QDomElement &element) override;
@@ -27,6 +37,7 @@ public:
     void save(QString folder, QDomDocument &doc, QDomElement &parent) override;
     int type() const override;
     void setEditableMode(bool on) override;
+    void centreTransformOrigin() override;
 
     void setCaptionText(QString html);
     QString captionText() const;
@@ -39,7 +50,7 @@ public:
     void setPassed(bool passed);
     bool isPassed() const;
 
-    PxGtaphicsTextItem *caption() const { return m_caption; }
+    PxGtaphicsTextItem *caption() const;
     QList<PxGraphicsProMenuButton *> buttons() const { return m_buttons; }
 
 signals:
@@ -52,12 +63,19 @@ protected:
     void mousePressEvent(QGraphicsSceneMouseEvent *event) override;
     void hoverMoveEvent(QGraphicsSceneHoverEvent *event) override;
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
+    QVariant itemChange(GraphicsItemChange change, const QVariant &value) override;
 
 private:
+    PxGraphicsTestItem(QString testFile, QGraphicsItem *parent, bool deferredCaption);
+    // The caption child with its first text, as every launcher starts.
+    void createCaption();
     PxGraphicsProMenuButton *buttonAt(const QPointF &pos) const;
 
     QString m_buttonText;
-    PxGtaphicsTextItem *m_caption;
+    PxGtaphicsTextItem *m_caption = nullptr;
+    bool m_captionDeferred = false;
+    bool m_centreWhenBuilt = false;
+    QString m_deferredCaption;
     bool m_passed = false;
     QList<PxGraphicsProMenuButton *> m_buttons;
 };

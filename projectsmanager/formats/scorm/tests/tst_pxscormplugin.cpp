@@ -83,6 +83,7 @@ private slots:
     void manifestFileOrder();
     void courseTree();
     void audioKeepsItsFormat();
+    void launcherTakesWholeTest_data();
     void launcherTakesWholeTest();
     void svgBecomesPicture();
     void unsafeIdentifiers();
@@ -372,11 +373,30 @@ void tst_PxScormPlugin::audioKeepsItsFormat()
              qPrintable(pageText));
 }
 
+// A launcher read from a stored lesson lays its caption out when first needed: exported
+// unseen, it has the height that laying the caption out gives, as a launcher made here has.
+void tst_PxScormPlugin::launcherTakesWholeTest_data()
+{
+    QTest::addColumn<bool>("stored");
+    QTest::newRow("made here") << false;
+    QTest::newRow("read from a stored lesson, unseen") << true;
+}
+
 void tst_PxScormPlugin::launcherTakesWholeTest()
 {
+    QFETCH(bool, stored);
     PxGraphicsPageItem *a = page(m_doc, "A");
-    auto *launcher = new PxGraphicsTestItem(makeTest("quiz", true), a);
-    launcher->setCaptionText("<p>Start &amp; <b>go</b></p>");
+    const QString caption = "<p>Start &amp; <b>go</b>, when you have read the whole of the text above</p>";
+    PxGraphicsTestItem laidOut{QString()};
+    laidOut.setCaptionText(caption);
+    PxGraphicsTestItem *launcher = nullptr;
+    if (stored) {
+        launcher = PxGraphicsTestItem::withDeferredCaption(makeTest("quiz", true), caption, a);
+        launcher->setSize(QSizeF(200, 30), Qt::IgnoreAspectRatio);
+    } else {
+        launcher = new PxGraphicsTestItem(makeTest("quiz", true), a);
+        launcher->setCaptionText(caption);
+    }
     QString unpacked;
     QCOMPARE(exportDocument(PxScormPlugin::ScormFormat, &unpacked), 0);
     const QString id = "test" + PxScormScenario::launcherNumber(launcher);
@@ -389,7 +409,7 @@ void tst_PxScormPlugin::launcherTakesWholeTest()
     const QString pageText = QString::fromUtf8(readAll(unpacked + "/page" + a->uniqueId() + ".html"));
     QVERIFY2(pageText.contains("<a class=\"showBlock\" filename=\"" + id + ".xml\" style=\"left: 0px; top: 0px; "
                                "position:absolute; width: 200px;height: "
-                               + QString::number(launcher->size().height()) + "px;word-wrap: break-word;\">"),
+                               + QString::number(laidOut.size().height()) + "px;word-wrap: break-word;\">"),
              qPrintable(pageText));
     QVERIFY(!QFileInfo::exists(m_manager->workPath() + "/tmp_path"));
 }

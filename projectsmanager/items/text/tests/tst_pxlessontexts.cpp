@@ -67,12 +67,8 @@ FirstPage firstPageOf(PxDocument *document)
             first.texts << text->m_textItem->document();
         else if (auto *table = dynamic_cast<PxGraphicsTableItem *>(child))
             first.texts << table->cells().first()->document();
-        else if (dynamic_cast<PxGraphicsTestItem *>(child)) {
-            for (QGraphicsItem *part : child->childItems()) {
-                if (auto *caption = dynamic_cast<PxGtaphicsTextItem *>(part))
-                    first.texts << caption->m_textItem->document();
-            }
-        }
+        else if (auto *launcher = dynamic_cast<PxGraphicsTestItem *>(child))
+            first.texts << launcher->caption()->m_textItem->document();
     }
     return first;
 }
