@@ -11,9 +11,9 @@ import tempfile
 import unittest
 
 CHECKER, LUPDATE = sys.argv[1], sys.argv[2]
-spec = importlib.util.spec_from_file_location('check_texts', CHECKER)
-check_texts = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(check_texts)
+checker_spec = importlib.util.spec_from_file_location('check_texts', CHECKER)
+check_texts = importlib.util.module_from_spec(checker_spec)
+checker_spec.loader.exec_module(check_texts)
 
 BAD = {
     'Total test  score:': 'doubled space',
