@@ -21,7 +21,6 @@ import argparse
 import html
 import os
 import re
-import subprocess
 import sys
 import tempfile
 import xml.etree.ElementTree as ET
@@ -112,14 +111,7 @@ def faults(text):
 def extracted_texts(lupdate, root):
     """(context, source, comment, plural, where) of every text the programs show."""
     with tempfile.TemporaryDirectory() as scratch:
-        listing = os.path.join(scratch, 'sources.lst')
-        with open(listing, 'w', encoding='utf-8') as out:
-            out.write('\n'.join(translations_checker.source_files(root)) + '\n')
-        ts = os.path.join(scratch, 'extracted.ts')
-        run = subprocess.run([lupdate, '-silent', '-locations', 'absolute', '-no-obsolete', '@' + listing, '-ts', ts],
-                             stdout=subprocess.PIPE, stderr=subprocess.STDOUT, universal_newlines=True)
-        if run.returncode != 0 or not os.path.exists(ts):
-            sys.exit('lupdate failed:\n' + run.stdout)
+        ts = translations_checker.run_lupdate(lupdate, root, scratch, 'absolute')
         texts = []
         for context in ET.parse(ts).getroot().iter('context'):
             name = context.findtext('name')

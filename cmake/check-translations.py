@@ -40,17 +40,23 @@ def source_files(root):
     return files
 
 
+def run_lupdate(lupdate, root, scratch, locations='none'):
+    """The .ts file, in scratch, of every text lupdate finds in the sources."""
+    listing = os.path.join(scratch, 'sources.lst')
+    with open(listing, 'w', encoding='utf-8') as out:
+        out.write('\n'.join(source_files(root)) + '\n')
+    ts = os.path.join(scratch, 'extracted.ts')
+    run = subprocess.run([lupdate, '-silent', '-locations', locations, '-no-obsolete', '@' + listing, '-ts', ts],
+                         stdout=subprocess.PIPE, stderr=subprocess.STDOUT, universal_newlines=True)
+    if run.returncode != 0 or not os.path.exists(ts):
+        sys.exit('lupdate failed:\n' + run.stdout)
+    return ts
+
+
 def extracted_texts(lupdate, root):
     """(context, source, comment, plural) of every text lupdate finds."""
     with tempfile.TemporaryDirectory() as scratch:
-        listing = os.path.join(scratch, 'sources.lst')
-        with open(listing, 'w', encoding='utf-8') as out:
-            out.write('\n'.join(source_files(root)) + '\n')
-        ts = os.path.join(scratch, 'extracted.ts')
-        run = subprocess.run([lupdate, '-silent', '-locations', 'none', '-no-obsolete', '@' + listing, '-ts', ts],
-                             stdout=subprocess.PIPE, stderr=subprocess.STDOUT, universal_newlines=True)
-        if run.returncode != 0 or not os.path.exists(ts):
-            sys.exit('lupdate failed:\n' + run.stdout)
+        ts = run_lupdate(lupdate, root, scratch)
         texts = []
         for context in ET.parse(ts).getroot().iter('context'):
             name = context.findtext('name')
