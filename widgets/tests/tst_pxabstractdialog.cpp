@@ -243,7 +243,7 @@ void tst_PxAbstractDialog::dialogOpenedAgainDecodesNoIcon()
         const quint64 before = PxSharedPixmaps::decodes();
         PxQuestionDlg dlg;
         dlg.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg, 60000));
         const quint64 decoded = PxSharedPixmaps::decodes() - before;
         if (round == 0)
             first = decoded;

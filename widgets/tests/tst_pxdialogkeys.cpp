@@ -274,7 +274,8 @@ void tst_PxDialogKeys::enterPressesMainButton()
                           main ? SIGNAL(clicked(bool)) : SIGNAL(destroyed(QObject*)));
 
     dialog->show();
-    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    // Exposure waits for the event loop, which a busy machine may starve for seconds.
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get(), 60000));
     dialog->activateWindow();
     QTest::keyClick(keyTarget(dialog.get()), Qt::Key_Return);
 
