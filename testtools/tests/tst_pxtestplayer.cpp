@@ -816,7 +816,7 @@ void tst_PxTestPlayer::scores()
     QVERIFY(!messages.messages.isEmpty());
     QVERIFY(messages.messages.first().startsWith(passed ? QStringLiteral("Test passed!")
                                                         : QStringLiteral("Test failed!")));
-    QVERIFY2(messages.messages.first().contains(QStringLiteral("scores %1 of %2 score").arg(current).arg(maximum)),
+    QVERIFY2(messages.messages.first().contains(QStringLiteral("scored %1 of %2 points").arg(current).arg(maximum)),
              qPrintable(messages.messages.first()));
 }
 
