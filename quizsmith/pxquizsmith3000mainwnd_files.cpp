@@ -75,7 +75,7 @@ void PxQuizsmith3000MainWnd::saveTest(QString fileName)
 bool PxQuizsmith3000MainWnd::saveTestTo(const QString &fileName)
 {
     if (!testItem) {
-        showMessage(tr("One of several data fields are empty!"));
+        showMessage(tr("Some required fields are empty!"));
         return false;
     }
     QString target = fileName;

@@ -1564,7 +1564,7 @@ void tst_PxQuizsmith3000MainWnd::previewFinishShowsOnlyTheResult()
     });
     QMetaObject::invokeMethod(m_window, "testPreview");
     QVERIFY(m_driver->handled());
-    QCOMPARE(shown, QStringList({ "Test failed!You are scores 0 of 1 score points!" }));
+    QCOMPARE(shown, QStringList({ "Test failed! You scored 0 of 1 points!" }));
 }
 
 void tst_PxQuizsmith3000MainWnd::themesKeepTheTextSize_data()
