@@ -98,11 +98,10 @@ bool PxQuizsmith3000MainWnd::saveTestTo(const QString &fileName)
 bool PxQuizsmith3000MainWnd::writeTestFile(const QString &fileName)
 {
     const QString staging = dataPath + QStringLiteral("/tmp_save");
-    QString refusal;
+    QString note;
     if (!PxQuizsmithFiles::recreateFolder(staging)
-            || !PxTestXmlWriter::write(testItem, staging + QStringLiteral("/test.xml"), workFolder(), &refusal)) {
-        showMessage(refusal.isEmpty() ? tr("The test could not be written!")
-                                      : tr("The test could not be written!") + QLatin1Char('\n') + refusal);
+            || !PxTestXmlWriter::write(testItem, staging + QStringLiteral("/test.xml"), workFolder(), &note)) {
+        showMessage(tr("The test could not be written!"));
         return false;
     }
     const QString partial = fileName + QStringLiteral(".part");
@@ -113,6 +112,9 @@ bool PxQuizsmith3000MainWnd::writeTestFile(const QString &fileName)
         showMessage(tr("Error in zip function!"));
         return false;
     }
+    // Saved whole; what went unread is told.
+    if (!note.isEmpty())
+        showMessage(note);
     return true;
 }
 
