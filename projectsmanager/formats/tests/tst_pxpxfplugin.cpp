@@ -545,7 +545,6 @@ void tst_PxPxfPlugin::lyingEntryRefusedByCheckAsByOpen()
     QVERIFY(QFileInfo(path).size() < 300 * 1024);
     PxMeasuredRun::Cost cost;
     QString outcome;
-    quint64 inflated = 0;
     quint64 *told = static_cast<quint64 *>(
         mmap(nullptr, sizeof(quint64), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
     QVERIFY(told != MAP_FAILED);
@@ -559,12 +558,15 @@ void tst_PxPxfPlugin::lyingEntryRefusedByCheckAsByOpen()
             return failed && PxReadFailure::reason().contains("would expand to more than");
         },
         60000, &cost, &outcome);
-    inflated = *told;
+    const quint64 inflated = *told;
     munmap(told, sizeof(quint64));
-    QVERIFY2(refused, qPrintable(outcome));
-    QVERIFY2(inflated <= 50001, qPrintable(QString::number(inflated)));
-    QVERIFY2(cost.riseMiB >= 0 && cost.riseMiB <= 16 * PxMeasuredRun::MemoryFactor,
-             qPrintable(QString::number(cost.riseMiB)));
+    const QString seen = QStringLiteral("%1 bytes inflated, the peak rose by %2 MiB; %3")
+                             .arg(inflated)
+                             .arg(cost.riseMiB)
+                             .arg(outcome);
+    QVERIFY2(refused, qPrintable(seen));
+    QVERIFY2(inflated <= 50001, qPrintable(seen));
+    QVERIFY2(cost.riseMiB >= 0 && cost.riseMiB <= 16 * PxMeasuredRun::MemoryFactor, qPrintable(seen));
 }
 
 void tst_PxPxfPlugin::pagesWithoutIdentifiersCheckedAgainstOneSet_data()
