@@ -92,15 +92,20 @@ bool PxQuizsmith3000MainWnd::saveTestTo(const QString &fileName)
     }
     testFileName = target;
     rememberFolder(target);
-    return writeTestFile(target);
+    QString note;
+    if (!writeTestFile(target, &note))
+        return false;
+    // Saved whole; what went unread is told.
+    if (!note.isEmpty())
+        showMessage(note);
+    return true;
 }
 
-bool PxQuizsmith3000MainWnd::writeTestFile(const QString &fileName)
+bool PxQuizsmith3000MainWnd::writeTestFile(const QString &fileName, QString *note)
 {
     const QString staging = dataPath + QStringLiteral("/tmp_save");
-    QString note;
     if (!PxQuizsmithFiles::recreateFolder(staging)
-            || !PxTestXmlWriter::write(testItem, staging + QStringLiteral("/test.xml"), workFolder(), &note)) {
+            || !PxTestXmlWriter::write(testItem, staging + QStringLiteral("/test.xml"), workFolder(), note)) {
         showMessage(tr("The test could not be written!"));
         return false;
     }
@@ -112,9 +117,6 @@ bool PxQuizsmith3000MainWnd::writeTestFile(const QString &fileName)
         showMessage(tr("Error in zip function!"));
         return false;
     }
-    // Saved whole; what went unread is told.
-    if (!note.isEmpty())
-        showMessage(note);
     return true;
 }
 

@@ -1084,7 +1084,8 @@ void tst_PxQuizsmith3000MainWnd::picturesOfTheTextsAreKept()
 
 // A style sheet a text names, larger than what is read for a text, stops no save: the
 // teacher's edit elsewhere is saved, the sheet goes into the saved test as it was, byte
-// for byte, unread (what it names is not looked for), and the teacher is told so.
+// for byte, unread (what it names is not looked for), and the teacher is told so, once
+// for the save.
 void tst_PxQuizsmith3000MainWnd::oversizeStyleSheetIsCarriedUnread()
 {
     const QString folder = m_work->filePath(QStringLiteral("styled"));
@@ -1120,6 +1121,12 @@ void tst_PxQuizsmith3000MainWnd::oversizeStyleSheetIsCarriedUnread()
     QDomDocument written;
     QVERIFY(written.setContent(QuizsmithTest::zipEntry(saved, QStringLiteral("test.xml"))));
     QCOMPARE(written.elementsByTagName(QStringLiteral("Question")).size(), 2);
+
+    // A preview plays a written copy and tells the teacher nothing.
+    m_driver->onDialog("PxTestPlayerDlg3000", [](QWidget *player) { qobject_cast<QDialog *>(player)->reject(); });
+    QMetaObject::invokeMethod(m_window, "testPreview");
+    QVERIFY(m_driver->handled());
+    QCOMPARE(messages.shown.size(), 1);
 }
 
 void tst_PxQuizsmith3000MainWnd::saveSuffix_data()
