@@ -22,8 +22,6 @@ public:
     // text (PxTextPictures::MaxSheetBytes). Each is noted among files() and goes with the
     // test as it is; what it names is not looked for. Empty when everything was.
     QString note() const;
-    // The style sheets not looked into, by the paths the texts name them by.
-    const QStringList &sheetsNotRead() const { return m_sheetsNotRead; }
     // The files noted: the path a text names them by, inside the folder, to the file now.
     const QMap<QString, QString> &files() const { return m_files; }
     // The file of the folder that name stands for; empty for any other.
@@ -39,5 +37,5 @@ private:
     QString m_folder;
     QMap<QString, QString> m_files;
     QSet<QString> m_sheetsRead;
-    QStringList m_sheetsNotRead;
+    QStringList m_sheetsNotRead; // by the paths the texts name them by
 };

@@ -172,8 +172,9 @@ PxTextPictures::FileRead PxTextPictures::readNamedFile(const QString &file, QByt
         return FileUnreadable;
     // Its size tells at once; what is read stops past the bound all the same, for a file
     // that grows meanwhile or tells no size.
-    QByteArray read = source.size() > MaxSheetBytes ? QByteArray() : PxXmlReadRules::readBounded(&source, MaxSheetBytes);
-    if (source.size() > MaxSheetBytes || read.size() > MaxSheetBytes) {
+    const bool large = source.size() > MaxSheetBytes;
+    QByteArray read = large ? QByteArray() : PxXmlReadRules::readBounded(&source, MaxSheetBytes);
+    if (large || read.size() > MaxSheetBytes) {
         qCWarning(PxXmlReadRules::category()).noquote()
             << QStringLiteral("%1 not read for a text: it is larger than %2 bytes").arg(file).arg(MaxSheetBytes);
         return FileTooLarge;

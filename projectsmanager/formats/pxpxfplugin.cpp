@@ -497,10 +497,9 @@ int PxPxfPlugin::checkPxfType(QString file)
     }
     if (result == PxXmlStreamTree::Built || result == PxXmlStreamTree::Stopped)
         return kindOf(tags);
-    if (result == PxXmlStreamTree::Refused)
-        noteRefusal(refusal);
-    else
+    if (result != PxXmlStreamTree::Refused)
         return kindOfWhole(file);
+    noteRefusal(refusal);
     return UnknownKind;
 }
 
