@@ -482,6 +482,9 @@ void tst_PxPxfPlugin::checkPxfType_data()
     QTest::newRow("project of a hostile page")
         << "<V><Project><Page>" + QByteArray("<TextObject/>").repeated(100001) + "</Page></Project></V>" << 0
         << QString();
+    // Left by the stream reader to the whole tree's reader, through the same guard.
+    QTest::newRow("project after a declared entity")
+        << QByteArray("<!DOCTYPE V [<!ENTITY e 'x'>]><V><Project name='&e;'/></V>") << 0 << QString();
     QTest::newRow("none") << QByteArray("<V><Other/></V>") << 3 << "holds no lesson, page or element";
     QTest::newRow("not well-formed") << QByteArray("<V>") << 3 << "damaged at line";
     QTest::newRow("no document.xml") << QByteArray() << 3 << "holds no document.xml";
