@@ -3326,8 +3326,8 @@ Restart now?</source>
 <context>
     <name>PxTestTextFiles</name>
     <message>
-        <source>The style sheet &quot;%1&quot; of a text is larger than %2 bytes.</source>
-        <translation>Таблица стилей «%1» одного из текстов больше %2 байт.</translation>
+        <source>The style sheet &quot;%1&quot; of a text is larger than %2 bytes: it was saved as it is, without looking for the files it names.</source>
+        <translation>Таблица стилей «%1» одного из текстов больше %2 байт: она сохранена как есть, без поиска файлов, на которые она ссылается.</translation>
     </message>
 </context>
 <context>
