@@ -1090,6 +1090,10 @@ Do you want to replace it?</translation>
         <translation>Choose a file in the list.</translation>
     </message>
     <message>
+        <source>Choose a folder in the list.</source>
+        <translation>Choose a folder in the list.</translation>
+    </message>
+    <message>
         <source>Choose a folder to save the file in.</source>
         <translation>Choose a folder to save the file in.</translation>
     </message>

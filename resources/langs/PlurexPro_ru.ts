@@ -1147,6 +1147,10 @@ Do you want to replace it?</source>
         <translation>Выберите файл в списке.</translation>
     </message>
     <message>
+        <source>Choose a folder in the list.</source>
+        <translation>Выберите папку в списке.</translation>
+    </message>
+    <message>
         <source>Choose a folder to save the file in.</source>
         <translation>Выберите папку для сохранения файла.</translation>
     </message>

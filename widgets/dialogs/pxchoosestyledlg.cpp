@@ -1,8 +1,9 @@
 #include "pxchoosestyledlg.h"
 
-#include <QDir>
+#include <QLocale>
 
 #include "ui_pxchoosestyledlg.h"
+#include "pxstylemanager.h"
 #include "pxwidgetscreen.h"
 
 namespace {
@@ -66,12 +67,9 @@ void PxChooseStyleDlg::setTheme(const QString &name)
 void PxChooseStyleDlg::fillThemeList()
 {
     const QFont itemFont = PxWidgetScreen::entryFont(8, getResolutioinCoefficient(), getDpiCoefficient());
-    const QDir styles(QStringLiteral("./style/"));
-    if (!styles.exists())
-        return;
-    const QFileInfoList themes = styles.entryInfoList({QStringLiteral("*.qss")}, QDir::Files, QDir::Unsorted);
+    const QStringList themes = PxStyleManager::themes(shownName, QLocale());
     for (int i = 0; i < themes.size(); ++i) {
-        m_ui->styleComboBox->addItem(shownName(themes.at(i).baseName()), themes.at(i).baseName());
+        m_ui->styleComboBox->addItem(shownName(themes.at(i)), themes.at(i));
         m_ui->styleComboBox->setItemData(i, itemFont, Qt::FontRole);
     }
 }
