@@ -21,6 +21,7 @@
 #include "pxpicturereader.h"
 #include "pxplurexmainform.h"
 #include "pxprojectsmanager.h"
+#include "pxscreenshot.h"
 #include "pxscripteddialogs.h"
 #include "pxtestworkdir.h"
 #include "pxtreewidget.h"
@@ -980,6 +981,7 @@ void tst_PxPlurexMainFormTree::mouseKeepsTreeAndViewAgreeing()
     gesture(form, tree->visualItemRect(shownRow).center(), tree->visualItemRect(otherRow).center());
     QCoreApplication::processEvents();
 
+    pxSaveScreenshot(form, QStringLiteral("tree-%1").arg(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-')));
     QCOMPARE(form->projectsManager->currentElement(), choosesPressedRow ? pressed : shown);
     checkCurrentShown(form);
     QVERIFY(!QApplication::activePopupWidget());
@@ -1001,6 +1003,7 @@ void tst_PxPlurexMainFormTree::newSlideTakesANameTypedAtOnce()
                            return false;
                        QWidget *focus = QApplication::focusWidget();
                        QTest::keyClicks(focus ? focus : dialog, QStringLiteral("Intro"));
+                       pxSaveScreenshot(dialog, QStringLiteral("new-slide-typed"));
                        QTest::keyClick(focus ? focus : dialog, Qt::Key_Return);
                        return true;
                    }}},

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QAbstractItemView>
 #include <QLineEdit>
 #include <QtTest>
 
@@ -235,8 +236,16 @@ void tst_PxChoiceDialogs::themesListedBaseFirst()
         PxChooseStyleDlg dlg;
         QStringList listed = comboTexts(qobject_cast<QComboBox *>(dlg.getListWidget()));
         QCOMPARE(listed.size(), 4);
-        if (opening == 0)
+        if (opening == 0) {
             first = listed;
+            auto *combo = qobject_cast<QComboBox *>(dlg.getListWidget());
+            dlg.show();
+            combo->showPopup();
+            QTest::qWait(50);
+            pxSaveScreenshot(combo->view()->window(), QStringLiteral("themes-") + language);
+            combo->hidePopup();
+            dlg.hide();
+        }
         QCOMPARE(listed, first);
         if (language == QLatin1String("ru"))
             listed.removeAll(QStringLiteral("Plurex"));

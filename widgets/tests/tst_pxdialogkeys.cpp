@@ -50,6 +50,7 @@
 #include "pxservermanager.h"
 #include "pxserversettingsdlg.h"
 #include "pxtestplayerdlg.h"
+#include "pxscreenshot.h"
 #include "pxtestworkdir.h"
 
 namespace {
@@ -586,6 +587,7 @@ void tst_PxDialogKeys::folderNamedAndChosen()
         QLineEdit *name = nameField(dialog);
         name->setFocus();
         QTest::keyClicks(name, typed);
+        pxSaveScreenshot(dialog, QStringLiteral("folder-typed-%1").arg(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-')));
         if (byEnter)
             QTest::keyClick(name, Qt::Key_Return);
         else
@@ -665,6 +667,7 @@ void tst_PxDialogKeys::opensWithFocusInFirstField()
         QTest::keyClicks(focus, QStringLiteral("Typed"));
         QCOMPARE(line->text(), QStringLiteral("Typed"));
     }
+    pxSaveScreenshot(dialog.get(), QStringLiteral("first-field-") + QString::fromLatin1(entry.name));
 }
 
 QTEST_MAIN(tst_PxDialogKeys)
