@@ -556,6 +556,11 @@
         <source>plurex</source>
         <translation>Plurex</translation>
     </message>
+    <message>
+        <source>en</source>
+        <comment>The code of the language of this translation (en, ru), never shown: the theme names are listed in its alphabetical order.</comment>
+        <translation>en</translation>
+    </message>
 </context>
 <context>
     <name>PxConverterSettings</name>
@@ -1038,6 +1043,10 @@
     <message>
         <source>Choose file</source>
         <translation>Choose file</translation>
+    </message>
+    <message>
+        <source>Choose folder</source>
+        <translation>Choose folder</translation>
     </message>
     <message>
         <source>Close</source>

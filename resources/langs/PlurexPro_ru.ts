@@ -556,6 +556,11 @@
         <source>plurex</source>
         <translation>Plurex</translation>
     </message>
+    <message>
+        <source>en</source>
+        <comment>The code of the language of this translation (en, ru), never shown: the theme names are listed in its alphabetical order.</comment>
+        <translation>ru</translation>
+    </message>
 </context>
 <context>
     <name>PxConverterSettings</name>
@@ -1095,6 +1100,10 @@
     <message>
         <source>Choose file</source>
         <translation>Выбор файла</translation>
+    </message>
+    <message>
+        <source>Choose folder</source>
+        <translation>Выбор папки</translation>
     </message>
     <message>
         <source>Close</source>

@@ -173,6 +173,7 @@ QString PxOpenSaveFileDlg::getDirName()
     m_ui->comboBox->clear();
     m_ui->lineEdit->clear();
     const QString labelText = m_ui->label->text();
+    m_ui->headerTitle->setText(tr("Choose folder"));
     m_ui->label_2->hide();
     m_ui->comboBox->hide();
     m_ui->label->setText(tr("Directory"));

@@ -216,13 +216,14 @@ void tst_PxChoiceDialogs::themesListedBaseFirst_data()
     QTest::addColumn<QString>("language");
     QTest::addColumn<QStringList>("names");
     QTest::newRow("en") << "en" << QStringList{"Base", "Graphite", "Meadow", "Plurex"};
-    // Plurex is a name of letters of another alphabet: the Russian ones keep their order.
+    // In Russian order the Russian names come before the Latin ones.
     QTest::newRow("ru") << "ru" << QStringList{QString::fromUtf8("Базовая"), QString::fromUtf8("Графитовая"),
-                                               QString::fromUtf8("Луговая")};
+                                               QString::fromUtf8("Луговая"), "Plurex"};
 }
 
 // The themes the programs ship are listed in one order every time: the base theme
-// first, the others by the names they show in the language in use.
+// first, the others by the names they show in the language in use, in its order
+// whatever the system's language.
 void tst_PxChoiceDialogs::themesListedBaseFirst()
 {
     QFETCH(QString, language);
@@ -247,8 +248,6 @@ void tst_PxChoiceDialogs::themesListedBaseFirst()
             dlg.hide();
         }
         QCOMPARE(listed, first);
-        if (language == QLatin1String("ru"))
-            listed.removeAll(QStringLiteral("Plurex"));
         QCOMPARE(listed, names);
     }
 }

@@ -578,10 +578,12 @@ void tst_PxOpenSaveFileDlg::folderModeRestoresFields()
     dlg.setCurDir(m_root);
     PxModalDriver driver;
     QString labelDuring;
+    QString titleDuring;
     bool comboHidden = false;
     QStringList rows;
     driver.onDialog(dialogClass, [&](QWidget *dialog) {
         labelDuring = dialog->findChild<QLabel *>(QStringLiteral("label"))->text();
+        titleDuring = dialog->findChild<QLabel *>(QStringLiteral("headerTitle"))->text();
         comboHidden = dialog->findChild<QComboBox *>(QStringLiteral("comboBox"))->isHidden();
         rows = rowTitles(dialog);
         selectRow(dialog, QStringLiteral("my.docs"));
@@ -591,6 +593,7 @@ void tst_PxOpenSaveFileDlg::folderModeRestoresFields()
     const QString path = dlg.getDirName();
     QCOMPARE(path, expected.isEmpty() ? QString() : m_root + expected);
     QCOMPARE(labelDuring, QStringLiteral("Directory"));
+    QCOMPARE(titleDuring, QStringLiteral("Choose folder"));
     QVERIFY(comboHidden);
     QCOMPARE(rows, (QStringList{"my.docs", "sub"}));
     QCOMPARE(dlg.findChild<QLabel *>(QStringLiteral("label"))->text(), QStringLiteral("File name"));
