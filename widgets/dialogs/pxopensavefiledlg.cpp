@@ -375,13 +375,13 @@ void PxOpenSaveFileDlg::acceptFolder()
         PxAbstractDialog::accept();
         return;
     }
-    const QString entry = typedEntryPath();
-    if (!entry.isEmpty())
-        showMessage(tr("There is no folder \"%1\".").arg(entry));
-    else if (!m_ui->lineEdit->text().trimmed().isEmpty())
-        showMessage(tr("There is no folder \"%1\".").arg(m_ui->lineEdit->text()));
-    else
+    const QString typed = m_ui->lineEdit->text();
+    if (typed.trimmed().isEmpty()) {
         showMessage(tr("Choose a folder in the list."));
+        return;
+    }
+    const QString entry = typedEntryPath();
+    showMessage(tr("There is no folder \"%1\".").arg(entry.isEmpty() ? typed : entry));
 }
 
 void PxOpenSaveFileDlg::onTestValid(const QString &)
