@@ -154,6 +154,10 @@ void PxPlurexMainForm::connectTree()
         bool(connect(documentTree->projectButton, SIGNAL(clicked()), this, SLOT(onTreeCreateDocumentButtonClick()))),
         bool(connect(documentTree->slideButton, SIGNAL(clicked()), this, SLOT(onTreeCreatePageButtonClick()))),
         bool(connect(documentTree->deleteButton, SIGNAL(clicked()), this, SLOT(onTreeDeleteButtonClick()))),
+        // The press that selects a row shows its page at once; the click that follows
+        // finds it current.
+        bool(connect(documentTree->treeWidget, SIGNAL(itemPressed(QTreeWidgetItem *, int)), this,
+                     SLOT(onTreeWidgetClick(QTreeWidgetItem *, int)))),
         bool(connect(documentTree->treeWidget, SIGNAL(itemClicked(QTreeWidgetItem *, int)), this,
                      SLOT(onTreeWidgetClick(QTreeWidgetItem *, int)))),
     };

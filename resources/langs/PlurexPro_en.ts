@@ -556,6 +556,11 @@
         <source>plurex</source>
         <translation>Plurex</translation>
     </message>
+    <message>
+        <source>en</source>
+        <comment>The code of the language of this translation (en, ru), never shown: the theme names are listed in its alphabetical order.</comment>
+        <translation>en</translation>
+    </message>
 </context>
 <context>
     <name>PxConverterSettings</name>
@@ -1040,6 +1045,10 @@
         <translation>Choose file</translation>
     </message>
     <message>
+        <source>Choose folder</source>
+        <translation>Choose folder</translation>
+    </message>
+    <message>
         <source>Close</source>
         <translation>Close</translation>
     </message>
@@ -1088,6 +1097,10 @@ Do you want to replace it?</translation>
     <message>
         <source>Choose a file in the list.</source>
         <translation>Choose a file in the list.</translation>
+    </message>
+    <message>
+        <source>Choose a folder in the list.</source>
+        <translation>Choose a folder in the list.</translation>
     </message>
     <message>
         <source>Choose a folder to save the file in.</source>

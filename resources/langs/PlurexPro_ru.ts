@@ -556,6 +556,11 @@
         <source>plurex</source>
         <translation>Plurex</translation>
     </message>
+    <message>
+        <source>en</source>
+        <comment>The code of the language of this translation (en, ru), never shown: the theme names are listed in its alphabetical order.</comment>
+        <translation>ru</translation>
+    </message>
 </context>
 <context>
     <name>PxConverterSettings</name>
@@ -1097,6 +1102,10 @@
         <translation>Выбор файла</translation>
     </message>
     <message>
+        <source>Choose folder</source>
+        <translation>Выбор папки</translation>
+    </message>
+    <message>
         <source>Close</source>
         <translation>Закрыть</translation>
     </message>
@@ -1145,6 +1154,10 @@ Do you want to replace it?</source>
     <message>
         <source>Choose a file in the list.</source>
         <translation>Выберите файл в списке.</translation>
+    </message>
+    <message>
+        <source>Choose a folder in the list.</source>
+        <translation>Выберите папку в списке.</translation>
     </message>
     <message>
         <source>Choose a folder to save the file in.</source>
