@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QString>
+#include <QStringView>
+#include "pxpicturereaderlib_export.h"
+
+class QTextDocument;
+
+// The one rule every stored formatted text passes before Qt lays it out: a lesson's text
+// items and table cells, test launcher captions, the package export, the test tools'
+// texts and the authoring program's editors. Qt's layout of a text costs twice as much
+// for every table nested in a cell, grows with the square of how deep elements nest and
+// of how many pictures a text holds, and never ends once a length passes about 33 million
+// pixels; a teacher's text stays far within the bounds below. Beyond them the text is
+// shown simplified (deeper tables flat, deeper elements and further pictures left out,
+// lengths cut to the bound) and the caller keeps the markup it was given, so a text
+// that is not edited is saved as it was read.
+//
+// The rule reads the markup once, front to back, and holds at most MaxElementDepth open
+// elements: its work and memory are linear in the text's length.
+class PXPICTUREREADERLIB_EXPORT PxTextShape
+{
+    Q_DECLARE_TR_FUNCTIONS(PxTextShape)
+public:
+    // Tables inside tables: a text of 10,000 characters of tables five deep lays out in
+    // about 25 ms, six deep in 45 ms; each further level doubles it.
+    static constexpr int MaxTableDepth = 5;
+    // Elements inside elements (blocks, lists and inline ones): 100 deep lay out in 2 ms,
+    // 1,000 in 50 ms, 5,000 in 1.1 s.
+    static constexpr int MaxElementDepth = 100;
+    // Pictures of one text: 100 lay out in 2 ms, 1,000 in 60 ms, 5,000 in 1.4 s.
+    static constexpr int MaxPictures = 200;
+    // A length (padding, margin, width, height, indent, spacing, border) in pixels; a
+    // length in another unit counts as the pixels it stands for.
+    static constexpr double MaxLength = 4000;
+    // A font size in pixels.
+    static constexpr double MaxFontSize = 200;
+    // A length or size given in percent.
+    static constexpr double MaxPercent = 1000;
+    // The lengths of a style sheet apply to every element of the text: together
+    // (a sheet's length times the text's elements, plus every length of the elements)
+    // they stay within this many pixels, well below the 33 million Qt's layout holds.
+    static constexpr double MaxTotalLength = 4000000;
+
+    enum Simplification {
+        TablesFlattened = 0x1,
+        ElementsLeftOut = 0x2,
+        PicturesLeftOut = 0x4,
+        LengthsCut = 0x8,
+    };
+
+    struct Result
+    {
+        QString markup;      // what Qt is given
+        int simplified = 0;  // Simplification flags; 0: the text as it came
+        int tables = 0;      // tables kept
+        int pictures = 0;    // pictures kept
+        bool isSimplified() const { return simplified != 0; }
+    };
+
+    // The text as Qt may lay it out.
+    static Result shape(const QString &markup);
+    // The same, markup alone.
+    static QString shown(const QString &markup);
+    // A style sheet (a <style> block's or a linked file's) with its lengths cut to the
+    // bounds, each weighing as much as elements elements.
+    static QString shownSheet(const QString &sheet, int elements = 1);
+    // The text of markup as Qt may lay it out in document: a style sheet the text links
+    // to is cut as its own <style> blocks are (sheetWeight()). result gets the whole outcome.
+    static QString prepare(QTextDocument *document, const QString &markup, Result *result = nullptr);
+    // How many elements the lengths of a sheet linked from document's text weigh.
+    static int sheetWeight(const QTextDocument *document);
+    // What the user reads of a simplified text, in their language.
+    static QString note(int simplified);
+};
