@@ -86,6 +86,13 @@ struct Item
                     : table ? static_cast<QGraphicsItem *>(table->cellAt(0, 0))
                             : static_cast<QGraphicsItem *>(launcher->caption()->m_textItem.peek());
     }
+    // The item whose tool tip tells the text is shown simplified.
+    QGraphicsItem *tipItem() const
+    {
+        return text ? static_cast<QGraphicsItem *>(text)
+                    : table ? static_cast<QGraphicsItem *>(table->cellAt(0, 0))
+                            : static_cast<QGraphicsItem *>(launcher->caption());
+    }
     // What a save writes as the text.
     QString saved() const
     {
@@ -188,7 +195,7 @@ void tst_PxShapedTexts::untouchedTextIsSavedAsRead()
     item.setHtml(html);
     QVERIFY(tableDepth(item.document()->rootFrame()) <= PxTextShape::MaxTableDepth);
     QVERIFY2(item.document()->size().height() < 1e6, qPrintable(QString::number(item.document()->size().height())));
-    QVERIFY(!item.textItem()->toolTip().isEmpty() || kind == TestCaption);
+    QCOMPARE(item.tipItem()->toolTip(), PxTextShape::note(PxTextShape::TablesFlattened));
     QCOMPARE(item.saved(), html);
 
     QTextCursor(item.document()).insertText(QStringLiteral("typed"));
