@@ -162,7 +162,7 @@ QVariant PxTextPictures::load(QTextDocument *document, int type, const QUrl &nam
     }
     // A linked sheet's lengths are bounded as the text's own <style> blocks are.
     if (type == QTextDocument::StyleSheetResource && resource.isValid())
-        resource = PxTextShape::shownSheet(resource.toString(), PxTextShape::sheetWeight(document));
+        resource = PxTextShape::shownLinkedSheet(resource.toString(), document);
     if (resource.isValid() && document && !placeless)
         document->addResource(type, name, resource);
     return resource;

@@ -7,6 +7,7 @@
 namespace {
 
 const char *const ElementsProperty = "pxTextShapeElements";
+const char *const FontBoundProperty = "pxTextShapeFontBound";
 
 bool isOneOf(QStringView name, std::initializer_list<const char *> names)
 {
@@ -100,9 +101,10 @@ struct LengthBudget
 class SheetShaper
 {
 public:
-    SheetShaper(QStringView css, double weight, LengthBudget &budget)
+    SheetShaper(QStringView css, double weight, LengthBudget &budget, double fontBound)
         : m_css(css)
         , m_weight(std::max(1.0, weight))
+        , m_fontBound(fontBound)
         , m_budget(budget)
     {
         m_out.reserve(css.size());
@@ -195,8 +197,9 @@ private:
             while (unitEnd < m_css.size() && isLetter(m_css.at(unitEnd)))
                 ++unitEnd;
         const QStringView unit = m_css.mid(end, unitEnd - end);
-        const bool font = m_property == QLatin1String("font-size") || m_property == QLatin1String("font");
-        const QString cut = m_budget.cut(number.toDouble(), unit, font ? PxTextShape::MaxFontSize
+        const bool font = m_property == QLatin1String("font-size") || m_property == QLatin1String("font")
+                          || m_property == QLatin1String("line-height");
+        const QString cut = m_budget.cut(number.toDouble(), unit, font ? m_fontBound
                                                                        : PxTextShape::MaxLength,
                                          m_weight, !font);
         if (cut.isEmpty())
@@ -208,6 +211,7 @@ private:
 
     QStringView m_css;
     double m_weight;
+    double m_fontBound;
     LengthBudget &m_budget;
     QString m_out;
     int m_at = 0;
@@ -224,8 +228,28 @@ public:
         : m_in(in)
     {
         m_elements = countElements(in);
+        m_fontBound = fontBound(in, m_elements);
         m_result.markup.reserve(in.size());
+        m_result.elements = m_elements;
+        m_result.fontBound = m_fontBound;
         m_open.reserve(PxTextShape::MaxElementDepth);
+    }
+
+    // The largest font size or line height of a text of so many characters and elements.
+    static double fontBound(QStringView in, int elements)
+    {
+        qint64 characters = elements;
+        bool inTag = false;
+        for (const QChar c : in) {
+            if (c == QLatin1Char('<'))
+                inTag = true;
+            else if (c == QLatin1Char('>'))
+                inTag = false;
+            else if (!inTag)
+                ++characters;
+        }
+        const double bound = PxTextShape::LineBudget / double(std::max<qint64>(1, characters));
+        return std::max(PxTextShape::MinFontBound, std::min(PxTextShape::MaxFontSize, bound));
     }
 
     static int countElements(QStringView in)
@@ -434,7 +458,7 @@ private:
     QString shownValue(QStringView attribute, QStringView value)
     {
         if (attribute.compare(QLatin1String("style"), Qt::CaseInsensitive) == 0) {
-            const QString shown = SheetShaper(value, 1, m_budget).run();
+            const QString shown = SheetShaper(value, 1, m_budget, m_fontBound).run();
             return shown == value ? QString() : shown;
         }
         if (!isOneOf(attribute, {"width", "height", "cellpadding", "cellspacing", "border", "hspace", "vspace"}))
@@ -462,7 +486,7 @@ private:
             end = int(m_in.size());
         const QStringView content = m_in.mid(m_at, end - m_at);
         if (name.compare(QLatin1String("style"), Qt::CaseInsensitive) == 0)
-            m_result.markup += SheetShaper(content, m_elements, m_budget).run();
+            m_result.markup += SheetShaper(content, m_elements, m_budget, m_fontBound).run();
         else
             m_result.markup += content;
         m_at = end;
@@ -473,6 +497,7 @@ private:
     QStringView m_in;
     int m_at = 0;
     int m_elements = 0;
+    double m_fontBound = PxTextShape::MaxFontSize;
     int m_tableDepth = 0;
     int m_excess = 0;
     QVector<QString> m_open;
@@ -497,26 +522,32 @@ QString PxTextShape::shown(const QString &markup)
     return shape(markup).markup;
 }
 
-QString PxTextShape::shownSheet(const QString &sheet, int elements)
+QString PxTextShape::shownSheet(const QString &sheet, int elements, double fontBound)
 {
     LengthBudget budget;
-    return SheetShaper(sheet, elements, budget).run();
+    return SheetShaper(sheet, elements, budget, fontBound).run();
 }
 
 QString PxTextShape::prepare(QTextDocument *document, const QString &markup, Result *result)
 {
     Result shaped = shape(markup);
-    if (document)
-        document->setProperty(ElementsProperty, MarkupShaper::countElements(markup));
+    if (document) {
+        document->setProperty(ElementsProperty, shaped.elements);
+        document->setProperty(FontBoundProperty, shaped.fontBound);
+    }
     const QString shown = shaped.markup;
     if (result)
         *result = std::move(shaped);
     return shown;
 }
 
-int PxTextShape::sheetWeight(const QTextDocument *document)
+QString PxTextShape::shownLinkedSheet(const QString &sheet, const QTextDocument *document)
 {
-    return document ? std::max(1, document->property(ElementsProperty).toInt()) : 1;
+    if (!document)
+        return shownSheet(sheet);
+    const QVariant bound = document->property(FontBoundProperty);
+    return shownSheet(sheet, std::max(1, document->property(ElementsProperty).toInt()),
+                      bound.isValid() ? bound.toDouble() : MaxFontSize);
 }
 
 QString PxTextShape::note(int simplified)

@@ -34,8 +34,13 @@ public:
     // A length (padding, margin, width, height, indent, spacing, border) in pixels; a
     // length in another unit counts as the pixels it stands for.
     static constexpr double MaxLength = 4000;
-    // A font size in pixels.
+    // A font size or line height in pixels. Qt's layout never ends once a text is about
+    // 16 million pixels high (60,000 lines of 500 pixels; 8 million lay out in 80 ms): a
+    // long text's lines keep within LineBudget together, a text of more than 33,000
+    // characters and elements with smaller sizes, down to MinFontBound.
     static constexpr double MaxFontSize = 200;
+    static constexpr double LineBudget = 6600000;
+    static constexpr double MinFontBound = 24;
     // A length or size given in percent.
     static constexpr double MaxPercent = 1000;
     // The lengths of a style sheet apply to every element of the text: together
@@ -56,6 +61,8 @@ public:
         int simplified = 0;  // Simplification flags; 0: the text as it came
         int tables = 0;      // tables kept
         int pictures = 0;    // pictures kept
+        int elements = 0;    // elements of the text as it came
+        double fontBound = MaxFontSize; // the largest font size or line height kept
         bool isSimplified() const { return simplified != 0; }
     };
 
@@ -64,13 +71,14 @@ public:
     // The same, markup alone.
     static QString shown(const QString &markup);
     // A style sheet (a <style> block's or a linked file's) with its lengths cut to the
-    // bounds, each weighing as much as elements elements.
-    static QString shownSheet(const QString &sheet, int elements = 1);
+    // bounds, each weighing as much as elements elements, font sizes within fontBound.
+    static QString shownSheet(const QString &sheet, int elements = 1, double fontBound = MaxFontSize);
     // The text of markup as Qt may lay it out in document: a style sheet the text links
     // to is cut as its own <style> blocks are (sheetWeight()). result gets the whole outcome.
     static QString prepare(QTextDocument *document, const QString &markup, Result *result = nullptr);
-    // How many elements the lengths of a sheet linked from document's text weigh.
-    static int sheetWeight(const QTextDocument *document);
+    // A style sheet linked from the text of document, cut as the text's own <style>
+    // blocks are (the text set through prepare()).
+    static QString shownLinkedSheet(const QString &sheet, const QTextDocument *document);
     // What the user reads of a simplified text, in their language.
     static QString note(int simplified);
 };

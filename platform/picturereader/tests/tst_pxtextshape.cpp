@@ -142,6 +142,11 @@ void tst_PxTextShape::shapes_data()
     QTest::newRow("text-indent") << "<p style=\"text-indent:100000000px\">x y</p>" << cut << 0 << 0 << 0 << "x y";
     QTest::newRow("font size") << "<p style=\"font-size:100000px\">x y</p>" << cut << 0 << 0 << 0 << "x y";
     QTest::newRow("font size in pt") << "<p style=\"font-size:1e9pt\">x</p>" << cut << 0 << 0 << 0 << "x";
+    QTest::newRow("font 500px over 30,000 lines")
+        << "<p style=\"font-size:500px\">" + QStringLiteral("x ").repeated(30000) + "</p>" << cut << 0 << 0 << 0 << "x x";
+    QTest::newRow("line-height 4000px over 30,000 lines")
+        << "<p style=\"line-height:4000px\">" + QStringLiteral("x ").repeated(30000) + "</p>" << cut << 0 << 0 << 0
+        << "x x";
     QTest::newRow("letter-spacing") << "<p style=\"letter-spacing:100000000px\">x y</p>" << cut << 0 << 0 << 0
                                     << "x y";
     QTest::newRow("word-spacing") << "<p style=\"word-spacing:1e9px\">x y</p>" << cut << 0 << 0 << 0 << "x y";
@@ -184,7 +189,7 @@ void tst_PxTextShape::shapes()
     document.setTextWidth(600);
     document.setHtml(shaped.markup);
     const QSizeF size = document.size();
-    QVERIFY2(size.height() >= 0 && size.height() < 20e6 && size.width() < 20e6,
+    QVERIFY2(size.height() >= 0 && size.height() < 10e6 && size.width() < 10e6,
              qPrintable(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height())));
 }
 
@@ -202,6 +207,9 @@ void tst_PxTextShape::teachersTextsStayByteForByte_data()
     QTest::newRow("angles in texts, quotes and comments")
         << "<p title=\"a > b\">3 < 4 and 5 > 2</p><!-- <table><table> --><p style='font-family:\"Arial 9999999\"'>x</p>";
     QTest::newRow("tables five deep") << tables(5);
+    QTest::newRow("a long text keeps its large heading")
+        << "<h1 style=\"font-size:72px; line-height:120%\">Fractions</h1>"
+               + QStringLiteral("<p style=\"margin-top:12px\">A half is one of two equal parts.</p>").repeated(500);
     QTest::newRow("plain text") << "no markup at all, 1e9px";
 }
 
