@@ -156,8 +156,8 @@ private:
             int end = m_at + 1;
             while (end < m_css.size() && isNameChar(m_css.at(end)))
                 ++end;
-            if (end < m_css.size() && m_css.at(end) == QLatin1Char('(')
-                && m_css.mid(m_at, end - m_at).compare(QLatin1String("url"), Qt::CaseInsensitive) == 0) {
+            // A function's arguments (an address, a colour's parts) are no lengths.
+            if (end < m_css.size() && m_css.at(end) == QLatin1Char('(')) {
                 const int close = int(m_css.indexOf(QLatin1Char(')'), end));
                 end = close < 0 ? int(m_css.size()) : close + 1;
             }
@@ -201,7 +201,7 @@ private:
                           || m_property == QLatin1String("line-height");
         const QString cut = m_budget.cut(number.toDouble(), unit, font ? m_fontBound
                                                                        : PxTextShape::MaxLength,
-                                         m_weight, !font);
+                                         m_weight, !font && !unit.isEmpty());
         if (cut.isEmpty())
             return copyUntil(unitEnd);
         m_out += cut;

@@ -207,6 +207,9 @@ void tst_PxTextShape::teachersTextsStayByteForByte_data()
     QTest::newRow("angles in texts, quotes and comments")
         << "<p title=\"a > b\">3 < 4 and 5 > 2</p><!-- <table><table> --><p style='font-family:\"Arial 9999999\"'>x</p>";
     QTest::newRow("tables five deep") << tables(5);
+    QTest::newRow("20,000 bold spans in colour")
+        << QStringLiteral("<span style=\" font-weight:600; color:rgb(200,100,50);\">bold</span> ").repeated(20000)
+               + "<p style=\"margin-top:12px\">after</p>";
     QTest::newRow("a long text keeps its large heading")
         << "<h1 style=\"font-size:72px; line-height:120%\">Fractions</h1>"
                + QStringLiteral("<p style=\"margin-top:12px\">A half is one of two equal parts.</p>").repeated(500);
