@@ -1,4 +1,5 @@
 #include <QDir>
+#include <QDomDocument>
 #include <QFile>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -15,6 +16,7 @@
 #include "pxtestworkdir.h"
 #include "pxtextshape.h"
 #include "pxthreadcpu.h"
+#include "quizsmithtesthelpers.h"
 
 // A test whose formatted question text has a shape that stalls Qt's layout opens in the
 // authoring program's window: its card is laid out and drawn and its editor shows the
@@ -127,9 +129,12 @@ void tst_QuizsmithTextShape::formattedTextOfAnyShapeOpens()
     QVERIFY(editor->toPlainText().contains(QLatin1Char('x')) || editor->toPlainText().contains(QLatin1String("inner")));
     QVERIFY2(spent < 1000, qPrintable(QStringLiteral("%1 ms of the window thread's CPU time").arg(spent)));
 
-    // Saved untouched, the text is written as it was read.
+    // Saved untouched, the text is written as it was read, not as it is shown.
     const QString saved = m_work->filePath(QStringLiteral("saved.pxf"));
     QVERIFY(m_window->saveTestTo(saved));
+    QDomDocument test;
+    QVERIFY(test.setContent(QuizsmithTest::zipEntry(saved, QStringLiteral("test.xml"))));
+    QCOMPARE(test.elementsByTagName(QStringLiteral("Text")).at(0).toElement().text(), markup);
 }
 
 QTEST_MAIN(tst_QuizsmithTextShape)
