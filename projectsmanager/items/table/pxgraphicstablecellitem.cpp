@@ -227,6 +227,13 @@ void PxGraphicsTableCellItem::hoverMoveEvent(QGraphicsSceneHoverEvent *event)
     QGraphicsTextItem::hoverMoveEvent(event);
 }
 
+void PxGraphicsTableCellItem::keyPressEvent(QKeyEvent *event)
+{
+    if (PxLessonTexts::pasteShaped(this, event))
+        return;
+    QGraphicsTextItem::keyPressEvent(event);
+}
+
 QVariant PxGraphicsTableCellItem::itemChange(GraphicsItemChange change, const QVariant &value)
 {
     // In a scene, the cell takes keys and clicks: they need its document.

@@ -1,4 +1,6 @@
+#include <QClipboard>
 #include <QDomDocument>
+#include <QMimeData>
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QTextCursor>
@@ -27,6 +29,8 @@ private slots:
     void anyShapeOpensDrawsAndEdits();
     void untouchedTextIsSavedAsRead_data();
     void untouchedTextIsSavedAsRead();
+    void pastedTextIsShaped_data();
+    void pastedTextIsShaped();
 };
 
 namespace {
@@ -203,6 +207,43 @@ void tst_PxShapedTexts::untouchedTextIsSavedAsRead()
     QVERIFY(edited != html);
     QVERIFY(edited.contains(QStringLiteral("typed")));
     QVERIFY(edited.size() < html.size() * 4 + 2000);
+}
+
+void tst_PxShapedTexts::pastedTextIsShaped_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("html");
+    // A test caption's text is the text item's own kind of text.
+    QTest::newRow("tables 12 deep, text item") << int(TextItem) << tables(12);
+    QTest::newRow("tables 12 deep, table cell") << int(TableCell) << tables(12);
+}
+
+// Formatted text pasted with the keys goes in as the rule shows it.
+void tst_PxShapedTexts::pastedTextIsShaped()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, html);
+    QGraphicsScene scene;
+    QGraphicsView view(&scene);
+    view.resize(800, 600);
+    view.show();
+    view.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&view));
+    Item item{Kind(kind)};
+    scene.addItem(item.item());
+    item.setHtml(QStringLiteral("before"));
+    if (item.text) {
+        item.text->setSelected(true);
+        item.text->enableEditMode(true);
+    }
+    item.textItem()->setFocus();
+    QCOMPARE(scene.focusItem(), item.textItem());
+    auto *copied = new QMimeData;
+    copied->setHtml(html);
+    QGuiApplication::clipboard()->setMimeData(copied);
+    QTest::keyClick(view.viewport(), Qt::Key_V, Qt::ControlModifier);
+    QVERIFY(item.document()->toPlainText().contains(QStringLiteral("inner")));
+    QCOMPARE(tableDepth(item.document()->rootFrame()), PxTextShape::MaxTableDepth);
 }
 
 QTEST_MAIN(tst_PxShapedTexts)
