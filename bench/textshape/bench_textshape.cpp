@@ -2,7 +2,8 @@
 // does (a QTextDocument at a text width, its size asked for), once handed to Qt whole and
 // once through the text shape rule, in pairs taking turns; prints the medians of the
 // thread's CPU time of each side. Then the same for a question's text of 10,000
-// characters filled with tables of each depth, and the rule's own CPU time per megabyte.
+// characters filled with tables of each depth, lists 5,000 deep and 5,000 pictures, and
+// the rule's own CPU time per megabyte.
 #include <QGuiApplication>
 #include <QTextDocument>
 #include <cstdio>
@@ -89,6 +90,10 @@ int main(int argc, char **argv)
     for (int depth : {20, 40, 300})
         pair(qPrintable(QStringLiteral("tables %1 deep").arg(depth)), tables(depth), false);
     pair("padding:1e9px", QStringLiteral("<table><tr><td style=\"padding:1e9px\">x</td></tr></table>"), false);
+    pair("lists 5,000 deep",
+         QStringLiteral("<ul><li>").repeated(5000) + QStringLiteral("x") + QStringLiteral("</li></ul>").repeated(5000),
+         true);
+    pair("5,000 pictures", QStringLiteral("<img src=\"data:,\" width=\"4\" height=\"4\">").repeated(5000), true);
     std::printf("\nA question's text of about 10,000 characters filled with tables n deep:\n");
     for (int depth : {1, 3, 5, 6, 7, 8})
         pair(qPrintable(QStringLiteral("filled, tables %1 deep").arg(depth)), filled(depth), true);
