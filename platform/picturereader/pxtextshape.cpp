@@ -29,10 +29,35 @@ bool isTablePart(QStringView name)
     return isOneOf(name, {"table", "tr", "td", "th", "thead", "tbody", "tfoot", "caption", "col", "colgroup"});
 }
 
-// Elements a start tag of the same name closes when it is the innermost open one.
+// An element whose end tag may be left out: the start of a sibling closes it, and so
+// whatever is open inside it, up to the element that holds them both.
 bool closesItsSibling(QStringView name)
 {
     return isOneOf(name, {"p", "li", "dt", "dd", "tr", "td", "th", "option"});
+}
+
+// Whether open, an element open within the holder, is a sibling that name's start closes.
+bool isSiblingOf(QStringView name, QStringView open)
+{
+    if (isOneOf(name, {"td", "th"}))
+        return isOneOf(open, {"td", "th"});
+    if (isOneOf(name, {"dt", "dd"}))
+        return isOneOf(open, {"dt", "dd"});
+    return name.compare(open, Qt::CaseInsensitive) == 0;
+}
+
+// Whether open holds the siblings of name, so that no element outside it is closed.
+bool holdsSiblingsOf(QStringView name, QStringView open)
+{
+    if (isOneOf(name, {"td", "th"}))
+        return isOneOf(open, {"tr", "table"});
+    if (name.compare(QLatin1String("tr"), Qt::CaseInsensitive) == 0)
+        return isOneOf(open, {"table", "thead", "tbody", "tfoot"});
+    if (name.compare(QLatin1String("li"), Qt::CaseInsensitive) == 0)
+        return isOneOf(open, {"ul", "ol", "table"});
+    if (isOneOf(name, {"dt", "dd"}))
+        return isOneOf(open, {"dl", "table"});
+    return isOneOf(open, {"div", "td", "th", "li", "blockquote", "table", "body", "select"});
 }
 
 bool isLetter(QChar c)
@@ -388,8 +413,8 @@ private:
         }
         if (isVoid(name))
             return true;
-        if (!m_open.isEmpty() && closesItsSibling(name) && name.compare(m_open.last(), Qt::CaseInsensitive) == 0)
-            m_open.removeLast();
+        if (closesItsSibling(name))
+            closeSibling(name);
         if (m_excess > 0 || m_open.size() >= PxTextShape::MaxElementDepth) {
             ++m_excess;
             m_result.simplified |= PxTextShape::ElementsLeftOut;
@@ -397,6 +422,19 @@ private:
         }
         m_result.tables += name.compare(QLatin1String("table"), Qt::CaseInsensitive) == 0 ? 1 : 0;
         return true;
+    }
+
+    // The open sibling of name, and what is open inside it, are closed by its start.
+    void closeSibling(QStringView name)
+    {
+        for (int k = m_open.size() - 1; k >= 0; --k) {
+            if (isSiblingOf(name, m_open.at(k))) {
+                m_open.resize(k);
+                return;
+            }
+            if (holdsSiblingsOf(name, m_open.at(k)))
+                return;
+        }
     }
 
     // The start tag from tagStart, its name read up to from, with the lengths of its

@@ -210,6 +210,10 @@ void tst_PxTextShape::teachersTextsStayByteForByte_data()
     QTest::newRow("20,000 bold spans in colour")
         << QStringLiteral("<span style=\" font-weight:600; color:rgb(200,100,50);\">bold</span> ").repeated(20000)
                + "<p style=\"margin-top:12px\">after</p>";
+    QTest::newRow("a table of 2,000 rows without end tags")
+        << "<table border=1>" + QStringLiteral("<tr><td>a<td><p>b<p>c").repeated(2000) + "</table>";
+    QTest::newRow("lists of 2,000 items without end tags")
+        << "<ul>" + QStringLiteral("<li>one<ul><li>two<li>three</ul>").repeated(2000) + "</ul><dl><dt>a<dd>b<dt>c</dl>";
     QTest::newRow("a long text keeps its large heading")
         << "<h1 style=\"font-size:72px; line-height:120%\">Fractions</h1>"
                + QStringLiteral("<p style=\"margin-top:12px\">A half is one of two equal parts.</p>").repeated(500);
