@@ -229,8 +229,7 @@ void PxPlurexMainForm::createToolBar(QString xmlPath)
                 menu->addSeparator();
                 continue;
             }
-            addToolBarEntry(toolBar, menu,
-                            entry.attribute(QStringLiteral("tooltip"), QString::fromUtf8("ошибка")),
+            addToolBarEntry(toolBar, menu, entry.attribute(QStringLiteral("tooltip"), QStringLiteral("error")),
                             entry.attribute(QStringLiteral("id"), QStringLiteral("0")));
         }
     }
@@ -533,7 +532,7 @@ bool PxPlurexMainForm::askToSaveDocuments()
             // A cancelled save dialog (1) stops the close as well: the document
             // would otherwise go unsaved.
             if (result < 0)
-                showMessage(tr("Project can't be saved. Error code: ") + QString::number(result));
+                showMessage(tr("Project can't be saved. Error code: %1").arg(result));
         }
         if (remembered)
             remembered->setCurrent();

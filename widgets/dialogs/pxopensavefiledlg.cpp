@@ -421,8 +421,8 @@ void PxOpenSaveFileDlg::onRebuildList(QString dirName)
 void PxOpenSaveFileDlg::onNewDir()
 {
     PxInputDlg input(this);
-    input.setCaption(tr("New Dirrectory"));
-    input.setText(tr("Input name of new dirrectory"));
+    input.setCaption(tr("New folder"));
+    input.setText(tr("Enter the name of the new folder"));
     if (input.exec() == 0)
         return;
     const QString name = input.getText();

@@ -347,7 +347,7 @@ void tst_PxChoiceDialogs::converterRefusesMissingPath()
     });
     QCOMPARE(dlg.exec(), 0);
     QVERIFY(stillOpen);
-    QCOMPARE(told, QStringLiteral("Selected path is not exists."));
+    QCOMPARE(told, QStringLiteral("The chosen folder does not exist."));
     QCOMPARE(dlg.defaultPath(), path);
 }
 
