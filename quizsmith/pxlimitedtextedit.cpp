@@ -8,6 +8,7 @@
 #include <QTextDocumentFragment>
 #include <QTimer>
 #include "pxtextpictures.h"
+#include "pxtextshape.h"
 
 #include <climits>
 
@@ -44,7 +45,7 @@ void PxLimitedTextEdit::showTestText(const QString &text, bool formatted)
     // longer than the room, which counts only what is typed from now on.
     m_trimming = true;
     if (formatted)
-        setHtml(text);
+        setHtml(PxTextShape::prepare(document(), text));
     else
         setPlainText(text);
     m_trimming = false;

@@ -15,6 +15,7 @@
 #include <QtMath>
 #include "pxtextdocument.h"
 #include "pxtextpictures.h"
+#include "pxtextshape.h"
 
 namespace {
 // The width a long formatted text asks for before it wraps, in average characters.
@@ -66,7 +67,7 @@ QTextDocument *PxTestTextLabel::document() const
     document->setDocumentMargin(0);
     document->setDefaultFont(font());
     applyOptions(document);
-    document->setHtml(m_shownText);
+    document->setHtml(PxTextShape::prepare(document, m_shownText));
     fitPictures(document, qMax(minimumWidth(), width()) - extraWidth());
     // A picture decoded apart arrives later: the label grows to it and shows it.
     auto *self = const_cast<PxTestTextLabel *>(this);

@@ -1,4 +1,5 @@
 #include "pxtextpictures.h"
+#include "pxtextshape.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -159,6 +160,9 @@ QVariant PxTextPictures::load(QTextDocument *document, int type, const QUrl &nam
         if (how == FileReadWhole)
             resource = type == QTextDocument::StyleSheetResource ? QVariant(QString::fromUtf8(read)) : QVariant(read);
     }
+    // A linked sheet's lengths are bounded as the text's own <style> blocks are.
+    if (type == QTextDocument::StyleSheetResource && resource.isValid())
+        resource = PxTextShape::shownLinkedSheet(resource.toString(), document);
     if (resource.isValid() && document && !placeless)
         document->addResource(type, name, resource);
     return resource;

@@ -3071,6 +3071,13 @@ Restart now?</source>
     </message>
 </context>
 <context>
+    <name>PxTextShape</name>
+    <message>
+        <source>This text is shown simplified: it holds deeper tables, more pictures or longer lengths than a text is laid out with. It is saved as it was read unless you edit it.</source>
+        <translation>Этот текст показан упрощённым: в нём таблицы вложены глубже, рисунков больше или размеры длиннее, чем допускает раскладка текста. Пока вы его не измените, он сохраняется таким, каким был прочитан.</translation>
+    </message>
+</context>
+<context>
     <name>PxTestLimits</name>
     <message>
         <source>The test has more than %1 questions.</source>
