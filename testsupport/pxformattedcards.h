@@ -31,7 +31,11 @@ inline QString questionMarkup(int number, int characters = 9800)
             break;
         text += more;
     }
-    return text + end;
+    // Words up to the length asked for.
+    QString words = QStringLiteral("<p>");
+    while (text.size() + words.size() + 5 + 4 + end.size() <= characters)
+        words += QStringLiteral("word ");
+    return text + words + QStringLiteral("</p>") + end;
 }
 
 // A "test.xml" of questions essay questions, each text formatted and of about characters.
