@@ -18,15 +18,15 @@ namespace PxFormattedCards {
 // bold, italic and coloured words and a short list, as a teacher's long text holds.
 inline QString questionMarkup(int number, int characters = 9800)
 {
-    QString text = QStringLiteral("<p><b>Question %1.</b> Read the passage.</p>").arg(number);
+    QString text = QStringLiteral("<p><b>Question %1.</b> Read the passages.</p>").arg(number);
     const QString end = QStringLiteral("<p><i>Which statement holds?</i></p>");
-    for (int part = 1;; ++part) {
+    for (int passage = 1;; ++passage) {
         const QString more =
-            QStringLiteral("<p>Part %1: the <b>water</b> in the <i>flask</i> boils at "
+            QStringLiteral("<p>Passage %1: the <b>water</b> in the <i>flask</i> boils at "
                            "<span style=\"color:#a03020\">100 degrees</span> when the air above it presses "
                            "as it does at the sea's level; higher up it boils sooner.</p>"
                            "<ul><li>one <b>reading</b></li><li>another <i>reading</i></li></ul>")
-                .arg(part);
+                .arg(passage);
         if (text.size() + more.size() + end.size() > characters)
             break;
         text += more;

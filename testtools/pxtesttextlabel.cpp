@@ -69,8 +69,10 @@ bool PxTestTextLabel::isFormatted() const
 QTextDocument *PxTestTextLabel::document() const
 {
     if (m_document && m_shownText == text()) {
-        if (applyOptions(m_document.get()))
+        if (applyOptions(m_document.get())) {
+            ++layouts; // the text is laid out anew at its width
             m_measures = Measures();
+        }
         return m_document.get();
     }
     m_shownText = text();
@@ -157,7 +159,6 @@ bool PxTestTextLabel::applyOptions(QTextDocument *document) const
         return false;
     option.setAlignment(horizontal);
     option.setWrapMode(wrap);
-    ++layouts;
     document->setDefaultTextOption(option);
     return true;
 }

@@ -48,8 +48,9 @@ private:
     static void fitPictures(QTextDocument *document, int room);
     // The height of the lines that have whole room in height, the first line at least.
     static qreal wholeLinesHeight(QTextDocument *document, qreal room);
-    // True when the alignment or the wrapping changed, and the text was laid out anew.
+    // True when the alignment or the wrapping changed: a text set is laid out anew.
     bool applyOptions(QTextDocument *document) const;
+    // Lays the text out at width (-1: unwrapped), counted, unless it is laid out so already.
     static void layOut(QTextDocument *document, qreal width);
     int textWidthFor(int width) const;
     // The text's measures at its present content, each laid out for once and then kept.
