@@ -11,7 +11,7 @@
 #include "pxsharedpixmaps.h"
 #include "pxfakephononbackend.h"
 #include "pxitemtesthelpers.h"
-#include "pxtestitem.h"
+#include "pxplainpageitem.h"
 #include "pxtestworkdir.h"
 
 namespace {

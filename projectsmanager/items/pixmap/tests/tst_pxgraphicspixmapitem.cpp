@@ -16,7 +16,7 @@
 #include "pxpicturefixtures.h"
 #include "pxpicturejob.h"
 #include "pxpicturetestkit.h"
-#include "pxtestitem.h"
+#include "pxplainpageitem.h"
 #include "pxthreadcpu.h"
 
 

@@ -17,7 +17,7 @@
 #include "pxitemtesthelpers.h"
 #include "pxscenarioactionelement.h"
 #include "pxscenarioeventelement.h"
-#include "pxtestitem.h"
+#include "pxplainpageitem.h"
 #include "pxtestworkdir.h"
 
 

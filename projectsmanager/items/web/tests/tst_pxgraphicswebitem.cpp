@@ -19,7 +19,7 @@
 #include "model/pxprojectsmanager.h"
 #include "pxitemtesthelpers.h"
 #include "pxlocalhttpserver.h"
-#include "pxtestitem.h"
+#include "pxplainpageitem.h"
 #include "pxtestlanguages.h"
 #include "pxtestworkdir.h"
 #include "pxwebprobe.h"
