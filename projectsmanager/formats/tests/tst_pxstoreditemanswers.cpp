@@ -17,6 +17,7 @@
 #include "pxlessonpages.h"
 #include "pxprojectsziplib.h"
 #include "pxtestworkdir.h"
+#include "pxwritebytes.h"
 
 // What a lesson just opened answers about its items before their pages are shown (their
 // sizes, bounds, shapes and centres, a table's cells and a launcher's caption) is what it
@@ -95,12 +96,6 @@ QStringList answers(PxDocument *doc, bool inScene)
             lines << answers(item, inScene);
     }
     return lines;
-}
-
-bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 } // namespace
