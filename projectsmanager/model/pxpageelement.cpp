@@ -126,7 +126,9 @@ void PxPageElement::setSize(QSizeF size, Qt::AspectRatioMode mode)
 
 void PxPageElement::centreTransformOrigin()
 {
-    if (m_contentDeferred)
+    // Unturned and unscaled, the item maps its points alike about any centre: the centre
+    // can wait for the content. A turned item's every point in the page depends on it.
+    if (m_contentDeferred && rotation() == 0 && scale() == 1 && transform().isIdentity())
         m_centreWhenBuilt = true;
     else
         setTransformOriginPoint(boundingRect().center());

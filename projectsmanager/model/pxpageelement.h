@@ -45,10 +45,11 @@ public:
     // Writes the item's resource into folder and appends its element to parent.
     virtual void save(QString folder, QDomDocument &doc, QDomElement &parent) = 0;
     virtual void setResourceFile(QString file);
-    // The editor turns an item about its centre. An item whose content is kept for later
-    // takes its centre once that content is built.
+    // The editor turns an item about its centre. An unturned item whose content is kept
+    // for later takes its centre once that content is built; a turned one builds it now.
     void centreTransformOrigin();
-    // The point the item turns about: its centre once centreTransformOrigin was asked for.
+    // The point the item turns about: its centre once centreTransformOrigin was asked for
+    // (transformOriginPoint() tells it only once the content is built).
     QPointF turningCentre() const;
 
     // Content read from a stored document (a table's cells, a launcher's caption) may be kept

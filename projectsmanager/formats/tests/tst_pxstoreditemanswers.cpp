@@ -1,4 +1,5 @@
 #include <QDomDocument>
+#include <functional>
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QImage>
@@ -34,9 +35,9 @@ private slots:
     void answersBeforeShowingAsAfterAndAsBuiltAtOnce();
 
 private:
-    // A lesson of two pages, each holding every stored item kind, saved as a folder and
-    // changed as other programs write it: launchers 100 and 120 high and a text 20 high,
-    // though their captions and text lay out taller.
+    // A lesson of two pages, each holding every stored item kind and a turned text, saved
+    // as a folder and changed as other programs write it: launchers 100 and 120 high and
+    // texts 20 high, though their captions and texts lay out taller.
     QString storedLesson();
     // The lesson of folder built as the reader builds it, every item's content at once.
     PxDocument *builtAtOnce(const QString &folder);
@@ -69,31 +70,43 @@ QList<PxPageElement *> itemsOf(PxGraphicsPageItem *page)
     return items;
 }
 
-// What a reader learns of the item, the kind's own parts included; its bounds in the
-// scene too when inScene (the same lesson read twice places its pages alike).
-QStringList answers(PxPageElement *item, bool inScene)
+// One way of asking an item about itself; empty for a kind it does not apply to.
+typedef std::function<QString(PxPageElement *)> Reader;
+
+QMap<QString, Reader> readers()
 {
-    QStringList lines;
-    lines << QStringLiteral("type %1 size %2x%3").arg(item->type()).arg(item->size().width()).arg(item->size().height())
-          << "bounds " + rectText(item->boundingRect()) << "in page " + rectText(item->mapRectToParent(item->boundingRect()))
-          << "shape " + rectText(item->shape().boundingRect()) << "centre " + pointText(item->turningCentre());
-    if (inScene)
-        lines << "scene " + rectText(item->sceneBoundingRect());
-    if (item->type() == PxGraphicsTableItem::Type) {
-        for (PxGraphicsTableCellItem *cell : static_cast<PxGraphicsTableItem *>(item)->cells())
-            lines << "cell " + rectText(QRectF(cell->pos(), cell->boundingRect().size()));
-    }
-    if (item->type() == PxGraphicsTestItem::Type)
-        lines << "caption " + rectText(static_cast<PxGraphicsTestItem *>(item)->caption()->boundingRect());
-    return lines;
+    QMap<QString, Reader> all;
+    all["size"] = [](PxPageElement *item) {
+        return QStringLiteral("%1x%2").arg(item->size().width()).arg(item->size().height());
+    };
+    all["bounds"] = [](PxPageElement *item) { return rectText(item->boundingRect()); };
+    all["shape"] = [](PxPageElement *item) { return rectText(item->shape().boundingRect()); };
+    all["scene bounds"] = [](PxPageElement *item) { return rectText(item->sceneBoundingRect()); };
+    all["corner in the scene"] = [](PxPageElement *item) { return pointText(item->mapToScene(QPointF(5, 5))); };
+    all["centre"] = [](PxPageElement *item) { return pointText(item->turningCentre()); };
+    all["cells"] = [](PxPageElement *item) {
+        QStringList cells;
+        if (item->type() == PxGraphicsTableItem::Type) {
+            for (PxGraphicsTableCellItem *cell : static_cast<PxGraphicsTableItem *>(item)->cells())
+                cells << rectText(QRectF(cell->pos(), cell->boundingRect().size()));
+        }
+        return cells.join(' ');
+    };
+    all["caption"] = [](PxPageElement *item) {
+        return item->type() == PxGraphicsTestItem::Type
+                   ? rectText(static_cast<PxGraphicsTestItem *>(item)->caption()->boundingRect())
+                   : QString();
+    };
+    return all;
 }
 
-QStringList answers(PxDocument *doc, bool inScene)
+// What reader tells of every item of the lesson, each line naming the item's kind.
+QStringList answers(PxDocument *doc, const Reader &reader)
 {
     QStringList lines;
     for (PxGraphicsPageItem *page : pxLessonPages(doc)) {
         for (PxPageElement *item : itemsOf(page))
-            lines << answers(item, inScene);
+            lines << QStringLiteral("%1: %2").arg(item->type()).arg(reader(item));
     }
     return lines;
 }
@@ -133,6 +146,9 @@ QString tst_PxStoredItemAnswers::storedLesson()
                                                          QString(), true);
         m_manager->createTextItem(page, QStringLiteral("<p>Read <b>this</b> first.</p><p>Then this.</p><p>And this.</p>"),
                                   QPointF(10, 20), QSizeF(150, 80));
+        m_manager->createTextItem(page, QStringLiteral("<p>A turned text</p><p>of two lines</p>"), QPointF(300, 600),
+                                  QSizeF(120, 60))
+            ->setRotation(15);
         PxGraphicsTableItem *table = m_manager->createTableItem(page, 3, 2, QPointF(50, 300));
         table->cells().at(1)->setHtml(QStringLiteral("<p>A cell of words wider and taller than the rest</p>"));
         m_manager->createPixmapItem(page, png, QPointF(400, 10), QSizeF(-1, -1));
@@ -212,17 +228,36 @@ void tst_PxStoredItemAnswers::show(PxGraphicsPageItem *page)
 void tst_PxStoredItemAnswers::answersBeforeShowingAsAfterAndAsBuiltAtOnce_data()
 {
     QTest::addColumn<bool>("packed");
-    QTest::newRow("lesson file") << true;
-    QTest::newRow("lesson folder") << false;
+    QTest::addColumn<QString>("reader");
+    for (const QString &reader : readers().keys()) {
+        QTest::newRow(qPrintable("lesson file, " + reader)) << true << reader;
+        QTest::newRow(qPrintable("lesson folder, " + reader)) << false << reader;
+    }
 }
 
+// Each way of asking is the first question the lesson just opened hears, so no other
+// reader has built what it needs.
 void tst_PxStoredItemAnswers::answersBeforeShowingAsAfterAndAsBuiltAtOnce()
 {
     QFETCH(bool, packed);
+    QFETCH(QString, reader);
+    const Reader ask = readers().value(reader);
     const QString folder = storedLesson();
     QVERIFY(!folder.isEmpty());
     const QString source = packed ? m_dir->filePath("stored.pxf") : folder;
     QVERIFY(!packed || PxProjectsZipLib::zip(folder, source, true) == 0);
+
+    PxDocument *atOnce = builtAtOnce(folder);
+    QVERIFY(atOnce);
+    const QStringList expected = answers(atOnce, ask);
+    QCOMPARE(expected.size(), 18);
+    m_manager->removeDocument(atOnce);
+    delete atOnce;
+    // The launchers grew to their captions, away from the stored 100 and 120.
+    if (reader == "size") {
+        const QString stored = QStringLiteral("^%1: 200x(100|120)$").arg(PxGraphicsTestItem::Type);
+        QCOMPARE(expected.filter(QRegularExpression(stored)).size(), 0);
+    }
 
     short error = 0;
     bool cancel = false;
@@ -241,22 +276,10 @@ void tst_PxStoredItemAnswers::answersBeforeShowingAsAfterAndAsBuiltAtOnce()
     }
     QCOMPARE(kept, 4);
 
-    const QStringList before = answers(doc, true);
+    QCOMPARE(answers(doc, ask), expected);
     for (PxGraphicsPageItem *page : pages)
         show(page);
-    const QStringList after = answers(doc, true);
-    QCOMPARE(before, after);
-
-    PxDocument *atOnce = builtAtOnce(folder);
-    QVERIFY(atOnce);
-    const QStringList expected = answers(atOnce, false);
-    QCOMPARE(expected.filter(QRegularExpression("^type ")).size(), 16);
-    QCOMPARE(answers(doc, false), expected);
-    // The launchers grew to their captions, away from the stored 100 and 120.
-    const QString storedHeight = QStringLiteral("^type %1 size 200x(100|120)$").arg(PxGraphicsTestItem::Type);
-    QCOMPARE(expected.filter(QRegularExpression(storedHeight)).size(), 0);
-    m_manager->removeDocument(atOnce);
-    delete atOnce;
+    QCOMPARE(answers(doc, ask), expected);
     m_manager->removeDocument(doc);
     delete doc;
 }
