@@ -34,8 +34,8 @@ public:
     void setActPixmap(const QString &path);
     void setBackPixmap(const QString &path);
 
-    // A skin picture by file name, read from disk once and then kept in
-    // QPixmapCache, so panels and paints share one copy.
+    // A skin picture by file name, decoded once per run and shared through
+    // PxSharedPixmaps, so panels and paints use one copy; null for no file.
     static QPixmap skinPixmap(const QString &file);
 
     uchar buttonId = NoCommand;

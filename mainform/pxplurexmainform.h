@@ -186,7 +186,6 @@ private:
     void showCurrentRow();
     void forgetCurrentRow();
     PxGraphicsDocumentTreeItem *rowOf(const QGraphicsItem *element) const;
-    QIcon treeIcon(const QString &path);
     void placePanel(PxToolPanel *panel, QGraphicsItem *item);
     QGraphicsItem *firstSelectedItem() const;
     void showMessage(const QString &text);
@@ -351,11 +350,10 @@ private:
     int m_runningCommand = -1;
 
     // The project tree's rows by element, what changed since it last showed the
-    // documents, the font its rows were made with (none before the first fill), and its
-    // icons, each decoded once.
+    // documents and the font its rows were made with (none before the first fill). Its
+    // icons, like every picture of the program's own, come from PxSharedPixmaps.
     PxTreeRowIndex *m_treeRows = nullptr;
     PxProjectTreeChanges *m_treeChanges = nullptr;
     QFont m_treeRowsFont;
     bool m_treeFilled = false;
-    QHash<QString, QIcon> m_treeIcons;
 };

@@ -126,8 +126,8 @@ PxGraphicsDocumentTreeItem *PxPlurexMainForm::makeRow(PxArchElement *element)
         return nullptr;
     auto *row = new PxGraphicsDocumentTreeItem(kind);
     row->setData(0, Qt::DecorationRole,
-                 treeIcon(kind == SlideRow ? QStringLiteral("./skins/icons/slide.png")
-                                           : QStringLiteral("./skins/icons/open_book.png")));
+                 PxSharedPixmaps::icon(kind == SlideRow ? QStringLiteral("./skins/icons/slide.png")
+                                                        : QStringLiteral("./skins/icons/open_book.png")));
     row->element = element;
     fillRow(row, element);
     row->setData(0, Qt::FontRole, treeFont());
@@ -149,15 +149,6 @@ void PxPlurexMainForm::fillRow(PxGraphicsDocumentTreeItem *row, PxArchElement *e
     row->setData(0, Qt::DisplayRole, text);
     row->setData(0, Qt::ToolTipRole, tip);
     row->elementId = element->uniqueId();
-}
-
-// Every row of a kind shows the same picture: the skin's file is decoded once.
-QIcon PxPlurexMainForm::treeIcon(const QString &path)
-{
-    auto found = m_treeIcons.constFind(path);
-    if (found == m_treeIcons.constEnd())
-        found = m_treeIcons.insert(path, PxSharedPixmaps::icon(path));
-    return *found;
 }
 
 PxGraphicsDocumentTreeItem *PxPlurexMainForm::rowOf(const QGraphicsItem *element) const

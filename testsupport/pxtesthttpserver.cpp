@@ -45,6 +45,25 @@ void PxTestHttpServer::setAnswer(const QByteArray &path, const Answer &answer)
     m_answers.insert(path, answer);
 }
 
+void PxTestHttpServer::setPage(const QByteArray &path, const QByteArray &html)
+{
+    Answer page = answer(200, html);
+    page.contentType = "text/html; charset=utf-8";
+    setAnswer(path, page);
+}
+
+QUrl PxTestHttpServer::url(const QByteArray &path) const
+{
+    return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(port()).arg(QString::fromLatin1(path)));
+}
+
+quint16 PxTestHttpServer::closedPort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost);
+    return probe.serverPort();
+}
+
 PxTestHttpServer::Answer PxTestHttpServer::answer(int status, const QByteArray &body,
                                                   Framing framing)
 {
@@ -124,6 +143,8 @@ void PxTestHttpServer::reply(QTcpSocket *socket, const Request &request)
     }
     QByteArray out = "HTTP/1.1 " + QByteArray::number(a.status) + ' ' + reasonFor(a.status) + "\r\n";
     out += "Server: test\r\n";
+    if (!a.contentType.isEmpty())
+        out += "Content-Type: " + a.contentType + "\r\n";
     switch (a.framing) {
     case ContentLength:
         out += "Content-Length: " + QByteArray::number(a.body.size()) + "\r\n\r\n" + a.body;

@@ -5,10 +5,11 @@
 #include <QList>
 #include <QPair>
 #include <QTcpServer>
+#include <QUrl>
 
 class QTcpSocket;
 
-// A web service stand-in on 127.0.0.1 (a free port) for the tests: records
+// A web service and web page stand-in on 127.0.0.1 (a free port) for the tests: records
 // every request exactly as received and answers each path as told.
 class PxTestHttpServer : public QObject
 {
@@ -21,6 +22,7 @@ public:
         QByteArray body;
         Framing framing = ContentLength;
         int interimAnswers = 0; // "100 Continue" answers sent first, however framed the rest
+        QByteArray contentType; // its header, when not empty
     };
 
     struct Request {
@@ -38,6 +40,11 @@ public:
     quint16 port() const;
 
     void setAnswer(const QByteArray &path, const Answer &answer);
+    // A web page at path, as a browser is served one.
+    void setPage(const QByteArray &path, const QByteArray &html);
+    QUrl url(const QByteArray &path) const;
+    // A port on 127.0.0.1 where nothing listens: loads from it fail at once.
+    static quint16 closedPort();
     static Answer answer(int status, const QByteArray &body = QByteArray(),
                          Framing framing = ContentLength);
 

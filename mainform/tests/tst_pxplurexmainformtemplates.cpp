@@ -9,6 +9,7 @@
 #include "pxgraphicspageitem.h"
 #include "pxgraphicsscene.h"
 #include "pxgtaphicstextitem.h"
+#include "pxlessonpages.h"
 #include "pxpageelement.h"
 #include "pxplurexmainform.h"
 #include "pxprojectsmanager.h"
@@ -50,16 +51,6 @@ PxScriptedDialogs::Step choose(const QString &fileName)
                     edit->setText(fileName);
                 return true;
             }};
-}
-
-QList<PxGraphicsPageItem *> pagesOf(PxArchElement *element)
-{
-    QList<PxGraphicsPageItem *> pages;
-    for (PxArchElement *child : element->logicChilds()) {
-        if (auto *page = dynamic_cast<PxGraphicsPageItem *>(child))
-            pages << page;
-    }
-    return pages;
 }
 
 QList<PxPageElement *> itemsOf(PxGraphicsPageItem *page)
@@ -220,7 +211,7 @@ void tst_PxPlurexMainFormTemplates::saveSlideTemplateNeedsPage()
 void tst_PxPlurexMainFormTemplates::saveElementTemplate()
 {
     PxDocument *doc = makeLesson();
-    PxGraphicsPageItem *page = pagesOf(doc).first();
+    PxGraphicsPageItem *page = pxLessonPages(doc).first();
     PxPageElement *second = m_form->projectsManager->createTextItem(page, QStringLiteral("Second"), QPointF(20, 200),
                                                                     QSizeF(300, 80));
     QVERIFY(page->scene());
@@ -267,7 +258,7 @@ void tst_PxPlurexMainFormTemplates::cancelledFileDialogChangesNothing()
         QVERIFY(!PxModalDriver::findDialog(Message));
     }
     QCOMPARE(m_form->lastPath, QStringLiteral("/nonexistent-folder"));
-    QCOMPARE(pagesOf(doc).size(), 1);
+    QCOMPARE(pxLessonPages(doc).size(), 1);
     QCOMPARE(QDir(m_files->path()).entryList(QDir::Files).size(), 6); // the fixtures alone
 }
 
@@ -281,7 +272,7 @@ void tst_PxPlurexMainFormTemplates::slideTemplateAddedTwice()
         QVERIFY(steps.done());
         QVERIFY(!PxModalDriver::findDialog(Message));
     }
-    const QList<PxGraphicsPageItem *> pages = pagesOf(doc);
+    const QList<PxGraphicsPageItem *> pages = pxLessonPages(doc);
     QCOMPARE(pages.size(), 3);
     QCOMPARE(pages.at(1)->name(), QStringLiteral("Template page"));
     QCOMPARE(pages.at(2)->name(), QStringLiteral("Template page"));
@@ -325,7 +316,7 @@ void tst_PxPlurexMainFormTemplates::loadSlideTemplateByKind()
     QFETCH(int, newPages);
     QFETCH(int, newItems);
     PxDocument *doc = makeLesson();
-    PxGraphicsPageItem *page = pagesOf(doc).first();
+    PxGraphicsPageItem *page = pxLessonPages(doc).first();
     QList<PxScriptedDialogs::Step> script{choose(file)};
     if (!answer.isEmpty())
         script << PxScriptedDialogs::click(Question, answer);
@@ -342,7 +333,7 @@ void tst_PxPlurexMainFormTemplates::loadSlideTemplateByKind()
         QVERIFY(!PxModalDriver::findDialog(Message));
         QVERIFY(!PxModalDriver::findDialog(Question));
     }
-    QCOMPARE(pagesOf(page).size(), newPages);
+    QCOMPARE(pxLessonPages(page).size(), newPages);
     QCOMPARE(itemsOf(page).size(), 1 + newItems);
 }
 
@@ -364,7 +355,7 @@ void tst_PxPlurexMainFormTemplates::loadElementTemplateByKind()
     QFETCH(QString, message);
     QFETCH(int, newItems);
     PxDocument *doc = makeLesson();
-    PxGraphicsPageItem *page = pagesOf(doc).first();
+    PxGraphicsPageItem *page = pxLessonPages(doc).first();
     QList<PxScriptedDialogs::Step> script{choose(file)};
     if (!message.isEmpty())
         script << PxScriptedDialogs::click(Message, QStringLiteral("pushButton"));
@@ -376,8 +367,8 @@ void tst_PxPlurexMainFormTemplates::loadElementTemplateByKind()
             QVERIFY2(steps.texts.last().contains(message), qPrintable(steps.texts.last()));
         QVERIFY(!PxModalDriver::findDialog(Message));
     }
-    QCOMPARE(pagesOf(page).size(), 0);
-    QCOMPARE(pagesOf(doc).size(), 1);
+    QCOMPARE(pxLessonPages(page).size(), 0);
+    QCOMPARE(pxLessonPages(doc).size(), 1);
     QCOMPARE(itemsOf(page).size(), 1 + newItems);
 }
 

@@ -106,7 +106,9 @@ private:
 
 // The size a drawing's outermost element gives it, told by its start tag as the XML
 // rules measured it: Qt's renderer reads that element alone, as a text of its own
-// ("<svg .../>"); invalid when the tag is not known or leaves the size to what it holds.
+// ("<svg .../>"), in its one parse of it; invalid when the tag is not known or leaves the
+// size to what it holds. The tag is no larger than the rules let it be in its drawing,
+// and comes from a drawing whose document type declares nothing that could change it.
 QSize sizeOfTag(QString tag)
 {
     if (tag.endsWith(QLatin1Char('/')))
@@ -114,8 +116,6 @@ QSize sizeOfTag(QString tag)
     if (tag.isEmpty())
         return QSize();
     const QByteArray root = "<" + tag.toUtf8() + "/>";
-    if (!PxXmlReadRules::refusal(QString::fromUtf8(root)).isEmpty())
-        return QSize();
     QBuffer buffer;
     buffer.setData(root);
     buffer.open(QIODevice::ReadOnly);

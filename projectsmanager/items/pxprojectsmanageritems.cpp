@@ -143,7 +143,7 @@ PxGraphicsTestItem *PxProjectsManager::createTestItem(QGraphicsItem *parent, QSt
     connectItemResource(item);
     item->setPos(pos);
     item->setSize(size, Qt::IgnoreAspectRatio);
-    if (!item->isCaptionDeferred())
+    if (!item->isContentDeferred())
         item->setCaptionText(caption);
     item->setButtonText(buttonText);
     item->setEditableMode(m_editableMode);

@@ -101,6 +101,7 @@ PxPageElement::~PxPageElement()
 
 QSizeF PxPageElement::size() const
 {
+    buildContent();
     return m_size;
 }
 
@@ -125,7 +126,38 @@ void PxPageElement::setSize(QSizeF size, Qt::AspectRatioMode mode)
 
 void PxPageElement::centreTransformOrigin()
 {
-    setTransformOriginPoint(boundingRect().center());
+    // Unturned and unscaled, the item maps its points alike about any centre: the centre
+    // can wait for the content. A turned item's every point in the page depends on it.
+    if (m_contentDeferred && rotation() == 0 && scale() == 1 && transform().isIdentity())
+        m_centreWhenBuilt = true;
+    else
+        setTransformOriginPoint(boundingRect().center());
+}
+
+QPointF PxPageElement::turningCentre() const
+{
+    buildContent();
+    return transformOriginPoint();
+}
+
+void PxPageElement::deferContent()
+{
+    m_contentDeferred = true;
+}
+
+void PxPageElement::buildContent() const
+{
+    if (!m_contentDeferred)
+        return;
+    // The one place a reader's const gives way: building changes what the item holds, not
+    // what it answers.
+    auto *self = const_cast<PxPageElement *>(this);
+    self->m_contentDeferred = false;
+    self->buildDeferredContent();
+    if (m_centreWhenBuilt) {
+        self->m_centreWhenBuilt = false;
+        self->centreTransformOrigin();
+    }
 }
 
 qreal PxPageElement::getAdaptedBorderSize() const
@@ -138,6 +170,7 @@ qreal PxPageElement::getAdaptedBorderSize() const
 
 QRectF PxPageElement::boundingRect() const
 {
+    buildContent();
     const qreal b = getAdaptedBorderSize();
     const qreal w = m_size.width();
     const qreal h = m_size.height();
@@ -240,6 +273,7 @@ qreal PxPageElement::savedZValue() const
 
 QRectF PxPageElement::geometryForSave() const
 {
+    buildContent();
     if (m_resizeHandle != 0)
         return QRectF(m_oldPos, m_oldSize);
     return QRectF(pos(), m_size);
@@ -529,6 +563,9 @@ QVariant PxPageElement::itemChange(GraphicsItemChange change, const QVariant &va
             return QGraphicsObject::itemChange(change, value);
         m_savedZValue = value.toReal();
     }
+    // In a scene, the item is drawn and edited: it needs its content.
+    if (change == ItemSceneHasChanged && value.value<QGraphicsScene *>())
+        buildContent();
     switch (change) {
     case ItemSelectedHasChanged:
         followFrame(true);

@@ -45,9 +45,21 @@ public:
     // Writes the item's resource into folder and appends its element to parent.
     virtual void save(QString folder, QDomDocument &doc, QDomElement &parent) = 0;
     virtual void setResourceFile(QString file);
-    // The editor turns an item about its centre. An item read from a stored document whose
-    // size follows a text it has not laid out yet takes its centre once it has.
-    virtual void centreTransformOrigin();
+    // The editor turns an item about its centre. An unturned item whose content is kept
+    // for later takes its centre once that content is built; a turned one builds it now.
+    void centreTransformOrigin();
+    // The point the item turns about: its centre once centreTransformOrigin was asked for
+    // (transformOriginPoint() tells it only once the content is built).
+    QPointF turningCentre() const;
+
+    // Content read from a stored document (a table's cells, a launcher's caption) may be kept
+    // and built when first needed: shown in a scene, drawn, saved, or read through any
+    // member that depends on it (the size, the bounds, the shape, the centre, the kind's own
+    // parts). Each such reader builds it first, so every answer is the one the item would
+    // give had it been built at once.
+    bool isContentDeferred() const { return m_contentDeferred; }
+    // Builds content kept for later; nothing for an item holding none.
+    void buildContent() const;
 
     // Handle size: 20 units, kept on screen when the page holding the item is scaled.
     qreal getAdaptedBorderSize() const;
@@ -99,6 +111,11 @@ protected:
     // Draws nothing of the item's own; every kind draws its content and calls this.
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
 
+    // Keeps the item's content for later: buildDeferredContent builds it when first needed.
+    void deferContent();
+    // Builds the content kept by deferContent, as the item would have built it at once.
+    virtual void buildDeferredContent() {}
+
     // Brings the frame item up to the item's place, bounds and state; redraw when what
     // the frames show changed (selection, hover, edit mode).
     void followFrame(bool redraw);
@@ -135,6 +152,8 @@ private:
     void forgetFrame(PxPageElementFrame *frame);
 
     PxPageElementFrame *m_frame = nullptr; // made when first needed in a scene
+    bool m_contentDeferred = false;
+    bool m_centreWhenBuilt = false; // centreTransformOrigin was asked for while deferred
     QString m_loadedHandleIcon; // the icon m_handleRenderer holds
     // The selected items a move drag carries along, this one first, with their positions at the press.
     QList<QPair<QPointer<PxPageElement>, QPointF>> m_dragStarts;

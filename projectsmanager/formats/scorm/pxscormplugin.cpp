@@ -528,7 +528,6 @@ QString PxScormPlugin::webFragment(PxPageElement *item, const QString &styles)
 QString PxScormPlugin::tableFragment(PxPageElement *item)
 {
     auto *table = static_cast<PxGraphicsTableItem *>(item);
-    table->takeInCells();
     const QString p = positionStyle(item);
     QString text = "<table style=\"" + p + sizeStyle(item, QString()) + "\" border=\"1\">";
     bool rowOpen = false;
@@ -555,7 +554,6 @@ QString PxScormPlugin::tableFragment(PxPageElement *item)
 QString PxScormPlugin::testFragment(PxPageElement *item)
 {
     auto *launcher = static_cast<PxGraphicsTestItem *>(item);
-    launcher->buildCaption(); // a stored launcher's height is known once its caption is laid out
     ++m_resourceCounter;
     const QString id = "test" + PxScormScenario::launcherNumber(launcher);
     qCDebug(pxProjects) << "Text Item is! Saving..." << id;

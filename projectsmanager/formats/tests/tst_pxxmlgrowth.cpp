@@ -12,6 +12,7 @@
 #include "pxprojectsziplib.h"
 #include "pxreadfailure.h"
 #include "pxtesttreereader.h"
+#include "pxwritebytes.h"
 #include "qtmmldocument.h"
 
 // Each family of shapes a hostile text may take, grown through the real readers from
@@ -139,12 +140,6 @@ QByteArray grown(Family family, int scale)
     return QByteArray();
 }
 
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
 // How a read ended: "read", or "refused: " and the reason with its figures left out, so
 // that the same bound refusing two sizes of a text reads the same.
 QString ending(bool read, const QString &reason)
@@ -218,12 +213,12 @@ QString made(Family family, const QByteArray &text, const QString &folder)
 {
     if (family == NodesInATestTree || family == FormulaAttributes) {
         const QString path = folder + QStringLiteral("/text.xml");
-        return writeFile(path, text) ? path : QString();
+        return writeBytes(path, text) ? path : QString();
     }
     const QString content = folder + QStringLiteral("/content");
     const QString archive = folder + QStringLiteral("/lesson.pxf");
     if (!QDir().mkpath(content) || !QDir().mkpath(folder + QStringLiteral("/work"))
-        || !writeFile(content + QStringLiteral("/document.xml"), text)
+        || !writeBytes(content + QStringLiteral("/document.xml"), text)
         || PxProjectsZipLib::zip(content, archive, true) != PxProjectsZipLib::ZipOk)
         return QString();
     return archive;

@@ -101,7 +101,10 @@ QRectF PxGraphicsAudioPlayItem::boundingRect() const
             rowHeight = button->m_pixmap.height() + 8;
         rowWidth += button->m_pixmap.width() + 4;
     }
-    return QRectF(-b, -b, rowWidth + 2 * b, rowHeight + m_caption.size().height() + 10 + 2 * b);
+    const qreal width = rowWidth + 2 * b;
+    if (m_caption.textWidth() != width - 8)
+        m_caption.setTextWidth(width - 8);
+    return QRectF(-b, -b, width, rowHeight + m_caption.size().height() + 10 + 2 * b);
 }
 
 void PxGraphicsAudioPlayItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget)
@@ -116,7 +119,6 @@ void PxGraphicsAudioPlayItem::paint(QPainter *painter, const QStyleOptionGraphic
         painter->drawPixmap(pen, button->currentPixmap());
         pen.rx() += button->width() + 4;
     }
-    m_caption.setTextWidth(r.width() - 8);
     painter->save();
     painter->setClipRect(boundingRect());
     painter->drawStaticText(captionPos, m_caption);

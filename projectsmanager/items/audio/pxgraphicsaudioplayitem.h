@@ -60,7 +60,9 @@ private:
     void showStopped();
 
     QList<PxGraphicsProMenuButton *> m_buttons;
-    QStaticText m_caption;
+    // Wrapped at the width the item's bounds leave it, whenever those are measured, so the
+    // bounds are the same before the item is first drawn as after.
+    mutable QStaticText m_caption;
     QScopedPointer<Phonon::AudioOutput> m_audioOutput;
     QScopedPointer<Phonon::MediaObject> m_mediaObject;
     bool m_paused = false;

@@ -59,6 +59,7 @@ PxGraphicsTableItem::PxGraphicsTableItem(QGraphicsItem *parent)
 PxGraphicsTableItem::~PxGraphicsTableItem()
 {
     // The cells are graphics children and go with the item, after this object is gone.
+    // Cells kept for later are never built just to be let go: the list is read as it is.
     for (PxGraphicsTableCellItem *cell : qAsConst(m_cells)) {
         if (!cell->isDeferred())
             disconnect(cell->document(), nullptr, this, nullptr);
@@ -99,35 +100,21 @@ void PxGraphicsTableItem::readCells(const QVector<StoredCell> &stored)
         return;
     }
     m_unreadCells = stored;
-    m_cellsUnread = true;
+    deferContent();
 }
 
-void PxGraphicsTableItem::takeInCells()
+void PxGraphicsTableItem::buildDeferredContent()
 {
-    if (!m_cellsUnread)
-        return;
-    m_cellsUnread = false;
     const QVector<StoredCell> stored = m_unreadCells;
     m_unreadCells.clear();
     applyCells(stored);
-    if (m_centreWhenRead) {
-        m_centreWhenRead = false;
-        PxPageElement::centreTransformOrigin();
-    }
-}
-
-void PxGraphicsTableItem::centreTransformOrigin()
-{
-    if (m_cellsUnread)
-        m_centreWhenRead = true;
-    else
-        PxPageElement::centreTransformOrigin();
 }
 
 void PxGraphicsTableItem::applyCells(const QVector<StoredCell> &stored)
 {
-    for (int index = 0; index < stored.size() && index < m_cells.size(); ++index) {
-        PxGraphicsTableCellItem *cell = m_cells.at(index);
+    const QList<PxGraphicsTableCellItem *> all = cells();
+    for (int index = 0; index < stored.size() && index < all.size(); ++index) {
+        PxGraphicsTableCellItem *cell = all.at(index);
         cell->setTextWidth(stored.at(index).textWidth);
         cell->setMinHeight(stored.at(index).minHeight);
         if (stored.at(index).hasText)
@@ -136,17 +123,8 @@ void PxGraphicsTableItem::applyCells(const QVector<StoredCell> &stored)
     onCellsContentsChanged(); // the widths and heights just read
 }
 
-QVariant PxGraphicsTableItem::itemChange(GraphicsItemChange change, const QVariant &value)
-{
-    // In a scene, the table is drawn and its cells edited: they need their texts.
-    if (change == ItemSceneHasChanged && value.value<QGraphicsScene *>())
-        takeInCells();
-    return PxPageElement::itemChange(change, value);
-}
-
 QRectF PxGraphicsTableItem::boundingRect() const
 {
-    const_cast<PxGraphicsTableItem *>(this)->takeInCells();
     const qreal b = getAdaptedBorderSize();
     const QSizeF table = getTableSize();
     return QRectF(-b, -b, table.width() + 2 * b, table.height() + 2 * b);
@@ -164,12 +142,12 @@ void PxGraphicsTableItem::a()
 
 void PxGraphicsTableItem::save(QString, QDomDocument &doc, QDomElement &parent)
 {
-    takeInCells();
     QDomElement element = PxItemElement::createElement(doc, tableForm(), this);
     element.setAttribute(QStringLiteral("columns"), QString::number(m_columnCount));
     element.setAttribute(QStringLiteral("rows"), QString::number(m_rowCount));
     QDomElement row;
-    for (PxGraphicsTableCellItem *cell : qAsConst(m_cells)) {
+    const QList<PxGraphicsTableCellItem *> all = cells();
+    for (PxGraphicsTableCellItem *cell : all) {
         if (cell->columnPos() == 0) {
             row = doc.createElement(QStringLiteral("TR"));
             element.appendChild(row);
@@ -195,14 +173,16 @@ void PxGraphicsTableItem::setEditableMode(bool editable)
         setCursor(Qt::IBeamCursor);
     setFlag(QGraphicsItem::ItemIsSelectable, isEditableMode());
     setFlag(QGraphicsItem::ItemIsMovable, isEditableMode());
-    for (PxGraphicsTableCellItem *cell : qAsConst(m_cells))
+    const QList<PxGraphicsTableCellItem *> all = cells();
+    for (PxGraphicsTableCellItem *cell : all)
         cell->setEditableMode(isEditableMode());
 }
 
 uint PxGraphicsTableItem::getMaxRowHeight(quint16 row) const
 {
     uint highest = 0;
-    for (PxGraphicsTableCellItem *cell : m_cells) {
+    const QList<PxGraphicsTableCellItem *> all = cells();
+    for (PxGraphicsTableCellItem *cell : all) {
         if (cell->rowPos() == row)
             highest = qMax(highest, uint(cell->boundingRect().height()));
     }
@@ -212,7 +192,8 @@ uint PxGraphicsTableItem::getMaxRowHeight(quint16 row) const
 uint PxGraphicsTableItem::getMaxColumnWidth(quint16 column) const
 {
     uint widest = 0;
-    for (PxGraphicsTableCellItem *cell : m_cells) {
+    const QList<PxGraphicsTableCellItem *> all = cells();
+    for (PxGraphicsTableCellItem *cell : all) {
         if (cell->columnPos() == column)
             widest = qMax(widest, uint(cell->boundingRect().width()));
     }
@@ -221,7 +202,6 @@ uint PxGraphicsTableItem::getMaxColumnWidth(quint16 column) const
 
 void PxGraphicsTableItem::repositionCells()
 {
-    takeInCells();
     prepareGeometryChange();
     qreal y = 0;
     for (quint16 r = 0; r < m_rowCount; ++r) {
@@ -244,8 +224,8 @@ void PxGraphicsTableItem::repositionCells()
 
 void PxGraphicsTableItem::setRowSize(quint16 row, double height)
 {
-    takeInCells();
-    for (PxGraphicsTableCellItem *cell : qAsConst(m_cells)) {
+    const QList<PxGraphicsTableCellItem *> all = cells();
+    for (PxGraphicsTableCellItem *cell : all) {
         if (cell->rowPos() == row)
             cell->setMinHeight(height);
     }
@@ -254,9 +234,9 @@ void PxGraphicsTableItem::setRowSize(quint16 row, double height)
 
 void PxGraphicsTableItem::setColumnSize(quint16 column, double width)
 {
-    takeInCells();
     if (width > 0) {
-        for (PxGraphicsTableCellItem *cell : qAsConst(m_cells)) {
+        const QList<PxGraphicsTableCellItem *> all = cells();
+        for (PxGraphicsTableCellItem *cell : all) {
             if (cell->columnPos() == column)
                 cell->setTextWidth(width);
         }
@@ -266,7 +246,6 @@ void PxGraphicsTableItem::setColumnSize(quint16 column, double width)
 
 QSizeF PxGraphicsTableItem::getTableSize() const
 {
-    const_cast<PxGraphicsTableItem *>(this)->takeInCells();
     qreal width = 2 * outerMargin;
     for (quint16 c = 0; c < m_columnCount; ++c)
         width = int(width + cellAt(0, c)->boundingRect().width() + (c > 0 ? cellGap : 0));
@@ -307,16 +286,15 @@ quint16 PxGraphicsTableItem::rowCount() const
 
 QList<PxGraphicsTableCellItem *> PxGraphicsTableItem::cells() const
 {
-    const_cast<PxGraphicsTableItem *>(this)->takeInCells();
+    buildContent();
     return m_cells;
 }
 
 PxGraphicsTableCellItem *PxGraphicsTableItem::cellAt(quint16 row, quint16 column) const
 {
-    const_cast<PxGraphicsTableItem *>(this)->takeInCells();
     if (row >= m_rowCount || column >= m_columnCount)
         return nullptr;
-    return m_cells.at(row * m_columnCount + column);
+    return cells().at(row * m_columnCount + column);
 }
 
 void PxGraphicsTableItem::watchCell(PxGraphicsTableCellItem *cell)
@@ -335,7 +313,8 @@ PxGraphicsTableCellItem *PxGraphicsTableItem::borderAt(const QPointF &pos, bool 
 {
     const QRectF across(pos.x() - borderReach, pos.y(), 2 * borderReach, 1);
     const QRectF down(pos.x(), pos.y() - borderReach, 1, 2 * borderReach);
-    for (PxGraphicsTableCellItem *cell : m_cells) {
+    const QList<PxGraphicsTableCellItem *> all = cells();
+    for (PxGraphicsTableCellItem *cell : all) {
         const QRectF rect = cellRect(cell);
         if (rect.intersects(across)) {
             *isColumn = true;
@@ -410,10 +389,10 @@ void PxGraphicsTableItem::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
 
 void PxGraphicsTableItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget)
 {
-    takeInCells();
     painter->save();
     painter->setPen(QPen(Qt::black));
-    for (PxGraphicsTableCellItem *cell : qAsConst(m_cells)) {
+    const QList<PxGraphicsTableCellItem *> all = cells();
+    for (PxGraphicsTableCellItem *cell : all) {
         const QPointF p = cell->pos();
         const QSizeF s = cell->boundingRect().size();
         const qreal left = p.x() - 3;

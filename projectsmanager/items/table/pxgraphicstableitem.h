@@ -38,7 +38,6 @@ public:
     void save(QString folder, QDomDocument &doc, QDomElement &parent) override;
     int type() const override;
     void setEditableMode(bool editable) override;
-    void centreTransformOrigin() override;
 
     uint getMaxRowHeight(quint16 row) const;
     uint getMaxColumnWidth(quint16 column) const;
@@ -53,14 +52,11 @@ public:
 
     quint16 columnCount() const;
     quint16 rowCount() const;
-    // The cells of a stored table, in row-major order. A table with deferred cells takes
-    // them in when first needed (shown in a scene, drawn, saved, measured or reached through
-    // its cells), just as it would have taken them in at once; any other at once.
+    // The cells of a stored table, in row-major order. A table with deferred cells keeps
+    // them as its content for later (see PxPageElement::buildContent); any other takes them
+    // in at once.
     void readCells(const QVector<StoredCell> &stored);
-    bool hasUnreadCells() const { return m_cellsUnread; }
-    // Takes in the cells kept by readCells; nothing when there are none.
-    void takeInCells();
-    // All cells in row-major order.
+    // All cells in row-major order, those kept by readCells taken in: the one way to the cells.
     QList<PxGraphicsTableCellItem *> cells() const;
     PxGraphicsTableCellItem *cellAt(quint16 row, quint16 column) const;
     // Follows the text of a cell whose document has just been built.
@@ -78,7 +74,7 @@ protected:
     void hoverMoveEvent(QGraphicsSceneHoverEvent *event) override;
     void hoverLeaveEvent(QGraphicsSceneHoverEvent *event) override;
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
-    QVariant itemChange(GraphicsItemChange change, const QVariant &value) override;
+    void buildDeferredContent() override;
 
 private:
     void applyCells(const QVector<StoredCell> &stored);
@@ -91,11 +87,9 @@ private:
     quint16 m_dragIndex = 0;
     quint16 m_columnCount = 1;
     quint16 m_rowCount = 1;
-    QList<PxGraphicsTableCellItem *> m_cells;
+    QList<PxGraphicsTableCellItem *> m_cells; // made by createCells; read through cells()
     QRectF m_rect;
     QSharedPointer<PxTextPictures> m_textPictures;
     bool m_deferredCells = false;
-    bool m_cellsUnread = false;
-    bool m_centreWhenRead = false;
     QVector<StoredCell> m_unreadCells;
 };

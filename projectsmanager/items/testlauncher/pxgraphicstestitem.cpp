@@ -48,7 +48,6 @@ PxGraphicsTestItem::PxGraphicsTestItem(QString testFile, QGraphicsItem *parent)
 
 PxGraphicsTestItem::PxGraphicsTestItem(QString testFile, QGraphicsItem *parent, bool deferredCaption)
     : PxPageElement(parent)
-    , m_captionDeferred(deferredCaption)
 {
     m_resizable = false;
     PxGraphicsTestItem::setResourceFile(testFile);
@@ -60,7 +59,9 @@ PxGraphicsTestItem::PxGraphicsTestItem(QString testFile, QGraphicsItem *parent, 
     button->m_twoState = false;
     m_buttons.append(button);
 
-    if (!deferredCaption)
+    if (deferredCaption)
+        deferContent();
+    else
         createCaption();
     setEditableMode(true);
     m_passed = false;
@@ -89,42 +90,19 @@ void PxGraphicsTestItem::createCaption()
     m_caption->setVisible(true);
 }
 
-void PxGraphicsTestItem::buildCaption()
+void PxGraphicsTestItem::buildDeferredContent()
 {
-    if (!m_captionDeferred)
-        return;
-    m_captionDeferred = false;
     createCaption();
     setEditableMode(isEditableMode());
     const QString html = m_deferredCaption;
     m_deferredCaption.clear();
     setCaptionText(html);
-    if (m_centreWhenBuilt) {
-        m_centreWhenBuilt = false;
-        PxPageElement::centreTransformOrigin();
-    }
-}
-
-void PxGraphicsTestItem::centreTransformOrigin()
-{
-    if (m_captionDeferred)
-        m_centreWhenBuilt = true;
-    else
-        PxPageElement::centreTransformOrigin();
 }
 
 PxGtaphicsTextItem *PxGraphicsTestItem::caption() const
 {
-    const_cast<PxGraphicsTestItem *>(this)->buildCaption();
+    buildContent();
     return m_caption;
-}
-
-QVariant PxGraphicsTestItem::itemChange(GraphicsItemChange change, const QVariant &value)
-{
-    // In a scene, the launcher is drawn and its caption edited: they need its text.
-    if (change == ItemSceneHasChanged && value.value<QGraphicsScene *>())
-        buildCaption();
-    return PxPageElement::itemChange(change, value);
 }
 
 PxGraphicsTestItem::~PxGraphicsTestItem()
@@ -150,12 +128,13 @@ void PxGraphicsTestItem::setEditableMode(bool on)
     const bool editable = isEditableMode();
     setFlag(QGraphicsItem::ItemIsSelectable, editable);
     setFlag(QGraphicsItem::ItemIsMovable, editable);
-    if (m_captionDeferred) // given to the caption when it is built
+    if (isContentDeferred()) // given to the caption when it is built
         return;
     // The caption moves and is selected only with its launcher.
-    m_caption->setEditableMode(editable);
-    m_caption->setFlag(QGraphicsItem::ItemIsSelectable, false);
-    m_caption->setFlag(QGraphicsItem::ItemIsMovable, false);
+    PxGtaphicsTextItem *text = caption();
+    text->setEditableMode(editable);
+    text->setFlag(QGraphicsItem::ItemIsSelectable, false);
+    text->setFlag(QGraphicsItem::ItemIsMovable, false);
 }
 
 int PxGraphicsTestItem::type() const
@@ -206,7 +185,7 @@ bool PxGraphicsTestItem::isPassed() const
 void PxGraphicsTestItem::onContentsChanged()
 {
     prepareGeometryChange();
-    if (!m_buttons.isEmpty() && m_caption) {
+    if (!m_buttons.isEmpty() && m_caption) { // a caption being made reports its first text
         const qreal height = m_caption->boundingRect().height() + 50 + m_buttons.first()->height();
         setSize(QSizeF(m_size.width(), height), Qt::IgnoreAspectRatio);
     }
@@ -218,8 +197,8 @@ void PxGraphicsTestItem::paint(QPainter *painter, const QStyleOptionGraphicsItem
     PxPageElement::paint(painter, option, widget);
     if (m_buttons.isEmpty())
         return;
-    buildCaption();
-    const qreal y = int(m_caption->pos().y() + m_caption->boundingRect().height() + 4);
+    const PxGtaphicsTextItem *text = caption();
+    const qreal y = int(text->pos().y() + text->boundingRect().height() + 4);
     const QRectF r = boundingRect();
     for (PxGraphicsProMenuButton *button : qAsConst(m_buttons)) {
         const qreal x = r.width() / 2 - button->width() / 2;
@@ -256,7 +235,6 @@ void PxGraphicsTestItem::mousePressEvent(QGraphicsSceneMouseEvent *event)
 
 void PxGraphicsTestItem::save(QString folder, QDomDocument &doc, QDomElement &parent)
 {
-    buildCaption(); // the launcher's height is written as it is once its caption is laid out
     QDomElement element = PxItemElement::createElement(doc, testForm(), this);
     // A file of that name already in the folder is kept (QFile::copy does not overwrite).
     if (QFileInfo::exists(m_resFileName))

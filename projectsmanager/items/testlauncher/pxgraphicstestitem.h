@@ -20,15 +20,11 @@ public:
     explicit PxGraphicsTestItem(QString testFile, QGraphicsItem *parent = nullptr);
     ~PxGraphicsTestItem() override;
 
-    // A launcher read from a stored document: its caption's text document is built from html
-    // when first needed (shown in a scene, drawn, saved or reached through the members below),
-    // just as setCaptionText(html) would have built it at once; until then the launcher keeps
-    // the size set on it. Most pages of a lesson just opened are never looked at.
+    // A launcher read from a stored document: its caption, built from html just as
+    // setCaptionText(html) would have built it at once, is its content kept for later (see
+    // PxPageElement::buildContent). Most pages of a lesson just opened are never looked at.
     static PxGraphicsTestItem *withDeferredCaption(QString testFile, const QString &html,
                                                    QGraphicsItem *parent = nullptr);
-    bool isCaptionDeferred() const { return m_captionDeferred; }
-    // Builds the caption of a deferred launcher; nothing for any other.
-    void buildCaption();
 
     QRectF boundingRect() const override;
     void enableEditMode(bool on) override;
@@ -37,7 +33,6 @@ public:
     void save(QString folder, QDomDocument &doc, QDomElement &parent) override;
     int type() const override;
     void setEditableMode(bool on) override;
-    void centreTransformOrigin() override;
 
     void setCaptionText(QString html);
     QString captionText() const;
@@ -63,7 +58,7 @@ protected:
     void mousePressEvent(QGraphicsSceneMouseEvent *event) override;
     void hoverMoveEvent(QGraphicsSceneHoverEvent *event) override;
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
-    QVariant itemChange(GraphicsItemChange change, const QVariant &value) override;
+    void buildDeferredContent() override;
 
 private:
     PxGraphicsTestItem(QString testFile, QGraphicsItem *parent, bool deferredCaption);
@@ -72,9 +67,7 @@ private:
     PxGraphicsProMenuButton *buttonAt(const QPointF &pos) const;
 
     QString m_buttonText;
-    PxGtaphicsTextItem *m_caption = nullptr;
-    bool m_captionDeferred = false;
-    bool m_centreWhenBuilt = false;
+    PxGtaphicsTextItem *m_caption = nullptr; // read through caption()
     QString m_deferredCaption;
     bool m_passed = false;
     QList<PxGraphicsProMenuButton *> m_buttons;

@@ -13,6 +13,7 @@
 #include "pxdrawing.h"
 #include "pxhostiledrawings.h"
 #include "pxlessonpages.h"
+#include "pxwritebytes.h"
 
 // A lesson's drawings, whether drawing items, drawings as pictures or drawings inside
 // texts, are read when their page is first shown, not when the lesson opens; what the
@@ -54,12 +55,6 @@ PxGraphicsSvgItem *drawingItemOf(PxGraphicsPageItem *page)
     return nullptr;
 }
 
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
 // Every file under folder by its path inside it, with its bytes.
 QMap<QString, QByteArray> filesUnder(const QString &folder)
 {
@@ -99,8 +94,8 @@ QString tst_PxDrawingsOnShowing::makeLesson()
         const QString svg = m_dir->filePath(QStringLiteral("s%1.svg").arg(p));
         const QString picture = m_dir->filePath(QStringLiteral("p%1.svg").arg(p));
         const QString inText = QStringLiteral("t%1.svg").arg(p);
-        if (!writeFile(svg, PxHostileDrawings::honest(50, colour)) || !writeFile(picture, PxHostileDrawings::honest(60, colour))
-            || !writeFile(doc->tmpPath() + "/" + inText, PxHostileDrawings::honest(70, colour)))
+        if (!writeBytes(svg, PxHostileDrawings::honest(50, colour)) || !writeBytes(picture, PxHostileDrawings::honest(60, colour))
+            || !writeBytes(doc->tmpPath() + "/" + inText, PxHostileDrawings::honest(70, colour)))
             return QString();
         PxGraphicsPageItem *page = m_manager->createPage(doc, QStringLiteral("Page %1").arg(p), QSizeF(800, 600),
                                                          QString(), true);

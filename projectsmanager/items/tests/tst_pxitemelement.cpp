@@ -16,7 +16,7 @@
 #include "model/pxdocument.h"
 #include "model/pxgraphicspageitem.h"
 #include "model/pxprojectsmanager.h"
-#include "pxtestitem.h"
+#include "pxplainpageitem.h"
 #include "pxwrittenelement.h"
 
 class tst_PxItemElement : public QObject

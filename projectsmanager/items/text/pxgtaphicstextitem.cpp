@@ -40,11 +40,12 @@ PxGtaphicsTextItem::PxGtaphicsTextItem(QGraphicsItem *parent)
 PxGtaphicsTextItem::PxGtaphicsTextItem(QGraphicsItem *parent, bool deferred)
     : PxPageElement(parent)
     , m_textItem(this)
-    , m_textDeferred(deferred)
 {
     m_textItem.m_child = new PxGtaphicsTextItemPrivate(this);
     PxGtaphicsTextItemPrivate *text = m_textItem.peek();
-    if (!deferred) {
+    if (deferred) {
+        deferContent();
+    } else {
         text->setUpDocument();
         text->setHtml(QStringLiteral("New Text..."));
         setUpText();
@@ -88,11 +89,8 @@ void PxGtaphicsTextItem::setUpText()
 
 // In the order an item made at once gets them: the width it was given, then its text,
 // so the size it grows to is the same.
-void PxGtaphicsTextItem::buildDeferredText()
+void PxGtaphicsTextItem::buildDeferredContent()
 {
-    if (!m_textDeferred)
-        return;
-    m_textDeferred = false;
     const QString html = m_deferredHtml;
     m_deferredHtml.clear();
     PxGtaphicsTextItemPrivate *text = m_textItem.peek();
@@ -114,7 +112,7 @@ void PxGtaphicsTextItem::setSize(QSizeF size, Qt::AspectRatioMode mode)
 {
     prepareGeometryChange();
     PxGtaphicsTextItemPrivate *text = m_textItem.peek();
-    if (m_textDeferred) {
+    if (isContentDeferred()) {
         m_deferredTextWidth = size.width();
     } else if (text->textWidth() != size.width()) {
         text->setTextWidth(size.width());
@@ -126,15 +124,15 @@ void PxGtaphicsTextItem::setSize(QSizeF size, Qt::AspectRatioMode mode)
 QRectF PxGtaphicsTextItem::boundingRect() const
 {
     const qreal b = getAdaptedBorderSize();
+    buildContent();
     const PxGtaphicsTextItemPrivate *child = m_textItem.peek();
-    // A deferred text is taken to fill the size it was given, as a stored one does.
-    const QRectF text = m_textDeferred ? QRectF(QPointF(), m_size) : child ? child->boundingRect() : QRectF();
+    const QRectF text = child ? child->boundingRect() : QRectF();
     return QRectF(-b, -b, text.width() + 2 * b, qMax(text.height(), m_size.height()) + 2 * b);
 }
 
 void PxGtaphicsTextItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget)
 {
-    buildDeferredText();
+    buildContent();
     PxPageElement::paint(painter, option, widget);
     for (const QRectF &rect : qAsConst(m_textItem.peek()->m_linkRects)) {
         painter->save();
@@ -158,14 +156,14 @@ void PxGtaphicsTextItem::setEditableMode(bool editable)
     PxGtaphicsTextItemPrivate *text = m_textItem.peek();
     text->setFlag(QGraphicsItem::ItemIsSelectable, false);
     text->setFlag(QGraphicsItem::ItemIsMovable, false);
-    if (!m_textDeferred) // a deferred text gets these flags when it is built
+    if (!isContentDeferred()) // a deferred text gets these flags when it is built
         text->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
 }
 
 void PxGtaphicsTextItem::enableEditMode(bool on)
 {
     if (on && isSelected())
-        buildDeferredText();
+        buildContent();
     PxGtaphicsTextItemPrivate *text = m_textItem.peek();
     if (on) {
         if (isSelected()) {
@@ -175,7 +173,7 @@ void PxGtaphicsTextItem::enableEditMode(bool on)
             text->m_linkRects.clear();
             text->setFocus(Qt::OtherFocusReason);
         }
-    } else if (!m_textDeferred) {
+    } else if (!isContentDeferred()) {
         text->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
     }
     text->m_isEditing = on;
@@ -193,11 +191,9 @@ void PxGtaphicsTextItem::mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event)
 
 QVariant PxGtaphicsTextItem::itemChange(GraphicsItemChange change, const QVariant &value)
 {
-    // Shown: the text is laid out before the scene first asks for its extent.
-    if (change == ItemSceneHasChanged && value.value<QGraphicsScene *>())
-        buildDeferredText();
-    // Pictures of the lesson's folder asked for before the item was on a lesson.
-    if (change == ItemParentHasChanged && !m_textDeferred && PxLessonTexts::placeChanged(m_textItem.peek()->document()))
+    // Shown, the text is laid out (PxPageElement::itemChange) before the scene first asks
+    // for its extent. Pictures of the lesson's folder asked for before the item was on a lesson:
+    if (change == ItemParentHasChanged && !isContentDeferred() && PxLessonTexts::placeChanged(m_textItem.peek()->document()))
         onDocContentsChanged();
     if (change == ItemSelectedChange && !value.toBool() && isSelected()) {
         qCDebug(pxProjects) << "SELECTED LOST!";
@@ -236,7 +232,7 @@ void PxGtaphicsTextItem::safeSetPlainText(const QString &text)
 
 void PxGtaphicsTextItem::safeSetHtml(const QString &html)
 {
-    if (m_textDeferred) {
+    if (isContentDeferred()) {
         m_deferredHtml = html;
         return;
     }
@@ -251,7 +247,7 @@ void PxGtaphicsTextItem::safeSetHtml(const QString &html)
 
 QString PxGtaphicsTextItem::markup() const
 {
-    if (m_textDeferred)
+    if (isContentDeferred())
         return m_deferredHtml;
     const QString written = m_textItem.peek()->toHtml();
     return !m_readMarkup.isNull() && written == m_shownHtml ? m_readMarkup : written;
@@ -268,7 +264,6 @@ void PxGtaphicsTextItem::safeMergeCharFormat(QTextCharFormat format)
 
 void PxGtaphicsTextItem::save(QString, QDomDocument &doc, QDomElement &parent)
 {
-    buildDeferredText(); // its size and text are written as they are once laid out
     const PxItemElement::Form form = textForm();
     QDomElement element = PxItemElement::createElement(doc, form, this);
     qCDebug(pxProjects) << "Text Item Save position: " << element.attribute(QStringLiteral("x"))

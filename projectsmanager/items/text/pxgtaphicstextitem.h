@@ -41,12 +41,12 @@ public:
     explicit PxGtaphicsTextItem(QGraphicsItem *parent = nullptr);
     ~PxGtaphicsTextItem() override;
 
-    // An item whose text document is built from html when first needed (see TextChild);
-    // until then its size is the one set on it.
+    // An item whose text document, built from html, is its content kept for later (see
+    // TextChild and PxPageElement::buildContent): it answers as one built at once would.
     static PxGtaphicsTextItem *withDeferredText(const QString &html, QGraphicsItem *parent = nullptr);
-    bool isTextDeferred() const { return m_textDeferred; }
+    bool isTextDeferred() const { return isContentDeferred(); }
     // Builds the text document of a deferred item; nothing for any other.
-    void buildDeferredText();
+    void buildDeferredText() { buildContent(); }
 
     void setSize(QSizeF size, Qt::AspectRatioMode mode) override;
     QRectF boundingRect() const override;
@@ -82,6 +82,7 @@ protected:
     void mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event) override;
     QVariant itemChange(GraphicsItemChange change, const QVariant &value) override;
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
+    void buildDeferredContent() override;
 
 private:
     PxGtaphicsTextItem(QGraphicsItem *parent, bool deferred);
@@ -90,7 +91,6 @@ private:
     bool selectedHyperlink(QString *href) const;
     void afterTextChange();
 
-    bool m_textDeferred = false;
     QString m_deferredHtml;
     QString m_readMarkup; // the markup set, while the text shown is a simplified one
     QString m_shownHtml;  // Qt's writing of that simplified text as first shown
@@ -99,7 +99,7 @@ private:
 
 inline PxGtaphicsTextItemPrivate *PxGtaphicsTextItem::TextChild::built() const
 {
-    if (m_owner && m_owner->m_textDeferred)
-        m_owner->buildDeferredText();
+    if (m_owner)
+        m_owner->buildContent();
     return m_child;
 }

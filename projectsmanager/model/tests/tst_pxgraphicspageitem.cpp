@@ -7,7 +7,7 @@
 #include "model/pxxmlnumber.h"
 #include "pxscenarioactionelement.h"
 #include "pxscenarioeventelement.h"
-#include "pxtestitem.h"
+#include "pxplainpageitem.h"
 
 class tst_PxGraphicsPageItem : public QObject
 {

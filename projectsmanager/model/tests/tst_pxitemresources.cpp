@@ -6,7 +6,7 @@
 #include "model/pxgraphicspageitem.h"
 #include "model/pxnecropolis.h"
 #include "model/pxprojectsmanager.h"
-#include "pxtestitem.h"
+#include "pxplainpageitem.h"
 
 class tst_PxItemResources : public QObject
 {

@@ -5,7 +5,7 @@
 #include "model/pxgraphicspageitem.h"
 #include "pxscenarioactionelement.h"
 #include "pxscenarioeventelement.h"
-#include "pxtestitem.h"
+#include "pxplainpageitem.h"
 #include "pxtestworkdir.h"
 
 Q_DECLARE_METATYPE(Qt::CursorShape)

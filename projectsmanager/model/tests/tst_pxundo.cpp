@@ -9,7 +9,7 @@
 #include "model/pxprojectsmanager.h"
 #include "model/pxtomb.h"
 #include "model/pxtombsubstance.h"
-#include "pxtestitem.h"
+#include "pxplainpageitem.h"
 
 namespace {
 qint64 fakeNow = 0;

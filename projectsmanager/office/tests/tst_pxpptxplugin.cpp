@@ -23,6 +23,7 @@
 #include "office/pxpptxplugin.h"
 #include "pxhostilepictures.h"
 #include "pxincompressibletext.h"
+#include "pxlessonpages.h"
 #include "pxpptxpackage.h"
 #include "pxprojectsziplib.h"
 
@@ -58,7 +59,6 @@ private slots:
 private:
     PxDocument *import(const QString &file, short *error = nullptr);
     PxDocument *importPackage(const PxPptxPackage &package, short *error = nullptr);
-    static QList<PxGraphicsPageItem *> pages(PxDocument *document);
     static QStringList pageNames(PxDocument *document);
     template<class Item>
     static QList<Item *> items(QGraphicsItem *page);
@@ -139,18 +139,10 @@ PxDocument *tst_PxPptxPlugin::importPackage(const PxPptxPackage &package, short 
     return import(file, error);
 }
 
-QList<PxGraphicsPageItem *> tst_PxPptxPlugin::pages(PxDocument *document)
-{
-    QList<PxGraphicsPageItem *> result;
-    for (PxArchElement *child : document->logicChilds())
-        result << qobject_cast<PxGraphicsPageItem *>(child);
-    return result;
-}
-
 QStringList tst_PxPptxPlugin::pageNames(PxDocument *document)
 {
     QStringList names;
-    for (PxGraphicsPageItem *page : pages(document))
+    for (PxGraphicsPageItem *page : pxLessonPages(document))
         names << page->name();
     return names;
 }
@@ -187,7 +179,7 @@ void tst_PxPptxPlugin::lessonPagesAndSize()
     QVERIFY(document);
     QCOMPARE(document->name(), QString("impress-lesson"));
     QCOMPARE(pageNames(document), QStringList({"slide1.xml", "slide2.xml", "slide3.xml", "slide4.xml"}));
-    for (PxGraphicsPageItem *page : pages(document)) {
+    for (PxGraphicsPageItem *page : pxLessonPages(document)) {
         QVERIFY(near(page->rect().width(), 960));
         QVERIFY(near(page->rect().height(), 720));
     }
@@ -205,7 +197,7 @@ void tst_PxPptxPlugin::lessonTextRuns()
 {
     PxDocument *document = import(dataDir + "/impress-lesson.pptx");
     QVERIFY(document);
-    const QList<PxGtaphicsTextItem *> first = items<PxGtaphicsTextItem>(pages(document).at(0));
+    const QList<PxGtaphicsTextItem *> first = items<PxGtaphicsTextItem>(pxLessonPages(document).at(0));
     QCOMPARE(first.size(), 2);
     QCOMPARE(text(first.at(0)), QString("Plants & light"));
     QVERIFY(near(first.at(0)->pos().x(), 48) && near(first.at(0)->pos().y(), 28.7244));
@@ -226,7 +218,7 @@ void tst_PxPptxPlugin::lessonTextRuns()
     QVERIFY(!formatOf(body, "blue").fontUnderline());
     QCOMPARE(formatOf(body, "sunlight").font().pixelSize(), 37); // 28 pt
 
-    const QList<PxGtaphicsTextItem *> last = items<PxGtaphicsTextItem>(pages(document).at(3));
+    const QList<PxGtaphicsTextItem *> last = items<PxGtaphicsTextItem>(pxLessonPages(document).at(3));
     QCOMPARE(last.size(), 2);
     const QTextCharFormat summary = formatOf(last.at(1)->m_textItem->document(), "Light makes food");
     QVERIFY(summary.fontWeight() == QFont::Bold && summary.fontItalic() && summary.fontUnderline());
@@ -239,7 +231,7 @@ void tst_PxPptxPlugin::lessonPictureAndGroup()
 {
     PxDocument *document = import(dataDir + "/impress-lesson.pptx");
     QVERIFY(document);
-    PxGraphicsPageItem *page = pages(document).at(1);
+    PxGraphicsPageItem *page = pxLessonPages(document).at(1);
     const QList<PxGraphicsPixmapItem *> pictures = items<PxGraphicsPixmapItem>(page);
     QCOMPARE(pictures.size(), 1);
     QVERIFY(near(pictures.first()->pos().x(), 75.5906) && near(pictures.first()->pos().y(), 188.976));
@@ -263,7 +255,7 @@ void tst_PxPptxPlugin::lessonTable()
 {
     PxDocument *document = import(dataDir + "/impress-lesson.pptx");
     QVERIFY(document);
-    const QList<PxGraphicsTableItem *> tables = items<PxGraphicsTableItem>(pages(document).at(2));
+    const QList<PxGraphicsTableItem *> tables = items<PxGraphicsTableItem>(pxLessonPages(document).at(2));
     QCOMPARE(tables.size(), 1);
     PxGraphicsTableItem *table = tables.first();
     QCOMPARE(table->columnCount(), quint16(3));
@@ -291,7 +283,7 @@ void tst_PxPptxPlugin::elevenSlidesInOrder()
     for (int i = 1; i <= 11; ++i)
         expected << QString("slide%1.xml").arg(i);
     QCOMPARE(pageNames(document), expected);
-    const QList<PxGraphicsPageItem *> all = pages(document);
+    const QList<PxGraphicsPageItem *> all = pxLessonPages(document);
     QVERIFY(near(all.first()->rect().width(), 1058.33) && near(all.first()->rect().height(), 595.333));
     for (int i = 0; i < all.size(); ++i) {
         QStringList texts;
@@ -345,7 +337,7 @@ void tst_PxPptxPlugin::slideOrder()
     PxDocument *document = importPackage(package);
     QVERIFY(document);
     QCOMPARE(pageNames(document), order);
-    for (PxGraphicsPageItem *page : pages(document))
+    for (PxGraphicsPageItem *page : pxLessonPages(document))
         QCOMPARE(text(items<PxGtaphicsTextItem>(page).value(0)), page->name());
 }
 
@@ -368,8 +360,8 @@ void tst_PxPptxPlugin::brokenSlidesAndMasters()
     QVERIFY(document);
     // No relationships or no readable slide: no page; a layout without master: an empty page.
     QCOMPARE(pageNames(document), QStringList({"slide1.xml", "slide3.xml"}));
-    QCOMPARE(pages(document).at(0)->childItems().size(), 1);
-    QCOMPARE(pages(document).at(1)->childItems().size(), 0);
+    QCOMPARE(pxLessonPages(document).at(0)->childItems().size(), 1);
+    QCOMPARE(pxLessonPages(document).at(1)->childItems().size(), 0);
 }
 
 void tst_PxPptxPlugin::placeholders()
@@ -395,7 +387,7 @@ void tst_PxPptxPlugin::placeholders()
                          + PxPptxPackage::textShape(QString(), PxPptxPackage::transform(0, 0, 100, 100), "<a:p/>"));
     PxDocument *document = importPackage(package);
     QVERIFY(document);
-    const QList<PxGtaphicsTextItem *> texts = items<PxGtaphicsTextItem>(pages(document).first());
+    const QList<PxGtaphicsTextItem *> texts = items<PxGtaphicsTextItem>(pxLessonPages(document).first());
     QCOMPARE(texts.size(), 5);
     auto colour = [](PxGtaphicsTextItem *item) {
         return formatOf(item->m_textItem->document(), text(item).left(3)).foreground().color();
@@ -432,7 +424,7 @@ void tst_PxPptxPlugin::pictures()
     QVERIFY(document);
     // The master's picture, then the slide's one good picture: no size, no id, no
     // media file or an unknown id make nothing.
-    PxGraphicsPageItem *page = pages(document).first();
+    PxGraphicsPageItem *page = pxLessonPages(document).first();
     const QList<PxGraphicsPixmapItem *> found = items<PxGraphicsPixmapItem>(page);
     QCOMPARE(found.size(), 2);
     QCOMPARE(found.at(0)->pos(), QPointF(0, 0));
@@ -467,7 +459,7 @@ void tst_PxPptxPlugin::picturesTakenIntoTheDocument()
     QVERIFY(document);
     const QString folder = QFileInfo(document->tmpPath()).absoluteFilePath();
     QStringList files;
-    for (PxGraphicsPageItem *page : pages(document)) {
+    for (PxGraphicsPageItem *page : pxLessonPages(document)) {
         const QList<PxGraphicsPixmapItem *> found = items<PxGraphicsPixmapItem>(page);
         QCOMPARE(found.size(), 2); // the master's logo and the photo
         for (PxGraphicsPixmapItem *item : found) {
@@ -494,7 +486,7 @@ void tst_PxPptxPlugin::brokenPictureShowsPlaceholderAndKeepsItsBytes()
                      PxPptxPackage::relationship("rId2", "image", "../media/broken.png"));
     PxDocument *document = importPackage(package);
     QVERIFY(document);
-    const QList<PxGraphicsPixmapItem *> found = items<PxGraphicsPixmapItem>(pages(document).first());
+    const QList<PxGraphicsPixmapItem *> found = items<PxGraphicsPixmapItem>(pxLessonPages(document).first());
     QCOMPARE(found.size(), 1);
     PxGraphicsPixmapItem *item = found.first();
     QCOMPARE(item->pictureSize(), QSize(40, 20));
@@ -551,7 +543,7 @@ void tst_PxPptxPlugin::slidesShareTheirMastersParts()
     package.addSlide("slide3.xml", body.arg("three"));
     PxDocument *document = importPackage(package);
     QVERIFY(document);
-    const QList<PxGraphicsPageItem *> read = pages(document);
+    const QList<PxGraphicsPageItem *> read = pxLessonPages(document);
     QCOMPARE(read.size(), 3);
     const QStringList expectedColours = {"#00ff00", "#0000ff", "#00ff00"};
     const double expectedX[] = {37.7953, 75.5906, 37.7953};
@@ -582,7 +574,7 @@ void tst_PxPptxPlugin::tables()
                          + tableFrame(hugeGrid, QString("<a:tr/>").repeated(60)));
     PxDocument *document = importPackage(package);
     QVERIFY(document);
-    const QList<PxGraphicsTableItem *> found = items<PxGraphicsTableItem>(pages(document).first());
+    const QList<PxGraphicsTableItem *> found = items<PxGraphicsTableItem>(pxLessonPages(document).first());
     QCOMPARE(found.size(), 3);
     // Cells beyond rows x columns are left out.
     QCOMPARE(found.at(0)->cells().size(), 2);
@@ -724,7 +716,7 @@ void tst_PxPptxPlugin::slideAboveLimitsIsLeftOut()
     PxDocument *document = importPackage(package, &error);
     QVERIFY(document);
     QCOMPARE(int(error), 0);
-    const QList<PxGraphicsPageItem *> read = pages(document);
+    const QList<PxGraphicsPageItem *> read = pxLessonPages(document);
     QStringList texts;
     for (PxGraphicsPageItem *page : read) {
         for (PxGtaphicsTextItem *item : items<PxGtaphicsTextItem>(page))
@@ -751,7 +743,7 @@ void tst_PxPptxPlugin::picturesAbovePixelLimit()
                      relations);
     PxDocument *document = importPackage(package);
     QVERIFY(document);
-    const QList<PxGraphicsPixmapItem *> found = items<PxGraphicsPixmapItem>(pages(document).first());
+    const QList<PxGraphicsPixmapItem *> found = items<PxGraphicsPixmapItem>(pxLessonPages(document).first());
     QCOMPARE(found.size(), 2);
     const QList<QSize> sizes = {QSize(8000, 8000), QSize(20000, 20000)};
     for (int i = 0; i < found.size(); ++i) {
@@ -787,7 +779,7 @@ void tst_PxPptxPlugin::cancelDuringImport()
     PxDocument *document = plugin.loadDocument(dataDir + "/impress-lesson.pptx", code, cancel);
     QVERIFY(document);
     QCOMPARE(int(code), 0);
-    QVERIFY(pages(document).size() < 4);
+    QVERIFY(pxLessonPages(document).size() < 4);
 }
 
 void tst_PxPptxPlugin::loadThroughManager()
@@ -801,7 +793,7 @@ void tst_PxPptxPlugin::loadThroughManager()
                                                    error, cancel);
     QVERIFY(document);
     QCOMPARE(int(error), 0);
-    QCOMPARE(pages(document).size(), 4);
+    QCOMPARE(pxLessonPages(document).size(), 4);
     QCOMPARE(document->destination(), PxDocument::NewDocument);
     QVERIFY(document->fileName().isEmpty());
     // Items made while importing are no edits of the current element.

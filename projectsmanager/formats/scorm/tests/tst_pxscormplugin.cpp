@@ -59,12 +59,6 @@ QByteArray readAll(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-bool writeFile(const QString &path, const QByteArray &data)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
-}
 } // namespace
 
 class tst_PxScormPlugin : public QObject
@@ -170,12 +164,12 @@ PxGraphicsPixmapItem *tst_PxScormPlugin::picture(PxGraphicsPageItem *page, QPoin
 QString tst_PxScormPlugin::makeTest(const QString &name, bool withMedia, const QByteArray &xml)
 {
     const QString folder = file("testsrc/" + name);
-    writeFile(folder + "/test.xml", xml);
+    writeBytes(folder + "/test.xml", xml);
     if (withMedia) {
         QImage image(8, 8, QImage::Format_RGB32);
         image.fill(Qt::blue);
         image.save(folder + "/q1.png");
-        writeFile(folder + "/objects/answer.pxf", "object");
+        writeBytes(folder + "/objects/answer.pxf", "object");
     }
     const QString archive = file("testsrc/" + name + ".pxf");
     return PxProjectsZipLib::zip(folder, archive, true) == 0 ? archive : QString();
@@ -361,7 +355,7 @@ void tst_PxScormPlugin::courseTree()
 void tst_PxScormPlugin::audioKeepsItsFormat()
 {
     PxGraphicsPageItem *a = page(m_doc, "A");
-    QVERIFY(writeFile(file("media/sound.ogg"), "OggS audio"));
+    QVERIFY(writeBytes(file("media/sound.ogg"), "OggS audio"));
     auto *audio = new PxGraphicsAudioPlayItem(a);
     audio->setResourceFile(file("media/sound.ogg"));
     QString unpacked;
@@ -417,7 +411,7 @@ void tst_PxScormPlugin::launcherTakesWholeTest()
 void tst_PxScormPlugin::svgBecomesPicture()
 {
     PxGraphicsPageItem *a = page(m_doc, "A");
-    QVERIFY(writeFile(file("media/shape.svg"),
+    QVERIFY(writeBytes(file("media/shape.svg"),
                       "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\">"
                       "<rect width=\"10\" height=\"10\" fill=\"#00ff00\"/></svg>"));
     auto *svg = new PxGraphicsSvgItem(a);
@@ -484,9 +478,9 @@ void tst_PxScormPlugin::wholeLesson()
     picture(a, QPointF(10, 100), QSizeF(40, 30))->setGraphicsEffect(shadow);
     auto *formula = new PxGraphicsFormulaItem(a);
     formula->setMml("<math><mi>x</mi><mo>+</mo><mn>1</mn></math>");
-    QVERIFY(writeFile(file("media/shape.svg"), "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" height=\"4\"/>"));
+    QVERIFY(writeBytes(file("media/shape.svg"), "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" height=\"4\"/>"));
     (new PxGraphicsSvgItem(a))->setResourceFile(file("media/shape.svg"));
-    QVERIFY(writeFile(file("media/voice.mp3"), "ID3"));
+    QVERIFY(writeBytes(file("media/voice.mp3"), "ID3"));
     (new PxGraphicsAudioPlayItem(a))->setResourceFile(file("media/voice.mp3"));
     auto *web = new PxGraphicsWebItem(a1);
     web->loadPage(QUrl("http://127.0.0.1:9/page?a=1&b=2"));
@@ -495,7 +489,7 @@ void tst_PxScormPlugin::wholeLesson()
     video->mediaUrl = "https://video.invalid/embed?v=1&t=\"2\"";
     auto *script = new PxGraphicsWebItem(a1);
     script->loadPage(QUrl("javascript:alert(1)"));
-    QVERIFY(writeFile(file("media/movie.swf"), "FWS"));
+    QVERIFY(writeBytes(file("media/movie.swf"), "FWS"));
     auto *flash = new PxGraphicsWebItem(a1);
     flash->setResourceFile(file("media/movie.swf"));
     flash->contentKind = PxGraphicsWebItem::FlashFile;
@@ -578,12 +572,12 @@ void tst_PxScormPlugin::failures()
     if (fault == "manifest")
         QVERIFY(QFile::remove("scorm_template/imsmanifest.xml"));
     if (fault == "badxml")
-        QVERIFY(writeFile("scorm_template/imsmanifest.xml", "<manifest><resources></manifest>"));
+        QVERIFY(writeBytes("scorm_template/imsmanifest.xml", "<manifest><resources></manifest>"));
     if (fault == "noresources")
-        QVERIFY(writeFile("scorm_template/imsmanifest.xml", "<manifest><organizations/></manifest>"));
+        QVERIFY(writeBytes("scorm_template/imsmanifest.xml", "<manifest><organizations/></manifest>"));
     // A package that cannot be written keeps its earlier file, also with an item in it.
     picture(a, QPointF(0, 0), QSizeF(40, 30));
-    QVERIFY(writeFile(m_out->filePath("old.zip"), "earlier"));
+    QVERIFY(writeBytes(m_out->filePath("old.zip"), "earlier"));
     const QString target = fault == "path" ? QString() : m_out->filePath("old.zip");
     QCOMPARE(PxScormPlugin(m_manager).save(m_doc, target, PxScormPlugin::FormatType(format)), expected);
     QCOMPARE(readAll(m_out->filePath("old.zip")), QByteArray("earlier"));
@@ -593,7 +587,7 @@ void tst_PxScormPlugin::failures()
 void tst_PxScormPlugin::staleWorkFolderIsWiped()
 {
     page(m_doc, "A");
-    QVERIFY(writeFile(m_manager->workPath() + "/pxf_tmp/stale.txt", "left over"));
+    QVERIFY(writeBytes(m_manager->workPath() + "/pxf_tmp/stale.txt", "left over"));
     QString unpacked;
     QCOMPARE(exportDocument(PxScormPlugin::ScormFormat, &unpacked), 0);
     QVERIFY(!unpacked.isEmpty());
@@ -626,7 +620,7 @@ void tst_PxScormPlugin::missingMediaIsLeftOut()
     PxGraphicsPixmapItem *kept = picture(a, QPointF(0, 0), QSizeF(40, 30));
     PxPageElement *faulty = nullptr;
     if (fault == "audio" || fault == "audiomode") {
-        QVERIFY(writeFile(file("media/voice.mp3"), "ID3"));
+        QVERIFY(writeBytes(file("media/voice.mp3"), "ID3"));
         faulty = new PxGraphicsAudioPlayItem(a);
         faulty->setResourceFile(file("media/voice.mp3"));
         if (fault == "audio")
@@ -635,7 +629,7 @@ void tst_PxScormPlugin::missingMediaIsLeftOut()
             QVERIFY(QFile::setPermissions(file("media/voice.mp3"), QFileDevice::WriteOwner));
     }
     if (fault == "flash") {
-        QVERIFY(writeFile(file("media/movie.swf"), "FWS"));
+        QVERIFY(writeBytes(file("media/movie.swf"), "FWS"));
         auto *flash = new PxGraphicsWebItem(a);
         flash->setResourceFile(file("media/movie.swf"));
         flash->contentKind = PxGraphicsWebItem::FlashFile;
@@ -643,22 +637,22 @@ void tst_PxScormPlugin::missingMediaIsLeftOut()
         faulty = flash;
     }
     if (fault == "test") {
-        QVERIFY(writeFile(file("media/quiz.pxf"), "no zip"));
+        QVERIFY(writeBytes(file("media/quiz.pxf"), "no zip"));
         faulty = new PxGraphicsTestItem(file("media/quiz.pxf"), a);
     }
     if (fault == "notest") {
-        QVERIFY(writeFile(file("testsrc/other/readme.txt"), "x"));
+        QVERIFY(writeBytes(file("testsrc/other/readme.txt"), "x"));
         QCOMPARE(PxProjectsZipLib::zip(file("testsrc/other"), file("testsrc/other.pxf"), true), qint16(0));
         faulty = new PxGraphicsTestItem(file("testsrc/other.pxf"), a);
     }
     if (fault == "picture" || fault == "broken") {
-        QVERIFY(writeFile(file("media/other.png"), readAll(kept->resFileName())));
+        QVERIFY(writeBytes(file("media/other.png"), readAll(kept->resFileName())));
         auto *item = new PxGraphicsPixmapItem(a);
         item->setResourceFile(file("media/other.png"));
         if (fault == "picture")
             QVERIFY(QFile::remove(file("media/other.png")));
         else // the header still reads; the picture data does not
-            QVERIFY(writeFile(file("media/other.png"), readAll(kept->resFileName()).left(60)));
+            QVERIFY(writeBytes(file("media/other.png"), readAll(kept->resFileName()).left(60)));
         faulty = item;
     }
     QVERIFY(faulty);
@@ -882,13 +876,13 @@ void tst_PxScormPlugin::hugePicturesAreBounded()
     QFETCH(QString, kind);
     PxGraphicsPageItem *a = page(m_doc, "A");
     if (kind == "pixmap") {
-        QVERIFY(writeFile(file("media/huge.png"), blackPng(8000, 8000, true)));
+        QVERIFY(writeBytes(file("media/huge.png"), blackPng(8000, 8000, true)));
         auto *item = new PxGraphicsPixmapItem(a);
         item->setResourceFile(file("media/huge.png"));
         item->setSize(QSizeF(400, 400), Qt::IgnoreAspectRatio);
         QCOMPARE(item->resFileName(), file("media/huge.png"));
     } else {
-        QVERIFY(writeFile(file("media/shape.svg"), "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" height=\"4\">"
+        QVERIFY(writeBytes(file("media/shape.svg"), "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" height=\"4\">"
                                                    "<rect width=\"4\" height=\"4\" fill=\"black\"/></svg>"));
         auto *item = new PxGraphicsSvgItem(a);
         item->setResourceFile(file("media/shape.svg"));
@@ -912,7 +906,7 @@ void tst_PxScormPlugin::hugePicturesAreBounded()
 void tst_PxScormPlugin::hostileDrawingIsLeftOutWithinBounds()
 {
     PxGraphicsPageItem *a = page(m_doc, "A");
-    QVERIFY(writeFile(file("media/drawing.svg"), PxHostileDrawings::spreadAttributes()));
+    QVERIFY(writeBytes(file("media/drawing.svg"), PxHostileDrawings::spreadAttributes()));
     auto *svg = new PxGraphicsSvgItem(a);
     svg->setResourceFile(file("media/drawing.svg"));
     svg->setSize(QSizeF(400, 200), Qt::IgnoreAspectRatio);

@@ -11,7 +11,7 @@
 #include "pxsharedpixmaps.h"
 #include "pxfakephononbackend.h"
 #include "pxitemtesthelpers.h"
-#include "pxtestitem.h"
+#include "pxplainpageitem.h"
 #include "pxtestworkdir.h"
 
 namespace {
@@ -70,7 +70,7 @@ void tst_PxGraphicsAudioPlayItem::initTestCase()
     m_backend = new PxFakePhononBackend;
     Phonon::Factory::setBackend(m_backend);
     m_song = m_files.filePath("song.wav");
-    QVERIFY(writeFile(m_song, "RIFF....WAVE"));
+    QVERIFY(writeBytes(m_song, "RIFF....WAVE"));
 }
 
 PxGraphicsAudioPlayItem *tst_PxGraphicsAudioPlayItem::placedPlayer(PxTestStage &stage, const QString &file)
@@ -412,7 +412,7 @@ void tst_PxGraphicsAudioPlayItem::otherElementUntouched()
 void tst_PxGraphicsAudioPlayItem::saveKeepsFileInFolder()
 {
     QTemporaryDir folder;
-    QVERIFY(writeFile(folder.filePath("song.wav"), "already here"));
+    QVERIFY(writeBytes(folder.filePath("song.wav"), "already here"));
     PxGraphicsAudioPlayItem item;
     item.setResourceFile(m_song);
     QDomDocument doc;

@@ -220,7 +220,7 @@ void tst_PxGraphicsFormulaItem::roundTrip()
     item.setGraphicsEffect(new QGraphicsBlurEffect);
 
     QDomDocument doc;
-    QDomElement element = writtenElement(item, QString(), doc);
+    QDomElement element = writtenElement(item, doc, QString());
     QCOMPARE(element.tagName(), QString("FormulaObject"));
     QVERIFY(!element.hasAttribute("file_name"));
     QVERIFY(element.firstChild().isText());

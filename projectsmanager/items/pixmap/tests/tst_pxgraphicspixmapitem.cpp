@@ -16,7 +16,7 @@
 #include "pxpicturefixtures.h"
 #include "pxpicturejob.h"
 #include "pxpicturetestkit.h"
-#include "pxtestitem.h"
+#include "pxplainpageitem.h"
 #include "pxthreadcpu.h"
 
 
@@ -371,7 +371,7 @@ void tst_PxGraphicsPixmapItem::roundTrip()
     item.setGraphicsEffect(blur);
 
     QDomDocument doc;
-    QDomElement element = writtenElement(item, m_dir->filePath("out"), doc);
+    QDomElement element = writtenElement(item, doc, m_dir->filePath("out"));
     QCOMPARE(element.tagName(), QString("PixmapObject"));
     QCOMPARE(element.attribute("file_name"), QString("photo.png"));
     QCOMPARE(QImage(m_dir->filePath("out/photo.png")), QImage(m_dir->filePath("in/photo.png")));
@@ -404,7 +404,7 @@ void tst_PxGraphicsPixmapItem::saveKeepsExistingFile()
     green.fill(Qt::green);
     green.save(path); // changed on disk after loading: the copy is not overwritten
     QDomDocument doc;
-    writtenElement(item, m_dir->path(), doc);
+    writtenElement(item, doc, m_dir->path());
     QCOMPARE(QImage(path).pixelColor(1, 1), QColor(Qt::green));
 }
 
@@ -417,7 +417,7 @@ void tst_PxGraphicsPixmapItem::saveWritesShownPictureWhenFileIsGone()
     painted(item, QSize(40, 20)); // drawing decodes the picture and keeps it
     QVERIFY(QFile::remove(path));
     QDomDocument doc;
-    const QDomElement element = writtenElement(item, m_dir->filePath("out"), doc);
+    const QDomElement element = writtenElement(item, doc, m_dir->filePath("out"));
     QCOMPARE(element.attribute("file_name"), QString("photo.png"));
     const QImage written(m_dir->filePath("out/photo.png"));
     QCOMPARE(written.size(), QSize(40, 20));
@@ -436,7 +436,7 @@ void tst_PxGraphicsPixmapItem::saveOfNeverShownPictureWhoseFileIsGone()
     QVERIFY(QFile::remove(path));
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("is gone and could not be written"));
     QDomDocument doc;
-    const QDomElement element = writtenElement(item, m_dir->filePath("out"), doc);
+    const QDomElement element = writtenElement(item, doc, m_dir->filePath("out"));
     QCOMPARE(element.attribute("file_name"), QString("photo.png"));
     QVERIFY(!QFileInfo::exists(m_dir->filePath("out/photo.png")));
 }
@@ -593,7 +593,7 @@ void tst_PxGraphicsPixmapItem::brokenPictureShowsPlaceholder()
     QCOMPARE(warnings.count(), 1);
 
     QDomDocument saved;
-    const QDomElement written = writtenElement(item, m_dir->filePath("out"), saved);
+    const QDomElement written = writtenElement(item, saved, m_dir->filePath("out"));
     QCOMPARE(written.attribute("file_name"), QString("broken.png"));
     QFile copy(m_dir->filePath("out/broken.png"));
     QVERIFY(copy.open(QIODevice::ReadOnly));
@@ -619,7 +619,7 @@ void tst_PxGraphicsPixmapItem::brokenPictureShownSmallerShowsPlaceholder()
     painted(item, QSize(200, 100));
     QCOMPARE(warnings.count(), 1);
     QDomDocument saved;
-    writtenElement(item, m_dir->filePath("out"), saved);
+    writtenElement(item, saved, m_dir->filePath("out"));
     QFile copy(m_dir->filePath("out/broken.png"));
     QVERIFY(copy.open(QIODevice::ReadOnly));
     QCOMPARE(copy.readAll(), bytes);
@@ -694,7 +694,7 @@ void tst_PxGraphicsPixmapItem::saveWritesShownCopyWhenFileIsGone()
     painted(item, QSize(80, 40));
     QVERIFY(QFile::remove(path));
     QDomDocument doc;
-    writtenElement(item, m_dir->filePath("out"), doc);
+    writtenElement(item, doc, m_dir->filePath("out"));
     const QImage written(m_dir->filePath("out/photo.png"));
     QCOMPARE(written.size(), QSize(80, 40));
     QCOMPARE(written.pixelColor(5, 5), QColor(Qt::red));

@@ -136,7 +136,7 @@ void tst_PxGraphicsSvgItem::roundTrip()
     item.setGraphicsEffect(shadow);
 
     QDomDocument doc;
-    QDomElement element = writtenElement(item, m_dir->filePath("out"), doc);
+    QDomElement element = writtenElement(item, doc, m_dir->filePath("out"));
     QCOMPARE(element.tagName(), QString("SvgObject"));
     QCOMPARE(element.attribute("file_name"), QString("drawing.svg"));
     QCOMPARE(readFile(m_dir->filePath("out/drawing.svg")), Halves);
@@ -162,7 +162,7 @@ void tst_PxGraphicsSvgItem::saveRewritesOwnFileWithSameBytes()
     const QString path = writeFile(m_dir->filePath("a.svg"), Halves);
     item.setResourceFile(path);
     QDomDocument doc;
-    QVERIFY(!writtenElement(item, m_dir->path(), doc).isNull());
+    QVERIFY(!writtenElement(item, doc, m_dir->path()).isNull());
     QCOMPARE(readFile(path), Halves);
 }
 
@@ -174,7 +174,7 @@ void tst_PxGraphicsSvgItem::keptBytesSurviveDeletedFile()
     item.setResourceFile(path);
     QVERIFY(QFile::remove(path));
     QDomDocument doc;
-    QCOMPARE(writtenElement(item, m_dir->filePath("out"), doc).attribute("file_name"), QString("a.svg"));
+    QCOMPARE(writtenElement(item, doc, m_dir->filePath("out")).attribute("file_name"), QString("a.svg"));
     QCOMPARE(readFile(m_dir->filePath("out/a.svg")), Halves);
 }
 
@@ -187,7 +187,7 @@ void tst_PxGraphicsSvgItem::unparsableBytesAreStillWritten()
     item.setResourceFile(writeFile(m_dir->filePath("broken.svg"), broken));
     painted(item, QSize(50, 50)); // read, and not drawable
     QDomDocument doc;
-    QVERIFY(!writtenElement(item, m_dir->filePath("out"), doc).isNull());
+    QVERIFY(!writtenElement(item, doc, m_dir->filePath("out")).isNull());
     QCOMPARE(readFile(m_dir->filePath("out/broken.svg")), broken);
 }
 
@@ -205,7 +205,7 @@ void tst_PxGraphicsSvgItem::unreadablePictureIsNotWrittenEmpty()
 
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("SVG picture was not read"));
     QDomDocument doc;
-    const QDomElement element = writtenElement(item, m_dir->filePath("out"), doc);
+    const QDomElement element = writtenElement(item, doc, m_dir->filePath("out"));
     QCOMPARE(element.tagName(), QString("SvgObject"));
     QCOMPARE(element.attribute("file_name"), QString("drawing.svg"));
     QCOMPARE(readFile(kept), Halves);
@@ -217,7 +217,7 @@ void tst_PxGraphicsSvgItem::unwritableFolderKeepsElement()
     item.setResourceFile(writeFile(m_dir->filePath("a.svg"), Halves));
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("SVG picture cannot be written"));
     QDomDocument doc;
-    const QDomElement element = writtenElement(item, m_dir->filePath("no/such/folder"), doc);
+    const QDomElement element = writtenElement(item, doc, m_dir->filePath("no/such/folder"));
     QCOMPARE(element.attribute("file_name"), QString("a.svg"));
 }
 
@@ -232,7 +232,7 @@ void tst_PxGraphicsSvgItem::missingFileNameLeavesNoElement()
     QCOMPARE(item.resFileName(), m_dir->path() + "/");
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("without a picture file"));
     QDomDocument doc;
-    QVERIFY(writtenElement(item, m_dir->path(), doc).isNull());
+    QVERIFY(writtenElement(item, doc, m_dir->path()).isNull());
 }
 
 void tst_PxGraphicsSvgItem::readDefaults()
@@ -304,7 +304,7 @@ void tst_PxGraphicsSvgItem::pictureOfHostileShapeIsNotDrawn()
     else // a note in its place
         QCOMPARE(image.pixelColor(2, 2), QColor(0xf2, 0xf1, 0xf6));
     QDomDocument doc;
-    QVERIFY(!writtenElement(item, m_dir->filePath("out"), doc).isNull());
+    QVERIFY(!writtenElement(item, doc, m_dir->filePath("out")).isNull());
     QCOMPARE(readFile(m_dir->filePath("out/drawing.svg")), bytes);
 }
 
@@ -352,7 +352,7 @@ void tst_PxGraphicsSvgItem::drawingOfMuchTextIsReadApart()
     else
         QCOMPARE(shown.pixelColor(2, 2), QColor(0xf2, 0xf1, 0xf6));
     QDomDocument doc;
-    QVERIFY(!writtenElement(item, m_dir->filePath("out"), doc).isNull());
+    QVERIFY(!writtenElement(item, doc, m_dir->filePath("out")).isNull());
     QVERIFY(readFile(m_dir->filePath("out/drawing.svg")) == bytes);
     QVERIFY2(spent < reading + 100, qPrintable(QStringLiteral("%1 ms of the window's thread, %2 of them to read the file")
                                                   .arg(spent)

@@ -8,7 +8,7 @@
 
 #include "items/table/pxgraphicstablecellitem.h"
 #include "items/table/pxgraphicstableitem.h"
-#include "pxtestitem.h"
+#include "pxplainpageitem.h"
 #include "pxwrittenelement.h"
 
 class tst_PxGraphicsTableItem : public QObject

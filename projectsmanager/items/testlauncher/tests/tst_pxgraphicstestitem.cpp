@@ -17,7 +17,7 @@
 #include "pxitemtesthelpers.h"
 #include "pxscenarioactionelement.h"
 #include "pxscenarioeventelement.h"
-#include "pxtestitem.h"
+#include "pxplainpageitem.h"
 #include "pxtestworkdir.h"
 
 
@@ -290,7 +290,7 @@ void tst_PxGraphicsTestItem::roundTrip()
     QTemporaryDir source;
     QTemporaryDir folder;
     const QString test = source.filePath("quiz.pxf");
-    QVERIFY(writeFile(test, "PK-test"));
+    QVERIFY(writeBytes(test, "PK-test"));
     PxGraphicsTestItem item(test);
     item.setPos(15, 25.5);
     item.setZValue(6);
@@ -385,8 +385,8 @@ void tst_PxGraphicsTestItem::saveKeepsFileInFolder()
 {
     QTemporaryDir source;
     QTemporaryDir folder;
-    QVERIFY(writeFile(source.filePath("quiz.pxf"), "new"));
-    QVERIFY(writeFile(folder.filePath("quiz.pxf"), "kept"));
+    QVERIFY(writeBytes(source.filePath("quiz.pxf"), "new"));
+    QVERIFY(writeBytes(folder.filePath("quiz.pxf"), "kept"));
     PxGraphicsTestItem item(source.filePath("quiz.pxf"));
     QDomDocument doc;
     QCOMPARE(saved(item, doc, folder.path()).attribute("file_name"), QString("quiz.pxf"));

@@ -9,7 +9,7 @@
 
 #include "items/text/pxgtaphicstextitem.h"
 #include "items/text/pxgtaphicstextitemprivate.h"
-#include "pxtestitem.h"
+#include "pxplainpageitem.h"
 
 // Records the addresses that the item hands to the desktop, so no browser starts.
 class UrlRecorder : public QObject

@@ -18,8 +18,8 @@
 #include "model/pxgraphicspageitem.h"
 #include "model/pxprojectsmanager.h"
 #include "pxitemtesthelpers.h"
-#include "pxlocalhttpserver.h"
-#include "pxtestitem.h"
+#include "pxtesthttpserver.h"
+#include "pxplainpageitem.h"
 #include "pxtestlanguages.h"
 #include "pxtestworkdir.h"
 #include "pxwebprobe.h"
@@ -352,7 +352,8 @@ void tst_PxGraphicsWebItem::pluginsStayOff()
 
 void tst_PxGraphicsWebItem::followsWebLinks()
 {
-    PxLocalHttpServer server;
+    PxTestHttpServer server;
+    QVERIFY(server.listen());
     server.setPage("/first", "<html><body style='margin:0'><a id='next' href='/second' style='display:block;"
                              "width:400px;height:400px'>next</a></body></html>");
     server.setPage("/second", "<html><head><title>second</title></head><body>2</body></html>");
@@ -379,7 +380,8 @@ void tst_PxGraphicsWebItem::refusesLinksToOtherSchemes_data()
 void tst_PxGraphicsWebItem::refusesLinksToOtherSchemes()
 {
     QFETCH(QString, href);
-    PxLocalHttpServer server;
+    PxTestHttpServer server;
+    QVERIFY(server.listen());
     server.setPage("/first", QString("<html><body style='margin:0'><a href='%1' style='display:block;"
                                      "width:400px;height:400px'>go</a></body></html>")
                                  .arg(href)
@@ -405,7 +407,7 @@ void tst_PxGraphicsWebItem::refusesLinksToOtherSchemes()
 void tst_PxGraphicsWebItem::failedLoadShowsFailureText()
 {
     PxGraphicsWebItem item;
-    const QUrl address(QStringLiteral("http://127.0.0.1:%1/lesson").arg(closedLocalPort()));
+    const QUrl address(QStringLiteral("http://127.0.0.1:%1/lesson").arg(PxTestHttpServer::closedPort()));
     item.loadPage(address);
     QTRY_VERIFY_WITH_TIMEOUT(item.html().contains("Unable to Load Page!"), LoadTimeout);
     QTRY_VERIFY_WITH_TIMEOUT(!item.webView->graphicsEffect(), LoadTimeout);
@@ -432,7 +434,7 @@ void tst_PxGraphicsWebItem::failedLoadsAreToldInTheLanguage()
     QFETCH(QString, reason);
     PxTestLanguages languages;
     QVERIFY2(languages.use(language), qPrintable(languages.failure()));
-    const QString address = QStringLiteral("http://127.0.0.1:%1/lesson").arg(closedLocalPort());
+    const QString address = QStringLiteral("http://127.0.0.1:%1/lesson").arg(PxTestHttpServer::closedPort());
     // Everything the view shows, the frames inside its page with it.
     const auto shown = [](PxGraphicsWebItem &item) {
         QString text;
@@ -549,7 +551,7 @@ void tst_PxGraphicsWebItem::contentMadeInOneStep()
     QFETCH(int, kind);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    QVERIFY(writeFile(dir.filePath("movie.swf"), "not really flash"));
+    QVERIFY(writeBytes(dir.filePath("movie.swf"), "not really flash"));
     const QString video = QStringLiteral("http://127.0.0.1:9/embed/1");
     PxProjectsManager manager(dir.path(), true);
     PxDocument *doc = manager.createDocument("lesson", false);

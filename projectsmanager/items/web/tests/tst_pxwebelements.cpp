@@ -10,7 +10,7 @@
 #include "items/web/pxgraphicswebitem.h"
 #include "items/web/pxgraphicswebview.h"
 #include "pxitemtesthelpers.h"
-#include "pxlocalhttpserver.h"
+#include "pxtesthttpserver.h"
 #include "pxwrittenelement.h"
 
 namespace {
@@ -75,7 +75,7 @@ void tst_PxWebElements::roundTrip()
     QTemporaryDir source;
     QTemporaryDir target;
     const QString flash = source.filePath("clip.swf");
-    QVERIFY(writeFile(flash, "FWS"));
+    QVERIFY(writeBytes(flash, "FWS"));
 
     PxGraphicsWebItem item;
     item.contentKind = kind;
@@ -291,7 +291,7 @@ void tst_PxWebElements::flashSaveCopiesFile()
 {
     QTemporaryDir source;
     QTemporaryDir target;
-    QVERIFY(writeFile(source.filePath("clip.swf"), "FWS-original"));
+    QVERIFY(writeBytes(source.filePath("clip.swf"), "FWS-original"));
     PxGraphicsWebItem item;
     item.contentKind = 2;
     item.setResourceFile(source.filePath("clip.swf"));
@@ -306,7 +306,7 @@ void tst_PxWebElements::flashSaveCopiesFile()
 void tst_PxWebElements::flashSaveKeepsExistingFile()
 {
     QTemporaryDir dir;
-    QVERIFY(writeFile(dir.filePath("clip.swf"), "in place"));
+    QVERIFY(writeBytes(dir.filePath("clip.swf"), "in place"));
     QFile file(dir.filePath("clip.swf"));
     PxGraphicsWebItem item;
     item.contentKind = 2;
@@ -350,7 +350,8 @@ void tst_PxWebElements::flashPlaceholderTakesElementSize()
 
 void tst_PxWebElements::pageSavedWithShownAddress()
 {
-    PxLocalHttpServer server;
+    PxTestHttpServer server;
+    QVERIFY(server.listen());
     server.setPage("/lesson", "<html><body>lesson</body></html>");
     PxGraphicsWebItem item;
     QSignalSpy loaded(item.webView, &QGraphicsWebView::loadFinished);
@@ -366,7 +367,7 @@ void tst_PxWebElements::pageSavedWithShownAddress()
 
 void tst_PxWebElements::failedPageSavedWithOwnAddress()
 {
-    const QString address = QString("http://127.0.0.1:%1/lesson?page=2").arg(closedLocalPort());
+    const QString address = QString("http://127.0.0.1:%1/lesson?page=2").arg(PxTestHttpServer::closedPort());
     PxGraphicsWebItem item;
     QSignalSpy loaded(item.webView, &QGraphicsWebView::loadFinished);
     QDomDocument in;
@@ -383,7 +384,7 @@ void tst_PxWebElements::failedPageSavedWithOwnAddress()
 
 void tst_PxWebElements::loadingPageSavedWithOwnAddress()
 {
-    const QString address = QString("http://127.0.0.1:%1/slow").arg(closedLocalPort());
+    const QString address = QString("http://127.0.0.1:%1/slow").arg(PxTestHttpServer::closedPort());
     PxGraphicsWebItem item;
     item.loadPage(QUrl(address));
     QDomDocument doc;

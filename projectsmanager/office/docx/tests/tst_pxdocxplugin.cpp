@@ -66,13 +66,6 @@ QString pictureRun(const QString &cx, const QString &cy, const QString &id = QSt
            + "'/></pic:blipFill></pic:pic></a:graphicData></a:graphic></wp:inline></w:drawing></w:r>";
 }
 
-bool writeFile(const QString &path, const QByteArray &data)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
-}
-
 // A paragraph as a word processor writes it: revision marks, paragraph and run
 // properties, two runs of ordinary sentences.
 QString wordParagraph(int number)
@@ -285,10 +278,10 @@ QString tst_PxDocxPlugin::makePackage(const QString &name, const QString &body, 
                                       const QByteArray &picture)
 {
     const QString folder = m_dir->path() + "/src-" + name;
-    writeFile(folder + "/word/document.xml", documentXml(body).toUtf8());
+    writeBytes(folder + "/word/document.xml", documentXml(body).toUtf8());
     if (!relations.isNull())
-        writeFile(folder + "/word/_rels/document.xml.rels", relationsXml(relations).toUtf8());
-    writeFile(folder + "/word/media/image1.png", picture.isNull() ? fileBytes(FixtureDir + "picture.png") : picture);
+        writeBytes(folder + "/word/_rels/document.xml.rels", relationsXml(relations).toUtf8());
+    writeBytes(folder + "/word/media/image1.png", picture.isNull() ? fileBytes(FixtureDir + "picture.png") : picture);
     const QString file = m_dir->path() + "/" + name + ".docx";
     if (PxProjectsZipLib::zip(folder, file, true) != 0)
         qWarning() << "package not written" << file;
@@ -594,7 +587,7 @@ void tst_PxDocxPlugin::pictureSkipped()
 {
     QFETCH(QString, run);
     QFETCH(QString, relations);
-    writeFile(m_dir->path() + "/picture.png", fileBytes(FixtureDir + "picture.png"));
+    writeBytes(m_dir->path() + "/picture.png", fileBytes(FixtureDir + "picture.png"));
     PxDocument *doc = import(makePackage("skip", "<w:p>" + run + "</w:p>" + textParagraph("After"), relations));
     QVERIFY(doc);
     QVERIFY(pictureItems(doc).isEmpty());
@@ -667,16 +660,16 @@ void tst_PxDocxPlugin::failures()
         file = m_dir->path() + "/none.docx";
     } else if (kind == "notzip") {
         file = m_dir->path() + "/text.docx";
-        writeFile(file, "plain text, no archive");
+        writeBytes(file, "plain text, no archive");
     } else if (kind == "nopart") {
         file = m_dir->path() + "/nopart.docx";
-        writeFile(m_dir->path() + "/nopart/word/other.xml", "<x/>");
+        writeBytes(m_dir->path() + "/nopart/word/other.xml", "<x/>");
         QCOMPARE(PxProjectsZipLib::zip(m_dir->path() + "/nopart", file, true), qint16(0));
     } else if (kind == "broken") {
         file = makePackage("broken", "<w:p>");
     } else if (kind == "nobody") {
         file = m_dir->path() + "/nobody.docx";
-        writeFile(m_dir->path() + "/nobody/word/document.xml", "<w:document xmlns:w='urn:w'><w:x/></w:document>");
+        writeBytes(m_dir->path() + "/nobody/word/document.xml", "<w:document xmlns:w='urn:w'><w:x/></w:document>");
         QCOMPARE(PxProjectsZipLib::zip(m_dir->path() + "/nobody", file, true), qint16(0));
     }
     short got = 0;
@@ -690,7 +683,7 @@ void tst_PxDocxPlugin::failures()
 void tst_PxDocxPlugin::cancelTouchesNothing()
 {
     const QString file = makePackage("cancel", textParagraph("x"));
-    writeFile(workFolder() + "/leftover.txt", "kept");
+    writeBytes(workFolder() + "/leftover.txt", "kept");
     short error = 5;
     bool cancel = true;
     PxDocxPlugin plugin(m_manager, nullptr);
@@ -703,7 +696,7 @@ void tst_PxDocxPlugin::cancelTouchesNothing()
 
 void tst_PxDocxPlugin::twoImportsLeaveNothingBehind()
 {
-    writeFile(workFolder() + "/word/media/stale.png", fileBytes(FixtureDir + "picture.png"));
+    writeBytes(workFolder() + "/word/media/stale.png", fileBytes(FixtureDir + "picture.png"));
     PxDocument *first = import(FixtureDir + "python-docx-lesson.docx");
     QVERIFY(first);
     QVERIFY(!QFileInfo::exists(workFolder()));
@@ -747,7 +740,7 @@ void tst_PxDocxPlugin::relations()
     QFETCH(QStringList, expected);
     const QString path = m_dir->path() + "/document.xml.rels";
     if (!content.isNull())
-        writeFile(path, content.toUtf8());
+        writeBytes(path, content.toUtf8());
     PxDocxPlugin plugin(m_manager, nullptr);
     QStringList got;
     for (const PxDocxRelation &relation : plugin.getRelationsFromType(path, type))
@@ -832,7 +825,7 @@ void tst_PxDocxPlugin::partAboveLimitsIsRefused()
         const QString file = makePackage(kind, body);
         const QString part = m_dir->path() + "/src-" + kind + "/word/document.xml";
         const QString text = QString::fromUtf8(fileBytes(part));
-        writeFile(part, text.section('>', 1).prepend("<!DOCTYPE w:document [" + declarations + "]>").toUtf8());
+        writeBytes(part, text.section('>', 1).prepend("<!DOCTYPE w:document [" + declarations + "]>").toUtf8());
         QFile::remove(file);
         QCOMPARE(PxProjectsZipLib::zip(m_dir->path() + "/src-" + kind, file, true), qint16(0));
         body.clear();
@@ -887,7 +880,7 @@ void tst_PxDocxPlugin::documentTypeIsReadWhole()
     const QString file = makePackage("doctype", textParagraph("&water; from seas.") + textParagraph("Second"));
     const QString part = m_dir->path() + "/src-doctype/word/document.xml";
     const QString text = QString::fromUtf8(fileBytes(part)).section('>', 1);
-    writeFile(part, ("<!DOCTYPE w:document [<!ENTITY water \"Water evaporates\">]>" + text).toUtf8());
+    writeBytes(part, ("<!DOCTYPE w:document [<!ENTITY water \"Water evaporates\">]>" + text).toUtf8());
     QFile::remove(file);
     QCOMPARE(PxProjectsZipLib::zip(m_dir->path() + "/src-doctype", file, true), qint16(0));
     PxDocument *doc = import(file);

@@ -2,10 +2,10 @@
 
 #include <QDomElement>
 #include <QDomNamedNodeMap>
-#include <QFile>
 #include <QGraphicsScene>
 #include <QImage>
 #include <QPainter>
+#include "pxwritebytes.h"
 
 // Helpers shared by the page item tests of the web, audio and test-launcher items.
 
@@ -18,12 +18,6 @@ inline QImage renderScene(QGraphicsScene &scene)
     scene.render(&painter, QRectF(0, 0, 800, 600), QRectF(0, 0, 800, 600));
     painter.end();
     return image;
-}
-
-inline bool writeFile(const QString &path, const QByteArray &data)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
 }
 
 // Elements compared as trees: names, attributes (in any order), text and child elements.

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QDomDocument>
 #include <QGraphicsItem>
 #include <QImage>
 #include <QPainter>
@@ -8,6 +7,7 @@
 #include <QWidget>
 #include <QtTest>
 #include "model/pxpageelement.h"
+#include "pxwrittenelement.h"
 
 // Helpers shared by the tests of the picture, SVG and formula items.
 
@@ -45,15 +45,6 @@ inline QRect inkRect(const QImage &image)
             if (qAlpha(image.pixel(x, y)) != 0)
                 ink |= QRect(x, y, 1, 1);
     return ink;
-}
-
-// The element the item appends to a fresh "Page" element of doc; null when none.
-inline QDomElement writtenElement(PxPageElement &item, const QString &folder, QDomDocument &doc)
-{
-    QDomElement page = doc.createElement("Page");
-    doc.appendChild(page);
-    item.save(folder, doc, page);
-    return page.firstChildElement();
 }
 
 // Selectable and movable exactly while editable; a new item is editable.

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <QByteArray>
-#include <QFile>
 #include <QString>
 #include <zlib.h>
+#include "pxwritebytes.h"
 
 // Pictures built at test time whose header promises far more than their bytes hold,
 // and pictures whose body does not decode.
@@ -76,10 +76,4 @@ inline QByteArray emptyBmp(int width, int height)
     return QByteArray("BM") + littleEndian(54, 4) + QByteArray(4, '\0') + littleEndian(54, 4) + littleEndian(40, 4)
         + littleEndian(quint32(width), 4) + littleEndian(quint32(height), 4) + littleEndian(1, 2)
         + littleEndian(24, 2) + QByteArray(24, '\0');
-}
-
-inline bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
 }

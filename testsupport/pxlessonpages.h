@@ -1,14 +1,14 @@
 #pragma once
 
 #include <QList>
-#include "model/pxdocument.h"
+#include "model/pxarchelement.h"
 #include "model/pxgraphicspageitem.h"
 
-// The pages directly under a lesson, in their order.
-inline QList<PxGraphicsPageItem *> pxLessonPages(PxDocument *doc)
+// The pages directly under a lesson or a page, in their order.
+inline QList<PxGraphicsPageItem *> pxLessonPages(PxArchElement *element)
 {
     QList<PxGraphicsPageItem *> pages;
-    for (PxArchElement *child : doc->logicChilds()) {
+    for (PxArchElement *child : element->logicChilds()) {
         if (auto *page = dynamic_cast<PxGraphicsPageItem *>(child))
             pages << page;
     }
