@@ -3,6 +3,7 @@
 #include <QList>
 #include "model/pxarchelement.h"
 #include "model/pxgraphicspageitem.h"
+#include "model/pxpageelement.h"
 
 // The pages directly under a lesson or a page, in their order.
 inline QList<PxGraphicsPageItem *> pxLessonPages(PxArchElement *element)
@@ -13,4 +14,15 @@ inline QList<PxGraphicsPageItem *> pxLessonPages(PxArchElement *element)
             pages << page;
     }
     return pages;
+}
+
+// The items of one page, in their order.
+inline QList<PxPageElement *> pxPageItems(PxGraphicsPageItem *page)
+{
+    QList<PxPageElement *> items;
+    for (QGraphicsItem *child : page->childItems()) {
+        if (auto *item = dynamic_cast<PxPageElement *>(child))
+            items << item;
+    }
+    return items;
 }

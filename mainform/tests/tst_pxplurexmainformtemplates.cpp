@@ -53,15 +53,6 @@ PxScriptedDialogs::Step choose(const QString &fileName)
             }};
 }
 
-QList<PxPageElement *> itemsOf(PxGraphicsPageItem *page)
-{
-    QList<PxPageElement *> items;
-    for (QGraphicsItem *child : page->childItems()) {
-        if (auto *item = dynamic_cast<PxPageElement *>(child))
-            items << item;
-    }
-    return items;
-}
 } // namespace
 
 class tst_PxPlurexMainFormTemplates : public QObject
@@ -230,8 +221,8 @@ void tst_PxPlurexMainFormTemplates::saveElementTemplate()
     PxGraphicsPageItem *other = m_form->projectsManager->createPage(doc, QStringLiteral("Other"), QSizeF(800, 600),
                                                                     QString(), false);
     QCOMPARE(m_form->projectsManager->loadPageOrElement(other, path), short(0));
-    QCOMPARE(itemsOf(other).size(), 1);
-    auto *copy = dynamic_cast<PxGtaphicsTextItem *>(itemsOf(other).first());
+    QCOMPARE(pxPageItems(other).size(), 1);
+    auto *copy = dynamic_cast<PxGtaphicsTextItem *>(pxPageItems(other).first());
     QVERIFY(copy);
 }
 
@@ -278,9 +269,9 @@ void tst_PxPlurexMainFormTemplates::slideTemplateAddedTwice()
     QCOMPARE(pages.at(2)->name(), QStringLiteral("Template page"));
     // Each copy is an element of its own, with items of its own.
     QVERIFY(pages.at(1)->uniqueId() != pages.at(2)->uniqueId());
-    QCOMPARE(itemsOf(pages.at(1)).size(), 1);
-    QCOMPARE(itemsOf(pages.at(2)).size(), 1);
-    QVERIFY(itemsOf(pages.at(1)).first() != itemsOf(pages.at(2)).first());
+    QCOMPARE(pxPageItems(pages.at(1)).size(), 1);
+    QCOMPARE(pxPageItems(pages.at(2)).size(), 1);
+    QVERIFY(pxPageItems(pages.at(1)).first() != pxPageItems(pages.at(2)).first());
     QCOMPARE(m_form->projectsManager->findInCurrentDocument(pages.at(2)->uniqueId()),
              static_cast<PxArchElement *>(pages.at(2)));
 }
@@ -334,7 +325,7 @@ void tst_PxPlurexMainFormTemplates::loadSlideTemplateByKind()
         QVERIFY(!PxModalDriver::findDialog(Question));
     }
     QCOMPARE(pxLessonPages(page).size(), newPages);
-    QCOMPARE(itemsOf(page).size(), 1 + newItems);
+    QCOMPARE(pxPageItems(page).size(), 1 + newItems);
 }
 
 void tst_PxPlurexMainFormTemplates::loadElementTemplateByKind_data()
@@ -369,7 +360,7 @@ void tst_PxPlurexMainFormTemplates::loadElementTemplateByKind()
     }
     QCOMPARE(pxLessonPages(page).size(), 0);
     QCOMPARE(pxLessonPages(doc).size(), 1);
-    QCOMPARE(itemsOf(page).size(), 1 + newItems);
+    QCOMPARE(pxPageItems(page).size(), 1 + newItems);
 }
 
 QTEST_MAIN(tst_PxPlurexMainFormTemplates)

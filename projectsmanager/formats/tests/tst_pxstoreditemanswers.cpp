@@ -60,15 +60,6 @@ QString pointText(const QPointF &point)
     return QStringLiteral("%1,%2").arg(point.x()).arg(point.y());
 }
 
-QList<PxPageElement *> itemsOf(PxGraphicsPageItem *page)
-{
-    QList<PxPageElement *> items;
-    for (QGraphicsItem *child : page->childItems()) {
-        if (auto *item = dynamic_cast<PxPageElement *>(child))
-            items << item;
-    }
-    return items;
-}
 
 // One way of asking an item about itself; empty for a kind it does not apply to.
 typedef std::function<QString(PxPageElement *)> Reader;
@@ -105,7 +96,7 @@ QStringList answers(PxDocument *doc, const Reader &reader)
 {
     QStringList lines;
     for (PxGraphicsPageItem *page : pxLessonPages(doc)) {
-        for (PxPageElement *item : itemsOf(page))
+        for (PxPageElement *item : pxPageItems(page))
             lines << QStringLiteral("%1: %2").arg(item->type()).arg(reader(item));
     }
     return lines;
@@ -270,7 +261,7 @@ void tst_PxStoredItemAnswers::answersBeforeShowingAsAfterAndAsBuiltAtOnce()
     // texts are laid out while the open waits for the lesson's file, or later while idle).
     int kept = 0;
     for (PxGraphicsPageItem *page : pages) {
-        for (PxPageElement *item : itemsOf(page))
+        for (PxPageElement *item : pxPageItems(page))
             kept += (item->type() == PxGraphicsTableItem::Type || item->type() == PxGraphicsTestItem::Type)
                         && item->isContentDeferred();
     }
