@@ -132,9 +132,9 @@ void tst_PxTextPictures::hugeHeaderIsRefusedAtOnce()
         held = document.pictures()->pixelsHeld();
         return true;
     });
+    QCOMPARE(decodes, 0);
     QVERIFY2(rise >= 0, "the peak of memory cannot be measured here");
     QVERIFY2(rise <= 300, qPrintable(QStringLiteral("peak rose by %1 MiB").arg(rise)));
-    QCOMPARE(decodes, 0);
     QCOMPARE(shown.size(), PxTextPictures::missingPicture().size());
     QCOMPARE(held, qint64(0));
 }
@@ -350,7 +350,8 @@ void tst_PxTextPictures::drawingsAreReadApart()
     PxTextDocument document(lessonPictures());
     document.setHtml(imageHtml({source}));
     show(document);
-    const int readHere = PxDrawing::textsReadHere() - before;
+    // The text's own markup is the window thread's to read; none of the drawing is.
+    QCOMPARE(PxDrawing::textsReadHere() - before, 0);
     const QImage blank = pictureOf(document, source);
     QCOMPARE(blank.size(), QSize(40, 20));
     QVERIFY(blank.pixelColor(20, 10) != QColor(Qt::red));
@@ -359,8 +360,7 @@ void tst_PxTextPictures::drawingsAreReadApart()
     } else {
         QTRY_COMPARE_WITH_TIMEOUT(pictureOf(document, source).size(), PxTextPictures::missingPicture().size(), 120000);
     }
-    // The text's own markup is the window thread's to read; none of the drawing is.
-    QCOMPARE(readHere, 0);
+    // Nor once it is drawn or refused.
     QCOMPARE(PxDrawing::textsReadHere() - before, 0);
 }
 

@@ -185,8 +185,8 @@ void tst_PxLessonTexts::pictureBombIsBounded()
         return true;
     });
     QVERIFY2(rise >= 0, "the lesson did not open, or the peak of memory cannot be measured here");
-    QVERIFY2(rise <= 300, qPrintable(QStringLiteral("peak rose by %1 MiB").arg(rise)));
     QCOMPARE(decodes, 0);
+    QVERIFY2(rise <= 300, qPrintable(QStringLiteral("peak rose by %1 MiB").arg(rise)));
     QCOMPARE(shown.size(), PxTextPictures::missingPicture().size());
 }
 
