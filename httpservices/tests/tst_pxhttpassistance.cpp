@@ -282,7 +282,7 @@ void tst_PxHttpAssistance::silentServerTimesOutAtItsOwnDeadline()
     bool cancel = false;
     if (answeredFirst) {
         m_server->setAnswer(kVersionPath, PxTestHttpServer::answer(200, "new"));
-        const auto late = connect(m_server, &PxTestHttpServer::requestReceived, this,
+        const auto late = connect(m_server, &PxTestHttpServer::requestReceived, &service,
                                   [&clock, deadline] { clock.move(deadline - 1); });
         QCOMPARE(service.checkForUpdate(QStringLiteral("1"), PxUtils::Quizsmith, PxUtils::Linux,
                                         deadline, cancel), qint16(1));
@@ -291,7 +291,7 @@ void tst_PxHttpAssistance::silentServerTimesOutAtItsOwnDeadline()
     const qint64 sent = clock.now();
     m_server->setAnswer(kVersionPath, PxTestHttpServer::answer(200, QByteArray(), PxTestHttpServer::Silent));
     // The clock stands a millisecond short of the deadline for three looks, then reaches it.
-    connect(m_server, &PxTestHttpServer::requestReceived, this,
+    connect(m_server, &PxTestHttpServer::requestReceived, &service,
             [&clock, sent, deadline] { clock.move(sent + deadline - 1, 3, sent + deadline); });
     QCOMPARE(service.checkForUpdate(QStringLiteral("1"), PxUtils::Quizsmith, PxUtils::Linux,
                                     deadline, cancel), qint16(-10));
@@ -331,7 +331,7 @@ void tst_PxHttpAssistance::interimAnswers()
     // The clock stands still: the answer, or the client's refusal of the flood, ends the
     // wait. A client that read on without end would reach the deadline after some
     // thousands of looks (a minute of its wakes), not hang the test.
-    connect(m_server, &PxTestHttpServer::requestReceived, this,
+    connect(m_server, &PxTestHttpServer::requestReceived, &service,
             [&clock, deadline] { clock.move(0, 3000, deadline); });
     QCOMPARE(int(service.checkForUpdate(QStringLiteral("1"), PxUtils::Quizsmith, PxUtils::Linux,
                                         deadline, cancel)), expected);
@@ -370,7 +370,7 @@ void tst_PxHttpAssistance::cancelDuringWait()
     service.setClock(clock.function());
     // The flag goes up once the request is sent; three looks later the clock passes the
     // deadline, for a wait that did not look at the flag.
-    connect(m_server, &PxTestHttpServer::requestReceived, this, [&cancel, &clock]() {
+    connect(m_server, &PxTestHttpServer::requestReceived, &service, [&cancel, &clock]() {
         cancel = true;
         clock.move(0, 3, 30000);
     });
