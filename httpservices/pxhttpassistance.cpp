@@ -11,6 +11,7 @@
 #include <QScopeGuard>
 #include <QTimer>
 #include <QUrl>
+#include <chrono>
 
 #include "pxhttpclient.h"
 #include "pxhttprequestheader.h"
@@ -52,6 +53,24 @@ QByteArray productAndOs(PxUtils::ProductTypes edition, PxUtils::OsTypes os)
 PxHttpAssistance::PxHttpAssistance(QString host, quint16 port, QObject *parent)
     : QObject(parent), m_host(host), m_port(port)
 {
+    setClock(Clock());
+}
+
+void PxHttpAssistance::setClock(Clock clock)
+{
+    if (!clock) {
+        clock = [] {
+            using namespace std::chrono;
+            return qint64(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+        };
+    }
+    m_clock = std::move(clock);
+    restartClock();
+}
+
+void PxHttpAssistance::restartClock()
+{
+    m_started = m_clock();
 }
 
 PxHttpAssistance::~PxHttpAssistance()
@@ -85,7 +104,7 @@ QString PxHttpAssistance::strFromCode(quint16 code)
 
 qint16 PxHttpAssistance::createClient()
 {
-    m_clock.restart();
+    restartClock();
     releaseClient();
     m_client = new PxHttpClient();
     connect(m_client, &PxHttpClient::requestFinished, this, &PxHttpAssistance::onRequestFinished);
@@ -117,7 +136,7 @@ qint16 PxHttpAssistance::prepareHost(quint16 timeoutMs, bool &cancel)
     }
     clearFinished();
     const int id = m_client->setHost(m_host, m_port);
-    m_clock.restart();
+    restartClock();
     const qint16 waited = waitFor(id, timeoutMs, cancel);
     if (waited != Success)
         return waited;
@@ -144,11 +163,11 @@ qint16 PxHttpAssistance::waitFor(int id, quint16 timeoutMs, bool &cancel)
     for (;;) {
         if (cancel)
             return Cancelled;
-        const qint64 elapsed = m_clock.elapsed();
+        const qint64 elapsed = m_clock() - m_started;
         if (elapsed >= timeoutMs)
             return TimedOut;
         if (m_finished && m_finishedId == id) {
-            m_clock.restart();
+            restartClock();
             return Success;
         }
         wake.start(int(qMin<qint64>(timeoutMs - elapsed, kCancelPollMs)));
@@ -161,7 +180,7 @@ qint16 PxHttpAssistance::sendRequest(const PxHttpRequestHeader &header, const QB
 {
     clearFinished();
     const int id = m_client->request(header, body, target);
-    m_clock.restart();
+    restartClock();
     const qint16 waited = waitFor(id, timeoutMs, cancel);
     if (waited != Success)
         return waited;
@@ -215,7 +234,7 @@ qint16 PxHttpAssistance::getUpdate(PxUtils::ProductTypes edition, PxUtils::OsTyp
                                    QIODevice *target, quint16 timeoutMs, bool &cancel)
 {
     if (!target) {
-        m_clock.restart();
+        restartClock();
         releaseClient();
         return NoClient;
     }
@@ -381,14 +400,14 @@ void PxHttpAssistance::onDataReadProgress(int done, int total)
 {
     Q_UNUSED(done)
     Q_UNUSED(total)
-    m_clock.restart();
+    restartClock();
 }
 
 void PxHttpAssistance::onDataSendProgress(int done, int total)
 {
     Q_UNUSED(done)
     Q_UNUSED(total)
-    m_clock.restart();
+    restartClock();
 }
 
 void PxHttpAssistance::onDone(bool error)

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include "pxhttpresponseheader.h"
 #include "pxhttpserviceslib_export.h"
@@ -39,8 +39,15 @@ public:
     // Bound on one upload's body; logs beyond it wait for the next run.
     static constexpr qint64 kMaxUploadSize = 8000000;
 
+    // Milliseconds on a clock that only goes forward.
+    using Clock = std::function<qint64()>;
+
     PxHttpAssistance(QString host, quint16 port, QObject *parent = nullptr);
     ~PxHttpAssistance() override;
+
+    // The clock each request's deadline is counted on: the system's steady clock unless a
+    // test gives its own, to make a deadline pass at the moment it chooses.
+    void setClock(Clock clock);
 
     qint16 checkForUpdate(QString version, PxUtils::ProductTypes edition, PxUtils::OsTypes os,
                           quint16 timeoutMs, bool &cancel);
@@ -78,6 +85,8 @@ private:
     QStringList listLogFiles(const QString &folder) const;
     bool appendLogPart(QByteArray &body, const QString &folder, const QString &fileName);
     void deleteLogs(const QStringList &paths);
+    // The deadline of the next wait counts from now.
+    void restartClock();
 
     bool m_cancelled = false;
     QString m_host;
@@ -86,5 +95,6 @@ private:
     int m_finishedId = -1;
     int m_error = 0;
     PxHttpClient *m_client = nullptr;
-    QElapsedTimer m_clock;
+    Clock m_clock;
+    qint64 m_started = 0; // on m_clock, when the current wait's deadline began
 };

@@ -1,11 +1,50 @@
 #include <QBuffer>
-#include <QElapsedTimer>
 #include <QTimer>
 #include <QtTest>
 
 #include "pxhttpassistance.h"
 #include "pxhttpclient.h"
 #include "pxtesthttpserver.h"
+
+namespace {
+
+// A clock for a service's deadlines that stands still where the test puts it: a deadline
+// passes at the event the test chooses, however long the machine takes meanwhile. A move
+// may hold the clock at one time for a number of looks and then go on to a later one.
+class TestClock
+{
+public:
+    PxHttpAssistance::Clock function()
+    {
+        return [this] { return read(); };
+    }
+    qint64 now() const { return m_now; }
+    // The clock shows at for its next looks looks, then then; for good when looks is -1.
+    void move(qint64 at, int looks = -1, qint64 then = 0)
+    {
+        m_now = at;
+        m_looksLeft = looks;
+        m_then = then;
+    }
+
+private:
+    qint64 read()
+    {
+        if (m_looksLeft == 0)
+            m_now = m_then;
+        if (m_looksLeft >= 0)
+            --m_looksLeft;
+        return m_now;
+    }
+
+    qint64 m_now = 0;
+    int m_looksLeft = -1;
+    qint64 m_then = 0;
+};
+
+const char kVersionPath[] = "/be/launcher/version/";
+
+} // namespace
 
 class tst_PxHttpAssistance : public QObject
 {
@@ -25,7 +64,8 @@ private slots:
     void refusedHost();
     void acceptedHost_data();
     void acceptedHost();
-    void silentServerTimesOut();
+    void silentServerTimesOutAtItsOwnDeadline_data();
+    void silentServerTimesOutAtItsOwnDeadline();
     void interimAnswers_data();
     void interimAnswers();
     void zeroTimeoutEndsFirstWait();
@@ -223,18 +263,40 @@ void tst_PxHttpAssistance::acceptedHost()
     QVERIFY(PxHttpAssistance::isValidHost(host));
 }
 
-void tst_PxHttpAssistance::silentServerTimesOut()
+void tst_PxHttpAssistance::silentServerTimesOutAtItsOwnDeadline_data()
 {
-    m_server->setAnswer("/be/launcher/version/",
-                        PxTestHttpServer::answer(200, QByteArray(), PxTestHttpServer::Silent));
+    QTest::addColumn<bool>("answeredFirst");
+    QTest::newRow("first request") << false;
+    QTest::newRow("after a request answered a moment before its deadline") << true;
+}
+
+// A request to a silent service times out when its own deadline passes, counted from
+// when it was sent: not a look earlier, and not from an earlier request's start.
+void tst_PxHttpAssistance::silentServerTimesOutAtItsOwnDeadline()
+{
+    QFETCH(bool, answeredFirst);
+    const quint16 deadline = 300;
+    TestClock clock;
     PxHttpAssistance service(QStringLiteral("127.0.0.1"), m_server->port());
+    service.setClock(clock.function());
     bool cancel = false;
-    QElapsedTimer clock;
-    clock.start();
+    if (answeredFirst) {
+        m_server->setAnswer(kVersionPath, PxTestHttpServer::answer(200, "new"));
+        const auto late = connect(m_server, &PxTestHttpServer::requestReceived, &service,
+                                  [&clock, deadline] { clock.move(deadline - 1); });
+        QCOMPARE(service.checkForUpdate(QStringLiteral("1"), PxUtils::Quizsmith, PxUtils::Linux,
+                                        deadline, cancel), qint16(1));
+        disconnect(late);
+    }
+    const qint64 sent = clock.now();
+    m_server->setAnswer(kVersionPath, PxTestHttpServer::answer(200, QByteArray(), PxTestHttpServer::Silent));
+    // The clock stands a millisecond short of the deadline for three looks, then reaches it.
+    connect(m_server, &PxTestHttpServer::requestReceived, &service,
+            [&clock, sent, deadline] { clock.move(sent + deadline - 1, 3, sent + deadline); });
     QCOMPARE(service.checkForUpdate(QStringLiteral("1"), PxUtils::Quizsmith, PxUtils::Linux,
-                                    300, cancel), qint16(-10));
-    QVERIFY(clock.elapsed() >= 300);
-    QCOMPARE(m_server->requests().size(), 1);
+                                    deadline, cancel), qint16(-10));
+    QCOMPARE(clock.now(), sent + deadline);
+    QCOMPARE(m_server->requests().size(), answeredFirst ? 2 : 1);
 }
 
 void tst_PxHttpAssistance::interimAnswers_data()
@@ -262,13 +324,18 @@ void tst_PxHttpAssistance::interimAnswers()
     answer.interimAnswers = interim;
     m_server->setAnswer("/be/launcher/version/", answer);
     PxHttpAssistance service(QStringLiteral("127.0.0.1"), m_server->port());
+    TestClock clock;
+    service.setClock(clock.function());
     bool cancel = false;
     const quint16 deadline = 10000;
-    QElapsedTimer clock;
-    clock.start();
+    // The clock stands still: the answer, or the client's refusal of the flood, ends the
+    // wait. A client that read on without end would reach the deadline after some
+    // thousands of looks (a minute of its wakes), not hang the test.
+    connect(m_server, &PxTestHttpServer::requestReceived, &service,
+            [&clock, deadline] { clock.move(0, 3000, deadline); });
     QCOMPARE(int(service.checkForUpdate(QStringLiteral("1"), PxUtils::Quizsmith, PxUtils::Linux,
                                         deadline, cancel)), expected);
-    QVERIFY2(clock.elapsed() < deadline, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY2(clock.now() < deadline, "the deadline ended the wait");
 }
 
 void tst_PxHttpAssistance::zeroTimeoutEndsFirstWait()
@@ -299,12 +366,16 @@ void tst_PxHttpAssistance::cancelDuringWait()
                         PxTestHttpServer::answer(200, QByteArray(), PxTestHttpServer::Silent));
     PxHttpAssistance service(QStringLiteral("127.0.0.1"), m_server->port());
     bool cancel = false;
-    connect(m_server, &PxTestHttpServer::requestReceived, this, [&cancel]() { cancel = true; });
-    QElapsedTimer clock;
-    clock.start();
+    TestClock clock;
+    service.setClock(clock.function());
+    // The flag goes up once the request is sent; three looks later the clock passes the
+    // deadline, for a wait that did not look at the flag.
+    connect(m_server, &PxTestHttpServer::requestReceived, &service, [&cancel, &clock]() {
+        cancel = true;
+        clock.move(0, 3, 30000);
+    });
     QCOMPARE(service.checkForUpdate(QStringLiteral("1"), PxUtils::Quizsmith, PxUtils::Linux,
                                     30000, cancel), qint16(-11));
-    QVERIFY2(clock.elapsed() < 20000, "the cancel flag must end the wait, not the time-out");
 }
 
 void tst_PxHttpAssistance::connectionRefusedIsClientError()

@@ -126,6 +126,7 @@ QSize sizeOfTag(QString tag)
 
 QAtomicInt readCount;
 QAtomicInt passedCount;
+thread_local int readHereCount = 0;
 
 // The words the SVG items have always logged a picture they do not draw with.
 void warn(const QString &origin, const QString &what)
@@ -189,6 +190,7 @@ QSize PxDrawing::rootSize(QIODevice *device)
 QByteArray PxDrawing::read(QIODevice *device, qint64 most, PxXmlRefusal *why, QSize *rootSize)
 {
     readCount.fetchAndAddRelaxed(1);
+    ++readHereCount;
     QString tag;
     const QByteArray text = measured(device, most, why, rootSize ? &tag : nullptr);
     if (rootSize)
@@ -201,6 +203,11 @@ QByteArray PxDrawing::read(QIODevice *device, qint64 most, PxXmlRefusal *why, QS
 int PxDrawing::textsRead()
 {
     return readCount.loadRelaxed();
+}
+
+int PxDrawing::textsReadHere()
+{
+    return readHereCount;
 }
 
 int PxDrawing::textsPassed()

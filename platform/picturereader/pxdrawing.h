@@ -68,6 +68,8 @@ public:
     // how many of them it passed on to be parsed: the work a lesson's drawings cost.
     static int textsRead();
     static int textsPassed();
+    // Of textsRead(), those read on the calling thread.
+    static int textsReadHere();
 
 private:
     static QByteArray measured(QIODevice *device, qint64 most, PxXmlRefusal *why, QString *tag);

@@ -338,9 +338,12 @@ QImage scaledInBands(const QImage &source, const QSize &size, const QAtomicInt *
 
 // The picture of opened as plan says, decoded into picture; when wanted is smaller both
 // ways than plan's decoded size, decoded no larger than needed to give it.
+QAtomicInt decodesBegunCount;
+
 bool decodeInto(OpenedPicture &opened, const PxPictureReader::Plan &plan, const QSize &wanted, qint64 limit,
                 const QAtomicInt *stop, QImage *picture)
 {
+    decodesBegunCount.fetchAndAddRelaxed(1);
     QImageReader &reader = opened.reader();
     const bool smaller = wanted.isValid() && wanted.width() < plan.decodedSize.width()
                          && wanted.height() < plan.decodedSize.height();
@@ -571,6 +574,11 @@ QImage PxPictureReader::decode(const QString &path, const QByteArray &bytes, con
                                const QAtomicInt *stop)
 {
     return decodeScaledDown(path, bytes, size, limit, stop, false);
+}
+
+int PxPictureReader::decodesBegun()
+{
+    return decodesBegunCount.loadRelaxed();
 }
 
 QPixmap PxPictureReader::pixmap(const QString &path, qint64 limit)

@@ -99,6 +99,9 @@ public:
     static bool decodes(const QString &path);
     // size scaled down, keeping its aspect ratio, to hold at most limit pixels.
     static QSize boundedSize(const QSize &size, qint64 limit = MaxPixels);
+    // Pictures whose pixels the reader began to decode in this process, on any thread: a
+    // picture refused by its header is not among them.
+    static int decodesBegun();
 
 private:
     static QSize headerSize(QImageReader &reader);

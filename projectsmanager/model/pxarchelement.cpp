@@ -14,6 +14,8 @@
 namespace {
 const quint16 undoCapacity = 100;
 
+thread_local quint64 logicLooksHere = 0;
+
 // The page items directly on an element, in graphics child order.
 QList<PxPageElement *> pageElementsOf(const QGraphicsItem *item)
 {
@@ -105,7 +107,9 @@ int PxArchElement::insertLogicNode(int index, PxArchElement *child)
         return -1;
     if (m_logicChilds.contains(child))
         return 0;
-    m_logicChilds.insert(qBound(0, index, m_logicChilds.size()), child);
+    const int at = qBound(0, index, m_logicChilds.size());
+    m_logicChilds.insert(at, child);
+    child->m_logicIndexHint = at;
     child->setLogicParent(this);
     if (m_manager)
         m_manager->noteLogicChange(this, child, true);
@@ -255,6 +259,7 @@ bool PxArchElement::isTakenBy(PxFlags::PxArchElementFlags flags) const
 
 void PxArchElement::addToArchList(QList<PxArchElement *> &list, PxFlags::PxArchElementFlags flags)
 {
+    ++logicLooksHere;
     if (isTakenBy(flags))
         list.append(this);
     for (PxArchElement *child : qAsConst(m_logicChilds)) {
@@ -274,6 +279,7 @@ PxArchElement *PxArchElement::logicChildAt(int index) const
 {
     if (index < 0 || index >= m_logicChilds.size())
         return nullptr;
+    ++logicLooksHere;
     PxArchElement *child = m_logicChilds.at(index);
     if (child)
         child->m_logicIndexHint = index;
@@ -287,9 +293,16 @@ int PxArchElement::logicIndexInParent() const
     if (!m_logicParent)
         return -1;
     const QList<PxArchElement *> &siblings = m_logicParent->m_logicChilds;
-    if (m_logicIndexHint < 0 || m_logicIndexHint >= siblings.size() || siblings.at(m_logicIndexHint) != this)
+    if (m_logicIndexHint < 0 || m_logicIndexHint >= siblings.size() || siblings.at(m_logicIndexHint) != this) {
         m_logicIndexHint = siblings.indexOf(const_cast<PxArchElement *>(this));
+        logicLooksHere += m_logicIndexHint < 0 ? siblings.size() : m_logicIndexHint + 1;
+    }
     return m_logicIndexHint;
+}
+
+quint64 PxArchElement::logicLooks()
+{
+    return logicLooksHere;
 }
 
 // The element after (before) this one in the list buildArchList makes, found by walking

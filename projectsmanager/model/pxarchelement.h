@@ -67,6 +67,10 @@ public:
     PxArchElement *nextLogicElementGlobal(PxFlags::PxArchElementFlags flags);
     PxArchElement *prevLogicElementGlobal(PxFlags::PxArchElementFlags flags);
     PxArchElement *firstLogicElementGlobal(PxFlags::PxArchElementFlags flags);
+    // Elements of the logical tree looked at so far on the calling thread, by a step
+    // (logicChildAt and a search for logicIndexInParent) or a listing (addToArchList):
+    // the work Next and Previous cost.
+    static quint64 logicLooks();
     void setNextCurrent(PxFlags::PxArchElementFlags flags);
     void setPrevCurrent(PxFlags::PxArchElementFlags flags);
     void setFirstCurrent(PxFlags::PxArchElementFlags flags);

@@ -1218,31 +1218,30 @@ void tst_PxQuizsmith3000MainWnd::failedLoadKeepsTheTest()
         QVERIFY(!QFileInfo::exists(escaped));
 }
 
-// A test of 100,000 questions is refused at once: the user is told, and the test
-// being edited stays.
+// A test of 100,000 questions is refused at once, at the question past the limit: the
+// user is told that limit, and the test being edited stays. Its text breaks off a hundred
+// questions further on, so a reader that went on past the limit would tell of the broken
+// text instead.
 void tst_PxQuizsmith3000MainWnd::tooLargeTestIsRefusedWithAMessage()
 {
     newTest();
     addQuestion(0);
     PxTestItem *before = m_window->currentTest();
-    const QString folder = m_work->filePath(QStringLiteral("large"));
-    QVERIFY(QDir().mkpath(folder));
-    QFile xml(folder + QStringLiteral("/test.xml"));
-    QVERIFY(xml.open(QIODevice::WriteOnly));
-    QVERIFY(xml.write(PxLargeTestFiles::testXml(100000, 0, 0)) > 0);
-    xml.close();
-    const QString archive = m_work->filePath(QStringLiteral("large.pxf"));
-    QCOMPARE(int(PxProjectsZipLib::zip(folder, archive)), 0);
+    QByteArray xml = PxLargeTestFiles::testXml(100000, 0, 0);
+    const QByteArray question("<Question/>");
+    const int brokenAt = xml.indexOf(question) + (PxTestLimits::MaxQuestions + 100) * question.size();
+    QCOMPARE(xml.mid(brokenAt, question.size()), question);
+    xml.insert(brokenAt, "<Question <<broken");
+    QVERIFY(!QDomDocument().setContent(xml));
+    const QString archive = packedXml(QStringLiteral("large"), xml);
+    QVERIFY(!archive.isEmpty());
     QString shown;
     answerInOrder(*m_driver, { { "PxQuestionDlg", "pushButton", [&shown](QWidget *dialog) {
         shown = dialog->findChild<QLabel *>(QStringLiteral("label"))->text();
     } } });
-    QElapsedTimer timer;
-    timer.start();
     QMetaObject::invokeMethod(m_window, "loadTestFrom", Q_ARG(QString, archive));
-    QVERIFY2(timer.elapsed() < 10000, qPrintable(QString::number(timer.elapsed())));
     QVERIFY(m_driver->handled());
-    QVERIFY(!shown.isEmpty() && shown != QLatin1String("Information Message"));
+    QVERIFY2(shown.endsWith(QStringLiteral("\nThe test has more than 500 questions.")), qPrintable(shown));
     QCOMPARE(m_window->currentTest(), before);
     QCOMPARE(questions().size(), 1);
 }

@@ -1,4 +1,5 @@
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <QtTest>
@@ -67,10 +68,16 @@ void tst_PxEpollEventDispatcher::timerStoppedByAnEarlierOneInTheSameRound()
 
 void tst_PxEpollEventDispatcher::remainingTime()
 {
+    // What is left is the interval less the time that passed since the start, however
+    // long the machine kept this thread waiting in between.
+    QElapsedTimer passed;
+    passed.start();
     QTimer timer;
     timer.start(1000);
     const int left = timer.remainingTime();
-    QVERIFY2(left > 800 && left <= 1000, qPrintable(QString::number(left)));
+    const qint64 since = passed.elapsed();
+    QVERIFY2(left >= 1000 - since - 1 && left <= 1000,
+             qPrintable(QStringLiteral("%1 ms left after %2 ms").arg(left).arg(since)));
     timer.stop();
     QCOMPARE(timer.remainingTime(), -1);
 }

@@ -1,4 +1,3 @@
-#include <QElapsedTimer>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -13,7 +12,6 @@
 #include "pxpicturereader.h"
 #include "pxtextdocument.h"
 #include "pxtextpictures.h"
-#include "pxthreadcpu.h"
 
 using namespace PxPictureFixtures;
 
@@ -115,29 +113,29 @@ void tst_PxTextPictures::hugeHeaderIsRefusedAtOnce_data()
 }
 
 // A picture whose header claims far more than any text shows is refused from its header:
-// the text shows it as missing, quickly and without the memory its size would take.
+// the text shows it as missing at once, no pixel of it decoded, without the memory its
+// size would take.
 void tst_PxTextPictures::hugeHeaderIsRefusedAtOnce()
 {
     QFETCH(QByteArray, bytes);
     QVERIFY(bytes.size() < 1024 * 1024);
     const QString source = dataAddress(bytes);
-    qint64 elapsed = -1;
+    int decodes = -1;
     QImage shown;
     qint64 held = -1;
     const qint64 rise = peakRise([&] {
-        QElapsedTimer timer;
-        timer.start();
+        const int before = PxPictureReader::decodesBegun();
         PxTextDocument document(lessonPictures());
         document.setHtml(imageHtml({source}));
         show(document);
-        elapsed = timer.elapsed();
+        decodes = PxPictureReader::decodesBegun() - before;
         shown = pictureOf(document, source);
         held = document.pictures()->pixelsHeld();
         return true;
     });
+    QCOMPARE(decodes, 0);
     QVERIFY2(rise >= 0, "the peak of memory cannot be measured here");
     QVERIFY2(rise <= 300, qPrintable(QStringLiteral("peak rose by %1 MiB").arg(rise)));
-    QVERIFY2(elapsed <= 2000, qPrintable(QStringLiteral("shown in %1 ms").arg(elapsed)));
     QCOMPARE(shown.size(), PxTextPictures::missingPicture().size());
     QCOMPARE(held, qint64(0));
 }
@@ -349,11 +347,12 @@ void tst_PxTextPictures::drawingsAreReadApart()
     const PxPictureReader::Plan plan = data ? PxPictureReader::planData(bytes)
                                             : PxPictureReader::plan(lessonFolder() + QLatin1Char('/') + source);
     QVERIFY(plan.drawing && !plan.isQuick());
-    const qint64 before = PxThreadCpu::milliseconds();
+    const int before = PxDrawing::textsReadHere();
     PxTextDocument document(lessonPictures());
     document.setHtml(imageHtml({source}));
     show(document);
-    const qint64 spent = PxThreadCpu::milliseconds() - before;
+    // The text's own markup is the window thread's to read; none of the drawing is.
+    QCOMPARE(PxDrawing::textsReadHere() - before, 0);
     const QImage blank = pictureOf(document, source);
     QCOMPARE(blank.size(), QSize(40, 20));
     QVERIFY(blank.pixelColor(20, 10) != QColor(Qt::red));
@@ -362,9 +361,8 @@ void tst_PxTextPictures::drawingsAreReadApart()
     } else {
         QTRY_COMPARE_WITH_TIMEOUT(pictureOf(document, source).size(), PxTextPictures::missingPicture().size(), 120000);
     }
-    // The text's own markup is the window thread's to read; none of the drawing is.
-    if (!data)
-        QVERIFY2(spent < 200, qPrintable(QStringLiteral("%1 ms of the window's thread").arg(spent)));
+    // Nor once it is drawn or refused.
+    QCOMPARE(PxDrawing::textsReadHere() - before, 0);
 }
 
 void tst_PxTextPictures::hiddenTextsReadTheirDrawingsWhenShown_data()

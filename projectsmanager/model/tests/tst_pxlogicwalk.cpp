@@ -6,7 +6,6 @@
 #include "model/pxdocument.h"
 #include "model/pxgraphicspageitem.h"
 #include "model/pxlogicwalk.h"
-#include "pxthreadcpu.h"
 
 // Next and Previous walk a lesson's logical tree from the current element: they give the
 // elements in the order of the whole tree's list, and a step costs the same however many
@@ -189,28 +188,31 @@ void tst_PxLogicWalk::stepLooksAtAFewNodes()
 }
 
 // Next and Previous through the real elements of a lesson of 20,000 pages cost what they
-// cost in a lesson of 10: the thread's CPU time for a thousand steps each way, against
-// that in the short lesson (once the whole list was built at every step).
+// cost in a lesson of 10: the elements looked at in a thousand steps each way, from a page
+// just put in its lesson (once the whole list was built at every step).
 void tst_PxLogicWalk::nextAndPreviousCostTheSameInALongLesson()
 {
-    auto cost = [](int pages) {
+    auto looks = [](int pages) {
         std::unique_ptr<PxDocument> doc(flatDocument(pages));
         PxArchElement *node = doc->logicChilds().at(pages / 2);
-        const qint64 started = PxThreadCpu::milliseconds();
+        const quint64 before = PxArchElement::logicLooks();
         for (int round = 0; round < 500; ++round) {
             for (int i = 0; i < 2; ++i)
                 node = node->nextLogicElementGlobal(PxFlags::AllElements);
             for (int i = 0; i < 2; ++i)
                 node = node->prevLogicElementGlobal(PxFlags::AllElements);
         }
-        return node == doc->logicChilds().at(pages / 2) ? PxThreadCpu::milliseconds() - started : qint64(-1);
+        return node == doc->logicChilds().at(pages / 2) ? qint64(PxArchElement::logicLooks() - before) : qint64(-1);
     };
-    const qint64 shortLesson = cost(10);
-    const qint64 longLesson = cost(20000);
+    const qint64 shortLesson = looks(10);
+    const qint64 longLesson = looks(20000);
     QVERIFY(shortLesson >= 0 && longLesson >= 0);
-    qInfo("2,000 steps of Next and Previous: %lld ms at 20,000 pages, %lld ms at 10", longLesson, shortLesson);
-    QVERIFY2(longLesson <= 10 * shortLesson + 20,
-             qPrintable(QStringLiteral("%1 ms at 20,000 pages, %2 ms at 10").arg(longLesson).arg(shortLesson)));
+    const QString told = QStringLiteral("%1 elements looked at in 2,000 steps at 20,000 pages, %2 at 10")
+                             .arg(longLesson)
+                             .arg(shortLesson);
+    QVERIFY2(longLesson == shortLesson, qPrintable(told));
+    // A step looks at its neighbour and no further.
+    QVERIFY2(longLesson <= 2 * 2000, qPrintable(told));
 }
 
 QTEST_MAIN(tst_PxLogicWalk)

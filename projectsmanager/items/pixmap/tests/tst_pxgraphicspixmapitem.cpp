@@ -11,13 +11,13 @@
 #include "model/pxdocument.h"
 #include "model/pxgraphicspageitem.h"
 #include "model/pxprojectsmanager.h"
+#include "pxdrawing.h"
 #include "pxhostiledrawings.h"
 #include "pxhostilepictures.h"
 #include "pxpicturefixtures.h"
 #include "pxpicturejob.h"
 #include "pxpicturetestkit.h"
 #include "pxplainpageitem.h"
-#include "pxthreadcpu.h"
 
 
 namespace {
@@ -905,13 +905,13 @@ void tst_PxGraphicsPixmapItem::drawingIsReadApartForAView()
     QFETCH(bool, drawn);
     const QString path = m_dir->filePath("drawing.svg");
     QVERIFY(writeBytes(path, bytes));
-    const qint64 before = PxThreadCpu::milliseconds();
+    const int before = PxDrawing::textsReadHere();
     PxGraphicsPixmapItem item;
     item.setResourceFile(path);
     item.setEditableMode(false);
     item.setSize(QSizeF(40, 20), Qt::IgnoreAspectRatio);
     const QImage waiting = paintedForView(item, QSize(40, 20));
-    const qint64 spent = PxThreadCpu::milliseconds() - before;
+    QCOMPARE(PxDrawing::textsReadHere() - before, 0);
     QCOMPARE(item.resFileName(), path);
     QCOMPARE(item.pictureSize(), QSize(40, 20));
     QVERIFY(item.pictureDecoding());
@@ -923,7 +923,7 @@ void tst_PxGraphicsPixmapItem::drawingIsReadApartForAView()
         QCOMPARE(shown.pixelColor(20, 10), QColor(Qt::red));
     else
         QVERIFY(shown.pixelColor(20, 10) != QColor(Qt::red));
-    QVERIFY2(spent < 200, qPrintable(QStringLiteral("%1 ms of the window's thread").arg(spent)));
+    QCOMPARE(PxDrawing::textsReadHere() - before, 0);
 }
 
 QTEST_MAIN(tst_PxGraphicsPixmapItem)

@@ -11,7 +11,6 @@
 #include "pxhostiledrawings.h"
 #include "pxpicturejob.h"
 #include "pxpicturetestkit.h"
-#include "pxthreadcpu.h"
 
 namespace {
 
@@ -326,18 +325,14 @@ void tst_PxGraphicsSvgItem::drawingOfMuchTextIsReadApart()
     QFETCH(bool, drawn);
     QVERIFY(QDir(m_dir->path()).mkpath("out"));
     const QString path = writeFile(m_dir->filePath("drawing.svg"), bytes);
-    // Taking the file's bytes is the window thread's share; on a busy machine or one whose
-    // memory is slow to hand out, that alone may take a few hundred ms of its CPU time.
-    qint64 before = PxThreadCpu::milliseconds();
-    QVERIFY(!readFile(path).isEmpty());
-    const qint64 reading = PxThreadCpu::milliseconds() - before;
-    before = PxThreadCpu::milliseconds();
+    const int before = PxDrawing::textsReadHere();
     PxGraphicsSvgItem item;
     item.setResourceFile(path);
     item.setEditableMode(false);
     item.setSize(QSizeF(40, 20), Qt::IgnoreAspectRatio);
     const QImage waiting = paintedForView(item, QSize(40, 20));
-    const qint64 spent = PxThreadCpu::milliseconds() - before;
+    // Taking the file's bytes is the window thread's share; reading the drawing is not.
+    QCOMPARE(PxDrawing::textsReadHere() - before, 0);
     QVERIFY(item.drawingLoading());
     QCOMPARE(waiting.pixelColor(2, 2), QColor(0xf2, 0xf1, 0xf6));
     auto *job = item.findChild<PxPictureJob *>();
@@ -354,9 +349,8 @@ void tst_PxGraphicsSvgItem::drawingOfMuchTextIsReadApart()
     QDomDocument doc;
     QVERIFY(!writtenElement(item, doc, m_dir->filePath("out")).isNull());
     QVERIFY(readFile(m_dir->filePath("out/drawing.svg")) == bytes);
-    QVERIFY2(spent < reading + 100, qPrintable(QStringLiteral("%1 ms of the window's thread, %2 of them to read the file")
-                                                  .arg(spent)
-                                                  .arg(reading)));
+    // Nor once it is drawn, refused or saved.
+    QCOMPARE(PxDrawing::textsReadHere() - before, 0);
 }
 
 // Drawings read for items no longer shown are let go of beyond the budget, least recently

@@ -1,4 +1,3 @@
-#include <QElapsedTimer>
 #include <QGraphicsScene>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -170,30 +169,39 @@ PxDocument *tst_PxLessonTexts::open(const QString &path)
 }
 
 // A lesson of under 2 MB (a few KB zipped) whose texts hold a PNG claiming 30000 x 30000
-// grey pixels opens and draws within bounds: the picture is refused by its header.
+// grey pixels opens and draws within bounds: the picture is refused by its header, and no
+// pixel of it is decoded.
 void tst_PxLessonTexts::pictureBombIsBounded()
 {
+    // The programs' own pictures a page shows are decoded once a run: a lesson of the same
+    // shape without the picture is opened and drawn first.
+    const QString plain = makeLesson(imageHtml({}), {}, true);
+    QVERIFY(!plain.isEmpty());
+    PxDocument *warm = open(plain);
+    QVERIFY(warm);
+    QVERIFY(firstPageOf(warm).page);
+    draw(firstPageOf(warm).page);
+
     const QByteArray bomb = png(30000, 30000, 8, 0);
     const QString lesson = makeLesson(imageHtml({dataAddress(bomb)}), {}, true);
     QVERIFY(!lesson.isEmpty());
     QVERIFY(QFileInfo(lesson).size() < 2 * 1024 * 1024);
-    qint64 elapsed = -1;
+    int decodes = -1;
     QImage shown;
     const qint64 rise = peakRise([&] {
-        QElapsedTimer timer;
-        timer.start();
+        const int before = PxPictureReader::decodesBegun();
         PxDocument *document = open(lesson);
         const FirstPage first = document ? firstPageOf(document) : FirstPage();
         if (!first.page || first.texts.size() != 3)
             return false;
         draw(first.page);
-        elapsed = timer.elapsed();
+        decodes = PxPictureReader::decodesBegun() - before;
         shown = pictureOf(first.texts.first(), dataAddress(bomb));
         return true;
     });
     QVERIFY2(rise >= 0, "the lesson did not open, or the peak of memory cannot be measured here");
+    QCOMPARE(decodes, 0);
     QVERIFY2(rise <= 300, qPrintable(QStringLiteral("peak rose by %1 MiB").arg(rise)));
-    QVERIFY2(elapsed <= 2000, qPrintable(QStringLiteral("opened and drawn in %1 ms").arg(elapsed)));
     QCOMPARE(shown.size(), PxTextPictures::missingPicture().size());
 }
 
