@@ -30,6 +30,9 @@ public:
     static bool write(const PxTestItem *test, const QString &fileName,
                       const QString &testFolder = QString(), QString *refusal = nullptr);
     static QString targetName(const QString &fileName);
+    // Why a reader of test files would refuse the "Test" element, for the user, naming the
+    // question whose text is beyond the readers' limits; empty when every reader takes it.
+    static QString refusalOf(const QDomElement &test);
     // What the file keeps of an answer widget.
     static PxAnswerRecord recordOf(const PxAbstractAnswer *answer);
     // The text an answer's element holds in a question of that type; null when it holds none.
