@@ -216,7 +216,10 @@ void PxLimitedTextEdit::toggleBold()
     // A format takes room in the markup: beyond the room it is taken back.
     if (m_room && length() > qMax(before, m_room())) {
         m_trimming = true;
+        m_takingBack = true;
         document()->undo();
+        m_takingBack = false;
+        markupTakenBack();
         m_trimming = false;
         refuse();
     }
@@ -233,9 +236,19 @@ void PxLimitedTextEdit::refuse()
     });
 }
 
+// A change taken back leaves the markup as it was before the change, not as written for
+// it: however long that writing was, the text is no longer than before.
+void PxLimitedTextEdit::markupTakenBack()
+{
+    if (!m_markup.takeBack(document()))
+        m_markup.noteChange(0, document()->characterCount(), document()->characterCount());
+    // The owner keeps the markup as it is again.
+    emit textChanged();
+}
+
 void PxLimitedTextEdit::noteChange(int position, int removed, int added)
 {
-    if (m_showsFormatted && !m_showing)
+    if (m_showsFormatted && !m_showing && !m_takingBack)
         m_markup.noteChange(position, removed, added);
     m_changeFrom = position;
     m_changeEnd = position + added;
@@ -255,10 +268,14 @@ void PxLimitedTextEdit::keepWithin()
     if (from >= end)
         return;
     m_trimming = true;
+    m_takingBack = m_showsFormatted;
     QTextCursor cursor(document());
     cursor.setPosition(from);
     cursor.setPosition(end, QTextCursor::KeepAnchor);
     cursor.removeSelectedText();
+    m_takingBack = false;
+    if (m_showsFormatted)
+        markupTakenBack();
     m_trimming = false;
     refuse();
 }

@@ -71,6 +71,7 @@ private:
     // shrank) brought beyond the room goes again.
     void noteChange(int position, int removed, int added);
     void keepWithin();
+    void markupTakenBack();
 
     Room m_room;
     std::function<QString()> m_folder;
@@ -79,6 +80,7 @@ private:
     mutable PxTextMarkup m_markup;
     QHash<QUrl, QString> m_sheets;
     bool m_showing = false;
+    bool m_takingBack = false;
     bool m_showsFormatted = false;
     int m_changeFrom = 0;
     int m_changeEnd = 0;

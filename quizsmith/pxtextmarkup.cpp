@@ -223,6 +223,7 @@ void PxTextMarkup::setSource(const QString &markup, Sheets sheets)
     m_tokens = PxMarkupTokens(markup);
     m_runs.clear();
     m_placed = false;
+    m_hasBefore = false;
     m_dirty = m_textChanged = m_formatChanged = false;
     m_delta = 0;
     m_shownText.clear();
@@ -374,9 +375,9 @@ QString PxTextMarkup::markup(const QTextDocument *document)
         m_placed = place(m_shownText);
     const QString raw = document->toRawText();
     findChange(raw);
-    const QString before = m_source;
-    const PxMarkupTokens tokensBefore = m_tokens;
-    const QVector<Run> runsBefore = m_runs;
+    m_before = { m_source, m_tokens, m_runs, m_placed, m_shownText };
+    m_hasBefore = true;
+    const QVector<Run> &runsBefore = m_before.runs;
     const auto take = [this, &raw](const QString &markup) {
         m_source = markup;
         m_tokens = PxMarkupTokens(markup);
@@ -398,9 +399,9 @@ QString PxTextMarkup::markup(const QTextDocument *document)
             const QString next = rewritten(document, raw, from, to, wider == 0, &done);
             written = done && take(next);
             if (!written) {
-                m_source = before;
-                m_tokens = tokensBefore;
-                m_runs = runsBefore;
+                m_source = m_before.source;
+                m_tokens = m_before.tokens;
+                m_runs = m_before.runs;
             }
         }
     }
@@ -412,6 +413,21 @@ QString PxTextMarkup::markup(const QTextDocument *document)
     m_dirty = m_textChanged = m_formatChanged = false;
     m_delta = 0;
     return m_source;
+}
+
+bool PxTextMarkup::takeBack(const QTextDocument *document)
+{
+    if (!m_hasBefore || document->toRawText() != m_before.shownText)
+        return false;
+    m_source = m_before.source;
+    m_tokens = m_before.tokens;
+    m_runs = m_before.runs;
+    m_placed = m_before.placed;
+    m_shownText = m_before.shownText;
+    m_hasBefore = false;
+    m_dirty = m_textChanged = m_formatChanged = false;
+    m_delta = 0;
+    return true;
 }
 
 bool PxTextMarkup::touched(int *first, int *last) const

@@ -32,6 +32,9 @@ public:
     void noteChange(int position, int removed, int added);
     // The markup of document, shown from shown() and changed only as noted since.
     QString markup(const QTextDocument *document);
+    // Where document is again as it was before the change last written (that change was
+    // taken back), the markup is again the one before it; true when it is.
+    bool takeBack(const QTextDocument *document);
     // How many edits were written by rewriting the whole text, the way of last resort.
     int wholeRewrites() const { return m_wholeRewrites; }
 
@@ -71,8 +74,20 @@ private:
                                  const Split &split, bool *ok);
     QString wholeRewrite(const QTextDocument *document) const;
 
+    // What the markup was before the change last written.
+    struct Before
+    {
+        QString source;
+        PxMarkupTokens tokens{QString()};
+        QVector<Run> runs;
+        bool placed = false;
+        QString shownText;
+    };
+
     QString m_source;
     Sheets m_sheets;
+    Before m_before;
+    bool m_hasBefore = false;
     PxMarkupTokens m_tokens{QString()};
     QVector<Run> m_runs;
     bool m_placed = false;

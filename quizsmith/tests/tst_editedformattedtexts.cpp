@@ -72,6 +72,7 @@ private slots:
     void editedTextKeepsItsMarkup_data();
     void editedTextKeepsItsMarkup();
     void textNearTheLimitTakesACharacter();
+    void refusedEditLeavesTheMarkup();
     void linkedStyleSheetIsShown();
     void saveBeyondTheReadersIsRefused_data();
     void saveBeyondTheReadersIsRefused();
@@ -172,6 +173,7 @@ void tst_EditedFormattedTexts::editedTextKeepsItsMarkup()
     text->setFocus();
     QTest::keyClick(text, Qt::Key_End, Qt::ControlModifier);
     QString expected = text->toPlainText();
+    QVERIFY2(expected.endsWith(QStringLiteral("The end of the text here")), qPrintable(expected.right(100)));
     if (edit == QLatin1String("type")) {
         QTest::keyClick(text, '!');
         expected += QLatin1Char('!');
@@ -233,6 +235,33 @@ void tst_EditedFormattedTexts::textNearTheLimitTakesACharacter()
     QCOMPARE(savedText(file, 1).size(), PxTestLimits::MaxTextLength);
     open(file);
     QCOMPARE(editor()->toPlainText(), before + QStringLiteral("ab"));
+}
+
+// An edit the markup kept can't hold is taken back whole, and the markup with it: a
+// paragraph begun in a table's cell, which only Qt's own long writing of the text holds,
+// leaves the text as it was read, and a character typed after it goes in.
+void tst_EditedFormattedTexts::refusedEditLeavesTheMarkup()
+{
+    QString markup = QStringLiteral("<table>");
+    for (int row = 1; markup.size() < 9000; ++row)
+        markup += QStringLiteral("<tr><td>Row %1</td></tr>").arg(row);
+    markup += QStringLiteral("</table>");
+    PxMessageCollector messages;
+    open(packed(QStringLiteral("cells"), markup));
+    QTextEdit *text = editor();
+    text->setFocus();
+    QTest::keyClick(text, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(text, Qt::Key_Left);
+    const QString before = text->toPlainText();
+    QTest::keyClick(text, Qt::Key_Return);
+    QTRY_COMPARE(messages.shown, QStringList({ QStringLiteral("A question's text can hold at most 10000 characters.") }));
+    QCOMPARE(text->toPlainText(), before);
+    QCOMPARE(questions().first()->name, markup);
+    QTest::keyClick(text, '!');
+    QCOMPARE(questions().first()->name.size(), markup.size() + 1);
+    QVERIFY2(questions().first()->name.endsWith(QStringLiteral("!</td></tr></table>")),
+             qPrintable(questions().first()->name.right(100)));
+    QCOMPARE(messages.shown.size(), 1);
 }
 
 // A text that links its style sheet is shown with it, as its class names it; typed into,
