@@ -38,14 +38,15 @@ QString steps(int size)
 }
 
 // The formatted text of question 1 and the plain one of question 2, as a test file.
-QByteArray testXml(const QString &markup)
+QByteArray testXml(const QString &markup, const QString &description = QStringLiteral("D"))
 {
     return QStringLiteral(
         "<!DOCTYPE PlurexProject><Version_20130212><Project><TestObjectRow><Test name=\"Edited\">"
-        "<Description>D</Description><Questions>"
+        "<Description format=\"html\">%2</Description><Questions>"
         "<Question number=\"1\" type=\"6\" score=\"1\"><Text format=\"html\">%1</Text></Question>"
         "<Question number=\"2\" type=\"6\" score=\"1\"><Text>Plain</Text></Question>"
-        "</Questions></Test></TestObjectRow></Project></Version_20130212>").arg(markup.toHtmlEscaped()).toUtf8();
+        "</Questions></Test></TestObjectRow></Project></Version_20130212>")
+        .arg(markup.toHtmlEscaped(), description.toHtmlEscaped()).toUtf8();
 }
 
 // The text of the "Text" element of question number in the test.xml of a saved test, as
@@ -72,6 +73,7 @@ private slots:
     void editedTextKeepsItsMarkup_data();
     void editedTextKeepsItsMarkup();
     void textNearTheLimitTakesACharacter();
+    void editedDescriptionKeepsItsMarkup();
     void refusedEditLeavesTheMarkup();
     void linkedStyleSheetIsShown();
     void saveBeyondTheReadersIsRefused_data();
@@ -80,7 +82,7 @@ private slots:
 private:
     // A test file of the folder name holding markup as question 1's text, with a style
     // sheet and a picture beside it; empty when it could not be written.
-    QString packed(const QString &name, const QString &markup);
+    QString packed(const QString &name, const QString &markup, const QString &description = QStringLiteral("D"));
     void open(const QString &archive);
     QTextEdit *editor() const { return m_window->findChild<QTextEdit *>(QStringLiteral("textEdit")); }
     QList<PxAbstractQuestion *> questions() const { return m_window->currentTest()->questions; }
@@ -111,10 +113,10 @@ void tst_EditedFormattedTexts::cleanup()
     m_languages.clear();
 }
 
-QString tst_EditedFormattedTexts::packed(const QString &name, const QString &markup)
+QString tst_EditedFormattedTexts::packed(const QString &name, const QString &markup, const QString &description)
 {
     const QString folder = m_work->filePath(name);
-    if (!QDir().mkpath(folder) || !writeBytes(folder + QStringLiteral("/test.xml"), testXml(markup))
+    if (!QDir().mkpath(folder) || !writeBytes(folder + QStringLiteral("/test.xml"), testXml(markup, description))
             || !writeBytes(folder + QStringLiteral("/sheet.css"), ".c { color: #ff0000 }")
             || !writeBytes(folder + QStringLiteral("/flask.png"), blackPng(60, 30, true)))
         return QString();
@@ -235,6 +237,36 @@ void tst_EditedFormattedTexts::textNearTheLimitTakesACharacter()
     QCOMPARE(savedText(file, 1).size(), PxTestLimits::MaxTextLength);
     open(file);
     QCOMPARE(editor()->toPlainText(), before + QStringLiteral("ab"));
+}
+
+// The test's description, edited in the settings dialog, keeps its markup the same way.
+void tst_EditedFormattedTexts::editedDescriptionKeepsItsMarkup()
+{
+    const QString untouched = QStringLiteral("<link rel=\"stylesheet\" href=\"sheet.css\"><style>td { color: #00ff00 }</style>"
+                                             "<p class=\"c\">Styled</p><table><tr><td>cell</td></tr></table>") + steps(2000);
+    const QString markup = untouched + kLast;
+    open(packed(QStringLiteral("described"), QStringLiteral("<p>q</p>"), markup));
+    QString shown;
+    m_driver->onDialog(QStringLiteral("PxTestSettingsDlg"), [&shown](QWidget *dialog) {
+        auto *edit = dialog->findChild<QTextEdit *>(QStringLiteral("descriptionLine"));
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(edit, '!');
+        shown = edit->toPlainText();
+        PxModalDriver::findButton(dialog, QStringLiteral("okBtn"))->click();
+    });
+    QTest::mouseClick(m_window->findChild<QWidget *>(QStringLiteral("settingsBtn")), Qt::LeftButton);
+    QVERIFY(m_driver->handled());
+    QVERIFY2(shown.startsWith(QStringLiteral("Styled\n")) && shown.endsWith(QStringLiteral("The end of the text here!")),
+             qPrintable(shown.left(100)));
+    const QString file = m_work->filePath(QStringLiteral("described-saved.pxf"));
+    QVERIFY(m_window->saveTestTo(file));
+    QDomDocument xml;
+    QVERIFY(xml.setContent(QuizsmithTest::zipEntry(file, QStringLiteral("test.xml"))));
+    const QString saved = xml.elementsByTagName(QStringLiteral("Description")).at(0).toElement().text();
+    QCOMPARE(saved, untouched + QStringLiteral("<p>The end of the text here!</p>"));
+    open(file);
+    QCOMPARE(m_window->currentTest()->description, saved);
 }
 
 // An edit the markup kept can't hold is taken back whole, and the markup with it: a
