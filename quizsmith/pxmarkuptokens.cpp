@@ -93,6 +93,8 @@ PxMarkupTokens::PxMarkupTokens(const QString &markup)
             at = m_tokens.last().to;
         }
     }
+    m_open.clear();
+    m_openByName.clear();
 }
 
 // Just past the '>' that ends the tag at from; quoted values may hold '>'.
@@ -140,13 +142,19 @@ void PxMarkupTokens::addTag(int from, int to)
     tag.name = m_markup.mid(nameFrom, i - nameFrom).toLower();
     if (closing) {
         tag.kind = Token::Close;
+        // The nearest open element of the name, and every one left open inside it, closed:
+        // each element is closed once, so the pairing is linear in the markup.
         const int index = m_tokens.size();
-        for (int k = m_open.size() - 1; k >= 0; --k) {
-            if (m_tokens.at(m_open.at(k)).name == tag.name) {
-                tag.match = m_open.at(k);
-                m_tokens[m_open.at(k)].match = index;
-                m_open.resize(k);
-                break;
+        QVector<int> &named = m_openByName[tag.name];
+        if (!named.isEmpty()) {
+            const int opened = named.last();
+            tag.match = opened;
+            m_tokens[opened].match = index;
+            while (!m_open.isEmpty()) {
+                const int inner = m_open.takeLast();
+                m_openByName[m_tokens.at(inner).name].removeLast();
+                if (inner == opened)
+                    break;
             }
         }
         add(tag);
@@ -155,8 +163,10 @@ void PxMarkupTokens::addTag(int from, int to)
     const bool selfClosed = to - from >= 2 && m_markup.at(to - 2) == QLatin1Char('/');
     tag.kind = isVoid(tag.name) || selfClosed ? Token::Empty : Token::Open;
     add(tag);
-    if (tag.kind == Token::Open)
+    if (tag.kind == Token::Open) {
         m_open.append(m_tokens.size() - 1);
+        m_openByName[tag.name].append(m_tokens.size() - 1);
+    }
 }
 
 void PxMarkupTokens::addRaw(int from, const QString &name)

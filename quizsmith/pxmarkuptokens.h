@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QVector>
 
@@ -43,5 +44,6 @@ private:
 
     QString m_markup;
     QVector<Token> m_tokens;
-    QVector<int> m_open;
+    QVector<int> m_open;                       // elements open, outermost first
+    QHash<QString, QVector<int>> m_openByName; // the same by their names
 };
