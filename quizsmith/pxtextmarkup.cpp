@@ -3,6 +3,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTextFragment>
@@ -113,6 +114,15 @@ QString styleBetween(const QTextCharFormat &f, const QTextCharFormat &c)
     if (f.verticalAlignment() != c.verticalAlignment())
         add(QStringLiteral("vertical-align"), alignment(f.verticalAlignment()));
     return style;
+}
+
+// Elements that hold text within a paragraph.
+bool isInline(const QString &name)
+{
+    static const QSet<QString> names = { "a", "b", "i", "u", "s", "em", "strong", "span", "font", "sub", "sup",
+                                         "small", "big", "code", "tt", "strike", "del", "ins", "kbd", "var",
+                                         "cite", "q", "abbr", "dfn", "samp", "nobr", "mark" };
+    return names.contains(name);
 }
 
 // The opening tag of a paragraph marked as one left empty, as Qt's writer marks it.
@@ -417,7 +427,7 @@ QString PxTextMarkup::markup(const QTextDocument *document)
 
 bool PxTextMarkup::takeBack(const QTextDocument *document)
 {
-    if (!m_hasBefore || document->toRawText() != m_before.shownText)
+    if (!m_hasBefore)
         return false;
     m_source = m_before.source;
     m_tokens = m_before.tokens;
@@ -425,8 +435,12 @@ bool PxTextMarkup::takeBack(const QTextDocument *document)
     m_placed = m_before.placed;
     m_shownText = m_before.shownText;
     m_hasBefore = false;
-    m_dirty = m_textChanged = m_formatChanged = false;
-    m_delta = 0;
+    // Taken back in part (what was typed over a selection goes, the selection stays gone):
+    // the characters that differ are written again from the markup before.
+    const QString raw = document->toRawText();
+    m_dirty = m_textChanged = raw != m_shownText;
+    m_formatChanged = false;
+    m_delta = raw.size() - m_shownText.size();
     return true;
 }
 
@@ -520,8 +534,24 @@ QString PxTextMarkup::spanRewritten(const QTextDocument *document, const QString
         if (PxMarkupTokens::isSplittable(tokens.at(around.at(k)).name))
             splitAt = k;
     }
-    if (text.contains(QChar(ParagraphBreak)) && splitAt < 0)
-        return QString();
+    const bool wraps = text.contains(QChar(ParagraphBreak)) && splitAt < 0;
+    if (wraps) {
+        // Only within one paragraph, written to its end: what follows in the markup is
+        // outside the paragraphs written.
+        if (before.contains(QChar(ParagraphBreak)))
+            return QString();
+        int paragraphLast = last;
+        while (paragraphLast + 1 < m_runs.size() && m_runs.at(paragraphLast + 1).start >= 0
+               && !m_shownText.midRef(m_runs.at(paragraphLast).end,
+                                      m_runs.at(paragraphLast + 1).start - m_runs.at(paragraphLast).end)
+                           .contains(QChar(ParagraphBreak)))
+            ++paragraphLast;
+        const int after = m_runs.at(paragraphLast).end;
+        if (after < m_shownText.size() && !foldsBeside(m_shownText.at(after)))
+            return QString();
+        if (paragraphLast != last)
+            return spanRewritten(document, raw, first, paragraphLast, done);
+    }
     QString kept;
     if (!before.contains(QChar(ParagraphBreak))) {
         for (int t = a.token + 1; t < b.token; ++t) {
@@ -546,6 +576,12 @@ QString PxTextMarkup::spanRewritten(const QTextDocument *document, const QString
                                     tokens.at(aroundLast.at(k)).to - tokens.at(aroundLast.at(k)).from);
     }
     Split split;
+    split.wraps = wraps;
+    for (int k = around.size() - 1; k >= 0 && wraps && isInline(tokens.at(around.at(k)).name); --k) {
+        const PxMarkupTokens::Token &tag = tokens.at(around.at(k));
+        split.close += QStringLiteral("</") + tag.name + QLatin1Char('>');
+        split.open.prepend(m_source.mid(tag.from, tag.to - tag.from));
+    }
     for (int k = around.size() - 1; k >= splitAt && splitAt >= 0; --k)
         split.close += QStringLiteral("</") + tokens.at(around.at(k)).name + QLatin1Char('>');
     for (int k = qMax(0, splitAt); k < around.size() && splitAt >= 0; ++k) {
@@ -564,10 +600,18 @@ QString PxTextMarkup::contentMarkup(const QTextDocument *document, int start, in
                                     const Split &split, bool *ok)
 {
     QString out;
+    bool inDiv = false;
     for (QTextBlock block = document->findBlock(start); block.isValid() && block.position() <= end;
          block = block.next()) {
-        if (block.position() > start)
+        if (block.position() > start && split.wraps) {
+            out += split.close + (inDiv ? QStringLiteral("</div>") : QString())
+                   + (block.length() == 1 ? QStringLiteral("<div style=\"-qt-paragraph-type:empty;\">")
+                                          : QStringLiteral("<div>"))
+                   + split.open;
+            inDiv = true;
+        } else if (block.position() > start) {
             out += split.close + (block.length() == 1 ? split.openEmpty : split.open);
+        }
         const int blockEnd = block.position() + block.length() - 1;
         for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
@@ -581,6 +625,8 @@ QString PxTextMarkup::contentMarkup(const QTextDocument *document, int start, in
             out += pieceMarkup(piece, fragment.charFormat(), context, before, after, ok);
         }
     }
+    if (inDiv)
+        out += split.close + QStringLiteral("</div>") + split.open;
     return out;
 }
 

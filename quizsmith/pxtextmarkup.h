@@ -32,8 +32,9 @@ public:
     void noteChange(int position, int removed, int added);
     // The markup of document, shown from shown() and changed only as noted since.
     QString markup(const QTextDocument *document);
-    // Where document is again as it was before the change last written (that change was
-    // taken back), the markup is again the one before it; true when it is.
+    // The change last written was taken back from document, whole or in part: the markup is
+    // again the one before it, with what still differs written again. False when there
+    // was no change written.
     bool takeBack(const QTextDocument *document);
     // How many edits were written by rewriting the whole text, the way of last resort.
     int wholeRewrites() const { return m_wholeRewrites; }
@@ -67,6 +68,10 @@ private:
         QString close;      // the elements a paragraph break ends, innermost first
         QString open;       // the same opened again, outermost first
         QString openEmpty;  // the same for a paragraph left empty, which Qt's reader would drop
+        // In a paragraph of no element of its own (text right in the body or a cell): the
+        // paragraphs after the first are written as div elements, close and open being the
+        // inline elements around.
+        bool wraps = false;
     };
     // The document's characters from start to end, written where the characters around have
     // format context; a paragraph break as split gives it. ok is cleared where that can't be.

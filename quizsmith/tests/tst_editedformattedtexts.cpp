@@ -270,14 +270,15 @@ void tst_EditedFormattedTexts::editedDescriptionKeepsItsMarkup()
 }
 
 // An edit the markup kept can't hold is taken back whole, and the markup with it: a
-// paragraph begun in a table's cell, which only Qt's own long writing of the text holds,
-// leaves the text as it was read, and a character typed after it goes in.
+// character typed into a table's empty cell, which only Qt's own long writing of the
+// text holds, leaves the text as it was read, and a character typed in a cell of text
+// goes in.
 void tst_EditedFormattedTexts::refusedEditLeavesTheMarkup()
 {
     QString markup = QStringLiteral("<table>");
     for (int row = 1; markup.size() < 9000; ++row)
         markup += QStringLiteral("<tr><td>Row %1</td></tr>").arg(row);
-    markup += QStringLiteral("</table>");
+    markup += QStringLiteral("<tr><td></td></tr></table>");
     PxMessageCollector messages;
     open(packed(QStringLiteral("cells"), markup));
     QTextEdit *text = editor();
@@ -285,13 +286,15 @@ void tst_EditedFormattedTexts::refusedEditLeavesTheMarkup()
     QTest::keyClick(text, Qt::Key_End, Qt::ControlModifier);
     QTest::keyClick(text, Qt::Key_Left);
     const QString before = text->toPlainText();
-    QTest::keyClick(text, Qt::Key_Return);
+    QTest::keyClick(text, '!');
     QTRY_COMPARE(messages.shown, QStringList({ QStringLiteral("A question's text can hold at most 10000 characters.") }));
     QCOMPARE(text->toPlainText(), before);
     QCOMPARE(questions().first()->name, markup);
+    QTest::keyClick(text, Qt::Key_Up);
+    QTest::keyClick(text, Qt::Key_End);
     QTest::keyClick(text, '!');
     QCOMPARE(questions().first()->name.size(), markup.size() + 1);
-    QVERIFY2(questions().first()->name.endsWith(QStringLiteral("!</td></tr></table>")),
+    QVERIFY2(questions().first()->name.endsWith(QStringLiteral("!</td></tr><tr><td></td></tr></table>")),
              qPrintable(questions().first()->name.right(100)));
     QCOMPARE(messages.shown.size(), 1);
 }
