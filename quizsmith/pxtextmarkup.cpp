@@ -415,10 +415,8 @@ QString PxTextMarkup::markup(const QTextDocument *document)
             }
         }
     }
-    if (!written) {
-        ++m_wholeRewrites;
+    if (!written)
         take(wholeRewrite(document));
-    }
     m_shownText = raw;
     m_dirty = m_textChanged = m_formatChanged = false;
     m_delta = 0;
@@ -474,6 +472,8 @@ QString PxTextMarkup::rewritten(const QTextDocument *document, const QString &ra
                                 bool alone, bool *done) const
 {
     *done = false;
+    if (m_runs.at(first).start < 0 || m_runs.at(last).start < 0)
+        return QString();
     const int from = m_dirtyFrom;
     const int to = m_dirtyTo - m_delta;
     // A change inside one text that leaves its characters alike: the text written again.

@@ -36,8 +36,6 @@ public:
     // again the one before it, with what still differs written again. False when there
     // was no change written.
     bool takeBack(const QTextDocument *document);
-    // How many edits were written by rewriting the whole text, the way of last resort.
-    int wholeRewrites() const { return m_wholeRewrites; }
 
 private:
     struct Run
@@ -107,5 +105,4 @@ private:
     int m_dirtyFrom = 0;
     int m_dirtyTo = 0;
     int m_delta = 0;
-    int m_wholeRewrites = 0;
 };
