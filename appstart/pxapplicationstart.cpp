@@ -59,7 +59,7 @@ void runRequests(PxHttpAssistance &service, PxProgressDlg &progress, const QStri
     PxQuestionDlg notice(nullptr);
     notice.setStyleSheet(style);
     notice.setMessage(QApplication::translate(
-        "QApplication", "New updates is available. Please visit our site for download them."));
+        "QApplication", "A new version is available. Please visit our site to download it."));
     notice.exec();
 }
 

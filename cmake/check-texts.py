@@ -10,11 +10,28 @@ other checker's business). Each shown text must have
   - no doubled space,
   - no letter right after a sentence mark (. , ! ? : ;),
   - no quotation mark glued to a word on its outer side (Project"X"will),
-  - no programmer's name shown as a word (camelCase or snake_case).
+  - no programmer's name shown as a word (camelCase or snake_case),
+  - no blank next to a line break,
+  - no blank at its start or end: such a text is a piece of a sentence glued
+    to a number or another piece, which a translation can't reorder,
+  - in English, no Cyrillic letter, no full stop after a title of two or
+    three capitalised words, and none of the grammar faults and misspellings
+    listed in ENGLISH_FAULTS; in Russian, no Latin letter inside a Russian
+    word,
+  - no other spelling, differing only in letter case, of another text of
+    the same language ("Single Selection" beside "Single selection").
+
+The source text of an English translation is read for Cyrillic letters and
+ENGLISH_FAULTS too: it is what a window shows where no translation is loaded.
+The sources themselves are read for a translated text joined with "+" to a
+number or another piece, and for a Cyrillic string outside a translation and
+a log line: a Russian text that every user would see.
 
 Rich texts are read without their HTML markup. Known legitimate exceptions
-are listed, with the reason, in ALLOWED below. Each offending text is printed
-with its language, the file it comes from and its translation context.
+are listed, with the reason, in ALLOWED and ALLOWED_CYRILLIC below. Each
+offending text is printed with its language, every place it is shown
+(file:line), the translation file or "source" it is read from, its
+translation context and what is wrong.
 """
 
 import argparse
@@ -49,6 +66,48 @@ ALLOWED = [
     r'\.\.\.$', r'%(?:\d+|n|L\d+)',
 ]
 ALLOWED_RE = re.compile('|'.join('(?:%s)' % a for a in ALLOWED))
+
+# Texts that are right with Cyrillic letters in an English window.
+ALLOWED_CYRILLIC = {
+    # The language chooser names each language in its own language.
+    'Русский',
+}
+
+# Grammar faults and misspellings of English texts, each with what is wrong.
+# They are matched in any letter case.
+BARE_VERBS = ('load|reload|save|create|delete|remove|find|show|add|change|copy|send|import|export|select|'
+              'write|move|rename|update|upload|download|insert|replace|restore|connect|use|play|print|choose')
+ENGLISH_FAULTS = [
+    # "Project can't be load", "picture was load": a passive needs the past participle.
+    (r'\b(?:be|been|is|are|was|were)(?: not)? (?:%s)\b' % BARE_VERBS, 'bare verb after "be"'),
+    # "Selected path is not exists", "Load tests from server not support now".
+    (r'\b(?:is|are|was|were)(?: not)? (?:exists?|contains?|supports?|has|have)\b', 'verb after "is"'),
+    (r'(?<!\bdoes )(?<!\bdo )(?<!\bdid )(?<!\bcan )(?<!\bwill )(?<!\bwould )(?<!\bmay )\bnot support\b',
+     '"not support" without a subject\'s verb'),
+    (r'\bcan nor\b', '"can nor" for "cannot"'),
+    # "Current project will closed".
+    (r'\bwill (?:closed|opened|saved|loaded|deleted|lost|created|removed|changed)\b', '"will" without "be"'),
+    # "One of several data fields are empty", "New updates is available".
+    (r'\bone of [^.!?]*\bare\b', '"one of ... are"'),
+    # "One of the fields is" is right: the subject is "one".
+    (r'(?<!\bof )(?<!\bof the )(?<!\bof its )(?<!\bof these )'
+     r'\b(?:updates|files|fields|pages|slides|projects|tests|questions|answers|items|elements|records) is\b',
+     'plural subject with "is"'),
+    # "This file not found!": a sentence without its verb.
+    (r'\b(?:this|that|the) \w+ not found\b', '"not found" without "was" or "is"'),
+    (r'^not (?:selected|chosen) \w', '"not selected" before its noun'),
+    (r'^denied access\b', '"denied access" for "access denied"'),
+    (r'\bif press\b', '"if press" without its subject'),
+    (r'\bserver work\b', '"server work" for the server\'s answer'),
+    (r'\borigin (?:size|name|file|picture)\b', '"origin" for "original"'),
+    (r'\bfor (?:%s) (?:it|them)\b' % BARE_VERBS, '"for" before a verb for "to"'),
+    # "Multiply" where the text means "Multiple" (choice): there is nothing to multiply.
+    (r'^multiply$', '"Multiply" for "Multiple"'),
+    (r'\b(?:dirrector\w*|multy\w*|projec|denide|geting|choosen|writen|timout|precreated|recieve\w*|'
+     r'adress\w*|occured|seperat\w*|succesf?ul\w*|existan\w*|acces|wich|untill|lenght|heigth|widht|'
+     r'sumary|summ|defaul|avaliable|avalable)\b', 'misspelt word'),
+]
+ENGLISH_FAULTS_RE = [(re.compile(pattern, re.IGNORECASE), why) for pattern, why in ENGLISH_FAULTS]
 
 SENTENCE_MARK_THEN_LETTER = re.compile(r'[.,!?:;]+(?=[^\W\d_])')
 DOUBLE_SPACE = re.compile(r'  +')
@@ -91,8 +150,33 @@ def glued_quote(text):
     return None
 
 
-def faults(text):
-    """Why the shown text is wrong, each rule once; empty when it is right."""
+CYRILLIC = re.compile(r'[\u0400-\u04ff]')
+MIXED_WORD = re.compile(r'[^\W\d_]*(?:[а-яё][a-z]|[a-z][а-яё])[^\W\d_]*', re.IGNORECASE)
+BLANK_AT_LINE_BREAK = re.compile(r'[ \t]+\n|\n[ \t]+')
+# An English title: two or three capitalised words, with a full stop ("Deleting Page.").
+TITLE_WITH_FULL_STOP = re.compile(r'^[A-Z][^\s.!?,:;]*(?: [A-Z][^\s.!?,:;]*){1,2}\.$')
+
+
+def english_faults(text):
+    """The faults of an English text that its source text shares: Cyrillic
+    letters, grammar faults and misspellings."""
+    if text in ALLOWED_CYRILLIC:
+        return []
+    shown = readable(text)
+    found = []
+    letter = CYRILLIC.search(shown)
+    if letter:
+        found.append('Cyrillic letter "%s" in an English text' % letter.group())
+    for pattern, why in ENGLISH_FAULTS_RE:
+        match = pattern.search(shown)
+        if match:
+            found.append('%s: "%s"' % (why, match.group()))
+    return found
+
+
+def faults(text, language=None):
+    """Why the shown text is wrong, each rule once; empty when it is right.
+    The language, "en" or "ru", adds the rules of that language."""
     shown = readable(text)
     found = []
     if DOUBLE_SPACE.search(shown):
@@ -105,22 +189,106 @@ def faults(text):
     name = CAMEL_CASE.search(shown) or SNAKE_CASE.search(shown)
     if name:
         found.append('programmer\'s name "%s"' % name.group())
+    if BLANK_AT_LINE_BREAK.search(shown):
+        found.append('blank next to a line break')
+    if not is_rich(text) and text.strip() and (text[0].isspace() or text[-1].isspace()):
+        found.append('blank at its %s: a piece of a sentence glued together'
+                     % ('start' if text[0].isspace() else 'end'))
+    if language == 'en':
+        found += english_faults(text)
+        if TITLE_WITH_FULL_STOP.match(shown):
+            found.append('a title ending with a full stop')
+    elif language == 'ru':
+        word = MIXED_WORD.search(shown)
+        if word:
+            found.append('Latin letter inside the Russian word "%s"' % word.group())
+    return found
+
+
+# A call that translates a text, up to its opening parenthesis.
+TR_CALL = re.compile(r'\b(?:tr|translate|trUtf8)\s*\(')
+# A piece that only breaks the line: a sentence joined to it is still whole.
+LINE_BREAK_PIECE = r'(?:(?:QLatin1Char|QChar|QStringLiteral|QLatin1String)\s*\(\s*)?(?:\'\\n\'|"\\n")\s*\)?'
+LINE_BREAK_AFTER = re.compile(r'\s*\+\s*' + LINE_BREAK_PIECE)
+LINE_BREAK_BEFORE = re.compile(r'(?:\'\\n\'|"\\n")\s*\)?\s*\+\s*$')
+PLUS_AFTER = re.compile(r'\s*\+(?![+=])')
+PLUS_BEFORE = re.compile(r'(?<![+])\+\s*$')
+STRING_LITERAL = re.compile(r'"(?:[^"\\\n]|\\.)*"')
+LOG_CALL = re.compile(r'\bq(?:C?(?:Debug|Info|Warning|Critical)|Fatal)\b')
+
+
+def code_files(root):
+    """(relative path, text) of each C++ source of the programs."""
+    for path in translations_checker.source_files(root):
+        if path.endswith(('.cpp', '.h')):
+            with open(path, encoding='utf-8', errors='replace') as source:
+                yield os.path.relpath(path, root), source.read()
+
+
+def call_end(code, start):
+    """The index just past the parenthesis that closes the call whose arguments begin at start."""
+    depth = 1
+    index = start
+    while index < len(code) and depth:
+        char = code[index]
+        if char in '"\'':
+            literal = re.compile(r'%s(?:[^%s\\\n]|\\.)*%s' % (char, char, char)).match(code, index)
+            index = literal.end() if literal else index + 1
+            continue
+        depth += {'(': 1, ')': -1}.get(char, 0)
+        index += 1
+    return index
+
+
+def glued_translations(root):
+    """Each translated text of the sources joined with "+" to another piece
+    than a line break, as in tr("You scored ") + n + tr(" points!")."""
+    found = []
+    for where, code in code_files(root):
+        for call in TR_CALL.finditer(code):
+            end = call_end(code, call.end())
+            before = code[max(0, call.start() - 200):call.start()]
+            glued_after = PLUS_AFTER.match(code, end) and not LINE_BREAK_AFTER.match(code, end)
+            glued_before = PLUS_BEFORE.search(before) and not LINE_BREAK_BEFORE.search(before)
+            if glued_after or glued_before:
+                found.append('source %s:%d: %s (a translated text joined with "+" to another piece: '
+                             'one text with places %%1, %%2 reads right in every language)'
+                             % (where, code.count('\n', 0, call.start()) + 1,
+                                ' '.join(code[call.start():end].split())))
+    return found
+
+
+def untranslated_russian(root):
+    """Each string of the sources with Cyrillic letters that is neither
+    translated nor written to the log: every user would read it in Russian."""
+    found = []
+    for where, code in code_files(root):
+        for literal in STRING_LITERAL.finditer(code):
+            text = literal.group()[1:-1]
+            if not CYRILLIC.search(text) or text in ALLOWED_CYRILLIC:
+                continue
+            at = literal.start()
+            statement = code[max(code.rfind(c, 0, at) for c in ';{}') + 1:at]
+            line = code[code.rfind('\n', 0, at) + 1:at]
+            if LOG_CALL.search(statement) or '//' in line or TR_CALL.search(code[max(0, at - 20):at]):
+                continue
+            found.append('source %s:%d: "%s" (a Russian text shown untranslated in every language)'
+                         % (where, code.count('\n', 0, at) + 1, text))
     return found
 
 
 def extracted_texts(lupdate, root):
-    """(context, source, comment, plural, where) of every text the programs show."""
+    """(context, source, comment, plural, where) of every text the programs show,
+    where naming each place in the sources (file:line, joined by commas)."""
     with tempfile.TemporaryDirectory() as scratch:
         ts = translations_checker.run_lupdate(lupdate, root, scratch, 'absolute')
         texts = []
         for context in ET.parse(ts).getroot().iter('context'):
             name = context.findtext('name')
             for message in context.iter('message'):
-                location = message.find('location')
-                where = ''
-                if location is not None:
-                    path = os.path.normpath(os.path.join(scratch, location.get('filename')))
-                    where = '%s:%s' % (os.path.relpath(path, root), location.get('line'))
+                where = ','.join('%s:%s' % (os.path.relpath(os.path.normpath(os.path.join(
+                    scratch, location.get('filename'))), root), location.get('line'))
+                    for location in message.iter('location'))
                 texts.append((name, message.findtext('source'), message.findtext('comment') or '',
                               message.get('numerus') == 'yes', where))
     for context, source, comment, plural in translations_checker.panel_texts(os.path.join(root, 'resources')):
@@ -138,20 +306,52 @@ def finished(ts_files):
     return known
 
 
-def problems(texts, english, russian):
-    lines = []
+def shown_texts(texts, english, russian):
+    """(language, where, origin, context, text, faults, shown) of each text as
+    the programs show it; shown is False for the source text behind an English
+    translation, which only a program without translations shows."""
+    shown = []
     for context, source, comment, _, where in texts:
         key = (context, source, comment)
-        shown = []
         if key in english:
-            shown += [('en', english[key][1], form) for form in english[key][0]]
+            shown += [('en', where, english[key][1], context, form, faults(form, 'en'), True)
+                      for form in english[key][0]]
+            if any(form != source for form in english[key][0]):
+                shown.append(('en', where, 'source', context, source, english_faults(source), False))
         else:
-            shown.append(('en', where or 'source', source))
+            shown.append(('en', where, 'source', context, source, faults(source, 'en'), True))
         if key in russian:
-            shown += [('ru', russian[key][1], form) for form in russian[key][0]]
-        for language, origin, text in shown:
-            for why in faults(text):
-                lines.append('%s %s [%s]: "%s" (%s)' % (language, origin, context, text.replace('\n', '\\n'), why))
+            shown += [('ru', where, russian[key][1], context, form, faults(form, 'ru'), True)
+                      for form in russian[key][0]]
+    return shown
+
+
+def named_two_ways(shown):
+    """(language, text) -> fault of the shown texts of one language that differ
+    only in the letter case of a later word ("Single Selection" beside "Single
+    selection"); a text in capitals throughout is a style of its own."""
+    spellings = {}
+    for language, where, _, _, text, _, displayed in shown:
+        if displayed and text.upper() != text:
+            spellings.setdefault((language, text[:1] + text[1:].lower()), {}).setdefault(text, where)
+    found = {}
+    for (language, _), variants in spellings.items():
+        for text in variants if len(variants) > 1 else ():
+            others = ', '.join('"%s" at %s' % (t, w) for t, w in sorted(variants.items()) if t != text)
+            found[(language, text)] = 'named two ways: also %s' % others
+    return found
+
+
+def problems(texts, english, russian):
+    shown = shown_texts(texts, english, russian)
+    twice = named_two_ways(shown)
+    lines = []
+    for language, where, origin, context, text, found, displayed in shown:
+        if displayed and (language, text) in twice:
+            found = found + [twice[(language, text)]]
+        for why in found:
+            lines.append('%s %s %s [%s]: "%s" (%s)'
+                         % (language, where, origin, context, text.replace('\n', '\\n'), why))
     return sorted(set(lines))
 
 
@@ -165,6 +365,7 @@ def main():
 
     texts = extracted_texts(args.lupdate, args.source)
     found = problems(texts, finished(args.english), finished(args.russian))
+    found += glued_translations(args.source) + untranslated_russian(args.source)
     for line in found:
         print(line)
     print('%d badly written texts among the %d texts the programs show' % (len(found), len(texts)))

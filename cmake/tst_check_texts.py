@@ -15,51 +15,120 @@ checker_spec = importlib.util.spec_from_file_location('check_texts', CHECKER)
 check_texts = importlib.util.module_from_spec(checker_spec)
 checker_spec.loader.exec_module(check_texts)
 
-BAD = {
-    'Total test  score:': 'doubled space',
-    'Path is not chosen.Test will not be saved!': 'letter right after "."',
-    'Yes,no': 'letter right after ","',
-    'Путь не выбран.Тест': 'letter right after "."',
-    'Project"Project_1"will be closed.': 'quotation mark glued to a word',
-    'Проект"Урок" будет закрыт.': 'quotation mark glued to a word',
-    'Файл «a»не найден': 'quotation mark glued to a word',
-    'isVisited': 'programmer\'s name "isVisited"',
-    'AllChilds': 'programmer\'s name "AllChilds"',
-    'page_count': 'programmer\'s name "page_count"',
-    '<html><body><p>Open the file.It is <b>yours</b></p></body></html>': 'letter right after "."',
-}
+# Each badly written text, the language it is shown in (None: any) and the
+# fault it must be named with.
+BAD = [
+    ('Total test  score:', None, 'doubled space'),
+    ('Path is not chosen.Test will not be saved!', None, 'letter right after "."'),
+    ('Yes,no', None, 'letter right after ","'),
+    ('Путь не выбран.Тест', None, 'letter right after "."'),
+    ('Project"Project_1"will be closed.', None, 'quotation mark glued to a word'),
+    ('Проект"Урок" будет закрыт.', None, 'quotation mark glued to a word'),
+    ('Файл «a»не найден', None, 'quotation mark glued to a word'),
+    ('isVisited', None, 'programmer\'s name "isVisited"'),
+    ('AllChilds', None, 'programmer\'s name "AllChilds"'),
+    ('page_count', None, 'programmer\'s name "page_count"'),
+    ('<html><body><p>Open the file.It is <b>yours</b></p></body></html>', None, 'letter right after "."'),
+    # Blanks around a line break, and the pieces of a glued sentence.
+    ('The application needs a restart \nto apply the new language.', None, 'blank next to a line break'),
+    ('Выбранный файл — слайд.\n Его можно добавить в новый проект.', None, 'blank next to a line break'),
+    (' This format is not supported', None, 'blank at its start: a piece of a sentence glued together'),
+    ('You scored ', 'en', 'blank at its end: a piece of a sentence glued together'),
+    ('Баллы: ', 'ru', 'blank at its end: a piece of a sentence glued together'),
+    ('Deleting Page.', 'en', 'a title ending with a full stop'),
+    ('Server Settings.', 'en', 'a title ending with a full stop'),
+    # A Cyrillic letter in English, a Latin one inside a Russian word.
+    ('х', 'en', 'Cyrillic letter "х" in an English text'),
+    ('Page 21 х 29.7', 'en', 'Cyrillic letter "х" in an English text'),
+    ('Новый cлайд', 'ru', 'Latin letter inside the Russian word "cлайд"'),
+    ('Прoект', 'ru', 'Latin letter inside the Russian word "Прoект"'),
+    # English grammar faults and misspellings.
+    ("Project can't be load. Error code: %1", 'en', 'bare verb after "be": "be load"'),
+    ("Project can't be reload.", 'en', 'bare verb after "be": "be reload"'),
+    ('If you press No, picture was load again.', 'en', 'bare verb after "be": "was load"'),
+    ('Selected path is not exists.', 'en', 'verb after "is": "is not exists"'),
+    ('Load tests from server not support now!', 'en', '"not support" without a subject\'s verb: "not support"'),
+    ('Can nor save file to server.', 'en', '"can nor" for "cannot": "Can nor"'),
+    ('Current project will closed. Save?', 'en', '"will" without "be": "will closed"'),
+    ('One of several data fields are empty!', 'en', '"one of ... are": "One of several data fields are"'),
+    ('New updates is available.', 'en', 'plural subject with "is": "updates is"'),
+    ('Please visit our site for download them.', 'en', '"for" before a verb for "to": "for download them"'),
+    ('This file not found!', 'en', '"not found" without "was" or "is": "This file not found"'),
+    ('Not selected server!', 'en', '"not selected" before its noun: "Not selected s"'),
+    ('Denied access to records', 'en', '"denied access" for "access denied": "Denied access"'),
+    ('If press NO, the old size is kept.', 'en', '"if press" without its subject: "If press"'),
+    ('Incorrect server work', 'en', '"server work" for the server\'s answer: "server work"'),
+    ('The picture keeps its origin size.', 'en', '"origin" for "original": "origin size"'),
+    ('Multiply', 'en', '"Multiply" for "Multiple": "Multiply"'),
+    ('New Dirrectory', 'en', 'misspelt word: "Dirrectory"'),
+    ('Multy selection', 'en', 'misspelt word: "Multy"'),
+    ('Geting project from server...', 'en', 'misspelt word: "Geting"'),
+]
 
+# Legitimate texts that look like a fault, with the language they are shown in.
 GOOD = [
-    'Plurex Document (*.pxf);;Text Document (*.txt)',
-    'The file\'s document.xml holds no lesson.',
-    'Files with the extension .pxf are lessons.',
-    'Visit http://www.example.com/a.b or www.example.org.',
-    'Pictures, e.g. photos, are scaled.',
-    'SCORM 1.2 (*.zip)',
-    'Line: %1 Column: %2',
-    'Project "%1" will be closed. Save it?',
-    'Проект «%1» будет закрыт.',
-    'Application PlurexPro will be closed! Are you sure?',
-    'PlurexProQuizsmith',
-    '<html><head/><body><p align="center"><a href="http://x.org">Site</a>&nbsp;here</p></body></html>',
-    'Loading...',
-    '<html><body><p>Blanks  in markup collapse when shown</p></body></html>',
-    'Project_1',
-    'The application needs a restart \nto apply the new language.',
-    'Enter MathML code:',
+    ('Plurex Document (*.pxf);;Text Document (*.txt)', 'en'),
+    ('The file\'s document.xml holds no lesson.', 'en'),
+    ('Files with the extension .pxf are lessons.', 'en'),
+    ('Visit http://www.example.com/a.b or www.example.org.', 'en'),
+    ('Pictures, e.g. photos, are scaled.', 'en'),
+    ('SCORM 1.2 (*.zip)', 'en'),
+    ('Line: %1 Column: %2', 'en'),
+    ('Project "%1" will be closed. Save it?', 'en'),
+    ('Проект «%1» будет закрыт.', 'ru'),
+    ('Application PlurexPro will be closed! Are you sure?', 'en'),
+    ('PlurexProQuizsmith', 'en'),
+    ('<html><head/><body><p align="center"><a href="http://x.org">Site</a>&nbsp;here</p></body></html>', 'en'),
+    ('Loading...', 'en'),
+    ('<html><body><p>Blanks  in markup collapse when shown</p></body></html>', 'en'),
+    ('<html>\n <body>\n  <p>Indented markup</p>\n </body>\n</html>\n', 'en'),
+    ('Project_1', 'en'),
+    ('The application needs a restart\nto apply the new language.', 'en'),
+    ('Enter MathML code:', 'en'),
+    # The language chooser names Russian in Russian in every language.
+    ('Русский', 'en'),
+    # Latin names and the Latin "x" between numbers in a Russian text.
+    ('Рисунок размером %1 x %2 пикселей в формате PNG', 'ru'),
+    ('Документ MS Office (*.docx)', 'ru'),
+    ('Тест пройден! Набрано баллов: %1 из %2.', 'ru'),
+    # Right English that comes close to the faults.
+    ("Project can't be loaded. Error code: %1", 'en'),
+    ('The file was read, but it can be opened only once.', 'en'),
+    ('The chosen folder does not exist.', 'en'),
+    ('The project will be closed.', 'en'),
+    ('This format is not supported.', 'en'),
+    ('The server does not support it.', 'en'),
+    ('One of the fields is empty.', 'en'),
+    ('Some of the files are empty.', 'en'),
+    ('Host %1 not found.', 'en'),
+    ('The file was not found!', 'en'),
+    ('Access to the page %1 is denied.', 'en'),
+    ('Multiple', 'en'),
+    ('Deleting a page', 'en'),
+    ('Saved.', 'en'),
+    ('The file is saved.', 'en'),
+    ('Рисунок повреждён.', 'ru'),
+    ('File saved.', 'en'),
+    ('Multiply the numbers', 'en'),
+    ('Free for download from our site.', 'en'),
+    ('New folder', 'en'),
 ]
 
 
 class Rules(unittest.TestCase):
     def test_bad_texts_are_named_with_their_fault(self):
-        for text, why in BAD.items():
+        for text, language, why in BAD:
             with self.subTest(text=text):
-                self.assertIn(why, check_texts.faults(text))
+                self.assertIn(why, check_texts.faults(text, language))
 
     def test_legitimate_texts_pass(self):
-        for text in GOOD:
+        for text, language in GOOD:
             with self.subTest(text=text):
-                self.assertEqual(check_texts.faults(text), [])
+                self.assertEqual(check_texts.faults(text, language), [])
+
+    def test_english_rules_leave_russian_alone(self):
+        self.assertEqual(check_texts.faults('Проект', 'ru'), [])
+        self.assertEqual(check_texts.faults('Mixed сase word', 'en'), ['Cyrillic letter "с" in an English text'])
 
 
 SOURCE = r'''
@@ -73,6 +142,44 @@ public:
         setWindowTitle(tr("Total test  score:"));
         setToolTip(tr("Pictures (*.png);;Vectors (*.svg)"));
         setStatusTip(tr("isVisited"));
+    }
+};
+'''
+
+# Texts glued from pieces with "+", and Russian strings outside a translation.
+PIECES = r'''
+#include <QWidget>
+class PxDemoDlg : public QWidget
+{
+    Q_OBJECT
+public:
+    QString glued(int n) { return tr("You scored ") + QString::number(n); }
+    QString gluedBefore(const QString &name) { return name + tr("was saved"); }
+    QString twoSentences() { return tr("Lost connection.") +
+                                    tr("Not loaded."); }
+    QString placed(int n) { return tr("You scored %1").arg(n); }
+    QString lines(const QString &why) { return tr("Not saved.") + QLatin1Char('\n') + why; }
+    QString afterLine(const QString &why) { return why + QStringLiteral("\n") + tr("Try again."); }
+    void log() { qCWarning(demo) << "ошибка разбора"
+                                 << "списка"; }
+    QString language() { return QStringLiteral("Русский"); }
+    QString shownInRussian() { return QStringLiteral("Ошибка"); }
+    // QStringLiteral("комментарий") in a comment is no text
+};
+'''
+
+SPELLINGS = r'''
+#include <QWidget>
+class PxDemoDlg : public QWidget
+{
+    Q_OBJECT
+public:
+    void show()
+    {
+        setWindowTitle(tr("New Dirrectory"));
+        setToolTip(tr("Add answer"));
+        setStatusTip(tr("Add Answer"));
+        setWhatsThis(tr("New Dirrectory"));
     }
 };
 '''
@@ -111,9 +218,9 @@ class SourceTree(unittest.TestCase):
     def test_source_texts_named_with_file_and_context(self):
         code, output = self.run_checker([], [('Total test  score:', 'Всего  баллов:')])
         self.assertEqual(code, 1, output)
-        self.assertIn('en widgets/pxdemodlg.cpp:9 [PxDemoDlg]: "Total test  score:" (doubled space)', output)
-        self.assertIn('en widgets/pxdemodlg.cpp:11 [PxDemoDlg]: "isVisited"', output)
-        self.assertIn('ru ru.ts [PxDemoDlg]: "Всего  баллов:" (doubled space)', output)
+        self.assertIn('en widgets/pxdemodlg.cpp:9 source [PxDemoDlg]: "Total test  score:" (doubled space)', output)
+        self.assertIn('en widgets/pxdemodlg.cpp:11 source [PxDemoDlg]: "isVisited"', output)
+        self.assertIn('ru widgets/pxdemodlg.cpp:9 ru.ts [PxDemoDlg]: "Всего  баллов:" (doubled space)', output)
         self.assertNotIn('Vectors', output)
 
     def test_translations_mend_them(self):
@@ -126,7 +233,50 @@ class SourceTree(unittest.TestCase):
         code, output = self.run_checker([('Total test  score:', 'Total test score:'), ('isVisited', 'Visited')],
                                         [('isVisited', 'Просмотрен.Да')])
         self.assertEqual(code, 1, output)
-        self.assertIn('ru ru.ts [PxDemoDlg]: "Просмотрен.Да" (letter right after ".")', output)
+        self.assertIn('ru widgets/pxdemodlg.cpp:11 ru.ts [PxDemoDlg]: "Просмотрен.Да" (letter right after ".")', output)
+
+    def write_source(self, text):
+        with open(os.path.join(self.root, 'widgets', 'pxdemodlg.cpp'), 'w') as out:
+            out.write(text)
+
+    def test_glued_pieces_and_russian_strings_named_with_file_and_line(self):
+        self.write_source(PIECES)
+        code, output = self.run_checker([('You scored ', 'You scored '), ('was saved', 'was saved'),
+                                         ('Lost connection.', 'Lost connection.'), ('Not loaded.', 'Not loaded.'),
+                                         ('You scored %1', 'You scored %1'), ('Not saved.', 'Not saved.'),
+                                         ('Try again.', 'Try again.')], [])
+        self.assertEqual(code, 1, output)
+        glued = 'a translated text joined with "+" to another piece'
+        self.assertIn('source widgets/pxdemodlg.cpp:7: tr("You scored ") (%s' % glued, output)
+        self.assertIn('source widgets/pxdemodlg.cpp:8: tr("was saved") (%s' % glued, output)
+        self.assertIn('source widgets/pxdemodlg.cpp:9: tr("Lost connection.") (%s' % glued, output)
+        self.assertIn('source widgets/pxdemodlg.cpp:10: tr("Not loaded.") (%s' % glued, output)
+        self.assertIn('en widgets/pxdemodlg.cpp:7 en.ts [PxDemoDlg]: "You scored " (blank at its end', output)
+        self.assertIn('source widgets/pxdemodlg.cpp:17: "Ошибка" (a Russian text shown untranslated', output)
+        for right in ('tr("You scored %1")', 'Not saved.', 'Try again.', 'ошибка разбора', 'списка', 'Русский',
+                      'комментарий'):
+            self.assertNotIn(right, output)
+        self.assertIn('6 badly written texts among the 7 texts', output)
+
+    def test_source_behind_a_translation_and_names_given_two_ways(self):
+        self.write_source(SPELLINGS)
+        code, output = self.run_checker([('New Dirrectory', 'New folder')],
+                                        [('New Dirrectory', 'Новая папка'), ('Add answer', 'Добавить ответ'),
+                                         ('Add Answer', 'Добавить ответ')])
+        self.assertEqual(code, 1, output)
+        self.assertIn('en widgets/pxdemodlg.cpp:9,widgets/pxdemodlg.cpp:12 source [PxDemoDlg]: "New Dirrectory" '
+                      '(misspelt word: "Dirrectory")', output)
+        self.assertNotIn('"New folder"', output)
+        self.assertIn('en widgets/pxdemodlg.cpp:10 source [PxDemoDlg]: "Add answer" (named two ways: also '
+                      '"Add Answer" at widgets/pxdemodlg.cpp:11)', output)
+        self.assertIn('en widgets/pxdemodlg.cpp:11 source [PxDemoDlg]: "Add Answer" (named two ways: also '
+                      '"Add answer" at widgets/pxdemodlg.cpp:10)', output)
+        self.assertNotIn('ru ', output)
+
+        code, output = self.run_checker([('New Dirrectory', 'New folder'), ('Add Answer', 'Add answer')], [])
+        self.assertEqual(code, 1, output)
+        self.assertNotIn('named two ways', output)
+        self.assertIn('1 badly written texts', output)
 
 
 if __name__ == '__main__':

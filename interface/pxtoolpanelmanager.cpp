@@ -128,7 +128,7 @@ void PxToolPanelManager::addMainToolPanel(QString path)
     const int posType = readNumber(main, QStringLiteral("postype"), QStringLiteral("2"));
     const int borderPos = readNumber(main, QStringLiteral("borderpos"), QStringLiteral("1"));
     const int direction = readNumber(main, QStringLiteral("direction"), QStringLiteral("0"));
-    const QString tooltip = main.attribute(QStringLiteral("tooltip"), QStringLiteral("ошибка"));
+    const QString tooltip = main.attribute(QStringLiteral("tooltip"));
     const int headId = readNumber(main, QStringLiteral("id"), QStringLiteral("0"));
     const int pinned = readNumber(main, QStringLiteral("gvozdik"), QStringLiteral("0"));
 
@@ -205,7 +205,7 @@ void PxToolPanelManager::addGroup(PxToolPanelHorizontal *root, const QDomElement
         const int id = readNumber(entry, QStringLiteral("id"), QStringLiteral("0"));
         const bool face = readNumber(entry, QStringLiteral("active"), QStringLiteral("1")) == 0;
         auto *item = new PxToolPanelHorizontal(button, nullptr);
-        item->setToolTip(PxPanelTexts::translated(entry.attribute(QStringLiteral("tooltip"), QStringLiteral("ошибка"))));
+        item->setToolTip(PxPanelTexts::translated(entry.attribute(QStringLiteral("tooltip"))));
         item->setPos(0, face ? 0 : kRowHeight * row);
         setIcon(item, id);
         if (face)

@@ -3,7 +3,10 @@
 #include <QTreeWidget>
 #include "pxinterfacelib_export.h"
 
-// The tree of the project-tree panel: presses on inactive rows go nowhere.
+// The tree of the project-tree panel. Only the left button chooses a row, and only
+// the row pressed: presses of the other buttons and on inactive rows go nowhere,
+// and a drag with the button held selects no other row. So the selected row is
+// always the one the window made current.
 class PXINTERFACELIB_EXPORT PxTreeWidget : public QTreeWidget
 {
     Q_OBJECT
@@ -15,4 +18,10 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent *e) override;
+    void mouseDoubleClickEvent(QMouseEvent *e) override;
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex &index,
+                                                         const QEvent *event = nullptr) const override;
+
+private:
+    bool choosesRow(const QMouseEvent *e) const;
 };

@@ -154,6 +154,10 @@ void PxPlurexMainForm::connectTree()
         bool(connect(documentTree->projectButton, SIGNAL(clicked()), this, SLOT(onTreeCreateDocumentButtonClick()))),
         bool(connect(documentTree->slideButton, SIGNAL(clicked()), this, SLOT(onTreeCreatePageButtonClick()))),
         bool(connect(documentTree->deleteButton, SIGNAL(clicked()), this, SLOT(onTreeDeleteButtonClick()))),
+        // The press that selects a row shows its page at once; the click that follows
+        // finds it current.
+        bool(connect(documentTree->treeWidget, SIGNAL(itemPressed(QTreeWidgetItem *, int)), this,
+                     SLOT(onTreeWidgetClick(QTreeWidgetItem *, int)))),
         bool(connect(documentTree->treeWidget, SIGNAL(itemClicked(QTreeWidgetItem *, int)), this,
                      SLOT(onTreeWidgetClick(QTreeWidgetItem *, int)))),
     };
@@ -229,8 +233,7 @@ void PxPlurexMainForm::createToolBar(QString xmlPath)
                 menu->addSeparator();
                 continue;
             }
-            addToolBarEntry(toolBar, menu,
-                            entry.attribute(QStringLiteral("tooltip"), QString::fromUtf8("ошибка")),
+            addToolBarEntry(toolBar, menu, entry.attribute(QStringLiteral("tooltip"), QStringLiteral("error")),
                             entry.attribute(QStringLiteral("id"), QStringLiteral("0")));
         }
     }
@@ -533,7 +536,7 @@ bool PxPlurexMainForm::askToSaveDocuments()
             // A cancelled save dialog (1) stops the close as well: the document
             // would otherwise go unsaved.
             if (result < 0)
-                showMessage(tr("Project can't be saved. Error code: ") + QString::number(result));
+                showMessage(tr("Project can't be saved. Error code: %1").arg(result));
         }
         if (remembered)
             remembered->setCurrent();

@@ -100,28 +100,28 @@ void PxPlurexMainForm::cmdOpenDocument()
     PxReadFailure::clear();
     const short result = loadDocumentLocal(path);
     if (result < 0)
-        showMessage(withReadFailure(tr("Project can't be load. Error code: ") + QString::number(result)));
+        showMessage(withReadFailure(tr("Project can't be loaded. Error code: %1").arg(result)));
 }
 
 void PxPlurexMainForm::cmdSaveAs()
 {
     const short result = saveToLocal();
     if (result < 0)
-        showMessage(tr("Project can't be save. Error code: ") + QString::number(result));
+        showMessage(tr("Project can't be saved. Error code: %1").arg(result));
 }
 
 void PxPlurexMainForm::cmdSave()
 {
     const short result = save();
     if (result < 0)
-        showMessage(tr("Project can't be save. Error code: ") + QString::number(result));
+        showMessage(tr("Project can't be saved. Error code: %1").arg(result));
 }
 
 void PxPlurexMainForm::cmdSaveToServer()
 {
     const short result = saveToRemote();
     if (result < 0 && result != -11)
-        showMessage(tr("Project can't be save. Error code: ") + QString::number(result));
+        showMessage(tr("Project can't be saved. Error code: %1").arg(result));
 }
 
 void PxPlurexMainForm::cmdNewDocument()

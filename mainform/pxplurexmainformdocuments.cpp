@@ -200,7 +200,8 @@ short PxPlurexMainForm::loadDocumentLocal(QString path)
     // An open copy of the file stays open until the new copy has been read.
     QPointer<PxDocument> openCopy = projectsManager->findLocalDocumentByFileName(path);
     if (openCopy
-        && askAccept(tr("This projec opened"), tr("This project opened.\nAll data will be lost.\nContinue?"), false)
+        && askAccept(tr("This project is open already"),
+                     tr("This project is open already.\nAll unsaved changes will be lost.\nContinue?"), false)
                != 1)
         return -22;
     return openLocalFile(path, openCopy);
@@ -211,7 +212,7 @@ short PxPlurexMainForm::openLocalFile(const QString &path, PxDocument *openCopyA
     QPointer<PxDocument> openCopy = openCopyArg;
     const int kind = loadKindOfPath(path);
     if (kind == LoadRtfRefused) {
-        showMessage(QStringLiteral(" Извините. Формат RTF пока не поддерживается "));
+        showMessage(tr("Sorry, the RTF format is not supported yet."));
         return -20;
     }
     if (kind == LoadUnknown)
@@ -220,10 +221,10 @@ short PxPlurexMainForm::openLocalFile(const QString &path, PxDocument *openCopyA
         const int content = projectsManager->checkPxfType(path);
         if (content == 1 || content == 2) {
             const QString text = content == 1
-                                     ? tr("Selected file is Slide. \n It can be added in new precreated project. \n "
+                                     ? tr("The chosen file is a slide.\nIt can be added to a new project.\n"
                                           "Continue?")
-                                     : tr("Selected file is Element. \n It can be added on new slide in new "
-                                          "precreated project. \n Continue?");
+                                     : tr("The chosen file is an element.\nIt can be added to a new slide of "
+                                          "a new project.\nContinue?");
             if (askAccept(tr("Load"), text, false) != 1)
                 return -20;
         } else if (content != 0) {
@@ -338,7 +339,7 @@ short PxPlurexMainForm::saveToLocal()
     if (kind == SaveUnsupported) {
         PxQuestionDlg message(this);
         message.setStyleSheet(styleManager->style());
-        message.setMessage(tr(" This format is not support "));
+        message.setMessage(tr("This format is not supported."));
         message.exec();
         return -20;
     }
@@ -420,6 +421,6 @@ void PxPlurexMainForm::onLocalDocumentFileChanged(QString docName)
     PxReadFailure::clear();
     const short result = openLocalFile(docName, doc);
     if (result != 0)
-        showMessage(withReadFailure(tr("Project can't be reload. The open copy is kept. Error code: ")
-                                    + QString::number(result)));
+        showMessage(withReadFailure(tr("Project can't be reloaded. The open copy is kept. Error code: %1")
+                                    .arg(result)));
 }

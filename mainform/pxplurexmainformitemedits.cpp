@@ -223,7 +223,7 @@ bool PxPlurexMainForm::pictureAccepted(const QString &path)
     }
     if (!plan.isRefused())
         return true;
-    showMessage(tr("The picture can't be read: ") + QFileInfo(path).fileName() + QLatin1Char('\n')
+    showMessage(tr("The picture can't be read: %1").arg(QFileInfo(path).fileName()) + QLatin1Char('\n')
                 + PxPictureReader::refusalText(plan));
     return false;
 }
@@ -238,7 +238,8 @@ void PxPlurexMainForm::cmdReplacePicture()
     if (path.isEmpty() || !pictureAccepted(path))
         return;
     const int answer = askAccept(tr("Loading Picture"),
-                                 tr("Save old size of picture?\nIf press NO, picture was load with origin size."),
+                                 tr("Keep the old size of the picture?\nIf you press No, the picture is loaded in its "
+                                    "original size."),
                                  true);
     QSizeF size;
     if (answer == 1)

@@ -149,7 +149,7 @@ void PxPlurexMainForm::cmdAddPicture()
     else
         return;
     if (!item) {
-        showMessage(tr("The picture can't be read: ") + QFileInfo(path).fileName());
+        showMessage(tr("The picture can't be read: %1").arg(QFileInfo(path).fileName()));
         return;
     }
     selectNewItem(item);

@@ -163,8 +163,8 @@ short PxPlurexMainForm::checkServerProjectName(const QString &name, QString *mes
         const QChar c = name.at(i);
         if (isAllowedNameCharacter(c))
             continue;
-        text = c == QLatin1Char(' ') ? tr("The project name contains invalid character - space")
-                                     : tr("The project name contains invalid character - '") + c + QLatin1Char('\'');
+        text = c == QLatin1Char(' ') ? tr("The project name contains an invalid character - space")
+                                     : tr("The project name contains an invalid character - '%1'").arg(c);
         result = -13;
     }
     if (result == 0 && name.isEmpty()) {
@@ -327,8 +327,8 @@ short PxPlurexMainForm::internalSaveDocumentToServer(PxDocument *documentArg, Px
     }
     {
         PxQuestionDlg message(this);
-        message.setMessage(code == WriteDenied ? tr("Access for editing denide!")
-                                               : tr("Can nor save file to server. Error:") + QString::number(code));
+        message.setMessage(code == WriteDenied ? tr("You have no right to edit it!")
+                                               : tr("The file can't be saved to the server. Error code: %1").arg(code));
         message.exec();
     }
     QFile::remove(tmp);
@@ -433,7 +433,7 @@ void PxPlurexMainForm::cmdOpenFromServer()
     PxReadFailure::clear();
     const short result = loadDocumentRemote(chosen, QString());
     if (result != 0)
-        showMessage(withReadFailure(tr("Project can't be load. Error code: ") + QString::number(result)));
+        showMessage(withReadFailure(tr("Project can't be loaded. Error code: %1").arg(result)));
 }
 
 short PxPlurexMainForm::loadDocumentRemote(PxServerProperty server, QString name)
@@ -451,7 +451,7 @@ short PxPlurexMainForm::openRemoteDocument(PxServerProperty server, QString name
     QPointer<PxTcpClient> client =
         clientsManager->getClientFromId(clientsManager->getId(server.hostname, server.port, server.user));
     if (!client) {
-        showMessage(tr("Lost connection to server.") + tr("Document can't be loaded."));
+        showMessage(tr("The connection to the server is lost. The document can't be loaded."));
         return -1;
     }
     ++m_serverOperations;
@@ -474,14 +474,14 @@ short PxPlurexMainForm::openRemoteDocument(PxServerProperty server, QString name
 
     if (name.isEmpty()) {
         client->GetProjectsList();
-        if (!waitForServer(client, &progress, tr("Geting projects list...")))
+        if (!waitForServer(client, &progress, tr("Getting the list of projects...")))
             return -6;
         unsigned command = 0;
         QByteArray body;
         const int code = client->GetRequestResult(command, body);
         if (code != RequestSucceeded) {
-            showMessage(code == WriteDenied ? tr("Access for editing denide!")
-                                            : tr("Can not load file from server. Error:") + QString::number(code));
+            showMessage(code == WriteDenied ? tr("You have no right to edit it!")
+                                            : tr("The file can't be loaded from the server. Error code: %1").arg(code));
             return -6;
         }
         if (body.isEmpty())
@@ -529,8 +529,8 @@ short PxPlurexMainForm::openRemoteDocument(PxServerProperty server, QString name
     if (!openCopy) {
         PxDocument *found = projectsManager ? projectsManager->findRemoteDocument(name, info) : nullptr;
         if (found && client->ProjectIsOpen(name)) {
-            if (askAccept(tr("This projec opened"), tr("This project opened.\nAll data will be lost.\nContinue?"),
-                          false)
+            if (askAccept(tr("This project is open already"),
+                          tr("This project is open already.\nAll unsaved changes will be lost.\nContinue?"), false)
                 != 1)
                 return -10;
             openCopy = found;
@@ -568,7 +568,7 @@ short PxPlurexMainForm::fetchToTemporaryFile(PxTcpClient *clientArg, const QStri
 {
     QPointer<PxTcpClient> client = clientArg;
     client->GetProject(name);
-    if (!waitForServer(client, progress, tr("Geting project from server...")))
+    if (!waitForServer(client, progress, tr("Getting the project from the server...")))
         return -7;
     unsigned command = 0;
     QByteArray body;
@@ -577,8 +577,7 @@ short PxPlurexMainForm::fetchToTemporaryFile(PxTcpClient *clientArg, const QStri
     // never taken for this project.
     if (code != RequestSucceeded || command != unsigned(FetchCommand)) {
         PxQuestionDlg message(this);
-        message.setMessage(QStringLiteral("Ошибка получения файла! Не удалось загрузить файл с сервера. Ошибка:")
-                           + QString::number(code));
+        message.setMessage(tr("The file can't be loaded from the server. Error code: %1").arg(code));
         message.exec();
         return -7;
     }
@@ -634,5 +633,5 @@ void PxPlurexMainForm::onFromServerDocumentChanged(PxTcpClient *client, QString 
     PxReadFailure::clear();
     const short result = openRemoteDocument(server, name, open);
     if (result != 0)
-        showMessage(withReadFailure(tr("Project can't be load. Error code: ") + QString::number(result)));
+        showMessage(withReadFailure(tr("Project can't be loaded. Error code: %1").arg(result)));
 }

@@ -60,18 +60,19 @@ void PxPlurexMainForm::cmdLoadSlideTemplate()
         return;
     bool load = kind == PageTemplateFile;
     if (kind == ElementTemplateFile)
-        load = askAccept(tr("Load"), tr("Selected file is Element. \n It can be added on current slide. \n Continue?"),
-                         false) == 1;
+        load = askAccept(tr("Load"),
+                         tr("The chosen file is an element.\nIt can be added to the current slide.\nContinue?"), false)
+               == 1;
     else if (kind == ProjectFile)
         load = askAccept(tr("Load"),
-                         tr("Selected file is Project. \n It can be added as a set of \n slides on current slide. \n "
-                            "Continue?"),
+                         tr("The chosen file is a project.\nIts slides can be added after the current "
+                            "slide.\nContinue?"),
                          false) == 1;
     if (!load)
         return;
     const short result = projectsManager->loadPageOrElement(target, path);
     if (result != 0)
-        showMessage(tr("Slide can't be load. Error code: ") + QString::number(result));
+        showMessage(tr("Slide can't be loaded. Error code: %1").arg(result));
 }
 
 void PxPlurexMainForm::cmdSaveSlideTemplate()
@@ -86,7 +87,7 @@ void PxPlurexMainForm::cmdSaveSlideTemplate()
         return;
     const short result = short(projectsManager->savePage(page, path));
     if (result != 0)
-        showMessage(tr("Slide can't be saved. Error code: ") + QString::number(result));
+        showMessage(tr("Slide can't be saved. Error code: %1").arg(result));
 }
 
 void PxPlurexMainForm::cmdLoadElementTemplate()
@@ -103,7 +104,7 @@ void PxPlurexMainForm::cmdLoadElementTemplate()
     } else if (kind == ElementTemplateFile) {
         const short result = projectsManager->loadPageOrElement(target, path);
         if (result != 0)
-            showMessage(tr("Element can't be load. Error code: ") + QString::number(result));
+            showMessage(tr("Element can't be loaded. Error code: %1").arg(result));
     }
 }
 
@@ -120,5 +121,5 @@ void PxPlurexMainForm::cmdSaveElementTemplate()
         return;
     const short result = short(projectsManager->saveElement(item, path));
     if (result != 0)
-        showMessage(tr("Element can't be saved. Error code: ") + QString::number(result));
+        showMessage(tr("Element can't be saved. Error code: %1").arg(result));
 }

@@ -232,8 +232,9 @@ void PxPlurexMainForm::cmdInsertTextFile()
         return;
     }
     const bool cut = file.size() > TextFileLimit;
-    if (cut && askAccept(tr("Information"), tr("Choosen file too big. It will be loaded not full. Continue?"), false)
-                   != 1)
+    if (cut
+        && askAccept(tr("Information"), tr("The chosen file is too big and will not be loaded in full. Continue?"), false)
+               != 1)
         return;
     const QByteArray bytes = file.read(TextFileLimit);
     const bool readFailed = file.error() != QFileDevice::NoError;

@@ -141,10 +141,10 @@ void PxPlurexMainForm::fillRow(PxGraphicsDocumentTreeItem *row, PxArchElement *e
     QString tip;
     if (auto *page = dynamic_cast<PxGraphicsPageItem *>(element)) {
         text = page->name().isEmpty() ? tr("New Page") : page->name();
-        tip = tr("Slide") + QLatin1Char(' ') + text;
+        tip = tr("Slide %1").arg(text);
     } else if (auto *doc = dynamic_cast<PxDocument *>(element)) {
         text = doc->name().isEmpty() ? tr("New Document") : doc->name();
-        tip = tr("Project") + QLatin1Char(' ') + text;
+        tip = tr("Project %1").arg(text);
     }
     row->setData(0, Qt::DisplayRole, text);
     row->setData(0, Qt::ToolTipRole, tip);
@@ -476,13 +476,13 @@ void PxPlurexMainForm::onTreeDeleteButtonClick()
         return;
     PxArchElement *current = projectsManager->currentElement();
     if (auto *doc = dynamic_cast<PxDocument *>(current)) {
-        const int answer = askAccept(tr("Closing project"), tr("CurrentProject will closed. Save?"), true);
+        const int answer = askAccept(tr("Closing project"), tr("The current project will be closed. Save it?"), true);
         if (answer == 1) {
             // A document whose save failed or was cancelled stays open.
             const short result = save();
             if (result != 0) {
                 if (result < 0)
-                    showMessage(tr("Project can't be save. Error code: ") + QString::number(result));
+                    showMessage(tr("Project can't be saved. Error code: %1").arg(result));
                 return;
             }
             deleteDocument(doc);
@@ -492,7 +492,7 @@ void PxPlurexMainForm::onTreeDeleteButtonClick()
         return;
     }
     if (auto *page = dynamic_cast<PxGraphicsPageItem *>(current)) {
-        if (askAccept(tr("Deleting Page."), tr("Current page will be deleted. Continue?"), false) == 1)
+        if (askAccept(tr("Deleting a page"), tr("Current page will be deleted. Continue?"), false) == 1)
             deletePage(page);
     }
 }

@@ -269,8 +269,9 @@ void PxPlurexMainForm::cmdLanguage()
         return;
     PxUtils::setLehguageToGlobalSettings(choices.codes.at(chosen), edition);
 
-    if (askAccept(tr("Setting language"), tr("Restart application needed \nfor apply new language. \nRestart now?"),
-                  false) != 1)
+    if (askAccept(tr("Setting language"),
+                  tr("The application needs a restart\nto apply the new language.\nRestart now?"), false)
+        != 1)
         return;
     // The documents are asked about as on any close; the hosting program
     // restarts the editor on exit code 2.

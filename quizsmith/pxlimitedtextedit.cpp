@@ -9,6 +9,7 @@
 #include <QTextCharFormat>
 #include <QTimer>
 #include "pxtextpictures.h"
+#include "pxtextshape.h"
 
 #include <climits>
 
@@ -48,7 +49,7 @@ void PxLimitedTextEdit::showTestText(const QString &text, bool formatted)
     m_showing = true;
     if (formatted) {
         m_markup.setSource(text, [this](const QUrl &name) { return styleSheet(name); });
-        setHtml(m_markup.shown());
+        setHtml(PxTextShape::prepare(document(), m_markup.shown()));
         m_markup.shownAs(document());
     } else {
         m_markup.setSource(QString(), {});

@@ -475,7 +475,7 @@ void PxQuizsmith3000MainWnd::onWelcomeLinkClicked(int id, QString link)
         loadTest();
         return;
     case 6:
-        showMessage(tr("Load tests from server not support now!"));
+        showMessage(tr("Loading tests from a server is not supported yet!"));
         return;
     default:
         break;
@@ -484,7 +484,7 @@ void PxQuizsmith3000MainWnd::onWelcomeLinkClicked(int id, QString link)
         return;
     const QFileInfo file(link.mid(2));
     if (!file.isFile()) {
-        showMessage(tr("This file not found!"));
+        showMessage(tr("The file was not found!"));
         return;
     }
     loadTestFrom(file.absoluteFilePath());
@@ -568,7 +568,7 @@ void PxQuizsmith3000MainWnd::chooseLanguage()
         return;
     PxUtils::setLehguageToGlobalSettings(codes.at(chosen), PxUtils::getProductTypeFromNameString(productName));
     if (PxQuizsmithDialogs::ask(this, tr("Setting language"),
-                                tr("Restart application needed \nfor apply new language. \nRestart now?"),
+                                tr("The application needs a restart\nto apply the new language.\nRestart now?"),
                                 styleManager->style()) != 1)
         return;
     QCloseEvent event;

@@ -124,8 +124,9 @@ private:
 
     QString chooseMediaFile(const QString &filter);
     // Writes the test into a fresh staging folder and packs it into fileName
-    // through a temporary file, so a failure leaves any old file as it was.
-    bool writeTestFile(const QString &fileName);
+    // through a temporary file, so a failure leaves any old file as it was. note, when
+    // given, gets what the user is told of a written test (PxTestXmlWriter::write).
+    bool writeTestFile(const QString &fileName, QString *note = nullptr);
     bool askToSave();
     bool loadTestFile(const QString &path, const char *slotName);
     void adoptLoadedTest(PxTestItem *test, const QString &path);

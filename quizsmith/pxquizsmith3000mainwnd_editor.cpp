@@ -324,7 +324,7 @@ void PxQuizsmith3000MainWnd::updateAnswerCaptions()
     case 6:
         ui->numLabel->hide();
         ui->scoreLabel->hide();
-        ui->txtAnsLabel->setText(tr("Answer for this question will be writen by respondent"));
+        ui->txtAnsLabel->setText(tr("The answer to this question will be written by the respondent"));
         break;
     default:
         break;

@@ -75,7 +75,7 @@ void PxQuizsmith3000MainWnd::saveTest(QString fileName)
 bool PxQuizsmith3000MainWnd::saveTestTo(const QString &fileName)
 {
     if (!testItem) {
-        showMessage(tr("One of several data fields are empty!"));
+        showMessage(tr("Some required fields are empty!"));
         return false;
     }
     QString target = fileName;
@@ -92,15 +92,22 @@ bool PxQuizsmith3000MainWnd::saveTestTo(const QString &fileName)
     }
     testFileName = target;
     rememberFolder(target);
-    return writeTestFile(target);
+    QString note;
+    if (!writeTestFile(target, &note))
+        return false;
+    // Saved whole; what went unread is told.
+    if (!note.isEmpty())
+        showMessage(note);
+    return true;
 }
 
-bool PxQuizsmith3000MainWnd::writeTestFile(const QString &fileName)
+bool PxQuizsmith3000MainWnd::writeTestFile(const QString &fileName, QString *note)
 {
     const QString staging = dataPath + QStringLiteral("/tmp_save");
     QString refusal;
     if (!PxQuizsmithFiles::recreateFolder(staging)
-            || !PxTestXmlWriter::write(testItem, staging + QStringLiteral("/test.xml"), workFolder(), &refusal)) {
+            || !PxTestXmlWriter::write(testItem, staging + QStringLiteral("/test.xml"), workFolder(), note, &refusal)) {
+        // A test no reader would open again is told apart, with the question and why.
         showMessage(refusal.isEmpty() ? tr("The test could not be written!")
                                       : tr("The test could not be written!") + QLatin1Char('\n') + refusal);
         return false;

@@ -2,15 +2,12 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFragment>
 #include <QTextImageFormat>
 
-#include "pxquizsmithlogging.h"
 #include "pxtextpictures.h"
-#include "pxxmlreadrules.h"
 
 namespace {
 // A document that notes every resource its text asks for while it is read, and opens
@@ -63,20 +60,23 @@ QString PxTestTextFiles::styleSheet(const QUrl &name)
     if (file.isEmpty() || m_sheetsRead.contains(file))
         return QLatin1String("");
     m_sheetsRead.insert(file);
-    QFile sheet(file);
-    if (!sheet.open(QIODevice::ReadOnly))
-        return QLatin1String("");
-    const QByteArray bytes = PxXmlReadRules::readBounded(&sheet, MaxStyleSheetBytes);
-    if (bytes.size() > MaxStyleSheetBytes) {
-        qCWarning(pxQuizsmith) << "Style sheet" << file << "is larger than" << MaxStyleSheetBytes
-                               << "bytes: it is not read, nor what it names";
-        if (m_refusal.isEmpty())
-            m_refusal = QCoreApplication::translate("PxTestTextFiles",
-                                                    "The style sheet \"%1\" of a text is larger than %2 bytes.")
-                            .arg(name.path()).arg(MaxStyleSheetBytes);
-        return QLatin1String("");
-    }
-    return QString::fromUtf8(bytes);
+    QByteArray bytes;
+    const PxTextPictures::FileRead how = PxTextPictures::readNamedFile(file, &bytes);
+    if (how == PxTextPictures::FileTooLarge)
+        m_sheetsNotRead << QDir::cleanPath(name.path());
+    return how == PxTextPictures::FileReadWhole ? QString::fromUtf8(bytes) : QLatin1String("");
+}
+
+QString PxTestTextFiles::note() const
+{
+    QStringList lines;
+    for (const QString &sheet : m_sheetsNotRead)
+        lines << QCoreApplication::translate("PxTestTextFiles",
+                                             "The style sheet \"%1\" of a text is larger than %2 bytes: it was saved "
+                                             "as it is, without looking for the files it names.")
+                     .arg(sheet)
+                     .arg(PxTextPictures::MaxSheetBytes);
+    return lines.join(QLatin1Char('\n'));
 }
 
 void PxTestTextFiles::addName(const QUrl &name)

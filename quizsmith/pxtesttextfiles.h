@@ -3,8 +3,8 @@
 #include <QMap>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
-#include "pxtestlimits.h"
 
 // The files of a test's folder that its texts show: pictures, style sheets and what those
 // name, found as a text asks for them when it is drawn. Only files inside the folder count,
@@ -14,23 +14,21 @@
 class PxTestTextFiles
 {
 public:
-    // Bytes of a style sheet a text may name: it holds no more than the texts of a whole
-    // test together. A larger one is not read.
-    static constexpr qint64 MaxStyleSheetBytes = PxTestLimits::MaxTestText;
-
     explicit PxTestTextFiles(const QString &folder);
 
     // Notes the files that a formatted text names.
     void addText(const QString &text);
-    // Why the files the texts name can't all be known (a style sheet beyond its bound), for
-    // the user; empty when they are.
-    QString refusal() const { return m_refusal; }
+    // What was not looked into, for the user: the style sheets beyond what is read for a
+    // text (PxTextPictures::MaxSheetBytes). Each is noted among files() and goes with the
+    // test as it is; what it names is not looked for. Empty when everything was.
+    QString note() const;
     // The files noted: the path a text names them by, inside the folder, to the file now.
     const QMap<QString, QString> &files() const { return m_files; }
     // The file of the folder that name stands for; empty for any other.
     QString fileOf(const QUrl &name) const;
-    // The contents of a style sheet a text names, read once for all the texts: what it
-    // names is noted the first time.
+    // The contents of a style sheet a text names, read once for all the texts through the
+    // one reader of the files texts name (PxTextPictures::readNamedFile): what it names is
+    // noted the first time.
     QString styleSheet(const QUrl &name);
 
 private:
@@ -39,5 +37,5 @@ private:
     QString m_folder;
     QMap<QString, QString> m_files;
     QSet<QString> m_sheetsRead;
-    QString m_refusal;
+    QStringList m_sheetsNotRead; // by the paths the texts name them by
 };

@@ -25,7 +25,7 @@ const char kContext[] = "PxQuizsmith3000MainWnd";
 
 const char *const kTypeLabels[] = {
     QT_TRANSLATE_NOOP("PxQuizsmith3000MainWnd", "Single selection"),
-    QT_TRANSLATE_NOOP("PxQuizsmith3000MainWnd", "Multy selection"),
+    QT_TRANSLATE_NOOP("PxQuizsmith3000MainWnd", "Multiple selection"),
     QT_TRANSLATE_NOOP("PxQuizsmith3000MainWnd", "Number input"),
     QT_TRANSLATE_NOOP("PxQuizsmith3000MainWnd", "Text input"),
     nullptr,

@@ -51,7 +51,7 @@ struct PxTestXmlWriter::Media
 {
     QString folder;
     bool complete = true;
-    QString refusal; // why it is not, when that is known
+    QString note; // for the user: the files carried without being looked into
     // The bare name each file of the top level got there, by the file it came from: a file
     // shown by several questions, answers or texts is copied once.
     QHash<QString, QString> names;
@@ -85,11 +85,8 @@ void PxTestXmlWriter::copyTextFiles(const PxTestItem *test, const QString &testF
         if (question->nameIsFormatted())
             files.addText(question->name);
     }
-    if (!files.refusal().isEmpty()) {
-        copies.complete = false;
-        copies.refusal = files.refusal();
-        return;
-    }
+    // A style sheet beyond what is read for a text goes as it is, unread: the user is told.
+    copies.note = files.note();
     for (auto it = files.files().constBegin(); it != files.files().constEnd(); ++it) {
         const QString &path = it.key();
         if (path == QLatin1String("test.xml"))
@@ -109,7 +106,7 @@ void PxTestXmlWriter::copyTextFiles(const PxTestItem *test, const QString &testF
 }
 
 QDomDocument PxTestXmlWriter::build(const PxTestItem *test, const QString &mediaFolder, bool *complete,
-                                    const QString &testFolder, QString *refusal)
+                                    const QString &testFolder, QString *note)
 {
     Media copies;
     copies.folder = mediaFolder;
@@ -135,20 +132,20 @@ QDomDocument PxTestXmlWriter::build(const PxTestItem *test, const QString &media
     root.appendChild(project);
     if (complete)
         *complete = copies.complete;
-    if (refusal)
-        *refusal = copies.refusal;
+    if (note)
+        *note = copies.note;
     return doc;
 }
 
 bool PxTestXmlWriter::write(const PxTestItem *test, const QString &fileName, const QString &testFolder,
-                            QString *refusal)
+                            QString *note, QString *refusal)
 {
     if (fileName.isEmpty() || !test)
         return false;
     qCDebug(pxQuizsmith) << fileName;
     const QString target = targetName(fileName);
     bool complete = false;
-    const QDomDocument doc = build(test, QFileInfo(target).absolutePath(), &complete, testFolder, refusal);
+    const QDomDocument doc = build(test, QFileInfo(target).absolutePath(), &complete, testFolder, note);
     // A test missing one of its pictures or objects is not a saved test.
     if (!complete)
         return false;

@@ -18,17 +18,19 @@ public:
     // The document of the test; the media are copied into mediaFolder. complete, when
     // given, says whether every picture and object was copied. The files of testFolder
     // (the folder the test was opened into) that its formatted texts show are copied too,
-    // under the paths the texts name them by. refusal, when given, gets why the test is
-    // not complete, for the user, when that is more than a file that could not be copied.
+    // under the paths the texts name them by; a style sheet too large to be read for a text
+    // is copied as it is. note, when given, gets what the user is told of that: the files
+    // copied without being looked into; empty when there are none.
     static QDomDocument build(const PxTestItem *test, const QString &mediaFolder,
                               bool *complete = nullptr, const QString &testFolder = QString(),
-                              QString *refusal = nullptr);
+                              QString *note = nullptr);
     // Writes the document to fileName (".xml" appended when its last segment has
     // no suffix), the media and the files of testFolder its texts show into that
-    // file's folder. False when nothing was written or a file could not be copied; refusal
-    // as build() gives it.
+    // file's folder. False when nothing was written or a file could not be copied; note
+    // as build() gives it. A test a reader of test files would refuse is not written:
+    // refusal, when given, gets why (refusalOf()).
     static bool write(const PxTestItem *test, const QString &fileName,
-                      const QString &testFolder = QString(), QString *refusal = nullptr);
+                      const QString &testFolder = QString(), QString *note = nullptr, QString *refusal = nullptr);
     static QString targetName(const QString &fileName);
     // Why a reader of test files would refuse the "Test" element, for the user, naming the
     // question whose text is beyond the readers' limits; empty when every reader takes it.

@@ -1,5 +1,7 @@
 #include "pxtextmarkup.h"
 
+#include "pxtextshape.h"
+
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QRegularExpression>
@@ -343,8 +345,9 @@ bool PxTextMarkup::place(const QString &plain)
         if (run.to > run.from)
             m_runs.append(run);
     }
+    // Shaped as the text shown is, by the same rule.
     MarkedDocument document(m_sheets);
-    document.setHtml(composed(true));
+    document.setHtml(PxTextShape::shown(composed(true)));
     const QString raw = document.toRawText();
     QString stripped;
     stripped.reserve(raw.size());

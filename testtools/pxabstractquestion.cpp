@@ -102,7 +102,7 @@ void PxAbstractQuestion::showTexts()
     numberLabel->setText(QString::number(number) + QLatin1Char('.'));
     showName();
     typeLabel->setText(m_typeText);
-    scoreLabel->setText(tr("Score: ") + QString::number(score));
+    scoreLabel->setText(tr("Score: %1").arg(score));
 }
 
 bool PxAbstractQuestion::event(QEvent *event)
@@ -244,7 +244,7 @@ void PxAbstractQuestion::setScore(int value)
 {
     score = value;
     if (scoreLabel)
-        scoreLabel->setText(tr("Score: ") + QString::number(value));
+        scoreLabel->setText(tr("Score: %1").arg(value));
 }
 
 void PxAbstractQuestion::setPassingScore(int value)

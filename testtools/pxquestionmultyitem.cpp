@@ -8,7 +8,7 @@ PxQuestionMultyItem::PxQuestionMultyItem(QWidget *parent)
     : PxAbstractQuestion(parent)
 {
     type = 1;
-    setType(QCoreApplication::translate("PxAbstractQuestion", "Multy selection"));
+    setType(QCoreApplication::translate("PxAbstractQuestion", "Multiple selection"));
     setName(QCoreApplication::translate("PxAbstractQuestion", "New question"));
 }
 

@@ -259,9 +259,10 @@ void PxTestPlayerWidget3000::finishTest()
     qCDebug(pxTests) << "Test finished:" << testItem->currentScore << "of" << testItem->maxScore
              << "needed" << passingScore << "result" << testItem->passed;
 
-    const QString scores = tr("You are scores ") + QString::number(testItem->currentScore) + tr(" of ")
-        + QString::number(testItem->calculateMaxScore()) + tr(" score points!");
-    showMessage((testItem->passed ? tr("Test is passed!") : tr("Test failed!")) + scores);
+    showMessage((testItem->passed ? tr("Test passed! You scored %1 of %2 points!")
+                                  : tr("Test failed! You scored %1 of %2 points!"))
+                    .arg(testItem->currentScore)
+                    .arg(testItem->calculateMaxScore()));
     sendResult(buildReport());
     deletePages();
 }
@@ -288,7 +289,7 @@ bool PxTestPlayerWidget3000::sendResult(QString report)
 
     if (status == PxTestResultSender::Sent)
         return true;
-    showMessage(tr("The result was not sent. ") + sender.errorText());
+    showMessage(tr("The result was not sent. %1").arg(sender.errorText()));
     return false;
 }
 

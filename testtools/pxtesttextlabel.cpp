@@ -15,10 +15,25 @@
 #include <QtMath>
 #include "pxtextdocument.h"
 #include "pxtextpictures.h"
+#include "pxtextshape.h"
 
 namespace {
 // The width a long formatted text asks for before it wraps, in average characters.
 const int kPreferredCharacters = 60;
+quint64 layouts = 0;
+}
+
+quint64 PxTestTextLabel::layoutsDone()
+{
+    return layouts;
+}
+
+void PxTestTextLabel::layOut(QTextDocument *document, qreal width)
+{
+    if (document->textWidth() == width)
+        return;
+    ++layouts;
+    document->setTextWidth(width);
 }
 
 PxTestTextLabel::PxTestTextLabel(QWidget *parent)
@@ -55,7 +70,10 @@ bool PxTestTextLabel::isFormatted() const
 QTextDocument *PxTestTextLabel::document() const
 {
     if (m_document && m_shownText == text()) {
-        applyOptions(m_document.get());
+        if (applyOptions(m_document.get())) {
+            ++layouts; // the text is laid out anew at its width
+            m_measures = Measures();
+        }
         return m_document.get();
     }
     m_shownText = text();
@@ -66,13 +84,19 @@ QTextDocument *PxTestTextLabel::document() const
     document->setDocumentMargin(0);
     document->setDefaultFont(font());
     applyOptions(document);
-    document->setHtml(m_shownText);
+    document->setHtml(PxTextShape::prepare(document, m_shownText));
     fitPictures(document, qMax(minimumWidth(), width()) - extraWidth());
-    // A picture decoded apart arrives later: the label grows to it and shows it.
+    ++layouts; // the text as set is laid out unwrapped
+    m_measures = Measures();
+    // A picture decoded apart arrives later: the label measures the text anew, grows to
+    // it and shows it. The label's own layouts at other widths change the text's size
+    // too, and ask for nothing: the label's size hint stays what it was.
     auto *self = const_cast<PxTestTextLabel *>(this);
     connect(document->documentLayout(), &QAbstractTextDocumentLayout::update, self, [self] { self->update(); });
-    connect(document->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, self,
-            [self] { self->updateGeometry(); });
+    connect(document, &QTextDocument::contentsChanged, self, [self] {
+        self->m_measures = Measures();
+        self->updateGeometry();
+    });
     return document;
 }
 
@@ -126,17 +150,18 @@ qreal PxTestTextLabel::wholeLinesHeight(QTextDocument *document, qreal room)
     return shown > 0 ? shown : room;
 }
 
-void PxTestTextLabel::applyOptions(QTextDocument *document) const
+bool PxTestTextLabel::applyOptions(QTextDocument *document) const
 {
     QTextOption option = document->defaultTextOption();
     const Qt::Alignment horizontal =
         QStyle::visualAlignment(layoutDirection(), alignment() & Qt::AlignHorizontal_Mask);
     const QTextOption::WrapMode wrap = wordWrap() ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::ManualWrap;
     if (option.alignment() == horizontal && option.wrapMode() == wrap)
-        return;
+        return false;
     option.setAlignment(horizontal);
     option.setWrapMode(wrap);
     document->setDefaultTextOption(option);
+    return true;
 }
 
 int PxTestTextLabel::extraWidth() const
@@ -156,17 +181,49 @@ int PxTestTextLabel::textWidthFor(int width) const
     return qMax(1, width - extraWidth());
 }
 
+int PxTestTextLabel::unwrappedWidth() const
+{
+    QTextDocument *text = document();
+    if (m_measures.unwrapped < 0) {
+        layOut(text, -1);
+        m_measures.unwrapped = qCeil(text->idealWidth());
+    }
+    return m_measures.unwrapped;
+}
+
+int PxTestTextLabel::narrowestWidth() const
+{
+    QTextDocument *text = document();
+    if (m_measures.narrowest < 0) {
+        layOut(text, 1);
+        m_measures.narrowest = qCeil(text->idealWidth());
+    }
+    return m_measures.narrowest;
+}
+
+int PxTestTextLabel::textHeight(int textWidth) const
+{
+    QTextDocument *text = document();
+    const auto kept = m_measures.heights.constFind(textWidth);
+    if (kept != m_measures.heights.constEnd())
+        return kept.value();
+    // A window dragged wider and narrower passes many widths: only the latest are kept.
+    if (m_measures.heights.size() >= Measures::MaxHeights)
+        m_measures.heights.clear();
+    layOut(text, textWidth);
+    const int height = qCeil(text->size().height());
+    m_measures.heights.insert(textWidth, height);
+    return height;
+}
+
 QSize PxTestTextLabel::sizeHint() const
 {
     if (!isFormatted())
         return QLabel::sizeHint();
-    QTextDocument *text = document();
-    text->setTextWidth(-1);
-    int width = qCeil(text->idealWidth());
+    int width = unwrappedWidth();
     if (wordWrap())
         width = qMin(width, qMax(minimumWidth() - extraWidth(), fontMetrics().averageCharWidth() * kPreferredCharacters));
-    text->setTextWidth(qMax(1, width));
-    return QSize(width + extraWidth(), qCeil(text->size().height()) + extraHeight());
+    return QSize(width + extraWidth(), textHeight(qMax(1, width)) + extraHeight());
 }
 
 QSize PxTestTextLabel::minimumSizeHint() const
@@ -176,9 +233,7 @@ QSize PxTestTextLabel::minimumSizeHint() const
     if (!wordWrap())
         return sizeHint();
     // Wrapped, it may be as narrow as its widest word or picture.
-    QTextDocument *text = document();
-    text->setTextWidth(1);
-    const int width = qCeil(text->idealWidth());
+    const int width = narrowestWidth();
     return QSize(width + extraWidth(), heightForWidth(width + extraWidth()));
 }
 
@@ -191,9 +246,7 @@ int PxTestTextLabel::heightForWidth(int width) const
 {
     if (!isFormatted())
         return QLabel::heightForWidth(width);
-    QTextDocument *text = document();
-    text->setTextWidth(textWidthFor(width));
-    return qCeil(text->size().height()) + extraHeight();
+    return textHeight(textWidthFor(width)) + extraHeight();
 }
 
 void PxTestTextLabel::paintEvent(QPaintEvent *event)
@@ -207,7 +260,7 @@ void PxTestTextLabel::paintEvent(QPaintEvent *event)
     const int inset = qMax(0, margin());
     const QRect area = contentsRect().adjusted(inset, inset, -inset, -inset);
     QTextDocument *text = document();
-    text->setTextWidth(wordWrap() ? area.width() : -1);
+    layOut(text, wordWrap() ? area.width() : -1);
     const int height = qCeil(text->size().height());
     int top = area.top();
     if (alignment() & Qt::AlignVCenter)

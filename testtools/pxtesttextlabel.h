@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QLabel>
 #include <QString>
 #include <memory>
@@ -31,6 +32,9 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
     bool hasHeightForWidth() const override;
+    // Text layouts done by the labels of this process so far: a formatted text laid out
+    // anew, or at another width than its last one.
+    static quint64 layoutsDone();
     int heightForWidth(int width) const override;
 
 protected:
@@ -44,8 +48,15 @@ private:
     static void fitPictures(QTextDocument *document, int room);
     // The height of the lines that have whole room in height, the first line at least.
     static qreal wholeLinesHeight(QTextDocument *document, qreal room);
-    void applyOptions(QTextDocument *document) const;
+    // True when the alignment or the wrapping changed: a text set is laid out anew.
+    bool applyOptions(QTextDocument *document) const;
+    // Lays the text out at width (-1: unwrapped), counted, unless it is laid out so already.
+    static void layOut(QTextDocument *document, qreal width);
     int textWidthFor(int width) const;
+    // The text's measures at its present content, each laid out for once and then kept.
+    int unwrappedWidth() const;
+    int narrowestWidth() const;
+    int textHeight(int textWidth) const;
     int extraWidth() const;
     int extraHeight() const;
 
@@ -54,4 +65,13 @@ private:
     bool m_formatted = false;
     mutable std::unique_ptr<PxTextDocument> m_document;
     mutable QString m_shownText;
+    // What the text measured, for m_document as it is: forgotten when it is built anew,
+    // its options change or its content does (a picture arriving).
+    struct Measures {
+        static const int MaxHeights = 32;
+        int unwrapped = -1;  // the width it takes unwrapped
+        int narrowest = -1;  // its widest word or picture
+        QHash<int, int> heights; // by the width it is laid out at
+    };
+    mutable Measures m_measures;
 };

@@ -1,8 +1,12 @@
 #include "pxstylemanager.h"
 
+#include <QCollator>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace {
 const char kStyleFolder[] = "./style/";
@@ -54,6 +58,32 @@ QString PxStyleManager::style() const
 QString PxStyleManager::styleFileName() const
 {
     return m_styleFileName;
+}
+
+QString PxStyleManager::baseTheme()
+{
+    return QFileInfo(QLatin1String(kBaseSheet)).completeBaseName();
+}
+
+QStringList PxStyleManager::themes(const std::function<QString(const QString &)> &shownName,
+                                   const QLocale &locale)
+{
+    QStringList names;
+    const QFileInfoList sheets = QDir(QLatin1String(kStyleFolder))
+                                     .entryInfoList({QStringLiteral("*.qss")}, QDir::Files, QDir::Name);
+    for (const QFileInfo &sheet : sheets)
+        names << sheet.completeBaseName();
+    QCollator collator(locale);
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    collator.setNumericMode(true);
+    const QString base = baseTheme();
+    // Names shown alike keep the order of their file names.
+    std::stable_sort(names.begin(), names.end(), [&](const QString &a, const QString &b) {
+        if ((a == base) != (b == base))
+            return a == base;
+        return collator.compare(shownName(a), shownName(b)) < 0;
+    });
+    return names;
 }
 
 // False when there is no such file; an unreadable file gives an empty text.

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QList>
+#include <QLocale>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
+#include <functional>
 #include "pxutilslib_export.h"
 
 class QWidget;
@@ -19,6 +22,14 @@ public:
     void addWidgetForControl(QWidget *widget);
     QString style() const;
     QString styleFileName() const;
+
+    // The themes of the style folder by their file names without ".qss": the base theme
+    // first, the others in the order of the names shown for them (shownName gives the
+    // name in the language in use, and locale the order of its letters).
+    static QStringList themes(const std::function<QString(const QString &)> &shownName,
+                              const QLocale &locale);
+    // The base theme's name ("base").
+    static QString baseTheme();
 
 private:
     static bool readSheet(const QString &fileName, QString *text);

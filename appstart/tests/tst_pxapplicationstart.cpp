@@ -206,7 +206,7 @@ void tst_PxApplicationStart::newerBuildShowsNotice()
     bool progressVisible = false;
     driver.onDialog(QStringLiteral("PxQuestionDlg"), [&](QWidget *dialog) {
         for (QLabel *label : dialog->findChildren<QLabel *>()) {
-            if (label->text().startsWith(QLatin1String("New updates")))
+            if (label->text().startsWith(QLatin1String("A new version")))
                 message = label->text();
         }
         for (QWidget *widget : QApplication::topLevelWidgets()) {
@@ -219,7 +219,7 @@ void tst_PxApplicationStart::newerBuildShowsNotice()
     QVERIFY(driver.handled());
     QVERIFY(!driver.timedOut());
     QCOMPARE(message,
-             QStringLiteral("New updates is available. Please visit our site for download them."));
+             QStringLiteral("A new version is available. Please visit our site to download it."));
     QVERIFY(progressVisible);
     QVERIFY(sawMessage(QStringLiteral("Check for update:  \"1\"")));
 }

@@ -148,23 +148,23 @@ void tst_PxToolPanelManager::mainPanelAttributes_data()
     QTest::addColumn<QString>("lockTip");
 
     QTest::newRow("defaults of left-out attributes")
-        << QByteArray("<MainPanel/>") << 1 << 2 << 0 << 1 << false << QString::fromUtf8("ошибка") << "Unlock";
+        << QByteArray("<MainPanel/>") << 1 << 2 << 0 << 1 << false << QString() << "Unlock";
     QTest::newRow("all given")
         << QByteArray("<MainPanel purpose=\"9\" postype=\"2\" borderpos=\"40\" direction=\"1\" gvozdik=\"1\" "
                       "tooltip=\"Insert\" id=\"5\"><SubPanel id=\"5\"/></MainPanel>")
         << 9 << 2 << 1 << 40 << true << "Insert" << "Lock";
     QTest::newRow("postype 1 keeps no border percent")
         << QByteArray("<MainPanel postype=\"1\" borderpos=\"40\"/>") << 1 << 1 << 0 << 0 << false
-        << QString::fromUtf8("ошибка") << "Unlock";
+        << QString() << "Unlock";
     QTest::newRow("out of range values stay unset")
         << QByteArray("<MainPanel purpose=\"16\" postype=\"3\" direction=\"4\" gvozdik=\"2\"/>")
-        << int(PxToolPanel::NoPurpose) << 0 << 1 << 0 << false << QString::fromUtf8("ошибка") << "Unlock";
+        << int(PxToolPanel::NoPurpose) << 0 << 1 << 0 << false << QString() << "Unlock";
     QTest::newRow("text that is no number reads as 0")
         << QByteArray("<MainPanel purpose=\"abc\" direction=\"x\"/>") << 0 << 2 << 0 << 1 << false
-        << QString::fromUtf8("ошибка") << "Unlock";
+        << QString() << "Unlock";
     QTest::newRow("second MainPanel ignored")
         << QByteArray("<Other purpose=\"3\"/><MainPanel purpose=\"4\"/><MainPanel purpose=\"5\"/>") << 4 << 2 << 0 << 1
-        << false << QString::fromUtf8("ошибка") << "Unlock";
+        << false << QString() << "Unlock";
 }
 
 void tst_PxToolPanelManager::mainPanelAttributes()
@@ -245,7 +245,7 @@ void tst_PxToolPanelManager::groupChildren()
     QVERIFY(!entry->isVisibleTo(group));
     PxToolPanel *defaults = panelAt(group, 2);
     QCOMPARE(int(defaults->buttonId), 0);
-    QCOMPARE(defaults->toolTip(), QString::fromUtf8("ошибка"));
+    QCOMPARE(defaults->toolTip(), QString());
     QCOMPARE(group->calculateLength(), 100);
 
     // A group written without a face starts with a hidden command entry.

@@ -349,8 +349,7 @@ void tst_LessonSession::playTest()
     QVERIFY2(answered, "no answer to pick on the question's page");
     QVERIFY2(messages.handled(), "Finish showed no result");
     const auto player = [](const char *text) { return QCoreApplication::translate("PxTestPlayerWidget3000", text); };
-    QCOMPARE(result, player("Test is passed!") + player("You are scores ") + QStringLiteral("1") + player(" of ")
-                         + QStringLiteral("1") + player(" score points!"));
+    QCOMPARE(result, player("Test passed! You scored %1 of %2 points!").arg(1).arg(1));
 }
 
 void tst_LessonSession::session()

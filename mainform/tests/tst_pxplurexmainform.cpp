@@ -218,7 +218,7 @@ void tst_PxPlurexMainForm::toolbarEntries_data()
            "<SubPanel tooltip=\"Q\" id=\"32\" active=\"1\"/><SubPanel active=\"2\"/></SubPanel>"
         << "-,P:31,Q:32,-";
     QTest::newRow("group entry without tooltip") << "<SubPanel id=\"\"><SubPanel id=\"5\"/></SubPanel>"
-                                                 << QString::fromUtf8("ошибка:5");
+                                                 << "error:5";
 }
 
 void tst_PxPlurexMainForm::toolbarEntries()

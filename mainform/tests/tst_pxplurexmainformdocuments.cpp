@@ -437,7 +437,7 @@ void tst_PxPlurexMainFormDocuments::refusedLessonSaysWhy()
     const QString shown = steps.texts.last();
     const QString code = russian ? QString::fromUtf8("\xd0\x9a\xd0\xbe\xd0\xb4 \xd0\xbe\xd1\x88\xd0\xb8\xd0\xb1"
                                                      "\xd0\xba\xd0\xb8: -20")
-                                 : QStringLiteral("Project can't be load. Error code: -20");
+                                 : QStringLiteral("Project can't be loaded. Error code: -20");
     QVERIFY2(shown.contains(code) && shown.contains(reason), qPrintable(shown));
     QCOMPARE(m_form->projectsManager->documentsCount(), 0);
 }
@@ -778,7 +778,7 @@ void tst_PxPlurexMainFormDocuments::changedFileReload()
     QVERIFY2(steps.texts.first().contains(QStringLiteral("Project \"Lesson\" was changed by another user.")),
              qPrintable(steps.texts.first()));
     if (!readable)
-        QVERIFY2(steps.texts.last().contains(QStringLiteral("can't be reload")), qPrintable(steps.texts.last()));
+        QVERIFY2(steps.texts.last().contains(QStringLiteral("can't be reloaded")), qPrintable(steps.texts.last()));
     QCOMPARE(pm->documentsCount(), 1);
     if (button == QLatin1String("okBtn") && readable) {
         QVERIFY(!open);

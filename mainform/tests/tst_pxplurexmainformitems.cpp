@@ -759,7 +759,7 @@ void tst_PxPlurexMainFormItems::replacePicture()
                  qPrintable(messageText));
     if (!button.isEmpty()) {
         QVERIFY2(questionText.contains(QStringLiteral("Loading Picture")), qPrintable(questionText));
-        QVERIFY2(questionText.contains(QStringLiteral("Save old size of picture?")), qPrintable(questionText));
+        QVERIFY2(questionText.contains(QStringLiteral("Keep the old size of the picture?")), qPrintable(questionText));
     }
     QCOMPARE(startDir, QFileInfo(start).absoluteFilePath());
     QCOMPARE(m_form->lastPath, start); // the chosen folder is not remembered

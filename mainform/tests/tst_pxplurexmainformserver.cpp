@@ -575,7 +575,8 @@ void tst_PxPlurexMainFormServer::refusedSaveKeepsDocument()
                              PxScriptedDialogs::click(Message, QStringLiteral("pushButton"))});
     QCOMPARE(m_form->saveToRemote(), short(-6));
     QVERIFY(steps.done());
-    QVERIFY2(steps.texts.last().contains(QStringLiteral("Access for editing denide!")), qPrintable(steps.texts.last()));
+    QVERIFY2(steps.texts.last().contains(QStringLiteral("You have no right to edit it!")),
+             qPrintable(steps.texts.last()));
     QCOMPARE(doc->destination(), PxDocument::NewDocument);
     QVERIFY(doc->fileName().isEmpty());
     QVERIFY(!QFile::exists(denying.projectPath(QStringLiteral("kept"))));

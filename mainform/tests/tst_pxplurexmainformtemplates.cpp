@@ -302,10 +302,10 @@ void tst_PxPlurexMainFormTemplates::loadSlideTemplateByKind_data()
     QTest::addColumn<int>("newPages");
     QTest::addColumn<int>("newItems");
     QTest::newRow("page template loads at once") << "page.pxf" << QString() << QString() << 1 << 0;
-    QTest::newRow("element, yes") << "element.pxf" << "okBtn" << "Selected file is Element." << 0 << 1;
-    QTest::newRow("element, no") << "element.pxf" << "noBtn" << "Selected file is Element." << 0 << 0;
-    QTest::newRow("project, yes") << "project.pxf" << "okBtn" << "Selected file is Project." << 1 << 0;
-    QTest::newRow("project, no") << "project.pxf" << "noBtn" << "Selected file is Project." << 0 << 0;
+    QTest::newRow("element, yes") << "element.pxf" << "okBtn" << "The chosen file is an element." << 0 << 1;
+    QTest::newRow("element, no") << "element.pxf" << "noBtn" << "The chosen file is an element." << 0 << 0;
+    QTest::newRow("project, yes") << "project.pxf" << "okBtn" << "The chosen file is a project." << 1 << 0;
+    QTest::newRow("project, no") << "project.pxf" << "noBtn" << "The chosen file is a project." << 0 << 0;
     QTest::newRow("no archive") << "other.pxf" << QString()
                                 << "The file can't be loaded as a template.\nThe file was not unpacked: " << 0 << 0;
     QTest::newRow("no template") << "nothing.pxf" << QString()

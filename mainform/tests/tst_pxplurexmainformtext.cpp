@@ -615,7 +615,7 @@ void tst_PxPlurexMainFormText::insertTextFile()
     QCOMPARE(listed, QStringList{QStringLiteral("notes.txt")});
     QCOMPARE(recorder.shown.size(), steps.size());
     if (!answer.isEmpty()) {
-        QVERIFY2(question.contains(QStringLiteral("Choosen file too big. It will be loaded not full. Continue?")),
+        QVERIFY2(question.contains(QStringLiteral("The chosen file is too big and will not be loaded in full.")),
                  qPrintable(question));
         QVERIFY(question.contains(QStringLiteral("Information")));
     }

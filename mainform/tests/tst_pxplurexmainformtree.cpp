@@ -1,5 +1,7 @@
 #include <QtTest>
 
+#include <QApplication>
+
 #include <QCheckBox>
 #include <QIcon>
 #include <QLineEdit>
@@ -19,6 +21,7 @@
 #include "pxpicturereader.h"
 #include "pxplurexmainform.h"
 #include "pxprojectsmanager.h"
+#include "pxscreenshot.h"
 #include "pxscripteddialogs.h"
 #include "pxtestworkdir.h"
 #include "pxtreewidget.h"
@@ -328,6 +331,17 @@ void checkCurrentShown(PxPlurexMainForm *form)
         QVERIFY(shownPages.isEmpty());
 }
 
+// Sends a mouse event to the window's view at a point of the tree's viewport, with the
+// buttons held during it.
+void mouseInTree(PxPlurexMainForm *form, QEvent::Type type, const QPoint &local, Qt::MouseButton button,
+                 Qt::MouseButtons held)
+{
+    QWidget *viewport = form->view->viewport();
+    const QPoint at = inTree(form, form->documentTree->treeWidget->viewport(), local);
+    QMouseEvent event(type, at, viewport->mapToGlobal(at), button, held, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &event);
+}
+
 // The row below the middle of the tree's viewport.
 PxGraphicsDocumentTreeItem *middleRow(QTreeWidget *tree)
 {
@@ -357,6 +371,9 @@ private slots:
     void changesKeepTheTreeAsItWas();
     void newLessonShowsItsFirstPage_data();
     void newLessonShowsItsFirstPage();
+    void mouseKeepsTreeAndViewAgreeing_data();
+    void mouseKeepsTreeAndViewAgreeing();
+    void newSlideTakesANameTypedAtOnce();
     void idleLayoutGoesInPageOrder();
 
 private:
@@ -904,6 +921,96 @@ void tst_PxPlurexMainFormTree::newLessonShowsItsFirstPage()
     QCOMPARE(form->projectsManager->currentElement(), static_cast<PxArchElement *>(first));
     QCOMPARE(first->scene(), static_cast<QGraphicsScene *>(form->scene));
     checkCurrentShown(form);
+}
+
+using MouseGesture = std::function<void(PxPlurexMainForm *, const QPoint &from, const QPoint &to)>;
+Q_DECLARE_METATYPE(MouseGesture)
+
+void tst_PxPlurexMainFormTree::mouseKeepsTreeAndViewAgreeing_data()
+{
+    QTest::addColumn<MouseGesture>("gesture");
+    QTest::addColumn<bool>("choosesPressedRow"); // else the page on show stays
+    auto clickWith = [](Qt::MouseButton button) {
+        return MouseGesture([button](PxPlurexMainForm *form, const QPoint &, const QPoint &to) {
+            QTest::mouseClick(form->view->viewport(), button, Qt::NoModifier,
+                              inTree(form, form->documentTree->treeWidget->viewport(), to));
+        });
+    };
+    QTest::newRow("right click") << clickWith(Qt::RightButton) << false;
+    QTest::newRow("middle click") << clickWith(Qt::MiddleButton) << false;
+    QTest::newRow("right double click") << MouseGesture([](PxPlurexMainForm *form, const QPoint &, const QPoint &to) {
+        QTest::mouseDClick(form->view->viewport(), Qt::RightButton, Qt::NoModifier,
+                           inTree(form, form->documentTree->treeWidget->viewport(), to));
+    }) << false;
+    QTest::newRow("right press, left click") << MouseGesture([](PxPlurexMainForm *form, const QPoint &, const QPoint &to) {
+        mouseInTree(form, QEvent::MouseButtonPress, to, Qt::RightButton, Qt::RightButton);
+        mouseInTree(form, QEvent::MouseButtonRelease, to, Qt::RightButton, Qt::NoButton);
+        QTest::mouseClick(form->view->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          inTree(form, form->documentTree->treeWidget->viewport(), to));
+    }) << true;
+    QTest::newRow("left press dragged to another row") << MouseGesture([](PxPlurexMainForm *form, const QPoint &from,
+                                                                          const QPoint &to) {
+        mouseInTree(form, QEvent::MouseButtonPress, to, Qt::LeftButton, Qt::LeftButton);
+        // Over the shown row to the row above it (the rows are three apart).
+        const QPoint above(from.x(), from.y() - (to.y() - from.y()) / 3);
+        mouseInTree(form, QEvent::MouseMove, from, Qt::NoButton, Qt::LeftButton);
+        mouseInTree(form, QEvent::MouseMove, above, Qt::NoButton, Qt::LeftButton);
+        mouseInTree(form, QEvent::MouseButtonRelease, above, Qt::LeftButton, Qt::NoButton);
+    }) << true;
+}
+
+// In a lesson of 1,000 pages, whatever the mouse does on a row of the tree, the tree's
+// selected row and the page on show are the same page: a right or middle click leaves
+// both as they were, a left press shows the page pressed.
+void tst_PxPlurexMainFormTree::mouseKeepsTreeAndViewAgreeing()
+{
+    QFETCH(MouseGesture, gesture);
+    QFETCH(bool, choosesPressedRow);
+    TestForm *form = openLongLessonAtItsMiddle();
+    QVERIFY(form);
+    QTreeWidget *tree = treeOf(form);
+    PxArchElement *shown = form->projectsManager->currentElement();
+    QTreeWidgetItem *shownRow = form->documentTree->findItemById(shown, nullptr);
+    QTreeWidgetItem *other = tree->itemBelow(tree->itemBelow(tree->itemBelow(shownRow)));
+    auto *otherRow = dynamic_cast<PxGraphicsDocumentTreeItem *>(other);
+    QVERIFY(otherRow);
+    QVERIFY(rowInSight(tree, otherRow));
+    PxArchElement *pressed = dynamic_cast<PxArchElement *>(otherRow->element);
+    QVERIFY(pressed && pressed != shown);
+
+    gesture(form, tree->visualItemRect(shownRow).center(), tree->visualItemRect(otherRow).center());
+    QCoreApplication::processEvents();
+
+    pxSaveScreenshot(form, QStringLiteral("tree-%1").arg(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-')));
+    QCOMPARE(form->projectsManager->currentElement(), choosesPressedRow ? pressed : shown);
+    checkCurrentShown(form);
+    QVERIFY(!QApplication::activePopupWidget());
+}
+
+// The New slide dialog opens with the focus in its name field: a name typed at once and
+// Enter make a page of that name.
+void tst_PxPlurexMainFormTree::newSlideTakesANameTypedAtOnce()
+{
+    auto *form = openWindow<TestForm>();
+    QVERIFY(form);
+    QCOMPARE(int(form->loadDocumentLocal(writeShortLesson(3))), 0);
+    PxDocument *doc = form->projectsManager->currentDocument();
+    QVERIFY(doc);
+    answered(form,
+             {Step{QStringLiteral("PxSelectPageSizeDlg"), QStringLiteral("no button: Enter ends it"),
+                   [](QWidget *dialog) {
+                       if (!dialog->isActiveWindow())
+                           return false;
+                       QWidget *focus = QApplication::focusWidget();
+                       QTest::keyClicks(focus ? focus : dialog, QStringLiteral("Intro"));
+                       pxSaveScreenshot(dialog, QStringLiteral("new-slide-typed"));
+                       QTest::keyClick(focus ? focus : dialog, Qt::Key_Return);
+                       return true;
+                   }}},
+             [form] { clickButton(form, form->documentTree->slideButton); });
+    PxGraphicsPageItem *made = pageNamed(doc, QStringLiteral("Intro"));
+    QVERIFY2(made, qPrintable(QStringLiteral("pages: %1").arg(doc->logicChilds().size())));
+    QVERIFY(!pageNamed(doc, QStringLiteral("Slide_1")));
 }
 
 // The texts of the pages after the first are laid out while the editor waits, page after

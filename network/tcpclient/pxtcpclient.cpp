@@ -192,13 +192,13 @@ QString PxTcpClient::ErrorToString(int code)
         return tr("Action is successful");
     case RES_INTERNAL_ERROR:
     case RES_UNKNOWN_COMMAND:
-        return tr("Internal program error ") + QString::number(code);
+        return tr("Internal program error (code %1)").arg(code);
     case RES_INCORRECT_SERVER:
-        return tr("Incorrect server work ") + QString::number(code);
+        return tr("The server answered incorrectly (code %1)").arg(code);
     case RES_CONNECT_FAILED:
         return tr("Failed to connect to server");
     case RES_TIMEOUT:
-        return tr("Timout error");
+        return tr("The server did not answer in time");
     case RES_VERSION_MISMATCH:
         return tr("Could not agree the protocol version");
     case RES_LOGIN_REFUSED:
@@ -206,7 +206,7 @@ QString PxTcpClient::ErrorToString(int code)
     case RES_NO_SUCH_PROJECT:
         return tr("Project with the requested name not found");
     case RES_WRITE_DENIED:
-        return tr("Denied access to records");
+        return tr("Writing to the server is denied");
     case RES_NAME_NOT_CARRIED:
         return tr("The project name holds characters the server cannot store");
     case RES_PROJECT_TOO_LARGE:
@@ -215,7 +215,7 @@ QString PxTcpClient::ErrorToString(int code)
         return tr("The user name and password are too long for the server");
     default:
         qCDebug(pxNetworkClient) << TCP << "ErrorToString Unknown error " << code;
-        return tr("Unknown error: ") + QString::number(code);
+        return tr("Unknown error (code %1)").arg(code);
     }
 }
 

@@ -1,4 +1,5 @@
 #include "pxtextpictures.h"
+#include "pxtextshape.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -62,8 +63,12 @@ qint64 pixelCount(const QSize &size)
     return qint64(size.width()) * qint64(size.height());
 }
 
+// Keys of waiting drawings made in this process.
+quint64 keysMade = 0;
+
 QString waitingKey(const QTextDocument *document, const QUrl &name)
 {
+    ++keysMade;
     return QString::number(quintptr(document), 16) + QLatin1Char(' ') + name.toString();
 }
 
@@ -148,20 +153,38 @@ QVariant PxTextPictures::load(QTextDocument *document, int type, const QUrl &nam
     } else if (data) {
         resource = type == QTextDocument::StyleSheetResource ? QVariant(QString::fromUtf8(bytes)) : QVariant(bytes);
     } else if (!file.isEmpty()) {
-        QFile source(file);
-        if (source.open(QIODevice::ReadOnly)) {
+        QByteArray read;
+        const FileRead how = readNamedFile(file, &read);
+        if (how != FileUnreadable)
             ++m_filesRead;
-            const QByteArray read = PxXmlReadRules::readBounded(&source, MaxSheetBytes);
-            if (read.size() > MaxSheetBytes)
-                qCWarning(PxXmlReadRules::category()).noquote()
-                    << QStringLiteral("%1 not read for a text: it is larger than %2 bytes").arg(file).arg(MaxSheetBytes);
-            else
-                resource = type == QTextDocument::StyleSheetResource ? QVariant(QString::fromUtf8(read)) : QVariant(read);
-        }
+        if (how == FileReadWhole)
+            resource = type == QTextDocument::StyleSheetResource ? QVariant(QString::fromUtf8(read)) : QVariant(read);
     }
+    // A linked sheet's lengths are bounded as the text's own <style> blocks are.
+    if (type == QTextDocument::StyleSheetResource && resource.isValid())
+        resource = PxTextShape::shownLinkedSheet(resource.toString(), document);
     if (resource.isValid() && document && !placeless)
         document->addResource(type, name, resource);
     return resource;
+}
+
+PxTextPictures::FileRead PxTextPictures::readNamedFile(const QString &file, QByteArray *bytes)
+{
+    bytes->clear();
+    QFile source(file);
+    if (!source.open(QIODevice::ReadOnly))
+        return FileUnreadable;
+    // Its size tells at once; what is read stops past the bound all the same, for a file
+    // that grows meanwhile or tells no size.
+    const bool large = source.size() > MaxSheetBytes;
+    QByteArray read = large ? QByteArray() : PxXmlReadRules::readBounded(&source, MaxSheetBytes);
+    if (large || read.size() > MaxSheetBytes) {
+        qCWarning(PxXmlReadRules::category()).noquote()
+            << QStringLiteral("%1 not read for a text: it is larger than %2 bytes").arg(file).arg(MaxSheetBytes);
+        return FileTooLarge;
+    }
+    *bytes = std::move(read);
+    return FileReadWhole;
 }
 
 QVariant PxTextPictures::loadPicture(QTextDocument *document, const QUrl &name, const QString &file,
@@ -226,7 +249,13 @@ void PxTextPictures::show(QTextDocument *document)
                                   decoded(document, picture.name, picture.file, picture.bytes, picture.plan));
         else if (picture.document) // another text of the item, shown with it
             m_waiting.append(picture);
+    }
+    // Once for what still waits, after the pass over all of it.
     for (const Waiting &picture : qAsConst(m_waiting))
         m_waitingKeys.insert(waitingKey(picture.document, picture.name));
-    }
+}
+
+quint64 PxTextPictures::waitingKeysMade()
+{
+    return keysMade;
 }

@@ -27,9 +27,17 @@ public:
     // data: addresses alone are shown.
     explicit PxTextPictures(std::function<QString()> folder = {});
 
-    // Bytes of a style sheet, or any other file but a picture, that a text may name: a
-    // larger one is not read (a warning is logged) and the text shows without it.
+    // Bytes of a style sheet, or any other file but a picture, that a text may name and
+    // that is read for it, in lessons and tests alike: a larger one is not read (a warning
+    // is logged) and the text shows without it. A saved lesson or test carries it as it is.
     static constexpr qint64 MaxSheetBytes = 1000000;
+
+    // How a file a text names was read for it.
+    enum FileRead { FileReadWhole, FileTooLarge, FileUnreadable };
+    // The one reader of the style sheets (and other files but pictures) texts name: file
+    // whole into bytes when it holds at most MaxSheetBytes. A larger one is not read: no
+    // more than the bound and a byte is ever held for it.
+    static FileRead readNamedFile(const QString &file, QByteArray *bytes);
 
     // The resource of type at name for document, kept in it as its own; a picture is never
     // empty, so the text never looks elsewhere for one. A picture that takes long to
@@ -60,6 +68,9 @@ public:
     void show(QTextDocument *document);
     // Drawings asked for while hidden and not read yet.
     int drawingsWaiting() const { return m_waiting.size(); }
+    // Keys of waiting drawings made in this process: one for each drawing asked for while
+    // hidden, and one for each that still waits after a show(), whatever else waited.
+    static quint64 waitingKeysMade();
 
 private:
     struct Waiting

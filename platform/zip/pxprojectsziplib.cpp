@@ -2,6 +2,7 @@
 #include "pxziparchivereader.h"
 #include "pxziparchivewriter.h"
 #include "pxzipentrypolicy.h"
+#include "pxzipentrystream.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -90,6 +91,11 @@ qint16 PxProjectsZipLib::zipFile(const QString &folder, const QString &archive)
     EntryList entries;
     entries.insert(name, source.absoluteFilePath());
     return writeArchive(entries, archive);
+}
+
+quint64 PxProjectsZipLib::entryBytesRead()
+{
+    return PxZipEntryStream::totalRead();
 }
 
 void PxProjectsZipLib::setExpansionLimits(quint64 maxTotalSize, quint64 largeEntrySize, quint32 maxRatio)

@@ -25,6 +25,10 @@ public:
     // Packs folder + "/" + the archive's name without ".zip" as the archive's only entry.
     static qint16 zipFile(const QString &folder, const QString &archive);
 
+    // Bytes of archive entries inflated in this process, unpacked or read in place
+    // (PxZipEntryDevice): what reading them cost.
+    static quint64 entryBytesRead();
+
     // Bounds on what an archive may expand to; tests lower them.
     static void setExpansionLimits(quint64 maxTotalSize, quint64 largeEntrySize, quint32 maxRatio);
     static void resetExpansionLimits();

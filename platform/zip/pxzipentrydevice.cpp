@@ -1,11 +1,10 @@
 #include "pxzipentrydevice.h"
 
 #include <QDebug>
-#include <QFile>
 #include <QFileInfo>
-#include <zip.h>
 #include "pxprojectsziplib.h"
-#include "pxziparchivereader.h"
+#include "pxzipentryguard.h"
+#include "pxzipentrystream.h"
 #include "pxziplogging.h"
 
 PxZipEntryDevice::PxZipEntryDevice(const QString &archive, const QString &entry, const QString &root)
@@ -25,28 +24,23 @@ bool PxZipEntryDevice::open(OpenMode mode)
     if (isOpen() || (mode & WriteOnly))
         return false;
     m_noSuchEntry = false;
-    {
-        PxZipArchiveReader checks(m_archiveName);
-        m_result = checks.open();
-        if (m_result == PxProjectsZipLib::ZipOk)
-            m_result = checks.check(QFileInfo(m_root).absoluteFilePath());
-        if (m_result != PxProjectsZipLib::ZipOk)
-            return false;
+    m_guard.reset(new PxZipEntryGuard(m_archiveName));
+    m_result = m_guard->open();
+    if (m_result == PxProjectsZipLib::ZipOk)
+        m_result = m_guard->check(QFileInfo(m_root).absoluteFilePath());
+    if (m_result != PxProjectsZipLib::ZipOk) {
+        close();
+        return false;
     }
-    int error = 0;
-    m_archive = zip_open(QFile::encodeName(m_archiveName).constData(), ZIP_RDONLY, &error);
-    const QByteArray name = m_entryName.toUtf8();
-    if (m_archive) {
-        m_noSuchEntry = zip_name_locate(m_archive, name.constData(), 0) < 0;
-        m_entry = m_noSuchEntry ? nullptr : zip_fopen(m_archive, name.constData(), 0);
-    }
-    if (!m_entry) {
-        qCDebug(pxZip) << "entry: cannot open" << m_entryName << "of" << m_archiveName << "libzip error" << error;
+    const PxZipEntryGuard::Entry *entry = m_guard->find(m_entryName);
+    m_noSuchEntry = !entry;
+    m_stream.reset(new PxZipEntryStream);
+    if (!entry || !m_stream->open(m_guard->archive(), entry->index, entry->size)) {
+        qCDebug(pxZip) << "entry: cannot open" << m_entryName << "of" << m_archiveName;
         m_result = PxProjectsZipLib::ZipEntryFailed;
         close();
         return false;
     }
-    m_result = PxProjectsZipLib::ZipOk;
     return QIODevice::open(mode | Unbuffered);
 }
 
@@ -54,23 +48,23 @@ void PxZipEntryDevice::close()
 {
     if (isOpen())
         QIODevice::close();
-    if (m_entry)
-        zip_fclose(m_entry);
-    if (m_archive)
-        zip_discard(m_archive);
-    m_entry = nullptr;
-    m_archive = nullptr;
+    m_stream.reset();
+    m_guard.reset();
+}
+
+quint64 PxZipEntryDevice::bytesRead() const
+{
+    return m_stream ? m_stream->bytesRead() : 0;
 }
 
 qint64 PxZipEntryDevice::readData(char *data, qint64 maxSize)
 {
-    if (!m_entry)
+    if (!m_stream)
         return -1;
-    const zip_int64_t read = zip_fread(m_entry, data, zip_uint64_t(maxSize));
+    const qint64 read = m_stream->read(data, maxSize);
     if (read < 0) {
         qCDebug(pxZip) << "entry: cannot read" << m_entryName << "of" << m_archiveName;
-        m_result = PxProjectsZipLib::ZipEntryFailed;
-        return -1;
+        m_result = m_stream->result();
     }
     return read;
 }

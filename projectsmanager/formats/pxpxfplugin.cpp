@@ -57,6 +57,12 @@ QString unpackFailure(qint16 code)
     }
 }
 
+// Why an archive was refused, unpacked or read in place, kept for the window that asked.
+void noteUnpackFailure(qint16 code)
+{
+    PxReadFailure::set(PxPxfPlugin::tr("The file was not unpacked: %1.").arg(unpackFailure(code)));
+}
+
 // Why document.xml was refused, kept for the window that asked for the read.
 void noteRefusal(const PxXmlRefusal &refusal)
 {
@@ -94,7 +100,7 @@ bool PxPxfPlugin::unpackToWork(const QString &file, const char *operation)
     const qint16 code = PxProjectsZipLib::unZip(file, work);
     if (code != PxProjectsZipLib::ZipOk) {
         qCDebug(pxProjects) << "ZIP ERROR " << code << operation;
-        PxReadFailure::set(tr("The file was not unpacked: %1.").arg(unpackFailure(code)));
+        noteUnpackFailure(code);
         return false;
     }
     return true;
@@ -462,12 +468,16 @@ int PxPxfPlugin::checkPxfType(QString file)
         return UnknownKind;
     PxReadFailure::clear();
     // Only document.xml is read, in place in the archive: the open that follows a check
-    // unpacks the archive once, not twice.
+    // unpacks the archive once, not twice. Read in place, it passes the unpacking's guard
+    // and is read no further than its declared size, so what the open refuses is refused
+    // here as early, holding no more.
     PxZipEntryDevice xml(file, QLatin1String(DocumentXml), workFolder());
     if (!xml.open(QIODevice::ReadOnly)) {
         qCDebug(pxProjects) << "ZIP ERROR " << xml.result() << "checkPxfType";
-        PxReadFailure::set(xml.hasNoSuchEntry() ? tr("The file holds no document.xml.")
-                                                : tr("The file was not unpacked: %1.").arg(unpackFailure(xml.result())));
+        if (xml.hasNoSuchEntry())
+            PxReadFailure::set(tr("The file holds no document.xml."));
+        else
+            noteUnpackFailure(xml.result());
         return UnknownKind;
     }
     QStringList tags;
@@ -481,18 +491,31 @@ int PxPxfPlugin::checkPxfType(QString file)
                                                                          },
                                                                          &refusal);
     xml.close();
-    PxfKind kind = UnknownKind;
-    if (result == PxXmlStreamTree::Built || result == PxXmlStreamTree::Stopped) {
-        kind = kindOf(tags);
-    } else if (result == PxXmlStreamTree::Refused) {
-        noteRefusal(refusal);
-    } else {
-        // A text the stream reader does not settle is read whole, as the open reads it.
-        PxZipEntryDevice whole(file, QLatin1String(DocumentXml), workFolder());
-        QDomDocument dom;
-        if (whole.open(QIODevice::ReadOnly) && parseDocumentXml(&whole, file, dom) == NoError)
-            contentElement(dom, &kind);
+    if (xml.result() != PxProjectsZipLib::ZipOk) {
+        noteUnpackFailure(xml.result());
+        return UnknownKind;
     }
+    if (result == PxXmlStreamTree::Built || result == PxXmlStreamTree::Stopped)
+        return kindOf(tags);
+    if (result != PxXmlStreamTree::Refused)
+        return kindOfWhole(file);
+    noteRefusal(refusal);
+    return UnknownKind;
+}
+
+// A text the stream reader does not settle is read whole, as the open reads it, and
+// through the same guard: no further than the entry's declared size.
+PxPxfPlugin::PxfKind PxPxfPlugin::kindOfWhole(const QString &file)
+{
+    PxZipEntryDevice whole(file, QLatin1String(DocumentXml), workFolder());
+    QDomDocument dom;
+    PxfKind kind = UnknownKind;
+    if (!whole.open(QIODevice::ReadOnly))
+        noteUnpackFailure(whole.result());
+    else if (parseDocumentXml(&whole, file, dom) == NoError)
+        contentElement(dom, &kind);
+    else if (whole.result() != PxProjectsZipLib::ZipOk)
+        noteUnpackFailure(whole.result());
     return kind;
 }
 

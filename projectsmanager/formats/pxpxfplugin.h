@@ -113,6 +113,8 @@ private:
     static QDomElement contentElement(const QDomDocument &dom, PxfKind *kind);
     // The same choice among the tags of the root's children.
     static PxfKind kindOf(const QStringList &tags);
+    // The kind of file's "document.xml" read whole in place.
+    PxfKind kindOfWhole(const QString &file);
     PxDocument *createFor(PxfKind kind, const QDomElement &content);
     // Replaces the document's folder by a copy of source and reads content into it.
     PxDocument *build(PxDocument *document, PxfKind kind, const QString &source, QDomElement &content,

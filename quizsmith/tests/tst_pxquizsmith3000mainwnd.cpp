@@ -43,6 +43,7 @@
 #include "pxpeakmemory.h"
 #include "pxopensavefiledlg.h"
 #include "pxprojectsziplib.h"
+#include "pxtextpictures.h"
 #include "pxtestlimits.h"
 #include "pxtestplayerpagewidget.h"
 #include "pxtesttextlabel.h"
@@ -139,6 +140,7 @@ private slots:
     void saveWithoutAPictureFails();
     void picturesOfTheTextsAreKept_data();
     void picturesOfTheTextsAreKept();
+    void oversizeStyleSheetIsCarriedUnread();
     void saveSuffix_data();
     void saveSuffix();
     void failedLoadKeepsTheTest_data();
@@ -1080,6 +1082,53 @@ void tst_PxQuizsmith3000MainWnd::picturesOfTheTextsAreKept()
     QVERIFY2(drawn >= 60 * 40, qPrintable(QString::number(drawn)));
 }
 
+// A style sheet a text names, larger than what is read for a text, stops no save: the
+// teacher's edit elsewhere is saved, the sheet goes into the saved test as it was, byte
+// for byte, unread (what it names is not looked for), and the teacher is told so, once
+// for the save.
+void tst_PxQuizsmith3000MainWnd::oversizeStyleSheetIsCarriedUnread()
+{
+    const QString folder = m_work->filePath(QStringLiteral("styled"));
+    QVERIFY(QDir().mkpath(folder));
+    QByteArray sheet("p { background-image: url(bg.png) }\n/*");
+    while (sheet.size() < 2 * PxTextPictures::MaxSheetBytes)
+        sheet += QByteArray::number(sheet.size()) + ' ';
+    sheet += "*/\n";
+    QVERIFY(writeBytes(folder + QStringLiteral("/s.css"), sheet));
+    QVERIFY(writeBytes(folder + QStringLiteral("/bg.png"), blackPng(8, 8, false)));
+    const QByteArray text = QStringLiteral("<html><head><link rel=\"stylesheet\" type=\"text/css\" href=\"s.css\">"
+                                           "</head><body><p>Styled</p></body></html>").toHtmlEscaped().toUtf8();
+    const QByteArray xml = "<!DOCTYPE PlurexProject><Version_20130212><Project><TestObjectRow><Test name=\"Styled\">"
+        "<Description>d</Description><Questions><Question number=\"1\" type=\"0\" score=\"1\" correctAnswer=\"1\">"
+        "<Text format=\"html\">" + text + "</Text><Answer number=\"1\">one</Answer><Answer number=\"2\">two</Answer>"
+        "</Question></Questions></Test></TestObjectRow></Project></Version_20130212>";
+    QVERIFY(writeBytes(folder + QStringLiteral("/test.xml"), xml));
+    const QString archive = folder + QStringLiteral(".pxf");
+    QCOMPARE(int(PxProjectsZipLib::zip(folder, archive)), 0);
+    QMetaObject::invokeMethod(m_window, "loadTestFrom", Q_ARG(QString, archive));
+    QCOMPARE(questions().size(), 1);
+    addQuestion(0); // the teacher's edit
+
+    MessageCollector messages;
+    const QString saved = m_work->filePath(QStringLiteral("saved-styled.pxf"));
+    QVERIFY(m_window->saveTestTo(saved));
+    QCOMPARE(messages.shown, QStringList(QStringLiteral("The style sheet \"s.css\" of a text is larger than %1 bytes: it "
+                                                        "was saved as it is, without looking for the files it names.")
+                                             .arg(PxTextPictures::MaxSheetBytes)));
+    const QStringList names = QuizsmithTest::zipNames(saved).filter(QRegularExpression(QStringLiteral("[^/]$")));
+    QCOMPARE(names, QStringList({ "s.css", "test.xml" }));
+    QCOMPARE(QuizsmithTest::zipEntry(saved, QStringLiteral("s.css")), sheet);
+    QDomDocument written;
+    QVERIFY(written.setContent(QuizsmithTest::zipEntry(saved, QStringLiteral("test.xml"))));
+    QCOMPARE(written.elementsByTagName(QStringLiteral("Question")).size(), 2);
+
+    // A preview plays a written copy and tells the teacher nothing.
+    m_driver->onDialog("PxTestPlayerDlg3000", [](QWidget *player) { qobject_cast<QDialog *>(player)->reject(); });
+    QMetaObject::invokeMethod(m_window, "testPreview");
+    QVERIFY(m_driver->handled());
+    QCOMPARE(messages.shown.size(), 1);
+}
+
 void tst_PxQuizsmith3000MainWnd::saveSuffix_data()
 {
     QTest::addColumn<QString>("typed");
@@ -1564,7 +1613,7 @@ void tst_PxQuizsmith3000MainWnd::previewFinishShowsOnlyTheResult()
     });
     QMetaObject::invokeMethod(m_window, "testPreview");
     QVERIFY(m_driver->handled());
-    QCOMPARE(shown, QStringList({ "Test failed!You are scores 0 of 1 score points!" }));
+    QCOMPARE(shown, QStringList({ "Test failed! You scored 0 of 1 points!" }));
 }
 
 void tst_PxQuizsmith3000MainWnd::themesKeepTheTextSize_data()

@@ -1,3 +1,4 @@
+#include <QCryptographicHash>
 #include <QDomDocument>
 #include <QProcess>
 #include <QRegularExpression>
@@ -21,7 +22,7 @@
 #include "pxtestxmlwriter.h"
 #include "pxisolatedrun.h"
 #include "pxpeakmemory.h"
-#include "pxtesttextfiles.h"
+#include "pxtextpictures.h"
 #include "pxlargetestfiles.h"
 #include "pxtestlimits.h"
 #include "quizsmithtesthelpers.h"
@@ -33,6 +34,16 @@ bool writeFile(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// A file's SHA-256, read a block at a time; empty when it cannot be read.
+QByteArray fileDigest(const QString &path)
+{
+    QFile file(path);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file))
+        return QByteArray();
+    return hash.result();
 }
 
 QDomDocument parse(const QString &path)
@@ -668,14 +679,15 @@ void tst_PxTestXml::styleSheetsAreReadWithinABound_data()
 {
     QTest::addColumn<qint64>("size");
     QTest::addColumn<bool>("read");
-    QTest::newRow("at the bound") << PxTestTextFiles::MaxStyleSheetBytes << true;
-    QTest::newRow("one byte more") << PxTestTextFiles::MaxStyleSheetBytes + 1 << false;
+    QTest::newRow("at the bound") << PxTextPictures::MaxSheetBytes << true;
+    QTest::newRow("one byte more") << PxTextPictures::MaxSheetBytes + 1 << false;
     // Read whole, 300 MiB and twice that again as a text.
     QTest::newRow("300 MiB") << qint64(300) * 1024 * 1024 << false;
 }
 
 // A style sheet a formatted text names is read up to its bound, with what it names; a
-// larger one is not read at all, and the test is not written: it says why.
+// larger one is not read at all, nor held: it goes with the test as it is, and the writer
+// says what it did not look into.
 void tst_PxTestXml::styleSheetsAreReadWithinABound()
 {
     QFETCH(qint64, size);
@@ -696,19 +708,22 @@ void tst_PxTestXml::styleSheetsAreReadWithinABound()
     addQuestion<PxQuestionSingleItem>(&test, text)->setFormattedName(text);
     const QString out = dir.path() + "/out";
     QVERIFY(QDir().mkpath(out));
-    QString refusal;
+    QString note;
+    if (!read)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("s\\.css not read for a text"));
     const qint64 before = PxPeakMemory::mebibytes();
-    QCOMPARE(PxTestXmlWriter::write(&test, out + "/test.xml", folder, &refusal), read);
+    QVERIFY(PxTestXmlWriter::write(&test, out + "/test.xml", folder, &note));
     const qint64 rise = PxPeakMemory::mebibytes() - before;
-    QVERIFY2(rise < 100, qPrintable(QStringLiteral("peak rose by %1 MiB").arg(rise)));
+    QVERIFY2(rise < 32, qPrintable(QStringLiteral("peak rose by %1 MiB").arg(rise)));
+    QVERIFY(QFileInfo::exists(out + "/test.xml"));
     QCOMPARE(QFileInfo::exists(out + "/bg.png"), read);
-    if (read) {
-        QVERIFY(refusal.isEmpty());
-    } else {
-        QVERIFY(!QFileInfo::exists(out + "/test.xml"));
-        QCOMPARE(refusal, QStringLiteral("The style sheet \"s.css\" of a text is larger than %1 bytes.")
-                              .arg(PxTestTextFiles::MaxStyleSheetBytes));
-    }
+    QCOMPARE(fileDigest(out + "/s.css"), fileDigest(folder + "/s.css"));
+    if (read)
+        QVERIFY(note.isEmpty());
+    else
+        QCOMPARE(note, QStringLiteral("The style sheet \"s.css\" of a text is larger than %1 bytes: it was saved as "
+                                      "it is, without looking for the files it names.")
+                           .arg(PxTextPictures::MaxSheetBytes));
     qDeleteAll(test.questions);
 }
 

@@ -91,7 +91,7 @@ QWidget *acceptDialog()
 {
     auto *dlg = new PxAcceptDlg;
     dlg->setCaption(tr("PxPlurexMainForm", "Application close"));
-    dlg->setText(tr("PxPlurexMainForm", "Selected file is Project. \n It can be added as a set of \n slides on current slide. \n Continue?"));
+    dlg->setText(tr("PxPlurexMainForm", "The chosen file is a project.\nIts slides can be added after the current slide.\nContinue?"));
     dlg->hideButton(false);
     return dlg;
 }
@@ -99,7 +99,7 @@ QWidget *acceptDialog()
 QWidget *questionDialog()
 {
     auto *dlg = new PxQuestionDlg;
-    dlg->setMessage(tr("PxPlurexMainForm", "Save old size of picture?\nIf press NO, picture was load with origin size."));
+    dlg->setMessage(tr("PxPlurexMainForm", "Keep the old size of the picture?\nIf you press No, the picture is loaded in its original size."));
     return dlg;
 }
 
@@ -768,9 +768,9 @@ void TestRussianTexts::correctedTexts_data()
     QTest::addColumn<QString>("context");
     QTest::addColumn<QString>("source");
     QTest::addColumn<QString>("shown");
-    const QString restart = QStringLiteral("Restart application needed \nfor apply new language. \nRestart now?");
-    const QString multiple = QStringLiteral("Multy selection");
-    const QString essay = QStringLiteral("Answer for this question will be writen by respondent");
+    const QString restart = QStringLiteral("The application needs a restart\nto apply the new language.\nRestart now?");
+    const QString multiple = QStringLiteral("Multiple selection");
+    const QString essay = QStringLiteral("The answer to this question will be written by the respondent");
     struct Row {
         const char *tag;
         const char *context;
@@ -779,15 +779,15 @@ void TestRussianTexts::correctedTexts_data()
         QString russian;
     };
     const QList<Row> rows = {
-        {"closing", "PxPlurexMainForm", QStringLiteral("CurrentProject will closed. Save?"),
+        {"closing", "PxPlurexMainForm", QStringLiteral("The current project will be closed. Save it?"),
          QStringLiteral("The current project will be closed. Save it?"),
          QStringLiteral("Текущий проект будет закрыт. Сохранить изменения?")},
         {"restart_lessons", "PxPlurexMainForm", restart,
-         QStringLiteral("The application needs a restart \nto apply the new language. \nRestart now?"),
-         QStringLiteral("Чтобы применить новый язык, \nнужно перезапустить программу. \nПерезапустить сейчас?")},
+         QStringLiteral("The application needs a restart\nto apply the new language.\nRestart now?"),
+         QStringLiteral("Чтобы применить новый язык,\nнужно перезапустить программу.\nПерезапустить сейчас?")},
         {"restart_tests", "PxQuizsmith3000MainWnd", restart,
-         QStringLiteral("The application needs a restart \nto apply the new language. \nRestart now?"),
-         QStringLiteral("Чтобы применить новый язык, \nнужно перезапустить программу. \nПерезапустить сейчас?")},
+         QStringLiteral("The application needs a restart\nto apply the new language.\nRestart now?"),
+         QStringLiteral("Чтобы применить новый язык,\nнужно перезапустить программу.\nПерезапустить сейчас?")},
         {"multiple_card", "PxAbstractQuestion", multiple, QStringLiteral("Multiple selection"),
          QStringLiteral("Несколько ответов")},
         {"multiple_tile", "PxQuestionTypeDlg", multiple, QStringLiteral("Multiple selection"),
@@ -808,8 +808,8 @@ void TestRussianTexts::correctedTexts_data()
     }
 }
 
-// The English of the sources keeps its slips as the key of each text; the English
-// translation gives the text as it is shown, as the Russian one does.
+// Texts once shown with slips: each reads right in English and in Russian as the
+// translations give it.
 void TestRussianTexts::correctedTexts()
 {
     QFETCH(QString, language);

@@ -331,8 +331,8 @@
         <translation>...</translation>
     </message>
     <message>
-        <source>Plurex.</source>
-        <translation>Plurex.</translation>
+        <source>Plurex Pro</source>
+        <translation>Plurex Pro</translation>
     </message>
     <message>
         <source>Version:</source>
@@ -369,8 +369,8 @@
         <translation>Markers:</translation>
     </message>
     <message>
-        <source>Score: </source>
-        <translation>Score: </translation>
+        <source>Score: %1</source>
+        <translation>Score: %1</translation>
     </message>
     <message>
         <source>Essay</source>
@@ -381,7 +381,7 @@
         <translation>New question</translation>
     </message>
     <message>
-        <source>Multy selection</source>
+        <source>Multiple selection</source>
         <translation>Multiple selection</translation>
     </message>
     <message>
@@ -495,11 +495,11 @@
     </message>
     <message>
         <source>Enter rows count</source>
-        <translation>Enter rows count</translation>
+        <translation>Number of rows</translation>
     </message>
     <message>
         <source>Enter columns count</source>
-        <translation>Enter columns count</translation>
+        <translation>Number of columns</translation>
     </message>
     <message>
         <source>OK</source>
@@ -556,6 +556,11 @@
         <source>plurex</source>
         <translation>Plurex</translation>
     </message>
+    <message>
+        <source>en</source>
+        <comment>The code of the language of this translation (en, ru), never shown: the theme names are listed in its alphabetical order.</comment>
+        <translation>en</translation>
+    </message>
 </context>
 <context>
     <name>PxConverterSettings</name>
@@ -592,8 +597,8 @@
         <translation>Cancel</translation>
     </message>
     <message>
-        <source>Selected path is not exists.</source>
-        <translation>Selected path is not exists.</translation>
+        <source>The chosen folder does not exist.</source>
+        <translation>The chosen folder does not exist.</translation>
     </message>
 </context>
 <context>
@@ -623,24 +628,24 @@
         <translation>Palette</translation>
     </message>
     <message>
-        <source> R</source>
-        <translation> R</translation>
+        <source>R</source>
+        <translation>R</translation>
     </message>
     <message>
         <source>Red channel</source>
         <translation>Red channel</translation>
     </message>
     <message>
-        <source> G</source>
-        <translation> G</translation>
+        <source>G</source>
+        <translation>G</translation>
     </message>
     <message>
         <source>Green channel</source>
         <translation>Green channel</translation>
     </message>
     <message>
-        <source> B</source>
-        <translation> B</translation>
+        <source>B</source>
+        <translation>B</translation>
     </message>
     <message>
         <source>Blue channel</source>
@@ -1040,6 +1045,10 @@
         <translation>Choose file</translation>
     </message>
     <message>
+        <source>Choose folder</source>
+        <translation>Choose folder</translation>
+    </message>
+    <message>
         <source>Close</source>
         <translation>Close</translation>
     </message>
@@ -1090,15 +1099,19 @@ Do you want to replace it?</translation>
         <translation>Choose a file in the list.</translation>
     </message>
     <message>
+        <source>Choose a folder in the list.</source>
+        <translation>Choose a folder in the list.</translation>
+    </message>
+    <message>
         <source>Choose a folder to save the file in.</source>
         <translation>Choose a folder to save the file in.</translation>
     </message>
     <message>
-        <source>New Dirrectory</source>
+        <source>New folder</source>
         <translation>New folder</translation>
     </message>
     <message>
-        <source>Input name of new dirrectory</source>
+        <source>Enter the name of the new folder</source>
         <translation>Enter the name of the new folder</translation>
     </message>
     <message>
@@ -1181,12 +1194,12 @@ Do you want to replace it?</translation>
         <translation>Units of measurement</translation>
     </message>
     <message>
-        <source> DPI</source>
-        <translation> DPI</translation>
+        <source>DPI</source>
+        <translation>DPI</translation>
     </message>
     <message>
-        <source>х</source>
-        <translation>х</translation>
+        <source>x</source>
+        <translation>x</translation>
     </message>
     <message>
         <source>Pixels</source>
@@ -1287,64 +1300,60 @@ Do you want to replace it?</translation>
         <translation>Application PlurexPro will be closed! Are you sure?</translation>
     </message>
     <message>
-        <source>Project</source>
-        <translation>Project</translation>
+        <source>Project %1</source>
+        <translation>Project %1</translation>
     </message>
     <message>
         <source>Closing a project</source>
         <translation>Closing a project</translation>
     </message>
     <message>
-        <source>Project can&apos;t be saved. Error code: </source>
-        <translation>Project can&apos;t be saved. Error code: </translation>
-    </message>
-    <message>
         <source>Can&apos;t add page. Please select slide or document.</source>
-        <translation>Can&apos;t add page. Please select slide or document.</translation>
+        <translation>Can&apos;t add a page. Please select a slide or a document.</translation>
     </message>
     <message>
-        <source>Project can&apos;t be load. Error code: </source>
-        <translation>Project can&apos;t be load. Error code: </translation>
+        <source>Project can&apos;t be loaded. Error code: %1</source>
+        <translation>Project can&apos;t be loaded. Error code: %1</translation>
     </message>
     <message>
-        <source>Project can&apos;t be save. Error code: </source>
-        <translation>Project can&apos;t be save. Error code: </translation>
+        <source>Project can&apos;t be saved. Error code: %1</source>
+        <translation>Project can&apos;t be saved. Error code: %1</translation>
     </message>
     <message>
         <source>New Document</source>
-        <translation>New Document</translation>
+        <translation>New document</translation>
     </message>
     <message>
         <source>New Page</source>
         <translation>New Page</translation>
     </message>
     <message>
-        <source>This projec opened</source>
+        <source>This project is open already</source>
         <translation>This project is open already</translation>
     </message>
     <message>
-        <source>This project opened.
-All data will be lost.
+        <source>This project is open already.
+All unsaved changes will be lost.
 Continue?</source>
-        <translation>This project opened.
-All data will be lost.
+        <translation>This project is open already.
+All unsaved changes will be lost.
 Continue?</translation>
     </message>
     <message>
-        <source>Selected file is Slide. 
- It can be added in new precreated project. 
- Continue?</source>
-        <translation>Selected file is Slide. 
- It can be added in new precreated project. 
- Continue?</translation>
+        <source>The chosen file is a slide.
+It can be added to a new project.
+Continue?</source>
+        <translation>The chosen file is a slide.
+It can be added to a new project.
+Continue?</translation>
     </message>
     <message>
-        <source>Selected file is Element. 
- It can be added on new slide in new precreated project. 
- Continue?</source>
-        <translation>Selected file is Element. 
- It can be added on new slide in new precreated project. 
- Continue?</translation>
+        <source>The chosen file is an element.
+It can be added to a new slide of a new project.
+Continue?</source>
+        <translation>The chosen file is an element.
+It can be added to a new slide of a new project.
+Continue?</translation>
     </message>
     <message>
         <source>Load</source>
@@ -1352,7 +1361,7 @@ Continue?</translation>
     </message>
     <message>
         <source>Document has wrong format or corrupted.</source>
-        <translation>Document has wrong format or corrupted.</translation>
+        <translation>The document has a wrong format or is damaged.</translation>
     </message>
     <message>
         <source>Loading document. Please wait.</source>
@@ -1363,8 +1372,8 @@ Continue?</translation>
         <translation>Saving document. Please wait.</translation>
     </message>
     <message>
-        <source> This format is not support </source>
-        <translation> This format is not support </translation>
+        <source>This format is not supported.</source>
+        <translation>This format is not supported.</translation>
     </message>
     <message>
         <source>Project &quot;%1&quot; was changed by another user.
@@ -1377,8 +1386,8 @@ Reload it?</translation>
         <translation>Project &quot;%1&quot; was changed.</translation>
     </message>
     <message>
-        <source>Project can&apos;t be reload. The open copy is kept. Error code: </source>
-        <translation>Project can&apos;t be reload. The open copy is kept. Error code: </translation>
+        <source>Project can&apos;t be reloaded. The open copy is kept. Error code: %1</source>
+        <translation>Project can&apos;t be reloaded. The open copy is kept. Error code: %1</translation>
     </message>
     <message>
         <source>Picture Files (*.bmp *.jpg *.jpeg *.png)</source>
@@ -1389,10 +1398,10 @@ Reload it?</translation>
         <translation>Loading Picture</translation>
     </message>
     <message>
-        <source>Save old size of picture?
-If press NO, picture was load with origin size.</source>
-        <translation>Save old size of picture?
-If press NO, picture was load with origin size.</translation>
+        <source>Keep the old size of the picture?
+If you press No, the picture is loaded in its original size.</source>
+        <translation>Keep the old size of the picture?
+If you press No, the picture is loaded in its original size.</translation>
     </message>
     <message>
         <source>Audio Files (*.mp3 *.wav *.ogg *.wma)</source>
@@ -1404,7 +1413,7 @@ If press NO, picture was load with origin size.</translation>
     </message>
     <message>
         <source>Can&apos;t add item. Please select slide.</source>
-        <translation>Can&apos;t add item. Please select slide.</translation>
+        <translation>Can&apos;t add an item. Please select a slide.</translation>
     </message>
     <message>
         <source>New text</source>
@@ -1415,8 +1424,8 @@ If press NO, picture was load with origin size.</translation>
         <translation>Picture Files (*.bmp *.jpg *.jpeg *.png);;Vector Files (*.svg)</translation>
     </message>
     <message>
-        <source>The picture can&apos;t be read: </source>
-        <translation>The picture can&apos;t be read: </translation>
+        <source>The picture can&apos;t be read: %1</source>
+        <translation>The picture can&apos;t be read: %1</translation>
     </message>
     <message>
         <source>Flash (*.swf)</source>
@@ -1435,16 +1444,16 @@ If press NO, picture was load with origin size.</translation>
         <translation>Name is too long! The project is not saved!</translation>
     </message>
     <message>
-        <source>The project name contains invalid character - space</source>
-        <translation>The project name contains invalid character - space</translation>
+        <source>The project name contains an invalid character - space</source>
+        <translation>The project name contains an invalid character - space</translation>
     </message>
     <message>
-        <source>The project name contains invalid character - &apos;</source>
-        <translation>The project name contains invalid character - &apos;</translation>
+        <source>The project name contains an invalid character - &apos;%1&apos;</source>
+        <translation>The project name contains an invalid character - &apos;%1&apos;</translation>
     </message>
     <message>
         <source>Name is not selected, the project is not saved!</source>
-        <translation>Name is not selected, the project is not saved!</translation>
+        <translation>No name is chosen. The project is not saved!</translation>
     </message>
     <message>
         <source>The project name contains a character a classroom server cannot keep - &apos;</source>
@@ -1460,46 +1469,42 @@ If press NO, picture was load with origin size.</translation>
     </message>
     <message>
         <source>Connection with server lost. Please, try later.</source>
-        <translation>Connection with server lost. Please, try later.</translation>
+        <translation>The connection with the server is lost. Please try again later.</translation>
     </message>
     <message>
         <source>Sending file to the server...</source>
         <translation>Sending file to the server...</translation>
     </message>
     <message>
-        <source>Access for editing denide!</source>
+        <source>You have no right to edit it!</source>
         <translation>You have no right to edit it!</translation>
     </message>
     <message>
-        <source>Can nor save file to server. Error:</source>
-        <translation>Can nor save file to server. Error:</translation>
+        <source>The file can&apos;t be saved to the server. Error code: %1</source>
+        <translation>The file can&apos;t be saved to the server. Error code: %1</translation>
     </message>
     <message>
         <source>Server not selected. Project save fail.</source>
-        <translation>Server not selected. Project save fail.</translation>
+        <translation>No server is selected. The project is not saved.</translation>
     </message>
     <message>
-        <source>Lost connection to server.</source>
-        <translation>Lost connection to server.</translation>
+        <source>The connection to the server is lost. The document can&apos;t be loaded.</source>
+        <translation>The connection to the server is lost. The document can&apos;t be loaded.</translation>
     </message>
     <message>
-        <source>Document can&apos;t be loaded.</source>
-        <translation>Document can&apos;t be loaded.</translation>
-    </message>
-    <message>
-        <source>Geting projects list...</source>
+        <source>Getting the list of projects...</source>
         <translation>Getting the list of projects...</translation>
     </message>
     <message>
-        <source>Can not load file from server. Error:</source>
-        <translation>Can not load file from server. Error:</translation>
+        <source>The file can&apos;t be loaded from the server. Error code: %1</source>
+        <translation>The file can&apos;t be loaded from the server. Error code: %1</translation>
     </message>
     <message>
         <source>Loading document from server. Please wait.</source>
         <translation>Loading document from server. Please wait.</translation>
     </message>
     <message>
-        <source>Geting project from server...</source>
+        <source>Getting the project from the server...</source>
         <translation>Getting the project from the server...</translation>
     </message>
     <message>
@@ -1507,54 +1512,52 @@ If press NO, picture was load with origin size.</translation>
         <translation>Plurex Document (*.pxf)</translation>
     </message>
     <message>
-        <source>Selected file is Element. 
- It can be added on current slide. 
- Continue?</source>
-        <translation>Selected file is Element. 
- It can be added on current slide. 
- Continue?</translation>
+        <source>The chosen file is an element.
+It can be added to the current slide.
+Continue?</source>
+        <translation>The chosen file is an element.
+It can be added to the current slide.
+Continue?</translation>
     </message>
     <message>
-        <source>Selected file is Project. 
- It can be added as a set of 
- slides on current slide. 
- Continue?</source>
-        <translation>Selected file is Project. 
- It can be added as a set of 
- slides on current slide. 
- Continue?</translation>
+        <source>The chosen file is a project.
+Its slides can be added after the current slide.
+Continue?</source>
+        <translation>The chosen file is a project.
+Its slides can be added after the current slide.
+Continue?</translation>
     </message>
     <message>
-        <source>Slide can&apos;t be load. Error code: </source>
-        <translation>Slide can&apos;t be load. Error code: </translation>
+        <source>Slide can&apos;t be loaded. Error code: %1</source>
+        <translation>Slide can&apos;t be loaded. Error code: %1</translation>
     </message>
     <message>
         <source>Can&apos;t save. Please select slide.</source>
-        <translation>Can&apos;t save. Please select slide.</translation>
+        <translation>Can&apos;t save. Please select a slide.</translation>
     </message>
     <message>
-        <source>Slide can&apos;t be saved. Error code: </source>
-        <translation>Slide can&apos;t be saved. Error code: </translation>
+        <source>Slide can&apos;t be saved. Error code: %1</source>
+        <translation>Slide can&apos;t be saved. Error code: %1</translation>
     </message>
     <message>
         <source>Can&apos;t load. This file is Project.</source>
-        <translation>Can&apos;t load. This file is Project.</translation>
+        <translation>Can&apos;t load: this file is a project.</translation>
     </message>
     <message>
         <source>Can&apos;t load. This file is set of Slides.</source>
-        <translation>Can&apos;t load. This file is set of Slides.</translation>
+        <translation>Can&apos;t load: this file is a set of slides.</translation>
     </message>
     <message>
-        <source>Element can&apos;t be load. Error code: </source>
-        <translation>Element can&apos;t be load. Error code: </translation>
+        <source>Element can&apos;t be loaded. Error code: %1</source>
+        <translation>Element can&apos;t be loaded. Error code: %1</translation>
     </message>
     <message>
         <source>Can&apos;t save. Please select item.</source>
-        <translation>Can&apos;t save. Please select item.</translation>
+        <translation>Can&apos;t save. Please select an item.</translation>
     </message>
     <message>
-        <source>Element can&apos;t be saved. Error code: </source>
-        <translation>Element can&apos;t be saved. Error code: </translation>
+        <source>Element can&apos;t be saved. Error code: %1</source>
+        <translation>Element can&apos;t be saved. Error code: %1</translation>
     </message>
     <message>
         <source>Plain Text files (*.txt)</source>
@@ -1569,7 +1572,7 @@ If press NO, picture was load with origin size.</translation>
         <translation>Information</translation>
     </message>
     <message>
-        <source>Choosen file too big. It will be loaded not full. Continue?</source>
+        <source>The chosen file is too big and will not be loaded in full. Continue?</source>
         <translation>The chosen file is too big and will not be loaded in full. Continue?</translation>
     </message>
     <message>
@@ -1577,39 +1580,39 @@ If press NO, picture was load with origin size.</translation>
         <translation>File &quot;%1&quot; can&apos;t be read.</translation>
     </message>
     <message>
-        <source>Slide</source>
-        <translation>Slide</translation>
+        <source>Slide %1</source>
+        <translation>Slide %1</translation>
     </message>
     <message>
         <source>Closing project</source>
         <translation>Closing project</translation>
     </message>
     <message>
-        <source>CurrentProject will closed. Save?</source>
+        <source>The current project will be closed. Save it?</source>
         <translation>The current project will be closed. Save it?</translation>
     </message>
     <message>
-        <source>Deleting Page.</source>
-        <translation>Deleting Page.</translation>
+        <source>Deleting a page</source>
+        <translation>Deleting a page</translation>
     </message>
     <message>
         <source>Current page will be deleted. Continue?</source>
-        <translation>Current page will be deleted. Continue?</translation>
+        <translation>The current page will be deleted. Continue?</translation>
     </message>
     <message>
         <source>Can&apos;t open options dialog. Please select slide.</source>
-        <translation>Can&apos;t open options dialog. Please select slide.</translation>
+        <translation>Can&apos;t open the options dialog. Please select a slide.</translation>
     </message>
     <message>
         <source>Setting language</source>
         <translation>Setting language</translation>
     </message>
     <message>
-        <source>Restart application needed 
-for apply new language. 
+        <source>The application needs a restart
+to apply the new language.
 Restart now?</source>
-        <translation>The application needs a restart 
-to apply the new language. 
+        <translation>The application needs a restart
+to apply the new language.
 Restart now?</translation>
     </message>
     <message>
@@ -1623,6 +1626,10 @@ Restart now?</translation>
     <message>
         <source>Project &quot;%1&quot; will be closed. Save?</source>
         <translation>Project &quot;%1&quot; will be closed. Save it?</translation>
+    </message>
+    <message>
+        <source>Sorry, the RTF format is not supported yet.</source>
+        <translation>Sorry, the RTF format is not supported yet.</translation>
     </message>
 </context>
 <context>
@@ -1720,16 +1727,16 @@ Restart now?</translation>
         <translation>Cancel</translation>
     </message>
     <message>
-        <source>Single Selection</source>
-        <translation>Single Selection</translation>
+        <source>Single selection</source>
+        <translation>Single selection</translation>
     </message>
     <message>
-        <source>Multy selection</source>
+        <source>Multiple selection</source>
         <translation>Multiple selection</translation>
     </message>
     <message>
-        <source>Numeric input</source>
-        <translation>Numeric input</translation>
+        <source>Number input</source>
+        <translation>Number input</translation>
     </message>
     <message>
         <source>Text input</source>
@@ -1860,11 +1867,11 @@ Restart now?</translation>
     </message>
     <message>
         <source>Up answer</source>
-        <translation>Up answer</translation>
+        <translation>Move the answer up</translation>
     </message>
     <message>
         <source>Down answer</source>
-        <translation>Down answer</translation>
+        <translation>Move the answer down</translation>
     </message>
     <message>
         <source>Answers list</source>
@@ -1971,23 +1978,23 @@ Restart now?</translation>
         <translation>Application PlurexPro will be closed! Are you sure?</translation>
     </message>
     <message>
-        <source>Load tests from server not support now!</source>
-        <translation>Load tests from server not support now!</translation>
+        <source>Loading tests from a server is not supported yet!</source>
+        <translation>Loading tests from a server is not supported yet!</translation>
     </message>
     <message>
-        <source>This file not found!</source>
-        <translation>This file not found!</translation>
+        <source>The file was not found!</source>
+        <translation>The file was not found!</translation>
     </message>
     <message>
         <source>Setting language</source>
         <translation>Setting language</translation>
     </message>
     <message>
-        <source>Restart application needed 
-for apply new language. 
+        <source>The application needs a restart
+to apply the new language.
 Restart now?</source>
-        <translation>The application needs a restart 
-to apply the new language. 
+        <translation>The application needs a restart
+to apply the new language.
 Restart now?</translation>
     </message>
     <message>
@@ -1999,7 +2006,7 @@ Restart now?</translation>
         <translation>Correct text</translation>
     </message>
     <message>
-        <source>Answer for this question will be writen by respondent</source>
+        <source>The answer to this question will be written by the respondent</source>
         <translation>The answer to this question will be written by the respondent</translation>
     </message>
     <message>
@@ -2015,8 +2022,8 @@ Restart now?</translation>
         <translation>Picture Files (*.bmp *.jpg *.jpeg *.png)</translation>
     </message>
     <message>
-        <source>One of several data fields are empty!</source>
-        <translation>One of several data fields are empty!</translation>
+        <source>Some required fields are empty!</source>
+        <translation>Some required fields are empty!</translation>
     </message>
     <message>
         <source>Path is not chosen.Test will not be saved!</source>
@@ -2048,7 +2055,7 @@ Restart now?</translation>
     </message>
     <message>
         <source>Document has wrong format or corrupted.</source>
-        <translation>Document has wrong format or corrupted.</translation>
+        <translation>The document has a wrong format or is damaged.</translation>
     </message>
     <message>
         <source>Loading preview...</source>
@@ -2059,7 +2066,7 @@ Restart now?</translation>
         <translation>Single selection</translation>
     </message>
     <message>
-        <source>Multy selection</source>
+        <source>Multiple selection</source>
         <translation>Multiple selection</translation>
     </message>
     <message>
@@ -2324,8 +2331,8 @@ Restart now?</translation>
         <translation>Single</translation>
     </message>
     <message>
-        <source>Multiply</source>
-        <translation>Multiply</translation>
+        <source>Multiple</source>
+        <translation>Multiple</translation>
     </message>
     <message>
         <source>In writing</source>
@@ -2340,8 +2347,8 @@ Restart now?</translation>
         <translation>Answer list</translation>
     </message>
     <message>
-        <source>Add Answer</source>
-        <translation>Add Answer</translation>
+        <source>Add answer</source>
+        <translation>Add answer</translation>
     </message>
     <message>
         <source>Answer text</source>
@@ -2364,8 +2371,8 @@ Restart now?</translation>
         <translation>The test could not be written to the file!</translation>
     </message>
     <message>
-        <source>One of several data fields are empty!</source>
-        <translation>One of several data fields are empty!</translation>
+        <source>Some required fields are empty!</source>
+        <translation>Some required fields are empty!</translation>
     </message>
     <message>
         <source>Select a question!</source>
@@ -2509,12 +2516,12 @@ Restart now?</translation>
         <translation>Units of measurement</translation>
     </message>
     <message>
-        <source> DPI</source>
-        <translation> DPI</translation>
+        <source>DPI</source>
+        <translation>DPI</translation>
     </message>
     <message>
-        <source>х</source>
-        <translation>х</translation>
+        <source>x</source>
+        <translation>x</translation>
     </message>
     <message>
         <source>Pixels</source>
@@ -2692,19 +2699,19 @@ Restart now?</translation>
     </message>
     <message>
         <source>Server with such address, port and user already exists!</source>
-        <translation>Server with such address, port and user already exists!</translation>
+        <translation>A server with this address, port and user already exists!</translation>
     </message>
     <message>
         <source>Server with the same name already exists!</source>
-        <translation>Server with the same name already exists!</translation>
+        <translation>A server with the same name already exists!</translation>
     </message>
     <message>
-        <source>Not selected server!</source>
-        <translation>Not selected server!</translation>
+        <source>No server is selected!</source>
+        <translation>No server is selected!</translation>
     </message>
     <message>
         <source>Server with same name already exists!</source>
-        <translation>Server with same name already exists!</translation>
+        <translation>A server with the same name already exists!</translation>
     </message>
 </context>
 <context>
@@ -2785,19 +2792,19 @@ Restart now?</translation>
         <translation>Action is successful</translation>
     </message>
     <message>
-        <source>Internal program error </source>
-        <translation>Internal program error </translation>
+        <source>Internal program error (code %1)</source>
+        <translation>Internal program error (code %1)</translation>
     </message>
     <message>
-        <source>Incorrect server work </source>
-        <translation>Incorrect server work </translation>
+        <source>The server answered incorrectly (code %1)</source>
+        <translation>The server answered incorrectly (code %1)</translation>
     </message>
     <message>
         <source>Failed to connect to server</source>
-        <translation>Failed to connect to server</translation>
+        <translation>Failed to connect to the server</translation>
     </message>
     <message>
-        <source>Timout error</source>
+        <source>The server did not answer in time</source>
         <translation>The server did not answer in time</translation>
     </message>
     <message>
@@ -2813,8 +2820,8 @@ Restart now?</translation>
         <translation>Project with the requested name not found</translation>
     </message>
     <message>
-        <source>Denied access to records</source>
-        <translation>Denied access to records</translation>
+        <source>Writing to the server is denied</source>
+        <translation>Writing to the server is denied</translation>
     </message>
     <message>
         <source>The project name holds characters the server cannot store</source>
@@ -2829,8 +2836,8 @@ Restart now?</translation>
         <translation>The user name and password are too long for the server</translation>
     </message>
     <message>
-        <source>Unknown error: </source>
-        <translation>Unknown error: </translation>
+        <source>Unknown error (code %1)</source>
+        <translation>Unknown error (code %1)</translation>
     </message>
 </context>
 <context>
@@ -2883,16 +2890,8 @@ Restart now?</translation>
         <translation>Next step</translation>
     </message>
     <message>
-        <source>You are scores </source>
-        <translation>You scored </translation>
-    </message>
-    <message>
-        <source> of </source>
-        <translation> of </translation>
-    </message>
-    <message>
-        <source> score points!</source>
-        <translation> points!</translation>
+        <source>You scored %1 of %2 points!</source>
+        <translation>You scored %1 of %2 points!</translation>
     </message>
 </context>
 <context>
@@ -2968,32 +2967,20 @@ Restart now?</translation>
         <translation>Object is not a test!</translation>
     </message>
     <message>
-        <source>You are scores </source>
-        <translation> You scored </translation>
+        <source>Test passed! You scored %1 of %2 points!</source>
+        <translation>Test passed! You scored %1 of %2 points!</translation>
     </message>
     <message>
-        <source> of </source>
-        <translation> of </translation>
-    </message>
-    <message>
-        <source> score points!</source>
-        <translation> points!</translation>
-    </message>
-    <message>
-        <source>Test is passed!</source>
-        <translation>Test passed!</translation>
-    </message>
-    <message>
-        <source>Test failed!</source>
-        <translation>Test failed!</translation>
+        <source>Test failed! You scored %1 of %2 points!</source>
+        <translation>Test failed! You scored %1 of %2 points!</translation>
     </message>
     <message>
         <source>Sending result...</source>
         <translation>Sending result...</translation>
     </message>
     <message>
-        <source>The result was not sent. </source>
-        <translation>The result was not sent. </translation>
+        <source>The result was not sent. %1</source>
+        <translation>The result was not sent. %1</translation>
     </message>
     <message>
         <source>No result service is set up.</source>
@@ -3165,8 +3152,8 @@ Restart now?</translation>
         <translation>Checking for updates...</translation>
     </message>
     <message>
-        <source>New updates is available. Please visit our site for download them.</source>
-        <translation>New updates is available. Please visit our site for download them.</translation>
+        <source>A new version is available. Please visit our site to download it.</source>
+        <translation>A new version is available. Please visit our site to download it.</translation>
     </message>
     <message>
         <source>Starting...</source>
@@ -3181,8 +3168,8 @@ Restart now?</translation>
         <translation>Plain text page</translation>
     </message>
     <message>
-        <source>Error in &quot;MML&quot; code. </source>
-        <translation>Error in &quot;MML&quot; code. </translation>
+        <source>Error in &quot;MML&quot; code.</source>
+        <translation>Error in &quot;MML&quot; code.</translation>
     </message>
     <message>
         <source>Line: %1 Column: %2</source>

@@ -331,8 +331,8 @@
         <translation>...</translation>
     </message>
     <message>
-        <source>Plurex.</source>
-        <translation>Plurex.</translation>
+        <source>Plurex Pro</source>
+        <translation>Plurex Pro</translation>
     </message>
     <message>
         <source>Version:</source>
@@ -369,8 +369,8 @@
         <translation>Метки:</translation>
     </message>
     <message>
-        <source>Score: </source>
-        <translation>Баллы: </translation>
+        <source>Score: %1</source>
+        <translation>Баллы: %1</translation>
     </message>
     <message>
         <source>Essay</source>
@@ -381,7 +381,7 @@
         <translation>Новый вопрос</translation>
     </message>
     <message>
-        <source>Multy selection</source>
+        <source>Multiple selection</source>
         <translation>Несколько ответов</translation>
     </message>
     <message>
@@ -556,6 +556,11 @@
         <source>plurex</source>
         <translation>Plurex</translation>
     </message>
+    <message>
+        <source>en</source>
+        <comment>The code of the language of this translation (en, ru), never shown: the theme names are listed in its alphabetical order.</comment>
+        <translation>ru</translation>
+    </message>
 </context>
 <context>
     <name>PxConverterSettings</name>
@@ -592,7 +597,7 @@
         <translation>Отмена</translation>
     </message>
     <message>
-        <source>Selected path is not exists.</source>
+        <source>The chosen folder does not exist.</source>
         <translation>Выбранная папка не существует.</translation>
     </message>
 </context>
@@ -623,24 +628,24 @@
         <translation>Палитра</translation>
     </message>
     <message>
-        <source> R</source>
-        <translation> R</translation>
+        <source>R</source>
+        <translation>R</translation>
     </message>
     <message>
         <source>Red channel</source>
         <translation>Красный</translation>
     </message>
     <message>
-        <source> G</source>
-        <translation> G</translation>
+        <source>G</source>
+        <translation>G</translation>
     </message>
     <message>
         <source>Green channel</source>
         <translation>Зелёный</translation>
     </message>
     <message>
-        <source> B</source>
-        <translation> B</translation>
+        <source>B</source>
+        <translation>B</translation>
     </message>
     <message>
         <source>Blue channel</source>
@@ -1097,6 +1102,10 @@
         <translation>Выбор файла</translation>
     </message>
     <message>
+        <source>Choose folder</source>
+        <translation>Выбор папки</translation>
+    </message>
+    <message>
         <source>Close</source>
         <translation>Закрыть</translation>
     </message>
@@ -1147,15 +1156,19 @@ Do you want to replace it?</source>
         <translation>Выберите файл в списке.</translation>
     </message>
     <message>
+        <source>Choose a folder in the list.</source>
+        <translation>Выберите папку в списке.</translation>
+    </message>
+    <message>
         <source>Choose a folder to save the file in.</source>
         <translation>Выберите папку для сохранения файла.</translation>
     </message>
     <message>
-        <source>New Dirrectory</source>
+        <source>New folder</source>
         <translation>Новая папка</translation>
     </message>
     <message>
-        <source>Input name of new dirrectory</source>
+        <source>Enter the name of the new folder</source>
         <translation>Введите имя новой папки</translation>
     </message>
     <message>
@@ -1238,12 +1251,12 @@ Do you want to replace it?</source>
         <translation>Единицы измерения</translation>
     </message>
     <message>
-        <source> DPI</source>
-        <translation> DPI</translation>
+        <source>DPI</source>
+        <translation>DPI</translation>
     </message>
     <message>
-        <source>х</source>
-        <translation>х</translation>
+        <source>x</source>
+        <translation>x</translation>
     </message>
     <message>
         <source>Pixels</source>
@@ -1415,28 +1428,24 @@ Do you want to replace it?</source>
         <translation>Программа PlurexPro будет закрыта! Вы уверены?</translation>
     </message>
     <message>
-        <source>Project</source>
-        <translation>Проект</translation>
+        <source>Project %1</source>
+        <translation>Проект %1</translation>
     </message>
     <message>
         <source>Closing a project</source>
         <translation>Закрытие проекта</translation>
     </message>
     <message>
-        <source>Project can&apos;t be saved. Error code: </source>
-        <translation>Не удалось сохранить проект. Код ошибки: </translation>
-    </message>
-    <message>
         <source>Can&apos;t add page. Please select slide or document.</source>
         <translation>Не удаётся добавить слайд. Выберите слайд или документ.</translation>
     </message>
     <message>
-        <source>Project can&apos;t be load. Error code: </source>
-        <translation>Не удалось загрузить проект. Код ошибки: </translation>
+        <source>Project can&apos;t be loaded. Error code: %1</source>
+        <translation>Не удалось загрузить проект. Код ошибки: %1</translation>
     </message>
     <message>
-        <source>Project can&apos;t be save. Error code: </source>
-        <translation>Не удалось сохранить проект. Код ошибки: </translation>
+        <source>Project can&apos;t be saved. Error code: %1</source>
+        <translation>Не удалось сохранить проект. Код ошибки: %1</translation>
     </message>
     <message>
         <source>New Document</source>
@@ -1447,32 +1456,32 @@ Do you want to replace it?</source>
         <translation>Новый слайд</translation>
     </message>
     <message>
-        <source>This projec opened</source>
+        <source>This project is open already</source>
         <translation>Проект уже открыт</translation>
     </message>
     <message>
-        <source>This project opened.
-All data will be lost.
+        <source>This project is open already.
+All unsaved changes will be lost.
 Continue?</source>
         <translation>Этот проект уже открыт.
 Все несохранённые изменения будут потеряны.
 Продолжить?</translation>
     </message>
     <message>
-        <source>Selected file is Slide. 
- It can be added in new precreated project. 
- Continue?</source>
-        <translation>Выбранный файл — слайд. 
- Его можно добавить в новый проект. 
- Продолжить?</translation>
+        <source>The chosen file is a slide.
+It can be added to a new project.
+Continue?</source>
+        <translation>Выбранный файл — слайд.
+Его можно добавить в новый проект.
+Продолжить?</translation>
     </message>
     <message>
-        <source>Selected file is Element. 
- It can be added on new slide in new precreated project. 
- Continue?</source>
-        <translation>Выбранный файл — объект. 
- Его можно добавить на новый слайд нового проекта. 
- Продолжить?</translation>
+        <source>The chosen file is an element.
+It can be added to a new slide of a new project.
+Continue?</source>
+        <translation>Выбранный файл — объект.
+Его можно добавить на новый слайд нового проекта.
+Продолжить?</translation>
     </message>
     <message>
         <source>Load</source>
@@ -1491,8 +1500,8 @@ Continue?</source>
         <translation>Документ сохраняется. Пожалуйста, подождите.</translation>
     </message>
     <message>
-        <source> This format is not support </source>
-        <translation> Этот формат не поддерживается </translation>
+        <source>This format is not supported.</source>
+        <translation>Этот формат не поддерживается.</translation>
     </message>
     <message>
         <source>Project &quot;%1&quot; was changed by another user.
@@ -1505,8 +1514,8 @@ Reload it?</source>
         <translation>Проект «%1» изменён.</translation>
     </message>
     <message>
-        <source>Project can&apos;t be reload. The open copy is kept. Error code: </source>
-        <translation>Не удалось загрузить проект заново. Открытая копия сохранена. Код ошибки: </translation>
+        <source>Project can&apos;t be reloaded. The open copy is kept. Error code: %1</source>
+        <translation>Не удалось загрузить проект заново. Открытая копия сохранена. Код ошибки: %1</translation>
     </message>
     <message>
         <source>Picture Files (*.bmp *.jpg *.jpeg *.png)</source>
@@ -1517,8 +1526,8 @@ Reload it?</source>
         <translation>Загрузка рисунка</translation>
     </message>
     <message>
-        <source>Save old size of picture?
-If press NO, picture was load with origin size.</source>
+        <source>Keep the old size of the picture?
+If you press No, the picture is loaded in its original size.</source>
         <translation>Сохранить прежний размер рисунка?
 Если нажать «Нет», рисунок будет вставлен в исходном размере.</translation>
     </message>
@@ -1543,8 +1552,8 @@ If press NO, picture was load with origin size.</source>
         <translation>Рисунки (*.bmp *.jpg *.jpeg *.png);;Векторные рисунки (*.svg)</translation>
     </message>
     <message>
-        <source>The picture can&apos;t be read: </source>
-        <translation>Не удаётся прочитать рисунок: </translation>
+        <source>The picture can&apos;t be read: %1</source>
+        <translation>Не удаётся прочитать рисунок: %1</translation>
     </message>
     <message>
         <source>Flash (*.swf)</source>
@@ -1563,12 +1572,12 @@ If press NO, picture was load with origin size.</source>
         <translation>Слишком длинное имя! Проект не сохранён!</translation>
     </message>
     <message>
-        <source>The project name contains invalid character - space</source>
+        <source>The project name contains an invalid character - space</source>
         <translation>Имя проекта содержит недопустимый символ — пробел</translation>
     </message>
     <message>
-        <source>The project name contains invalid character - &apos;</source>
-        <translation>Имя проекта содержит недопустимый символ — &apos;</translation>
+        <source>The project name contains an invalid character - &apos;%1&apos;</source>
+        <translation>Имя проекта содержит недопустимый символ «%1»</translation>
     </message>
     <message>
         <source>Name is not selected, the project is not saved!</source>
@@ -1595,39 +1604,35 @@ If press NO, picture was load with origin size.</source>
         <translation>Отправка файла на сервер...</translation>
     </message>
     <message>
-        <source>Access for editing denide!</source>
+        <source>You have no right to edit it!</source>
         <translation>Нет прав на изменение!</translation>
     </message>
     <message>
-        <source>Can nor save file to server. Error:</source>
-        <translation>Не удалось сохранить файл на сервере. Ошибка: </translation>
+        <source>The file can&apos;t be saved to the server. Error code: %1</source>
+        <translation>Не удалось сохранить файл на сервере. Код ошибки: %1</translation>
     </message>
     <message>
         <source>Server not selected. Project save fail.</source>
         <translation>Сервер не выбран. Проект не сохранён.</translation>
     </message>
     <message>
-        <source>Lost connection to server.</source>
-        <translation>Связь с сервером потеряна.</translation>
+        <source>The connection to the server is lost. The document can&apos;t be loaded.</source>
+        <translation>Связь с сервером потеряна. Не удалось загрузить документ.</translation>
     </message>
     <message>
-        <source>Document can&apos;t be loaded.</source>
-        <translation>Не удалось загрузить документ.</translation>
-    </message>
-    <message>
-        <source>Geting projects list...</source>
+        <source>Getting the list of projects...</source>
         <translation>Получение списка проектов...</translation>
     </message>
     <message>
-        <source>Can not load file from server. Error:</source>
-        <translation>Не удалось загрузить файл с сервера. Ошибка: </translation>
+        <source>The file can&apos;t be loaded from the server. Error code: %1</source>
+        <translation>Не удалось загрузить файл с сервера. Код ошибки: %1</translation>
     </message>
     <message>
         <source>Loading document from server. Please wait.</source>
         <translation>Документ загружается с сервера. Пожалуйста, подождите.</translation>
     </message>
     <message>
-        <source>Geting project from server...</source>
+        <source>Getting the project from the server...</source>
         <translation>Получение проекта с сервера...</translation>
     </message>
     <message>
@@ -1635,34 +1640,32 @@ If press NO, picture was load with origin size.</source>
         <translation>Документ Plurex (*.pxf)</translation>
     </message>
     <message>
-        <source>Selected file is Element. 
- It can be added on current slide. 
- Continue?</source>
-        <translation>Выбранный файл — объект. 
- Его можно добавить на текущий слайд. 
- Продолжить?</translation>
+        <source>The chosen file is an element.
+It can be added to the current slide.
+Continue?</source>
+        <translation>Выбранный файл — объект.
+Его можно добавить на текущий слайд.
+Продолжить?</translation>
     </message>
     <message>
-        <source>Selected file is Project. 
- It can be added as a set of 
- slides on current slide. 
- Continue?</source>
-        <translation>Выбранный файл — проект. 
- Его можно добавить как набор 
- слайдов после текущего слайда. 
- Продолжить?</translation>
+        <source>The chosen file is a project.
+Its slides can be added after the current slide.
+Continue?</source>
+        <translation>Выбранный файл — проект.
+Его слайды можно добавить после текущего слайда.
+Продолжить?</translation>
     </message>
     <message>
-        <source>Slide can&apos;t be load. Error code: </source>
-        <translation>Не удалось загрузить слайд. Код ошибки: </translation>
+        <source>Slide can&apos;t be loaded. Error code: %1</source>
+        <translation>Не удалось загрузить слайд. Код ошибки: %1</translation>
     </message>
     <message>
         <source>Can&apos;t save. Please select slide.</source>
         <translation>Не удаётся сохранить. Выберите слайд.</translation>
     </message>
     <message>
-        <source>Slide can&apos;t be saved. Error code: </source>
-        <translation>Не удалось сохранить слайд. Код ошибки: </translation>
+        <source>Slide can&apos;t be saved. Error code: %1</source>
+        <translation>Не удалось сохранить слайд. Код ошибки: %1</translation>
     </message>
     <message>
         <source>Can&apos;t load. This file is Project.</source>
@@ -1677,16 +1680,16 @@ If press NO, picture was load with origin size.</source>
         <translation>Не удаётся загрузить: этот файл — набор слайдов.</translation>
     </message>
     <message>
-        <source>Element can&apos;t be load. Error code: </source>
-        <translation>Не удалось загрузить объект. Код ошибки: </translation>
+        <source>Element can&apos;t be loaded. Error code: %1</source>
+        <translation>Не удалось загрузить объект. Код ошибки: %1</translation>
     </message>
     <message>
         <source>Can&apos;t save. Please select item.</source>
         <translation>Не удаётся сохранить. Выберите объект.</translation>
     </message>
     <message>
-        <source>Element can&apos;t be saved. Error code: </source>
-        <translation>Не удалось сохранить объект. Код ошибки: </translation>
+        <source>Element can&apos;t be saved. Error code: %1</source>
+        <translation>Не удалось сохранить объект. Код ошибки: %1</translation>
     </message>
     <message>
         <source>Plain Text files (*.txt)</source>
@@ -1701,7 +1704,7 @@ If press NO, picture was load with origin size.</source>
         <translation>Информация</translation>
     </message>
     <message>
-        <source>Choosen file too big. It will be loaded not full. Continue?</source>
+        <source>The chosen file is too big and will not be loaded in full. Continue?</source>
         <translation>Выбранный файл слишком большой и будет загружен не полностью. Продолжить?</translation>
     </message>
     <message>
@@ -1709,19 +1712,19 @@ If press NO, picture was load with origin size.</source>
         <translation>Не удаётся прочитать файл «%1».</translation>
     </message>
     <message>
-        <source>Slide</source>
-        <translation>Слайд</translation>
+        <source>Slide %1</source>
+        <translation>Слайд %1</translation>
     </message>
     <message>
         <source>Closing project</source>
         <translation>Закрытие проекта</translation>
     </message>
     <message>
-        <source>CurrentProject will closed. Save?</source>
+        <source>The current project will be closed. Save it?</source>
         <translation>Текущий проект будет закрыт. Сохранить изменения?</translation>
     </message>
     <message>
-        <source>Deleting Page.</source>
+        <source>Deleting a page</source>
         <translation>Удаление слайда</translation>
     </message>
     <message>
@@ -1737,11 +1740,11 @@ If press NO, picture was load with origin size.</source>
         <translation>Выбор языка</translation>
     </message>
     <message>
-        <source>Restart application needed 
-for apply new language. 
+        <source>The application needs a restart
+to apply the new language.
 Restart now?</source>
-        <translation>Чтобы применить новый язык, 
-нужно перезапустить программу. 
+        <translation>Чтобы применить новый язык,
+нужно перезапустить программу.
 Перезапустить сейчас?</translation>
     </message>
     <message>
@@ -1759,6 +1762,10 @@ Restart now?</source>
     <message>
         <source>Project &quot;%1&quot; will be closed. Save?</source>
         <translation>Проект &quot;%1&quot; будет закрыт. Сохранить изменения?</translation>
+    </message>
+    <message>
+        <source>Sorry, the RTF format is not supported yet.</source>
+        <translation>Извините, формат RTF пока не поддерживается.</translation>
     </message>
 </context>
 <context>
@@ -1904,15 +1911,15 @@ Restart now?</source>
         <translation>Отмена</translation>
     </message>
     <message>
-        <source>Single Selection</source>
+        <source>Single selection</source>
         <translation>Один ответ</translation>
     </message>
     <message>
-        <source>Multy selection</source>
+        <source>Multiple selection</source>
         <translation>Несколько ответов</translation>
     </message>
     <message>
-        <source>Numeric input</source>
+        <source>Number input</source>
         <translation>Ввод числа</translation>
     </message>
     <message>
@@ -2155,11 +2162,11 @@ Restart now?</source>
         <translation>Программа PlurexPro будет закрыта! Вы уверены?</translation>
     </message>
     <message>
-        <source>Load tests from server not support now!</source>
+        <source>Loading tests from a server is not supported yet!</source>
         <translation>Загрузка тестов с сервера пока не поддерживается!</translation>
     </message>
     <message>
-        <source>This file not found!</source>
+        <source>The file was not found!</source>
         <translation>Файл не найден!</translation>
     </message>
     <message>
@@ -2167,11 +2174,11 @@ Restart now?</source>
         <translation>Выбор языка</translation>
     </message>
     <message>
-        <source>Restart application needed 
-for apply new language. 
+        <source>The application needs a restart
+to apply the new language.
 Restart now?</source>
-        <translation>Чтобы применить новый язык, 
-нужно перезапустить программу. 
+        <translation>Чтобы применить новый язык,
+нужно перезапустить программу.
 Перезапустить сейчас?</translation>
     </message>
     <message>
@@ -2183,7 +2190,7 @@ Restart now?</source>
         <translation>Правильный текст</translation>
     </message>
     <message>
-        <source>Answer for this question will be writen by respondent</source>
+        <source>The answer to this question will be written by the respondent</source>
         <translation>Ответ на этот вопрос пишет сам отвечающий</translation>
     </message>
     <message>
@@ -2199,7 +2206,7 @@ Restart now?</source>
         <translation>Рисунки (*.bmp *.jpg *.jpeg *.png)</translation>
     </message>
     <message>
-        <source>One of several data fields are empty!</source>
+        <source>Some required fields are empty!</source>
         <translation>Не заполнены нужные данные!</translation>
     </message>
     <message>
@@ -2243,7 +2250,7 @@ Restart now?</source>
         <translation>Один ответ</translation>
     </message>
     <message>
-        <source>Multy selection</source>
+        <source>Multiple selection</source>
         <translation>Несколько ответов</translation>
     </message>
     <message>
@@ -2516,7 +2523,7 @@ Restart now?</source>
         <translation>Один ответ</translation>
     </message>
     <message>
-        <source>Multiply</source>
+        <source>Multiple</source>
         <translation>Несколько ответов</translation>
     </message>
     <message>
@@ -2532,7 +2539,7 @@ Restart now?</source>
         <translation>Список ответов</translation>
     </message>
     <message>
-        <source>Add Answer</source>
+        <source>Add answer</source>
         <translation>Добавить ответ</translation>
     </message>
     <message>
@@ -2556,7 +2563,7 @@ Restart now?</source>
         <translation>Не удалось записать тест в файл!</translation>
     </message>
     <message>
-        <source>One of several data fields are empty!</source>
+        <source>Some required fields are empty!</source>
         <translation>Не заполнены нужные данные!</translation>
     </message>
     <message>
@@ -2701,12 +2708,12 @@ Restart now?</source>
         <translation>Единицы измерения</translation>
     </message>
     <message>
-        <source> DPI</source>
-        <translation> DPI</translation>
+        <source>DPI</source>
+        <translation>DPI</translation>
     </message>
     <message>
-        <source>х</source>
-        <translation>х</translation>
+        <source>x</source>
+        <translation>x</translation>
     </message>
     <message>
         <source>Pixels</source>
@@ -2891,7 +2898,7 @@ Restart now?</source>
         <translation>Сервер с таким именем уже есть!</translation>
     </message>
     <message>
-        <source>Not selected server!</source>
+        <source>No server is selected!</source>
         <translation>Сервер не выбран!</translation>
     </message>
     <message>
@@ -2977,19 +2984,19 @@ Restart now?</source>
         <translation>Выполнено успешно</translation>
     </message>
     <message>
-        <source>Internal program error </source>
-        <translation>Внутренняя ошибка программы </translation>
+        <source>Internal program error (code %1)</source>
+        <translation>Внутренняя ошибка программы (код %1)</translation>
     </message>
     <message>
-        <source>Incorrect server work </source>
-        <translation>Ошибка в работе сервера </translation>
+        <source>The server answered incorrectly (code %1)</source>
+        <translation>Сервер ответил неверно (код %1)</translation>
     </message>
     <message>
         <source>Failed to connect to server</source>
         <translation>Не удалось подключиться к серверу</translation>
     </message>
     <message>
-        <source>Timout error</source>
+        <source>The server did not answer in time</source>
         <translation>Сервер не ответил вовремя</translation>
     </message>
     <message>
@@ -3005,7 +3012,7 @@ Restart now?</source>
         <translation>Проект с таким именем не найден</translation>
     </message>
     <message>
-        <source>Denied access to records</source>
+        <source>Writing to the server is denied</source>
         <translation>Нет доступа к записи</translation>
     </message>
     <message>
@@ -3021,8 +3028,8 @@ Restart now?</source>
         <translation>Имя пользователя и пароль слишком длинные для сервера</translation>
     </message>
     <message>
-        <source>Unknown error: </source>
-        <translation>Неизвестная ошибка: </translation>
+        <source>Unknown error (code %1)</source>
+        <translation>Неизвестная ошибка (код %1)</translation>
     </message>
 </context>
 <context>
@@ -3061,6 +3068,13 @@ Restart now?</source>
     <message>
         <source>the drawing was not read: %1</source>
         <translation>рисунок не прочитан: %1</translation>
+    </message>
+</context>
+<context>
+    <name>PxTextShape</name>
+    <message>
+        <source>This text is shown simplified: it holds deeper tables, more pictures or longer lengths than a text is laid out with. It is saved as it was read unless you edit it.</source>
+        <translation>Этот текст показан упрощённым: в нём таблицы вложены глубже, рисунков больше или размеры длиннее, чем допускает раскладка текста. Пока вы его не измените, он сохраняется таким, каким был прочитан.</translation>
     </message>
 </context>
 <context>
@@ -3149,16 +3163,8 @@ Restart now?</source>
         <translation>Следующий шаг</translation>
     </message>
     <message>
-        <source>You are scores </source>
-        <translation>Вы набрали </translation>
-    </message>
-    <message>
-        <source> of </source>
-        <translation> из </translation>
-    </message>
-    <message>
-        <source> score points!</source>
-        <translation> баллов!</translation>
+        <source>You scored %1 of %2 points!</source>
+        <translation>Набрано баллов: %1 из %2.</translation>
     </message>
 </context>
 <context>
@@ -3234,32 +3240,20 @@ Restart now?</source>
         <translation>Объект не является тестом!</translation>
     </message>
     <message>
-        <source>You are scores </source>
-        <translation> Вы набрали </translation>
+        <source>Test passed! You scored %1 of %2 points!</source>
+        <translation>Тест пройден! Набрано баллов: %1 из %2.</translation>
     </message>
     <message>
-        <source> of </source>
-        <translation> из </translation>
-    </message>
-    <message>
-        <source> score points!</source>
-        <translation> баллов!</translation>
-    </message>
-    <message>
-        <source>Test is passed!</source>
-        <translation>Тест пройден!</translation>
-    </message>
-    <message>
-        <source>Test failed!</source>
-        <translation>Тест не пройден!</translation>
+        <source>Test failed! You scored %1 of %2 points!</source>
+        <translation>Тест не пройден! Набрано баллов: %1 из %2.</translation>
     </message>
     <message>
         <source>Sending result...</source>
         <translation>Отправка результата...</translation>
     </message>
     <message>
-        <source>The result was not sent. </source>
-        <translation>Результат не отправлен. </translation>
+        <source>The result was not sent. %1</source>
+        <translation>Результат не отправлен. %1</translation>
     </message>
     <message>
         <source>No result service is set up.</source>
@@ -3352,8 +3346,8 @@ Restart now?</source>
 <context>
     <name>PxTestTextFiles</name>
     <message>
-        <source>The style sheet &quot;%1&quot; of a text is larger than %2 bytes.</source>
-        <translation>Таблица стилей «%1» одного из текстов больше %2 байт.</translation>
+        <source>The style sheet &quot;%1&quot; of a text is larger than %2 bytes: it was saved as it is, without looking for the files it names.</source>
+        <translation>Таблица стилей «%1» одного из текстов больше %2 байт: она сохранена как есть, без поиска файлов, на которые она ссылается.</translation>
     </message>
 </context>
 <context>
@@ -3571,7 +3565,7 @@ Restart now?</source>
         <translation>Проверка обновлений...</translation>
     </message>
     <message>
-        <source>New updates is available. Please visit our site for download them.</source>
+        <source>A new version is available. Please visit our site to download it.</source>
         <translation>Доступна новая версия. Скачать её можно на нашем сайте.</translation>
     </message>
     <message>
@@ -3587,8 +3581,8 @@ Restart now?</source>
         <translation>Страница с текстом</translation>
     </message>
     <message>
-        <source>Error in &quot;MML&quot; code. </source>
-        <translation>Ошибка в коде MML. </translation>
+        <source>Error in &quot;MML&quot; code.</source>
+        <translation>Ошибка в коде MML.</translation>
     </message>
     <message>
         <source>Line: %1 Column: %2</source>

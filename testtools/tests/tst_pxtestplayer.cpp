@@ -814,8 +814,9 @@ void tst_PxTestPlayer::scores()
     QCOMPARE(player.testItem->maxScore, maximum);
     QCOMPARE(player.testItem->passed, passed);
     QVERIFY(!messages.messages.isEmpty());
-    QVERIFY(messages.messages.first().startsWith(passed ? QStringLiteral("Test is passed!") : QStringLiteral("Test failed!")));
-    QVERIFY2(messages.messages.first().contains(QStringLiteral("scores %1 of %2 score").arg(current).arg(maximum)),
+    QVERIFY(messages.messages.first().startsWith(passed ? QStringLiteral("Test passed!")
+                                                        : QStringLiteral("Test failed!")));
+    QVERIFY2(messages.messages.first().contains(QStringLiteral("scored %1 of %2 points").arg(current).arg(maximum)),
              qPrintable(messages.messages.first()));
 }
 
@@ -934,7 +935,7 @@ void tst_PxTestPlayer::finishWithoutServiceShowsOnlyTheResult()
     });
     QCOMPARE(dialog.exec(), 1);
     QVERIFY(driver.handled());
-    QCOMPARE(messages.messages, QStringList({ "Test is passed!You are scores 2 of 2 score points!" }));
+    QCOMPARE(messages.messages, QStringList({ "Test passed! You scored 2 of 2 points!" }));
 }
 
 void tst_PxTestPlayer::resultReadsInTheLanguage_data()
@@ -944,8 +945,8 @@ void tst_PxTestPlayer::resultReadsInTheLanguage_data()
     QTest::addColumn<QString>("result");
     QTest::newRow("en passed") << "en" << true << "Test passed! You scored 2 of 2 points!";
     QTest::newRow("en failed") << "en" << false << "Test failed! You scored 0 of 2 points!";
-    QTest::newRow("ru passed") << "ru" << true << QString::fromUtf8("Тест пройден! Вы набрали 2 из 2 баллов!");
-    QTest::newRow("ru failed") << "ru" << false << QString::fromUtf8("Тест не пройден! Вы набрали 0 из 2 баллов!");
+    QTest::newRow("ru passed") << "ru" << true << QString::fromUtf8("Тест пройден! Набрано баллов: 2 из 2.");
+    QTest::newRow("ru failed") << "ru" << false << QString::fromUtf8("Тест не пройден! Набрано баллов: 0 из 2.");
 }
 
 // The result the learner is shown at the end is two sentences with a space between them,
@@ -1011,7 +1012,7 @@ void tst_PxTestPlayer::playThroughDialog()
     QCOMPARE(dialog.getTestMaxScore(), 9);
     QVERIFY(dialog.isPassed());
     QCOMPARE(messages.messages.size(), 1);
-    QCOMPARE(messages.messages.first(), QStringLiteral("Test is passed!You are scores 8 of 9 score points!"));
+    QCOMPARE(messages.messages.first(), QStringLiteral("Test passed! You scored 8 of 9 points!"));
     QVERIFY(server.hasRequest());
     const QString report = QString::fromUtf8(QByteArray::fromPercentEncoding(server.body().mid(5)));
     QCOMPARE(report, QString::fromUtf8("Test name=Capitals & numbers; question \u21161 (SingleQuestion) = 2; "
@@ -1060,8 +1061,8 @@ void tst_PxTestPlayer::lazyPagesPlayAsBuiltOnes()
     const QStringList allCaptions{"Capital of France?", "Pick the even numbers", "3 + 4 =", "A pet",
                                   "Is water wet?", "Tell us about your holidays", "No kind"};
     const Outcome expectedOutcome{current, 9, passed,
-                                  {QStringLiteral("%1You are scores %2 of 9 score points!")
-                                       .arg(passed ? "Test is passed!" : "Test failed!").arg(current)},
+                                  {QStringLiteral("Test %1! You scored %2 of 9 points!")
+                                       .arg(passed ? "passed" : "failed").arg(current)},
                                   expected};
     for (const bool builtAtOpen : {false, true}) {
         QStringList captions;

@@ -58,6 +58,9 @@ private slots:
     void destructorLeavesWidgetsStyled();
     void unreadableSheetLeavesTheBase();
 
+    void themesListedBaseFirstThenByShownName_data();
+    void themesListedBaseFirstThenByShownName();
+
     void shippedThemesParse_data();
     void shippedThemesParse();
     void defaultThemeShipped();
@@ -325,6 +328,51 @@ void tst_PxStyleManager::shippedThemesKeepTheTextSize()
     QCOMPARE(label->font().pointSizeF(), labelFont.pointSizeF());
     QCOMPARE(label->font().family(), labelFont.family());
     QCOMPARE(button->font().pointSizeF(), buttonFont.pointSizeF());
+}
+
+using ShownNames = QHash<QString, QString>;
+Q_DECLARE_METATYPE(ShownNames)
+
+void tst_PxStyleManager::themesListedBaseFirstThenByShownName_data()
+{
+    QTest::addColumn<QStringList>("files");    // besides base.qss and other.qss
+    QTest::addColumn<ShownNames>("shown");     // a file's shown name; missing: the file's
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QStringList>("expected");
+    const QStringList files{"zeta.qss", "Alpha.qss", "meadow.qss", "graphite.qss", "plurex.qss", "notes.txt"};
+    QTest::newRow("file names, any case") << files << ShownNames() << "en"
+                                          << QStringList{"base", "Alpha", "graphite", "meadow", "other", "plurex", "zeta"};
+    QTest::newRow("shown names, not file names")
+        << files << ShownNames{{"zeta", "Aurora"}, {"base", "Zinc"}, {"Alpha", "Night"}} << "en"
+        << QStringList{"base", "zeta", "graphite", "meadow", "Alpha", "other", "plurex"};
+    QTest::newRow("numbers by their value") << QStringList{"theme10.qss", "theme9.qss"} << ShownNames() << "en"
+                                            << QStringList{"base", "other", "theme9", "theme10"};
+    QTest::newRow("Russian names")
+        << files
+        << ShownNames{{"base", QString::fromUtf8("Базовая")}, {"graphite", QString::fromUtf8("Графитовая")},
+                      {"meadow", QString::fromUtf8("Луговая")}, {"zeta", QString::fromUtf8("Ёлочная")},
+                      {"Alpha", QString::fromUtf8("Альфа")}, {"other", QString::fromUtf8("Янтарная")},
+                      {"plurex", QString::fromUtf8("Вишнёвая")}}
+        << "ru" << QStringList{"base", "Alpha", "plurex", "graphite", "zeta", "meadow", "other"};
+    QTest::newRow("names shown alike keep the order of their files")
+        << QStringList{"b.qss", "a.qss"} << ShownNames{{"a", "Same"}, {"b", "Same"}, {"other", "Same"}} << "en"
+        << QStringList{"base", "a", "b", "other"};
+}
+
+// The themes are listed in one order whatever order the folder gives its files: the base
+// theme first, the others by the names shown for them in the order of the language.
+void tst_PxStyleManager::themesListedBaseFirstThenByShownName()
+{
+    QFETCH(QStringList, files);
+    QFETCH(ShownNames, shown);
+    QFETCH(QString, locale);
+    QFETCH(QStringList, expected);
+    for (const QString &file : files)
+        QVERIFY(writeFile(stylePath(file), kOtherSheet));
+    QVERIFY(QDir(m_work->path()).mkpath(QStringLiteral("style/folder.qss")));
+    const auto shownName = [&shown](const QString &theme) { return shown.value(theme, theme); };
+    QCOMPARE(PxStyleManager::themes(shownName, QLocale(locale)), expected);
+    QCOMPARE(PxStyleManager::baseTheme(), QStringLiteral("base"));
 }
 
 QTEST_MAIN(tst_PxStyleManager)

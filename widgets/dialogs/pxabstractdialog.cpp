@@ -7,13 +7,16 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QLayout>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QSlider>
 #include <QSpinBox>
 #include <QSvgRenderer>
+#include <QTextEdit>
 
 #include <algorithm>
 #include "pxdrawing.h"
@@ -36,6 +39,26 @@ QScreen *screenOrPrimary(const QWidget *widget)
 {
     QScreen *screen = widget->screen();
     return screen ? screen : QGuiApplication::primaryScreen();
+}
+
+// A widget a user types into: a line, a text box, a number box or a list that takes a
+// typed entry; one that is read-only is not. The line inside a number box or a list is
+// part of its owner.
+bool isTextField(const QWidget *widget)
+{
+    const QWidget *owner = widget->parentWidget();
+    if (const auto *line = qobject_cast<const QLineEdit *>(widget))
+        return !line->isReadOnly() && !qobject_cast<const QAbstractSpinBox *>(owner)
+               && !qobject_cast<const QComboBox *>(owner);
+    if (const auto *text = qobject_cast<const QTextEdit *>(widget))
+        return !text->isReadOnly();
+    if (const auto *plain = qobject_cast<const QPlainTextEdit *>(widget))
+        return !plain->isReadOnly();
+    if (const auto *number = qobject_cast<const QAbstractSpinBox *>(widget))
+        return !number->isReadOnly();
+    if (const auto *list = qobject_cast<const QComboBox *>(widget))
+        return list->isEditable();
+    return false;
 }
 
 } // namespace
@@ -270,6 +293,45 @@ void PxAbstractDialog::setVisible(bool visible)
     if (visible)
         settleEnterKey();
     QDialog::setVisible(visible);
+    // Laid out only now: the fields have their places.
+    if (visible)
+        focusFirstField();
+}
+
+// The field highest in the dialog, the leftmost of a row, that takes the focus; null
+// when the dialog has none.
+QWidget *PxAbstractDialog::firstField() const
+{
+    QWidget *first = nullptr;
+    QPoint firstPlace;
+    const QList<QWidget *> widgets = findChildren<QWidget *>();
+    for (QWidget *widget : widgets) {
+        if (widget->window() != this || !isTextField(widget) || !widget->isVisible() || !widget->isEnabled()
+            || !(widget->focusPolicy() & Qt::TabFocus))
+            continue;
+        const QPoint place = widget->mapTo(this, QPoint(0, 0));
+        if (!first || place.y() < firstPlace.y() || (place.y() == firstPlace.y() && place.x() < firstPlace.x())) {
+            first = widget;
+            firstPlace = place;
+        }
+    }
+    return first;
+}
+
+// A dialog opens with the focus in its first field, so that what the user types at
+// once goes there. A one-line field's text is selected: typing replaces it.
+void PxAbstractDialog::focusFirstField()
+{
+    QWidget *field = firstField();
+    if (!field)
+        return;
+    if (auto *line = qobject_cast<QLineEdit *>(field))
+        line->selectAll();
+    else if (auto *number = qobject_cast<QAbstractSpinBox *>(field))
+        number->selectAll();
+    else if (auto *list = qobject_cast<QComboBox *>(field))
+        list->lineEdit()->selectAll();
+    field->setFocus(Qt::OtherFocusReason);
 }
 
 // Only the main button and the buttons that end the dialog answer Enter. Any

@@ -19,7 +19,8 @@ class QSvgRenderer;
 // Base of every dialog: a frameless window painted with the three skin bands,
 // dragged by its frames, with three results (accept 1, notAccept 2, reject 0)
 // and a widget tree scaled to the screen it opens on. Enter does the dialog's
-// main action (its main button) and Escape cancels.
+// main action (its main button) and Escape cancels. It opens with the focus in
+// its first field (the highest one, the leftmost of a row), where there is one.
 class PXWIDGETSLIB_EXPORT PxAbstractDialog : public QDialog
 {
     Q_OBJECT
@@ -71,6 +72,8 @@ private:
     void applyScaledStyleSheet(QWidget *widget);
     void renderBand(QPainter *painter, const QString &fileName, const QRect &target);
     void settleEnterKey();
+    QWidget *firstField() const;
+    void focusFirstField();
 
     QPoint dragOffset;
     bool dragging = false;

@@ -1,8 +1,9 @@
 #include "pxchoosestyledlg.h"
 
-#include <QDir>
+#include <QLocale>
 
 #include "ui_pxchoosestyledlg.h"
+#include "pxstylemanager.h"
 #include "pxwidgetscreen.h"
 
 namespace {
@@ -13,6 +14,14 @@ const char *const kThemeNames[] = {
     QT_TRANSLATE_NOOP("PxChooseStyleDlg", "meadow"),
     QT_TRANSLATE_NOOP("PxChooseStyleDlg", "plurex"),
 };
+
+// The language of the translation in use, which names it itself: the theme names are
+// put in its alphabetical order (in Russian the Russian names come before the Latin).
+QLocale namesLocale()
+{
+    return QLocale(PxChooseStyleDlg::tr("en", "The code of the language of this translation (en, ru), never shown: "
+                                              "the theme names are listed in its alphabetical order."));
+}
 
 // A shipped theme's name in the language in use; any other keeps its file's name.
 QString shownName(const QString &theme)
@@ -66,12 +75,9 @@ void PxChooseStyleDlg::setTheme(const QString &name)
 void PxChooseStyleDlg::fillThemeList()
 {
     const QFont itemFont = PxWidgetScreen::entryFont(8, getResolutioinCoefficient(), getDpiCoefficient());
-    const QDir styles(QStringLiteral("./style/"));
-    if (!styles.exists())
-        return;
-    const QFileInfoList themes = styles.entryInfoList({QStringLiteral("*.qss")}, QDir::Files, QDir::Unsorted);
+    const QStringList themes = PxStyleManager::themes(shownName, namesLocale());
     for (int i = 0; i < themes.size(); ++i) {
-        m_ui->styleComboBox->addItem(shownName(themes.at(i).baseName()), themes.at(i).baseName());
+        m_ui->styleComboBox->addItem(shownName(themes.at(i)), themes.at(i));
         m_ui->styleComboBox->setItemData(i, itemFont, Qt::FontRole);
     }
 }

@@ -5,8 +5,9 @@
 
 class Ui_PxChooseStyleDlg;
 
-// Lists the colour themes ("./style/*.qss") by their names in the language in use;
-// applying the chosen one is the caller's work.
+// Lists the colour themes ("./style/*.qss") by their names in the language in use,
+// the base theme first and the others in the order of those names; applying the
+// chosen one is the caller's work.
 class PXWIDGETSLIB_EXPORT PxChooseStyleDlg : public PxAbstractDialog
 {
     Q_OBJECT

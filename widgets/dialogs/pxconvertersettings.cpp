@@ -69,6 +69,6 @@ void PxConverterSettings::accept()
         return;
     }
     PxQuestionDlg message(this);
-    message.setMessage(tr("Selected path is not exists."));
+    message.setMessage(tr("The chosen folder does not exist."));
     message.exec();
 }

@@ -173,16 +173,19 @@ QString PxOpenSaveFileDlg::getDirName()
     m_ui->comboBox->clear();
     m_ui->lineEdit->clear();
     const QString labelText = m_ui->label->text();
+    m_ui->headerTitle->setText(tr("Choose folder"));
     m_ui->label_2->hide();
     m_ui->comboBox->hide();
     m_ui->label->setText(tr("Directory"));
     fileSystemWidget->setFilters(folderModeFilters);
     dirMode = true;
     m_mode = FolderMode;
+    updateOkButton();
     const int result = exec();
     const QString chosen = result == 0 ? QString() : chosenEntryPath();
     m_mode = NoMode;
     dirMode = false;
+    updateOkButton();
     m_ui->label->setText(labelText);
     m_ui->label_2->show();
     m_ui->comboBox->show();
@@ -250,12 +253,14 @@ bool PxOpenSaveFileDlg::acceptTypedPath()
 
 // The typed full path, the selected folder itself, or the selected file's folder
 // with the name in the field; with nothing selected, the file of the folder on
-// show that the field names (open mode).
+// show that the field names (open mode). In folder mode, the folder the field names.
 QString PxOpenSaveFileDlg::chosenEntryPath() const
 {
     const QString typed = typedFullPath();
     if (!typed.isEmpty())
         return QFileInfo::exists(typed) ? typed : QString();
+    if (m_mode == FolderMode)
+        return chosenFolderPath();
     if (!selectionChosen()) {
         const QString entry = typedEntryPath();
         return m_mode == OpenMode && QFileInfo(entry).isFile() ? entry : QString();
@@ -264,6 +269,24 @@ QString PxOpenSaveFileDlg::chosenEntryPath() const
     if (entry.isDir())
         return QDir::cleanPath(entry.absoluteFilePath());
     return withSlash(entry.absolutePath()) + m_ui->lineEdit->text();
+}
+
+// The folder mode's answer: the subfolder of the folder on show that the field names
+// (a clicked row fills the field, and names a drive on the drive list), or with the field
+// empty the folder on show itself; empty when the field names no folder.
+QString PxOpenSaveFileDlg::chosenFolderPath() const
+{
+    if (selectionChosen()) {
+        auto *row = static_cast<PxFilesystemItem *>(fileSystemWidget->selectedItems().first());
+        if (row->text() == m_ui->lineEdit->text() && row->fileInfo().isDir())
+            return QDir::cleanPath(row->fileInfo().absoluteFilePath());
+    }
+    if (m_ui->lineEdit->text().trimmed().isEmpty()) {
+        const QFileInfo folder = fileSystemWidget->curDir();
+        return folder.exists() ? QDir::cleanPath(folder.absoluteFilePath()) : QString();
+    }
+    const QString entry = typedEntryPath();
+    return QFileInfo(entry).isDir() ? QDir::cleanPath(entry) : QString();
 }
 
 // The current folder with the typed name; empty on the drive list or without a name.
@@ -318,8 +341,12 @@ void PxOpenSaveFileDlg::accept()
         PxAbstractDialog::accept();
         return;
     }
+    if (m_mode == FolderMode) {
+        acceptFolder();
+        return;
+    }
     const QString entry = typedEntryPath();
-    if (m_mode != FolderMode && QFileInfo(entry).isDir()) {
+    if (QFileInfo(entry).isDir()) {
         // A folder named in the field is entered, as a double click on its row would.
         setCurDir(entry);
         m_ui->lineEdit->clear();
@@ -340,9 +367,33 @@ void PxOpenSaveFileDlg::accept()
     PxAbstractDialog::accept();
 }
 
-void PxOpenSaveFileDlg::onTestValid(const QString &text)
+// Enter and OK choose the folder the field names, or the folder on show with the
+// field empty; a name of no folder is explained and the dialog stays.
+void PxOpenSaveFileDlg::acceptFolder()
 {
-    m_ui->pushButton_2->setEnabled(!text.isEmpty());
+    if (!chosenFolderPath().isEmpty()) {
+        PxAbstractDialog::accept();
+        return;
+    }
+    const QString typed = m_ui->lineEdit->text();
+    if (typed.trimmed().isEmpty()) {
+        showMessage(tr("Choose a folder in the list."));
+        return;
+    }
+    const QString entry = typedEntryPath();
+    showMessage(tr("There is no folder \"%1\".").arg(entry.isEmpty() ? typed : entry));
+}
+
+void PxOpenSaveFileDlg::onTestValid(const QString &)
+{
+    updateOkButton();
+}
+
+// OK needs a name, but in folder mode the folder on show is an answer by itself.
+void PxOpenSaveFileDlg::updateOkButton()
+{
+    const bool folderShown = m_mode == FolderMode && fileSystemWidget->curDir().exists();
+    m_ui->pushButton_2->setEnabled(!m_ui->lineEdit->text().isEmpty() || folderShown);
 }
 
 void PxOpenSaveFileDlg::onActivatedComboBox(const QString &text)
@@ -416,13 +467,18 @@ void PxOpenSaveFileDlg::stopPreviewJob()
 void PxOpenSaveFileDlg::onRebuildList(QString dirName)
 {
     m_ui->pathEdit->setText(dirName);
+    // In folder mode the field names a folder inside the one on show: a name from the
+    // folder left behind would name nothing here.
+    if (m_mode == FolderMode)
+        m_ui->lineEdit->clear();
+    updateOkButton();
 }
 
 void PxOpenSaveFileDlg::onNewDir()
 {
     PxInputDlg input(this);
-    input.setCaption(tr("New Dirrectory"));
-    input.setText(tr("Input name of new dirrectory"));
+    input.setCaption(tr("New folder"));
+    input.setText(tr("Enter the name of the new folder"));
     if (input.exec() == 0)
         return;
     const QString name = input.getText();

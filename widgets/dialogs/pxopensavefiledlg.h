@@ -56,6 +56,9 @@ private:
     void setupFilters(const QString &filter);
     void connectOrWarn(bool connected);
     QString chosenEntryPath() const;
+    QString chosenFolderPath() const;
+    void acceptFolder();
+    void updateOkButton();
     QString typedFullPath() const;
     QString typedEntryPath() const;
     bool acceptTypedPath();

@@ -190,7 +190,7 @@ void PxServerManager::on_PB_Edit_clicked()
 {
     const int row = m_ui->TW_ServerList->currentRow();
     if (row < 0 || !m_clients) {
-        showMessage(tr("Not selected server!"));
+        showMessage(tr("No server is selected!"));
         return;
     }
     curSrvProp = m_clients->getParamFromNum(row);
@@ -217,7 +217,7 @@ void PxServerManager::on_PB_Delate_clicked()
 {
     const int row = m_ui->TW_ServerList->currentRow();
     if (row < 0 || !m_clients) {
-        showMessage(tr("Not selected server!"));
+        showMessage(tr("No server is selected!"));
         return;
     }
     qCDebug(pxWidgets) << "ui->TW_ServerList->removeItemWidget(ui->TW_ServerList->currentItem());";

@@ -14,9 +14,9 @@ struct TileKind
 
 // In id order; four tiles a row.
 const TileKind tiles[] = {
-    {QT_TRANSLATE_NOOP("PxQuestionTypeDlg", "Single Selection"), "single.png", true},
-    {QT_TRANSLATE_NOOP("PxQuestionTypeDlg", "Multy selection"), "multy.png", true},
-    {QT_TRANSLATE_NOOP("PxQuestionTypeDlg", "Numeric input"), "number.png", true},
+    {QT_TRANSLATE_NOOP("PxQuestionTypeDlg", "Single selection"), "single.png", true},
+    {QT_TRANSLATE_NOOP("PxQuestionTypeDlg", "Multiple selection"), "multy.png", true},
+    {QT_TRANSLATE_NOOP("PxQuestionTypeDlg", "Number input"), "number.png", true},
     {QT_TRANSLATE_NOOP("PxQuestionTypeDlg", "Text input"), "text_enter.png", true},
     {QT_TRANSLATE_NOOP("PxQuestionTypeDlg", "Sequencing"), "order.png", false},
     {QT_TRANSLATE_NOOP("PxQuestionTypeDlg", "Yes or No"), "yes_no.png", true},

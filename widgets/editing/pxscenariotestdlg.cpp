@@ -279,7 +279,7 @@ void PxScenarioTestDlg::onCreateTest()
 {
     if (m_ui->testNameLine->text().isEmpty() || m_ui->testDescriptionLine->toPlainText().isEmpty()
         || m_ui->testWeightLine->text().isEmpty()) {
-        showMessage(tr("One of several data fields are empty!"));
+        showMessage(tr("Some required fields are empty!"));
         return;
     }
     test->name = m_ui->testNameLine->text();
@@ -323,7 +323,7 @@ void PxScenarioTestDlg::onEditQuestion()
 void PxScenarioTestDlg::onCreateQuestion()
 {
     if (m_ui->questNameLine->text().isEmpty() || m_ui->questTextLine->toPlainText().isEmpty()) {
-        showMessage(tr("One of several data fields are empty!"));
+        showMessage(tr("Some required fields are empty!"));
         return;
     }
     showPage(TestPage);
@@ -381,7 +381,7 @@ void PxScenarioTestDlg::onEditAnswer()
 void PxScenarioTestDlg::onCreateAnswer()
 {
     if (m_ui->answerTextLine->toPlainText().isEmpty()) {
-        showMessage(tr("One of several data fields are empty!"));
+        showMessage(tr("Some required fields are empty!"));
         return;
     }
     showPage(QuestionPage);

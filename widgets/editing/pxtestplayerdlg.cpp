@@ -62,8 +62,7 @@ int PxTestPlayerDlg::weight() const
 
 QString PxTestPlayerDlg::getMark() const
 {
-    return tr("You are scores ") + QString::number(m_player->summMark()) + tr(" of ")
-           + QString::number(m_player->maxMark()) + tr(" score points!");
+    return tr("You scored %1 of %2 points!").arg(m_player->summMark()).arg(m_player->maxMark());
 }
 
 void PxTestPlayerDlg::nextQuestion()

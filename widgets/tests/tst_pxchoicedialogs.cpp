@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QAbstractItemView>
 #include <QLineEdit>
 #include <QtTest>
 
@@ -51,6 +52,8 @@ private slots:
     void themeResults();
     void themesAreNamedInTheLanguage_data();
     void themesAreNamedInTheLanguage();
+    void themesListedBaseFirst_data();
+    void themesListedBaseFirst();
 
     void languagesStartEmpty();
     void languageNamesAppend();
@@ -117,7 +120,8 @@ void tst_PxChoiceDialogs::themesFromStyleFolder()
     QCOMPARE(combo->objectName(), QStringLiteral("styleComboBox"));
     QStringList names = comboTexts(combo);
     names.sort();
-    QCOMPARE(names, (QStringList{"base", "graphite", "night"}));
+    // A name with a dot is the whole name before ".qss": the file the choice applies.
+    QCOMPARE(names, (QStringList{"base", "graphite", "night.blue"}));
     for (int i = 0; i < combo->count(); ++i) {
         const QFont font = combo->itemData(i, Qt::FontRole).value<QFont>();
         QCOMPARE(font.family(), QStringLiteral("Arial"));
@@ -205,6 +209,47 @@ void tst_PxChoiceDialogs::themesAreNamedInTheLanguage()
     driver.clickButton(QStringLiteral("PxChooseStyleDlg"), QStringLiteral("acceptStyleBtn"));
     QCOMPARE(dlg.exec(), 1);
     QCOMPARE(dlg.theme(), QStringLiteral("graphite"));
+}
+
+void tst_PxChoiceDialogs::themesListedBaseFirst_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("en") << "en" << QStringList{"Base", "Graphite", "Meadow", "Plurex"};
+    // In Russian order the Russian names come before the Latin ones.
+    QTest::newRow("ru") << "ru" << QStringList{QString::fromUtf8("Базовая"), QString::fromUtf8("Графитовая"),
+                                               QString::fromUtf8("Луговая"), "Plurex"};
+}
+
+// The themes the programs ship are listed in one order every time: the base theme
+// first, the others by the names they show in the language in use, in its order
+// whatever the system's language.
+void tst_PxChoiceDialogs::themesListedBaseFirst()
+{
+    QFETCH(QString, language);
+    QFETCH(QStringList, names);
+    PxTestLanguages languages;
+    QVERIFY2(languages.use(language), qPrintable(languages.failure()));
+    PxTestWorkDir work(false);
+    QVERIFY(makeStyleWorkDir(work, {"plurex.qss", "meadow.qss", "graphite.qss", "base.qss"}));
+    QStringList first;
+    for (int opening = 0; opening < 2; ++opening) {
+        PxChooseStyleDlg dlg;
+        QStringList listed = comboTexts(qobject_cast<QComboBox *>(dlg.getListWidget()));
+        QCOMPARE(listed.size(), 4);
+        if (opening == 0) {
+            first = listed;
+            auto *combo = qobject_cast<QComboBox *>(dlg.getListWidget());
+            dlg.show();
+            combo->showPopup();
+            QTest::qWait(50);
+            pxSaveScreenshot(combo->view()->window(), QStringLiteral("themes-") + language);
+            combo->hidePopup();
+            dlg.hide();
+        }
+        QCOMPARE(listed, first);
+        QCOMPARE(listed, names);
+    }
 }
 
 void tst_PxChoiceDialogs::languagesStartEmpty()
@@ -347,7 +392,7 @@ void tst_PxChoiceDialogs::converterRefusesMissingPath()
     });
     QCOMPARE(dlg.exec(), 0);
     QVERIFY(stillOpen);
-    QCOMPARE(told, QStringLiteral("Selected path is not exists."));
+    QCOMPARE(told, QStringLiteral("The chosen folder does not exist."));
     QCOMPARE(dlg.defaultPath(), path);
 }
 

@@ -329,15 +329,15 @@ void tst_PxCommonDialogs::inputReturnsTextAsTyped()
 {
     QFETCH(QString, typed);
     PxInputDlg dlg;
-    dlg.setCaption(QStringLiteral("New Dirrectory"));
-    dlg.setText(QStringLiteral("Input name of new dirrectory"));
+    dlg.setCaption(QStringLiteral("New folder"));
+    dlg.setText(QStringLiteral("Enter the name of the new folder"));
     PxModalDriver driver;
     typeThenClick(driver, QStringLiteral("PxInputDlg"), QStringLiteral("lineEdit"), typed, QStringLiteral("okBtn"));
     QCOMPARE(runDialog(dlg, driver), 1);
     QCOMPARE(dlg.getText(), typed);
-    QCOMPARE(dlg.findChild<QLabel *>(QStringLiteral("headerTitle"))->text(), QStringLiteral("New Dirrectory"));
+    QCOMPARE(dlg.findChild<QLabel *>(QStringLiteral("headerTitle"))->text(), QStringLiteral("New folder"));
     QCOMPARE(dlg.findChild<QLabel *>(QStringLiteral("infoLabel"))->text(),
-             QStringLiteral("Input name of new dirrectory"));
+             QStringLiteral("Enter the name of the new folder"));
 }
 
 void tst_PxCommonDialogs::urlStartsWithHttp()

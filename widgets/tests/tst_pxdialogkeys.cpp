@@ -2,9 +2,13 @@
 // button wherever a user types, Escape cancels. Then the file dialog as the two
 // programs set it up, driven by keys: a typed name and Enter open or save that
 // file, or enter the folder it names; the new-folder box opens only from its button.
+// In folder mode a typed name and Enter choose that folder. Every dialog opens with
+// the focus in its first field.
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -46,6 +50,7 @@
 #include "pxservermanager.h"
 #include "pxserversettingsdlg.h"
 #include "pxtestplayerdlg.h"
+#include "pxscreenshot.h"
 #include "pxtestworkdir.h"
 
 namespace {
@@ -100,6 +105,49 @@ QList<DialogRow> everyDialog()
         {"PxSelectPageSizeDlg", [] { return new PxSelectPageSizeDlg; }, "pushButton", -1},
         {"PxTestPlayerDlg", [] { return new PxTestPlayerDlg; }, "okBtn"},
     };
+}
+
+// The field each dialog opens with the focus in, by object name: its highest field
+// that takes typing (the leftmost of a row). A dialog not named has none.
+QString firstField(const QString &dialog)
+{
+    static const QHash<QString, QString> fields = {
+        {"PxConverterSettings", "lineEdit"},
+        {"PxInputDlg", "lineEdit"},
+        {"PxOpenSaveFileDlg", "lineEdit"},
+        {"PxSelectDocumentNameDlg", "docNameEdit"},
+        {"PxSelectUrlDlg", "lineEdit"},
+        {"PxServerSettingsDlg", "LE_ServerName"},
+        {"PxAddFormulaDlg", "formulaEdit"},
+        {"PxAddTableDlg", "rowSpinBox"},
+        {"PxFontColorDlg", "rSpin"},
+        {"PxItemEffectsDlg", "widthSpin"},
+        {"PxPagePropertiesDlg", "nameLine"},
+        {"PxScenarioTestDlg", "testNameLine"},
+        {"PxSelectPageSizeDlg", "lineEdit"},
+    };
+    return fields.value(dialog);
+}
+
+// The widgets of a dialog a user can type into now.
+QList<QWidget *> typingFields(QWidget *dialog)
+{
+    QList<QWidget *> found;
+    for (QWidget *widget : dialog->findChildren<QWidget *>()) {
+        if (!widget->isVisible() || !widget->isEnabled() || widget->focusPolicy() == Qt::NoFocus)
+            continue;
+        // The line inside a number box or a list is its owner's.
+        if (qobject_cast<QAbstractSpinBox *>(widget->parentWidget()) || qobject_cast<QComboBox *>(widget->parentWidget()))
+            continue;
+        auto *line = qobject_cast<QLineEdit *>(widget);
+        auto *text = qobject_cast<QTextEdit *>(widget);
+        auto *number = qobject_cast<QAbstractSpinBox *>(widget);
+        auto *list = qobject_cast<QComboBox *>(widget);
+        if ((line && !line->isReadOnly()) || (text && !text->isReadOnly()) || (number && !number->isReadOnly())
+            || (list && list->isEditable()))
+            found << widget;
+    }
+    return found;
 }
 
 // Where a user's keys go: the widget with the focus, else the dialog. A text box of
@@ -213,6 +261,11 @@ private slots:
     void escapeRejectsFileDialog_data();
     void escapeRejectsFileDialog();
     void newFolderButtonStillAsks();
+    void folderNamedAndChosen_data();
+    void folderNamedAndChosen();
+    void converterBrowseTakesTypedFolder();
+    void opensWithFocusInFirstField_data();
+    void opensWithFocusInFirstField();
 
 private:
     PxTestWorkDir *m_work = nullptr;
@@ -496,6 +549,125 @@ void tst_PxDialogKeys::newFolderButtonStillAsks()
     QVERIFY(folderBox.handled());
     QVERIFY(QFileInfo(m_root + QStringLiteral("/made")).isDir());
     QCOMPARE(shown, m_root + QStringLiteral("/made"));
+}
+
+
+void tst_PxDialogKeys::folderNamedAndChosen_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("byEnter"); // else OK is clicked
+    QTest::addColumn<QString>("chosen"); // below the test folder; null: none, the dialog says why and stays
+    QTest::newRow("a subfolder, Enter") << "sub" << true << "/sub";
+    QTest::newRow("a subfolder, OK") << "sub" << false << "/sub";
+    QTest::newRow("a folder with a dot, Enter") << "my.docs" << true << "/my.docs";
+    QTest::newRow("nothing typed, Enter: the folder on show") << "" << true << "";
+    QTest::newRow("nothing typed, OK: the folder on show") << "" << false << "";
+    QTest::newRow("no such folder, Enter") << "gone" << true << QString();
+    QTest::newRow("a file's name, OK") << "notes.txt" << false << QString();
+}
+
+// In folder mode a typed folder name and Enter, or OK, choose that folder of the folder
+// on show; with nothing typed they choose the folder on show. A name of no folder is
+// explained and the dialog stays open.
+void tst_PxDialogKeys::folderNamedAndChosen()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, byEnter);
+    QFETCH(QString, chosen);
+    PxOpenSaveFileDlg dlg;
+    dlg.setCurDir(m_root);
+    PxModalDriver driver;
+    PxModalDriver message;
+    PxModalDriver folderBox;
+    folderBox.onDialog(QStringLiteral("PxInputDlg"), [](QWidget *box) { box->close(); }, 5000);
+    bool stillOpen = false;
+    driver.onDialog(QStringLiteral("PxOpenSaveFileDlg"), [&](QWidget *dialog) {
+        if (chosen.isNull())
+            message.clickButton(QStringLiteral("PxQuestionDlg"), QStringLiteral("pushButton"), 5000);
+        QLineEdit *name = nameField(dialog);
+        name->setFocus();
+        QTest::keyClicks(name, typed);
+        pxSaveScreenshot(dialog, QStringLiteral("folder-typed-%1").arg(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-')));
+        if (byEnter)
+            QTest::keyClick(name, Qt::Key_Return);
+        else
+            QTest::mouseClick(PxModalDriver::findButton(dialog, QStringLiteral("pushButton_2")), Qt::LeftButton);
+        stillOpen = leaveIfStillOpen(dialog);
+    });
+    const QString path = dlg.getDirName();
+    QVERIFY(!driver.timedOut());
+    QVERIFY2(!folderBox.handled(), "Enter opened the new-folder box");
+    QCOMPARE(stillOpen, chosen.isNull());
+    QCOMPARE(message.handled(), chosen.isNull());
+    QCOMPARE(path, chosen.isNull() ? QString() : m_root + chosen);
+    QCOMPARE(dlg.result(), chosen.isNull() ? 0 : 1);
+}
+
+// Converter settings, Browse: a folder name typed and Enter put that folder in the
+// settings' field.
+void tst_PxDialogKeys::converterBrowseTakesTypedFolder()
+{
+    PxConverterSettings settings;
+    PxModalDriver settingsDriver;
+    PxModalDriver chooser;
+    QString field;
+    bool chooserLeftOpen = false;
+    settingsDriver.onDialog(QStringLiteral("PxConverterSettings"), [&](QWidget *dialog) {
+        chooser.onDialog(QStringLiteral("PxOpenSaveFileDlg"), [&](QWidget *box) {
+            qobject_cast<PxOpenSaveFileDlg *>(box)->setCurDir(m_root);
+            QTest::keyClicks(nameField(box), QStringLiteral("my.docs"));
+            QTest::keyClick(nameField(box), Qt::Key_Return);
+            chooserLeftOpen = leaveIfStillOpen(box);
+        }, 5000);
+        QTest::mouseClick(PxModalDriver::findButton(dialog, QStringLiteral("browseBtn")), Qt::LeftButton);
+        field = dialog->findChild<QLineEdit *>(QStringLiteral("lineEdit"))->text();
+        PxModalDriver::findButton(dialog, QStringLiteral("cancelBtn"))->click();
+    });
+    settings.exec();
+    QVERIFY(chooser.handled());
+    QVERIFY(!chooserLeftOpen);
+    QCOMPARE(field, m_root + QStringLiteral("/my.docs"));
+}
+
+void tst_PxDialogKeys::opensWithFocusInFirstField_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("field");
+    const QList<DialogRow> rows = everyDialog();
+    for (int i = 0; i < rows.size(); ++i)
+        QTest::newRow(rows.at(i).name) << i << firstField(QString::fromLatin1(rows.at(i).name));
+}
+
+// Shown as a program shows it, a dialog with a field to type into has the focus in its
+// first one, and what the user types at once replaces the field's text.
+void tst_PxDialogKeys::opensWithFocusInFirstField()
+{
+    QFETCH(int, row);
+    QFETCH(QString, field);
+    const DialogRow entry = everyDialog().at(row);
+    ModalGuard modals;
+    std::unique_ptr<PxAbstractDialog> dialog(entry.make());
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get(), 60000));
+    dialog->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(dialog.get(), 60000));
+    if (field.isEmpty()) {
+        // The table is right: the dialog has no field to type into.
+        QCOMPARE(typingFields(dialog.get()), QList<QWidget *>());
+        return;
+    }
+    auto *expected = dialog->findChild<QWidget *>(field);
+    QVERIFY(expected);
+    QWidget *focus = QApplication::focusWidget();
+    QVERIFY2(focus && (focus == expected || expected->isAncestorOf(focus)),
+             qPrintable(QStringLiteral("the focus is on ")
+                        + (focus ? focus->objectName() + QLatin1Char(' ') + focus->metaObject()->className()
+                                 : QStringLiteral("nothing"))));
+    if (auto *line = qobject_cast<QLineEdit *>(expected)) {
+        QTest::keyClicks(focus, QStringLiteral("Typed"));
+        QCOMPARE(line->text(), QStringLiteral("Typed"));
+    }
+    pxSaveScreenshot(dialog.get(), QStringLiteral("first-field-") + QString::fromLatin1(entry.name));
 }
 
 QTEST_MAIN(tst_PxDialogKeys)

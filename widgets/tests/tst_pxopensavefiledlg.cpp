@@ -117,6 +117,7 @@ private slots:
     void saveOverExistingAsks();
     void folderModeRestoresFields_data();
     void folderModeRestoresFields();
+    void folderModeEnteredFolderIsChosen();
     void newFolderEntersIt();
     void newFolderEmptyNameOnlyRebuilds();
     void newFolderFailureReported_data();
@@ -578,10 +579,12 @@ void tst_PxOpenSaveFileDlg::folderModeRestoresFields()
     dlg.setCurDir(m_root);
     PxModalDriver driver;
     QString labelDuring;
+    QString titleDuring;
     bool comboHidden = false;
     QStringList rows;
     driver.onDialog(dialogClass, [&](QWidget *dialog) {
         labelDuring = dialog->findChild<QLabel *>(QStringLiteral("label"))->text();
+        titleDuring = dialog->findChild<QLabel *>(QStringLiteral("headerTitle"))->text();
         comboHidden = dialog->findChild<QComboBox *>(QStringLiteral("comboBox"))->isHidden();
         rows = rowTitles(dialog);
         selectRow(dialog, QStringLiteral("my.docs"));
@@ -591,12 +594,37 @@ void tst_PxOpenSaveFileDlg::folderModeRestoresFields()
     const QString path = dlg.getDirName();
     QCOMPARE(path, expected.isEmpty() ? QString() : m_root + expected);
     QCOMPARE(labelDuring, QStringLiteral("Directory"));
+    QCOMPARE(titleDuring, QStringLiteral("Choose folder"));
     QVERIFY(comboHidden);
     QCOMPARE(rows, (QStringList{"my.docs", "sub"}));
     QCOMPARE(dlg.findChild<QLabel *>(QStringLiteral("label"))->text(), QStringLiteral("File name"));
     QVERIFY(!dlg.findChild<QComboBox *>(QStringLiteral("comboBox"))->isHidden());
     QVERIFY(!dlg.findChild<QLabel *>(QStringLiteral("label_2"))->isHidden());
     QVERIFY(dlg.selectedFilter().isEmpty());
+}
+
+// In folder mode a row clicked names its folder; entering it by a double click empties
+// the field, and OK then chooses the folder entered, not a same-named one inside it.
+void tst_PxOpenSaveFileDlg::folderModeEnteredFolderIsChosen()
+{
+    PxOpenSaveFileDlg dlg;
+    dlg.setCurDir(m_root);
+    PxModalDriver driver;
+    QString field;
+    bool okEnabled = false;
+    driver.onDialog(dialogClass, [&](QWidget *dialog) {
+        selectRow(dialog, QStringLiteral("sub"));
+        QCOMPARE(edit(dialog, "lineEdit")->text(), QStringLiteral("sub"));
+        emit browserOf(dialog)->itemDoubleClicked(browserOf(dialog)->currentItem());
+        field = edit(dialog, "lineEdit")->text();
+        okEnabled = PxModalDriver::findButton(dialog, QStringLiteral("pushButton_2"))->isEnabled();
+        click(dialog, "pushButton_2");
+    });
+    const QString path = dlg.getDirName();
+    QVERIFY(!driver.timedOut());
+    QVERIFY(field.isEmpty());
+    QVERIFY(okEnabled);
+    QCOMPARE(path, m_root + QStringLiteral("/sub"));
 }
 
 void tst_PxOpenSaveFileDlg::newFolderEntersIt()

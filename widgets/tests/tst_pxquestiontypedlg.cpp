@@ -62,8 +62,8 @@ void tst_PxQuestionTypeDlg::tiles_data()
     QTest::addColumn<QString>("icon");
     QTest::addColumn<bool>("enabled");
     const struct { const char *title; const char *icon; bool enabled; } tiles[] = {
-        {"Single Selection", "single", true}, {"Multy selection", "multy", true},
-        {"Numeric input", "number", true}, {"Text input", "text_enter", true},
+        {"Single selection", "single", true}, {"Multiple selection", "multy", true},
+        {"Number input", "number", true}, {"Text input", "text_enter", true},
         {"Sequencing", "order", false}, {"Yes or No", "yes_no", true},
         {"Essay", "essay", true}, {"Pairs", "pairs", false},
         {"Nested answers", "nested", false}, {"Word bank", "bank", false},

@@ -320,7 +320,7 @@ void tst_PxServerDialogs::emptyList()
             click(box, "pushButton");
         });
         click(&manager, button);
-        QCOMPARE(told, QStringLiteral("Not selected server!"));
+        QCOMPARE(told, QStringLiteral("No server is selected!"));
     }
 }
 

@@ -934,7 +934,7 @@ void tst_PxSimpleTest::playerDialogPagesAndFinish()
     QCOMPARE(seen, QStringList({"1:3:0:0", "2:3:0:0", "3:3:0:1", "2:0:0"}));
     QVERIFY(dlg.isPassed());
     QCOMPARE(dlg.weight(), 4);
-    QCOMPARE(dlg.getMark(), QString("You are scores 8 of 8 score points!"));
+    QCOMPARE(dlg.getMark(), QString("You scored 8 of 8 points!"));
 }
 
 void tst_PxSimpleTest::answerRowsOfEachKind_data()

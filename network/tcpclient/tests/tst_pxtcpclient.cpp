@@ -178,18 +178,18 @@ void tst_PxTcpClient::errorTexts_data()
     QTest::addColumn<int>("code");
     QTest::addColumn<QString>("text");
     QTest::newRow("success") << 1 << "Action is successful";
-    QTest::newRow("internal") << -1001 << "Internal program error -1001";
-    QTest::newRow("unknown command") << -1002 << "Internal program error -1002";
-    QTest::newRow("incorrect server") << -1003 << "Incorrect server work -1003";
+    QTest::newRow("internal") << -1001 << "Internal program error (code -1001)";
+    QTest::newRow("unknown command") << -1002 << "Internal program error (code -1002)";
+    QTest::newRow("incorrect server") << -1003 << "The server answered incorrectly (code -1003)";
     QTest::newRow("connect") << -1004 << "Failed to connect to server";
-    QTest::newRow("timeout") << -1005 << "Timout error";
+    QTest::newRow("timeout") << -1005 << "The server did not answer in time";
     QTest::newRow("version") << -1012 << "Could not agree the protocol version";
     QTest::newRow("login") << -1019 << "Incorrect login or password";
     QTest::newRow("no project") << -1021 << "Project with the requested name not found";
-    QTest::newRow("denied") << -1050 << "Denied access to records";
+    QTest::newRow("denied") << -1050 << "Writing to the server is denied";
     QTest::newRow("login too long") << -1024 << "The user name and password are too long for the server";
-    QTest::newRow("not connected") << -103 << "Unknown error: -103";
-    QTest::newRow("refused") << -102 << "Unknown error: -102";
+    QTest::newRow("not connected") << -103 << "Unknown error (code -103)";
+    QTest::newRow("refused") << -102 << "Unknown error (code -102)";
 }
 
 void tst_PxTcpClient::errorTexts()

@@ -77,6 +77,7 @@ private slots:
     void drawingsAreReadApart();
     void hiddenTextsReadTheirDrawingsWhenShown_data();
     void hiddenTextsReadTheirDrawingsWhenShown();
+    void showPassesOverWaitingDrawingsOnce();
 
 private:
     QString lessonFolder() const { return m_dir->filePath(QStringLiteral("a/b/lesson")); }
@@ -407,6 +408,38 @@ void tst_PxTextPictures::hiddenTextsReadTheirDrawingsWhenShown()
         QCOMPARE(shown.size(), PxTextPictures::missingPicture().size());
     if (drawn)
         QCOMPARE(document.size(), laidOut); // the blank held the drawing's place
+}
+
+// Showing one text of an item reads its drawings and keeps the others' waiting, in one
+// pass over what waits: a key for each drawing that still waits, not one for each drawing
+// before it too.
+void tst_PxTextPictures::showPassesOverWaitingDrawingsOnce()
+{
+    const int others = 300;
+    QStringList sources;
+    for (int i = 0; i < others; ++i) {
+        sources << QStringLiteral("d%1.svg").arg(i);
+        QVERIFY(write(lessonFolder() + QLatin1Char('/') + sources.last(), PxHostileDrawings::honest(1)));
+    }
+    QVERIFY(write(lessonFolder() + QStringLiteral("/mine.svg"), PxHostileDrawings::honest(1)));
+    const QSharedPointer<PxTextPictures> pictures = lessonPictures();
+    pictures->setHidden(true);
+    PxTextDocument mine(pictures);
+    mine.setHtml(imageHtml({QStringLiteral("mine.svg")}));
+    show(mine);
+    PxTextDocument other(pictures);
+    other.setHtml(imageHtml(sources));
+    show(other);
+    QCOMPARE(pictures->drawingsWaiting(), others + 1);
+
+    const quint64 keys = PxTextPictures::waitingKeysMade();
+    pictures->show(&mine);
+    QCOMPARE(PxTextPictures::waitingKeysMade() - keys, quint64(others));
+    QCOMPARE(pictures->drawingsWaiting(), others);
+    QCOMPARE(pictureOf(mine, QStringLiteral("mine.svg")).pixelColor(20, 10), QColor(Qt::red));
+    pictures->show(&other);
+    QCOMPARE(pictures->drawingsWaiting(), 0);
+    QCOMPARE(pictureOf(other, sources.last()).pixelColor(20, 10), QColor(Qt::red));
 }
 
 QTEST_MAIN(tst_PxTextPictures)

@@ -17,9 +17,13 @@
 #include <sys/stat.h>
 #include <zip.h>
 
+#include "pxlyingentryarchive.h"
 #include "pxrepeatednamearchive.h"
+#include "pxzipentrydevice.h"
 
 typedef QMap<QString, QString> Listing; // file name -> md5 of its content
+typedef QVector<PxLyingEntry> LyingEntries;
+Q_DECLARE_METATYPE(LyingEntries)
 
 namespace {
 
@@ -173,6 +177,8 @@ private slots:
     void forgedLayoutRefused_data();
     void forgedLayoutRefused();
     void refusedArchiveLeavesNoFolder();
+    void everyReadPassesOneGuard_data();
+    void everyReadPassesOneGuard();
 
 private:
     QString path(const QString &relative) const { return m_dir->filePath(relative); }
@@ -572,6 +578,71 @@ void tst_PxProjectsZipLib::refusedArchiveLeavesNoFolder()
     QCOMPARE(runTool(python(), {script, "bad-crc-last", path("hostile.zip")}), 0);
     QVERIFY(PxProjectsZipLib::unZip(path("hostile.zip"), path("new/out")) != 0);
     QVERIFY(!QFileInfo::exists(path("new/out")));
+}
+
+void tst_PxProjectsZipLib::everyReadPassesOneGuard_data()
+{
+    QTest::addColumn<LyingEntries>("entries"); // written byte by byte when given
+    QTest::addColumn<QString>("kind");         // of data/make_hostile_archive.py otherwise
+    QTest::addColumn<QString>("entry");        // what is read in place
+    QTest::addColumn<int>("code");
+    const PxLyingEntry doc{"doc.xml", "<doc>", 100 * 1024, 'a'};
+    const int ok = PxProjectsZipLib::ZipOk;
+    const int failed = PxProjectsZipLib::ZipEntryFailed;
+    const int unsafe = PxProjectsZipLib::ZipUnsafeEntry;
+    const int tooLarge = PxProjectsZipLib::ZipTooLarge;
+    QTest::newRow("honest") << LyingEntries{doc} << QString() << "doc.xml" << ok;
+    // 64 MiB from 64 KB, declaring 50,000 bytes: within every bound, until it is read.
+    QTest::newRow("data beyond its declared size")
+        << LyingEntries{{"doc.xml", "<doc>", 64 << 20, ' ', 50000}} << QString() << "doc.xml" << tooLarge;
+    QTest::newRow("data short of its declared size")
+        << LyingEntries{{"doc.xml", "<doc>", 1000, ' ', 5000}} << QString() << "doc.xml" << failed;
+    QTest::newRow("another entry climbing out") << LyingEntries{doc, {"../out.txt", "x"}} << QString() << "doc.xml"
+                                                 << unsafe;
+    QTest::newRow("another entry by an absolute name") << LyingEntries{{"/tmp/out.txt", "x"}, doc} << QString()
+                                                        << "doc.xml" << unsafe;
+    QTest::newRow("the entry twice") << LyingEntries{doc, doc} << QString() << "doc.xml" << failed;
+    // 40 MiB of zeros from about 40 KB, declared truly: beyond the ratio.
+    QTest::newRow("an entry beyond the ratio")
+        << LyingEntries{{"doc.xml", "<doc>", 40 << 20, '\0'}} << QString() << "doc.xml" << tooLarge;
+    QTest::newRow("many small bombs beside it") << LyingEntries() << "separate-bomb" << "good.txt" << tooLarge;
+    QTest::newRow("entry count wrapped") << LyingEntries() << "wrapped-count" << "good.txt" << failed;
+    QTest::newRow("records sharing one entry's data") << LyingEntries() << "shared-data" << "good.txt" << failed;
+}
+
+// The unpacking and a read of one entry in place pass one guard: what one refuses the other
+// refuses for the same reason, and neither inflates more than the entries declare.
+void tst_PxProjectsZipLib::everyReadPassesOneGuard()
+{
+    QFETCH(LyingEntries, entries);
+    QFETCH(QString, kind);
+    QFETCH(QString, entry);
+    QFETCH(int, code);
+    const QString archive = path("guarded.zip");
+    if (kind.isEmpty())
+        QVERIFY(PxLyingEntryArchive::write(archive, entries));
+    else
+        QCOMPARE(runTool(python(), {QStringLiteral(PX_TEST_DATA_DIR "/make_hostile_archive.py"), kind, archive}), 0);
+    quint64 declared = 0;
+    for (const PxLyingEntry &lying : qAsConst(entries))
+        declared += quint64(lying.declared >= 0 ? lying.declared : lying.head.size() + lying.fill) + 1;
+
+    quint64 before = PxProjectsZipLib::entryBytesRead();
+    QCOMPARE(int(PxProjectsZipLib::unZip(archive, path("out"))), code);
+    if (kind.isEmpty())
+        QVERIFY(PxProjectsZipLib::entryBytesRead() - before <= declared);
+
+    before = PxProjectsZipLib::entryBytesRead();
+    PxZipEntryDevice device(archive, entry, path("root"));
+    if (device.open(QIODevice::ReadOnly)) {
+        char block[64 * 1024];
+        while (device.read(block, sizeof block) > 0) {
+        }
+    }
+    QCOMPARE(int(device.result()), code);
+    if (kind.isEmpty())
+        QVERIFY2(PxProjectsZipLib::entryBytesRead() - before <= declared,
+                 qPrintable(QString::number(PxProjectsZipLib::entryBytesRead() - before)));
 }
 
 QTEST_GUILESS_MAIN(tst_PxProjectsZipLib)

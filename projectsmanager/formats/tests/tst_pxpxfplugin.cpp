@@ -11,6 +11,8 @@
 #include "model/pxnecropolis.h"
 #include "model/pxprojectsmanager.h"
 #include "pxdomtree.h"
+#include "pxlyingentryarchive.h"
+#include "pxmeasuredrun.h"
 #include "pxprojectsziplib.h"
 #include "pxtestworkdir.h"
 #include "pxthreadcpu.h"
@@ -69,6 +71,8 @@ private slots:
     void checkPxfType_data();
     void checkPxfType();
     void checkThenOpenUnpacksOnce();
+    void lyingEntryRefusedByCheckAsByOpen_data();
+    void lyingEntryRefusedByCheckAsByOpen();
     void pagesWithoutIdentifiersCheckedAgainstOneSet_data();
     void pagesWithoutIdentifiersCheckedAgainstOneSet();
     void folderFormRoundTrip();
@@ -478,6 +482,9 @@ void tst_PxPxfPlugin::checkPxfType_data()
     QTest::newRow("project of a hostile page")
         << "<V><Project><Page>" + QByteArray("<TextObject/>").repeated(100001) + "</Page></Project></V>" << 0
         << QString();
+    // Left by the stream reader to the whole tree's reader, through the same guard.
+    QTest::newRow("project after a declared entity")
+        << QByteArray("<!DOCTYPE V [<!ENTITY e 'x'>]><V><Project name='&e;'/></V>") << 0 << QString();
     QTest::newRow("none") << QByteArray("<V><Other/></V>") << 3 << "holds no lesson, page or element";
     QTest::newRow("not well-formed") << QByteArray("<V>") << 3 << "damaged at line";
     QTest::newRow("no document.xml") << QByteArray() << 3 << "holds no document.xml";
@@ -518,6 +525,51 @@ void tst_PxPxfPlugin::checkThenOpenUnpacksOnce()
     short code = 99;
     QVERIFY(load(path, code));
     QCOMPARE(PxPxfPlugin::archivesUnpacked() - before, quint64(1));
+}
+
+void tst_PxPxfPlugin::lyingEntryRefusedByCheckAsByOpen_data()
+{
+    QTest::addColumn<bool>("check"); // the file-type check, or the open
+    QTest::newRow("file-type check") << true;
+    QTest::newRow("open") << false;
+}
+
+// A lesson of about 200 KB whose document.xml declares 50,000 bytes and inflates to
+// 200 MiB, behind a type declaration the stream reader leaves to the whole tree's reader:
+// the check reads it in place as the open unpacks it, so both refuse it for the same
+// reason after inflating no more than the declared size, and neither holds more for it.
+void tst_PxPxfPlugin::lyingEntryRefusedByCheckAsByOpen()
+{
+    QFETCH(bool, check);
+    const QString path = m_dir->filePath("lying.pxf");
+    const PxLyingEntry xml{"document.xml", "<!DOCTYPE V [<!ENTITY e 'x'>]>\n<V><Project name='&e;'/><!--",
+                           qint64(200) << 20, ' ', 50000};
+    QVERIFY(PxLyingEntryArchive::write(path, {xml}));
+    QVERIFY(QFileInfo(path).size() < 300 * 1024);
+    PxMeasuredRun::Cost cost;
+    QString outcome;
+    quint64 *told = static_cast<quint64 *>(
+        mmap(nullptr, sizeof(quint64), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
+    QVERIFY(told != MAP_FAILED);
+    const bool refused = PxMeasuredRun::measure(
+        [&] {
+            const quint64 before = PxProjectsZipLib::entryBytesRead();
+            short code = 0;
+            const bool failed = check ? m_manager->checkPxfType(path) == PxPxfPlugin::UnknownKind
+                                      : load(path, code) == nullptr;
+            *told = PxProjectsZipLib::entryBytesRead() - before;
+            return failed && PxReadFailure::reason().contains("would expand to more than");
+        },
+        60000, &cost, &outcome);
+    const quint64 inflated = *told;
+    munmap(told, sizeof(quint64));
+    const QString seen = QStringLiteral("%1 bytes inflated, the peak rose by %2 MiB; %3")
+                             .arg(inflated)
+                             .arg(cost.riseMiB)
+                             .arg(outcome);
+    QVERIFY2(refused, qPrintable(seen));
+    QVERIFY2(inflated <= 50001, qPrintable(seen));
+    QVERIFY2(cost.riseMiB >= 0 && cost.riseMiB <= 16 * PxMeasuredRun::MemoryFactor, qPrintable(seen));
 }
 
 void tst_PxPxfPlugin::pagesWithoutIdentifiersCheckedAgainstOneSet_data()

@@ -63,7 +63,7 @@ void PxGraphicsFormulaItem::setEditableMode(bool on)
 
 QString PxGraphicsFormulaItem::errorText(int line, int column)
 {
-    return QApplication::translate("QApplication", "Error in \"MML\" code. ") + QLatin1Char('\n')
+    return QApplication::translate("QApplication", "Error in \"MML\" code.") + QLatin1Char('\n')
            + QApplication::translate("QApplication", "Line: %1 Column: %2").arg(line).arg(column);
 }
 

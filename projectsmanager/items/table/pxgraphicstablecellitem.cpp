@@ -10,6 +10,7 @@
 #include "items/table/pxgraphicstableitem.h"
 #include "items/text/pxlessontexts.h"
 #include "pxtextdocument.h"
+#include "pxtextshape.h"
 #include "items/text/pxtextmetrics.h"
 
 namespace {
@@ -108,13 +109,18 @@ QTextDocument *PxGraphicsTableCellItem::document() const
 QString PxGraphicsTableCellItem::toHtml() const
 {
     const_cast<PxGraphicsTableCellItem *>(this)->build();
-    return QGraphicsTextItem::toHtml();
+    const QString written = QGraphicsTextItem::toHtml();
+    return !m_readMarkup.isNull() && written == m_shownHtml ? m_readMarkup : written;
 }
 
 void PxGraphicsTableCellItem::setHtml(const QString &html)
 {
     build();
-    QGraphicsTextItem::setHtml(html);
+    PxTextShape::Result shaped;
+    QGraphicsTextItem::setHtml(PxTextShape::prepare(QGraphicsTextItem::document(), html, &shaped));
+    m_readMarkup = shaped.isSimplified() ? html : QString();
+    m_shownHtml = shaped.isSimplified() ? QGraphicsTextItem::toHtml() : QString();
+    setToolTip(PxTextShape::note(shaped.simplified));
 }
 
 qreal PxGraphicsTableCellItem::textWidth() const
@@ -219,6 +225,13 @@ void PxGraphicsTableCellItem::hoverMoveEvent(QGraphicsSceneHoverEvent *event)
     if (m_editable)
         setCursor(Qt::IBeamCursor);
     QGraphicsTextItem::hoverMoveEvent(event);
+}
+
+void PxGraphicsTableCellItem::keyPressEvent(QKeyEvent *event)
+{
+    if (PxLessonTexts::pasteShaped(this, event))
+        return;
+    QGraphicsTextItem::keyPressEvent(event);
 }
 
 QVariant PxGraphicsTableCellItem::itemChange(GraphicsItemChange change, const QVariant &value)

@@ -23,7 +23,11 @@ public:
 
     // These stand for the text item's own, so a deferred cell is built before its document is used.
     QTextDocument *document() const;
+    // The text as it is stored: the markup set, as it came, while the text shown
+    // simplified is not edited; else Qt's writing of it.
     QString toHtml() const;
+    // Shown as the text shape rule lets Qt lay it out (PxTextShape): a text beyond its
+    // bounds is shown simplified and says so in its tool tip.
     void setHtml(const QString &html);
     qreal textWidth() const;
     void setTextWidth(qreal width);
@@ -46,6 +50,7 @@ public:
 
 protected:
     void hoverMoveEvent(QGraphicsSceneHoverEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     QVariant itemChange(GraphicsItemChange change, const QVariant &value) override;
 
 private:
@@ -54,6 +59,8 @@ private:
     void setUpDocument();
 
     PxGraphicsTableItem *m_table;
+    QString m_readMarkup; // the markup set, while the text shown is a simplified one
+    QString m_shownHtml;  // Qt's writing of that simplified text as first shown
     bool m_deferred = false;
     qreal m_deferredWidth = -1;
     bool m_editable = true;

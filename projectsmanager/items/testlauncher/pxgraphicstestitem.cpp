@@ -176,7 +176,7 @@ void PxGraphicsTestItem::setCaptionText(QString html)
 
 QString PxGraphicsTestItem::captionText() const
 {
-    return caption()->m_textItem->toHtml();
+    return caption()->markup();
 }
 
 void PxGraphicsTestItem::setButtonText(QString text)

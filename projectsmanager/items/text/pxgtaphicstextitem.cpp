@@ -13,6 +13,7 @@
 #include "items/text/pxgtaphicstextitemprivate.h"
 #include "items/text/pxlessontexts.h"
 #include "pxtextpictures.h"
+#include "pxtextshape.h"
 #include "model/pxprojectslog.h"
 #include "model/pxxmlnumber.h"
 
@@ -226,6 +227,9 @@ void PxGtaphicsTextItem::afterTextChange()
 
 void PxGtaphicsTextItem::safeSetPlainText(const QString &text)
 {
+    m_readMarkup.clear();
+    m_shownHtml.clear();
+    setToolTip(QString());
     m_textItem->setPlainText(text);
     afterTextChange();
 }
@@ -237,8 +241,20 @@ void PxGtaphicsTextItem::safeSetHtml(const QString &html)
         return;
     }
     prepareGeometryChange();
-    m_textItem->setHtml(html);
+    PxTextShape::Result shaped;
+    m_textItem->setHtml(PxTextShape::prepare(m_textItem->document(), html, &shaped));
+    m_readMarkup = shaped.isSimplified() ? html : QString();
+    m_shownHtml = shaped.isSimplified() ? m_textItem->toHtml() : QString();
+    setToolTip(PxTextShape::note(shaped.simplified));
     afterTextChange();
+}
+
+QString PxGtaphicsTextItem::markup() const
+{
+    if (m_textDeferred)
+        return m_deferredHtml;
+    const QString written = m_textItem.peek()->toHtml();
+    return !m_readMarkup.isNull() && written == m_shownHtml ? m_readMarkup : written;
 }
 
 void PxGtaphicsTextItem::safeMergeCharFormat(QTextCharFormat format)
@@ -257,7 +273,7 @@ void PxGtaphicsTextItem::save(QString, QDomDocument &doc, QDomElement &parent)
     QDomElement element = PxItemElement::createElement(doc, form, this);
     qCDebug(pxProjects) << "Text Item Save position: " << element.attribute(QStringLiteral("x"))
              << element.attribute(QStringLiteral("y"));
-    element.appendChild(doc.createTextNode(PxBase64Text::encode(m_textItem->toHtml())));
+    element.appendChild(doc.createTextNode(PxBase64Text::encode(markup())));
     PxItemElement::appendEffects(doc, element, graphicsEffect());
     parent.appendChild(element);
 }

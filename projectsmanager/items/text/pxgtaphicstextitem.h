@@ -57,7 +57,12 @@ public:
     void setEditableMode(bool editable) override;
 
     void safeSetPlainText(const QString &text);
+    // Shown as the text shape rule lets Qt lay it out (PxTextShape): a text beyond its
+    // bounds is shown simplified and says so in its tool tip.
     void safeSetHtml(const QString &html);
+    // The text as it is stored: the markup last set, as it came, while the text shown
+    // simplified is not edited; Qt's writing of the text once edited or never simplified.
+    QString markup() const;
     // Onto the selection, or the word under the text cursor; the child's cursor is kept.
     void safeMergeCharFormat(QTextCharFormat format);
 
@@ -87,6 +92,8 @@ private:
 
     bool m_textDeferred = false;
     QString m_deferredHtml;
+    QString m_readMarkup; // the markup set, while the text shown is a simplified one
+    QString m_shownHtml;  // Qt's writing of that simplified text as first shown
     qreal m_deferredTextWidth = -1; // the width last asked for while deferred
 };
 

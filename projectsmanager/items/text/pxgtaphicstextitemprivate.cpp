@@ -158,6 +158,8 @@ void PxGtaphicsTextItemPrivate::mouseReleaseEvent(QGraphicsSceneMouseEvent *even
 
 void PxGtaphicsTextItemPrivate::keyPressEvent(QKeyEvent *event)
 {
+    if (PxLessonTexts::pasteShaped(this, event))
+        return;
     QGraphicsTextItem::keyPressEvent(event);
 }
 

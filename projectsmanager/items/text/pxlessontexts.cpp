@@ -1,11 +1,19 @@
 #include "items/text/pxlessontexts.h"
 
+#include <QClipboard>
 #include <QGraphicsObject>
+#include <QGraphicsTextItem>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMimeData>
 #include <QPointer>
+#include <QTextCursor>
+#include <QTextDocumentFragment>
 #include "model/pxarchelement.h"
 #include "model/pxdocument.h"
 #include "pxtextdocument.h"
 #include "pxtextpictures.h"
+#include "pxtextshape.h"
 
 QSharedPointer<PxTextPictures> PxLessonTexts::picturesOf(QGraphicsObject *item)
 {
@@ -35,5 +43,19 @@ bool PxLessonTexts::placeChanged(QTextDocument *document)
     if (!text || !text->pictures()->takeWait())
         return false;
     document->markContentsDirty(0, document->characterCount());
+    return true;
+}
+
+bool PxLessonTexts::pasteShaped(QGraphicsTextItem *item, QKeyEvent *event)
+{
+    if (!event->matches(QKeySequence::Paste) || !(item->textInteractionFlags() & Qt::TextEditable))
+        return false;
+    const QMimeData *source = QGuiApplication::clipboard()->mimeData();
+    if (!source || !source->hasHtml())
+        return false;
+    QTextCursor cursor = item->textCursor();
+    cursor.insertFragment(QTextDocumentFragment::fromHtml(PxTextShape::shown(source->html()), item->document()));
+    item->setTextCursor(cursor);
+    event->accept();
     return true;
 }

@@ -6,6 +6,8 @@
 
 class QGraphicsItem;
 class QGraphicsObject;
+class QGraphicsTextItem;
+class QKeyEvent;
 class QObject;
 class QTextDocument;
 class PxTextDocument;
@@ -26,4 +28,7 @@ public:
     // The item of document has come onto a lesson: a text that asked for files of the
     // lesson's folder before is laid out anew, and shows them. True when it was.
     static bool placeChanged(QTextDocument *document);
+    // A paste key on an item being edited: formatted text from the clipboard goes in as the
+    // text shape rule shows it (PxTextShape). True when it was pasted so.
+    static bool pasteShaped(QGraphicsTextItem *item, QKeyEvent *event);
 };

@@ -169,8 +169,8 @@
         var done = state.done;
         show(state.test.name, [
             element("p", "px-test-result " + (result.passed ? "px-test-passed" : "px-test-failed"),
-                    (result.passed ? "Test is passed!" : "Test failed!") + " You are scores " + result.score +
-                    " of " + result.maxScore + " score points!")
+                    (result.passed ? "Test passed!" : "Test failed!") + " You scored " + result.score +
+                    " of " + result.maxScore + " points!")
         ], [button("px-test-close", "Close", close)]);
         done(result);
     }

@@ -34,8 +34,8 @@ class ErrorTranslator : public QTranslator
 public:
     QString translate(const char *context, const char *sourceText, const char *, int) const override
     {
-        if (QByteArray(context) == "QApplication" && QByteArray(sourceText) == "Error in \"MML\" code. ")
-            return QStringLiteral("Fehler im MML-Code. ");
+        if (QByteArray(context) == "QApplication" && QByteArray(sourceText) == "Error in \"MML\" code.")
+            return QStringLiteral("Fehler im MML-Code.");
         return QString();
     }
     bool isEmpty() const override { return false; }
@@ -118,7 +118,7 @@ void tst_PxGraphicsFormulaItem::malformedFormulaShowsWhere()
     item.setMml(mml);
     QCOMPARE(item.size(), QSizeF(200, 100));
     const QImage image = painted(item, QSize(200, 100));
-    QCOMPARE(image, errorImage(QSize(200, 100), "Error in \"MML\" code. \n" + where));
+    QCOMPARE(image, errorImage(QSize(200, 100), "Error in \"MML\" code.\n" + where));
     const QRect ink = inkRect(image);
     QVERIFY(!ink.isEmpty());
     QVERIFY(qAbs(ink.center().x() - 100) <= 2 && qAbs(ink.center().y() - 50) <= 2);
@@ -158,7 +158,7 @@ void tst_PxGraphicsFormulaItem::errorTextGoesThroughTranslation()
     item.setMml("x");
     QCoreApplication::removeTranslator(&translator);
     QCOMPARE(painted(item, QSize(200, 100)),
-             errorImage(QSize(200, 100), "Fehler im MML-Code. \nLine: 1 Column: 1"));
+             errorImage(QSize(200, 100), "Fehler im MML-Code.\nLine: 1 Column: 1"));
 }
 
 void tst_PxGraphicsFormulaItem::givenSizeIsKept()
@@ -255,7 +255,7 @@ void tst_PxGraphicsFormulaItem::elementChildIsNoFormula()
     QCOMPARE(item.size(), QSizeF(200, 100));
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^MathML error"));
     QCOMPARE(painted(item, QSize(200, 100)),
-             errorImage(QSize(200, 100), "Error in \"MML\" code. \nLine: 1 Column: 1"));
+             errorImage(QSize(200, 100), "Error in \"MML\" code.\nLine: 1 Column: 1"));
 }
 
 // A read formula keeps its stored size and is laid out only when first drawn: a

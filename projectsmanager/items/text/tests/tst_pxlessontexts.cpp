@@ -2,6 +2,8 @@
 #include <QGraphicsScene>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QTextFrame>
+#include <QTextTable>
 #include <QtTest>
 
 #include "items/table/pxgraphicstablecellitem.h"
@@ -13,11 +15,13 @@
 #include "model/pxdocument.h"
 #include "model/pxgraphicspageitem.h"
 #include "model/pxprojectsmanager.h"
+#include "pxmeasuredrun.h"
 #include "pxopenwatch.h"
 #include "pxpicturefixtures.h"
 #include "pxprojectsziplib.h"
 #include "pxtextdocument.h"
 #include "pxtextpictures.h"
+#include "pxtextshape.h"
 
 using namespace PxPictureFixtures;
 
@@ -73,6 +77,15 @@ FirstPage firstPageOf(PxDocument *document)
     return first;
 }
 
+// How deep the tables of a text nest.
+int tableDepth(QTextFrame *frame)
+{
+    int deepest = 0;
+    for (QTextFrame *child : frame->childFrames())
+        deepest = qMax(deepest, tableDepth(child) + (qobject_cast<QTextTable *>(child) ? 1 : 0));
+    return deepest;
+}
+
 // The page shown in a scene and drawn whole, as the editor shows it.
 void draw(PxGraphicsPageItem *page)
 {
@@ -100,6 +113,8 @@ private slots:
     void pictureBombIsBounded();
     void onlyTheLessonsFolderIsRead();
     void textMadeBeforeItsLessonShowsItsPictures();
+    void lessonOfAnyShapeOpensAndDraws_data();
+    void lessonOfAnyShapeOpensAndDraws();
 
 private:
     // A lesson file whose first page holds a text showing html, a table of one cell and a
@@ -232,6 +247,52 @@ void tst_PxLessonTexts::textMadeBeforeItsLessonShowsItsPictures()
     QVERIFY(text->size().height() > 200);
     QVERIFY(item->size().height() > 200);
     QCOMPARE(pictureOf(text, QStringLiteral("own.png")).size(), QSize(400, 200));
+}
+
+void tst_PxLessonTexts::lessonOfAnyShapeOpensAndDraws_data()
+{
+    QTest::addColumn<QString>("html");
+    auto tables = [](int depth) {
+        return QStringLiteral("<table border=\"1\"><tr><td>").repeated(depth) + QStringLiteral("inner")
+               + QStringLiteral("</td></tr></table>").repeated(depth);
+    };
+    QTest::newRow("tables 8 deep") << tables(8);
+    QTest::newRow("tables 20 deep") << tables(20);
+    QTest::newRow("tables 40 deep") << tables(40);
+    QTest::newRow("tables 300 deep") << tables(300);
+    QTest::newRow("padding 1e9px") << QStringLiteral("<table><tr><td style=\"padding:1e9px\">x</td></tr></table>");
+    QTest::newRow("lists 5,000 deep")
+        << QStringLiteral("<ul><li>").repeated(5000) + QStringLiteral("x") + QStringLiteral("</li></ul>").repeated(5000);
+    QTest::newRow("5,000 pictures") << QStringLiteral("<img src=\"data:,\" width=\"4\" height=\"4\">").repeated(5000);
+}
+
+// A lesson whose text item, table cell and test caption hold a text of a shape that stalls
+// Qt's layout opens and draws its page within a second of CPU time and 300 MiB, each text
+// shown through the text shape rule. In a child of its own: a stalled open fails the row.
+void tst_PxLessonTexts::lessonOfAnyShapeOpensAndDraws()
+{
+    QFETCH(QString, html);
+    const QString lesson = makeLesson(html);
+    QVERIFY(!lesson.isEmpty());
+    PxMeasuredRun::Cost cost;
+    QString outcome;
+    const bool done = PxMeasuredRun::measure(
+        [&] {
+            PxDocument *document = open(lesson);
+            const FirstPage first = document ? firstPageOf(document) : FirstPage();
+            if (!first.page || first.texts.size() != 3)
+                return false;
+            draw(first.page);
+            for (QTextDocument *text : first.texts) {
+                if (tableDepth(text->rootFrame()) > PxTextShape::MaxTableDepth || text->size().height() > 1e6)
+                    return false;
+            }
+            return true;
+        },
+        20000, &cost, &outcome);
+    QVERIFY2(done, qPrintable(outcome));
+    QVERIFY2(cost.cpuMs < 1000, qPrintable(QStringLiteral("%1 ms of CPU time").arg(cost.cpuMs)));
+    QVERIFY2(cost.riseMiB < 300 * PxMeasuredRun::MemoryFactor, qPrintable(QStringLiteral("%1 MiB").arg(cost.riseMiB)));
 }
 
 QTEST_MAIN(tst_PxLessonTexts)

@@ -378,7 +378,7 @@ async function scormEdition(browser, base, edition) {
         await page.goto(lmsUrl(null));
         const player = await playerFrame(page);
         assert.deepStrictEqual(await tocState(player, "Reward"), { enabled: false, current: false });
-        assert.strictEqual(await playTest(player, true), "Test is passed! You are scores 10 of 10 score points!");
+        assert.strictEqual(await playTest(player, true), "Test passed! You scored 10 of 10 points!");
         assert.deepStrictEqual(await tocState(player, "Reward"), { enabled: true, current: false },
                                "the passed test unlocked Reward");
         const log = await endSession(player, names);
@@ -420,7 +420,7 @@ async function scormEdition(browser, base, edition) {
         await page.goto(lmsUrl(null));
         const player = await playerFrame(page);
         // single right (2) and the essay of one space (2): 4 of 10, 6 needed
-        assert.strictEqual(await playTest(player, false), "Test failed! You are scores 4 of 10 score points!");
+        assert.strictEqual(await playTest(player, false), "Test failed! You scored 4 of 10 points!");
         assert.deepStrictEqual(await tocState(player, "Reward"), { enabled: false, current: false });
         const log = await endSession(player, names);
         assert.strictEqual(lastSet(log, names.score + "raw"), "4");
@@ -718,7 +718,7 @@ async function html5Edition(browser, base, folder) {
     await check(browser, "HTML5: test passed, progress kept in local storage across a reload", async ({ page, errors }) => {
         await page.goto(url);
         let player = await playerFrame(page);
-        assert.strictEqual(await playTest(player, true), "Test is passed! You are scores 10 of 10 score points!");
+        assert.strictEqual(await playTest(player, true), "Test passed! You scored 10 of 10 points!");
         assert.deepStrictEqual(await tocState(player, "Reward"), { enabled: true, current: false });
         await settled(player);
         await page.reload();
@@ -731,7 +731,7 @@ async function html5Edition(browser, base, folder) {
     await check(browser, "HTML5: test failed leaves the page locked", async ({ page, errors }) => {
         await page.goto(url);
         let player = await playerFrame(page);
-        assert.strictEqual(await playTest(player, false), "Test failed! You are scores 4 of 10 score points!");
+        assert.strictEqual(await playTest(player, false), "Test failed! You scored 4 of 10 points!");
         await settled(player);
         await page.reload();
         player = await playerFrame(page);
@@ -793,7 +793,7 @@ async function largestEdition(browser, base, expected) {
         await click(player, "#px-test-finish");
         await player.waitForSelector(".px-test-result");
         assert.strictEqual(await player.evaluate(() => document.querySelector(".px-test-result").textContent),
-                           "Test is passed! You are scores " + (count - 1) + " of " + count + " score points!");
+                           "Test passed! You scored " + (count - 1) + " of " + count + " points!");
         await click(player, "#px-test-close");
         await settled(player);
         assert.deepStrictEqual(errors, []);

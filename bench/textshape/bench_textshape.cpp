@@ -1,0 +1,112 @@
+// Lays out formatted texts whose tables nest deeper and deeper, as a lesson's text item
+// does (a QTextDocument at a text width, its size asked for), once handed to Qt whole and
+// once through the text shape rule, in pairs taking turns; prints the medians of the
+// thread's CPU time of each side. Then the same for a question's text of 10,000
+// characters filled with tables of each depth, lists 5,000 deep and 5,000 pictures, and
+// the rule's own CPU time per megabyte.
+#include <QGuiApplication>
+#include <QTextDocument>
+#include <cstdio>
+#include <functional>
+#include <time.h>
+
+#include "pxbenchpairs.h"
+#include "pxtextshape.h"
+
+namespace {
+
+double threadCpuMs()
+{
+    timespec spent = {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &spent);
+    return spent.tv_sec * 1e3 + spent.tv_nsec / 1e6;
+}
+
+double cpuOf(const std::function<void()> &step)
+{
+    const double before = threadCpuMs();
+    step();
+    return threadCpuMs() - before;
+}
+
+void layOut(const QString &html)
+{
+    QTextDocument document;
+    document.setTextWidth(600);
+    document.setHtml(html);
+    document.size();
+}
+
+QString tables(int depth, const QString &inner = QStringLiteral("inner"))
+{
+    return QStringLiteral("<table border=\"1\"><tr><td>").repeated(depth) + inner
+           + QStringLiteral("</td></tr></table>").repeated(depth);
+}
+
+// A question's text of about 10,000 characters of tables nested depth deep.
+QString filled(int depth)
+{
+    const QString one = tables(depth, QStringLiteral("word word word word word word"));
+    return one.repeated(qMax(1, 10000 / one.size()));
+}
+
+int pairs()
+{
+    const int asked = qEnvironmentVariableIntValue("PX_BENCH_PAIRS");
+    return qMax(5, asked);
+}
+
+// Whole and shaped in turn, the shaped one first in every other pair.
+void pair(const char *label, const QString &html, bool whole)
+{
+    QList<double> wholeMs;
+    QList<double> shapedMs;
+    for (int i = 0; i < pairs(); ++i) {
+        auto shaped = [&] { shapedMs << cpuOf([&] { layOut(PxTextShape::shown(html)); }); };
+        if (i % 2)
+            shaped();
+        if (whole)
+            wholeMs << cpuOf([&] { layOut(html); });
+        if (!(i % 2))
+            shaped();
+    }
+    if (whole)
+        std::printf("%-34s %7d bytes  whole %9.2f ms  shaped %7.2f ms\n", label, html.size(),
+                    PxBench::median(wholeMs), PxBench::median(shapedMs));
+    else
+        std::printf("%-34s %7d bytes  whole %9s     shaped %7.2f ms\n", label, html.size(), "(stalls)",
+                    PxBench::median(shapedMs));
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    std::printf("Layout CPU time (medians of %d pairs), one text of tables nested n deep:\n", pairs());
+    for (int depth : {2, 4, 6, 8, 10, 12, 14})
+        pair(qPrintable(QStringLiteral("tables %1 deep").arg(depth)), tables(depth), true);
+    for (int depth : {20, 40, 300})
+        pair(qPrintable(QStringLiteral("tables %1 deep").arg(depth)), tables(depth), false);
+    pair("padding:1e9px", QStringLiteral("<table><tr><td style=\"padding:1e9px\">x</td></tr></table>"), false);
+    pair("lists 5,000 deep",
+         QStringLiteral("<ul><li>").repeated(5000) + QStringLiteral("x") + QStringLiteral("</li></ul>").repeated(5000),
+         true);
+    pair("5,000 pictures", QStringLiteral("<img src=\"data:,\" width=\"4\" height=\"4\">").repeated(5000), true);
+    std::printf("\nA question's text of about 10,000 characters filled with tables n deep:\n");
+    for (int depth : {1, 3, 5, 6, 7, 8})
+        pair(qPrintable(QStringLiteral("filled, tables %1 deep").arg(depth)), filled(depth), true);
+    pair("filled, tables 20 deep", filled(20), false);
+
+    std::printf("\nThe rule's own CPU time per megabyte:\n");
+    const QString prose = QStringLiteral("<p style=\"margin-top:4px\">Fractions are <b>parts</b> of a whole.</p>");
+    for (const auto &sample : {std::make_pair("prose", prose), std::make_pair("tables 300 deep", tables(300))}) {
+        const QString text = sample.second.repeated(int(1000000 / sample.second.size()) + 1);
+        QList<double> ms;
+        for (int i = 0; i < pairs(); ++i)
+            ms << cpuOf([&] { PxTextShape::shape(text); });
+        std::printf("%-34s %7d bytes  %.2f ms\n", sample.first, text.size(), PxBench::median(ms));
+    }
+    return 0;
+}

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QString>
+#include <QStringView>
+#include "pxpicturereaderlib_export.h"
+
+class QTextDocument;
+
+// The one rule every stored formatted text passes before Qt lays it out: a lesson's text
+// items and table cells, test launcher captions, the package export, the test tools'
+// texts and the authoring program's editors. Qt's layout of a text costs twice as much
+// for every table nested in a cell, grows with the square of how deep elements nest and
+// of how many pictures a text holds, and never ends once a cell's padding or spacing
+// passes about 30 million pixels or the text grows higher than about 16 million (its
+// lengths are fixed-point numbers); a teacher's text stays far within the bounds below. Beyond them the text is
+// shown simplified (deeper tables flat, deeper elements and further pictures left out,
+// lengths cut to the bound) and the caller keeps the markup it was given, so a text
+// that is not edited is saved as it was read.
+//
+// The rule reads the markup once, front to back, and holds at most MaxElementDepth open
+// elements: its work and memory are linear in the text's length.
+class PXPICTUREREADERLIB_EXPORT PxTextShape
+{
+    Q_DECLARE_TR_FUNCTIONS(PxTextShape)
+public:
+    // Tables inside tables: a text of 10,000 characters of tables five deep lays out in
+    // about 25 ms, six deep in 45 ms, eight in 105 ms; one text nested 14 deep takes 180 ms,
+    // each further level twice as long. Deeper tables are shown flat: their cells' texts
+    // follow each other, a row a line.
+    static constexpr int MaxTableDepth = 5;
+    // Elements inside elements (blocks, lists and inline ones): lists 100 deep lay out in
+    // 2 ms, 1,000 in 50 ms, 5,000 in 1.1 s. Deeper elements' tags are left out, their texts kept.
+    static constexpr int MaxElementDepth = 100;
+    // Pictures of one text: 100 lay out in 2 ms, 1,000 in 60 ms, 5,000 in 1.4 s, 20,000 in
+    // 23 s. Further pictures are left out.
+    static constexpr int MaxPictures = 200;
+    // A length (padding, margin, width, height, indent, letter and word spacing, border,
+    // cellpadding and cellspacing) in pixels; a length in another unit counts as the
+    // pixels it stands for (a point 4/3, an em 16). A longer one is cut to the bound.
+    static constexpr double MaxLength = 4000;
+    // A font size or line height in pixels. Qt's layout never ends once a text is about
+    // 16 million pixels high (60,000 lines of 500 pixels; 8 million lay out in 80 ms): a
+    // long text's lines keep within LineBudget together, a text of more than 33,000
+    // characters and elements with smaller sizes, down to MinFontBound.
+    static constexpr double MaxFontSize = 200;
+    static constexpr double LineBudget = 6600000;
+    static constexpr double MinFontBound = 24;
+    // A length or size given in percent.
+    static constexpr double MaxPercent = 1000;
+    // The lengths of a style sheet apply to every element of the text: together
+    // (a sheet's length times the text's elements, plus every length of the elements)
+    // they stay within this many pixels, well below the 16 million Qt's layout holds;
+    // lengths beyond are cut to what is left.
+    static constexpr double MaxTotalLength = 4000000;
+
+    enum Simplification {
+        TablesFlattened = 0x1,
+        ElementsLeftOut = 0x2,
+        PicturesLeftOut = 0x4,
+        LengthsCut = 0x8,
+    };
+
+    struct Result
+    {
+        QString markup;      // what Qt is given
+        int simplified = 0;  // Simplification flags; 0: the text as it came
+        int tables = 0;      // tables kept
+        int pictures = 0;    // pictures kept
+        int elements = 0;    // elements of the text as it came
+        double fontBound = MaxFontSize; // the largest font size or line height kept
+        bool isSimplified() const { return simplified != 0; }
+    };
+
+    // The text as Qt may lay it out.
+    static Result shape(const QString &markup);
+    // The same, markup alone.
+    static QString shown(const QString &markup);
+    // A style sheet (a <style> block's or a linked file's) with its lengths cut to the
+    // bounds, each weighing as much as elements elements, font sizes within fontBound.
+    static QString shownSheet(const QString &sheet, int elements = 1, double fontBound = MaxFontSize);
+    // The text of markup as Qt may lay it out in document: a style sheet the text links
+    // to is cut as its own <style> blocks are (shownLinkedSheet()). result gets the whole
+    // outcome.
+    static QString prepare(QTextDocument *document, const QString &markup, Result *result = nullptr);
+    // A style sheet linked from the text of document, cut as the text's own <style>
+    // blocks are (the text set through prepare()).
+    static QString shownLinkedSheet(const QString &sheet, const QTextDocument *document);
+    // What the user reads of a simplified text, in their language.
+    static QString note(int simplified);
+};

@@ -1,0 +1,141 @@
+#include <QDir>
+#include <QDomDocument>
+#include <QFile>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTextFrame>
+#include <QTextTable>
+#include <QtTest>
+
+#include "pxabstractquestion.h"
+#include "pxmodaldriver.h"
+#include "pxprojectsziplib.h"
+#include "pxquizsmith3000mainwnd.h"
+#include "pxtestitem.h"
+#include "pxtesttextlabel.h"
+#include "pxtestworkdir.h"
+#include "pxtextshape.h"
+#include "pxthreadcpu.h"
+#include "quizsmithtesthelpers.h"
+
+// A test whose formatted question text has a shape that stalls Qt's layout opens in the
+// authoring program's window: its card is laid out and drawn and its editor shows the
+// text, both through the text shape rule, within a second of the window thread's CPU time.
+class tst_QuizsmithTextShape : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void formattedTextOfAnyShapeOpens_data();
+    void formattedTextOfAnyShapeOpens();
+
+private:
+    QString packedText(const QString &markup);
+
+    PxTestWorkDir *m_work = nullptr;
+    PxModalDriver *m_driver = nullptr;
+    PxQuizsmith3000MainWnd *m_window = nullptr;
+};
+
+namespace {
+
+int tableDepth(QTextFrame *frame)
+{
+    int deepest = 0;
+    for (QTextFrame *child : frame->childFrames())
+        deepest = qMax(deepest, tableDepth(child) + (qobject_cast<QTextTable *>(child) ? 1 : 0));
+    return deepest;
+}
+
+QString tables(int depth)
+{
+    return QStringLiteral("<table><tr><td>").repeated(depth) + QStringLiteral("inner")
+           + QStringLiteral("</td></tr></table>").repeated(depth);
+}
+
+} // namespace
+
+void tst_QuizsmithTextShape::init()
+{
+    m_work = new PxTestWorkDir;
+    QVERIFY(m_work->isValid());
+    m_driver = new PxModalDriver;
+    m_window = new PxQuizsmith3000MainWnd(QStringLiteral("PlurexProQuizsmith"));
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+}
+
+void tst_QuizsmithTextShape::cleanup()
+{
+    PxModalDriver::closeAllModals();
+    delete m_window;
+    m_window = nullptr;
+    delete m_driver;
+    delete m_work;
+}
+
+// A test file of one question whose text is markup, marked formatted.
+QString tst_QuizsmithTextShape::packedText(const QString &markup)
+{
+    const QString folder = m_work->filePath(QStringLiteral("shape"));
+    QDir(folder).removeRecursively();
+    QFile xml(folder + QStringLiteral("/test.xml"));
+    if (!QDir().mkpath(folder) || !xml.open(QIODevice::WriteOnly))
+        return QString();
+    xml.write(QStringLiteral("<!DOCTYPE PlurexProject><Version_20130212><Project><TestObjectRow><Test name=\"Shape\">"
+                             "<Description>D</Description><Questions>"
+                             "<Question number=\"1\" type=\"6\" score=\"1\"><Text format=\"html\">%1</Text></Question>"
+                             "</Questions></Test></TestObjectRow></Project></Version_20130212>")
+                  .arg(markup.toHtmlEscaped())
+                  .toUtf8());
+    xml.close();
+    const QString archive = folder + QStringLiteral(".pxf");
+    QFile::remove(archive);
+    return PxProjectsZipLib::zip(folder, archive) == 0 ? archive : QString();
+}
+
+void tst_QuizsmithTextShape::formattedTextOfAnyShapeOpens_data()
+{
+    QTest::addColumn<QString>("markup");
+    QTest::newRow("tables 17 deep") << tables(17);
+    QTest::newRow("tables 40 deep") << tables(40);
+    QTest::newRow("tables 300 deep") << tables(300);
+    QTest::newRow("padding 1e9px") << QStringLiteral("<table><tr><td style=\"padding:1e9px\">x</td></tr></table>");
+    QTest::newRow("cellpadding") << QStringLiteral("<table cellpadding=\"1000000000\"><tr><td>x</td></tr></table>");
+}
+
+void tst_QuizsmithTextShape::formattedTextOfAnyShapeOpens()
+{
+    QFETCH(QString, markup);
+    const QString archive = packedText(markup);
+    QVERIFY(!archive.isEmpty());
+    const qint64 before = PxThreadCpu::milliseconds();
+    QMetaObject::invokeMethod(m_window, "loadTestFrom", Q_ARG(QString, archive));
+    QVERIFY(m_window->currentTest());
+    QCOMPARE(m_window->currentTest()->questions.size(), 1);
+    PxAbstractQuestion *card = m_window->currentTest()->questions.first();
+    QCoreApplication::processEvents();
+    QVERIFY(card->isVisible());
+    QVERIFY(card->textLabel->height() < 100000);
+    card->textLabel->grab();
+    QTest::mouseClick(card, Qt::LeftButton);
+    auto *editor = m_window->findChild<QTextEdit *>(QStringLiteral("textEdit"));
+    QVERIFY(editor);
+    QCoreApplication::processEvents();
+    editor->grab();
+    const qint64 spent = PxThreadCpu::milliseconds() - before;
+    QVERIFY(tableDepth(editor->document()->rootFrame()) <= PxTextShape::MaxTableDepth);
+    QVERIFY(editor->toPlainText().contains(QLatin1Char('x')) || editor->toPlainText().contains(QLatin1String("inner")));
+    QVERIFY2(spent < 1000, qPrintable(QStringLiteral("%1 ms of the window thread's CPU time").arg(spent)));
+
+    // Saved untouched, the text is written as it was read, not as it is shown.
+    const QString saved = m_work->filePath(QStringLiteral("saved.pxf"));
+    QVERIFY(m_window->saveTestTo(saved));
+    QDomDocument test;
+    QVERIFY(test.setContent(QuizsmithTest::zipEntry(saved, QStringLiteral("test.xml"))));
+    QCOMPARE(test.elementsByTagName(QStringLiteral("Text")).at(0).toElement().text(), markup);
+}
+
+QTEST_MAIN(tst_QuizsmithTextShape)
+#include "tst_quizsmithtextshape.moc"
