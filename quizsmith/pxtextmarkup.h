@@ -14,7 +14,11 @@ class QTextDocument;
 // the document shown from it: an edit rewrites only the texts it touched, compactly, and
 // every other character of the markup (style sheets, classes, tables, pictures, comments)
 // stays as it was. The texts of the markup are found in the document by reading it once
-// more with a mark at each end of each of them, so the places are Qt's own.
+// more with a mark at each end of each of them, so the places are Qt's own; the markup
+// written is read so again, and where it would not show the document's characters (or a
+// change reaches across table cells, or where the markup holds no text), the whole text
+// is written by Qt's own writer, its style sheets and links kept at its head. Each edit
+// costs a few readings of the markup: linear in its length.
 class PxTextMarkup
 {
 public:
