@@ -6,6 +6,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
+#include <QTextCharFormat>
 #include <QTimer>
 #include "pxtextpictures.h"
 #include "pxtextshape.h"
@@ -40,14 +41,21 @@ void PxLimitedTextEdit::showTestText(const QString &text, bool formatted)
     // Pictures of the text shown before are neither kept nor counted against this one.
     clear();
     m_pictures = QSharedPointer<PxTextPictures>::create(m_folder);
+    m_sheets.clear();
     m_showsFormatted = formatted;
-    // What the test holds is shown whole: its markup as this box would write it may be
-    // longer than the room, which counts only what is typed from now on.
+    // What the test holds is shown whole: it may be longer than the room, which counts
+    // only what is typed from now on.
     m_trimming = true;
-    if (formatted)
-        setHtml(PxTextShape::prepare(document(), text));
-    else
+    m_showing = true;
+    if (formatted) {
+        m_markup.setSource(text, [this](const QUrl &name) { return styleSheet(name); });
+        setHtml(PxTextShape::prepare(document(), m_markup.shown()));
+        m_markup.shownAs(document());
+    } else {
+        m_markup.setSource(QString(), {});
         setPlainText(text);
+    }
+    m_showing = false;
     m_trimming = false;
     document()->setModified(false);
     m_shownHtml = document()->toHtml();
@@ -66,12 +74,22 @@ QString PxLimitedTextEdit::testText() const
     return m_showsFormatted ? markup() : plainText();
 }
 
-// The document's markup as a fragment: only what the text itself holds, without the font
-// and colours of this box, so the text looks alike wherever it is shown. Every picture
-// keeps the name the text gave it.
+// The markup read, with what was edited since written again: only what the text itself
+// holds, without the font and colours of this box, so the text looks alike wherever it
+// is shown. Every picture keeps the name the text gave it.
 QString PxLimitedTextEdit::markup() const
 {
-    return QTextDocumentFragment(document()).toHtml();
+    return m_markup.markup(document());
+}
+
+QString PxLimitedTextEdit::styleSheet(const QUrl &name)
+{
+    const auto known = m_sheets.constFind(name);
+    if (known != m_sheets.constEnd())
+        return known.value();
+    const QString sheet = m_pictures->load(nullptr, QTextDocument::StyleSheetResource, name).toString();
+    m_sheets.insert(name, sheet);
+    return sheet;
 }
 
 bool PxLimitedTextEdit::changedSinceShown() const
@@ -125,6 +143,11 @@ bool PxLimitedTextEdit::typesText(const QKeyEvent *event)
 
 void PxLimitedTextEdit::keyPressEvent(QKeyEvent *event)
 {
+    if (m_showsFormatted && !isReadOnly() && event->matches(QKeySequence::Bold)) {
+        event->accept();
+        toggleBold();
+        return;
+    }
     int inserted = 0;
     if (event->matches(QKeySequence::InsertParagraphSeparator)
             || event->matches(QKeySequence::InsertLineSeparator))
@@ -177,6 +200,32 @@ void PxLimitedTextEdit::inputMethodEvent(QInputMethodEvent *event)
     QTextEdit::inputMethodEvent(event);
 }
 
+void PxLimitedTextEdit::toggleBold()
+{
+    QTextCursor cursor = textCursor();
+    if (!cursor.hasSelection())
+        cursor.select(QTextCursor::WordUnderCursor);
+    if (!cursor.hasSelection())
+        return;
+    QTextCharFormat bold;
+    const bool isBold = cursor.charFormat().fontWeight() > QFont::Normal;
+    bold.setFontWeight(isBold ? QFont::Normal : QFont::Bold);
+    const int before = length();
+    m_trimming = true;
+    cursor.mergeCharFormat(bold);
+    m_trimming = false;
+    // A format takes room in the markup: beyond the room it is taken back.
+    if (m_room && length() > qMax(before, m_room())) {
+        m_trimming = true;
+        m_takingBack = true;
+        document()->undo();
+        m_takingBack = false;
+        markupTakenBack();
+        m_trimming = false;
+        refuse();
+    }
+}
+
 void PxLimitedTextEdit::refuse()
 {
     if (m_refusalPending)
@@ -188,8 +237,20 @@ void PxLimitedTextEdit::refuse()
     });
 }
 
-void PxLimitedTextEdit::noteChange(int position, int, int added)
+// A change taken back leaves the markup as it was before the change, not as written for
+// it: however long that writing was, the text is no longer than before.
+void PxLimitedTextEdit::markupTakenBack()
 {
+    if (!m_markup.takeBack(document()))
+        m_markup.noteChange(0, document()->characterCount(), document()->characterCount());
+    // The owner keeps the markup as it is again.
+    emit textChanged();
+}
+
+void PxLimitedTextEdit::noteChange(int position, int removed, int added)
+{
+    if (m_showsFormatted && !m_showing && !m_takingBack)
+        m_markup.noteChange(position, removed, added);
     m_changeFrom = position;
     m_changeEnd = position + added;
 }
@@ -208,10 +269,14 @@ void PxLimitedTextEdit::keepWithin()
     if (from >= end)
         return;
     m_trimming = true;
+    m_takingBack = m_showsFormatted;
     QTextCursor cursor(document());
     cursor.setPosition(from);
     cursor.setPosition(end, QTextCursor::KeepAnchor);
     cursor.removeSelectedText();
+    m_takingBack = false;
+    if (m_showsFormatted)
+        markupTakenBack();
     m_trimming = false;
     refuse();
 }

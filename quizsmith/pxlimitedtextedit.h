@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QHash>
 #include <QSharedPointer>
 #include <QTextEdit>
 #include <functional>
+
+#include "pxtextmarkup.h"
 
 // A text box that holds no more characters than the room its owner gives it: of plain
 // text, or of markup for a formatted text. What is typed, pasted, dropped or composed beyond the room is
@@ -12,9 +15,11 @@
 class PxTextPictures;
 
 // A test's text it is given to show is drawn formatted when the test marks it so; the
-// pictures it names come only from the test's folder, through the picture reader. A
-// formatted text is edited as rich text: what is typed or pasted goes into it as plain
-// characters, and whatever was not touched (formatting, pictures) stays.
+// pictures and style sheets it names come only from the test's folder, through the
+// picture reader. A formatted text is edited as rich text: what is typed or pasted goes
+// into it as plain characters, Ctrl+B makes the selection bold or not, and the markup
+// kept is the one read with only the texts the edit touched written again, so whatever
+// was not touched (style sheets, classes, tables, pictures) stays as it was written.
 class PxLimitedTextEdit : public QTextEdit
 {
     Q_OBJECT
@@ -52,6 +57,10 @@ protected:
 
 private:
     static bool typesText(const QKeyEvent *event);
+    // Ctrl+B on a formatted text: the selection bold, or no longer bold, when the room holds it.
+    void toggleBold();
+    // A style sheet the text links, read once for the text shown.
+    QString styleSheet(const QUrl &name);
     // The characters the room counts: of the markup for a formatted text.
     int length() const;
     QString markup() const;
@@ -62,11 +71,16 @@ private:
     // shrank) brought beyond the room goes again.
     void noteChange(int position, int removed, int added);
     void keepWithin();
+    void markupTakenBack();
 
     Room m_room;
     std::function<QString()> m_folder;
     QSharedPointer<PxTextPictures> m_pictures;
     QString m_shownHtml;
+    mutable PxTextMarkup m_markup;
+    QHash<QUrl, QString> m_sheets;
+    bool m_showing = false;
+    bool m_takingBack = false;
     bool m_showsFormatted = false;
     int m_changeFrom = 0;
     int m_changeEnd = 0;

@@ -104,9 +104,12 @@ bool PxQuizsmith3000MainWnd::saveTestTo(const QString &fileName)
 bool PxQuizsmith3000MainWnd::writeTestFile(const QString &fileName, QString *note)
 {
     const QString staging = dataPath + QStringLiteral("/tmp_save");
+    QString refusal;
     if (!PxQuizsmithFiles::recreateFolder(staging)
-            || !PxTestXmlWriter::write(testItem, staging + QStringLiteral("/test.xml"), workFolder(), note)) {
-        showMessage(tr("The test could not be written!"));
+            || !PxTestXmlWriter::write(testItem, staging + QStringLiteral("/test.xml"), workFolder(), note, &refusal)) {
+        // A test no reader would open again is told apart, with the question and why.
+        showMessage(refusal.isEmpty() ? tr("The test could not be written!")
+                                      : tr("The test could not be written!") + QLatin1Char('\n') + refusal);
         return false;
     }
     const QString partial = fileName + QStringLiteral(".part");

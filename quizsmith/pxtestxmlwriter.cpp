@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QCoreApplication>
 #include <QSaveFile>
 
 #include "pxabstractanswer.h"
@@ -12,6 +13,7 @@
 #include "pxanswernumberitem.h"
 #include "pxquizsmithfiles.h"
 #include "pxtestitem.h"
+#include "pxtestlimits.h"
 #include "pxtesttextfiles.h"
 #include "pxtesttextformat.h"
 #include "pxtestvalues.h"
@@ -136,7 +138,7 @@ QDomDocument PxTestXmlWriter::build(const PxTestItem *test, const QString &media
 }
 
 bool PxTestXmlWriter::write(const PxTestItem *test, const QString &fileName, const QString &testFolder,
-                            QString *note)
+                            QString *note, QString *refusal)
 {
     if (fileName.isEmpty() || !test)
         return false;
@@ -147,15 +149,47 @@ bool PxTestXmlWriter::write(const PxTestItem *test, const QString &fileName, con
     // A test missing one of its pictures or objects is not a saved test.
     if (!complete)
         return false;
+    // Nor is one that no reader would open again.
+    QString beyond = refusalOf(doc.documentElement().firstChildElement(QStringLiteral("Project"))
+                                   .firstChildElement(QStringLiteral("TestObjectRow"))
+                                   .firstChildElement(QStringLiteral("Test")));
+    const QByteArray bytes = doc.toString(1).toUtf8();
+    if (beyond.isEmpty())
+        beyond = PxTestLimits::fileRefusal(bytes.size()).message();
+    if (!beyond.isEmpty()) {
+        qCWarning(pxQuizsmith) << "Test not written to" << fileName << ":" << beyond;
+        if (refusal)
+            *refusal = beyond;
+        return false;
+    }
     QSaveFile file(target);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    const QByteArray bytes = doc.toString(1).toUtf8();
     if (file.write(bytes) != bytes.size() || !file.flush() || !file.commit())
         return false;
     qCDebug(pxQuizsmith) << "file ok";
     qCDebug(pxQuizsmith) << "test written to" << fileName;
     return true;
+}
+
+QString PxTestXmlWriter::refusalOf(const QDomElement &test)
+{
+    const PxTestLimits::Refusal whole = PxTestLimits::check(test);
+    if (whole.isNull())
+        return QString();
+    // The question the readers stop at, counted as they count.
+    PxTestLimits::Detail::Totals totals;
+    int number = 0;
+    const QDomElement questions = test.firstChildElement(QStringLiteral("Questions"));
+    for (QDomElement q = questions.firstChildElement(QStringLiteral("Question")); !q.isNull();
+         q = q.nextSiblingElement(QStringLiteral("Question"))) {
+        if (++number > PxTestLimits::MaxQuestions)
+            break;
+        const PxTestLimits::Refusal why = PxTestLimits::Detail::questionRefusal(q, &totals);
+        if (!why.isNull())
+            return QCoreApplication::translate("PxTestXmlWriter", "Question %1: %2").arg(number).arg(why.message());
+    }
+    return whole.message();
 }
 
 QDomElement PxTestXmlWriter::testElement(QDomDocument &doc, const PxTestItem *test)

@@ -27,10 +27,14 @@ public:
     // Writes the document to fileName (".xml" appended when its last segment has
     // no suffix), the media and the files of testFolder its texts show into that
     // file's folder. False when nothing was written or a file could not be copied; note
-    // as build() gives it.
+    // as build() gives it. A test a reader of test files would refuse is not written:
+    // refusal, when given, gets why (refusalOf()).
     static bool write(const PxTestItem *test, const QString &fileName,
-                      const QString &testFolder = QString(), QString *note = nullptr);
+                      const QString &testFolder = QString(), QString *note = nullptr, QString *refusal = nullptr);
     static QString targetName(const QString &fileName);
+    // Why a reader of test files would refuse the "Test" element, for the user, naming the
+    // question whose text is beyond the readers' limits; empty when every reader takes it.
+    static QString refusalOf(const QDomElement &test);
     // What the file keeps of an answer widget.
     static PxAnswerRecord recordOf(const PxAbstractAnswer *answer);
     // The text an answer's element holds in a question of that type; null when it holds none.

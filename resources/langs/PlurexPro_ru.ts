@@ -3351,6 +3351,13 @@ Restart now?</source>
     </message>
 </context>
 <context>
+    <name>PxTestXmlWriter</name>
+    <message>
+        <source>Question %1: %2</source>
+        <translation>Вопрос %1: %2</translation>
+    </message>
+</context>
+<context>
     <name>PxWebPage</name>
     <message>
         <source>Unable to Load Page!</source>

@@ -1,0 +1,669 @@
+#include "pxtextmarkup.h"
+
+#include "pxtextshape.h"
+
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QTextFragment>
+#include <QTextImageFormat>
+
+#include <climits>
+
+namespace {
+// The marks put around each text of the markup to find it in the document: characters of
+// the private use area, which Qt's reader keeps as they are and no white space rule touches.
+const ushort StartMark = 0xE000;
+const ushort EndMark = 0xE001;
+const ushort FirstDigit = 0xE100;
+const int DigitBase = 4096;
+
+const ushort ParagraphBreak = 0x2029;
+const ushort LineBreak = 0x2028;
+const ushort FrameStart = 0xFDD0;
+const ushort FrameEnd = 0xFDD1;
+
+// A document that reads the style sheets of a text as the shown one does, and no picture:
+// where the texts lie does not depend on what a picture holds.
+class MarkedDocument : public QTextDocument
+{
+public:
+    explicit MarkedDocument(const PxTextMarkup::Sheets &sheets) : m_sheets(sheets) {}
+
+protected:
+    QVariant loadResource(int type, const QUrl &name) override
+    {
+        if (type == QTextDocument::StyleSheetResource)
+            return m_sheets ? m_sheets(name) : QString(QLatin1String(""));
+        return QByteArray("");
+    }
+
+private:
+    const PxTextMarkup::Sheets &m_sheets;
+};
+
+bool holdsFrames(const QString &text)
+{
+    return text.contains(QChar(FrameStart)) || text.contains(QChar(FrameEnd));
+}
+
+QString decorations(const QTextCharFormat &f)
+{
+    QStringList lines;
+    if (f.fontUnderline())
+        lines << QStringLiteral("underline");
+    if (f.fontOverline())
+        lines << QStringLiteral("overline");
+    if (f.fontStrikeOut())
+        lines << QStringLiteral("line-through");
+    return lines.isEmpty() ? QStringLiteral("none") : lines.join(QLatin1Char(' '));
+}
+
+QString colour(const QColor &c)
+{
+    if (c.alpha() == 255)
+        return c.name();
+    return QStringLiteral("rgba(%1,%2,%3,%4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
+}
+
+QString sizeWord(int adjustment)
+{
+    static const char *const words[] = { "small", "medium", "large", "x-large", "xx-large" };
+    return QLatin1String(words[qBound(-1, adjustment, 3) + 1]);
+}
+
+QString alignment(QTextCharFormat::VerticalAlignment a)
+{
+    switch (a) {
+    case QTextCharFormat::AlignSuperScript: return QStringLiteral("super");
+    case QTextCharFormat::AlignSubScript: return QStringLiteral("sub");
+    case QTextCharFormat::AlignMiddle: return QStringLiteral("middle");
+    case QTextCharFormat::AlignTop: return QStringLiteral("top");
+    case QTextCharFormat::AlignBottom: return QStringLiteral("bottom");
+    default: return QStringLiteral("baseline");
+    }
+}
+
+// The declarations that give a character of format f where the characters around have c.
+QString styleBetween(const QTextCharFormat &f, const QTextCharFormat &c)
+{
+    QString style;
+    const auto add = [&style](const QString &name, const QString &value) {
+        style += name + QLatin1Char(':') + value + QLatin1Char(';');
+    };
+    if (f.fontWeight() != c.fontWeight())
+        add(QStringLiteral("font-weight"), QString::number(f.fontWeight() * 8));
+    if (f.fontItalic() != c.fontItalic())
+        add(QStringLiteral("font-style"), f.fontItalic() ? QStringLiteral("italic") : QStringLiteral("normal"));
+    if (decorations(f) != decorations(c))
+        add(QStringLiteral("text-decoration"), decorations(f));
+    if (f.hasProperty(QTextFormat::ForegroundBrush) && f.foreground() != c.foreground())
+        add(QStringLiteral("color"), colour(f.foreground().color()));
+    if (f.hasProperty(QTextFormat::BackgroundBrush) && f.background() != c.background())
+        add(QStringLiteral("background-color"), colour(f.background().color()));
+    if (!f.fontFamily().isEmpty() && f.fontFamily() != c.fontFamily())
+        add(QStringLiteral("font-family"), QLatin1Char('\'') + f.fontFamily() + QLatin1Char('\''));
+    if (f.hasProperty(QTextFormat::FontPointSize) && f.fontPointSize() != c.fontPointSize())
+        add(QStringLiteral("font-size"), QString::number(f.fontPointSize()) + QStringLiteral("pt"));
+    else if (f.hasProperty(QTextFormat::FontPixelSize)
+             && f.intProperty(QTextFormat::FontPixelSize) != c.intProperty(QTextFormat::FontPixelSize))
+        add(QStringLiteral("font-size"), QString::number(f.intProperty(QTextFormat::FontPixelSize)) + QStringLiteral("px"));
+    else if (f.intProperty(QTextFormat::FontSizeAdjustment) != c.intProperty(QTextFormat::FontSizeAdjustment))
+        add(QStringLiteral("font-size"), sizeWord(f.intProperty(QTextFormat::FontSizeAdjustment)));
+    if (f.verticalAlignment() != c.verticalAlignment())
+        add(QStringLiteral("vertical-align"), alignment(f.verticalAlignment()));
+    return style;
+}
+
+// Elements that hold text within a paragraph.
+bool isInline(const QString &name)
+{
+    static const QSet<QString> names = { "a", "b", "i", "u", "s", "em", "strong", "span", "font", "sub", "sup",
+                                         "small", "big", "code", "tt", "strike", "del", "ins", "kbd", "var",
+                                         "cite", "q", "abbr", "dfn", "samp", "nobr", "mark" };
+    return names.contains(name);
+}
+
+// The opening tag of a paragraph marked as one left empty, as Qt's writer marks it.
+QString markedEmpty(const QString &tag)
+{
+    static const QRegularExpression style(QStringLiteral("\\sstyle\\s*=\\s*[\"']"), QRegularExpression::CaseInsensitiveOption);
+    const QString mark = QStringLiteral("-qt-paragraph-type:empty;");
+    const QRegularExpressionMatch m = style.match(tag);
+    if (m.hasMatch())
+        return tag.left(m.capturedEnd()) + mark + tag.mid(m.capturedEnd());
+    int nameEnd = 1;
+    while (nameEnd < tag.size() && tag.at(nameEnd).isLetterOrNumber())
+        ++nameEnd;
+    return tag.left(nameEnd) + QStringLiteral(" style=\"") + mark + QLatin1Char('"') + tag.mid(nameEnd);
+}
+
+bool isCollapsible(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r');
+}
+
+// Whether a space next to c is folded away by the reader: beside another space, a line
+// break, or a paragraph's start or end.
+bool foldsBeside(QChar c)
+{
+    const ushort u = c.unicode();
+    return isCollapsible(c) || u == LineBreak || u == ParagraphBreak || u == FrameStart || u == FrameEnd;
+}
+
+// Text as markup: what the reader would fold (runs of white space, white space at a
+// paragraph's ends, beside a line break) is kept by the rule of the part it is written in.
+// before and after are the document's characters around it.
+QString textMarkup(const QString &text, QChar before, QChar after, bool *keepsSpaces)
+{
+    QString out;
+    out.reserve(text.size() + 8);
+    bool folds = false;
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char(' ')) {
+            const QChar previous = i > 0 ? text.at(i - 1) : before;
+            const QChar next = i + 1 < text.size() ? text.at(i + 1) : after;
+            folds = folds || foldsBeside(previous) || foldsBeside(next);
+        } else if (isCollapsible(c)) {
+            folds = true;
+        }
+        if (c == QLatin1Char('&'))
+            out += QStringLiteral("&amp;");
+        else if (c == QLatin1Char('<'))
+            out += QStringLiteral("&lt;");
+        else if (c == QLatin1Char('>'))
+            out += QStringLiteral("&gt;");
+        else if (c.unicode() == LineBreak)
+            out += QStringLiteral("<br />");
+        else
+            out += c;
+    }
+    *keepsSpaces = folds;
+    return out;
+}
+
+QString pictureMarkup(const QTextImageFormat &image)
+{
+    QString out = QStringLiteral("<img src=\"") + image.name().toHtmlEscaped() + QLatin1Char('"');
+    if (image.hasProperty(QTextFormat::ImageWidth))
+        out += QStringLiteral(" width=\"%1\"").arg(image.width());
+    if (image.hasProperty(QTextFormat::ImageHeight))
+        out += QStringLiteral(" height=\"%1\"").arg(image.height());
+    return out + QStringLiteral(" />");
+}
+
+// A piece of one fragment, of format f, written where the characters around have c;
+// before and after as textMarkup() takes them. Not ok where c holds what f can't undo
+// (a link the piece is not part of).
+QString pieceMarkup(const QString &text, const QTextCharFormat &f, const QTextCharFormat &c, QChar before,
+                    QChar after, bool *ok)
+{
+    if (c.isAnchor() && (!f.isAnchor() || f.anchorHref() != c.anchorHref()))
+        *ok = false;
+    // White space just after the piece, written apart, would be folded into its end.
+    const QChar last = text.isEmpty() ? QChar() : text.at(text.size() - 1);
+    if (isCollapsible(after) && (last.unicode() == LineBreak || isCollapsible(last)))
+        *ok = false;
+    QString inner;
+    bool keepsSpaces = false;
+    if (f.isImageFormat()) {
+        for (int i = 0; i < text.size(); ++i)
+            inner += pictureMarkup(f.toImageFormat());
+    } else {
+        inner = textMarkup(text, before, after, &keepsSpaces);
+    }
+    QString style = styleBetween(f, c);
+    if (keepsSpaces)
+        style += QStringLiteral("white-space:pre-wrap;");
+    if (!style.isEmpty())
+        inner = QStringLiteral("<span style=\"") + style + QStringLiteral("\">") + inner + QStringLiteral("</span>");
+    if (f.isAnchor() && f.anchorHref() != c.anchorHref())
+        inner = QStringLiteral("<a href=\"") + f.anchorHref().toHtmlEscaped() + QStringLiteral("\">") + inner
+                + QStringLiteral("</a>");
+    return inner;
+}
+}
+
+void PxTextMarkup::setSource(const QString &markup, Sheets sheets)
+{
+    m_source = markup;
+    m_sheets = std::move(sheets);
+    m_tokens = PxMarkupTokens(markup);
+    m_runs.clear();
+    m_placed = false;
+    m_hasBefore = false;
+    m_dirty = m_textChanged = m_formatChanged = false;
+    m_delta = 0;
+    m_shownText.clear();
+}
+
+void PxTextMarkup::shownAs(const QTextDocument *document)
+{
+    m_shownText = document->toRawText();
+}
+
+// Qt reports some changes as wider than they are (a paragraph added to a list reports
+// the whole list): where the characters changed is found from the characters, and only
+// a change of formats, which leaves them, is taken where Qt reports it.
+void PxTextMarkup::noteChange(int position, int removed, int added)
+{
+    m_dirty = true;
+    m_delta += added - removed;
+    if (removed != added) {
+        m_textChanged = true;
+        if (m_formatChanged && m_formatTo > position)
+            m_formatTo = m_formatTo >= position + removed ? m_formatTo + added - removed : position + added;
+        if (m_formatChanged && m_formatFrom > position)
+            m_formatFrom = m_formatFrom >= position + removed ? m_formatFrom + added - removed : position;
+        return;
+    }
+    if (!m_formatChanged) {
+        m_formatFrom = position;
+        m_formatTo = position + added;
+    }
+    m_formatChanged = true;
+    m_formatFrom = qMin(m_formatFrom, position);
+    m_formatTo = qMax(m_formatTo, position + added);
+}
+
+void PxTextMarkup::findChange(const QString &raw)
+{
+    int from = INT_MAX;
+    int to = -1;
+    if (m_textChanged) {
+        const QString &old = m_shownText;
+        const int most = qMin(old.size(), raw.size());
+        int prefix = 0;
+        while (prefix < most && old.at(prefix) == raw.at(prefix))
+            ++prefix;
+        int suffix = 0;
+        while (suffix < most - prefix && old.at(old.size() - 1 - suffix) == raw.at(raw.size() - 1 - suffix))
+            ++suffix;
+        from = prefix;
+        to = raw.size() - suffix;
+    }
+    if (m_formatChanged) {
+        from = qMin(from, m_formatFrom);
+        to = qMax(to, m_formatTo);
+    }
+    m_dirtyFrom = qBound(0, from, raw.size());
+    m_dirtyTo = qBound(m_dirtyFrom, to, raw.size());
+}
+
+QString PxTextMarkup::composed(bool marked) const
+{
+    QString out;
+    out.reserve(m_source.size() + (marked ? m_runs.size() * 4 : 0));
+    int at = 0;
+    int run = 0;
+    const QVector<PxMarkupTokens::Token> &tokens = m_tokens.tokens();
+    for (int i = 0; i < tokens.size(); ++i) {
+        const PxMarkupTokens::Token &token = tokens.at(i);
+        if (token.kind != PxMarkupTokens::Token::Text && token.name == QLatin1String("link")
+                && token.kind != PxMarkupTokens::Token::Close) {
+            out += m_source.midRef(at, token.from - at);
+            at = token.to;
+            const QString href = m_tokens.attribute(i, QStringLiteral("href"));
+            if (m_sheets && !href.isEmpty()
+                    && m_tokens.attribute(i, QStringLiteral("rel")).contains(QLatin1String("stylesheet"), Qt::CaseInsensitive)) {
+                QString sheet = m_sheets(QUrl(href));
+                sheet.replace(QLatin1String("</"), QLatin1String("< /"));
+                out += QStringLiteral("<style type=\"text/css\">") + sheet + QStringLiteral("</style>");
+            }
+            continue;
+        }
+        if (!marked || run >= m_runs.size() || m_runs.at(run).token != i)
+            continue;
+        const Run &r = m_runs.at(run);
+        out += m_source.midRef(at, r.from - at);
+        out += QChar(StartMark);
+        out += QChar(ushort(FirstDigit + run / DigitBase));
+        out += QChar(ushort(FirstDigit + run % DigitBase));
+        out += m_source.midRef(r.from, r.to - r.from);
+        out += QChar(EndMark);
+        at = r.to;
+        ++run;
+    }
+    out += m_source.midRef(at);
+    return out;
+}
+
+bool PxTextMarkup::place(const QString &plain)
+{
+    m_runs.clear();
+    const QVector<PxMarkupTokens::Token> &tokens = m_tokens.tokens();
+    for (int i = 0; i < tokens.size() && m_runs.size() < DigitBase * DigitBase; ++i) {
+        if (tokens.at(i).kind != PxMarkupTokens::Token::Text)
+            continue;
+        Run run;
+        run.token = i;
+        m_tokens.trimmed(i, &run.from, &run.to);
+        if (run.to > run.from)
+            m_runs.append(run);
+    }
+    // Shaped as the text shown is, by the same rule.
+    MarkedDocument document(m_sheets);
+    document.setHtml(PxTextShape::shown(composed(true)));
+    const QString raw = document.toRawText();
+    QString stripped;
+    stripped.reserve(raw.size());
+    int current = -1;
+    int lastStart = -1;
+    bool ordered = true;
+    for (int p = 0; p < raw.size(); ++p) {
+        const ushort c = raw.at(p).unicode();
+        if (c == StartMark && p + 2 < raw.size()) {
+            const int index = (raw.at(p + 1).unicode() - FirstDigit) * DigitBase + (raw.at(p + 2).unicode() - FirstDigit);
+            current = index >= 0 && index < m_runs.size() ? index : -1;
+            if (current >= 0) {
+                Run &run = m_runs[current];
+                run.start = stripped.size();
+                ordered = ordered && current > lastStart;
+                lastStart = current;
+                QTextCursor cursor(&document);
+                cursor.setPosition(p + 1);
+                run.format = cursor.charFormat();
+            }
+            p += 2;
+        } else if (c == EndMark) {
+            if (current >= 0)
+                m_runs[current].end = stripped.size();
+            current = -1;
+        } else {
+            stripped += raw.at(p);
+        }
+    }
+    return ordered && stripped == plain;
+}
+
+QString PxTextMarkup::markup(const QTextDocument *document)
+{
+    if (!m_dirty)
+        return m_source;
+    if (!m_placed)
+        m_placed = place(m_shownText);
+    const QString raw = document->toRawText();
+    findChange(raw);
+    m_before = { m_source, m_tokens, m_runs, m_placed, m_shownText };
+    m_hasBefore = true;
+    const QVector<Run> &runsBefore = m_before.runs;
+    const auto take = [this, &raw](const QString &markup) {
+        m_source = markup;
+        m_tokens = PxMarkupTokens(markup);
+        m_placed = place(raw);
+        return m_placed;
+    };
+    // The texts around the change, and where that reads otherwise than the document, one
+    // more text on either side.
+    int first = 0;
+    int last = 0;
+    bool written = false;
+    if (m_placed && touched(&first, &last)) {
+        for (int wider = 0; wider < 4 && !written; ++wider) {
+            const int from = first - (wider & 1);
+            const int to = last + (wider >> 1);
+            if (from < 0 || to >= runsBefore.size())
+                continue;
+            bool done = false;
+            const QString next = rewritten(document, raw, from, to, wider == 0, &done);
+            written = done && take(next);
+            if (!written) {
+                m_source = m_before.source;
+                m_tokens = m_before.tokens;
+                m_runs = m_before.runs;
+            }
+        }
+    }
+    if (!written)
+        take(wholeRewrite(document));
+    m_shownText = raw;
+    m_dirty = m_textChanged = m_formatChanged = false;
+    m_delta = 0;
+    return m_source;
+}
+
+bool PxTextMarkup::takeBack(const QTextDocument *document)
+{
+    if (!m_hasBefore)
+        return false;
+    m_source = m_before.source;
+    m_tokens = m_before.tokens;
+    m_runs = m_before.runs;
+    m_placed = m_before.placed;
+    m_shownText = m_before.shownText;
+    m_hasBefore = false;
+    // Taken back in part (what was typed over a selection goes, the selection stays gone):
+    // the characters that differ are written again from the markup before.
+    const QString raw = document->toRawText();
+    m_dirty = m_textChanged = raw != m_shownText;
+    m_formatChanged = false;
+    m_delta = raw.size() - m_shownText.size();
+    return true;
+}
+
+bool PxTextMarkup::touched(int *first, int *last) const
+{
+    const int from = m_dirtyFrom;
+    const int to = m_dirtyTo - m_delta; // where the change ends in the document shown before
+    *first = -1;
+    *last = -1;
+    int lastPlaced = -1;
+    for (int k = 0; k < m_runs.size(); ++k) {
+        const Run &run = m_runs.at(k);
+        if (run.start < 0)
+            continue;
+        lastPlaced = k;
+        if (run.start <= from)
+            *first = k;
+        if (*last < 0 && run.end >= to)
+            *last = k;
+    }
+    if (*first < 0 || *last < 0)
+        return false;
+    if (*first > *last)
+        qSwap(*first, *last);
+    return lastPlaced >= 0;
+}
+
+// The texts of the markup from first to last written again from the document; the rest of
+// the markup as it was. Empty, not done, where the change can't be written so.
+QString PxTextMarkup::rewritten(const QTextDocument *document, const QString &raw, int first, int last,
+                                bool alone, bool *done) const
+{
+    *done = false;
+    if (m_runs.at(first).start < 0 || m_runs.at(last).start < 0)
+        return QString();
+    const int from = m_dirtyFrom;
+    const int to = m_dirtyTo - m_delta;
+    // A change inside one text that leaves its characters alike: the text written again.
+    for (int k = first; k <= last && alone; ++k) {
+        const Run &run = m_runs.at(k);
+        if (run.start < 0 || run.start > from || run.end < to)
+            continue;
+        const int end = run.end + m_delta;
+        bool alike = end <= raw.size() && end >= run.start;
+        for (QTextBlock block = document->findBlock(run.start); alike && block.isValid() && block.position() < end;
+             block = block.next()) {
+            for (QTextBlock::iterator it = block.begin(); alike && !it.atEnd(); ++it) {
+                const QTextFragment fragment = it.fragment();
+                if (fragment.position() + fragment.length() <= run.start || fragment.position() >= end)
+                    continue;
+                const QTextCharFormat f = fragment.charFormat();
+                alike = !f.isImageFormat() && styleBetween(f, run.format).isEmpty()
+                        && f.anchorHref() == run.format.anchorHref();
+            }
+        }
+        const QString text = alike ? raw.mid(run.start, end - run.start) : QString();
+        if (!alike || text.contains(QChar(ParagraphBreak)) || holdsFrames(text)
+                || text.contains(QChar::ObjectReplacementCharacter))
+            continue;
+        const QChar before = run.start > 0 ? raw.at(run.start - 1) : QChar(ParagraphBreak);
+        const QChar after = end < raw.size() ? raw.at(end) : QChar(ParagraphBreak);
+        bool ok = true;
+        const QString written = pieceMarkup(text, run.format, run.format, before, after, &ok);
+        if (!ok)
+            continue;
+        *done = true;
+        return m_source.left(run.from) + written + m_source.mid(run.to);
+    }
+    return spanRewritten(document, raw, first, last, done);
+}
+
+// Where the change reaches over several texts of the markup: they and the tags between
+// them are written again, the tags whose partners lie outside kept after them. Across
+// paragraphs only where the paragraphs have alike elements around them.
+QString PxTextMarkup::spanRewritten(const QTextDocument *document, const QString &raw, int first, int last,
+                                    bool *done) const
+{
+    const Run &a = m_runs.at(first);
+    const Run &b = m_runs.at(last);
+    const int start = a.start;
+    const int end = b.end + m_delta;
+    if (end < start || end > raw.size() || b.end > m_shownText.size() || b.end < a.start)
+        return QString();
+    const QString text = raw.mid(start, end - start);
+    const QString before = m_shownText.mid(a.start, b.end - a.start);
+    if (holdsFrames(text) || holdsFrames(before))
+        return QString();
+    const QVector<PxMarkupTokens::Token> &tokens = m_tokens.tokens();
+    const QVector<int> around = m_tokens.openAround(a.token);
+    const QVector<int> aroundLast = m_tokens.openAround(b.token);
+    int splitAt = -1;
+    for (int k = around.size() - 1; k >= 0 && splitAt < 0; --k) {
+        if (PxMarkupTokens::isSplittable(tokens.at(around.at(k)).name))
+            splitAt = k;
+    }
+    const bool wraps = text.contains(QChar(ParagraphBreak)) && splitAt < 0;
+    if (wraps) {
+        // Only within one paragraph, written to its end: what follows in the markup is
+        // outside the paragraphs written.
+        if (before.contains(QChar(ParagraphBreak)))
+            return QString();
+        int paragraphLast = last;
+        while (paragraphLast + 1 < m_runs.size() && m_runs.at(paragraphLast + 1).start >= 0
+               && !m_shownText.midRef(m_runs.at(paragraphLast).end,
+                                      m_runs.at(paragraphLast + 1).start - m_runs.at(paragraphLast).end)
+                           .contains(QChar(ParagraphBreak)))
+            ++paragraphLast;
+        const int after = m_runs.at(paragraphLast).end;
+        if (after < m_shownText.size() && !foldsBeside(m_shownText.at(after)))
+            return QString();
+        if (paragraphLast != last)
+            return spanRewritten(document, raw, first, paragraphLast, done);
+    }
+    QString kept;
+    if (!before.contains(QChar(ParagraphBreak))) {
+        for (int t = a.token + 1; t < b.token; ++t) {
+            const PxMarkupTokens::Token &tag = tokens.at(t);
+            const bool paired = tag.match > a.token && tag.match < b.token;
+            if ((tag.kind == PxMarkupTokens::Token::Open || tag.kind == PxMarkupTokens::Token::Close) && !paired)
+                kept += m_source.midRef(tag.from, tag.to - tag.from);
+        }
+    } else {
+        // Paragraphs alike up to the one split: the last one's elements within it follow.
+        if (splitAt < 0 || aroundLast.size() <= splitAt
+                || tokens.at(around.at(splitAt)).name != tokens.at(aroundLast.at(splitAt)).name)
+            return QString();
+        for (int k = 0; k < splitAt; ++k) {
+            if (around.at(k) != aroundLast.at(k))
+                return QString();
+        }
+        for (int k = around.size() - 1; k > splitAt; --k)
+            kept += QStringLiteral("</") + tokens.at(around.at(k)).name + QLatin1Char('>');
+        for (int k = splitAt + 1; k < aroundLast.size(); ++k)
+            kept += m_source.midRef(tokens.at(aroundLast.at(k)).from,
+                                    tokens.at(aroundLast.at(k)).to - tokens.at(aroundLast.at(k)).from);
+    }
+    Split split;
+    split.wraps = wraps;
+    for (int k = around.size() - 1; k >= 0 && wraps && isInline(tokens.at(around.at(k)).name); --k) {
+        const PxMarkupTokens::Token &tag = tokens.at(around.at(k));
+        split.close += QStringLiteral("</") + tag.name + QLatin1Char('>');
+        split.open.prepend(m_source.mid(tag.from, tag.to - tag.from));
+    }
+    for (int k = around.size() - 1; k >= splitAt && splitAt >= 0; --k)
+        split.close += QStringLiteral("</") + tokens.at(around.at(k)).name + QLatin1Char('>');
+    for (int k = qMax(0, splitAt); k < around.size() && splitAt >= 0; ++k) {
+        const PxMarkupTokens::Token &tag = tokens.at(around.at(k));
+        const QString written = m_source.mid(tag.from, tag.to - tag.from);
+        split.open += written;
+        split.openEmpty += k == splitAt ? markedEmpty(written) : written;
+    }
+    bool ok = true;
+    const QString content = contentMarkup(document, start, end, a.format, split, &ok);
+    *done = ok;
+    return ok ? m_source.left(a.from) + content + kept + m_source.mid(b.to) : QString();
+}
+
+QString PxTextMarkup::contentMarkup(const QTextDocument *document, int start, int end, const QTextCharFormat &context,
+                                    const Split &split, bool *ok)
+{
+    QString out;
+    bool inDiv = false;
+    for (QTextBlock block = document->findBlock(start); block.isValid() && block.position() <= end;
+         block = block.next()) {
+        if (block.position() > start && split.wraps) {
+            out += split.close + (inDiv ? QStringLiteral("</div>") : QString())
+                   + (block.length() == 1 ? QStringLiteral("<div style=\"-qt-paragraph-type:empty;\">")
+                                          : QStringLiteral("<div>"))
+                   + split.open;
+            inDiv = true;
+        } else if (block.position() > start) {
+            out += split.close + (block.length() == 1 ? split.openEmpty : split.open);
+        }
+        const int blockEnd = block.position() + block.length() - 1;
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const int from = qMax(start, fragment.position());
+            const int to = qMin(end, fragment.position() + fragment.length());
+            if (from >= to)
+                continue;
+            const QString piece = fragment.text().mid(from - fragment.position(), to - from);
+            const QChar before = from > block.position() ? document->characterAt(from - 1) : QChar(ParagraphBreak);
+            const QChar after = to < blockEnd ? document->characterAt(to) : QChar(ParagraphBreak);
+            out += pieceMarkup(piece, fragment.charFormat(), context, before, after, ok);
+        }
+    }
+    if (inDiv)
+        out += split.close + QStringLiteral("</div>") + split.open;
+    return out;
+}
+
+// The whole text written again by Qt, for a change the ways above can't write: the
+// markup's style sheets and links stay at its head.
+QString PxTextMarkup::wholeRewrite(const QTextDocument *document) const
+{
+    QString kept;
+    const QVector<PxMarkupTokens::Token> &tokens = m_tokens.tokens();
+    for (const PxMarkupTokens::Token &token : tokens) {
+        if (token.kind == PxMarkupTokens::Token::Close)
+            continue;
+        if (token.name == QLatin1String("link"))
+            kept += m_source.midRef(token.from, token.to - token.from);
+        else if (token.name == QLatin1String("style") && token.kind == PxMarkupTokens::Token::Open)
+            kept += m_source.midRef(token.from, (token.match >= 0 ? tokens.at(token.match).to : token.to) - token.from);
+    }
+    const QString html = QTextDocumentFragment(document).toHtml();
+    const int styleFrom = html.indexOf(QLatin1String("<style"));
+    const int styleTo = html.indexOf(QLatin1String("</style>"));
+    // Written so once already, the text keeps Qt's style element.
+    if (styleFrom >= 0 && styleTo > styleFrom && kept.contains(html.midRef(styleFrom, styleTo + 8 - styleFrom)))
+        kept.remove(html.mid(styleFrom, styleTo + 8 - styleFrom));
+    const int bodyOpen = html.indexOf(QLatin1String("<body"));
+    const int bodyFrom = html.indexOf(QLatin1Char('>'), bodyOpen) + 1;
+    const int bodyTo = html.lastIndexOf(QLatin1String("</body>"));
+    if (bodyOpen < 0 || bodyTo < bodyFrom)
+        return kept + html;
+    if (styleFrom >= 0 && styleTo > styleFrom && styleTo < bodyOpen)
+        kept += html.midRef(styleFrom, styleTo + 8 - styleFrom);
+    QString body = html.mid(bodyFrom, bodyTo - bodyFrom);
+    body.remove(QLatin1String("<!--StartFragment-->"));
+    body.remove(QLatin1String("<!--EndFragment-->"));
+    if (body.startsWith(QLatin1Char('\n')))
+        body.remove(0, 1);
+    return kept + body;
+}

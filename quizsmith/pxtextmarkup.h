@@ -1,0 +1,112 @@
+#pragma once
+
+#include <QString>
+#include <QTextCharFormat>
+#include <QUrl>
+#include <QVector>
+#include <functional>
+
+#include "pxmarkuptokens.h"
+
+class QTextDocument;
+
+// The markup of a formatted text as the teacher's test holds it, kept through edits of
+// the document shown from it: an edit rewrites only the texts it touched, compactly, and
+// every other character of the markup (style sheets, classes, tables, pictures, comments)
+// stays as it was. The texts of the markup are found in the document by reading it once
+// more with a mark at each end of each of them, so the places are Qt's own; the markup
+// written is read so again, and where it would not show the document's characters (or a
+// change reaches across table cells, or where the markup holds no text), the whole text
+// is written by Qt's own writer, its style sheets and links kept at its head. Each edit
+// costs a few readings of the markup: linear in its length.
+class PxTextMarkup
+{
+public:
+    // The contents of a style sheet a text links, by the address it names it by.
+    using Sheets = std::function<QString(const QUrl &)>;
+
+    // Starts over from markup as read.
+    void setSource(const QString &markup, Sheets sheets);
+    // What Qt is given to show the text: its linked style sheets in place as style elements,
+    // which Qt's reader does not read from a link.
+    QString shown() const { return composed(false); }
+    // The document as shown from shown(), before any change.
+    void shownAs(const QTextDocument *document);
+    // Notes a change of the document shown: at position, removed characters gave way to added.
+    void noteChange(int position, int removed, int added);
+    // The markup of document, shown from shown() and changed only as noted since.
+    QString markup(const QTextDocument *document);
+    // The change last written was taken back from document, whole or in part: the markup is
+    // again the one before it, with what still differs written again. False when there
+    // was no change written.
+    bool takeBack(const QTextDocument *document);
+
+private:
+    struct Run
+    {
+        int token = 0;      // the text token
+        int from = 0;       // of the markup, its white space at the ends left out
+        int to = 0;
+        int start = -1;     // of the document, -1 when it shows nowhere
+        int end = -1;
+        QTextCharFormat format;
+    };
+
+    QString composed(bool marked) const;
+    // Where the document changed since the markup was last written: m_dirtyFrom and m_dirtyTo.
+    void findChange(const QString &raw);
+    // Finds the runs in the document made of the markup; false when its characters are
+    // not those of plain (the raw text of the document shown).
+    bool place(const QString &plain);
+    // The first and last runs around the change; false when the change lies outside them.
+    bool touched(int *first, int *last) const;
+    // The runs from first to last written again; where alone, one run of them alone when
+    // the change lies within it and leaves its format.
+    QString rewritten(const QTextDocument *document, const QString &raw, int first, int last, bool alone,
+                      bool *done) const;
+    QString spanRewritten(const QTextDocument *document, const QString &raw, int first, int last, bool *done) const;
+    struct Split
+    {
+        QString close;      // the elements a paragraph break ends, innermost first
+        QString open;       // the same opened again, outermost first
+        QString openEmpty;  // the same for a paragraph left empty, which Qt's reader would drop
+        // In a paragraph of no element of its own (text right in the body or a cell): the
+        // paragraphs after the first are written as div elements, close and open being the
+        // inline elements around.
+        bool wraps = false;
+    };
+    // The document's characters from start to end, written where the characters around have
+    // format context; a paragraph break as split gives it. ok is cleared where that can't be.
+    static QString contentMarkup(const QTextDocument *document, int start, int end, const QTextCharFormat &context,
+                                 const Split &split, bool *ok);
+    QString wholeRewrite(const QTextDocument *document) const;
+
+    // What the markup was before the change last written.
+    struct Before
+    {
+        QString source;
+        PxMarkupTokens tokens{QString()};
+        QVector<Run> runs;
+        bool placed = false;
+        QString shownText;
+    };
+
+    QString m_source;
+    Sheets m_sheets;
+    Before m_before;
+    bool m_hasBefore = false;
+    PxMarkupTokens m_tokens{QString()};
+    QVector<Run> m_runs;
+    bool m_placed = false;
+    QString m_shownText; // raw text of the document the source shows
+    // The change since the markup was last written: whether its characters changed, where
+    // formats changed (in the document now), and by how many characters it grew.
+    bool m_dirty = false;
+    bool m_textChanged = false;
+    bool m_formatChanged = false;
+    int m_formatFrom = 0;
+    int m_formatTo = 0;
+    int m_dirtyFrom = 0;
+    int m_dirtyTo = 0;
+    int m_delta = 0;
+};

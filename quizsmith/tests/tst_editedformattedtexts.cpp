@@ -1,0 +1,354 @@
+#include <QDir>
+#include <QDomDocument>
+#include <QFile>
+#include <QFileInfo>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QtTest>
+
+#include "pxabstractquestion.h"
+#include "pxhostilepictures.h"
+#include "pxmessagecollector.h"
+#include "pxmodaldriver.h"
+#include "pxprojectsziplib.h"
+#include "pxquizsmith3000mainwnd.h"
+#include "pxtestitem.h"
+#include "pxtestlanguages.h"
+#include "pxtestlimits.h"
+#include "pxtestworkdir.h"
+#include "quizsmithtesthelpers.h"
+
+namespace {
+const QString kProduct = QStringLiteral("PlurexProQuizsmith");
+// The last paragraph of every text below: the edits are made in it.
+const QString kLast = QStringLiteral("<p>The end of the text here</p>");
+
+// Numbered short paragraphs, each with a bold and an italic word, as many as size
+// characters hold, and the last paragraph.
+QString steps(int size)
+{
+    QString text;
+    for (int i = 1;; ++i) {
+        const QString step = QStringLiteral("<p class=\"s\">Step %1: <b>mix</b> then <i>wait</i>.</p>\n").arg(i);
+        if (text.size() + step.size() + kLast.size() > size)
+            return text + kLast;
+        text += step;
+    }
+}
+
+// The formatted text of question 1 and the plain one of question 2, as a test file.
+QByteArray testXml(const QString &markup, const QString &description = QStringLiteral("D"))
+{
+    return QStringLiteral(
+        "<!DOCTYPE PlurexProject><Version_20130212><Project><TestObjectRow><Test name=\"Edited\">"
+        "<Description format=\"html\">%2</Description><Questions>"
+        "<Question number=\"1\" type=\"6\" score=\"1\"><Text format=\"html\">%1</Text></Question>"
+        "<Question number=\"2\" type=\"6\" score=\"1\"><Text>Plain</Text></Question>"
+        "</Questions></Test></TestObjectRow></Project></Version_20130212>")
+        .arg(markup.toHtmlEscaped(), description.toHtmlEscaped()).toUtf8();
+}
+
+// The text of the "Text" element of question number in the test.xml of a saved test, as
+// Python's zipfile reads it out of the archive.
+QString savedText(const QString &archive, int number)
+{
+    QDomDocument xml;
+    if (!xml.setContent(QuizsmithTest::zipEntry(archive, QStringLiteral("test.xml"))))
+        return QStringLiteral("(no test.xml)");
+    const QDomNodeList texts = xml.elementsByTagName(QStringLiteral("Text"));
+    return texts.size() >= number ? texts.at(number - 1).toElement().text() : QStringLiteral("(no text)");
+}
+}
+
+// A formatted text the teacher edits keeps the markup it was read with: only what the edit
+// touched is written again, so the text stays about its size and whatever was not touched
+// (style sheets, classes, tables, pictures) is saved as it was.
+class tst_EditedFormattedTexts : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void editedTextKeepsItsMarkup_data();
+    void editedTextKeepsItsMarkup();
+    void textNearTheLimitTakesACharacter();
+    void editedDescriptionKeepsItsMarkup();
+    void refusedEditLeavesTheMarkup();
+    void linkedStyleSheetIsShown();
+    void saveBeyondTheReadersIsRefused_data();
+    void saveBeyondTheReadersIsRefused();
+
+private:
+    // A test file of the folder name holding markup as question 1's text, with a style
+    // sheet and a picture beside it; empty when it could not be written.
+    QString packed(const QString &name, const QString &markup, const QString &description = QStringLiteral("D"));
+    void open(const QString &archive);
+    QTextEdit *editor() const { return m_window->findChild<QTextEdit *>(QStringLiteral("textEdit")); }
+    QList<PxAbstractQuestion *> questions() const { return m_window->currentTest()->questions; }
+
+    PxTestLanguages m_languages;
+    PxTestWorkDir *m_work = nullptr;
+    PxQuizsmith3000MainWnd *m_window = nullptr;
+    PxModalDriver *m_driver = nullptr;
+};
+
+void tst_EditedFormattedTexts::init()
+{
+    m_work = new PxTestWorkDir;
+    QVERIFY(m_work->isValid());
+    m_driver = new PxModalDriver;
+    m_window = new PxQuizsmith3000MainWnd(kProduct);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+}
+
+void tst_EditedFormattedTexts::cleanup()
+{
+    PxModalDriver::closeAllModals();
+    delete m_window;
+    m_window = nullptr;
+    delete m_driver;
+    delete m_work;
+    m_languages.clear();
+}
+
+QString tst_EditedFormattedTexts::packed(const QString &name, const QString &markup, const QString &description)
+{
+    const QString folder = m_work->filePath(name);
+    if (!QDir().mkpath(folder) || !writeBytes(folder + QStringLiteral("/test.xml"), testXml(markup, description))
+            || !writeBytes(folder + QStringLiteral("/sheet.css"), ".c { color: #ff0000 }")
+            || !writeBytes(folder + QStringLiteral("/flask.png"), blackPng(60, 30, true)))
+        return QString();
+    const QString archive = folder + QStringLiteral(".pxf");
+    return PxProjectsZipLib::zip(folder, archive) == 0 ? archive : QString();
+}
+
+void tst_EditedFormattedTexts::open(const QString &archive)
+{
+    QVERIFY(!archive.isEmpty());
+    QMetaObject::invokeMethod(m_window, "loadTestFrom", Q_ARG(QString, archive));
+    QVERIFY(m_window->currentTest());
+    QCOMPARE(questions().size(), 2);
+    QCoreApplication::processEvents();
+    QTest::mouseClick(questions().first(), Qt::LeftButton);
+    QVERIFY(questions().first()->selected);
+}
+
+void tst_EditedFormattedTexts::editedTextKeepsItsMarkup_data()
+{
+    QTest::addColumn<QString>("markup");
+    QTest::addColumn<QString>("edit"); // "type", "delete" or "bold": at the text's end
+    const QList<QPair<const char *, QString>> texts = {
+        { "short", QStringLiteral("<p><b>Water</b> boils at <i>100</i> degrees.</p>") + kLast },
+        // Qt's own writing of it is more than the 10,000 characters the readers take.
+        { "2,496 characters", steps(2496) },
+        { "near the readers' limit", steps(9800) },
+        { "linked style sheet", QStringLiteral("<link rel=\"stylesheet\" type=\"text/css\" href=\"sheet.css\">"
+                                               "<p class=\"c\">Styled by the sheet</p>") + kLast },
+        { "style element and classes", QStringLiteral("<html><head><style>.k { font-weight: bold } "
+                                                      "td.a { color: #00ff00 }</style></head><body>"
+                                                      "<p class=\"k\">Kept bold by its class</p>") + kLast
+                                           + QStringLiteral("</body></html>") },
+        { "table", QStringLiteral("<table border=\"1\" cellpadding=\"4\"><tr><td class=\"a\">one</td>"
+                                  "<td><b>two</b></td></tr><tr><td colspan=\"2\">three</td></tr></table>") + kLast },
+        { "pictures", QStringLiteral("<p>See <img src=\"flask.png\" width=\"60\" height=\"30\" alt=\"flask\"> "
+                                     "and <img src=\"flask.png\"></p>") + kLast },
+    };
+    for (const auto &text : texts) {
+        for (const char *edit : { "type", "delete", "bold" })
+            QTest::addRow("%s, %s", text.first, edit) << text.second << QString::fromLatin1(edit);
+    }
+}
+
+// Edited by keys in the window, saved and opened again: the text opens, holds the edit,
+// everything before the paragraph edited is the markup read character for character, and
+// the text grew by what was typed (a character, or the one element that makes a word bold).
+void tst_EditedFormattedTexts::editedTextKeepsItsMarkup()
+{
+    QFETCH(QString, markup);
+    QFETCH(QString, edit);
+    QVERIFY(markup.size() <= PxTestLimits::MaxTextLength);
+    PxMessageCollector messages;
+    open(packed(QStringLiteral("edited"), markup));
+    QTextEdit *text = editor();
+    text->setFocus();
+    QTest::keyClick(text, Qt::Key_End, Qt::ControlModifier);
+    QString expected = text->toPlainText();
+    QVERIFY2(expected.endsWith(QStringLiteral("The end of the text here")), qPrintable(expected.right(100)));
+    if (edit == QLatin1String("type")) {
+        QTest::keyClick(text, '!');
+        expected += QLatin1Char('!');
+    } else if (edit == QLatin1String("delete")) {
+        QTest::keyClick(text, Qt::Key_Backspace);
+        expected.chop(1);
+    } else {
+        QTest::keyClick(text, Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(text->textCursor().selectedText(), QStringLiteral("here"));
+        QTest::keyClick(text, Qt::Key_B, Qt::ControlModifier);
+    }
+    QCOMPARE(text->toPlainText(), expected);
+
+    const QString file = m_work->filePath(QStringLiteral("saved.pxf"));
+    QVERIFY(m_window->saveTestTo(file));
+    const QString saved = savedText(file, 1);
+    const QString untouched = markup.left(markup.indexOf(kLast));
+    QVERIFY2(saved.startsWith(untouched), qPrintable(saved.left(400)));
+    const int grown = saved.size() - markup.size();
+    const int bound = edit == QLatin1String("bold") ? 40 : 1;
+    QVERIFY2(qAbs(grown) <= bound, qPrintable(QStringLiteral("grew by %1: %2").arg(grown).arg(saved.right(200))));
+    QVERIFY(saved.size() <= markup.size() * 6 / 5 + bound);
+    QCOMPARE(savedText(file, 2), QStringLiteral("Plain"));
+
+    open(file);
+    QCOMPARE(questions().first()->name, saved);
+    QCOMPARE(editor()->toPlainText(), expected);
+    const QTextBlock last = editor()->document()->lastBlock();
+    QTextBlock::iterator fragment = last.begin();
+    for (QTextBlock::iterator it = last.begin(); !it.atEnd(); ++it)
+        fragment = it;
+    QCOMPARE(fragment.fragment().charFormat().fontWeight() > QFont::Normal, edit == QLatin1String("bold"));
+    QCOMPARE(messages.shown, QStringList());
+}
+
+// A text within the readers' limit, nearer it than Qt's own writing of the text would
+// leave room for, takes a typed character; the room counts the markup kept, and the
+// character after the last one the room holds is refused with the usual message.
+void tst_EditedFormattedTexts::textNearTheLimitTakesACharacter()
+{
+    QString markup = steps(9900);
+    markup.insert(0, QStringLiteral("<p>%1</p>").arg(QString(PxTestLimits::MaxTextLength - markup.size() - 9, QLatin1Char('x'))));
+    QCOMPARE(markup.size(), PxTestLimits::MaxTextLength - 2);
+    PxMessageCollector messages;
+    open(packed(QStringLiteral("near"), markup));
+    QTextEdit *text = editor();
+    text->setFocus();
+    QTest::keyClick(text, Qt::Key_End, Qt::ControlModifier);
+    const QString before = text->toPlainText();
+    QTest::keyClicks(text, QStringLiteral("ab"));
+    QCOMPARE(text->toPlainText(), before + QStringLiteral("ab"));
+    QCOMPARE(questions().first()->name.size(), PxTestLimits::MaxTextLength);
+    QCOMPARE(messages.shown, QStringList());
+    QTest::keyClick(text, Qt::Key_C);
+    QCOMPARE(text->toPlainText(), before + QStringLiteral("ab"));
+    QTRY_COMPARE(messages.shown, QStringList({ QStringLiteral("A question's text can hold at most 10000 characters.") }));
+    const QString file = m_work->filePath(QStringLiteral("near-saved.pxf"));
+    QVERIFY(m_window->saveTestTo(file));
+    QCOMPARE(savedText(file, 1).size(), PxTestLimits::MaxTextLength);
+    open(file);
+    QCOMPARE(editor()->toPlainText(), before + QStringLiteral("ab"));
+}
+
+// The test's description, edited in the settings dialog, keeps its markup the same way.
+void tst_EditedFormattedTexts::editedDescriptionKeepsItsMarkup()
+{
+    const QString untouched = QStringLiteral("<link rel=\"stylesheet\" href=\"sheet.css\"><style>td { color: #00ff00 }</style>"
+                                             "<p class=\"c\">Styled</p><table><tr><td>cell</td></tr></table>") + steps(2000);
+    const QString markup = untouched + kLast;
+    open(packed(QStringLiteral("described"), QStringLiteral("<p>q</p>"), markup));
+    QString shown;
+    m_driver->onDialog(QStringLiteral("PxTestSettingsDlg"), [&shown](QWidget *dialog) {
+        auto *edit = dialog->findChild<QTextEdit *>(QStringLiteral("descriptionLine"));
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(edit, '!');
+        shown = edit->toPlainText();
+        PxModalDriver::findButton(dialog, QStringLiteral("okBtn"))->click();
+    });
+    QTest::mouseClick(m_window->findChild<QWidget *>(QStringLiteral("settingsBtn")), Qt::LeftButton);
+    QVERIFY(m_driver->handled());
+    QVERIFY2(shown.startsWith(QStringLiteral("Styled\n")) && shown.endsWith(QStringLiteral("The end of the text here!")),
+             qPrintable(shown.left(100)));
+    const QString file = m_work->filePath(QStringLiteral("described-saved.pxf"));
+    QVERIFY(m_window->saveTestTo(file));
+    QDomDocument xml;
+    QVERIFY(xml.setContent(QuizsmithTest::zipEntry(file, QStringLiteral("test.xml"))));
+    const QString saved = xml.elementsByTagName(QStringLiteral("Description")).at(0).toElement().text();
+    QCOMPARE(saved, untouched + QStringLiteral("<p>The end of the text here!</p>"));
+    open(file);
+    QCOMPARE(m_window->currentTest()->description, saved);
+}
+
+// An edit the markup kept can't hold is taken back whole, and the markup with it: a
+// character typed into a table's empty cell, which only Qt's own long writing of the
+// text holds, leaves the text as it was read, and a character typed in a cell of text
+// goes in.
+void tst_EditedFormattedTexts::refusedEditLeavesTheMarkup()
+{
+    QString markup = QStringLiteral("<table>");
+    for (int row = 1; markup.size() < 9000; ++row)
+        markup += QStringLiteral("<tr><td>Row %1</td></tr>").arg(row);
+    markup += QStringLiteral("<tr><td></td></tr></table>");
+    PxMessageCollector messages;
+    open(packed(QStringLiteral("cells"), markup));
+    QTextEdit *text = editor();
+    text->setFocus();
+    QTest::keyClick(text, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(text, Qt::Key_Left);
+    const QString before = text->toPlainText();
+    QTest::keyClick(text, '!');
+    QTRY_COMPARE(messages.shown, QStringList({ QStringLiteral("A question's text can hold at most 10000 characters.") }));
+    QCOMPARE(text->toPlainText(), before);
+    QCOMPARE(questions().first()->name, markup);
+    QTest::keyClick(text, Qt::Key_Up);
+    QTest::keyClick(text, Qt::Key_End);
+    QTest::keyClick(text, '!');
+    QCOMPARE(questions().first()->name.size(), markup.size() + 1);
+    QVERIFY2(questions().first()->name.endsWith(QStringLiteral("!</td></tr><tr><td></td></tr></table>")),
+             qPrintable(questions().first()->name.right(100)));
+    QCOMPARE(messages.shown.size(), 1);
+}
+
+// A text that links its style sheet is shown with it, as its class names it; typed into,
+// it keeps the link and the class.
+void tst_EditedFormattedTexts::linkedStyleSheetIsShown()
+{
+    const QString markup = QStringLiteral("<link rel=\"stylesheet\" href=\"sheet.css\"><p class=\"c\">styled</p>");
+    open(packed(QStringLiteral("linked"), markup));
+    QTextEdit *text = editor();
+    QCOMPARE(text->toPlainText(), QStringLiteral("styled"));
+    QCOMPARE(text->document()->begin().begin().fragment().charFormat().foreground().color(), QColor(0xff, 0, 0));
+    text->setFocus();
+    QTest::keyClick(text, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(text, Qt::Key_S);
+    QCOMPARE(questions().first()->name,
+             QStringLiteral("<link rel=\"stylesheet\" href=\"sheet.css\"><p class=\"c\">styleds</p>"));
+    // Come back to, it is shown the same way.
+    QTest::mouseClick(questions().at(1), Qt::LeftButton);
+    QTest::mouseClick(questions().at(0), Qt::LeftButton);
+    QCOMPARE(text->toPlainText(), QStringLiteral("styleds"));
+    QCOMPARE(text->document()->begin().begin().fragment().charFormat().foreground().color(), QColor(0xff, 0, 0));
+}
+
+void tst_EditedFormattedTexts::saveBeyondTheReadersIsRefused_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("en") << "en" << "The test could not be written!\nQuestion 2: A question's text is longer than 10000 characters.";
+    QTest::newRow("ru") << "ru" << QStringLiteral("Не удалось записать тест!\nВопрос 2: Текст одного из вопросов длиннее 10000 символов.");
+}
+
+// A test whose text no reader would open is not saved: the user is told which question
+// and why, in their language, and the file is not written.
+void tst_EditedFormattedTexts::saveBeyondTheReadersIsRefused()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, message);
+    if (language != QLatin1String("en")) {
+        QVERIFY2(m_languages.use(language), qPrintable(m_languages.failure()));
+        delete m_window;
+        m_window = new PxQuizsmith3000MainWnd(kProduct);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    }
+    open(packed(QStringLiteral("beyond"), QStringLiteral("<p>x</p>")));
+    questions().at(1)->setFormattedName(QStringLiteral("<p>%1</p>").arg(QString(PxTestLimits::MaxTextLength, QLatin1Char('y'))));
+    PxMessageCollector messages;
+    const QString file = m_work->filePath(QStringLiteral("beyond-saved.pxf"));
+    QVERIFY(!m_window->saveTestTo(file));
+    QTRY_COMPARE(messages.shown, QStringList({ message }));
+    QVERIFY(!QFileInfo::exists(file));
+}
+
+QTEST_MAIN(tst_EditedFormattedTexts)
+#include "tst_editedformattedtexts.moc"
