@@ -105,8 +105,12 @@ int PxArchElement::insertLogicNode(int index, PxArchElement *child)
 {
     if (!child)
         return -1;
-    if (m_logicChilds.contains(child))
-        return 0;
+    // Only a child of this element can be in its list already: a new one costs no search.
+    if (child->m_logicParent == this) {
+        logicLooksHere += m_logicChilds.size();
+        if (m_logicChilds.contains(child))
+            return 0;
+    }
     const int at = qBound(0, index, m_logicChilds.size());
     m_logicChilds.insert(at, child);
     child->m_logicIndexHint = at;

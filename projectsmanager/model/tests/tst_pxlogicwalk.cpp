@@ -103,6 +103,7 @@ private slots:
     void stepLooksAtAFewNodes_data();
     void stepLooksAtAFewNodes();
     void nextAndPreviousCostTheSameInALongLesson();
+    void addingPagesLooksAtNoSibling();
 };
 
 void tst_PxLogicWalk::followsTheListOrder_data()
@@ -213,6 +214,21 @@ void tst_PxLogicWalk::nextAndPreviousCostTheSameInALongLesson()
     QVERIFY2(longLesson == shortLesson, qPrintable(told));
     // A step looks at its neighbour and no further.
     QVERIFY2(longLesson <= 2 * 2000, qPrintable(told));
+}
+
+// Building a lesson page by page stays linear: a new page is put in without searching
+// the pages already there, and one already there is still refused.
+void tst_PxLogicWalk::addingPagesLooksAtNoSibling()
+{
+    const quint64 before = PxArchElement::logicLooks();
+    std::unique_ptr<PxDocument> doc(flatDocument(20000));
+    const quint64 looks = PxArchElement::logicLooks() - before;
+    QVERIFY2(looks == 0, qPrintable(QStringLiteral("%1 elements looked at while adding 20,000 pages").arg(looks)));
+
+    PxArchElement *third = doc->logicChilds().at(2);
+    doc->insertLogicNode(0, third);
+    QCOMPARE(doc->logicNodesCount(), 20000);
+    QCOMPARE(doc->logicChilds().indexOf(third), 2);
 }
 
 QTEST_MAIN(tst_PxLogicWalk)
