@@ -144,6 +144,7 @@ private slots:
     void textMadeBeforeItsLessonShowsItsPictures();
     void lessonOfAnyShapeOpensAndDraws_data();
     void lessonOfAnyShapeOpensAndDraws();
+    void textMadeBeforeItsLessonShowsItsSheet();
     void linkedSheetIsShownAndKept_data();
     void linkedSheetIsShownAndKept();
 
@@ -333,6 +334,20 @@ void tst_PxLessonTexts::lessonOfAnyShapeOpensAndDraws()
     QVERIFY2(done, qPrintable(outcome));
     QVERIFY2(cost.cpuMs < 1000, qPrintable(QStringLiteral("%1 ms of CPU time").arg(cost.cpuMs)));
     QVERIFY2(cost.riseMiB < 300 * PxMeasuredRun::MemoryFactor, qPrintable(QStringLiteral("%1 MiB").arg(cost.riseMiB)));
+}
+
+// A text made before it is put on its page shows the style sheet of the lesson's folder it
+// links once it is there.
+void tst_PxLessonTexts::textMadeBeforeItsLessonShowsItsSheet()
+{
+    PxDocument *document = m_manager->createDocument(QStringLiteral("lesson"), false);
+    PxGraphicsPageItem *page = m_manager->createPage(document, QStringLiteral("page"), QSizeF(800, 600), QString(), true);
+    QVERIFY(write(document->tmpPath() + QStringLiteral("/sheet.css"), ".c { color: #c01020; }"));
+    const QString html = QStringLiteral("<link rel=\"stylesheet\" href=\"sheet.css\"><p class=\"c\">Styled words</p>");
+    PxGtaphicsTextItem *item = m_manager->createTextItem(page, html, QPointF(), QSizeF(600, 100));
+    QVERIFY(item);
+    QCOMPARE(colourOf(item->m_textItem->document(), QStringLiteral("Styled words")), QColor(0xc0, 0x10, 0x20));
+    QCOMPARE(item->markup(), html);
 }
 
 void tst_PxLessonTexts::linkedSheetIsShownAndKept_data()
