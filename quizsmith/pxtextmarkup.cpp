@@ -1,5 +1,6 @@
 #include "pxtextmarkup.h"
 
+#include "pxlinkedsheets.h"
 #include "pxtextshape.h"
 
 #include <QTextBlock>
@@ -299,25 +300,7 @@ QString PxTextMarkup::composed(bool marked) const
     QString out;
     out.reserve(m_source.size() + (marked ? m_runs.size() * 4 : 0));
     int at = 0;
-    int run = 0;
-    const QVector<PxMarkupTokens::Token> &tokens = m_tokens.tokens();
-    for (int i = 0; i < tokens.size(); ++i) {
-        const PxMarkupTokens::Token &token = tokens.at(i);
-        if (token.kind != PxMarkupTokens::Token::Text && token.name == QLatin1String("link")
-                && token.kind != PxMarkupTokens::Token::Close) {
-            out += m_source.midRef(at, token.from - at);
-            at = token.to;
-            const QString href = m_tokens.attribute(i, QStringLiteral("href"));
-            if (m_sheets && !href.isEmpty()
-                    && m_tokens.attribute(i, QStringLiteral("rel")).contains(QLatin1String("stylesheet"), Qt::CaseInsensitive)) {
-                QString sheet = m_sheets(QUrl(href));
-                sheet.replace(QLatin1String("</"), QLatin1String("< /"));
-                out += QStringLiteral("<style type=\"text/css\">") + sheet + QStringLiteral("</style>");
-            }
-            continue;
-        }
-        if (!marked || run >= m_runs.size() || m_runs.at(run).token != i)
-            continue;
+    for (int run = 0; marked && run < m_runs.size(); ++run) {
         const Run &r = m_runs.at(run);
         out += m_source.midRef(at, r.from - at);
         out += QChar(StartMark);
@@ -326,10 +309,10 @@ QString PxTextMarkup::composed(bool marked) const
         out += m_source.midRef(r.from, r.to - r.from);
         out += QChar(EndMark);
         at = r.to;
-        ++run;
     }
     out += m_source.midRef(at);
-    return out;
+    // Qt's reader does not read a linked sheet: it gets it in place, as every text shown does.
+    return PxLinkedSheets::inlined(out, m_sheets);
 }
 
 bool PxTextMarkup::place(const QString &plain)

@@ -27,8 +27,8 @@ public:
 
     // Starts over from markup as read.
     void setSource(const QString &markup, Sheets sheets);
-    // What Qt is given to show the text: its linked style sheets in place as style elements,
-    // which Qt's reader does not read from a link.
+    // What Qt is given to show the text: its linked style sheets in place as style elements
+    // (PxLinkedSheets), which Qt's reader does not read from a link.
     QString shown() const { return composed(false); }
     // The document as shown from shown(), before any change.
     void shownAs(const QTextDocument *document);

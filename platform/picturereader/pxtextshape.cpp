@@ -1,6 +1,8 @@
 #include "pxtextshape.h"
 
 #include <QTextDocument>
+#include "pxlinkedsheets.h"
+#include "pxtextdocument.h"
 #include <QVector>
 #include <cmath>
 
@@ -568,7 +570,11 @@ QString PxTextShape::shownSheet(const QString &sheet, int elements, double fontB
 
 QString PxTextShape::prepare(QTextDocument *document, const QString &markup, Result *result)
 {
-    Result shaped = shape(markup);
+    auto *text = qobject_cast<PxTextDocument *>(document);
+    int links = 0;
+    Result shaped = shape(PxLinkedSheets::inlined(
+        markup, text ? PxLinkedSheets::readerOf(text->pictures()) : PxLinkedSheets::Reader(), &links));
+    shaped.links = links;
     if (document) {
         document->setProperty(ElementsProperty, shaped.elements);
         document->setProperty(FontBoundProperty, shaped.fontBound);

@@ -69,7 +69,11 @@ public:
         int pictures = 0;    // pictures kept
         int elements = 0;    // elements of the text as it came
         double fontBound = MaxFontSize; // the largest font size or line height kept
+        int links = 0;       // <link> elements given to Qt as the sheets they name (PxLinkedSheets)
         bool isSimplified() const { return simplified != 0; }
+        // True when what Qt is given differs from the markup beyond a text's own shape:
+        // the markup read is what is saved while the text is not edited.
+        bool keepsRead() const { return simplified != 0 || links != 0; }
     };
 
     // The text as Qt may lay it out.
@@ -79,9 +83,10 @@ public:
     // A style sheet (a <style> block's or a linked file's) with its lengths cut to the
     // bounds, each weighing as much as elements elements, font sizes within fontBound.
     static QString shownSheet(const QString &sheet, int elements = 1, double fontBound = MaxFontSize);
-    // The text of markup as Qt may lay it out in document: a style sheet the text links
-    // to is cut as its own <style> blocks are (shownLinkedSheet()). result gets the whole
-    // outcome.
+    // The text of markup as Qt may lay it out in document: the style sheets it links are
+    // given in place (PxLinkedSheets), read through document's pictures where it is a
+    // PxTextDocument and left out elsewhere, and cut as its own <style> blocks are.
+    // result gets the whole outcome.
     static QString prepare(QTextDocument *document, const QString &markup, Result *result = nullptr);
     // A style sheet linked from the text of document, cut as the text's own <style>
     // blocks are (the text set through prepare()).

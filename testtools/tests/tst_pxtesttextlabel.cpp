@@ -60,6 +60,25 @@ QImage drawn(PxTestTextLabel &label)
     label.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
     return image;
 }
+
+// The colour a test's style sheet gives its class, and how many pixels of image are drawn
+// in it and in any colour at all.
+const QColor kSheetColour(0xc0, 0x10, 0x20);
+
+void countInk(const QImage &image, int *inked, int *inSheetColour)
+{
+    *inked = 0;
+    *inSheetColour = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() < 230 || c.green() < 230 || c.blue() < 230)
+                ++*inked;
+            if (c.red() > 140 && c.green() < 90 && c.blue() < 100 && c.red() - c.green() > 80)
+                ++*inSheetColour;
+        }
+    }
+}
 }
 
 Q_DECLARE_METATYPE(Setup)
@@ -76,6 +95,8 @@ private slots:
     void keptMeasuresAreTheFreshOnes();
     void aChangeIsMeasuredAnew_data();
     void aChangeIsMeasuredAnew();
+    void linkedSheetIsShown_data();
+    void linkedSheetIsShown();
 
 private:
     // A label with these settings showing text, nothing measured yet.
@@ -99,6 +120,68 @@ void tst_PxTestTextLabel::initTestCase()
     wide.fill(Qt::black);
     QVERIFY(wide.save(m_folder.filePath(QStringLiteral("wide.png"))));
     QVERIFY(wide.copy(0, 0, 60, 40).save(m_folder.filePath(QStringLiteral("small.png"))));
+    const QByteArray rule = ".c { color: " + kSheetColour.name().toLatin1() + "; font-size: 20pt; }\n";
+    QFile sheet(m_folder.filePath(QStringLiteral("sheet.css")));
+    QVERIFY(sheet.open(QIODevice::WriteOnly) && sheet.write(rule) == rule.size());
+    sheet.close();
+    // One byte past the bound a sheet is read within.
+    QFile large(m_folder.filePath(QStringLiteral("large.css")));
+    QVERIFY(large.open(QIODevice::WriteOnly));
+    const QByteArray filler = "/*" + QByteArray(1000001 - rule.size() - 4, 'x') + "*/";
+    QVERIFY(large.write(rule + filler) == 1000001);
+    large.close();
+    QDir(m_folder.path()).mkpath(QStringLiteral("inner"));
+    QVERIFY(QFile::copy(m_folder.filePath(QStringLiteral("sheet.css")), m_folder.filePath(QStringLiteral("outside.css"))));
+}
+
+void tst_PxTestTextLabel::linkedSheetIsShown_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<bool>("coloured");
+    const QString words = QStringLiteral("<p class=\"c\">Styled words of the question</p><p>and more after</p>");
+    const QString link = QStringLiteral("<link rel=\"stylesheet\" href=\"%1\">");
+    QTest::newRow("sheet in the test's folder") << link.arg(QStringLiteral("sheet.css")) + words << QString() << true;
+    QTest::newRow("sheet as a data: address")
+        << link.arg(QStringLiteral("data:text/css,.c%20%7Bcolor:%23c01020%7D")) + words << QString() << true;
+    QTest::newRow("sheet linked after the text")
+        << words + link.arg(QStringLiteral("sheet.css")) + QStringLiteral("<p>last</p>") << QString() << true;
+    QTest::newRow("type and rel in capitals")
+        << QStringLiteral("<LINK REL=\"StyleSheet\" TYPE=\"text/css\" HREF=\"sheet.css\" />") + words << QString()
+        << true;
+    QTest::newRow("whole document, sheet in its head")
+        << QStringLiteral("<html><head><title>q</title>") + link.arg(QStringLiteral("sheet.css"))
+               + QStringLiteral("</head><body>") + words + QStringLiteral("</body></html>")
+        << QString() << true;
+    QTest::newRow("missing sheet") << link.arg(QStringLiteral("none.css")) + words << QString() << false;
+    QTest::newRow("sheet past the bound") << link.arg(QStringLiteral("large.css")) + words << QString() << false;
+    QTest::newRow("sheet outside the folder")
+        << link.arg(QStringLiteral("../outside.css")) + words << QStringLiteral("inner") << false;
+    QTest::newRow("a link of another kind") << QStringLiteral("<link rel=\"icon\" href=\"small.png\">") + words
+                                            << QString() << false;
+}
+
+// A formatted text that names its style sheet with <link> (in a question, a card, the
+// player) shows its words, in the sheet's colour where the sheet may be read; a sheet
+// that can't be read leaves the words shown without it.
+void tst_PxTestTextLabel::linkedSheetIsShown()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, folder);
+    QFETCH(bool, coloured);
+    PxTestTextLabel label;
+    make(label, text, Setup(), folder.isEmpty() ? m_folder.path() : m_folder.filePath(folder));
+    QCOMPARE(label.text(), text); // what the test holds is kept as it was given
+    label.resize(label.sizeHint().expandedTo(QSize(300, 60)));
+    QVERIFY2(label.sizeHint().height() > 20, qPrintable(QString::number(label.sizeHint().height())));
+    int inked = 0;
+    int inSheetColour = 0;
+    countInk(drawn(label), &inked, &inSheetColour);
+    QVERIFY2(inked > 200, qPrintable(QString::number(inked)));
+    if (coloured)
+        QVERIFY2(inSheetColour > 100, qPrintable(QString::number(inSheetColour)));
+    else
+        QCOMPARE(inSheetColour, 0);
 }
 
 void tst_PxTestTextLabel::keptMeasuresAreTheFreshOnes_data()

@@ -10,6 +10,7 @@
 #include "items/table/pxgraphicstableitem.h"
 #include "items/text/pxlessontexts.h"
 #include "pxtextdocument.h"
+#include "pxlinkedsheets.h"
 #include "pxtextshape.h"
 #include "items/text/pxtextmetrics.h"
 
@@ -110,7 +111,10 @@ QString PxGraphicsTableCellItem::toHtml() const
 {
     const_cast<PxGraphicsTableCellItem *>(this)->build();
     const QString written = QGraphicsTextItem::toHtml();
-    return !m_readMarkup.isNull() && written == m_shownHtml ? m_readMarkup : written;
+    if (m_readMarkup.isNull())
+        return written;
+    // Edited, the text still names the style sheets it was read with.
+    return written == m_shownHtml ? m_readMarkup : PxLinkedSheets::withLinksOf(written, m_readMarkup);
 }
 
 void PxGraphicsTableCellItem::setHtml(const QString &html)
@@ -118,8 +122,8 @@ void PxGraphicsTableCellItem::setHtml(const QString &html)
     build();
     PxTextShape::Result shaped;
     QGraphicsTextItem::setHtml(PxTextShape::prepare(QGraphicsTextItem::document(), html, &shaped));
-    m_readMarkup = shaped.isSimplified() ? html : QString();
-    m_shownHtml = shaped.isSimplified() ? QGraphicsTextItem::toHtml() : QString();
+    m_readMarkup = shaped.keepsRead() ? html : QString();
+    m_shownHtml = shaped.keepsRead() ? QGraphicsTextItem::toHtml() : QString();
     setToolTip(PxTextShape::note(shaped.simplified));
 }
 

@@ -59,8 +59,8 @@ private:
     void setUpDocument();
 
     PxGraphicsTableItem *m_table;
-    QString m_readMarkup; // the markup set, while the text shown is a simplified one
-    QString m_shownHtml;  // Qt's writing of that simplified text as first shown
+    QString m_readMarkup; // the markup set, while Qt shows it simplified or with its linked sheets in place
+    QString m_shownHtml;  // Qt's writing of that text as first shown
     bool m_deferred = false;
     qreal m_deferredWidth = -1;
     bool m_editable = true;

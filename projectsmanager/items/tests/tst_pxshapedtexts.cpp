@@ -31,6 +31,8 @@ private slots:
     void untouchedTextIsSavedAsRead();
     void pastedTextIsShaped_data();
     void pastedTextIsShaped();
+    void linkedTextShowsAndKeepsItsLinks_data();
+    void linkedTextShowsAndKeepsItsLinks();
 };
 
 namespace {
@@ -244,6 +246,40 @@ void tst_PxShapedTexts::pastedTextIsShaped()
     QTest::keyClick(view.viewport(), Qt::Key_V, Qt::ControlModifier);
     QVERIFY(item.document()->toPlainText().contains(QStringLiteral("inner")));
     QCOMPARE(tableDepth(item.document()->rootFrame()), PxTextShape::MaxTableDepth);
+}
+
+void tst_PxShapedTexts::linkedTextShowsAndKeepsItsLinks_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("html");
+    addRows(QStringLiteral("one sheet"),
+            QStringLiteral("<link rel=\"stylesheet\" href=\"sheet.css\"><p class=\"c\">Styled words</p><p>after</p>"));
+    addRows(QStringLiteral("two links"),
+            QStringLiteral("<p>Styled words</p><link rel=stylesheet href=a.css><LINK REL=\"icon\" HREF=\"i.png\"/>"
+                           "<p>after</p>"));
+}
+
+// A text naming style sheets with <link> shows all its words (Qt's reader would show none
+// after a link), is saved as it was read while untouched, and edited still names its sheets.
+void tst_PxShapedTexts::linkedTextShowsAndKeepsItsLinks()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, html);
+    Item item{Kind(kind)};
+    item.setHtml(html);
+    QVERIFY2(item.document()->toPlainText().contains(QStringLiteral("after")), qPrintable(item.document()->toPlainText()));
+    QCOMPARE(item.saved(), html);
+
+    QTextCursor(item.document()).insertText(QStringLiteral("typed"));
+    const QString edited = item.saved();
+    QVERIFY(edited.contains(QStringLiteral("typed")));
+    QRegularExpression link(QStringLiteral("<link[^>]*>"), QRegularExpression::CaseInsensitiveOption);
+    QStringList links;
+    for (auto it = link.globalMatch(html); it.hasNext();)
+        links << it.next().captured();
+    QVERIFY(!links.isEmpty());
+    for (const QString &one : qAsConst(links))
+        QVERIFY2(edited.contains(one), qPrintable(edited));
 }
 
 QTEST_MAIN(tst_PxShapedTexts)

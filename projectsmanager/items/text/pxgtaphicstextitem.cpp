@@ -13,6 +13,7 @@
 #include "items/text/pxgtaphicstextitemprivate.h"
 #include "items/text/pxlessontexts.h"
 #include "pxtextpictures.h"
+#include "pxlinkedsheets.h"
 #include "pxtextshape.h"
 #include "model/pxprojectslog.h"
 #include "model/pxxmlnumber.h"
@@ -193,8 +194,12 @@ QVariant PxGtaphicsTextItem::itemChange(GraphicsItemChange change, const QVarian
 {
     // Shown, the text is laid out (PxPageElement::itemChange) before the scene first asks
     // for its extent. Pictures of the lesson's folder asked for before the item was on a lesson:
-    if (change == ItemParentHasChanged && !isContentDeferred() && PxLessonTexts::placeChanged(m_textItem.peek()->document()))
+    if (change == ItemParentHasChanged && !isContentDeferred() && PxLessonTexts::placeChanged(m_textItem.peek()->document())) {
+        // and its style sheets, given to Qt in place: the text untouched is set again.
+        if (!m_readMarkup.isNull() && PxLinkedSheets::mayLink(m_readMarkup) && m_textItem.peek()->toHtml() == m_shownHtml)
+            safeSetHtml(m_readMarkup);
         onDocContentsChanged();
+    }
     if (change == ItemSelectedChange && !value.toBool() && isSelected()) {
         qCDebug(pxProjects) << "SELECTED LOST!";
         QTextCursor cursor = m_textItem->textCursor();
@@ -239,8 +244,8 @@ void PxGtaphicsTextItem::safeSetHtml(const QString &html)
     prepareGeometryChange();
     PxTextShape::Result shaped;
     m_textItem->setHtml(PxTextShape::prepare(m_textItem->document(), html, &shaped));
-    m_readMarkup = shaped.isSimplified() ? html : QString();
-    m_shownHtml = shaped.isSimplified() ? m_textItem->toHtml() : QString();
+    m_readMarkup = shaped.keepsRead() ? html : QString();
+    m_shownHtml = shaped.keepsRead() ? m_textItem->toHtml() : QString();
     setToolTip(PxTextShape::note(shaped.simplified));
     afterTextChange();
 }
@@ -250,7 +255,10 @@ QString PxGtaphicsTextItem::markup() const
     if (isContentDeferred())
         return m_deferredHtml;
     const QString written = m_textItem.peek()->toHtml();
-    return !m_readMarkup.isNull() && written == m_shownHtml ? m_readMarkup : written;
+    if (m_readMarkup.isNull())
+        return written;
+    // Edited, the text still names the style sheets it was read with.
+    return written == m_shownHtml ? m_readMarkup : PxLinkedSheets::withLinksOf(written, m_readMarkup);
 }
 
 void PxGtaphicsTextItem::safeMergeCharFormat(QTextCharFormat format)

@@ -92,8 +92,8 @@ private:
     void afterTextChange();
 
     QString m_deferredHtml;
-    QString m_readMarkup; // the markup set, while the text shown is a simplified one
-    QString m_shownHtml;  // Qt's writing of that simplified text as first shown
+    QString m_readMarkup; // the markup set, while Qt shows it simplified or with its linked sheets in place
+    QString m_shownHtml;  // Qt's writing of that text as first shown
     qreal m_deferredTextWidth = -1; // the width last asked for while deferred
 };
 

@@ -1,3 +1,4 @@
+#include <QDomDocument>
 #include <QGraphicsScene>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -97,6 +98,35 @@ void draw(PxGraphicsPageItem *page)
     scene.removeItem(page);
 }
 
+// The colour of the characters of document at the first place of words; invalid where
+// they are not there.
+QColor colourOf(QTextDocument *document, const QString &words)
+{
+    const QTextCursor found = document->find(words);
+    if (found.isNull())
+        return QColor();
+    QTextCursor at(document);
+    at.setPosition(found.selectionStart() + 1);
+    return at.charFormat().foreground().color();
+}
+
+// The texts a saved lesson file holds for its first page's text item, table cell and test
+// launcher caption, as written into it.
+QStringList savedTexts(const QString &archive, const QString &folder)
+{
+    if (PxProjectsZipLib::unZip(archive, folder) != 0)
+        return {};
+    QFile file(folder + QStringLiteral("/document.xml"));
+    QDomDocument xml;
+    if (!file.open(QIODevice::ReadOnly) || !xml.setContent(&file))
+        return {};
+    const QDomElement page = xml.documentElement().firstChildElement().firstChildElement(QStringLiteral("Page"));
+    return {PxBase64Text::decode(page.firstChildElement(QStringLiteral("TextObject")).text(), true),
+            page.firstChildElement(QStringLiteral("TableObject")).firstChildElement().firstChildElement().text(),
+            PxBase64Text::decode(page.firstChildElement(QStringLiteral("TestObject"))
+                                     .firstChildElement(QStringLiteral("captionText")).text(), true)};
+}
+
 } // namespace
 
 // Lessons from elsewhere whose texts, table cells and test launcher captions name
@@ -114,6 +144,9 @@ private slots:
     void textMadeBeforeItsLessonShowsItsPictures();
     void lessonOfAnyShapeOpensAndDraws_data();
     void lessonOfAnyShapeOpensAndDraws();
+    void textMadeBeforeItsLessonShowsItsSheet();
+    void linkedSheetIsShownAndKept_data();
+    void linkedSheetIsShownAndKept();
 
 private:
     // A lesson file whose first page holds a text showing html, a table of one cell and a
@@ -301,6 +334,65 @@ void tst_PxLessonTexts::lessonOfAnyShapeOpensAndDraws()
     QVERIFY2(done, qPrintable(outcome));
     QVERIFY2(cost.cpuMs < 1000, qPrintable(QStringLiteral("%1 ms of CPU time").arg(cost.cpuMs)));
     QVERIFY2(cost.riseMiB < 300 * PxMeasuredRun::MemoryFactor, qPrintable(QStringLiteral("%1 MiB").arg(cost.riseMiB)));
+}
+
+// A text made before it is put on its page shows the style sheet of the lesson's folder it
+// links once it is there.
+void tst_PxLessonTexts::textMadeBeforeItsLessonShowsItsSheet()
+{
+    PxDocument *document = m_manager->createDocument(QStringLiteral("lesson"), false);
+    PxGraphicsPageItem *page = m_manager->createPage(document, QStringLiteral("page"), QSizeF(800, 600), QString(), true);
+    QVERIFY(write(document->tmpPath() + QStringLiteral("/sheet.css"), ".c { color: #c01020; }"));
+    const QString html = QStringLiteral("<link rel=\"stylesheet\" href=\"sheet.css\"><p class=\"c\">Styled words</p>");
+    PxGtaphicsTextItem *item = m_manager->createTextItem(page, html, QPointF(), QSizeF(600, 100));
+    QVERIFY(item);
+    QCOMPARE(colourOf(item->m_textItem->document(), QStringLiteral("Styled words")), QColor(0xc0, 0x10, 0x20));
+    QCOMPARE(item->markup(), html);
+}
+
+void tst_PxLessonTexts::linkedSheetIsShownAndKept_data()
+{
+    QTest::addColumn<QString>("href");
+    QTest::addColumn<bool>("coloured");
+    QTest::newRow("sheet in the lesson's folder") << QStringLiteral("sheet.css") << true;
+    QTest::newRow("missing sheet") << QStringLiteral("none.css") << false;
+    QTest::newRow("sheet past the bound") << QStringLiteral("large.css") << false;
+    QTest::newRow("sheet outside the lesson's folder") << QStringLiteral("../sheet.css") << false;
+}
+
+// A lesson whose text item, table cell and test caption name a style sheet with <link>
+// shows their words, in the sheet's colour where the sheet lies in the lesson's folder
+// within the bound and plainly where it does not; saved untouched, each text keeps its
+// <link> as it was read.
+void tst_PxLessonTexts::linkedSheetIsShownAndKept()
+{
+    QFETCH(QString, href);
+    QFETCH(bool, coloured);
+    const QColor sheetColour(0xc0, 0x10, 0x20);
+    const QByteArray rule = ".c { color: " + sheetColour.name().toLatin1() + "; }\n";
+    QVERIFY(write(m_dir->filePath(QStringLiteral("sheet.css")), rule)); // beside the lesson, not in it
+    const QString html = QStringLiteral("<link rel=\"stylesheet\" href=\"%1\"><p class=\"c\">Styled words</p>"
+                                        "<p>and more after</p>").arg(href);
+    const QString lesson = makeLesson(html, {{QStringLiteral("sheet.css"), rule},
+                                             {QStringLiteral("large.css"), rule + QByteArray(1000001 - rule.size(), ' ')}});
+    QVERIFY(!lesson.isEmpty());
+    PxDocument *document = open(lesson);
+    QVERIFY(document);
+    const FirstPage first = firstPageOf(document);
+    QVERIFY(first.page);
+    draw(first.page);
+    QCOMPARE(first.texts.size(), 3);
+    for (QTextDocument *text : first.texts) {
+        QVERIFY2(text->toPlainText().contains(QStringLiteral("and more after")), qPrintable(text->toPlainText()));
+        const QColor colour = colourOf(text, QStringLiteral("Styled words"));
+        QVERIFY(colour.isValid());
+        QCOMPARE(colour == sheetColour, coloured);
+        QVERIFY(colourOf(text, QStringLiteral("and more after")) != sheetColour);
+    }
+
+    const QString saved = m_dir->filePath(QStringLiteral("saved.pxf"));
+    QCOMPARE(m_manager->saveDocument(document, saved, PxProjectsManager::NativeFile, false), 0);
+    QCOMPARE(savedTexts(saved, m_dir->filePath(QStringLiteral("saved"))), QStringList({html, html, html}));
 }
 
 QTEST_MAIN(tst_PxLessonTexts)

@@ -1,0 +1,138 @@
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QtTest>
+
+#include "pxlinkedsheets.h"
+#include "pxtextdocument.h"
+#include "pxtextpictures.h"
+#include "pxtextshape.h"
+
+// What Qt is given for a text that links style sheets: each <link> out, a style sheet one
+// in place as a <style> element, the markup itself untouched.
+class tst_PxLinkedSheets : public QObject
+{
+    Q_OBJECT
+private slots:
+    void inlined_data();
+    void inlined();
+    void sheetsOfOneTextAreBounded();
+    void shownThroughTheTextsPictures_data();
+    void shownThroughTheTextsPictures();
+};
+
+namespace {
+// Sheets by name, each read counted.
+struct Sheets
+{
+    QHash<QString, QString> byName;
+    int reads = 0;
+    PxLinkedSheets::Reader reader()
+    {
+        return [this](const QUrl &name) {
+            ++reads;
+            return byName.value(name.toString());
+        };
+    }
+};
+} // namespace
+
+void tst_PxLinkedSheets::inlined_data()
+{
+    QTest::addColumn<QString>("markup");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("links");
+    const QString style = QStringLiteral("<style type=\"text/css\">.c{color:red}</style>");
+    QTest::newRow("no link") << QStringLiteral("<p class=\"c\">x</p>") << QStringLiteral("<p class=\"c\">x</p>") << 0;
+    QTest::newRow("sheet") << QStringLiteral("<link rel=\"stylesheet\" href=\"a.css\"><p>x</p>")
+                           << style + QStringLiteral("<p>x</p>") << 1;
+    QTest::newRow("unquoted, capitals, self-closing")
+        << QStringLiteral("<LINK HREF=a.css REL=StyleSheet /><p>x</p>") << style + QStringLiteral("<p>x</p>") << 1;
+    QTest::newRow("'>' in a value") << QStringLiteral("<link title=\"a>b\" rel='stylesheet' href='a.css'>x")
+                                    << style + QStringLiteral("x") << 1;
+    QTest::newRow("other kind left out") << QStringLiteral("<link rel=\"icon\" href=\"a.css\">x") << QStringLiteral("x")
+                                         << 1;
+    QTest::newRow("missing sheet left out") << QStringLiteral("<link rel=\"stylesheet\" href=\"none.css\">x")
+                                            << QStringLiteral("x") << 1;
+    QTest::newRow("linked after the text, given ahead")
+        << QStringLiteral("<p>x</p><link rel=\"stylesheet\" href=\"a.css\"><p>y</p>")
+        << style + QStringLiteral("<p>x</p><p>y</p>") << 1;
+    QTest::newRow("named twice, given once")
+        << QStringLiteral("<link rel=\"stylesheet\" href=\"a.css\">x<link rel=\"stylesheet\" href=\"a.css\">y")
+        << style + QStringLiteral("xy") << 2;
+    QTest::newRow("in a comment") << QStringLiteral("<!-- <link rel=\"stylesheet\" href=\"a.css\"> -->x")
+                                  << QStringLiteral("<!-- <link rel=\"stylesheet\" href=\"a.css\"> -->x") << 0;
+    QTest::newRow("in a style element")
+        << QStringLiteral("<style>/* <link rel=\"stylesheet\" href=\"a.css\"> */</style>x")
+        << QStringLiteral("<style>/* <link rel=\"stylesheet\" href=\"a.css\"> */</style>x") << 0;
+    QTest::newRow("sheet that would end its element")
+        << QStringLiteral("<link rel=\"stylesheet\" href=\"end.css\">x")
+        << QStringLiteral("<style type=\"text/css\">.c{}< /style><p>y< /p></style>x") << 1;
+}
+
+void tst_PxLinkedSheets::inlined()
+{
+    QFETCH(QString, markup);
+    QFETCH(QString, shown);
+    QFETCH(int, links);
+    Sheets sheets;
+    sheets.byName.insert(QStringLiteral("a.css"), QStringLiteral(".c{color:red}"));
+    sheets.byName.insert(QStringLiteral("end.css"), QStringLiteral(".c{}</style><p>y</p>"));
+    int found = -1;
+    QCOMPARE(PxLinkedSheets::inlined(markup, sheets.reader(), &found), shown);
+    QCOMPARE(found, links);
+    // Without a reader the links are left out all the same.
+    QVERIFY(!PxLinkedSheets::inlined(markup, {}).contains(QStringLiteral("<link"), Qt::CaseInsensitive)
+            || links == 0);
+}
+
+// A text linking many large sheets is given them up to the bound, and no sheet is read
+// once one did not fit.
+void tst_PxLinkedSheets::sheetsOfOneTextAreBounded()
+{
+    Sheets sheets;
+    QString markup;
+    for (int k = 0; k < 50; ++k) {
+        const QString name = QStringLiteral("s%1.css").arg(k);
+        sheets.byName.insert(name, QString(400000, QLatin1Char(' ')));
+        markup += QStringLiteral("<link rel=\"stylesheet\" href=\"%1\">").arg(name);
+    }
+    const QString shown = PxLinkedSheets::inlined(markup + QStringLiteral("x"), sheets.reader());
+    QCOMPARE(sheets.reads, 3);
+    QVERIFY(shown.size() < PxTextPictures::MaxSheetBytes + 1000);
+    QVERIFY(shown.endsWith(QStringLiteral("</style>x")));
+}
+
+void tst_PxLinkedSheets::shownThroughTheTextsPictures_data()
+{
+    QTest::addColumn<QString>("href");
+    QTest::addColumn<bool>("coloured");
+    QTest::newRow("data: address") << QStringLiteral("data:text/css,.c%7Bcolor:%23c01020%7D") << true;
+    QTest::newRow("file with no folder") << QStringLiteral("sheet.css") << false;
+    QTest::newRow("absolute path") << QStringLiteral("/etc/hostname") << false;
+}
+
+// Through prepare(), a PxTextDocument's text shows its words in the sheet its pictures
+// give, and a plain document's shows them without it; neither is empty.
+void tst_PxLinkedSheets::shownThroughTheTextsPictures()
+{
+    QFETCH(QString, href);
+    QFETCH(bool, coloured);
+    const QString markup = QStringLiteral("<link rel=\"stylesheet\" href=\"%1\"><p class=\"c\">Styled words</p>").arg(href);
+    PxTextDocument text(QSharedPointer<PxTextPictures>::create());
+    PxTextShape::Result result;
+    text.setHtml(PxTextShape::prepare(&text, markup, &result));
+    QCOMPARE(result.links, 1);
+    QVERIFY(result.keepsRead());
+    QCOMPARE(text.toPlainText(), QStringLiteral("Styled words"));
+    QTextCursor at(&text);
+    at.setPosition(1);
+    QCOMPARE(at.charFormat().foreground().color() == QColor(0xc0, 0x10, 0x20), coloured);
+
+    QTextDocument plain;
+    plain.setHtml(PxTextShape::prepare(&plain, markup));
+    QCOMPARE(plain.toPlainText(), QStringLiteral("Styled words"));
+}
+
+QTEST_MAIN(tst_PxLinkedSheets)
+
+#include "tst_pxlinkedsheets.moc"
