@@ -7,6 +7,7 @@
 #include <QTextFragment>
 #include <QTextImageFormat>
 
+#include "pxlinkedsheets.h"
 #include "pxtextpictures.h"
 
 namespace {
@@ -91,7 +92,13 @@ void PxTestTextFiles::addText(const QString &text)
     if (!text.contains(QLatin1Char('<')))
         return;
     NamingDocument document(this);
-    document.setHtml(text);
+    // Read as the programs show it: a linked sheet is read in place of its <link>, which Qt
+    // would otherwise take as hiding the rest of the text, pictures included.
+    const QString shown = PxLinkedSheets::inlined(text, [this, &document](const QUrl &sheet) {
+        document.named.append(sheet);
+        return styleSheet(sheet);
+    });
+    document.setHtml(shown);
     for (const QUrl &name : qAsConst(document.named))
         addName(name);
     // A picture is asked for only when it is drawn: its name stays in the text.

@@ -613,9 +613,14 @@ void tst_PxTestXml::filesTheTextsShowAreKept_data()
     row("style sheet naming itself",
         "<html><head><style>@import url(self.css);</style></head><body><p>x</p></body></html>",
         QStringList{"bg.png", "self.css"});
-    // Qt reads a linked sheet only when its type says it is one.
-    row("style sheet of no type", "<html><head><link rel=\"stylesheet\" href=\"s.css\"></head><body>x</body></html>",
-        QStringList());
+    // A linked sheet is shown whatever its type says, so it is kept.
+    row("style sheet of no type", "<html><head><link rel=\"stylesheet\" href=\"s.css\"></head><body><p>x</p></body></html>",
+        QStringList{"bg.png", "s.css"});
+    row("picture after a link in the text",
+        "<link rel=\"stylesheet\" href=\"s.css\"><p class=\"c\">x</p><img src=\"flask.png\">",
+        QStringList{"bg.png", "flask.png", "s.css"});
+    row("other kind of link", "<link rel=\"icon\" href=\"bg2.png\"><img src=\"flask.png\">",
+        QStringList{"flask.png"});
     row("background", "<body background=\"bg2.png\">x</body>", QStringList{"bg2.png"});
     row("several, once each",
         "<img src=\"flask.png\"><table><tr><td><img src=\"flask.png\"><img src=\"pics/drop.png\"></td></tr></table>",
