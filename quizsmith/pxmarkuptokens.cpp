@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 #include <QSet>
+#include "pxmarkupscan.h"
 
 namespace {
 bool isSpace(QChar c)
@@ -75,11 +76,10 @@ PxMarkupTokens::PxMarkupTokens(const QString &markup)
         }
         if (lt < 0)
             break;
-        if (markup.midRef(lt, 4) == QLatin1String("<!--")) {
-            const int close = markup.indexOf(QLatin1String("-->"), lt + 4);
+        if (PxMarkupScan::isComment(markup, lt)) {
             Token comment;
             comment.from = lt;
-            comment.to = close < 0 ? n : close + 3;
+            comment.to = PxMarkupScan::commentEnd(markup, lt);
             add(comment);
             at = comment.to;
             continue;

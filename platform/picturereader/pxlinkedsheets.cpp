@@ -2,6 +2,7 @@
 
 #include <QSet>
 #include <QTextDocument>
+#include "pxmarkupscan.h"
 #include "pxtextpictures.h"
 #include "pxxmlreadrules.h"
 
@@ -35,8 +36,8 @@ public:
             if (tag < 0)
                 break;
             m_at = tag;
-            if (m_in.mid(m_at).startsWith(QLatin1String("<!--"))) {
-                m_at = after(QLatin1String("-->"), m_at + 4);
+            if (PxMarkupScan::isComment(m_in, m_at)) {
+                m_at = PxMarkupScan::commentEnd(m_in, m_at);
                 continue;
             }
             int nameEnd = m_at + 1;
@@ -56,11 +57,8 @@ public:
                 return true;
             }
             for (const char *raw : {"style", "script"}) {
-                if (name.compare(QLatin1String(raw), Qt::CaseInsensitive) == 0) {
-                    const int close = int(m_in.indexOf(QLatin1String("</") + QLatin1String(raw), m_at,
-                                                       Qt::CaseInsensitive));
-                    m_at = close < 0 ? int(m_in.size()) : close;
-                }
+                if (name.compare(QLatin1String(raw), Qt::CaseInsensitive) == 0)
+                    m_at = PxMarkupScan::rawTextEnd(m_in, m_at, QString::fromLatin1(raw));
             }
         }
         m_at = int(m_in.size());
@@ -68,12 +66,6 @@ public:
     }
 
 private:
-    int after(QLatin1String what, int from) const
-    {
-        const int found = int(m_in.indexOf(what, from));
-        return found < 0 ? int(m_in.size()) : found + what.size();
-    }
-
     // Past the '>' that ends the tag whose name ends at from; its rel and href noted.
     int tagEnd(int from, Link *link) const
     {
@@ -87,26 +79,10 @@ private:
             while (at < m_in.size() && isNameChar(m_in.at(at)))
                 ++at;
             const QStringView attribute = m_in.mid(nameFrom, at - nameFrom);
-            while (at < m_in.size() && m_in.at(at).isSpace())
-                ++at;
-            if (at >= m_in.size() || m_in.at(at) != QLatin1Char('='))
+            PxMarkupScan::Value found;
+            if (!PxMarkupScan::value(m_in, &at, &found))
                 continue;
-            ++at;
-            while (at < m_in.size() && m_in.at(at).isSpace())
-                ++at;
-            int valueFrom = at;
-            int valueTo;
-            if (at < m_in.size() && (m_in.at(at) == QLatin1Char('"') || m_in.at(at) == QLatin1Char('\''))) {
-                const int close = int(m_in.indexOf(m_in.at(at), at + 1));
-                valueFrom = at + 1;
-                valueTo = close < 0 ? int(m_in.size()) : close;
-                at = close < 0 ? int(m_in.size()) : close + 1;
-            } else {
-                while (at < m_in.size() && !m_in.at(at).isSpace() && m_in.at(at) != QLatin1Char('>'))
-                    ++at;
-                valueTo = at;
-            }
-            const QString value = m_in.mid(valueFrom, valueTo - valueFrom).toString();
+            const QString value = m_in.mid(found.from, found.to - found.from).toString();
             if (attribute.compare(QLatin1String("rel"), Qt::CaseInsensitive) == 0)
                 link->rel = value;
             else if (attribute.compare(QLatin1String("href"), Qt::CaseInsensitive) == 0)

@@ -2,6 +2,7 @@
 
 #include <QTextDocument>
 #include "pxlinkedsheets.h"
+#include "pxmarkupscan.h"
 #include "pxtextdocument.h"
 #include <QVector>
 #include <cmath>
@@ -313,8 +314,7 @@ private:
 
     int after(QLatin1String what, int from) const
     {
-        const int found = int(m_in.indexOf(what, from));
-        return found < 0 ? int(m_in.size()) : found + what.size();
+        return PxMarkupScan::after(m_in, what, from);
     }
 
     int nameEnd(int from) const
@@ -328,8 +328,8 @@ private:
     void markup()
     {
         const QChar next = m_at + 1 < m_in.size() ? m_in.at(m_at + 1) : QChar();
-        if (m_in.mid(m_at).startsWith(QLatin1String("<!--")))
-            return copyUntil(after(QLatin1String("-->"), m_at + 4));
+        if (PxMarkupScan::isComment(m_in, m_at))
+            return copyUntil(PxMarkupScan::commentEnd(m_in, m_at));
         if (next == QLatin1Char('!') || next == QLatin1Char('?'))
             return copyUntil(after(QLatin1String(">"), m_at));
         if (next == QLatin1Char('/') && m_at + 2 < m_in.size() && isLetter(m_in.at(m_at + 2)))
@@ -460,34 +460,15 @@ private:
                 ++nameStop;
             const QStringView attribute = m_in.mid(at, nameStop - at);
             at = nameStop;
-            while (at < m_in.size() && m_in.at(at).isSpace())
-                ++at;
-            if (at >= m_in.size() || m_in.at(at) != QLatin1Char('='))
+            PxMarkupScan::Value found;
+            if (!PxMarkupScan::value(m_in, &at, &found))
                 continue;
-            ++at;
-            while (at < m_in.size() && m_in.at(at).isSpace())
-                ++at;
-            int valueStart = at;
-            int valueEnd;
-            int next;
-            if (at < m_in.size() && (m_in.at(at) == QLatin1Char('"') || m_in.at(at) == QLatin1Char('\''))) {
-                const int close = int(m_in.indexOf(m_in.at(at), at + 1));
-                valueStart = at + 1;
-                valueEnd = close < 0 ? int(m_in.size()) : close;
-                next = close < 0 ? int(m_in.size()) : close + 1;
-            } else {
-                valueEnd = at;
-                while (valueEnd < m_in.size() && !m_in.at(valueEnd).isSpace() && m_in.at(valueEnd) != QLatin1Char('>'))
-                    ++valueEnd;
-                next = valueEnd;
-            }
-            const QString value = shownValue(attribute, m_in.mid(valueStart, valueEnd - valueStart));
+            const QString value = shownValue(attribute, m_in.mid(found.from, found.to - found.from));
             if (!value.isNull()) {
-                tag += m_in.mid(copied, valueStart - copied);
+                tag += m_in.mid(copied, found.from - copied);
                 tag += value;
-                copied = valueEnd;
+                copied = found.to;
             }
-            at = next;
         }
         m_at = std::min<int>(at + 1, int(m_in.size()));
         tag += m_in.mid(copied, m_at - copied);
@@ -520,10 +501,7 @@ private:
     void rawText(const QString &tag, QStringView name)
     {
         m_result.markup += tag;
-        const QString close = QLatin1String("</") + name.toString();
-        int end = int(m_in.indexOf(close, m_at, Qt::CaseInsensitive));
-        if (end < 0)
-            end = int(m_in.size());
+        const int end = PxMarkupScan::rawTextEnd(m_in, m_at, name);
         const QStringView content = m_in.mid(m_at, end - m_at);
         if (name.compare(QLatin1String("style"), Qt::CaseInsensitive) == 0)
             m_result.markup += SheetShaper(content, m_elements, m_budget, m_fontBound).run();
