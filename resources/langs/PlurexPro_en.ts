@@ -1086,7 +1086,7 @@
     </message>
     <message>
         <source>Directory</source>
-        <translation>Directory</translation>
+        <translation>Folder</translation>
     </message>
     <message>
         <source>The file &quot;%1&quot; already exists.
