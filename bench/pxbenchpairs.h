@@ -7,6 +7,7 @@
 #include <QList>
 #include <QProcess>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QtGlobal>
 #include <algorithm>
@@ -16,6 +17,15 @@
 #include <sys/resource.h>
 
 namespace PxBench {
+
+// The program keeps its work folder, history and settings under the user's folders: a
+// benchmark gives it folders of its own, below home, before the application is made.
+inline void useOwnUserFolders(const QTemporaryDir &home)
+{
+    qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
+    qputenv("XDG_CACHE_HOME", home.filePath(QStringLiteral("cache")).toLocal8Bit());
+}
 
 inline double timeIt(const std::function<bool()> &run)
 {

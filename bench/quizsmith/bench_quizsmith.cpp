@@ -201,12 +201,8 @@ QList<double> turnEveryPage(PxTestPlayerDlg3000 *player)
 
 int main(int argc, char **argv)
 {
-    // The program keeps its work folder, history and settings under the user's
-    // folders: give it its own.
     QTemporaryDir home;
-    qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
-    qputenv("XDG_CACHE_HOME", home.filePath(QStringLiteral("cache")).toLocal8Bit());
+    PxBench::useOwnUserFolders(home);
     QApplication app(argc, argv);
     QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
     if (qEnvironmentVariableIntValue("PX_BENCH_QUESTIONS") > 0)
