@@ -5,7 +5,6 @@
 #include <QMimeData>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTextDocumentFragment>
 #include <QTextCharFormat>
 #include <QTimer>
 #include "pxtextpictures.h"
@@ -167,16 +166,8 @@ void PxLimitedTextEdit::insertFromMimeData(const QMimeData *source)
 {
     if (!source || isReadOnly())
         return;
-    // The fragment the text edit would insert, measured as plain text.
-    QTextDocumentFragment fragment;
-    if (acceptRichText() && source->hasFormat(QStringLiteral("application/x-qrichtext")))
-        fragment = QTextDocumentFragment::fromHtml(QString::fromUtf8(source->data(QStringLiteral("application/x-qrichtext"))),
-                                                   document());
-    else if (acceptRichText() && source->hasHtml())
-        fragment = QTextDocumentFragment::fromHtml(source->html(), document());
-    else
-        fragment = QTextDocumentFragment::fromPlainText(source->text());
-    const QString plain = fragment.toPlainText();
+    // The editor takes no rich text: a paste inserts the source's plain characters.
+    const QString plain = source->text();
     const int room = roomForInsertion();
     if (plain.size() <= room) {
         QTextEdit::insertFromMimeData(source);
