@@ -2,41 +2,12 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QTextBlock>
-#include <QTextDocument>
-#include <QTextFragment>
-#include <QTextImageFormat>
 
+#include "pxlengthbudget.h"
 #include "pxlinkedsheets.h"
+#include "pxstyleshape.h"
 #include "pxtextpictures.h"
-
-namespace {
-// A document that notes every resource its text asks for while it is read, and opens
-// nothing but the style sheets of the test's folder: what they name is asked for too.
-class NamingDocument : public QTextDocument
-{
-public:
-    explicit NamingDocument(PxTestTextFiles *files)
-        : m_files(files)
-    {
-    }
-
-    QList<QUrl> named;
-
-protected:
-    QVariant loadResource(int type, const QUrl &name) override
-    {
-        named.append(name);
-        if (type == QTextDocument::StyleSheetResource)
-            return m_files->styleSheet(name);
-        // Not null: Qt would otherwise look for the name itself.
-        return QByteArray("");
-    }
-
-private:
-    PxTestTextFiles *m_files;
-};
-}
+#include "pxtextshape.h"
 
 PxTestTextFiles::PxTestTextFiles(const QString &folder)
     : m_folder(folder)
@@ -51,8 +22,7 @@ QString PxTestTextFiles::fileOf(const QUrl &name) const
     if (relative.isEmpty() || relative == QLatin1String("..") || relative.startsWith(QLatin1String("../"))
             || QDir::isAbsolutePath(relative))
         return QString();
-    const QString folder = m_folder;
-    return PxTextPictures([folder] { return folder; }).fileInFolder(name);
+    return PxTextPictures::fileIn(name, m_folder);
 }
 
 QString PxTestTextFiles::styleSheet(const QUrl &name)
@@ -65,7 +35,11 @@ QString PxTestTextFiles::styleSheet(const QUrl &name)
     const PxTextPictures::FileRead how = PxTextPictures::readNamedFile(file, &bytes);
     if (how == PxTextPictures::FileTooLarge)
         m_sheetsNotRead << QDir::cleanPath(name.path());
-    return how == PxTextPictures::FileReadWhole ? QString::fromUtf8(bytes) : QLatin1String("");
+    if (how != PxTextPictures::FileReadWhole)
+        return QLatin1String("");
+    const QString sheet = QString::fromUtf8(bytes);
+    addNamedBy(sheet);
+    return sheet;
 }
 
 QString PxTestTextFiles::note() const
@@ -87,26 +61,39 @@ void PxTestTextFiles::addName(const QUrl &name)
         m_files.insert(QDir::cleanPath(name.path()), file);
 }
 
+// The files a sheet names: the pictures of its url() values and the sheets it imports,
+// each read (once) for what it names in turn.
+void PxTestTextFiles::addNamedBy(const QString &sheet)
+{
+    PxLengthBudget budget;
+    PxStyleShape style(budget, PxTextShape::MaxFontSize, 1);
+    style.sheet(sheet);
+    for (const QString &address : qAsConst(style.addresses))
+        addName(QUrl(address));
+    for (const QString &address : qAsConst(style.imports)) {
+        addName(QUrl(address));
+        styleSheet(QUrl(address));
+    }
+}
+
 void PxTestTextFiles::addText(const QString &text)
 {
     if (!text.contains(QLatin1Char('<')))
         return;
-    NamingDocument document(this);
-    // Read as the programs show it: a linked sheet is read in place of its <link>, which Qt
-    // would otherwise take as hiding the rest of the text, pictures included.
-    const QString shown = PxLinkedSheets::inlined(text, [this, &document](const QUrl &sheet) {
-        document.named.append(sheet);
+    // Read as the programs read it: a linked sheet in place of its <link>, then the text
+    // shape rule, which tells every picture the text names, those it leaves out too.
+    QList<QUrl> sheets;
+    const QString shown = PxLinkedSheets::inlined(text, [this, &sheets](const QUrl &sheet) {
+        sheets.append(sheet);
         return styleSheet(sheet);
     });
-    document.setHtml(shown);
-    for (const QUrl &name : qAsConst(document.named))
+    const PxTextShape::Result shaped = PxTextShape::shape(shown);
+    for (const QUrl &name : qAsConst(sheets))
         addName(name);
-    // A picture is asked for only when it is drawn: its name stays in the text.
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
-            const QTextImageFormat format = it.fragment().charFormat().toImageFormat();
-            if (format.isValid())
-                addName(QUrl(format.name()));
-        }
+    for (const QString &source : shaped.sources)
+        addName(QUrl(source));
+    for (const QString &sheet : shaped.imports) {
+        addName(QUrl(sheet));
+        styleSheet(QUrl(sheet));
     }
 }

@@ -33,6 +33,7 @@ public:
 
 private:
     void addName(const QUrl &name);
+    void addNamedBy(const QString &sheet);
 
     QString m_folder;
     QMap<QString, QString> m_files;

@@ -1,5 +1,4 @@
 #include "pxtextpictures.h"
-#include "pxtextshape.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -63,6 +62,8 @@ qint64 pixelCount(const QSize &size)
     return qint64(size.width()) * qint64(size.height());
 }
 
+PxTextPictures::SheetShape sheetShape = nullptr;
+
 // Keys of waiting drawings made in this process.
 quint64 keysMade = 0;
 
@@ -102,6 +103,11 @@ QImage PxTextPictures::missingPicture()
     painter.drawLine(5, 5, 10, 10);
     painter.drawLine(10, 5, 5, 10);
     return picture;
+}
+
+void PxTextPictures::setSheetShape(SheetShape shape)
+{
+    sheetShape = shape;
 }
 
 bool PxTextPictures::takeWait()
@@ -161,8 +167,8 @@ QVariant PxTextPictures::load(QTextDocument *document, int type, const QUrl &nam
             resource = type == QTextDocument::StyleSheetResource ? QVariant(QString::fromUtf8(read)) : QVariant(read);
     }
     // A linked sheet's lengths are bounded as the text's own <style> blocks are.
-    if (type == QTextDocument::StyleSheetResource && resource.isValid())
-        resource = PxTextShape::shownLinkedSheet(resource.toString(), document);
+    if (type == QTextDocument::StyleSheetResource && resource.isValid() && sheetShape)
+        resource = sheetShape(resource.toString(), document);
     if (resource.isValid() && document && !placeless)
         document->addResource(type, name, resource);
     return resource;

@@ -39,6 +39,11 @@ public:
     // more than the bound and a byte is ever held for it.
     static FileRead readNamedFile(const QString &file, QByteArray *bytes);
 
+    // How a style sheet a text's document asks for is written before Qt reads it (the
+    // formatted text rule sets it, PxTextShape::shownLinkedSheet); read as it is without.
+    using SheetShape = QString (*)(const QString &sheet, const QTextDocument *document);
+    static void setSheetShape(SheetShape shape);
+
     // The resource of type at name for document, kept in it as its own; a picture is never
     // empty, so the text never looks elsewhere for one. A picture that takes long to
     // decode is decoded apart: a blank of its size stands in until it is done.
@@ -86,8 +91,13 @@ private:
     // The picture of plan, decoded now or (slow, for a document) apart with a blank meanwhile.
     QVariant decoded(QTextDocument *document, const QUrl &name, const QString &file, const QByteArray &bytes,
                      const PxPictureReader::Plan &plan);
+
+public:
+    // The file inside folder that name stands for: a plain relative path whose file, links
+    // followed, lies inside the folder; empty for any other.
     static QString fileIn(const QUrl &name, const QString &folder);
 
+private:
     std::function<QString()> m_folder;
     qint64 m_pixels = 0;
     int m_filesRead = 0;

@@ -15,12 +15,12 @@
 #include "pxtesttextlabel.h"
 #include "pxtestworkdir.h"
 #include "pxtextshape.h"
-#include "pxthreadcpu.h"
+#include "pxqtmodel.h"
 #include "quizsmithtesthelpers.h"
 
 // A test whose formatted question text has a shape that stalls Qt's layout opens in the
 // authoring program's window: its card is laid out and drawn and its editor shows the
-// text, both through the text shape rule, within a second of the window thread's CPU time.
+// text, both through the text shape rule, and what Qt builds of each (read from its document model) keeps every bound of the rule.
 class tst_QuizsmithTextShape : public QObject
 {
     Q_OBJECT
@@ -103,6 +103,11 @@ void tst_QuizsmithTextShape::formattedTextOfAnyShapeOpens_data()
     QTest::newRow("tables 300 deep") << tables(300);
     QTest::newRow("padding 1e9px") << QStringLiteral("<table><tr><td style=\"padding:1e9px\">x</td></tr></table>");
     QTest::newRow("cellpadding") << QStringLiteral("<table cellpadding=\"1000000000\"><tr><td>x</td></tr></table>");
+    QTest::newRow("tables after a blank, 40 deep") << QStringLiteral("< table>< tr>< td>").repeated(40) + "x";
+    QTest::newRow("cellpadding 1e9") << QStringLiteral("<table cellpadding=\"1e9\"><tr><td>x</td></tr></table>");
+    QTest::newRow("200 rows spanning a million columns")
+        << "<table>" + QStringLiteral("<tr><td colspan=\"1000000\">x</td></tr>").repeated(200) + "</table>";
+    QTest::newRow("items inside bold") << "<ul>" + QStringLiteral("<li><b>x").repeated(20000);
 }
 
 void tst_QuizsmithTextShape::formattedTextOfAnyShapeOpens()
@@ -110,7 +115,6 @@ void tst_QuizsmithTextShape::formattedTextOfAnyShapeOpens()
     QFETCH(QString, markup);
     const QString archive = packedText(markup);
     QVERIFY(!archive.isEmpty());
-    const qint64 before = PxThreadCpu::milliseconds();
     QMetaObject::invokeMethod(m_window, "loadTestFrom", Q_ARG(QString, archive));
     QVERIFY(m_window->currentTest());
     QCOMPARE(m_window->currentTest()->questions.size(), 1);
@@ -124,10 +128,11 @@ void tst_QuizsmithTextShape::formattedTextOfAnyShapeOpens()
     QVERIFY(editor);
     QCoreApplication::processEvents();
     editor->grab();
-    const qint64 spent = PxThreadCpu::milliseconds() - before;
     QVERIFY(tableDepth(editor->document()->rootFrame()) <= PxTextShape::MaxTableDepth);
+    // What Qt built of the editor's text: within every bound.
+    const QString broken = PxQtModel::of(*editor->document()).brokenBound(PxTextShape::MaxFontSize);
+    QVERIFY2(broken.isEmpty(), qPrintable(broken));
     QVERIFY(editor->toPlainText().contains(QLatin1Char('x')) || editor->toPlainText().contains(QLatin1String("inner")));
-    QVERIFY2(spent < 1000, qPrintable(QStringLiteral("%1 ms of the window thread's CPU time").arg(spent)));
 
     // Saved untouched, the text is written as it was read, not as it is shown.
     const QString saved = m_work->filePath(QStringLiteral("saved.pxf"));

@@ -2,8 +2,9 @@
 
 #include <QCoreApplication>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
-#include "pxpicturereaderlib_export.h"
+#include "pxformattedtextlib_export.h"
 
 class QTextDocument;
 
@@ -13,14 +14,20 @@ class QTextDocument;
 // for every table nested in a cell, grows with the square of how deep elements nest and
 // of how many pictures a text holds, and never ends once a cell's padding or spacing
 // passes about 30 million pixels or the text grows higher than about 16 million (its
-// lengths are fixed-point numbers); a teacher's text stays far within the bounds below. Beyond them the text is
-// shown simplified (deeper tables flat, deeper elements and further pictures left out,
-// lengths cut to the bound) and the caller keeps the markup it was given, so a text
-// that is not edited is saved as it was read.
+// lengths are fixed-point numbers); a teacher's text stays far within the bounds below.
+// Beyond them the text is shown simplified (deeper tables and further rows flat, deeper
+// elements and further pictures left out, lengths cut to the bound) and the caller keeps
+// the markup it was given, so a text that is not edited is saved as it was read.
 //
-// The rule reads the markup once, front to back, and holds at most MaxElementDepth open
-// elements: its work and memory are linear in the text's length.
-class PXPICTUREREADERLIB_EXPORT PxTextShape
+// The rule reads the markup as Qt's reader does (PxMarkupTokenizer), builds what Qt would
+// build of it (which element holds which, elements closed where Qt closes them) and
+// writes again only what it admitted, in one form Qt reads one way: each element Qt knows
+// by its lower-case name with the attributes Qt uses, quoted and escaped, and its end tag;
+// text with '<' and '&' escaped; style attributes, style blocks and sheets written from
+// the declarations read (PxStyleShape). Markup Qt would not read as an element of its own
+// is left out, its text kept. One pass front to back, holding the elements open: its work
+// and memory are linear in the text's length.
+class PXFORMATTEDTEXTLIB_EXPORT PxTextShape
 {
     Q_DECLARE_TR_FUNCTIONS(PxTextShape)
 public:
@@ -36,8 +43,9 @@ public:
     // 23 s. Further pictures are left out.
     static constexpr int MaxPictures = 200;
     // A length (padding, margin, width, height, indent, letter and word spacing, border,
-    // cellpadding and cellspacing) in pixels; a length in another unit counts as the
-    // pixels it stands for (a point 4/3, an em 16). A longer one is cut to the bound.
+    // cellpadding and cellspacing) in pixels, read as Qt reads it (a number with or
+    // without px, 1e9 and +99999999 alike); an em or ex counts as the pixels of a line of
+    // the largest font kept (300). A longer one is cut to the bound.
     static constexpr double MaxLength = 4000;
     // A font size or line height in pixels. Qt's layout never ends once a text is about
     // 16 million pixels high (60,000 lines of 500 pixels; 8 million lay out in 80 ms): a
@@ -53,9 +61,14 @@ public:
     // they stay within this many pixels, well below the 16 million Qt's layout holds;
     // lengths beyond are cut to what is left.
     static constexpr double MaxTotalLength = 4000000;
+    // Cells of the tables of one text, each table counted as its rows times its columns,
+    // spans included, as Qt holds them: a table of 200 rows of one cell spanning a
+    // million columns is 200 million cells to Qt. Spans are cut, and rows past the bound
+    // are shown flat.
+    static constexpr int MaxTableCells = 20000;
 
     enum Simplification {
-        TablesFlattened = 0x1,
+        TablesFlattened = 0x1, // tables too deep or rows past MaxTableCells shown flat
         ElementsLeftOut = 0x2,
         PicturesLeftOut = 0x4,
         LengthsCut = 0x8,
@@ -70,6 +83,9 @@ public:
         int elements = 0;    // elements of the text as it came
         double fontBound = MaxFontSize; // the largest font size or line height kept
         int links = 0;       // <link> elements given to Qt as the sheets they name (PxLinkedSheets)
+        int cells = 0;       // table cells Qt builds, rows times columns of each table
+        QStringList sources; // every picture or url() address the text names, kept or left out
+        QStringList imports; // the sheets its style blocks @import (given to Qt by none)
         bool isSimplified() const { return simplified != 0; }
         // True when what Qt is given differs from the markup beyond a text's own shape:
         // the markup read is what is saved while the text is not edited.

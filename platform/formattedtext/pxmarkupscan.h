@@ -2,13 +2,13 @@
 
 #include <QString>
 #include <QStringView>
-#include "pxpicturereaderlib_export.h"
+#include "pxformattedtextlib_export.h"
 
 // The pieces of reading formatted text markup that every reader of it shares: the end of a
 // comment, of a style or script element's contents, and an attribute's value, quoted or
 // not. Each reads forward from a place and never back, so a reader built on them stays
 // linear in the markup's length.
-class PXPICTUREREADERLIB_EXPORT PxMarkupScan
+class PXFORMATTEDTEXTLIB_EXPORT PxMarkupScan
 {
 public:
     // Where an attribute's value lies: from and to of the value itself (inside its quotes),

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QUrl>
 #include <functional>
-#include "pxpicturereaderlib_export.h"
+#include "pxformattedtextlib_export.h"
 
 class PxTextPictures;
 
@@ -14,13 +14,14 @@ class PxTextPictures;
 // player and cards, a lesson's texts, table cells and test captions) passes this first.
 // Only what Qt is given changes; the markup kept and saved stays as it was read.
 //
-// Each <link> element is left out of what Qt reads; the sheet a style sheet one names goes
+// Each <link> element (read as Qt reads markup, PxMarkupTokenizer) is left out of what Qt
+// reads; the sheet a style sheet one names, written again from its rules (PxStyleShape), goes
 // ahead of the text, as a browser applies it to the whole text, where it can be read (through PxTextPictures: from the text's own folder or a data:
 // address, at most PxTextPictures::MaxSheetBytes a file), and by nothing where it can't
 // (missing, too large, elsewhere): the text then shows without it, never empty. A sheet
 // named again is given once; the sheets of one text together hold at most MaxSheetBytes
 // characters, and no sheet is read once one did not fit. One pass over the markup.
-class PXPICTUREREADERLIB_EXPORT PxLinkedSheets
+class PXFORMATTEDTEXTLIB_EXPORT PxLinkedSheets
 {
 public:
     // The contents of the sheet a text names by address; empty where there is none.

@@ -1,5 +1,6 @@
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextFrame>
 #include <QtTest>
 
 #include "pxlinkedsheets.h"
@@ -18,6 +19,8 @@ private slots:
     void sheetsOfOneTextAreBounded();
     void shownThroughTheTextsPictures_data();
     void shownThroughTheTextsPictures();
+    void sheetCannotEndItsElement_data();
+    void sheetCannotEndItsElement();
 };
 
 namespace {
@@ -41,7 +44,7 @@ void tst_PxLinkedSheets::inlined_data()
     QTest::addColumn<QString>("markup");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<int>("links");
-    const QString style = QStringLiteral("<style type=\"text/css\">.c{color:red}</style>");
+    const QString style = QStringLiteral("<style type=\"text/css\">.c { color:red; }\n</style>");
     QTest::newRow("no link") << QStringLiteral("<p class=\"c\">x</p>") << QStringLiteral("<p class=\"c\">x</p>") << 0;
     QTest::newRow("sheet") << QStringLiteral("<link rel=\"stylesheet\" href=\"a.css\"><p>x</p>")
                            << style + QStringLiteral("<p>x</p>") << 1;
@@ -63,10 +66,9 @@ void tst_PxLinkedSheets::inlined_data()
                                   << QStringLiteral("<!-- <link rel=\"stylesheet\" href=\"a.css\"> -->x") << 0;
     QTest::newRow("in a style element")
         << QStringLiteral("<style>/* <link rel=\"stylesheet\" href=\"a.css\"> */</style>x")
-        << QStringLiteral("<style>/* <link rel=\"stylesheet\" href=\"a.css\"> */</style>x") << 0;
-    QTest::newRow("sheet that would end its element")
-        << QStringLiteral("<link rel=\"stylesheet\" href=\"end.css\">x")
-        << QStringLiteral("<style type=\"text/css\">.c{}< /style><p>y< /p></style>x") << 1;
+        << style + QStringLiteral("<style>/*  */</style>x") << 1; // Qt reads no comment of a sheet's own
+    QTest::newRow("blank after <, unquoted") << QStringLiteral("< link rel=stylesheet href=a.css>x")
+                                             << style + QStringLiteral("x") << 1;
 }
 
 void tst_PxLinkedSheets::inlined()
@@ -131,6 +133,36 @@ void tst_PxLinkedSheets::shownThroughTheTextsPictures()
     QTextDocument plain;
     plain.setHtml(PxTextShape::prepare(&plain, markup));
     QCOMPARE(plain.toPlainText(), QStringLiteral("Styled words"));
+}
+
+void tst_PxLinkedSheets::sheetCannotEndItsElement_data()
+{
+    QTest::addColumn<QString>("sheet");
+    const QString tables = QStringLiteral("<table><tr><td>").repeated(40) + QStringLiteral("deep");
+    QTest::newRow("end tag") << QStringLiteral(".c{color:#c01020}</style><p>leaked</p>") + tables;
+    QTest::newRow("end tag after a blank") << QStringLiteral(".c{color:#c01020}< /style><p>leaked</p>") + tables;
+    QTest::newRow("end tag in capitals") << QStringLiteral(".c{color:#c01020}</STYLE ><p>leaked</p>") + tables;
+    QTest::newRow("in a string") << QStringLiteral(".c{color:#c01020} .d{content:'</style><p>leaked</p>") + tables
+                                        + QStringLiteral("'}");
+    QTest::newRow("an entity") << QStringLiteral(".c{color:#c01020} &lt;/style&gt;<p>leaked</p>") + tables;
+}
+
+// However a linked sheet is written, what Qt reads of it stays inside its style element: none
+// of its words show, no element of it is built and its rules still apply.
+void tst_PxLinkedSheets::sheetCannotEndItsElement()
+{
+    QFETCH(QString, sheet);
+    Sheets sheets;
+    sheets.byName.insert(QStringLiteral("end.css"), sheet);
+    const QString markup = QStringLiteral("<link rel=\"stylesheet\" href=\"end.css\"><p class=\"c\">Styled words</p>");
+    const QString shown = PxTextShape::shown(PxLinkedSheets::inlined(markup, sheets.reader()));
+    QTextDocument document;
+    document.setHtml(shown);
+    QCOMPARE(document.toPlainText(), QStringLiteral("Styled words"));
+    QCOMPARE(document.rootFrame()->childFrames().size(), 0);
+    QTextCursor at(&document);
+    at.setPosition(1);
+    QCOMPARE(at.charFormat().foreground().color(), QColor(0xc0, 0x10, 0x20));
 }
 
 QTEST_MAIN(tst_PxLinkedSheets)

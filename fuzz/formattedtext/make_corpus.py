@@ -1,0 +1,67 @@
+#!/usr/bin/env python3
+"""Writes the seed corpus of the text shape rule: texts as the programs write them, and
+every shape found to stall Qt, in the ways of writing them that Qt reads.
+
+usage: make_corpus.py OUTPUT_FOLDER
+"""
+import os
+import sys
+
+
+def nested(open_, middle, close, depth):
+    return open_ * depth + middle + close * depth
+
+
+def tables(depth):
+    return nested('<table border="1"><tr><td>', "inner", "</td></tr></table>", depth)
+
+
+CELL = '<table><tr><td style="%s">x</td></tr></table>'
+
+CASES = {
+    # What the programs write.
+    "teacher_question": '<p>Which is <i>larger</i>? ' + "Think about halves. " * 40 + "</p>",
+    "teacher_tables_5": tables(5),
+    "editor_html": '<!DOCTYPE HTML PUBLIC "-//W3C//DTD HTML 4.0//EN"><html><head><meta name="qrichtext" content="1" />'
+                   '<style type="text/css">p, li { white-space: pre-wrap; }</style></head><body style=" font-family:'
+                   "'Sans'; font-size:10pt; font-weight:400;\"><p style=\" margin-top:0px; -qt-block-indent:0; "
+                   'text-indent:0px;">A <span style=" font-weight:600;">half</span></p></body></html>',
+    # Round 2: deep tables, lengths, lists, pictures, sheets.
+    "tables_40": tables(40),
+    "tables_300_unclosed": "<table><tr><td>" * 300 + "inner",
+    "padding_1e9": CELL % "padding:1e9px",
+    "cellpadding": '<table cellpadding="1000000000"><tr><td>x</td></tr></table>',
+    "margins": '<p style="margin-top:3e7px">x</p><p style="margin-top:3e7px">y</p>',
+    "style_block_margin": "<style>p { margin-bottom: 30000000px }</style><p>x</p><p>y</p>",
+    "font_500_30000": '<p style="font-size:500px">' + "x " * 30000 + "</p>",
+    "lists_5000": nested("<ul><li>", "inner", "</li></ul>", 5000),
+    "spans_5000": nested("<span>", "inner", "</span>", 5000),
+    "pictures_3000": '<img src="data:," width="4" height="4">' * 3000,
+    "picture_huge": '<img src="data:," width="1000000000" height="1000000000">',
+    # Round 3: written as Qt reads it.
+    "blank_tables_40": "< table>< tr>< td>" * 40,
+    "blank_pictures_5000": "< img src=x.png>" * 5000,
+    "cellpadding_1e9": '<table cellpadding="1e9"><tr><td>x</td></tr></table>',
+    "cellspacing_plus": '<table cellspacing="+99999999"><tr><td>x</td></tr></table>',
+    "border_1E9": '<table border="1E9"><tr><td>x</td></tr></table>',
+    "comment_font_4000": '<p style="/**/font-size:4000px">' + "word " * 4900 + "</p>",
+    "line_height_200": '<p style="font-size:200px;line-height:200">line</p>' * 1900,
+    "margin_unitless_5000": '<p style="margin-top:4000">x</p>' * 5000,
+    "sheet_ends_style": "<style>p{}</style><style>x{}< /style>" + tables(40),
+    "items_in_bold": "<ul>" + "<li><b>x" * 20000,
+    "colspan_million": "<table>" + '<tr><td colspan="1000000">x</td></tr>' * 200 + "</table>",
+    "spans_million_20": '<table><tr><td rowspan=1000000 colspan=1000000>x</td></tr></table>' * 20,
+    "padded_cell_question": '<table><tr><td style="padding:1e9px">words</td></tr></table>',
+}
+
+
+def main():
+    out = sys.argv[1]
+    os.makedirs(out, exist_ok=True)
+    for name, text in CASES.items():
+        with open(os.path.join(out, name + ".html"), "w", encoding="utf-8") as f:
+            f.write(text)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,312 @@
+#include "pxmarkuptokenizer.h"
+
+namespace {
+
+bool isOneOf(QStringView name, std::initializer_list<const char *> names)
+{
+    for (const char *candidate : names) {
+        if (name == QLatin1String(candidate))
+            return true;
+    }
+    return false;
+}
+
+// Qt reads the numbers 0x80 to 0x9f of a character entity as Windows' Latin-1 does.
+const ushort windowsLatin1[] = {0x20ac, 0x0081, 0x201a, 0x0192, 0x201e, 0x2026, 0x2020, 0x2021,
+                                0x02c6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008d, 0x017d, 0x008f,
+                                0x0090, 0x2018, 0x2019, 0x201c, 0x201d, 0x2022, 0x2013, 0x2014,
+                                0x02dc, 0x2122, 0x0161, 0x203a, 0x0153, 0x009d, 0x017e, 0x0178};
+
+QChar namedEntity(QStringView name)
+{
+    static const struct { const char *name; ushort code; } named[] = {
+        {"amp", '&'}, {"lt", '<'}, {"gt", '>'}, {"quot", '"'}, {"apos", '\''}, {"nbsp", 0xa0}};
+    for (const auto &entity : named) {
+        if (name == QLatin1String(entity.name))
+            return QChar(entity.code);
+    }
+    return QChar();
+}
+
+} // namespace
+
+QString PxMarkupTokenizer::Token::attribute(QStringView attributeName) const
+{
+    QString value;
+    for (const Attribute &a : attributes) {
+        if (a.name == attributeName)
+            value = a.value; // the last one counts, as for Qt
+    }
+    return value;
+}
+
+bool PxMarkupTokenizer::Token::hasAttribute(QStringView attributeName) const
+{
+    for (const Attribute &a : attributes) {
+        if (a.name == attributeName)
+            return true;
+    }
+    return false;
+}
+
+PxMarkupTokenizer::PxMarkupTokenizer(QStringView markup)
+    : m_in(markup)
+{
+}
+
+QVector<PxMarkupTokenizer::Token> PxMarkupTokenizer::tokens(QStringView markup)
+{
+    QVector<Token> all;
+    PxMarkupTokenizer tokenizer(markup);
+    Token token;
+    while (tokenizer.next(&token))
+        all.append(token);
+    return all;
+}
+
+bool PxMarkupTokenizer::isVoid(QStringView name)
+{
+    return isOneOf(name, {"img", "br", "hr", "meta"});
+}
+
+bool PxMarkupTokenizer::isRaw(QStringView name)
+{
+    return isOneOf(name, {"style", "script"});
+}
+
+bool PxMarkupTokenizer::isKnown(QStringView name)
+{
+    return isOneOf(name, {"a", "address", "b", "big", "blockquote", "body", "br", "caption", "center", "cite", "code",
+                          "dd", "dfn", "div", "dl", "dt", "em", "font", "h1", "h2", "h3", "h4", "h5", "h6", "head",
+                          "hr", "html", "i", "img", "kbd", "li", "link", "meta", "nobr", "ol", "p", "pre", "qt", "s",
+                          "samp", "script", "small", "span", "strong", "style", "sub", "sup", "table", "tbody", "td",
+                          "tfoot", "th", "thead", "title", "tr", "tt", "u", "ul", "var"});
+}
+
+bool PxMarkupTokenizer::next(Token *token)
+{
+    if (m_at >= m_in.size())
+        return false;
+    *token = Token();
+    token->from = m_at;
+    if (!m_rawFor.isEmpty()) {
+        rawText(token);
+        if (token->to > token->from)
+            return true;
+        *token = Token();
+        token->from = m_at;
+    }
+    if (m_in.at(m_at) == QLatin1Char('<')) {
+        ++m_at;
+        tag(token);
+    } else {
+        token->kind = Token::Text;
+        const int lt = int(m_in.indexOf(QLatin1Char('<'), m_at));
+        m_at = lt < 0 ? int(m_in.size()) : lt;
+    }
+    token->to = m_at;
+    return true;
+}
+
+void PxMarkupTokenizer::rawText(Token *token)
+{
+    // Up to the next '<' that starts a tag: Qt skips a comment inside.
+    int at = m_at;
+    while (at < m_in.size()) {
+        const int lt = int(m_in.indexOf(QLatin1Char('<'), at));
+        if (lt < 0) {
+            at = int(m_in.size());
+            break;
+        }
+        int after = lt + 1;
+        while (after < m_in.size() && m_in.at(after).isSpace())
+            ++after;
+        if (after >= m_in.size() || m_in.at(after) != QLatin1Char('!')) {
+            at = lt;
+            break;
+        }
+        const bool comment = m_in.mid(after + 1).startsWith(QLatin1String("--"));
+        const int end = int(m_in.indexOf(comment ? QLatin1String("-->") : QLatin1String(">"),
+                                         after + (comment ? 3 : 1)));
+        at = end < 0 ? int(m_in.size()) : end + (comment ? 3 : 1);
+    }
+    token->kind = Token::RawText;
+    token->name = m_rawFor;
+    token->to = at;
+    m_at = at;
+    m_rawFor.clear();
+}
+
+void PxMarkupTokenizer::skipSpace()
+{
+    while (m_at < m_in.size() && m_in.at(m_at).isSpace())
+        ++m_at;
+}
+
+void PxMarkupTokenizer::tag(Token *token)
+{
+    skipSpace();
+    if (at(QLatin1Char('!'))) {
+        ++m_at;
+        const bool comment = m_in.mid(m_at).startsWith(QLatin1String("--"));
+        token->kind = comment ? Token::Comment : Token::Declaration;
+        const QLatin1String end = comment ? QLatin1String("-->") : QLatin1String(">");
+        const int found = int(m_in.indexOf(end, comment ? m_at + 2 : m_at));
+        m_at = found < 0 ? int(m_in.size()) : found + end.size();
+        return;
+    }
+    if (at(QLatin1Char('/'))) {
+        ++m_at;
+        token->kind = Token::EndTag;
+        token->name = word().toLower().trimmed();
+        const int gt = int(m_in.indexOf(QLatin1Char('>'), m_at));
+        m_at = gt < 0 ? int(m_in.size()) : gt + 1;
+        return;
+    }
+    token->kind = Token::StartTag;
+    token->name = word().toLower();
+    if (m_at < m_in.size() && m_in.at(m_at).isSpace())
+        token->attributes = attributes();
+    while (m_at < m_in.size() && m_in.at(m_at) != QLatin1Char('>')) {
+        if (m_in.at(m_at) == QLatin1Char('/'))
+            token->selfClosing = true;
+        ++m_at;
+    }
+    m_at = std::min<int>(m_at + 1, int(m_in.size()));
+    if (isRaw(token->name) && !token->selfClosing)
+        m_rawFor = token->name;
+}
+
+QVector<PxMarkupTokenizer::Attribute> PxMarkupTokenizer::attributes()
+{
+    QVector<Attribute> read;
+    while (m_at < m_in.size()) {
+        skipSpace();
+        if (at(QLatin1Char('>')) || at(QLatin1Char('/')))
+            break;
+        Attribute attribute;
+        attribute.name = word().toLower();
+        if (attribute.name.isEmpty())
+            break;
+        attribute.value = QStringLiteral("1");
+        skipSpace();
+        if (at(QLatin1Char('='))) {
+            ++m_at;
+            skipSpace();
+            attribute.value = word();
+        }
+        if (!attribute.value.isEmpty())
+            read.append(attribute);
+    }
+    return read;
+}
+
+QString PxMarkupTokenizer::word()
+{
+    QString read;
+    if (at(QLatin1Char('"'))) {
+        ++m_at;
+        while (m_at < m_in.size()) {
+            const QChar c = m_in.at(m_at++);
+            if (c == QLatin1Char('"'))
+                break;
+            if (c == QLatin1Char('&'))
+                read += entity();
+            else
+                read += c;
+        }
+    } else if (at(QLatin1Char('\''))) {
+        ++m_at;
+        const int close = int(m_in.indexOf(QLatin1Char('\''), m_at));
+        const int end = close < 0 ? int(m_in.size()) : close;
+        read = m_in.mid(m_at, end - m_at).toString();
+        m_at = close < 0 ? end : end + 1;
+    } else {
+        while (m_at < m_in.size()) {
+            const QChar c = m_in.at(m_at);
+            const bool closes = c == QLatin1Char('/') && m_at + 1 < m_in.size() && m_in.at(m_at + 1) == QLatin1Char('>');
+            if (c == QLatin1Char('>') || closes || c == QLatin1Char('<') || c == QLatin1Char('=') || c.isSpace())
+                break;
+            ++m_at;
+            if (c == QLatin1Char('&'))
+                read += entity();
+            else
+                read += c;
+        }
+    }
+    return read;
+}
+
+// At the character after a '&': the character the entity stands for and m_at past it, or
+// "&" and m_at where it was when Qt reads no entity there.
+QString PxMarkupTokenizer::entity()
+{
+    const int recover = m_at;
+    int length = 0;
+    while (m_at < m_in.size()) {
+        const QChar c = m_in.at(m_at++);
+        if (c.isSpace() || m_at - recover > 9) {
+            m_at = recover;
+            return QStringLiteral("&");
+        }
+        if (c == QLatin1Char(';'))
+            break;
+        ++length;
+    }
+    const QStringView name = m_in.mid(recover, length);
+    const QChar named = length ? namedEntity(name) : QChar();
+    if (!named.isNull())
+        return QString(named);
+    if (length > 1 && name.at(0) == QLatin1Char('#')) {
+        const QStringView number = name.mid(1);
+        bool ok = false;
+        uint code = (number.at(0) == QLatin1Char('x') || number.at(0) == QLatin1Char('X'))
+                        ? number.mid(1).toString().toUInt(&ok, 16)
+                        : number.toString().toUInt(&ok, 10);
+        if (ok) {
+            if (code >= 0x80 && code < 0x80 + sizeof(windowsLatin1) / sizeof(windowsLatin1[0]))
+                code = windowsLatin1[code - 0x80];
+            if (QChar::requiresSurrogates(code))
+                return QString(QChar(QChar::highSurrogate(code))) + QChar(QChar::lowSurrogate(code));
+            return QString(QChar(code));
+        }
+    }
+    m_at = recover;
+    return QStringLiteral("&");
+}
+
+QString PxMarkupTokenizer::decoded(QStringView text)
+{
+    if (!text.contains(QLatin1Char('&')))
+        return text.toString();
+    PxMarkupTokenizer reader(text);
+    QString out;
+    out.reserve(text.size());
+    while (reader.m_at < text.size()) {
+        const QChar c = text.at(reader.m_at++);
+        if (c == QLatin1Char('&'))
+            out += reader.entity();
+        else
+            out += c;
+    }
+    return out;
+}
+
+QString PxMarkupTokenizer::escaped(QStringView text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == QLatin1Char('<'))
+            out += QLatin1String("&lt;");
+        else if (c == QLatin1Char('>'))
+            out += QLatin1String("&gt;");
+        else if (c == QLatin1Char('&'))
+            out += QLatin1String("&amp;");
+        else if (c == QLatin1Char('"'))
+            out += QLatin1String("&quot;");
+        else
+            out += c;
+    }
+    return out;
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+#include <QVector>
+#include "pxformattedtextlib_export.h"
+
+// The one reader of formatted text markup (Qt's rich-text HTML) into its pieces, read the
+// way Qt's own HTML reader reads them: a tag opens at every '<' (blanks may follow it), its
+// name is a word up to a blank, '>', "/>", '<' or '=' (in any case, quoted or with
+// entities, as Qt takes it) and attributes are read only where a blank follows the name;
+// a tag ends at the first '>' after what was read, "<!--" comments at "-->", other "<!"
+// declarations at '>'. The contents of style and script elements are raw text up to the
+// next tag (Qt reads no markup inside them but comments). Entities are read as Qt reads
+// them. One pass, front to back: linear in the markup's length.
+class PXFORMATTEDTEXTLIB_EXPORT PxMarkupTokenizer
+{
+public:
+    struct Attribute
+    {
+        QString name;  // in lower case
+        QString value; // entities read as Qt reads them
+    };
+
+    struct Token
+    {
+        enum Kind { Text, StartTag, EndTag, Comment, Declaration, RawText };
+        Kind kind = Text;
+        int from = 0;  // where the piece lies in the markup
+        int to = 0;
+        QString name;  // of a tag, in lower case; of raw text, its element's
+        QVector<Attribute> attributes;
+        bool selfClosing = false; // a '/' before the start tag's '>': Qt closes the element at once
+
+        QString attribute(QStringView attributeName) const;
+        bool hasAttribute(QStringView attributeName) const;
+    };
+
+    explicit PxMarkupTokenizer(QStringView markup);
+
+    // The next piece; false at the end of the markup.
+    bool next(Token *token);
+    // Every piece of markup.
+    static QVector<Token> tokens(QStringView markup);
+
+    // Elements Qt never lets hold anything.
+    static bool isVoid(QStringView name);
+    // Elements whose contents are raw text.
+    static bool isRaw(QStringView name);
+    // The elements Qt's reader knows; it shows the contents of any other.
+    static bool isKnown(QStringView name);
+    // text with its entities read as Qt reads them.
+    static QString decoded(QStringView text);
+    // text written so that it reads back as itself: '<', '>', '&' and '"' as entities.
+    static QString escaped(QStringView text);
+
+private:
+    QString word();
+    QString entity();
+    QVector<Attribute> attributes();
+    void skipSpace();
+    bool at(QChar c) const { return m_at < m_in.size() && m_in.at(m_at) == c; }
+    void tag(Token *token);
+    void rawText(Token *token);
+
+    QStringView m_in;
+    int m_at = 0;
+    QString m_rawFor; // the element whose raw text comes next
+};

@@ -1,0 +1,378 @@
+#include "pxstyleshape.h"
+
+#include <cmath>
+#include "pxlengthbudget.h"
+#include "pxtextshape.h"
+
+namespace {
+
+bool isOneOf(QStringView name, std::initializer_list<const char *> names)
+{
+    for (const char *candidate : names) {
+        if (name.compare(QLatin1String(candidate), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+bool isDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+bool isNameChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == QLatin1Char('-') || c == QLatin1Char('_');
+}
+
+// Pixels a length of one em or ex stands for at the largest font a text keeps.
+constexpr double PixelsPerEm = 1.5 * PxTextShape::MaxFontSize;
+
+// css without its comments, as Qt's reader leaves them out.
+QString withoutComments(QStringView css)
+{
+    QString out;
+    out.reserve(css.size());
+    int at = 0;
+    while (at < css.size()) {
+        const int open = int(css.indexOf(QLatin1String("/*"), at));
+        if (open < 0) {
+            out += css.mid(at);
+            break;
+        }
+        out += css.mid(at, open - at);
+        out += QLatin1Char(' ');
+        const int close = int(css.indexOf(QLatin1String("*/"), open + 2));
+        at = close < 0 ? int(css.size()) : close + 2;
+    }
+    return out;
+}
+
+// From at, the end of a piece that ends at one of stops outside quotes and parentheses.
+int pieceEnd(QStringView css, int at, QLatin1String stops)
+{
+    QChar quote;
+    int depth = 0;
+    for (; at < css.size(); ++at) {
+        const QChar c = css.at(at);
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            quote = c;
+        } else if (c == QLatin1Char('(')) {
+            ++depth;
+        } else if (c == QLatin1Char(')')) {
+            depth = std::max(0, depth - 1);
+        } else if (depth == 0 && stops.contains(c)) {
+            return at;
+        }
+    }
+    return at;
+}
+
+// A quoted string's characters as written again: in single quotes, without quotes, '\',
+// '<' or '&'.
+QString quoted(QStringView text)
+{
+    QString out(QLatin1Char('\''));
+    for (const QChar c : text) {
+        if (c != QLatin1Char('\'') && c != QLatin1Char('"') && c != QLatin1Char('\\') && c != QLatin1Char('<')
+            && c != QLatin1Char('&') && c != QLatin1Char('\n') && c != QLatin1Char('\r'))
+            out += c;
+    }
+    return out + QLatin1Char('\'');
+}
+
+// An address in url() as written again: no quotes, blanks, parentheses, '\', '<' or '&'.
+QString address(QStringView text)
+{
+    QString out;
+    for (const QChar c : text.trimmed()) {
+        if (!c.isSpace() && c != QLatin1Char('\'') && c != QLatin1Char('"') && c != QLatin1Char('(')
+            && c != QLatin1Char(')') && c != QLatin1Char('\\') && c != QLatin1Char('<') && c != QLatin1Char('&'))
+            out += c;
+    }
+    return out;
+}
+
+bool isFontProperty(QStringView property)
+{
+    return isOneOf(property, {"font-size", "font"});
+}
+
+// Properties whose numbers are counts or weights, not lengths.
+bool isPlainNumberProperty(QStringView property)
+{
+    return isOneOf(property, {"font-weight", "-qt-block-indent", "-qt-list-indent", "-qt-user-state",
+                              "-qt-paragraph-type", "-qt-table-type", "opacity", "z-index", "orphans", "widows"});
+}
+
+// The address an @import rule names: in url() or in quotes.
+QString imported(QStringView rule)
+{
+    if (rule.startsWith(QLatin1String("url("), Qt::CaseInsensitive)) {
+        const int close = int(rule.indexOf(QLatin1Char(')')));
+        return address(rule.mid(4, (close < 0 ? int(rule.size()) : close) - 4));
+    }
+    const int end = rule.isEmpty() ? -1 : int(rule.indexOf(rule.at(0), 1));
+    return address(rule.mid(1, (end < 0 ? int(rule.size()) : end) - 1));
+}
+
+} // namespace
+
+PxStyleShape::PxStyleShape(PxLengthBudget &budget, double fontBound, double weight)
+    : m_budget(budget)
+    , m_fontBound(fontBound)
+    , m_weight(std::max(1.0, weight))
+{
+}
+
+QString PxStyleShape::declarations(QStringView css)
+{
+    const QString text = withoutComments(css);
+    const QStringView in(text);
+    QString out;
+    int at = 0;
+    while (at < in.size()) {
+        const int end = pieceEnd(in, at, QLatin1String(";"));
+        const QStringView piece = in.mid(at, end - at);
+        at = end + 1;
+        const int colon = int(piece.indexOf(QLatin1Char(':')));
+        if (colon <= 0)
+            continue;
+        const QString written = declaration(piece.left(colon).trimmed(), piece.mid(colon + 1).trimmed());
+        if (!written.isEmpty())
+            out += (out.isEmpty() ? QString() : QStringLiteral(" ")) + written;
+    }
+    return out;
+}
+
+QString PxStyleShape::sheet(QStringView css)
+{
+    const QString text = withoutComments(css);
+    int at = 0;
+    return rules(text, &at, false);
+}
+
+QString PxStyleShape::rules(QStringView in, int *at, bool nested)
+{
+    QString out;
+    while (*at < in.size()) {
+        const QChar c = in.at(*at);
+        if (c.isSpace() || c == QLatin1Char(';')) {
+            ++*at;
+            continue;
+        }
+        if (c == QLatin1Char('}')) {
+            ++*at;
+            if (nested)
+                return out;
+            continue;
+        }
+        if (in.mid(*at).startsWith(QLatin1String("<!--")) || in.mid(*at).startsWith(QLatin1String("-->"))) {
+            *at += in.mid(*at).startsWith(QLatin1String("<!--")) ? 4 : 3;
+            continue;
+        }
+        const int end = pieceEnd(in, *at, QLatin1String("{;}"));
+        const QStringView prelude = in.mid(*at, end - *at).trimmed();
+        if (end >= in.size() || in.at(end) != QLatin1Char('{')) {
+            *at = end + (end < in.size() && in.at(end) == QLatin1Char(';') ? 1 : 0);
+            if (prelude.startsWith(QLatin1String("@import"), Qt::CaseInsensitive))
+                imports.append(imported(prelude.mid(7).trimmed()));
+            continue; // a statement: @import, @charset or what Qt reads as nothing
+        }
+        *at = end + 1;
+        if (prelude.startsWith(QLatin1String("@media"), Qt::CaseInsensitive)) {
+            const QString media = selector(prelude.mid(6));
+            const QString inner = rules(in, at, true);
+            if (!media.isEmpty() && !inner.isEmpty())
+                out += QStringLiteral("@media ") + media + QStringLiteral(" {\n") + inner + QStringLiteral("}\n");
+            continue;
+        }
+        const int close = pieceEnd(in, *at, QLatin1String("}"));
+        const QStringView block = in.mid(*at, close - *at);
+        *at = close + 1;
+        if (prelude.startsWith(QLatin1Char('@')))
+            continue; // @page, @font-face and the like: Qt lays none of them out
+        const QString chosen = selector(prelude);
+        const QString written = declarations(block);
+        if (!chosen.isEmpty() && !written.isEmpty())
+            out += chosen + QStringLiteral(" { ") + written + QStringLiteral(" }\n");
+    }
+    return out;
+}
+
+// A selector (or media list) written again with its blanks as one; empty when it holds
+// what a selector may not.
+QString PxStyleShape::selector(QStringView text)
+{
+    static const QLatin1String allowed("-_.#*:,>+~[]=|^$()\"' ");
+    QString out;
+    for (const QChar c : text) {
+        if (c.isSpace()) {
+            if (!out.isEmpty() && !out.endsWith(QLatin1Char(' ')))
+                out += QLatin1Char(' ');
+        } else if (c.isLetterOrNumber() || allowed.contains(c)) {
+            out += c;
+        } else {
+            return QString();
+        }
+    }
+    return out.trimmed();
+}
+
+// A declaration written again from its value's parts; empty when Qt would read none of it.
+QString PxStyleShape::declaration(QStringView propertyText, QStringView value)
+{
+    const QString property = propertyText.toString().toLower();
+    for (const QChar c : property) {
+        if (!isNameChar(c))
+            return QString();
+    }
+    const bool picture = property.startsWith(QLatin1String("background"));
+    QString out;
+    bool spaced = false;
+    int at = 0;
+    while (at < value.size()) {
+        const QChar c = value.at(at);
+        QString part;
+        if (c.isSpace()) {
+            spaced = true;
+            ++at;
+            continue;
+        }
+        if (c == QLatin1Char(',') || c == QLatin1Char('/')) {
+            part = c;
+            ++at;
+        } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            const int close = int(value.indexOf(c, at + 1));
+            const int end = close < 0 ? int(value.size()) : close;
+            part = quoted(value.mid(at + 1, end - at - 1));
+            at = end + 1;
+        } else if (c == QLatin1Char('!') || c == QLatin1Char('#')) {
+            int end = at + 1;
+            while (end < value.size() && isNameChar(value.at(end)))
+                ++end;
+            part = value.mid(at, end - at).toString();
+            if (c == QLatin1Char('!') && part.compare(QLatin1String("!important"), Qt::CaseInsensitive) != 0)
+                return QString();
+            at = end;
+        } else if (isDigit(c) || c == QLatin1Char('.') || c == QLatin1Char('+')
+                   || (c == QLatin1Char('-') && at + 1 < value.size()
+                       && (isDigit(value.at(at + 1)) || value.at(at + 1) == QLatin1Char('.')))) {
+            int end = at + 1;
+            while (end < value.size() && (isNameChar(value.at(end)) || value.at(end) == QLatin1Char('.')))
+                ++end;
+            if (end < value.size() && value.at(end) == QLatin1Char('%'))
+                ++end;
+            part = number(property, value.mid(at, end - at));
+            at = end;
+            if (part.isEmpty())
+                continue;
+        } else if (isNameChar(c)) {
+            int end = at;
+            while (end < value.size() && isNameChar(value.at(end)))
+                ++end;
+            const QStringView name = value.mid(at, end - at);
+            at = end;
+            if (at < value.size() && value.at(at) == QLatin1Char('(')) {
+                const int close = int(value.indexOf(QLatin1Char(')'), at));
+                if (close < 0)
+                    return QString();
+                const QStringView inside = value.mid(at + 1, close - at - 1);
+                at = close + 1;
+                if (name.compare(QLatin1String("url"), Qt::CaseInsensitive) == 0) {
+                    const QString named = address(inside);
+                    addresses.append(named);
+                    if (picture && admitPicture && !admitPicture(named))
+                        return QString();
+                    part = QStringLiteral("url(") + named + QLatin1Char(')');
+                } else {
+                    for (const QChar k : inside) {
+                        if (!isDigit(k) && !k.isSpace() && k != QLatin1Char(',') && k != QLatin1Char('.')
+                            && k != QLatin1Char('%'))
+                            return QString();
+                    }
+                    part = name.toString().toLower() + QLatin1Char('(') + inside.toString().simplified()
+                           + QLatin1Char(')');
+                }
+            } else {
+                part = name.toString();
+            }
+        } else {
+            return QString(); // what Qt would not read as a value
+        }
+        if (spaced && !out.isEmpty())
+            out += QLatin1Char(' ');
+        out += part;
+        spaced = false;
+    }
+    if (out.isEmpty())
+        return QString();
+    return property + QLatin1Char(':') + out + QLatin1Char(';');
+}
+
+// A number of property's value as Qt reads it, written again within its bound; empty
+// when Qt reads nothing from it.
+QString PxStyleShape::number(QStringView property, QStringView token)
+{
+    if (token.endsWith(QLatin1Char('%'))) {
+        bool ok = false;
+        const double percent = token.chopped(1).toString().toDouble(&ok);
+        if (!ok)
+            return QString();
+        return PxLengthBudget::written(m_budget.cut(percent, 1, PxTextShape::MaxPercent, 1, false))
+               + QLatin1Char('%');
+    }
+    const QStringView unit = token.size() > 2 ? token.right(2) : QStringView();
+    const bool pt = unit.compare(QLatin1String("pt"), Qt::CaseInsensitive) == 0;
+    const bool px = unit.compare(QLatin1String("px"), Qt::CaseInsensitive) == 0;
+    bool ok = false;
+    if (property == QLatin1String("line-height")) {
+        if (px) {
+            const double pixels = token.chopped(2).toString().toDouble(&ok);
+            return ok ? PxLengthBudget::written(m_budget.cut(pixels, 1, m_fontBound, 1, false)) + QStringLiteral("px")
+                      : QString();
+        }
+        // Without a unit, Qt reads a hundredfold percentage.
+        const double lines = token.toString().toDouble(&ok);
+        return ok ? PxLengthBudget::written(m_budget.cut(lines * 100, 1, PxTextShape::MaxPercent, 1, false))
+                        + QLatin1Char('%')
+                  : QString();
+    }
+    if (isFontProperty(property) && (pt || px)) {
+        const QString digits = token.chopped(2).toString();
+        if (pt) {
+            const double points = digits.toDouble(&ok);
+            return ok ? PxLengthBudget::written(m_budget.cut(points, 96.0 / 72, m_fontBound, 1, false))
+                            + QStringLiteral("pt")
+                      : QString();
+        }
+        const int pixels = digits.toInt(&ok);
+        return ok ? PxLengthBudget::written(std::floor(m_budget.cut(pixels, 1, m_fontBound, 1, false)))
+                        + QStringLiteral("px")
+                  : QString();
+    }
+    if (isFontProperty(property) || isPlainNumberProperty(property)) {
+        const double plain = token.toString().toDouble(&ok);
+        const double bound = property.endsWith(QLatin1String("-indent")) ? PxTextShape::MaxLength / 40 : 1000;
+        if (!ok)
+            return QString();
+        const double kept = m_budget.cut(plain, 1, bound, 1, false);
+        return PxLengthBudget::written(bound < 1000 ? std::round(kept) : kept);
+    }
+    const bool em = unit.compare(QLatin1String("em"), Qt::CaseInsensitive) == 0
+                    || unit.compare(QLatin1String("ex"), Qt::CaseInsensitive) == 0;
+    const QStringView digits = px || em ? token.chopped(2) : token;
+    const double read = digits.toString().toDouble(&ok);
+    return length(em ? unit : QStringView(u"px"), ok ? read : 0);
+}
+
+// A length of number units (px, em or ex) within its bound and the text's total.
+QString PxStyleShape::length(QStringView unit, double number)
+{
+    const bool em = unit.compare(QLatin1String("px"), Qt::CaseInsensitive) != 0;
+    const double kept = m_budget.cut(number, em ? PixelsPerEm : 1, PxTextShape::MaxLength, m_weight, true);
+    return PxLengthBudget::written(kept) + unit.toString().toLower();
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+#include <functional>
+#include "pxformattedtextlib_export.h"
+
+class PxLengthBudget;
+
+// Style sheets and style attributes of a formatted text written again from what was read
+// of them, so that Qt reads what is written one way only: each rule as its selector and
+// declarations, each declaration as its property and the words, colours, strings,
+// addresses and numbers of its value. A number is written as the plain decimal Qt reads
+// from it (1e9px, +99999999, 1E9PX alike), in the unit Qt reads it in, cut to its bound: a
+// length to PxTextShape::MaxLength pixels and the text's total, a font size or line height
+// to the text's font bound (a line height without a unit is Qt's hundredfold percentage).
+// What Qt would not read as a declaration is left out, and so are @import rules (the
+// sheets they name are given in place, PxLinkedSheets), comments and anything that could
+// end the style element: what is written holds no '<' and no '&'.
+class PXFORMATTEDTEXTLIB_EXPORT PxStyleShape
+{
+public:
+    PxStyleShape(PxLengthBudget &budget, double fontBound, double weight);
+
+    // The declarations of a style attribute.
+    QString declarations(QStringView css);
+    // The rules of a style sheet.
+    QString sheet(QStringView css);
+    // Whether a picture the text shows by address may be kept (null: all are).
+    std::function<bool(const QString &address)> admitPicture;
+    // The addresses read in url() values, kept or not, and of the sheets @import names.
+    QStringList addresses;
+    QStringList imports;
+
+private:
+    QString rules(QStringView css, int *at, bool nested);
+    QString declaration(QStringView property, QStringView value);
+    QString number(QStringView property, QStringView token);
+    QString length(QStringView unit, double number);
+    static QString selector(QStringView text);
+
+    PxLengthBudget &m_budget;
+    double m_fontBound;
+    double m_weight;
+};

@@ -1,0 +1,281 @@
+#include <QTextDocument>
+#include <QtTest>
+
+#include "pxqtmodel.h"
+#include "pxlinkedsheets.h"
+#include "pxtextdocument.h"
+#include "pxtextshape.h"
+
+// The text shape rule against the shapes that stall Qt's layout and the ways of writing
+// them that Qt reads: each text is shown whole or simplified, and what Qt builds of the text
+// shown is read from its document model without laying it out (tables inside tables,
+// cells, list levels, pictures, every length), never timed.
+class tst_PxTextShape : public QObject
+{
+    Q_OBJECT
+private slots:
+    void shapes_data();
+    void shapes();
+    void teachersTextsShowAsWritten_data();
+    void teachersTextsShowAsWritten();
+    void writtenOneWay_data();
+    void writtenOneWay();
+    void everyPictureIsNamed();
+    void linkedSheetIsBounded();
+};
+
+namespace {
+
+QString nested(const QString &open, const QString &middle, const QString &close, int depth)
+{
+    return open.repeated(depth) + middle + close.repeated(depth);
+}
+
+QString tables(int depth)
+{
+    return nested(QStringLiteral("<table border=\"1\"><tr><td>"), QStringLiteral("inner"),
+                  QStringLiteral("</td></tr></table>"), depth);
+}
+
+} // namespace
+
+void tst_PxTextShape::shapes_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<int>("simplified");
+    QTest::addColumn<int>("tableDepth");
+    QTest::addColumn<int>("listDepth");
+    QTest::addColumn<int>("pictures");
+    QTest::addColumn<QString>("stillShown");
+
+    const int flat = PxTextShape::TablesFlattened;
+    const int cut = PxTextShape::LengthsCut;
+    const int deep = PxTextShape::ElementsLeftOut;
+    const int many = PxTextShape::PicturesLeftOut;
+    const QString cell = QStringLiteral("<table><tr><td style=\"%1\">x</td></tr></table>");
+    QTest::newRow("tables 3 deep") << tables(3) << 0 << 3 << 0 << 0 << "inner";
+    QTest::newRow("tables 8 deep") << tables(8) << flat << 5 << 0 << 0 << "inner";
+    QTest::newRow("tables 20 deep") << tables(20) << flat << 5 << 0 << 0 << "inner";
+    QTest::newRow("tables 40 deep") << tables(40) << flat << 5 << 0 << 0 << "inner";
+    QTest::newRow("tables 300 deep") << tables(300) << flat << 5 << 0 << 0 << "inner";
+    QTest::newRow("tables 300 deep, unclosed") << QStringLiteral("<table><tr><td>").repeated(300) + "inner"
+                                               << flat << 5 << 0 << 0 << "inner";
+    QTest::newRow("padding 1e9px") << cell.arg("padding:1e9px") << cut << 1 << 0 << 0 << "x";
+    QTest::newRow("padding 1000000000px") << cell.arg("padding:1000000000px") << cut << 1 << 0 << 0 << "x";
+    QTest::newRow("padding-left 5e7pt, read by Qt as none") << cell.arg("padding-left:5e7pt") << 0 << 1 << 0 << 0 << "x";
+    QTest::newRow("cellpadding") << "<table cellpadding=\"1000000000\"><tr><td>x</td></tr></table>" << cut << 1 << 0
+                                 << 0 << "x";
+    QTest::newRow("cellspacing") << "<table cellspacing=1000000000><tr><td>x</td></tr></table>" << cut << 1 << 0 << 0
+                                 << "x";
+    QTest::newRow("border") << "<table border='1000000000'><tr><td>x</td></tr></table>" << cut << 1 << 0 << 0 << "x";
+    QTest::newRow("table width") << "<table width=\"99999999\"><tr><td>x</td></tr></table>" << cut << 1 << 0 << 0
+                                 << "x";
+    QTest::newRow("margins, two paragraphs") << "<p style=\"margin-top:3e7px\">x</p><p style=\"margin-top:3e7px\">y</p>"
+                                             << cut << 0 << 0 << 0 << "y";
+    QTest::newRow("margin in a style block") << "<style>p { margin-bottom: 30000000px }</style><p>x</p><p>y</p>" << cut
+                                             << 0 << 0 << 0 << "y";
+    QTest::newRow("text-indent") << "<p style=\"text-indent:100000000px\">x y</p>" << cut << 0 << 0 << 0 << "x y";
+    QTest::newRow("font size") << "<p style=\"font-size:100000px\">x y</p>" << cut << 0 << 0 << 0 << "x y";
+    QTest::newRow("font size in pt") << "<p style=\"font-size:1e9pt\">x</p>" << cut << 0 << 0 << 0 << "x";
+    QTest::newRow("font 500px over 30,000 lines")
+        << "<p style=\"font-size:500px\">" + QStringLiteral("x ").repeated(30000) + "</p>" << cut << 0 << 0 << 0 << "x x";
+    QTest::newRow("line-height 4000px over 30,000 lines")
+        << "<p style=\"line-height:4000px\">" + QStringLiteral("x ").repeated(30000) + "</p>" << cut << 0 << 0 << 0
+        << "x x";
+    QTest::newRow("letter-spacing") << "<p style=\"letter-spacing:100000000px\">x y</p>" << cut << 0 << 0 << 0
+                                    << "x y";
+    QTest::newRow("word-spacing") << "<p style=\"word-spacing:1e9px\">x y</p>" << cut << 0 << 0 << 0 << "x y";
+    QTest::newRow("line-height") << "<p style=\"line-height:1000000000px\">x y</p>" << cut << 0 << 0 << 0 << "x y";
+    QTest::newRow("picture a billion pixels")
+        << "<img src=\"data:,\" width=\"1000000000\" height=\"1000000000\">" << cut << 0 << 0 << 1 << "";
+    QTest::newRow("lists 5,000 deep") << nested("<ul><li>", "inner", "</li></ul>", 5000) << deep << 0 << 50 << 0
+                                      << "inner";
+    QTest::newRow("spans 5,000 deep") << nested("<span>", "inner", "</span>", 5000) << deep << 0 << 0 << 0 << "inner";
+    QTest::newRow("3,000 pictures") << QStringLiteral("<img src=\"data:,\" width=\"4\" height=\"4\">").repeated(3000)
+                                    << many << 0 << 0 << PxTextShape::MaxPictures << "";
+    QTest::newRow("200 pictures") << QStringLiteral("<img src=\"data:,\">").repeated(200) << 0 << 0 << 0 << 200 << "";
+
+    // Written as Qt reads them, whatever the rule read before.
+    QTest::newRow("tables after a blank, 40 deep") << QStringLiteral("< table>< tr>< td>").repeated(40) + "inner"
+                                                   << flat << 5 << 0 << 0 << "inner";
+    QTest::newRow("tables in capitals and quoted, 40 deep")
+        << QStringLiteral("<TABLE><\"tr\"><t&#100;>").repeated(40) + "inner" << flat << 5 << 0 << 0 << "inner";
+    QTest::newRow("5,000 pictures after a blank") << QStringLiteral("< img src=x.png>").repeated(5000) << many << 0
+                                                  << 0 << PxTextShape::MaxPictures << "";
+    QTest::newRow("5,000 pictures in capitals") << QStringLiteral("<IMG SRC=x.png/>").repeated(5000) << many << 0 << 0
+                                                << PxTextShape::MaxPictures << "";
+    QTest::newRow("cellpadding 1e9") << "<table cellpadding=\"1e9\"><tr><td>x</td></tr></table>" << cut << 1 << 0
+                                     << 0 << "x";
+    QTest::newRow("cellspacing +99999999") << "<table cellspacing=\"+99999999\"><tr><td>x</td></tr></table>" << cut
+                                           << 1 << 0 << 0 << "x";
+    QTest::newRow("border 1E9") << "<table border=\"1E9\"><tr><td>x</td></tr></table>" << cut << 1 << 0 << 0 << "x";
+    QTest::newRow("cellpadding inf") << "<table cellpadding=\" inf \"><tr><td>x</td></tr></table>" << cut << 1 << 0
+                                     << 0 << "x";
+    QTest::newRow("comment before a font size over 4,900 words")
+        << "<p style=\"/**/font-size:4000px\">" + QStringLiteral("word ").repeated(4900) + "</p>" << cut << 0 << 0
+        << 0 << "word";
+    QTest::newRow("font size in pt in capitals") << "<p style=\"FONT-SIZE:1E9PT\">x</p>" << cut << 0 << 0 << 0 << "x";
+    QTest::newRow("margin in capitals and exponent") << "<p style=\"margin-top:1E9PX\">x</p>" << cut << 0 << 0 << 0
+                                                     << "x";
+    QTest::newRow("margin in em") << "<p style=\"margin-top:99999em\">x</p>" << cut << 0 << 0 << 0 << "x";
+    QTest::newRow("line height without a unit over 1,900 lines")
+        << QStringLiteral("<p style=\"font-size:200px;line-height:200\">line</p>").repeated(1900) << cut << 0 << 0 << 0
+        << "line";
+    QTest::newRow("margin without a unit on 5,000 paragraphs")
+        << QStringLiteral("<p style=\"margin-top:4000\">x</p>").repeated(5000) << cut << 0 << 0 << 0 << "x";
+    QTest::newRow("block indent 1,000,000 levels") << "<p style=\"-qt-block-indent:1000000\">x</p>" << cut << 0 << 0
+                                                   << 0 << "x";
+    QTest::newRow("items inside bold 20,000 times") << "<ul>" + QStringLiteral("<li><b>x").repeated(20000) << deep << 0
+                                                    << 1 << 0 << "x";
+    QTest::newRow("200 rows of a cell spanning a million columns")
+        << "<table>" + QStringLiteral("<tr><td colspan=\"1000000\">x</td></tr>").repeated(200) + "</table>" << flat
+        << 1 << 0 << 0 << "x";
+    QTest::newRow("20 tables spanning a million rows and columns")
+        << QStringLiteral("<table><tr><td rowspan=1000000 colspan=1000000>x</td></tr></table>").repeated(20) << flat
+        << 1 << 0 << 0 << "x";
+    QTest::newRow("a padded cell in a style block")
+        << "<style>td { padding: 1e9px }</style><table><tr><td>words</td></tr></table>" << cut << 1 << 0 << 0
+        << "words";
+    QTest::newRow("a sheet ending its element")
+        << "<style>p{}</style><style>x{}< /style>" + tables(40) << flat << 5 << 0 << 0 << "inner";
+    QTest::newRow("cells without rows or tables") << QStringLiteral("<td>a<td>b").repeated(3) << 0 << 1 << 0 << 0
+                                                  << "b";
+}
+
+void tst_PxTextShape::shapes()
+{
+    QFETCH(QString, html);
+    QFETCH(int, simplified);
+    QFETCH(int, tableDepth);
+    QFETCH(int, listDepth);
+    QFETCH(int, pictures);
+    QFETCH(QString, stillShown);
+
+    const PxTextShape::Result shaped = PxTextShape::shape(html);
+    QCOMPARE(shaped.simplified, simplified);
+    QVERIFY(!PxTextShape::note(shaped.simplified).isEmpty() == (simplified != 0));
+
+    const PxQtModel model = PxQtModel::of(shaped.markup);
+    const QString broken = model.brokenBound(shaped.fontBound);
+    QVERIFY2(broken.isEmpty(), qPrintable(broken));
+    QCOMPARE(model.tableDepth, tableDepth);
+    QVERIFY2(model.listDepth <= qMax(listDepth, 0) && (listDepth == 0 || model.listDepth >= 1),
+             qPrintable(QString::number(model.listDepth)));
+    QCOMPARE(model.pictures, pictures);
+    QVERIFY(model.plain.contains(stillShown));
+    QVERIFY(PxQtModel::writtenDepth(shaped.markup) <= PxTextShape::MaxElementDepth);
+    // What is written is read one way: shaped again, it stays as it is.
+    if (!simplified)
+        QCOMPARE(PxTextShape::shape(shaped.markup).markup, shaped.markup);
+}
+
+void tst_PxTextShape::teachersTextsShowAsWritten_data()
+{
+    QTest::addColumn<QString>("html");
+    QTextDocument written;
+    written.setHtml("<h1>Fractions</h1><p style=\"margin-left:20px\">A <b>half</b> <img src=\"half.png\" width=\"120\">"
+                    "</p><table border=\"1\" cellpadding=\"4\"><tr><td><table><tr><td>1/2</td></tr></table></td>"
+                    "<td>0.5</td></tr></table><ul><li>one<ul><li>two</li></ul></li></ul>");
+    QTest::newRow("the editor's own writing") << written.toHtml();
+    QTest::newRow("a link and a style block")
+        << "<link rel=\"stylesheet\" href=\"sheet.css\"><style>p.c { color: #1e9e9e; margin: 12px 1.5em }</style>"
+           "<p class=\"c\">styled</p>";
+    QTest::newRow("angles in texts, quotes and comments")
+        << "<p title=\"a > b\">3 < 4 and 5 > 2</p><!-- <table><table> --><p style='font-family:\"Arial 9999999\"'>x</p>";
+    QTest::newRow("tables five deep") << tables(5);
+    QTest::newRow("20,000 bold spans in colour")
+        << QStringLiteral("<span style=\" font-weight:600; color:rgb(200,100,50);\">bold</span> ").repeated(20000)
+               + "<p style=\"margin-top:12px\">after</p>";
+    QTest::newRow("a table of 2,000 rows without end tags")
+        << "<table border=1>" + QStringLiteral("<tr><td>a<td><p>b<p>c").repeated(2000) + "</table>";
+    QTest::newRow("lists of 2,000 items without end tags")
+        << "<ul>" + QStringLiteral("<li>one<ul><li>two<li>three</ul>").repeated(2000) + "</ul><dl><dt>a<dd>b<dt>c</dl>";
+    QTest::newRow("a long text keeps its large heading")
+        << "<h1 style=\"font-size:72px; line-height:120%\">Fractions</h1>"
+               + QStringLiteral("<p style=\"margin-top:12px\">A half is one of two equal parts.</p>").repeated(500);
+    QTest::newRow("plain text") << "no markup at all, 1e9px";
+    QString question = "<p>Which of these is <i>larger</i>? " + QStringLiteral("Think about halves and quarters. ").repeated(40)
+                       + "</p>";
+    for (int k = 0; k < 5; ++k)
+        question = "<table border=\"1\" cellpadding=\"2\"><tr><td>" + question + "</td><td>&frac12; &amp; &lt;1&gt;</td></tr></table>";
+    QTest::newRow("a 10,000-character question, tables five deep") << question.repeated(3);
+    QTest::newRow("a table of cells spanning rows and columns")
+        << "<table><tr><td colspan=\"3\" rowspan=\"2\">a</td><td>b</td></tr><tr><td>c</td></tr>"
+           "<tr><td>d</td><td>e</td><td>f</td><td>g</td></tr></table>";
+}
+
+void tst_PxTextShape::teachersTextsShowAsWritten()
+{
+    QFETCH(QString, html);
+    const PxTextShape::Result shaped = PxTextShape::shape(html);
+    QCOMPARE(shaped.simplified, 0);
+    // Qt builds the same of what is written as of the text (a <link> given in place of itself).
+    QTextDocument written;
+    written.setHtml(shaped.markup);
+    QTextDocument read;
+    read.setHtml(PxLinkedSheets::inlined(html, {}));
+    QCOMPARE(written.toHtml(), read.toHtml());
+}
+
+void tst_PxTextShape::writtenOneWay_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("names and attributes") << "< P ALIGN=center Class='a b' onclick=x>t</P>"
+                                          << "<p align=\"center\" class=\"a b\">t</p>";
+    QTest::newRow("text escaped") << "<b>a</b> &amp; b & c > d &lt;" << "<b>a</b> &amp; b &amp; c &gt; d &lt;";
+    QTest::newRow("values escaped") << "<a href='x\"y&z'>l</a>" << "<a href=\"x&quot;y&amp;z\">l</a>";
+    QTest::newRow("closed as Qt closes") << "<p><b>Foo<p>Bar" << "<p><b>Foo</b></p><p>Bar</p>";
+    QTest::newRow("items inside bold") << "<ul><li><b>x<li>y" << "<ul><li><b>x<li>y</li></b></li></ul>";
+    QTest::newRow("cells closed") << "<table><tr><td>a<td>b<tr><td>c</table>"
+                                  << "<table><tr><td>a</td><td>b</td></tr><tr><td>c</td></tr></table>";
+    QTest::newRow("unknown elements left out") << "<x-y>a</x-y><input value=3>b<script>c</script>" << "ab";
+    QTest::newRow("style values from what was read")
+        << "<p style=\"/**/ FONT-SIZE : 12pt ; margin-top:+1e1px; line-height:1.5; color:red; bogus:<x>\">t</p>"
+        << "<p style=\"font-size:12pt; margin-top:10px; line-height:150%; color:red;\">t</p>";
+    QTest::newRow("style block from its rules")
+        << "<style>p , li{white-space:pre-wrap}\n@import url(a.css); td{padding:4px} <!-- q{} --></style>x"
+        << "<style type=\"text/css\">\np , li { white-space:pre-wrap; }\ntd { padding:4px; }\n</style>x";
+    QTest::newRow("a sheet in a comment, as Qt reads none of it") << "<style><!-- p{color:red} --></style>x" << "x";
+    QTest::newRow("comments and declarations") << "<!DOCTYPE html>a<!-- b -->c" << "<!>a<!>c";
+}
+
+// Markup is written again in one form: each element Qt knows by its lower-case name, with
+// the attributes Qt uses quoted and escaped and its end tag; what Qt does not take as an
+// element left out, its text kept.
+void tst_PxTextShape::writtenOneWay()
+{
+    QFETCH(QString, html);
+    QFETCH(QString, written);
+    QCOMPARE(PxTextShape::shown(html), written);
+}
+
+// Every picture a text names is told, those left out too: a save lists every file.
+void tst_PxTextShape::everyPictureIsNamed()
+{
+    QString html;
+    for (int k = 0; k < 300; ++k)
+        html += QStringLiteral("< img src=p%1.png>").arg(k);
+    html += "<table background=\"b.png\"><tr><td style=\"background-image:url('c.png')\">x</td></tr></table>";
+    const PxTextShape::Result shaped = PxTextShape::shape(html);
+    QCOMPARE(shaped.pictures, PxTextShape::MaxPictures);
+    QCOMPARE(shaped.sources.size(), 302);
+    QVERIFY(shaped.sources.contains("p299.png"));
+    QVERIFY(shaped.sources.contains("b.png"));
+    QVERIFY(shaped.sources.contains("c.png"));
+}
+
+void tst_PxTextShape::linkedSheetIsBounded()
+{
+    const QByteArray sheet = "td { padding: 1e9px } p { margin-top: 20px }";
+    auto pictures = QSharedPointer<PxTextPictures>::create();
+    PxTextDocument document(pictures);
+    document.setHtml(PxTextShape::prepare(&document, "<link rel=\"stylesheet\" href=\"data:text/css;base64,"
+                                                         + sheet.toBase64() + "\"><table><tr><td>x</td></tr></table>"));
+    const PxQtModel model = PxQtModel::of(document.toHtml());
+    QVERIFY2(model.largestLength <= PxTextShape::MaxLength, qPrintable(QString::number(model.largestLength)));
+    QVERIFY(PxTextShape::shownSheet("p { margin-top: 20px }", 4).contains("20px"));
+}
+
+QTEST_MAIN(tst_PxTextShape)
+#include "tst_pxtextshape.moc"
