@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const PxQtModel model = PxQtModel::of(shaped.markup);
     const QString broken = model.brokenBound(shaped.fontBound);
     if (!broken.isEmpty()) {
-        std::fprintf(stderr, "bound broken: %s\n", qPrintable(broken));
+        std::fprintf(stderr, "bound broken: %s\nwritten: %s\n", qPrintable(broken), qPrintable(shaped.markup.left(2000)));
         std::abort();
     }
     if (PxQtModel::writtenDepth(shaped.markup) > PxTextShape::MaxElementDepth + 2) {

@@ -50,6 +50,7 @@ CASES = {
     "sheet_ends_style": "<style>p{}</style><style>x{}< /style>" + tables(40),
     "items_in_bold": "<ul>" + "<li><b>x" * 20000,
     "colspan_million": "<table>" + '<tr><td colspan="1000000">x</td></tr>' * 200 + "</table>",
+    "second_row_span": "<td><td><tr><td colspan=1000000>x",
     "spans_million_20": '<table><tr><td rowspan=1000000 colspan=1000000>x</td></tr></table>' * 20,
     "padded_cell_question": '<table><tr><td style="padding:1e9px">words</td></tr></table>',
 }

@@ -9,6 +9,7 @@
 #include <QList>
 #include <cstdint>
 #include <cstdio>
+#include <csignal>
 #include <random>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size);
@@ -58,6 +59,18 @@ QByteArray mutated(const QList<QByteArray> &corpus, std::mt19937 &random)
     return input;
 }
 
+// The generated input a check stopped on, written where the driver runs to be read again.
+const QByteArray *current = nullptr;
+
+void writeFinding(int)
+{
+    if (FILE *file = current ? std::fopen("finding.html", "wb") : nullptr) {
+        std::fwrite(current->constData(), 1, size_t(current->size()), file);
+        std::fclose(file);
+    }
+    std::_Exit(1);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -100,8 +113,10 @@ int main(int argc, char **argv)
     for (const QByteArray &bytes : qAsConst(corpus))
         LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t *>(bytes.constData()), size_t(bytes.size()));
     std::mt19937 random(seed);
+    std::signal(SIGABRT, writeFinding);
     for (long long k = 0; k < mutations; ++k) {
         const QByteArray input = mutated(corpus, random);
+        current = &input;
         LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t *>(input.constData()), size_t(input.size()));
     }
     std::printf("%d passed, %lld mutated passed, 0 failed\n", int(corpus.size()), mutations);

@@ -345,13 +345,14 @@ private:
 
     void startRow(TableCells &cells)
     {
+        const qint64 before = cells.grid();
         ++cells.rows;
         while (!cells.carriedUntil.isEmpty() && cells.carriedUntil.firstKey() < cells.rows) {
             cells.carried -= cells.carriedUntil.first();
             cells.carriedUntil.erase(cells.carriedUntil.begin());
         }
         cells.rowColumns = cells.carried;
-        grow(cells, cells.grid());
+        grow(cells, before);
     }
 
     // Accounts a table's grid grown to grid cells.

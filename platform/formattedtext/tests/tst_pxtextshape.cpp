@@ -130,6 +130,8 @@ void tst_PxTextShape::shapes_data()
     QTest::newRow("200 rows of a cell spanning a million columns")
         << "<table>" + QStringLiteral("<tr><td colspan=\"1000000\">x</td></tr>").repeated(200) + "</table>" << flat
         << 1 << 0 << 0 << "x";
+    QTest::newRow("a second row's cell spanning a million columns")
+        << "<td><td><tr><td colspan=1000000>x" << flat << 1 << 0 << 0 << "x";
     QTest::newRow("20 tables spanning a million rows and columns")
         << QStringLiteral("<table><tr><td rowspan=1000000 colspan=1000000>x</td></tr></table>").repeated(20) << flat
         << 1 << 0 << 0 << "x";
