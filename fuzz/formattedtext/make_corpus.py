@@ -51,6 +51,7 @@ CASES = {
     "items_in_bold": "<ul>" + "<li><b>x" * 20000,
     "colspan_million": "<table>" + '<tr><td colspan="1000000">x</td></tr>' * 200 + "</table>",
     "second_row_span": "<td><td><tr><td colspan=1000000>x",
+    "padding_300_cells": "<table>" + '<tr><td style="padding:4000px">x</td></tr>' * 300 + "</table>",
     "spans_million_20": '<table><tr><td rowspan=1000000 colspan=1000000>x</td></tr></table>' * 20,
     "padded_cell_question": '<table><tr><td style="padding:1e9px">words</td></tr></table>',
 }

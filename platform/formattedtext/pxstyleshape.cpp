@@ -231,6 +231,11 @@ QString PxStyleShape::declaration(QStringView propertyText, QStringView value)
             return QString();
     }
     const bool picture = property.startsWith(QLatin1String("background"));
+    // A shorthand's length may stand for all four sides.
+    m_sides = property == QLatin1String("padding") || property == QLatin1String("margin")
+                      || property == QLatin1String("border") || property == QLatin1String("border-width")
+                  ? 4
+                  : 1;
     QString out;
     bool spaced = false;
     int at = 0;
@@ -373,6 +378,6 @@ QString PxStyleShape::number(QStringView property, QStringView token)
 QString PxStyleShape::length(QStringView unit, double number)
 {
     const bool em = unit.compare(QLatin1String("px"), Qt::CaseInsensitive) != 0;
-    const double kept = m_budget.cut(number, em ? PixelsPerEm : 1, PxTextShape::MaxLength, m_weight, true);
+    const double kept = m_budget.cut(number, em ? PixelsPerEm : 1, PxTextShape::MaxLength, m_weight * m_sides, true);
     return PxLengthBudget::written(kept) + unit.toString().toLower();
 }

@@ -43,4 +43,5 @@ private:
     PxLengthBudget &m_budget;
     double m_fontBound;
     double m_weight;
+    double m_sides = 1; // the sides of a box the declaration read sets with each length
 };

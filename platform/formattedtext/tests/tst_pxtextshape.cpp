@@ -132,6 +132,9 @@ void tst_PxTextShape::shapes_data()
         << 1 << 0 << 0 << "x";
     QTest::newRow("a second row's cell spanning a million columns")
         << "<td><td><tr><td colspan=1000000>x" << flat << 1 << 0 << 0 << "x";
+    QTest::newRow("padding of four sides on 300 cells")
+        << "<table>" + QStringLiteral("<tr><td style=\"padding:4000px\">x</td></tr>").repeated(300) + "</table>" << cut
+        << 1 << 0 << 0 << "x";
     QTest::newRow("20 tables spanning a million rows and columns")
         << QStringLiteral("<table><tr><td rowspan=1000000 colspan=1000000>x</td></tr></table>").repeated(20) << flat
         << 1 << 0 << 0 << "x";
