@@ -50,6 +50,8 @@ CASES = {
     "sheet_ends_style": "<style>p{}</style><style>x{}< /style>" + tables(40),
     "items_in_bold": "<ul>" + "<li><b>x" * 20000,
     "colspan_million": "<table>" + '<tr><td colspan="1000000">x</td></tr>' * 200 + "</table>",
+    "tables_outside_cells": "<table><tr><td></td></tr>" + "<table><tr><td></td></tr></table>" * 6 + "</table>",
+    "cells_after_html": "<td></tr><html><td></tr><td></tr><td></tr><td></tr><td",
     "second_row_span": "<td><td><tr><td colspan=1000000>x",
     "padding_300_cells": "<table>" + '<tr><td style="padding:4000px">x</td></tr>' * 300 + "</table>",
     "spans_million_20": '<table><tr><td rowspan=1000000 colspan=1000000>x</td></tr></table>' * 20,

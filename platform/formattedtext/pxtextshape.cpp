@@ -301,6 +301,8 @@ private:
                 push(name, false);
             return;
         }
+        if (name == QLatin1String("table"))
+            closeTableOutsideCells();
         closeAbove(parentFor(name));
         if (isCell(name) && nearestWritten(QLatin1String("tr")) < 0)
             impliedRow();
@@ -327,8 +329,22 @@ private:
             pop();
     }
 
+    // Qt nests each further table in one written in a table but outside its cells: the
+    // table open there is closed first.
+    void closeTableOutsideCells()
+    {
+        for (int k = m_written.size() - 1; k >= 0; --k) {
+            if (!isTablePart(writtenName(k)))
+                continue;
+            if (writtenName(k) == QLatin1String("table") || !isOneOf(writtenName(k), {"td", "th", "caption"}))
+                closeAbove(nearestWritten(QLatin1String("table")) - 1);
+            return;
+        }
+    }
+
     void impliedTable()
     {
+        closeTableOutsideCells();
         m_result.markup += QLatin1String("<table>");
         push(QStringLiteral("table"), true, m_tables.size());
         m_tables.append(TableCells());

@@ -135,6 +135,11 @@ void tst_PxTextShape::shapes_data()
     QTest::newRow("padding of four sides on 300 cells")
         << "<table>" + QStringLiteral("<tr><td style=\"padding:4000px\">x</td></tr>").repeated(300) + "</table>" << cut
         << 1 << 0 << 0 << "x";
+    QTest::newRow("tables after a row, outside its cells")
+        << "<table><tr><td>x</td></tr>" + QStringLiteral("<table><tr><td>x</td></tr></table>").repeated(8) + "</table>"
+        << 0 << 1 << 0 << 0 << "x";
+    QTest::newRow("cells after an html element in a table")
+        << "<td></tr><html>" + QStringLiteral("<td>x</tr>").repeated(8) << 0 << 1 << 0 << 0 << "x";
     QTest::newRow("20 tables spanning a million rows and columns")
         << QStringLiteral("<table><tr><td rowspan=1000000 colspan=1000000>x</td></tr></table>").repeated(20) << flat
         << 1 << 0 << 0 << "x";
