@@ -28,11 +28,18 @@ quint64 PxTestTextLabel::layoutsDone()
     return layouts;
 }
 
+// Qt's document layout lays the text out anew each time the document tells it of new
+// content, a new width or new options, and says so with its update signal: counted here,
+// whoever made the change.
+void PxTestTextLabel::countLayouts(QTextDocument *document)
+{
+    connect(document->documentLayout(), &QAbstractTextDocumentLayout::update, document, [] { ++layouts; });
+}
+
 void PxTestTextLabel::layOut(QTextDocument *document, qreal width)
 {
     if (document->textWidth() == width)
         return;
-    ++layouts;
     document->setTextWidth(width);
 }
 
@@ -70,10 +77,8 @@ bool PxTestTextLabel::isFormatted() const
 QTextDocument *PxTestTextLabel::document() const
 {
     if (m_document && m_shownText == text()) {
-        if (applyOptions(m_document.get())) {
-            ++layouts; // the text is laid out anew at its width
-            m_measures = Measures();
-        }
+        if (applyOptions(m_document.get()))
+            m_measures = Measures(); // the text is laid out anew at its width
         return m_document.get();
     }
     m_shownText = text();
@@ -81,12 +86,15 @@ QTextDocument *PxTestTextLabel::document() const
     const QString folder = m_folder;
     m_document.reset(new PxTextDocument(QSharedPointer<PxTextPictures>::create([folder] { return folder; })));
     PxTextDocument *document = m_document.get();
+    // A document of no size is laid out by none: the text is laid out once it is set up.
+    document->setPageSize(QSizeF(0, 0));
+    countLayouts(document);
     document->setDocumentMargin(0);
     document->setDefaultFont(font());
     applyOptions(document);
     document->setHtml(PxTextShape::prepare(document, m_shownText));
     fitPictures(document, qMax(minimumWidth(), width()) - extraWidth());
-    ++layouts; // the text as set is laid out unwrapped
+    layOut(document, -1); // the text as set, unwrapped
     m_measures = Measures();
     // A picture decoded apart arrives later: the label measures the text anew, grows to
     // it and shows it. The label's own layouts at other widths change the text's size

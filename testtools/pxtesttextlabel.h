@@ -32,8 +32,8 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
     bool hasHeightForWidth() const override;
-    // Text layouts done by the labels of this process so far: a formatted text laid out
-    // anew, or at another width than its last one.
+    // Text layouts Qt did for the labels of this process so far: a formatted text laid
+    // out anew, at another width than its last one, with other options or content.
     static quint64 layoutsDone();
     int heightForWidth(int width) const override;
 
@@ -50,7 +50,8 @@ private:
     static qreal wholeLinesHeight(QTextDocument *document, qreal room);
     // True when the alignment or the wrapping changed: a text set is laid out anew.
     bool applyOptions(QTextDocument *document) const;
-    // Lays the text out at width (-1: unwrapped), counted, unless it is laid out so already.
+    static void countLayouts(QTextDocument *document);
+    // Lays the text out at width (-1: unwrapped), unless it is laid out so already.
     static void layOut(QTextDocument *document, qreal width);
     int textWidthFor(int width) const;
     // The text's measures at its present content, each laid out for once and then kept.
