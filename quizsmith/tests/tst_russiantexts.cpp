@@ -866,13 +866,21 @@ void TestRussianTexts::correctedTextsInTheTestEditor()
     QCOMPARE(window.currentTest()->questions.last()->typeLabel->text(), multiple);
 
     QStringList settings;
-    driver.onDialog(QStringLiteral("PxTestSettingsDlg"), [&settings, &labels](QWidget *dialog) {
+    QSize passMark, passMarkText;
+    driver.onDialog(QStringLiteral("PxTestSettingsDlg"), [&](QWidget *dialog) {
         settings = labels(dialog);
+        const QLabel *label = dialog->findChild<QLabel *>(QStringLiteral("label_5"));
+        passMark = label->contentsRect().size();
+        passMarkText = label->fontMetrics().size(0, label->text());
         dialog->close();
     });
     window.findChild<QToolButton *>(QStringLiteral("settingsBtn"))->click();
     QVERIFY(driver.handled());
     QVERIFY2(settings.contains(accuracy), qPrintable(settings.join(QLatin1Char('|'))));
+    // The pass mark's label reads on one line, whole.
+    QVERIFY2(passMark.width() >= passMarkText.width() && passMark.height() < 2 * passMarkText.height(),
+             qPrintable(QStringLiteral("%1x%2 for %3x%4").arg(passMark.width()).arg(passMark.height())
+                            .arg(passMarkText.width()).arg(passMarkText.height())));
 }
 
 // A new test named so, with one question of the kind and a second answer where
