@@ -498,6 +498,7 @@ void tst_PxPlurexMainFormView::reopenedPageShowsItsPaperSize()
     QString named;
     bool across = !landscape;
     steps.add(QStringLiteral("PxPagePropertiesDlg"), [&](QWidget *dialog) {
+        pxSaveScreenshot(dialog, QStringLiteral("reopened-page-%1").arg(QLatin1String(QTest::currentDataTag())));
         named = dialog->findChild<QComboBox *>(QStringLiteral("sizePageBox"))->currentText();
         across = dialog->findChild<QRadioButton *>(QStringLiteral("radioButton"))->isChecked();
         clickButton(dialog, QStringLiteral("okBtn"));
