@@ -87,7 +87,7 @@ bool PxQuizsmith3000MainWnd::saveTestTo(const QString &fileName)
             target = PxQuizsmithFiles::withExtension(target, PxQuizsmithFiles::filterExtension(filter));
     }
     if (target.isEmpty()) {
-        showMessage(tr("Path is not chosen.Test will not be saved!"));
+        showMessage(tr("No file was chosen. The test was not saved."));
         return false;
     }
     testFileName = target;
@@ -134,7 +134,7 @@ void PxQuizsmith3000MainWnd::loadTest()
     const QString path = PxQuizsmithDialogs::chooseFile(this, lastPath, tr(kTestFilter),
                                                         styleManager->style(), false);
     if (path.isEmpty()) {
-        showMessage(tr("Path is not chosen.Test will not be loaded!"));
+        showMessage(tr("No file was chosen. No test was opened."));
         return;
     }
     rememberFolder(path);
