@@ -569,6 +569,10 @@ void tst_EditedFormattedTexts::nextTextOpensWithoutTheFormatBefore()
     open(packed(QStringLiteral("green"), QStringLiteral("<link rel=\"stylesheet\" href=\"green.css\"><p class=\"c\">styled</p>")));
     const QTextCharFormat green = editor()->document()->begin().begin().fragment().charFormat();
     QCOMPARE(green.foreground().color(), QColor(0, 0x80, 0));
+    editor()->setFocus();
+    QTest::keyClick(editor(), Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(editor(), Qt::Key_S);
+    QCOMPARE(editor()->currentCharFormat().foreground().color(), QColor(0, 0x80, 0));
     const auto plainShown = [this](const char *where) {
         for (QTextBlock block = editor()->document()->begin(); block.isValid(); block = block.next()) {
             for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
