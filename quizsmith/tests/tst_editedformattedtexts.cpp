@@ -533,25 +533,32 @@ void tst_EditedFormattedTexts::randomEditsStoreWhatIsShown()
             .arg(QChar(0xE000)),
     };
     const QStringList steps = { "'x", "' ", "'Yz", "bs", "del", "sr3", "sl2", "bold", "enter", "paste:p q", "wsl" };
+    PxMessageCollector messages;
     QRandomGenerator random(83);
-    const int rounds = 12;
+    const int rounds = 40;
     int sequences = 0;
+    int changed = 0;
     int takenBack = 0;
     for (int t = 0; t < corpus.size(); ++t) {
         const QString name = QStringLiteral("random%1").arg(t);
         const QString folder = m_work->filePath(name);
         open(packed(name, corpus.at(t)));
         for (int round = 0; round < rounds; ++round) {
-            PxMessageCollector messages;
+            QSignalSpy back(qobject_cast<PxLimitedTextEdit *>(editor()), &PxLimitedTextEdit::takenBack);
             editor()->setFocus();
             QStringList keys = { QStringLiteral("home"),
                                  QStringLiteral("r%1").arg(random.bounded(editor()->toPlainText().size() + 1)) };
             for (int k = 1 + random.bounded(4); k > 0; --k)
                 keys << steps.at(random.bounded(steps.size()));
+            const QString stored = questions().first()->name;
             pressKeys(editor(), keys.join(QLatin1Char('|')));
             QCoreApplication::processEvents();
             ++sequences;
-            takenBack += messages.shown.size();
+            changed += questions().first()->name != stored;
+            if (!back.isEmpty()) {
+                ++takenBack;
+                qInfo("taken back in text %d: %s", t, qPrintable(keys.join(QLatin1Char('|'))));
+            }
             const QString difference = storedDifference(folder);
             QVERIFY2(difference.isEmpty(), qPrintable(QStringLiteral("%1 in text %2 after %3: %4\n%5")
                                                       .arg(difference).arg(t).arg(keys.join(QLatin1Char('|')))
@@ -559,7 +566,8 @@ void tst_EditedFormattedTexts::randomEditsStoreWhatIsShown()
         }
     }
     QCOMPARE(sequences, corpus.size() * rounds);
-    qInfo("%d sequences, %d taken back", sequences, takenBack);
+    QVERIFY2(changed > sequences / 2, qPrintable(QString::number(changed)));
+    qInfo("%d sequences, %d changed the text, %d taken back", sequences, changed, takenBack);
 }
 
 // A text opens with the editor's own format: the green, 20 pixel first question of one
