@@ -2273,6 +2273,10 @@ Restart now?</source>
         <source>The questions and answers of a test can hold at most %1 characters of text together.</source>
         <translation>В вопросах и ответах теста вместе может быть не больше %1 символов текста.</translation>
     </message>
+    <message>
+        <source>This change could not be saved as the text shows it, so it was undone.</source>
+        <translation>Это изменение нельзя сохранить так, как его показывает текст, поэтому оно отменено.</translation>
+    </message>
 </context>
 <context>
     <name>PxScenarioActionDlg</name>
