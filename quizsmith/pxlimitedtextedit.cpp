@@ -301,3 +301,8 @@ void PxLimitedTextEdit::keepWithin()
     m_trimming = false;
     refuse();
 }
+
+QString PxLimitedTextEdit::takenBackNote()
+{
+    return tr("This change could not be saved as the text shows it, so it was undone.");
+}

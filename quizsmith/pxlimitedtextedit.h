@@ -43,6 +43,8 @@ public:
     QString testText() const;
     // False while the text is as showTestText() left it, however it came to be so.
     bool changedSinceShown() const;
+    // What the teacher is told when takenBack() is emitted, in their language.
+    static QString takenBackNote();
 
 signals:
     void refused();

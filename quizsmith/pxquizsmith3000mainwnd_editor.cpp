@@ -93,7 +93,7 @@ void PxQuizsmith3000MainWnd::limitTexts()
     ui->textEdit->setRoom([this] { return questionTextRoom(); });
     connect(ui->textEdit, &PxLimitedTextEdit::refused, this, &PxQuizsmith3000MainWnd::refuseQuestionText);
     connect(ui->textEdit, &PxLimitedTextEdit::takenBack, this, [this] {
-        showMessage(tr("This change could not be saved as the text shows it, so it was undone."));
+        showMessage(PxLimitedTextEdit::takenBackNote());
     });
     ui->correctLine->setMaxLength(PxTestLimits::MaxNotificationLength);
     ui->incorrectLine->setMaxLength(PxTestLimits::MaxNotificationLength);

@@ -1057,6 +1057,13 @@
     </message>
 </context>
 <context>
+    <name>PxLimitedTextEdit</name>
+    <message>
+        <source>This change could not be saved as the text shows it, so it was undone.</source>
+        <translation>Это изменение нельзя сохранить так, как его показывает текст, поэтому оно отменено.</translation>
+    </message>
+</context>
+<context>
     <name>PxOfficeRefusal</name>
     <message>
         <source>A part of the file declares entities that cannot be read.</source>
@@ -2272,10 +2279,6 @@ Restart now?</source>
     <message>
         <source>The questions and answers of a test can hold at most %1 characters of text together.</source>
         <translation>В вопросах и ответах теста вместе может быть не больше %1 символов текста.</translation>
-    </message>
-    <message>
-        <source>This change could not be saved as the text shows it, so it was undone.</source>
-        <translation>Это изменение нельзя сохранить так, как его показывает текст, поэтому оно отменено.</translation>
     </message>
 </context>
 <context>
