@@ -48,10 +48,14 @@ void PxLimitedTextEdit::showTestText(const QString &text, bool formatted)
     m_showing = true;
     if (formatted) {
         m_markup.setSource(text, [this](const QUrl &name) { return styleSheet(name); });
-        setHtml(PxTextShape::prepare(document(), m_markup.shown()));
+        PxTextShape::Result shaped;
+        setHtml(PxTextShape::prepare(document(), m_markup.shown(), &shaped));
+        // A text shown simplified says so; what is not edited is kept as written.
+        setToolTip(PxTextShape::note(shaped.simplified));
         m_markup.shownAs(document());
     } else {
         m_markup.setSource(QString(), {});
+        setToolTip(QString());
         setPlainText(text);
     }
     m_showing = false;
