@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QDomDocument>
 #include <QFile>
-#include <QMenu>
 #include <QMimeData>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -14,6 +13,7 @@
 
 #include "pxabstractquestion.h"
 #include "pxmodaldriver.h"
+#include "pxoutsidetext.h"
 #include "pxprojectsziplib.h"
 #include "pxquizsmith3000mainwnd.h"
 #include "pxtestitem.h"
@@ -221,24 +221,12 @@ void tst_QuizsmithTextShape::outsideTextGoesInPlain()
     QWidget *viewport = editor->viewport();
     const QPoint at(4, 4);
     if (path == QLatin1String("drop")) {
-        QDragEnterEvent enter(at, Qt::CopyAction, copied, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(viewport, &enter);
-        QDragMoveEvent move(at, Qt::CopyAction, copied, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(viewport, &move);
-        QDropEvent drop(at, Qt::CopyAction, copied, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(viewport, &drop);
-        delete copied;
+        PxOutsideText::drop(viewport, at, copied);
     } else if (path == QLatin1String("middle")) {
         QGuiApplication::clipboard()->setMimeData(copied, QClipboard::Selection);
         QTest::mouseClick(viewport, Qt::MiddleButton, Qt::NoModifier, at);
     } else {
-        QGuiApplication::clipboard()->setMimeData(copied);
-        QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
-        QApplication::sendEvent(viewport, &menuEvent);
-        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        QAction *paste = menu ? menu->findChild<QAction *>(QStringLiteral("edit-paste")) : nullptr;
-        QVERIFY(paste && paste->isEnabled());
-        QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(paste).center());
+        QVERIFY(PxOutsideText::pasteFromMenu(viewport, at, copied));
     }
     QVERIFY2(editor->toPlainText().contains(QStringLiteral("outside words")), qPrintable(editor->toPlainText()));
     QCOMPARE(tableDepth(editor->document()->rootFrame()), 0);

@@ -1,7 +1,5 @@
-#include <QApplication>
 #include <QClipboard>
 #include <QDomDocument>
-#include <QMenu>
 #include <QMimeData>
 #include <QGraphicsScene>
 #include <QGraphicsView>
@@ -19,6 +17,7 @@
 #include "items/text/pxgtaphicstextitem.h"
 #include "items/text/pxgtaphicstextitemprivate.h"
 #include "pxmeasuredrun.h"
+#include "pxoutsidetext.h"
 #include "pxtestlanguages.h"
 #include "pxtextshape.h"
 
@@ -188,27 +187,15 @@ void insertThrough(Path path, QGraphicsView *view, QGraphicsItem *text, QMimeDat
     QWidget *viewport = view->viewport();
     const QPoint at = view->mapFromScene(text->mapToScene(QPointF(4, 4)));
     if (path == Drop) {
-        QDragEnterEvent enter(at, Qt::CopyAction, copied, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(viewport, &enter);
-        QDragMoveEvent move(at, Qt::CopyAction, copied, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(viewport, &move);
-        QDropEvent drop(at, Qt::CopyAction, copied, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(viewport, &drop);
-        delete copied;
-        return;
-    }
-    QGuiApplication::clipboard()->setMimeData(copied, path == Middle ? QClipboard::Selection : QClipboard::Clipboard);
-    if (path == Keys) {
-        QTest::keyClick(viewport, Qt::Key_V, Qt::ControlModifier);
-    } else if (path == Middle) {
-        QTest::mouseClick(viewport, Qt::MiddleButton, Qt::NoModifier, at);
+        PxOutsideText::drop(viewport, at, copied);
+    } else if (path == Menu) {
+        QVERIFY(PxOutsideText::pasteFromMenu(viewport, at, copied));
     } else {
-        QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
-        QApplication::sendEvent(viewport, &menuEvent);
-        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        QAction *paste = menu ? menu->findChild<QAction *>(QStringLiteral("edit-paste")) : nullptr;
-        QVERIFY(paste && paste->isEnabled());
-        QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(paste).center());
+        QGuiApplication::clipboard()->setMimeData(copied, path == Middle ? QClipboard::Selection : QClipboard::Clipboard);
+        if (path == Keys)
+            QTest::keyClick(viewport, Qt::Key_V, Qt::ControlModifier);
+        else
+            QTest::mouseClick(viewport, Qt::MiddleButton, Qt::NoModifier, at);
     }
 }
 
