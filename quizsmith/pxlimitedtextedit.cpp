@@ -53,9 +53,12 @@ void PxLimitedTextEdit::showTestText(const QString &text, bool formatted)
         m_markup.setSource(text, [this](const QUrl &name) { return styleSheet(name); });
         PxTextShape::Result shaped;
         setHtml(PxTextShape::prepare(document(), m_markup.shown(), &shaped));
+        // A text shown simplified says so; what is not edited is kept as written.
+        setToolTip(PxTextShape::note(shaped.simplified));
         m_markup.shownAs(document(), shaped.isSimplified());
     } else {
         m_markup.setSource(QString(), {});
+        setToolTip(QString());
         setPlainText(text);
     }
     m_showing = false;

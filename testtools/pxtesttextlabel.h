@@ -28,6 +28,9 @@ public:
     void showText(const QString &text, bool formatted);
     // True when the text is shown formatted.
     bool isFormatted() const;
+    // What the label tells of its formatted text when it is shown simplified (PxTextShape):
+    // in its tool tip, beside a small mark at its top right corner. Empty for any other text.
+    QString note() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -38,6 +41,7 @@ public:
     int heightForWidth(int width) const override;
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void changeEvent(QEvent *event) override;
 
@@ -59,6 +63,9 @@ private:
     int narrowestWidth() const;
     int textHeight(int textWidth) const;
     int extraWidth() const;
+    // The side of the mark of a simplified text, and the room it takes beside the text.
+    int markSize() const;
+    int markRoom() const;
     int extraHeight() const;
 
     QString m_folder;
@@ -66,6 +73,7 @@ private:
     bool m_formatted = false;
     mutable std::unique_ptr<PxTextDocument> m_document;
     mutable QString m_shownText;
+    mutable QString m_note; // of m_document's text
     // What the text measured, for m_document as it is: forgotten when it is built anew,
     // its options change or its content does (a picture arriving).
     struct Measures {
