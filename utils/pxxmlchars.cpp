@@ -231,7 +231,9 @@ void PxXmlChars::watch(QObject *editor)
 {
     if (auto *line = qobject_cast<QLineEdit *>(editor)) {
         if (markWatched(line))
-            QObject::connect(line, &QLineEdit::textEdited, line, [line] { cleanLineEdit(line); });
+            // Once the box has told its own listeners of the change: a listener told after the
+            // cleaning would be given the text as it was before.
+            QObject::connect(line, &QLineEdit::textChanged, line, [line] { cleanLineEdit(line); });
         return;
     }
     QTextDocument *document = qobject_cast<QTextDocument *>(editor);

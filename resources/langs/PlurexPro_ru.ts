@@ -1849,6 +1849,10 @@ Restart now?</source>
         <source>The file&apos;s document.xml holds no lesson.</source>
         <translation>В document.xml этого файла нет урока.</translation>
     </message>
+    <message>
+        <source>The saved file could not be read back, so the file was left as it was.</source>
+        <translation>Записанный файл не удалось прочитать обратно, поэтому файл оставлен прежним.</translation>
+    </message>
 </context>
 <context>
     <name>PxQuestionDlg</name>
@@ -2220,6 +2224,10 @@ Restart now?</source>
     <message>
         <source>Error in zip function!</source>
         <translation>Ошибка упаковки архива!</translation>
+    </message>
+    <message>
+        <source>The saved test could not be read back, so the file was left as it was.</source>
+        <translation>Записанный тест не удалось прочитать обратно, поэтому файл оставлен прежним.</translation>
     </message>
     <message>
         <source>Path is not chosen.Test will not be loaded!</source>
