@@ -113,8 +113,7 @@ bool PxQuizsmith3000MainWnd::writeTestFile(const QString &fileName, QString *not
     QString why;
     if (code == 0 && !PxTestXmlReader::readsBack(partial, &why)) {
         QFile::remove(partial);
-        const QString told = tr("The saved test could not be read back, so the file was left as it was.");
-        showMessage(why.isEmpty() ? told : told + QLatin1Char('\n') + why);
+        showMessage(tr("The saved test could not be read back, so the file was left as it was.\n%1").arg(why).trimmed());
         return false;
     }
     if (code != 0 || !PxUtils::replaceFile(partial, fileName)) {

@@ -1,8 +1,6 @@
 #include <QApplication>
-#include <QClipboard>
 #include <QFile>
 #include <QFileInfo>
-#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -22,39 +20,19 @@
 #include "pxmodaldriver.h"
 #include "pxprojectsziplib.h"
 #include "pxtestlanguages.h"
+#include "pxunholdablechars.h"
 #include "pxxmlchars.h"
 
 namespace {
 
-// Every kind of character a lesson file can't hold, between letters: a soft line break and
-// a page break, controls, the two non-characters and a surrogate of each kind without its pair.
+using namespace PxUnholdableChars;
+
 QString hostile()
 {
-    return QStringLiteral("x\x0by\x0cz") + QChar(0x01) + QChar(0x1f) + QChar(0xFFFE) + QChar(0xFFFF) + QChar(0xD800)
-           + QStringLiteral("w") + QChar(0xDC00);
+    return PxUnholdableChars::text();
 }
 
-// What a text holds once they came in: a line break for each break, nothing for the others.
-const QString Clean = QStringLiteral("x\ny\nzw");
-
-enum Way { Typed, Composed, Pasted };
-
-// The characters come into the widget with focus as a user's would: typed (one key event
-// carrying them, as a keyboard layout may send), composed by an input method, or pasted
-// as plain text with Ctrl+V.
-void enter(QWidget *target, int way, const QString &text)
-{
-    if (way == Typed) {
-        QTest::sendKeyEvent(QTest::Click, target, Qt::Key_X, text, Qt::NoModifier);
-    } else if (way == Composed) {
-        QInputMethodEvent event;
-        event.setCommitString(text);
-        QApplication::sendEvent(target, &event);
-    } else {
-        QApplication::clipboard()->setText(text);
-        QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
-    }
-}
+const QString Clean = PxUnholdableChars::cleaned();
 
 // A line of a dialog, clicked, its text's end reached, the characters entered after what
 // it held (before).
@@ -181,10 +159,9 @@ void tst_LessonFieldChars::fieldTakesNoCharacterAFileCantHold_data()
     const QStringList fields = {QStringLiteral("lesson text"), QStringLiteral("table cell"),
                                 QStringLiteral("lesson name"), QStringLiteral("slide name"),
                                 QStringLiteral("hyperlink")};
-    const char *ways[] = {"typed", "composed", "pasted"};
     for (const QString &field : fields) {
         for (int way = Typed; way <= Pasted; ++way)
-            QTest::newRow(qPrintable(field + QStringLiteral(", ") + QLatin1String(ways[way]))) << field << way;
+            QTest::newRow(qPrintable(field + QStringLiteral(", ") + QLatin1String(wayName(way)))) << field << way;
     }
 }
 

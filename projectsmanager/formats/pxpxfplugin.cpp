@@ -596,7 +596,7 @@ int PxPxfPlugin::saveUncompressed(PxDocument *document)
         delete xml;
         PxReadFailure::set(tr("The file holds no document.xml."));
         return nullptr;
-    });
+    }, XmlFailed);
 }
 
 int PxPxfPlugin::packChecked(const QString &folder, const QString &file)
@@ -609,24 +609,25 @@ int PxPxfPlugin::packChecked(const QString &folder, const QString &file)
         QFile::remove(partial);
         return ArchiveFailed;
     }
-    return replaceChecked(partial, file, [this, partial] { return openInArchive(partial); });
+    return replaceChecked(partial, file, [this, partial] { return openInArchive(partial); }, ArchiveFailed);
 }
 
 int PxPxfPlugin::replaceChecked(const QString &written, const QString &file,
-                                const std::function<QIODevice *()> &open)
+                                const std::function<QIODevice *()> &open, ErrorCode notPlaced)
 {
     PxReadFailure::clear();
     if (!readsBack(open)) {
         QFile::remove(written);
         const QString why = PxReadFailure::reason();
-        PxReadFailure::set(tr("The saved file could not be read back, so the file was left as it was.")
-                           + (why.isEmpty() ? QString() : QLatin1Char('\n') + why));
+        PxReadFailure::set(tr("The saved file could not be read back, so the file was left as it was.\n%1")
+                               .arg(why)
+                               .trimmed());
         qCWarning(pxProjects) << "Not saved to" << file << ": what was written does not read back";
         return ReadBackFailed;
     }
     if (!PxUtils::replaceFile(written, file)) {
         QFile::remove(written);
-        return ArchiveFailed;
+        return notPlaced;
     }
     return NoError;
 }

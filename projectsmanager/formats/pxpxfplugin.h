@@ -128,8 +128,9 @@ private:
     // back (readsBack); otherwise removes it and keeps file as it was.
     int packChecked(const QString &folder, const QString &file);
     // Puts written in file's place when it reads back, with PxReadFailure told otherwise;
-    // removes it when it does not take file's place.
-    int replaceChecked(const QString &written, const QString &file, const std::function<QIODevice *()> &open);
+    // removes it when it does not take file's place (notPlaced when it can't be moved there).
+    int replaceChecked(const QString &written, const QString &file, const std::function<QIODevice *()> &open,
+                       ErrorCode notPlaced);
     // Whether the document.xml that open gives (null when it can't, noted) reads back
     // whole as an open reads it, holding a lesson, a page or an element.
     bool readsBack(const std::function<QIODevice *()> &open);

@@ -1,5 +1,4 @@
 #include <QApplication>
-#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -18,21 +17,17 @@
 #include "pxtestitem.h"
 #include "pxtestlanguages.h"
 #include "pxtestworkdir.h"
+#include "pxunholdablechars.h"
 #include "quizsmithtesthelpers.h"
 
 namespace {
 const QString kProduct = QStringLiteral("PlurexProQuizsmith");
 
-// Every kind of character a file can't hold, between letters: a soft line break and a
-// page break, controls, the two non-characters and a surrogate of each kind without its pair.
 QString hostile()
 {
-    return QStringLiteral("x\x0by\x0cz") + QChar(0x01) + QChar(0x1f) + QChar(0xFFFE) + QChar(0xFFFF) + QChar(0xD800)
-           + QStringLiteral("w") + QChar(0xDC00);
+    return PxUnholdableChars::text();
 }
-
-// What the text holds once they came in: a line break for each break, nothing for the others.
-const QString kClean = QStringLiteral("x\ny\nzw");
+const QString kClean = PxUnholdableChars::cleaned();
 
 const QByteArray kTestXml =
     "<!DOCTYPE PlurexProject><Version_20130212><Project><TestObjectRow>"
@@ -42,26 +37,15 @@ const QByteArray kTestXml =
     "<Question number=\"2\" type=\"3\" score=\"1\" correctList=\"T;\"><Text>Q2</Text><Answer number=\"1\">T</Answer></Question>"
     "</Questions></Test></TestObjectRow></Project></Version_20130212>";
 
-enum Way { Typed, Composed, Pasted };
+using namespace PxUnholdableChars;
 
-// The characters come into the field with focus as a user's would: typed (one key event
-// carrying them, as a keyboard layout may send), composed by an input method, or pasted
-// as plain text with Ctrl+V.
-void enter(QWidget *field, int way, const QString &text)
+// The field clicked, its text's end reached, the characters entered.
+void enterAtEnd(QWidget *field, int way, const QString &text)
 {
-    QTest::mouseClick(qobject_cast<QTextEdit *>(field) ? static_cast<QTextEdit *>(field)->viewport() : field,
-                      Qt::LeftButton);
-    QTest::keyClick(field, Qt::Key_End, qobject_cast<QTextEdit *>(field) ? Qt::ControlModifier : Qt::NoModifier);
-    if (way == Typed) {
-        QTest::sendKeyEvent(QTest::Click, field, Qt::Key_X, text, Qt::NoModifier);
-    } else if (way == Composed) {
-        QInputMethodEvent event;
-        event.setCommitString(text);
-        QApplication::sendEvent(field, &event);
-    } else {
-        QApplication::clipboard()->setText(text);
-        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
-    }
+    auto *edit = qobject_cast<QTextEdit *>(field);
+    QTest::mouseClick(edit ? edit->viewport() : field, Qt::LeftButton);
+    QTest::keyClick(field, Qt::Key_End, edit ? Qt::ControlModifier : Qt::NoModifier);
+    enter(field, way, text);
 }
 
 QStringList answerTexts(const PxAbstractQuestion *question)
@@ -172,10 +156,9 @@ void tst_QuizsmithFieldChars::fieldTakesNoCharacterAFileCantHold_data()
                                 QStringLiteral("wrong notification"), QStringLiteral("single selection answer"),
                                 QStringLiteral("text input answer"), QStringLiteral("test name"),
                                 QStringLiteral("description")};
-    const char *ways[] = {"typed", "composed", "pasted"};
     for (const QString &field : fields) {
         for (int way = Typed; way <= Pasted; ++way)
-            QTest::newRow(qPrintable(field + QStringLiteral(", ") + QLatin1String(ways[way]))) << field << way;
+            QTest::newRow(qPrintable(field + QStringLiteral(", ") + QLatin1String(wayName(way)))) << field << way;
     }
 }
 
@@ -191,7 +174,7 @@ void tst_QuizsmithFieldChars::fieldTakesNoCharacterAFileCantHold()
         m_driver->onDialog(QStringLiteral("PxTestSettingsDlg"), [&shown, name, way](QWidget *dialog) {
             QWidget *edit = dialog->findChild<QWidget *>(QLatin1String(name));
             QVERIFY(edit);
-            enter(edit, way, hostile());
+            enterAtEnd(edit, way, hostile());
             shown = qobject_cast<QLineEdit *>(edit) ? static_cast<QLineEdit *>(edit)->text()
                                                     : static_cast<QTextEdit *>(edit)->toPlainText();
             PxModalDriver::findButton(dialog, QStringLiteral("okBtn"))->click();
@@ -201,7 +184,7 @@ void tst_QuizsmithFieldChars::fieldTakesNoCharacterAFileCantHold()
     };
     const auto inWindow = [&](QWidget *edit) {
         QVERIFY(edit);
-        enter(edit, way, hostile());
+        enterAtEnd(edit, way, hostile());
         shown = qobject_cast<QLineEdit *>(edit) ? static_cast<QLineEdit *>(edit)->text()
                                                 : static_cast<QTextEdit *>(edit)->toPlainText();
     };

@@ -1850,8 +1850,10 @@ Restart now?</source>
         <translation>В document.xml этого файла нет урока.</translation>
     </message>
     <message>
-        <source>The saved file could not be read back, so the file was left as it was.</source>
-        <translation>Записанный файл не удалось прочитать обратно, поэтому файл оставлен прежним.</translation>
+        <source>The saved file could not be read back, so the file was left as it was.
+%1</source>
+        <translation>Записанный файл не удалось прочитать обратно, поэтому файл оставлен прежним.
+%1</translation>
     </message>
 </context>
 <context>
@@ -2226,8 +2228,10 @@ Restart now?</source>
         <translation>Ошибка упаковки архива!</translation>
     </message>
     <message>
-        <source>The saved test could not be read back, so the file was left as it was.</source>
-        <translation>Записанный тест не удалось прочитать обратно, поэтому файл оставлен прежним.</translation>
+        <source>The saved test could not be read back, so the file was left as it was.
+%1</source>
+        <translation>Записанный тест не удалось прочитать обратно, поэтому файл оставлен прежним.
+%1</translation>
     </message>
     <message>
         <source>Path is not chosen.Test will not be loaded!</source>

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include "pxunholdablechars.h"
 #include "pxxmlchars.h"
 
 // The characters a file can't hold never stay in a text: cleaned as they come in, by
@@ -32,16 +33,15 @@ private slots:
 
 namespace {
 
-// Every kind of character a file can't hold, between letters.
+using namespace PxUnholdableChars;
+
 QString hostile()
 {
-    return QStringLiteral("x\x0by\x0cz") + QChar(0x01) + QChar(0x1f) + QChar(0) + QChar(0xFFFE) + QChar(0xFFFF)
-           + QChar(0xD800) + QStringLiteral("w") + QChar(0xDC00);
+    return PxUnholdableChars::text();
 }
 
-const QString Clean = QStringLiteral("x\ny\nzw");
+const QString Clean = PxUnholdableChars::cleaned();
 
-enum Way { Key, Composed, Paste };
 enum Kind { Line, Rich, Plain, Graphics };
 
 // One editor of a kind in a shown window, with focus, and how to read its text.
@@ -105,24 +105,9 @@ struct Editor
     }
 };
 
-void enter(const Editor &editor, Way way, const QString &text)
+void enter(const Editor &editor, int way, const QString &text)
 {
-    switch (way) {
-    case Key:
-        // One key event carrying several characters, as a keyboard layout or a dead key may send.
-        QTest::sendKeyEvent(QTest::Press, editor.target, Qt::Key_X, text, Qt::NoModifier);
-        break;
-    case Composed: {
-        QInputMethodEvent event;
-        event.setCommitString(text);
-        QApplication::sendEvent(editor.target, &event);
-        break;
-    }
-    case Paste:
-        QApplication::clipboard()->setText(text);
-        QTest::keyClick(editor.target, Qt::Key_V, Qt::ControlModifier);
-        break;
-    }
+    PxUnholdableChars::enter(editor.target, way, text);
 }
 
 } // namespace
@@ -161,10 +146,9 @@ void tst_PxXmlChars::enteringText_data()
     QTest::addColumn<int>("kind");
     QTest::addColumn<int>("way");
     const char *kinds[] = {"line edit", "text edit", "plain text edit", "graphics text"};
-    const char *ways[] = {"key", "composed", "pasted"};
     for (int kind = Line; kind <= Graphics; ++kind) {
-        for (int way = Key; way <= Paste; ++way)
-            QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(kinds[kind], ways[way]))) << kind << way;
+        for (int way = Typed; way <= Pasted; ++way)
+            QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(kinds[kind], wayName(way)))) << kind << way;
     }
 }
 
@@ -175,9 +159,9 @@ void tst_PxXmlChars::enteringText()
     QFETCH(int, way);
     QWidget window;
     const Editor editor = Editor::make(Kind(kind), &window);
-    enter(editor, Key, QStringLiteral("ab"));
+    enter(editor, Typed, QStringLiteral("ab"));
     QCOMPARE(editor.text(), QStringLiteral("ab"));
-    enter(editor, Way(way), hostile());
+    enter(editor, way, hostile());
     QCOMPARE(editor.text(), QStringLiteral("ab") + Clean);
 }
 
@@ -194,13 +178,13 @@ void tst_PxXmlChars::cleaningJoinsTheEditInUndo()
     QFETCH(int, way);
     QWidget window;
     const Editor editor = Editor::make(Kind(kind), &window);
-    enter(editor, Way(way), hostile());
+    enter(editor, way, hostile());
     QCOMPARE(editor.text(), Clean);
     for (int step = 0; step < 3; ++step) {
         editor.undo();
         QVERIFY2(PxXmlChars::isClean(editor.text()), qPrintable(editor.text()));
     }
-    if (kind != Line && way != Key)
+    if (kind != Line && way != Typed)
         QCOMPARE(editor.text(), QString());
 }
 
