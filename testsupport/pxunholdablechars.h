@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QInputMethodEvent>
 #include <QString>
+#include <QStringList>
 #include <QtTest>
 
 // The characters an XML file can't hold, and the ways they come into a text field, for
@@ -45,6 +46,17 @@ inline void enter(QWidget *target, int way, const QString &text)
     } else {
         QApplication::clipboard()->setText(text);
         QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
+    }
+}
+
+// The rows of a table of fields, each field entered every way: columns "field" and "way".
+inline void addFieldRows(const QStringList &fields)
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<int>("way");
+    for (const QString &field : fields) {
+        for (int way = Typed; way <= Pasted; ++way)
+            QTest::newRow(qPrintable(field + QStringLiteral(", ") + QLatin1String(wayName(way)))) << field << way;
     }
 }
 

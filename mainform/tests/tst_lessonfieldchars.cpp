@@ -154,15 +154,9 @@ PxGraphicsTableItem *tst_LessonFieldChars::tableOf(PxDocument *doc)
 
 void tst_LessonFieldChars::fieldTakesNoCharacterAFileCantHold_data()
 {
-    QTest::addColumn<QString>("field");
-    QTest::addColumn<int>("way");
-    const QStringList fields = {QStringLiteral("lesson text"), QStringLiteral("table cell"),
-                                QStringLiteral("lesson name"), QStringLiteral("slide name"),
-                                QStringLiteral("hyperlink")};
-    for (const QString &field : fields) {
-        for (int way = Typed; way <= Pasted; ++way)
-            QTest::newRow(qPrintable(field + QStringLiteral(", ") + QLatin1String(wayName(way)))) << field << way;
-    }
+    addFieldRows({QStringLiteral("lesson text"), QStringLiteral("table cell"),
+                  QStringLiteral("lesson name"), QStringLiteral("slide name"),
+                  QStringLiteral("hyperlink")});
 }
 
 // Each text of a lesson, after what it held: shown cleaned at once, and the lesson saved

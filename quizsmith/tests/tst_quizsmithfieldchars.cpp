@@ -150,16 +150,10 @@ QLineEdit *tst_QuizsmithFieldChars::answerLine(int question) const
 
 void tst_QuizsmithFieldChars::fieldTakesNoCharacterAFileCantHold_data()
 {
-    QTest::addColumn<QString>("field");
-    QTest::addColumn<int>("way");
-    const QStringList fields = {QStringLiteral("question text"), QStringLiteral("right notification"),
-                                QStringLiteral("wrong notification"), QStringLiteral("single selection answer"),
-                                QStringLiteral("text input answer"), QStringLiteral("test name"),
-                                QStringLiteral("description")};
-    for (const QString &field : fields) {
-        for (int way = Typed; way <= Pasted; ++way)
-            QTest::newRow(qPrintable(field + QStringLiteral(", ") + QLatin1String(wayName(way)))) << field << way;
-    }
+    addFieldRows({QStringLiteral("question text"), QStringLiteral("right notification"),
+                  QStringLiteral("wrong notification"), QStringLiteral("single selection answer"),
+                  QStringLiteral("text input answer"), QStringLiteral("test name"),
+                  QStringLiteral("description")});
 }
 
 // Each field of the window and of the test settings dialog, after "N", "R", "A", ...:
