@@ -473,7 +473,7 @@ void PxPlurexMainForm::onTreeDeleteButtonClick()
             const short result = save();
             if (result != 0) {
                 if (result < 0)
-                    showMessage(tr("Project can't be saved. Error code: %1").arg(result));
+                    showMessage(withReadFailure(tr("Project can't be saved. Error code: %1").arg(result)));
                 return;
             }
             deleteDocument(doc);

@@ -1840,6 +1840,12 @@ Restart now?</source>
         <source>The file&apos;s document.xml holds no lesson.</source>
         <translation>В document.xml этого файла нет урока.</translation>
     </message>
+    <message>
+        <source>The saved file could not be read back, so the file was left as it was.
+%1</source>
+        <translation>Записанный файл не удалось прочитать обратно, поэтому файл оставлен прежним.
+%1</translation>
+    </message>
 </context>
 <context>
     <name>PxQuestionDlg</name>
@@ -2215,6 +2221,12 @@ Restart now?</source>
     <message>
         <source>No file was chosen. No test was opened.</source>
         <translation>Файл не выбран. Тест не открыт.</translation>
+    </message>
+    <message>
+        <source>The saved test could not be read back, so the file was left as it was.
+%1</source>
+        <translation>Записанный тест не удалось прочитать обратно, поэтому файл оставлен прежним.
+%1</translation>
     </message>
     <message>
         <source>Loading test...</source>
