@@ -17,13 +17,18 @@ other checker's business). Each shown text must have
   - in English, no Cyrillic letter, no full stop after a title of two or
     three capitalised words, and none of the grammar faults and misspellings
     listed in ENGLISH_FAULTS; in Russian, no Latin letter inside a Russian
-    word,
-  - no other spelling, differing only in letter case, of another text of
-    the same language ("Single Selection" beside "Single selection").
+    word and no quotation marks but «»,
+  - no other spelling, differing only in letter case or in a hyphen for a
+    blank, of another text of the same language ("Single Selection" beside
+    "Single selection", "Strike-out" beside "Strike out"),
+  - in English, no word of SPELLING_PAIRS spelt one way while another text
+    spells it the other way ("Colour theme" beside "Choose color").
 
-The source text of an English translation is read for Cyrillic letters and
-ENGLISH_FAULTS too: it is what a window shows where no translation is loaded.
-The sources themselves are read for a translated text joined with "+" to a
+The source text of an English translation is read for Cyrillic letters,
+ENGLISH_FAULTS and a letter right after a sentence mark too: it is what a
+window shows where no translation is loaded. Each entry of the translation
+files must still be a text the programs show: an obsolete one is named. The
+sources themselves are read for a translated text joined with "+" to a
 number or another piece, and for a Cyrillic string outside a translation and
 a log line: a Russian text that every user would see.
 
@@ -109,11 +114,31 @@ ENGLISH_FAULTS = [
 ]
 ENGLISH_FAULTS_RE = [(re.compile(pattern, re.IGNORECASE), why) for pattern, why in ENGLISH_FAULTS]
 
+# Words with two spellings, British first: the texts keep to one of them.
+# Each is matched as a whole word in any letter case.
+SPELLING_PAIRS = [
+    (r'colour\w*', r'color\w*'),
+    (r'centre[sd]?', r'cent(?:er|ered|ers)'),
+    (r'(?:milli|centi|kilo)?metres?', r'(?:milli|centi|kilo)?meters?'),
+    (r'grey\w*', r'gray\w*'),
+    (r'behaviour\w*', r'behavior\w*'),
+    (r'favourite\w*', r'favorite\w*'),
+    (r'cancell(?:ed|ing)', r'cancel(?:ed|ing)'),
+    (r'labell(?:ed|ing)', r'label(?:ed|ing)'),
+    (r'catalogue[sd]?', r'catalog(?:s|ed)?'),
+    (r'analys(?:e|es|ed|ing)', r'analyz(?:e|es|ed|ing)'),
+    (r'(?:organi|recogni|optimi|customi|initiali|minimi|maximi)s(?:e|es|ed|ing|ation)',
+     r'(?:organi|recogni|optimi|customi|initiali|minimi|maximi)z(?:e|es|ed|ing|ation)'),
+]
+SPELLING_PAIRS_RE = [tuple(re.compile(r'\b%s\b' % side, re.IGNORECASE) for side in pair) for pair in SPELLING_PAIRS]
+
 SENTENCE_MARK_THEN_LETTER = re.compile(r'[.,!?:;]+(?=[^\W\d_])')
 DOUBLE_SPACE = re.compile(r'  +')
 CAMEL_CASE = re.compile(r'\b(?:[a-zа-яё]+[A-ZА-ЯЁ]|[A-ZА-ЯЁ][a-zа-яё]+[A-ZА-ЯЁ][a-zа-яё])\w*')
 SNAKE_CASE = re.compile(r'\b[^\W\d_]+_\w+')
 QUOTE = re.compile(r'["«»“”„]')
+# Russian quotes with «»; the straight and the English marks are the wrong kind.
+NOT_RUSSIAN_QUOTE = re.compile(r'["“”„]')
 TAG = re.compile(r'<[^<>]*>')
 LETTER = re.compile(r'[^\W_]')
 
@@ -174,6 +199,18 @@ def english_faults(text):
     return found
 
 
+def glued_after_mark(text):
+    """A letter right after a sentence mark ("chosen.Test"), as a list of one fault or none."""
+    mark = SENTENCE_MARK_THEN_LETTER.search(readable(text))
+    return ['letter right after "%s"' % mark.group()] if mark else []
+
+
+def source_faults(source):
+    """The faults of the source text behind an English translation, which a
+    window shows where no translation is loaded."""
+    return english_faults(source) + glued_after_mark(source)
+
+
 def faults(text, language=None):
     """Why the shown text is wrong, each rule once; empty when it is right.
     The language, "en" or "ru", adds the rules of that language."""
@@ -181,9 +218,7 @@ def faults(text, language=None):
     found = []
     if DOUBLE_SPACE.search(shown):
         found.append('doubled space')
-    mark = SENTENCE_MARK_THEN_LETTER.search(shown)
-    if mark:
-        found.append('letter right after "%s"' % mark.group())
+    found += glued_after_mark(text)
     if glued_quote(shown):
         found.append('quotation mark glued to a word')
     name = CAMEL_CASE.search(shown) or SNAKE_CASE.search(shown)
@@ -202,6 +237,9 @@ def faults(text, language=None):
         word = MIXED_WORD.search(shown)
         if word:
             found.append('Latin letter inside the Russian word "%s"' % word.group())
+        quote = NOT_RUSSIAN_QUOTE.search(shown)
+        if quote:
+            found.append('quotation mark %s in a Russian text: Russian texts quote with «»' % quote.group())
     return found
 
 
@@ -317,7 +355,7 @@ def shown_texts(texts, english, russian):
             shown += [('en', where, english[key][1], context, form, faults(form, 'en'), True)
                       for form in english[key][0]]
             if any(form != source for form in english[key][0]):
-                shown.append(('en', where, 'source', context, source, english_faults(source), False))
+                shown.append(('en', where, 'source', context, source, source_faults(source), False))
         else:
             shown.append(('en', where, 'source', context, source, faults(source, 'en'), True))
         if key in russian:
@@ -327,28 +365,71 @@ def shown_texts(texts, english, russian):
 
 
 def named_two_ways(shown):
-    """(language, text) -> fault of the shown texts of one language that differ
+    """(language, text) -> faults of the shown texts of one language that differ
     only in the letter case of a later word ("Single Selection" beside "Single
-    selection"); a text in capitals throughout is a style of its own."""
+    selection") or in a hyphen for a blank ("Strike-out" beside "Strike out");
+    a text in capitals throughout is a style of its own."""
     spellings = {}
     for language, where, _, _, text, _, displayed in shown:
         if displayed and text.upper() != text:
-            spellings.setdefault((language, text[:1] + text[1:].lower()), {}).setdefault(text, where)
+            name = (text[:1] + text[1:].lower()).replace('-', ' ')
+            spellings.setdefault((language, name), {}).setdefault(text, where)
     found = {}
     for (language, _), variants in spellings.items():
         for text in variants if len(variants) > 1 else ():
             others = ', '.join('"%s" at %s' % (t, w) for t, w in sorted(variants.items()) if t != text)
-            found[(language, text)] = 'named two ways: also %s' % others
+            found[(language, text)] = ['named two ways: also %s' % others]
+    return found
+
+
+def spelt_two_ways(shown):
+    """(language, text) -> faults of the shown English texts that spell a word of
+    SPELLING_PAIRS one way while another shown text spells it the other way."""
+    uses = {}  # (pair, side) -> {text: (word, where)}
+    for language, where, _, _, text, _, displayed in shown:
+        if language != 'en' or not displayed:
+            continue
+        for pair, patterns in enumerate(SPELLING_PAIRS_RE):
+            for side, pattern in enumerate(patterns):
+                word = pattern.search(readable(text))
+                if word:
+                    uses.setdefault((pair, side), {}).setdefault(text, (word.group(), where))
+    found = {}
+    for (pair, side), spelt in uses.items():
+        others = uses.get((pair, 1 - side))
+        if not others:
+            continue
+        other_text, (other_word, other_where) = min(others.items())
+        for text, (word, _) in spelt.items():
+            found.setdefault(('en', text), []).append(
+                'spelt two ways: "%s" here, "%s" in "%s" at %s' % (word, other_word, other_text, other_where))
+    return found
+
+
+def obsolete_entries(texts, ts_files):
+    """Each entry of the translation files that no text of the programs has."""
+    shown = {text[:3] for text in texts}
+    found = []
+    for path in ts_files:
+        for context in ET.parse(path).getroot().iter('context'):
+            name = context.findtext('name')
+            for message in context.iter('message'):
+                source = message.findtext('source')
+                if (name, source, message.findtext('comment') or '') not in shown:
+                    found.append('%s [%s]: "%s" (obsolete: no text of the programs is this one; remove the entry)'
+                                 % (os.path.basename(path), name, source.replace('\n', '\\n')))
     return found
 
 
 def problems(texts, english, russian):
     shown = shown_texts(texts, english, russian)
-    twice = named_two_ways(shown)
+    across = named_two_ways(shown)
+    for key, why in spelt_two_ways(shown).items():
+        across.setdefault(key, []).extend(why)
     lines = []
     for language, where, origin, context, text, found, displayed in shown:
-        if displayed and (language, text) in twice:
-            found = found + [twice[(language, text)]]
+        if displayed and (language, text) in across:
+            found = found + across[(language, text)]
         for why in found:
             lines.append('%s %s %s [%s]: "%s" (%s)'
                          % (language, where, origin, context, text.replace('\n', '\\n'), why))
@@ -365,6 +446,7 @@ def main():
 
     texts = extracted_texts(args.lupdate, args.source)
     found = problems(texts, finished(args.english), finished(args.russian))
+    found += obsolete_entries(texts, args.english + args.russian)
     found += glued_translations(args.source) + untranslated_russian(args.source)
     for line in found:
         print(line)

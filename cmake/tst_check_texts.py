@@ -42,6 +42,9 @@ BAD = [
     ('Page 21 х 29.7', 'en', 'Cyrillic letter "х" in an English text'),
     ('Новый cлайд', 'ru', 'Latin letter inside the Russian word "cлайд"'),
     ('Прoект', 'ru', 'Latin letter inside the Russian word "Прoект"'),
+    # Russian quotes with «», not with the straight or the English marks.
+    ('Проект "Урок" будет закрыт.', 'ru', 'quotation mark " in a Russian text: Russian texts quote with «»'),
+    ('Файл “a.pxf” не найден', 'ru', 'quotation mark “ in a Russian text: Russian texts quote with «»'),
     # English grammar faults and misspellings.
     ("Project can't be load. Error code: %1", 'en', 'bare verb after "be": "be load"'),
     ("Project can't be reload.", 'en', 'bare verb after "be": "be reload"'),
@@ -185,6 +188,27 @@ public:
 '''
 
 
+# A word spelt two ways, a name with a hyphen and with a blank, and a source
+# text glued after a full stop whose English translation is whole.
+TWO_WAYS = r'''
+#include <QWidget>
+class PxDemoDlg : public QWidget
+{
+    Q_OBJECT
+public:
+    void show()
+    {
+        setWindowTitle(tr("Colour theme"));
+        setToolTip(tr("Choose color"));
+        setStatusTip(tr("Strike out"));
+        setWhatsThis(tr("Strike-out"));
+        setAccessibleName(tr("Path is not chosen.Test will not be saved!"));
+        setAccessibleDescription(tr("Align centre"));
+    }
+};
+'''
+
+
 def ts(language, messages):
     body = ''.join('<context><name>PxDemoDlg</name><message><source>%s</source><translation>%s</translation>'
                    '</message></context>' % (s, t) for s, t in messages)
@@ -276,6 +300,31 @@ class SourceTree(unittest.TestCase):
         code, output = self.run_checker([('New Dirrectory', 'New folder'), ('Add Answer', 'Add answer')], [])
         self.assertEqual(code, 1, output)
         self.assertNotIn('named two ways', output)
+        self.assertIn('1 badly written texts', output)
+
+    def test_spellings_glued_sources_and_obsolete_entries(self):
+        self.write_source(TWO_WAYS)
+        saved = ('Path is not chosen.Test will not be saved!', 'No file was chosen. The test was not saved.')
+        code, output = self.run_checker([saved, ('Old text', 'Old text')], [('Gone', 'Ушло')])
+        self.assertEqual(code, 1, output)
+        self.assertIn('en widgets/pxdemodlg.cpp:9 source [PxDemoDlg]: "Colour theme" (spelt two ways: "Colour" here, '
+                      '"color" in "Choose color" at widgets/pxdemodlg.cpp:10)', output)
+        self.assertIn('en widgets/pxdemodlg.cpp:10 source [PxDemoDlg]: "Choose color" (spelt two ways: "color" here, '
+                      '"Colour" in "Colour theme" at widgets/pxdemodlg.cpp:9)', output)
+        self.assertIn('en widgets/pxdemodlg.cpp:11 source [PxDemoDlg]: "Strike out" (named two ways: also '
+                      '"Strike-out" at widgets/pxdemodlg.cpp:12)', output)
+        self.assertIn('en widgets/pxdemodlg.cpp:13 source [PxDemoDlg]: "Path is not chosen.Test will not be saved!" '
+                      '(letter right after ".")', output)
+        self.assertIn('en.ts [PxDemoDlg]: "Old text" (obsolete', output)
+        self.assertIn('ru.ts [PxDemoDlg]: "Gone" (obsolete', output)
+        self.assertNotIn('Align centre', output)
+        self.assertNotIn('The test was not saved', output)
+        self.assertIn('7 badly written texts', output)
+
+        # English translations mend the spelling and the name; the glued source stays named.
+        code, output = self.run_checker([saved, ('Choose color', 'Choose colour'), ('Strike-out', 'Strike out')], [])
+        self.assertEqual(code, 1, output)
+        self.assertIn('"Path is not chosen.Test will not be saved!" (letter right after ".")', output)
         self.assertIn('1 badly written texts', output)
 
 

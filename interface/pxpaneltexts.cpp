@@ -69,7 +69,6 @@ const char *const kPanelTexts[] = {
     QT_TRANSLATE_NOOP("Panels", "Slide properties"),
     QT_TRANSLATE_NOOP("Panels", "Slides"),
     QT_TRANSLATE_NOOP("Panels", "Strike out"),
-    QT_TRANSLATE_NOOP("Panels", "Strike-out"),
     QT_TRANSLATE_NOOP("Panels", "Table"),
     QT_TRANSLATE_NOOP("Panels", "Templates"),
     QT_TRANSLATE_NOOP("Panels", "Test"),

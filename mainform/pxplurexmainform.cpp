@@ -35,6 +35,7 @@
 #include "pxstylemanager.h"
 #include "pxtcpclient.h"
 #include "pxutils.h"
+#include "pxxmlchars.h"
 #include "pxtoolpanelsupport.h"
 #include "pxsharedpixmaps.h"
 #include "pxprojecttreechanges.h"
@@ -44,6 +45,8 @@
 PxPlurexMainForm::PxPlurexMainForm(QWidget *parent, QString userDataDir)
     : QMainWindow(parent)
 {
+    // No character a lesson file can't hold enters any text of the editor.
+    PxXmlChars::installForApplication();
     initialized = true;
     productName = QStringLiteral("UnknownPlurex");
     lastPath = PxUtils::getLastPathFromGlobalSettings(PxUtils::getProductTypeFromNameString(productName));
@@ -536,7 +539,7 @@ bool PxPlurexMainForm::askToSaveDocuments()
             // A cancelled save dialog (1) stops the close as well: the document
             // would otherwise go unsaved.
             if (result < 0)
-                showMessage(tr("Project can't be saved. Error code: %1").arg(result));
+                showMessage(withReadFailure(tr("Project can't be saved. Error code: %1").arg(result)));
         }
         if (remembered)
             remembered->setCurrent();

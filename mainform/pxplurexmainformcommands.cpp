@@ -107,21 +107,21 @@ void PxPlurexMainForm::cmdSaveAs()
 {
     const short result = saveToLocal();
     if (result < 0)
-        showMessage(tr("Project can't be saved. Error code: %1").arg(result));
+        showMessage(withReadFailure(tr("Project can't be saved. Error code: %1").arg(result)));
 }
 
 void PxPlurexMainForm::cmdSave()
 {
     const short result = save();
     if (result < 0)
-        showMessage(tr("Project can't be saved. Error code: %1").arg(result));
+        showMessage(withReadFailure(tr("Project can't be saved. Error code: %1").arg(result)));
 }
 
 void PxPlurexMainForm::cmdSaveToServer()
 {
     const short result = saveToRemote();
     if (result < 0 && result != -11)
-        showMessage(tr("Project can't be saved. Error code: %1").arg(result));
+        showMessage(withReadFailure(tr("Project can't be saved. Error code: %1").arg(result)));
 }
 
 void PxPlurexMainForm::cmdNewDocument()

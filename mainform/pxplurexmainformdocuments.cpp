@@ -200,8 +200,8 @@ short PxPlurexMainForm::loadDocumentLocal(QString path)
     // An open copy of the file stays open until the new copy has been read.
     QPointer<PxDocument> openCopy = projectsManager->findLocalDocumentByFileName(path);
     if (openCopy
-        && askAccept(tr("This project is open already"),
-                     tr("This project is open already.\nAll unsaved changes will be lost.\nContinue?"), false)
+        && askAccept(tr("Reopening a project"),
+                     tr("This project is already open.\nAll unsaved changes will be lost.\nContinue?"), false)
                != 1)
         return -22;
     return openLocalFile(path, openCopy);

@@ -529,8 +529,8 @@ short PxPlurexMainForm::openRemoteDocument(PxServerProperty server, QString name
     if (!openCopy) {
         PxDocument *found = projectsManager ? projectsManager->findRemoteDocument(name, info) : nullptr;
         if (found && client->ProjectIsOpen(name)) {
-            if (askAccept(tr("This project is open already"),
-                          tr("This project is open already.\nAll unsaved changes will be lost.\nContinue?"), false)
+            if (askAccept(tr("Reopening a project"),
+                          tr("This project is already open.\nAll unsaved changes will be lost.\nContinue?"), false)
                 != 1)
                 return -10;
             openCopy = found;

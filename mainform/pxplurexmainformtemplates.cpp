@@ -87,7 +87,7 @@ void PxPlurexMainForm::cmdSaveSlideTemplate()
         return;
     const short result = short(projectsManager->savePage(page, path));
     if (result != 0)
-        showMessage(tr("Slide can't be saved. Error code: %1").arg(result));
+        showMessage(withReadFailure(tr("Slide can't be saved. Error code: %1").arg(result)));
 }
 
 void PxPlurexMainForm::cmdLoadElementTemplate()
@@ -121,5 +121,5 @@ void PxPlurexMainForm::cmdSaveElementTemplate()
         return;
     const short result = short(projectsManager->saveElement(item, path));
     if (result != 0)
-        showMessage(tr("Element can't be saved. Error code: %1").arg(result));
+        showMessage(withReadFailure(tr("Element can't be saved. Error code: %1").arg(result)));
 }

@@ -467,13 +467,13 @@ void PxPlurexMainForm::onTreeDeleteButtonClick()
         return;
     PxArchElement *current = projectsManager->currentElement();
     if (auto *doc = dynamic_cast<PxDocument *>(current)) {
-        const int answer = askAccept(tr("Closing project"), tr("The current project will be closed. Save it?"), true);
+        const int answer = askAccept(tr("Closing a project"), tr("The current project will be closed. Save it?"), true);
         if (answer == 1) {
             // A document whose save failed or was cancelled stays open.
             const short result = save();
             if (result != 0) {
                 if (result < 0)
-                    showMessage(tr("Project can't be saved. Error code: %1").arg(result));
+                    showMessage(withReadFailure(tr("Project can't be saved. Error code: %1").arg(result)));
                 return;
             }
             deleteDocument(doc);

@@ -21,6 +21,7 @@ PxLimitedTextEdit::PxLimitedTextEdit(QWidget *parent)
     setAcceptRichText(false);
     connect(document(), &QTextDocument::contentsChange, this, &PxLimitedTextEdit::noteChange);
     // After the edit is complete: the document may be changed again there.
+    connect(document(), &QTextDocument::contentsChanged, this, &PxLimitedTextEdit::keepFaithful);
     connect(document(), &QTextDocument::contentsChanged, this, &PxLimitedTextEdit::keepWithin);
 }
 
@@ -39,6 +40,8 @@ void PxLimitedTextEdit::showTestText(const QString &text, bool formatted)
 {
     // Pictures of the text shown before are neither kept nor counted against this one.
     clear();
+    // Nothing of the text shown before: the format typed text takes starts as the box's own.
+    setCurrentCharFormat(QTextCharFormat());
     m_pictures = QSharedPointer<PxTextPictures>::create(m_folder);
     m_sheets.clear();
     m_showsFormatted = formatted;
@@ -48,10 +51,14 @@ void PxLimitedTextEdit::showTestText(const QString &text, bool formatted)
     m_showing = true;
     if (formatted) {
         m_markup.setSource(text, [this](const QUrl &name) { return styleSheet(name); });
-        setHtml(PxTextShape::prepare(document(), m_markup.shown()));
-        m_markup.shownAs(document());
+        PxTextShape::Result shaped;
+        setHtml(PxTextShape::prepare(document(), m_markup.shown(), &shaped));
+        // A text shown simplified says so; what is not edited is kept as written.
+        setToolTip(PxTextShape::note(shaped.simplified));
+        m_markup.shownAs(document(), shaped.isSimplified());
     } else {
         m_markup.setSource(QString(), {});
+        setToolTip(QString());
         setPlainText(text);
     }
     m_showing = false;
@@ -217,14 +224,40 @@ void PxLimitedTextEdit::toggleBold()
     }
 }
 
+// An edit whose markup would not show as the box does is taken back, undone step by step
+// to what the markup last written shows: the text is never saved otherwise than shown.
+void PxLimitedTextEdit::keepFaithful()
+{
+    if (!m_showsFormatted || m_showing || m_takingBack || m_keepingFaithful)
+        return;
+    m_markup.markup(document());
+    if (m_markup.faithful())
+        return;
+    m_keepingFaithful = true;
+    m_trimming = true;
+    while (!m_markup.faithful() && document()->isUndoAvailable()) {
+        undo();
+        m_markup.markup(document());
+    }
+    m_trimming = false;
+    m_keepingFaithful = false;
+    tell(&m_takenBackPending, &PxLimitedTextEdit::takenBack);
+    emit textChanged();
+}
+
 void PxLimitedTextEdit::refuse()
 {
-    if (m_refusalPending)
+    tell(&m_refusalPending, &PxLimitedTextEdit::refused);
+}
+
+void PxLimitedTextEdit::tell(bool *pending, void (PxLimitedTextEdit::*signal)())
+{
+    if (*pending)
         return;
-    m_refusalPending = true;
-    QTimer::singleShot(0, this, [this] {
-        m_refusalPending = false;
-        emit refused();
+    *pending = true;
+    QTimer::singleShot(0, this, [this, pending, signal] {
+        *pending = false;
+        emit (this->*signal)();
     });
 }
 
@@ -270,4 +303,9 @@ void PxLimitedTextEdit::keepWithin()
         markupTakenBack();
     m_trimming = false;
     refuse();
+}
+
+QString PxLimitedTextEdit::takenBackNote()
+{
+    return tr("This change could not be saved as the text shows it, so it was undone.");
 }

@@ -43,9 +43,14 @@ public:
     QString testText() const;
     // False while the text is as showTestText() left it, however it came to be so.
     bool changedSinceShown() const;
+    // What the teacher is told when takenBack() is emitted, in their language.
+    static QString takenBackNote();
 
 signals:
     void refused();
+    // An edit of a formatted text that no markup would save as shown was taken back; told
+    // once per event loop round.
+    void takenBack();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -67,10 +72,13 @@ private:
     // Characters that may still be inserted in place of the selection.
     int roomForInsertion() const;
     void refuse();
+    // Emits signal once in the next event loop round, however often asked before it.
+    void tell(bool *pending, void (PxLimitedTextEdit::*signal)());
     // What another way in (a change the edit was given, an undo after the room
     // shrank) brought beyond the room goes again.
     void noteChange(int position, int removed, int added);
     void keepWithin();
+    void keepFaithful();
     void markupTakenBack();
 
     Room m_room;
@@ -86,4 +94,6 @@ private:
     int m_changeEnd = 0;
     bool m_trimming = false;
     bool m_refusalPending = false;
+    bool m_keepingFaithful = false;
+    bool m_takenBackPending = false;
 };

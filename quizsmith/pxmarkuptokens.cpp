@@ -25,29 +25,6 @@ bool isRaw(const QString &name)
     return name == QLatin1String("style") || name == QLatin1String("script") || name == QLatin1String("title")
            || name == QLatin1String("textarea");
 }
-
-// Entities of the kind an attribute holds; numbers and the five of XML.
-QString decoded(QString value)
-{
-    static const QRegularExpression entity(QStringLiteral("&(#x[0-9a-fA-F]+|#[0-9]+|amp|lt|gt|quot|apos);"));
-    QString out;
-    int at = 0;
-    auto it = entity.globalMatch(value);
-    while (it.hasNext()) {
-        const QRegularExpressionMatch m = it.next();
-        out += value.midRef(at, m.capturedStart() - at);
-        const QString name = m.captured(1);
-        if (name.startsWith(QLatin1String("#x")))
-            out += QChar(name.midRef(2).toUInt(nullptr, 16));
-        else if (name.startsWith(QLatin1Char('#')))
-            out += QChar(name.midRef(1).toUInt());
-        else
-            out += QString(QLatin1String(name == QLatin1String("amp") ? "&" : name == QLatin1String("lt") ? "<"
-                                         : name == QLatin1String("gt") ? ">" : name == QLatin1String("quot") ? "\"" : "'"));
-        at = m.capturedEnd();
-    }
-    return out + value.mid(at);
-}
 }
 
 PxMarkupTokens::PxMarkupTokens(const QString &markup)
@@ -190,22 +167,6 @@ QVector<int> PxMarkupTokens::openAround(int index) const
     for (int at = m_tokens.at(index).parent; at >= 0; at = m_tokens.at(at).parent)
         chain.prepend(at);
     return chain;
-}
-
-QString PxMarkupTokens::attribute(int index, const QString &name) const
-{
-    const Token &tag = m_tokens.at(index);
-    const QRegularExpression pattern(QStringLiteral("[\\s\"']%1\\s*=\\s*(?:\"([^\"]*)\"|'([^']*)'|([^\\s>\"']+))")
-                                         .arg(QRegularExpression::escape(name)),
-                                     QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch m = pattern.match(m_markup.mid(tag.from, tag.to - tag.from));
-    if (!m.hasMatch())
-        return QString();
-    for (int group = 1; group <= 3; ++group) {
-        if (m.capturedStart(group) >= 0)
-            return decoded(m.captured(group));
-    }
-    return QString();
 }
 
 void PxMarkupTokens::trimmed(int index, int *from, int *to) const

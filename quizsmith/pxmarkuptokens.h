@@ -28,8 +28,6 @@ public:
     const QVector<Token> &tokens() const { return m_tokens; }
     // The elements open around token index, outermost first.
     QVector<int> openAround(int index) const;
-    // The value of a tag's attribute, entities of "&amp;" kind read; empty when it has none.
-    QString attribute(int index, const QString &name) const;
     // The characters of the markup a text token holds with the white space at its ends
     // left out: from and to of that part, equal when it is white space only.
     void trimmed(int index, int *from, int *to) const;

@@ -32,6 +32,7 @@
 #include "pxtestxmlreader.h"
 #include "pxtestxmlwriter.h"
 #include "pxutils.h"
+#include "pxxmlchars.h"
 #include "pxwelcomepage.h"
 #include "ui_pxquizsmith3000mainwnd.h"
 
@@ -96,6 +97,8 @@ PxQuizsmith3000MainWnd::PxQuizsmith3000MainWnd(QString productName, QWidget *par
     , productName(productName)
     , ui(new Ui_PxQuizsmith3000MainWnd)
 {
+    // No character a test file can't hold enters any text of the program.
+    PxXmlChars::installForApplication();
     ui->setupUi(this);
     ui->textEdit->setPictureFolder([this] { return workFolder(); });
     ui->testNameLabel->setTextFormat(Qt::PlainText); // the test's name as typed, never markup

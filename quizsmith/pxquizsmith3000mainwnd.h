@@ -112,6 +112,8 @@ private:
     void connectQuestion(PxAbstractQuestion *question);
     void connectAnswer(PxAbstractAnswer *answer);
     void buildAnswers(PxAbstractQuestion *question);
+    void focusQuestionText();
+    void focusAnswerText(PxAbstractAnswer *answer);
     // The test limits, kept as the teacher types: the question text and the
     // answer lines take no more than the limits leave room for.
     void limitTexts();

@@ -4,6 +4,7 @@
 #include <QGraphicsPixmapItem>
 #include <QGraphicsScene>
 #include <QGraphicsView>
+#include <QAbstractSpinBox>
 #include <QLineEdit>
 
 #include "pxabstractanswer.h"
@@ -91,6 +92,9 @@ void PxQuizsmith3000MainWnd::limitTexts()
 {
     ui->textEdit->setRoom([this] { return questionTextRoom(); });
     connect(ui->textEdit, &PxLimitedTextEdit::refused, this, &PxQuizsmith3000MainWnd::refuseQuestionText);
+    connect(ui->textEdit, &PxLimitedTextEdit::takenBack, this, [this] {
+        showMessage(PxLimitedTextEdit::takenBackNote());
+    });
     ui->correctLine->setMaxLength(PxTestLimits::MaxNotificationLength);
     ui->incorrectLine->setMaxLength(PxTestLimits::MaxNotificationLength);
     // The numbers as every reader of a test file reads them.
@@ -170,7 +174,8 @@ void PxQuizsmith3000MainWnd::newQuestion()
     if (chooser.exec() == 0)
         return;
     const int id = int(chooser.getQuestionType());
-    if (PxAbstractQuestion *question = createQuestionOfKind(id, this)) {
+    PxAbstractQuestion *question = createQuestionOfKind(id, this);
+    if (question) {
         question->setObjectName(QStringLiteral("QuestionItem"));
         if (PxAbstractQuestion *current = currentQuestion())
             testItem->questions.insert(testItem->questions.indexOf(current) + 1, question);
@@ -185,6 +190,16 @@ void PxQuizsmith3000MainWnd::newQuestion()
     showCurrentQuestion();
     updateTotal();
     updateEditorState();
+    if (question)
+        focusQuestionText();
+}
+
+// The keys typed next go to the question just added: its text, chosen whole, which
+// what is typed replaces.
+void PxQuizsmith3000MainWnd::focusQuestionText()
+{
+    ui->textEdit->selectAll();
+    ui->textEdit->setFocus(Qt::OtherFocusReason);
 }
 
 void PxQuizsmith3000MainWnd::updateQuestionList()
@@ -468,8 +483,23 @@ void PxQuizsmith3000MainWnd::newAnswer()
     }
     updateAnswerList();
     updateEditorState();
-    if (!created.isEmpty())
-        m_answerScroller->bring(created.last());
+    if (created.isEmpty())
+        return;
+    m_answerScroller->bring(created.last());
+    focusAnswerText(created.first());
+}
+
+// The keys typed next go to the answer just added: its line, or its number, chosen
+// whole, which what is typed replaces.
+void PxQuizsmith3000MainWnd::focusAnswerText(PxAbstractAnswer *answer)
+{
+    if (auto *line = answer->findChild<QLineEdit *>(QString(), Qt::FindDirectChildrenOnly)) {
+        line->selectAll();
+        line->setFocus(Qt::OtherFocusReason);
+    } else if (auto *number = answer->findChild<QAbstractSpinBox *>(QString(), Qt::FindDirectChildrenOnly)) {
+        number->selectAll();
+        number->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 int PxQuizsmith3000MainWnd::answerCount() const

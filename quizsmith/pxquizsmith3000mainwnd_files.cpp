@@ -11,8 +11,6 @@
 #include <QGraphicsScene>
 #include <QGraphicsView>
 
-#include <cstdio>
-
 #include "pxabstractanswer.h"
 #include "pxabstractquestion.h"
 #include "pxembeddedobjectpreview.h"
@@ -26,6 +24,7 @@
 #include "pxtestxmlreader.h"
 #include "pxtestxmlwriter.h"
 #include "pxpicturereader.h"
+#include "pxutils.h"
 #include "ui_pxquizsmith3000mainwnd.h"
 #include "pxquizsmithlogging.h"
 
@@ -54,11 +53,6 @@ private:
     bool m_cancel = false;
     PxProgressDlg m_dialog;
 };
-
-bool replaceFile(const QString &from, const QString &to)
-{
-    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
-}
 }
 
 void PxQuizsmith3000MainWnd::createXmlTest(QString filename)
@@ -87,7 +81,7 @@ bool PxQuizsmith3000MainWnd::saveTestTo(const QString &fileName)
             target = PxQuizsmithFiles::withExtension(target, PxQuizsmithFiles::filterExtension(filter));
     }
     if (target.isEmpty()) {
-        showMessage(tr("Path is not chosen.Test will not be saved!"));
+        showMessage(tr("No file was chosen. The test was not saved."));
         return false;
     }
     testFileName = target;
@@ -115,7 +109,14 @@ bool PxQuizsmith3000MainWnd::writeTestFile(const QString &fileName, QString *not
     const QString partial = fileName + QStringLiteral(".part");
     QFile::remove(partial);
     const qint16 code = PxProjectsZipLib::zip(QFileInfo(staging).absoluteFilePath(), partial, true);
-    if (code != 0 || !replaceFile(partial, fileName)) {
+    // Only a file that reads back as an open reads it takes the old one's place.
+    QString why;
+    if (code == 0 && !PxTestXmlReader::readsBack(partial, &why)) {
+        QFile::remove(partial);
+        showMessage(tr("The saved test could not be read back, so the file was left as it was.\n%1").arg(why).trimmed());
+        return false;
+    }
+    if (code != 0 || !PxUtils::replaceFile(partial, fileName)) {
         QFile::remove(partial);
         showMessage(tr("Error in zip function!"));
         return false;
@@ -134,7 +135,7 @@ void PxQuizsmith3000MainWnd::loadTest()
     const QString path = PxQuizsmithDialogs::chooseFile(this, lastPath, tr(kTestFilter),
                                                         styleManager->style(), false);
     if (path.isEmpty()) {
-        showMessage(tr("Path is not chosen.Test will not be loaded!"));
+        showMessage(tr("No file was chosen. No test was opened."));
         return;
     }
     rememberFolder(path);

@@ -45,6 +45,9 @@ PxTestSettingsDlg::PxTestSettingsDlg(QWidget *parent, PxTestItem *test)
                                                       .arg(PxTestLimits::MaxDescriptionLength),
                                         styleSheet());
     });
+    connect(m_ui->descriptionLine, &PxLimitedTextEdit::takenBack, this, [this] {
+        PxQuizsmithDialogs::showMessage(this, PxLimitedTextEdit::takenBackNote(), styleSheet());
+    });
 
     loadFromTest();
     questionaryChange();

@@ -1,5 +1,6 @@
 #include "pxtestxmlreader.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDomDocument>
 #include <QFile>
@@ -19,6 +20,8 @@
 #include "pxquizsmithlogging.h"
 #include "pxtesttreereader.h"
 #include "pxtestvalues.h"
+#include "pxxmlreadrules.h"
+#include "pxzipentrydevice.h"
 
 namespace {
 const char kContext[] = "PxQuizsmith3000MainWnd";
@@ -95,26 +98,14 @@ PxTestXmlReader::Status PxTestXmlReader::read(const QString &folder, const QStri
         return Unreadable;
     }
     QDomDocument doc;
-    PxTestTreeReader reader(PxTestTreeReader::testFilePath());
-    const PxTestTreeReader::Result read = reader.read(&file, &doc);
+    const Status parsed = parse(&file, &doc, why);
     file.close();
-    if (read == PxTestTreeReader::Refused) {
-        qCWarning(pxQuizsmith).noquote() << file.fileName() + QStringLiteral(": ") + reader.errorText();
-        if (why)
-            *why = reader.refusal().message();
-    }
-    if (read != PxTestTreeReader::Read)
-        return Unreadable;
+    if (parsed != Ok)
+        return parsed;
     drawWaitIndicator();
-
-    const QDomElement project = doc.documentElement().firstChildElement(QStringLiteral("Project"));
-    if (project.isNull())
-        return UnknownObject;
-    const QDomElement row = project.firstChildElement(QStringLiteral("TestObjectRow"));
-    if (row.isNull())
-        return NotATest;
-
-    const QDomElement testElement = row.firstChildElement(QStringLiteral("Test"));
+    const QDomElement testElement = doc.documentElement().firstChildElement(QStringLiteral("Project"))
+                                        .firstChildElement(QStringLiteral("TestObjectRow"))
+                                        .firstChildElement(QStringLiteral("Test"));
     auto *result = new PxTestItem;
     readSettings(testElement, result);
     const QDomElement questions = testElement.firstChildElement(QStringLiteral("Questions"));
@@ -124,6 +115,42 @@ PxTestXmlReader::Status PxTestXmlReader::read(const QString &folder, const QStri
     }
     *test = result;
     return Ok;
+}
+
+PxTestXmlReader::Status PxTestXmlReader::parse(QIODevice *device, QDomDocument *doc, QString *why)
+{
+    const QString origin = PxXmlReadRules::originOf(device);
+    PxTestTreeReader reader(PxTestTreeReader::testFilePath());
+    const PxTestTreeReader::Result read = reader.read(device, doc);
+    if (read == PxTestTreeReader::Refused) {
+        qCWarning(pxQuizsmith).noquote() << origin + QStringLiteral(": ") + reader.errorText();
+        if (why)
+            *why = reader.refusal().message();
+    }
+    if (read != PxTestTreeReader::Read)
+        return Unreadable;
+    const QDomElement project = doc->documentElement().firstChildElement(QStringLiteral("Project"));
+    if (project.isNull())
+        return UnknownObject;
+    if (project.firstChildElement(QStringLiteral("TestObjectRow")).isNull())
+        return NotATest;
+    return Ok;
+}
+
+bool PxTestXmlReader::readsBack(const QString &archive, QString *why)
+{
+    PxZipEntryDevice xml(archive, QStringLiteral("test.xml"), QFileInfo(archive).absolutePath());
+    if (!xml.open(QIODevice::ReadOnly)) {
+        qCWarning(pxQuizsmith) << archive << "holds no readable test.xml:" << xml.result();
+        return false;
+    }
+    // Read as a file is read: a reader that can't follow the text in one pass reads it again.
+    QBuffer bytes;
+    bytes.setData(PxXmlReadRules::readBounded(&xml, PxTestLimits::MaxTestFileBytes));
+    if (xml.result() != 0 || !bytes.open(QIODevice::ReadOnly))
+        return false;
+    QDomDocument doc;
+    return parse(&bytes, &doc, why) == Ok;
 }
 
 void PxTestXmlReader::readSettings(const QDomElement &element, PxTestItem *test)

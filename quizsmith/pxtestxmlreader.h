@@ -8,6 +8,8 @@
 class PxAbstractAnswer;
 class PxAbstractQuestion;
 class PxTestItem;
+class QDomDocument;
+class QIODevice;
 
 // Reads an unpacked test file ("test.xml" and its media) into a new test with its
 // question widgets, by the same rules as the test player. Answers stay records until
@@ -25,6 +27,10 @@ public:
     static Status read(const QString &folder, const QString &mediaFolder, PxTestItem **test,
                        QString *why = nullptr);
 
+    // Whether the "test.xml" of a test file just written reads back as read() reads it,
+    // in place in the archive; *why (when given) tells the user why not, translated.
+    static bool readsBack(const QString &archive, QString *why = nullptr);
+
     // Makes the widgets of a question's deferred answers; nothing when there are none.
     static void buildAnswers(PxAbstractQuestion *question);
 
@@ -34,6 +40,8 @@ public:
     static void deleteTest(PxTestItem *test);
 
 private:
+    // The tree of a test's "test.xml" from device, as read() takes it: Ok, or why not.
+    static Status parse(QIODevice *device, QDomDocument *doc, QString *why);
     static void readSettings(const QDomElement &testElement, PxTestItem *test);
     static PxAbstractQuestion *buildQuestion(const QDomElement &element, const QString &folder,
                                              const QString &mediaFolder);

@@ -1,5 +1,6 @@
 #include "pxtestxmlwriter.h"
 
+#include <QBuffer>
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
@@ -11,6 +12,7 @@
 #include "pxabstractquestion.h"
 #include "pxanswermultyitem.h"
 #include "pxanswernumberitem.h"
+#include "pxdomwriter.h"
 #include "pxquizsmithfiles.h"
 #include "pxtestitem.h"
 #include "pxtestlimits.h"
@@ -153,7 +155,11 @@ bool PxTestXmlWriter::write(const PxTestItem *test, const QString &fileName, con
     QString beyond = refusalOf(doc.documentElement().firstChildElement(QStringLiteral("Project"))
                                    .firstChildElement(QStringLiteral("TestObjectRow"))
                                    .firstChildElement(QStringLiteral("Test")));
-    const QByteArray bytes = doc.toString(1).toUtf8();
+    // As the tree writes itself, less any character a file can't hold.
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    PxDomWriter(&buffer, 1).write(doc);
+    const QByteArray bytes = buffer.data();
     if (beyond.isEmpty())
         beyond = PxTestLimits::fileRefusal(bytes.size()).message();
     if (!beyond.isEmpty()) {

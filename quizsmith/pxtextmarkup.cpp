@@ -1,5 +1,6 @@
 #include "pxtextmarkup.h"
 
+#include "pxdocumentequality.h"
 #include "pxlinkedsheets.h"
 #include "pxtextshape.h"
 
@@ -10,17 +11,23 @@
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTextFragment>
+#include <QTextFrame>
 #include <QTextImageFormat>
 
 #include <climits>
 
 namespace {
 // The marks put around each text of the markup to find it in the document: characters of
-// the private use area, which Qt's reader keeps as they are and no white space rule touches.
-const ushort StartMark = 0xE000;
-const ushort EndMark = 0xE001;
-const ushort FirstDigit = 0xE100;
-const int DigitBase = 4096;
+// the private use area the text does not hold, which Qt's reader keeps as they are and no
+// white space rule touches. A start mark and the text's number in hexadecimal digits of
+// their own go ahead of each text, an end mark after it.
+const int MarkDigits = 5;
+const int MarkCount = 18; // start, end and sixteen digits
+const int MostRuns = 1 << (4 * MarkDigits);
+// The ways of writing a change, in the order tried: the last is Qt's writing of the whole.
+const int WholeWay = 7;
+const ushort PrivateFirst = 0xE000;
+const ushort PrivateLast = 0xF8FF;
 
 const ushort ParagraphBreak = 0x2029;
 const ushort LineBreak = 0x2028;
@@ -86,6 +93,17 @@ QString alignment(QTextCharFormat::VerticalAlignment a)
     case QTextCharFormat::AlignBottom: return QStringLiteral("bottom");
     default: return QStringLiteral("baseline");
     }
+}
+
+// Whether c holds a format f lacks, which no declaration inside c takes away.
+bool holdsMoreThan(const QTextCharFormat &c, const QTextCharFormat &f)
+{
+    const auto more = [&c, &f](QTextFormat::Property p) { return c.hasProperty(p) && !f.hasProperty(p); };
+    return more(QTextFormat::ForegroundBrush) || more(QTextFormat::BackgroundBrush)
+           || (c.isAnchor() && !f.isAnchor()) || (!c.fontFamily().isEmpty() && f.fontFamily().isEmpty())
+           || ((more(QTextFormat::FontPointSize) || more(QTextFormat::FontPixelSize))
+               && !f.hasProperty(QTextFormat::FontPointSize) && !f.hasProperty(QTextFormat::FontPixelSize)
+               && !f.hasProperty(QTextFormat::FontSizeAdjustment));
 }
 
 // The declarations that give a character of format f where the characters around have c.
@@ -203,7 +221,7 @@ QString pictureMarkup(const QTextImageFormat &image)
 QString pieceMarkup(const QString &text, const QTextCharFormat &f, const QTextCharFormat &c, QChar before,
                     QChar after, bool *ok)
 {
-    if (c.isAnchor() && (!f.isAnchor() || f.anchorHref() != c.anchorHref()))
+    if ((c.isAnchor() && (!f.isAnchor() || f.anchorHref() != c.anchorHref())) || holdsMoreThan(c, f))
         *ok = false;
     // White space just after the piece, written apart, would be folded into its end.
     const QChar last = text.isEmpty() ? QChar() : text.at(text.size() - 1);
@@ -227,6 +245,33 @@ QString pieceMarkup(const QString &text, const QTextCharFormat &f, const QTextCh
                 + QStringLiteral("</a>");
     return inner;
 }
+
+// The document's characters from start to end written in a text of format: not ok unless
+// each of them has that format, within one paragraph, and no picture or table among them.
+QString alikeMarkup(const QTextDocument *document, const QString &raw, int start, int end,
+                    const QTextCharFormat &format, bool *ok)
+{
+    *ok = start >= 0 && end <= raw.size() && end >= start;
+    for (QTextBlock block = document->findBlock(start); *ok && block.isValid() && block.position() < end;
+         block = block.next()) {
+        for (QTextBlock::iterator it = block.begin(); *ok && !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (fragment.position() + fragment.length() <= start || fragment.position() >= end)
+                continue;
+            const QTextCharFormat f = fragment.charFormat();
+            *ok = !f.isImageFormat() && PxDocumentEquality::charDifference(f, format).isEmpty();
+        }
+    }
+    const QString text = *ok ? raw.mid(start, end - start) : QString();
+    if (!*ok || text.contains(QChar(ParagraphBreak)) || holdsFrames(text)
+            || text.contains(QChar::ObjectReplacementCharacter)) {
+        *ok = false;
+        return QString();
+    }
+    const QChar before = start > 0 ? raw.at(start - 1) : QChar(ParagraphBreak);
+    const QChar after = end < raw.size() ? raw.at(end) : QChar(ParagraphBreak);
+    return pieceMarkup(text, format, format, before, after, ok);
+}
 }
 
 void PxTextMarkup::setSource(const QString &markup, Sheets sheets)
@@ -237,14 +282,19 @@ void PxTextMarkup::setSource(const QString &markup, Sheets sheets)
     m_runs.clear();
     m_placed = false;
     m_hasBefore = false;
+    m_longerWritten = false;
     m_dirty = m_textChanged = m_formatChanged = false;
     m_delta = 0;
     m_shownText.clear();
+    m_simplified = false;
+    m_faithful = true;
 }
 
-void PxTextMarkup::shownAs(const QTextDocument *document)
+void PxTextMarkup::shownAs(const QTextDocument *document, bool simplified)
 {
     m_shownText = document->toRawText();
+    m_simplified = simplified;
+    m_faithful = true;
 }
 
 // Qt reports some changes as wider than they are (a paragraph added to a list reports
@@ -303,11 +353,11 @@ QString PxTextMarkup::composed(bool marked) const
     for (int run = 0; marked && run < m_runs.size(); ++run) {
         const Run &r = m_runs.at(run);
         out += m_source.midRef(at, r.from - at);
-        out += QChar(StartMark);
-        out += QChar(ushort(FirstDigit + run / DigitBase));
-        out += QChar(ushort(FirstDigit + run % DigitBase));
+        out += QChar(m_startMark);
+        for (int digit = MarkDigits - 1; digit >= 0; --digit)
+            out += QChar(ushort(m_firstDigit + ((run >> (4 * digit)) & 0xF)));
         out += m_source.midRef(r.from, r.to - r.from);
-        out += QChar(EndMark);
+        out += QChar(m_endMark);
         at = r.to;
     }
     out += m_source.midRef(at);
@@ -315,11 +365,43 @@ QString PxTextMarkup::composed(bool marked) const
     return PxLinkedSheets::inlined(out, m_sheets);
 }
 
+bool PxTextMarkup::chooseMarks(const QString &plain)
+{
+    QVector<bool> used(PrivateLast - PrivateFirst + 1, false);
+    for (const QString *text : { static_cast<const QString *>(&m_source), &plain }) {
+        for (const QChar c : *text) {
+            if (c.unicode() >= PrivateFirst && c.unicode() <= PrivateLast)
+                used[c.unicode() - PrivateFirst] = true;
+        }
+    }
+    int free = 0;
+    for (int i = 0; i < used.size(); ++i) {
+        free = used.at(i) ? 0 : free + 1;
+        if (free == MarkCount) {
+            m_startMark = ushort(PrivateFirst + i + 1 - MarkCount);
+            m_endMark = ushort(m_startMark + 1);
+            m_firstDigit = ushort(m_startMark + 2);
+            return true;
+        }
+    }
+    m_startMark = m_endMark = m_firstDigit = 0;
+    return false;
+}
+
+bool PxTextMarkup::showsAs(const QString &markup, const QTextDocument *document) const
+{
+    MarkedDocument read(m_sheets);
+    read.setHtml(PxTextShape::shown(PxLinkedSheets::inlined(markup, m_sheets)));
+    return PxDocumentEquality::alike(document, &read);
+}
+
 bool PxTextMarkup::place(const QString &plain)
 {
     m_runs.clear();
     const QVector<PxMarkupTokens::Token> &tokens = m_tokens.tokens();
-    for (int i = 0; i < tokens.size() && m_runs.size() < DigitBase * DigitBase; ++i) {
+    if (!chooseMarks(plain))
+        return false;
+    for (int i = 0; i < tokens.size() && m_runs.size() < MostRuns; ++i) {
         if (tokens.at(i).kind != PxMarkupTokens::Token::Text)
             continue;
         Run run;
@@ -339,8 +421,10 @@ bool PxTextMarkup::place(const QString &plain)
     bool ordered = true;
     for (int p = 0; p < raw.size(); ++p) {
         const ushort c = raw.at(p).unicode();
-        if (c == StartMark && p + 2 < raw.size()) {
-            const int index = (raw.at(p + 1).unicode() - FirstDigit) * DigitBase + (raw.at(p + 2).unicode() - FirstDigit);
+        if (c == m_startMark && p + MarkDigits < raw.size()) {
+            int index = 0;
+            for (int digit = 1; digit <= MarkDigits; ++digit)
+                index = index * 16 + (raw.at(p + digit).unicode() - m_firstDigit);
             current = index >= 0 && index < m_runs.size() ? index : -1;
             if (current >= 0) {
                 Run &run = m_runs[current];
@@ -351,8 +435,8 @@ bool PxTextMarkup::place(const QString &plain)
                 cursor.setPosition(p + 1);
                 run.format = cursor.charFormat();
             }
-            p += 2;
-        } else if (c == EndMark) {
+            p += MarkDigits;
+        } else if (c == m_endMark) {
             if (current >= 0)
                 m_runs[current].end = stripped.size();
             current = -1;
@@ -367,46 +451,113 @@ QString PxTextMarkup::markup(const QTextDocument *document)
 {
     if (!m_dirty)
         return m_source;
+    const QString raw = document->toRawText();
+    // Taken back to what the markup shows: nothing to write.
+    if (!m_faithful && raw == m_shownText && showsAs(m_source, document)) {
+        m_dirty = m_textChanged = m_formatChanged = false;
+        m_delta = 0;
+        m_faithful = true;
+        return m_source;
+    }
     if (!m_placed)
         m_placed = place(m_shownText);
-    const QString raw = document->toRawText();
-    findChange(raw);
-    m_before = { m_source, m_tokens, m_runs, m_placed, m_shownText };
-    m_hasBefore = true;
-    const QVector<Run> &runsBefore = m_before.runs;
-    const auto take = [this, &raw](const QString &markup) {
-        m_source = markup;
-        m_tokens = PxMarkupTokens(markup);
-        m_placed = place(raw);
-        return m_placed;
-    };
-    // The texts around the change, and where that reads otherwise than the document, one
-    // more text on either side.
-    int first = 0;
-    int last = 0;
-    bool written = false;
-    if (m_placed && touched(&first, &last)) {
-        for (int wider = 0; wider < 4 && !written; ++wider) {
-            const int from = first - (wider & 1);
-            const int to = last + (wider >> 1);
-            if (from < 0 || to >= runsBefore.size())
-                continue;
-            bool done = false;
-            const QString next = rewritten(document, raw, from, to, wider == 0, &done);
-            written = done && take(next);
-            if (!written) {
-                m_source = m_before.source;
-                m_tokens = m_before.tokens;
-                m_runs = m_before.runs;
-            }
+    const Before current = { m_source, m_tokens, m_runs, m_placed, m_shownText };
+    const int delta = m_delta;
+    QString next;
+    bool kept = faithfulWriting(document, raw, true, &next);
+    // A change written longer than its characters (a space kept at a paragraph's end by a
+    // span of its own) may be written shorter from the markup before it, once more is typed.
+    Before base = current;
+    if (m_longerWritten && m_hasBefore) {
+        const bool textChanged = m_textChanged;
+        restore(m_before);
+        m_textChanged = true;
+        m_delta = raw.size() - m_shownText.size();
+        QString shorter;
+        if (m_placed && faithfulWriting(document, raw, false, &shorter) && (!kept || shorter.size() < next.size())) {
+            next = shorter;
+            kept = true;
+            base = m_before;
         }
+        restore(current);
+        m_textChanged = textChanged;
+        m_delta = delta;
     }
-    if (!written)
-        take(wholeRewrite(document));
+    m_faithful = kept;
+    if (!kept)
+        return m_source;
+    m_longerWritten = !m_formatChanged && next.size() - base.source.size() > raw.size() - base.shownText.size();
+    m_before = base;
+    m_hasBefore = true;
+    m_source = next;
+    m_tokens = PxMarkupTokens(next);
+    m_placed = place(raw);
     m_shownText = raw;
     m_dirty = m_textChanged = m_formatChanged = false;
     m_delta = 0;
     return m_source;
+}
+
+void PxTextMarkup::restore(const Before &state)
+{
+    m_source = state.source;
+    m_tokens = state.tokens;
+    m_runs = state.runs;
+    m_placed = state.placed;
+    m_shownText = state.shownText;
+}
+
+bool PxTextMarkup::faithfulWriting(const QTextDocument *document, const QString &raw, bool whole, QString *next)
+{
+    findChange(raw);
+    int first = 0;
+    int last = 0;
+    const bool around = m_placed && touched(&first, &last);
+    bool kept = false;
+    for (int way = around ? 0 : WholeWay; !kept && (whole || way < WholeWay) && written(way, document, raw, first, last, next);
+         ++way)
+        kept = !next->isEmpty() && showsAs(*next, document);
+    if (!kept && (raw.isEmpty() || raw == QString(QChar(ParagraphBreak)))) {
+        // An empty text shows an empty document.
+        next->clear();
+        kept = showsAs(QString(), document);
+    }
+    return kept;
+}
+
+bool PxTextMarkup::written(int way, const QTextDocument *document, const QString &raw, int first, int last,
+                           QString *markup) const
+{
+    markup->clear();
+    bool done = false;
+    if (way == 0) {
+        *markup = rewritten(document, raw, first, last, true, &done);
+    } else if (way == 1) {
+        *markup = extendedRewritten(document, raw);
+        done = !markup->isEmpty();
+    } else if (way == 2) {
+        *markup = splitRewritten(document, raw, first, last);
+        if (markup->isEmpty() && first == last)
+            *markup = splitRewritten(document, raw, first, last + 1);
+        if (markup->isEmpty() && first == last)
+            *markup = splitRewritten(document, raw, first - 1, last);
+        done = !markup->isEmpty();
+    } else if (way < WholeWay) {
+        // The texts around, and where that reads otherwise than the document, one more
+        // text on either side.
+        const int from = first - ((way - 3) & 1);
+        const int to = last + ((way - 3) >> 1);
+        if (from >= 0 && to < m_runs.size())
+            *markup = rewritten(document, raw, from, to, false, &done);
+    } else if (way == WholeWay && !m_simplified) {
+        *markup = wholeRewrite(document);
+        done = true;
+    } else {
+        return false;
+    }
+    if (!done)
+        markup->clear();
+    return true;
 }
 
 bool PxTextMarkup::takeBack(const QTextDocument *document)
@@ -419,6 +570,7 @@ bool PxTextMarkup::takeBack(const QTextDocument *document)
     m_placed = m_before.placed;
     m_shownText = m_before.shownText;
     m_hasBefore = false;
+    m_longerWritten = false;
     // Taken back in part (what was typed over a selection goes, the selection stays gone):
     // the characters that differ are written again from the markup before.
     const QString raw = document->toRawText();
@@ -467,33 +619,88 @@ QString PxTextMarkup::rewritten(const QTextDocument *document, const QString &ra
         const Run &run = m_runs.at(k);
         if (run.start < 0 || run.start > from || run.end < to)
             continue;
-        const int end = run.end + m_delta;
-        bool alike = end <= raw.size() && end >= run.start;
-        for (QTextBlock block = document->findBlock(run.start); alike && block.isValid() && block.position() < end;
-             block = block.next()) {
-            for (QTextBlock::iterator it = block.begin(); alike && !it.atEnd(); ++it) {
-                const QTextFragment fragment = it.fragment();
-                if (fragment.position() + fragment.length() <= run.start || fragment.position() >= end)
-                    continue;
-                const QTextCharFormat f = fragment.charFormat();
-                alike = !f.isImageFormat() && styleBetween(f, run.format).isEmpty()
-                        && f.anchorHref() == run.format.anchorHref();
-            }
-        }
-        const QString text = alike ? raw.mid(run.start, end - run.start) : QString();
-        if (!alike || text.contains(QChar(ParagraphBreak)) || holdsFrames(text)
-                || text.contains(QChar::ObjectReplacementCharacter))
-            continue;
-        const QChar before = run.start > 0 ? raw.at(run.start - 1) : QChar(ParagraphBreak);
-        const QChar after = end < raw.size() ? raw.at(end) : QChar(ParagraphBreak);
         bool ok = true;
-        const QString written = pieceMarkup(text, run.format, run.format, before, after, &ok);
+        const QString written = alikeMarkup(document, raw, run.start, run.end + m_delta, run.format, &ok);
         if (!ok)
             continue;
         *done = true;
         return m_source.left(run.from) + written + m_source.mid(run.to);
     }
-    return spanRewritten(document, raw, first, last, done);
+    return alone ? QString() : spanRewritten(document, raw, first, last, done);
+}
+
+// A change at the white space a text's token holds around it, beyond the text's own
+// characters (a character typed after a space that ends a text, or before one that starts
+// it): the text written again with that white space, where all of it has the text's format.
+QString PxTextMarkup::extendedRewritten(const QTextDocument *document, const QString &raw) const
+{
+    const int from = m_dirtyFrom;
+    const int to = m_dirtyTo - m_delta;
+    const QVector<PxMarkupTokens::Token> &tokens = m_tokens.tokens();
+    const auto spaceAt = [this](int at) { return at >= 0 && at < m_shownText.size() && m_shownText.at(at) == QLatin1Char(' '); };
+    for (const Run &run : m_runs) {
+        if (run.start < 0 || run.end + 1 < from)
+            continue;
+        if (run.start > to + 1)
+            break;
+        const PxMarkupTokens::Token &token = tokens.at(run.token);
+        const bool leads = token.from < run.from && spaceAt(run.start - 1);
+        const bool trails = run.to < token.to && spaceAt(run.end);
+        const int start = run.start - (leads ? 1 : 0);
+        const int end = run.end + (trails ? 1 : 0);
+        if ((!leads && !trails) || start > from || end < to)
+            continue;
+        bool ok = true;
+        const QString written = alikeMarkup(document, raw, start, end + m_delta, run.format, &ok);
+        if (ok)
+            return m_source.left(leads ? token.from : run.from) + written + m_source.mid(trails ? token.to : run.to);
+    }
+    return QString();
+}
+
+// A change from one text to another within a paragraph (a selection across the end of a
+// coloured word replaced or deleted): what is left of the first, of its format, stays in
+// it, the rest in the last, each with the white space of its token written as the document
+// shows it; the texts between lose their characters, their tags kept.
+QString PxTextMarkup::splitRewritten(const QTextDocument *document, const QString &raw, int first, int last) const
+{
+    if (first < 0 || last >= m_runs.size() || first >= last)
+        return QString();
+    const Run &a = m_runs.at(first);
+    const Run &b = m_runs.at(last);
+    const int end = b.end + m_delta;
+    if (a.start < 0 || b.start < 0 || end < a.start || end > raw.size())
+        return QString();
+    // Where the characters of a's format end.
+    int split = a.start;
+    for (QTextBlock block = document->findBlock(a.start); block.isValid() && block.position() <= split; block = block.next()) {
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (fragment.position() + fragment.length() <= split)
+                continue;
+            if (fragment.position() > split || fragment.charFormat().isImageFormat()
+                    || !PxDocumentEquality::charDifference(fragment.charFormat(), a.format).isEmpty())
+                break;
+            split = fragment.position() + fragment.length();
+        }
+    }
+    split = qMin(split, end);
+    bool ok = true;
+    const QString head = alikeMarkup(document, raw, a.start, split, a.format, &ok);
+    const QString tail = ok ? alikeMarkup(document, raw, split, end, b.format, &ok) : QString();
+    if (!ok)
+        return QString();
+    const QVector<PxMarkupTokens::Token> &tokens = m_tokens.tokens();
+    QString out = m_source.left(a.from) + head;
+    int at = tokens.at(a.token).to;
+    for (int k = first + 1; k < last; ++k) {
+        const PxMarkupTokens::Token &token = tokens.at(m_runs.at(k).token);
+        out += m_source.midRef(at, token.from - at);
+        at = token.to;
+    }
+    const int tailFrom = tokens.at(b.token).from;
+    out += m_source.midRef(at, tailFrom - at);
+    return out + tail + m_source.mid(b.to);
 }
 
 // Where the change reaches over several texts of the markup: they and the tags between
@@ -568,9 +775,13 @@ QString PxTextMarkup::spanRewritten(const QTextDocument *document, const QString
         split.close += QStringLiteral("</") + tag.name + QLatin1Char('>');
         split.open.prepend(m_source.mid(tag.from, tag.to - tag.from));
     }
-    for (int k = around.size() - 1; k >= splitAt && splitAt >= 0; --k)
-        split.close += QStringLiteral("</") + tokens.at(around.at(k)).name + QLatin1Char('>');
-    for (int k = qMax(0, splitAt); k < around.size() && splitAt >= 0; ++k) {
+    // Paragraphs of preformatted text are its lines: a paragraph break is a line's end there.
+    const bool lines = splitAt >= 0 && tokens.at(around.at(splitAt)).name == QLatin1String("pre");
+    for (int k = around.size() - 1; k >= splitAt && splitAt >= 0; --k) {
+        split.close += k == splitAt && lines ? QStringLiteral("\n")
+                                             : QStringLiteral("</") + tokens.at(around.at(k)).name + QLatin1Char('>');
+    }
+    for (int k = qMax(0, splitAt + (lines ? 1 : 0)); k < around.size() && splitAt >= 0; ++k) {
         const PxMarkupTokens::Token &tag = tokens.at(around.at(k));
         const QString written = m_source.mid(tag.from, tag.to - tag.from);
         split.open += written;
@@ -648,5 +859,10 @@ QString PxTextMarkup::wholeRewrite(const QTextDocument *document) const
     body.remove(QLatin1String("<!--EndFragment-->"));
     if (body.startsWith(QLatin1Char('\n')))
         body.remove(0, 1);
+    // The text's background, which Qt writes on the body only.
+    const QBrush background = document->rootFrame()->frameFormat().background();
+    if (background.style() != Qt::NoBrush)
+        body = QStringLiteral("<body bgcolor=\"") + background.color().name() + QStringLiteral("\">") + body
+               + QStringLiteral("</body>");
     return kept + body;
 }

@@ -14,11 +14,13 @@ class QTextDocument;
 // the document shown from it: an edit rewrites only the texts it touched, compactly, and
 // every other character of the markup (style sheets, classes, tables, pictures, comments)
 // stays as it was. The texts of the markup are found in the document by reading it once
-// more with a mark at each end of each of them, so the places are Qt's own; the markup
-// written is read so again, and where it would not show the document's characters (or a
-// change reaches across table cells, or where the markup holds no text), the whole text
-// is written by Qt's own writer, its style sheets and links kept at its head. Each edit
-// costs a few readings of the markup: linear in its length.
+// more with a mark at each end of each of them (characters the text itself does not
+// hold), so the places are Qt's own. Every way of writing an edit is read back and kept
+// only where it shows as the document does (PxDocumentEquality): the texts around the
+// change, then more of them, then the whole text by Qt's own writer, its style sheets
+// and links kept at its head (never for a text shown simplified, whose document is not
+// the text). Where no way shows the document, the markup stays as last written and
+// faithful() says so. Each edit costs a few readings of the markup: linear in its length.
 class PxTextMarkup
 {
 public:
@@ -30,12 +32,16 @@ public:
     // What Qt is given to show the text: its linked style sheets in place as style elements
     // (PxLinkedSheets), which Qt's reader does not read from a link.
     QString shown() const { return composed(false); }
-    // The document as shown from shown(), before any change.
-    void shownAs(const QTextDocument *document);
+    // The document as shown from shown(), before any change; simplified when the shape
+    // rule showed it simplified.
+    void shownAs(const QTextDocument *document, bool simplified);
     // Notes a change of the document shown: at position, removed characters gave way to added.
     void noteChange(int position, int removed, int added);
     // The markup of document, shown from shown() and changed only as noted since.
+    // Where no way of writing it shows as document does, the markup last written.
     QString markup(const QTextDocument *document);
+    // Whether the markup last returned shows as the document it was asked for.
+    bool faithful() const { return m_faithful; }
     // The change last written was taken back from document, whole or in part: the markup is
     // again the one before it, with what still differs written again. False when there
     // was no change written.
@@ -53,6 +59,20 @@ private:
     };
 
     QString composed(bool marked) const;
+    // The change written the first way whose markup shows as document does, Qt's writing of
+    // the whole text among the ways where whole; false when none does.
+    bool faithfulWriting(const QTextDocument *document, const QString &raw, bool whole, QString *next);
+    // Whether markup, read as the text shown is, shows as document.
+    bool showsAs(const QString &markup, const QTextDocument *document) const;
+    // The next way of writing the change in order, or empty where way can't write it;
+    // false when there is no further way.
+    bool written(int way, const QTextDocument *document, const QString &raw, int first, int last,
+                 QString *markup) const;
+    // The one run around the change, written with the white space at its token's ends.
+    QString extendedRewritten(const QTextDocument *document, const QString &raw) const;
+    QString splitRewritten(const QTextDocument *document, const QString &raw, int first, int last) const;
+    // Picks the marks: characters neither the markup nor the document shown holds.
+    bool chooseMarks(const QString &plain);
     // Where the document changed since the markup was last written: m_dirtyFrom and m_dirtyTo.
     void findChange(const QString &raw);
     // Finds the runs in the document made of the markup; false when its characters are
@@ -91,9 +111,19 @@ private:
         QString shownText;
     };
 
+    void restore(const Before &state);
+
     QString m_source;
     Sheets m_sheets;
     Before m_before;
+    // The marks placed around the texts; zero where no free ones were found.
+    ushort m_startMark = 0;
+    ushort m_endMark = 0;
+    ushort m_firstDigit = 0;
+    bool m_simplified = false;
+    bool m_faithful = true;
+    // The change last written took more markup than characters, its formats unchanged.
+    bool m_longerWritten = false;
     bool m_hasBefore = false;
     PxMarkupTokens m_tokens{QString()};
     QVector<Run> m_runs;

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include "pxabstractanswer.h"
+#include "pxnumberresponse.h"
 
 PxQuestionNumberItem::PxQuestionNumberItem(QWidget *parent)
     : PxAbstractQuestion(parent)
@@ -23,7 +24,7 @@ void PxQuestionNumberItem::getQuestionResult()
     // Only a response that reads as a whole decimal number can match; words never
     // stand for 0, and without an accepted number nothing is correct.
     bool isNumber = false;
-    const int value = userResponse.trimmed().toInt(&isNumber, 10);
+    const int value = PxNumberResponse::read(userResponse, &isNumber);
     correct = isNumber && !correctList.isEmpty() && value == correctList.first();
     baseResultStep();
 }

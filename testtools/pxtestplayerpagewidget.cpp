@@ -5,8 +5,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSpacerItem>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QVBoxLayout>
+#include "pxnumberresponse.h"
 #include "pxtestscreen.h"
 #include "pxtesttextlabel.h"
 
@@ -106,7 +108,33 @@ void PxTestPlayerPageWidget::showCaption(const QString &text, bool formatted)
         captionLabel->setText(text);
 }
 
+void PxTestPlayerPageWidget::takeNumbersOnly()
+{
+    if (!m_numbers)
+        m_numbers = new PxNumberResponse(this);
+}
+
 void PxTestPlayerPageWidget::getResponse()
 {
+    if (m_numbers && !keepsANumber())
+        return;
     emit userResponding(responseEdit->toPlainText());
+}
+
+// A change that leaves the field holding anything but a number (or its beginning) is
+// undone, whether typed, pasted or dropped: the cursor goes back to where it was.
+bool PxTestPlayerPageWidget::keepsANumber()
+{
+    QString text = responseEdit->toPlainText();
+    int position = responseEdit->textCursor().position();
+    if (m_numbers->validate(text, position) != QValidator::Invalid) {
+        m_number = text;
+        return true;
+    }
+    const int back = qBound(0, position - (text.size() - m_number.size()), m_number.size());
+    responseEdit->setPlainText(m_number); // the field's text changes again: that change answers
+    QTextCursor cursor = responseEdit->textCursor();
+    cursor.setPosition(back);
+    responseEdit->setTextCursor(cursor);
+    return false;
 }

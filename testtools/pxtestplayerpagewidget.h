@@ -9,6 +9,7 @@ class QGraphicsView;
 class QLabel;
 class QTextEdit;
 class QVBoxLayout;
+class PxNumberResponse;
 
 // One question page of the test player: the question text, a response field for
 // typed answers and the column of answer widgets.
@@ -25,6 +26,8 @@ public:
     void setPictureFolder(const QString &folder);
     // The question text, drawn formatted when the test file marked it so.
     void showCaption(const QString &text, bool formatted);
+    // The response field takes only what the scoring reads as a number (PxNumberResponse).
+    void takeNumbersOnly();
 
     QWidget *contentWidget;
     QLabel *captionLabel;
@@ -39,4 +42,10 @@ signals:
 
 public slots:
     void getResponse();
+
+private:
+    bool keepsANumber();
+
+    PxNumberResponse *m_numbers = nullptr;
+    QString m_number; // the response field's last text that reads as a number or begins one
 };

@@ -49,6 +49,8 @@ PxTestPlayerPageWidget *PxTestPlayerPendingPage::buildPage() const
     page->questionType = m_type;
     if (m_type == 2 || m_type == 3 || m_type == 6)
         page->responseEdit->show();
+    if (m_type == 2)
+        page->takeNumbersOnly();
     if (m_type == 6)
         page->responseEdit->setMaximumHeight(kEssayResponseHeight);
     PxAbstractQuestion *question = m_question;

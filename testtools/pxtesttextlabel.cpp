@@ -2,6 +2,8 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QEvent>
+#include <QHelpEvent>
+#include <QIcon>
 #include <QPainter>
 #include <QPixmap>
 #include <QStyle>
@@ -12,6 +14,7 @@
 #include <QTextImageFormat>
 #include <QTextLayout>
 #include <QTextOption>
+#include <QToolTip>
 #include <QtMath>
 #include "pxtextdocument.h"
 #include "pxtextpictures.h"
@@ -28,11 +31,18 @@ quint64 PxTestTextLabel::layoutsDone()
     return layouts;
 }
 
+// Qt's document layout lays the text out anew each time the document tells it of new
+// content, a new width or new options, and says so with its update signal: counted here,
+// whoever made the change.
+void PxTestTextLabel::countLayouts(QTextDocument *document)
+{
+    connect(document->documentLayout(), &QAbstractTextDocumentLayout::update, document, [] { ++layouts; });
+}
+
 void PxTestTextLabel::layOut(QTextDocument *document, qreal width)
 {
     if (document->textWidth() == width)
         return;
-    ++layouts;
     document->setTextWidth(width);
 }
 
@@ -67,13 +77,19 @@ bool PxTestTextLabel::isFormatted() const
     return m_formatted && text() == m_formattedText;
 }
 
+QString PxTestTextLabel::note() const
+{
+    if (!isFormatted())
+        return QString();
+    document();
+    return m_note;
+}
+
 QTextDocument *PxTestTextLabel::document() const
 {
     if (m_document && m_shownText == text()) {
-        if (applyOptions(m_document.get())) {
-            ++layouts; // the text is laid out anew at its width
-            m_measures = Measures();
-        }
+        if (applyOptions(m_document.get()))
+            m_measures = Measures(); // the text is laid out anew at its width
         return m_document.get();
     }
     m_shownText = text();
@@ -81,12 +97,17 @@ QTextDocument *PxTestTextLabel::document() const
     const QString folder = m_folder;
     m_document.reset(new PxTextDocument(QSharedPointer<PxTextPictures>::create([folder] { return folder; })));
     PxTextDocument *document = m_document.get();
+    // A document of no size is laid out by none: the text is laid out once it is set up.
+    document->setPageSize(QSizeF(0, 0));
+    countLayouts(document);
     document->setDocumentMargin(0);
     document->setDefaultFont(font());
     applyOptions(document);
-    document->setHtml(PxTextShape::prepare(document, m_shownText));
+    PxTextShape::Result shaped;
+    document->setHtml(PxTextShape::prepare(document, m_shownText, &shaped));
+    m_note = PxTextShape::note(shaped.simplified);
     fitPictures(document, qMax(minimumWidth(), width()) - extraWidth());
-    ++layouts; // the text as set is laid out unwrapped
+    layOut(document, -1); // the text as set, unwrapped
     m_measures = Measures();
     // A picture decoded apart arrives later: the label measures the text anew, grows to
     // it and shows it. The label's own layouts at other widths change the text's size
@@ -167,7 +188,17 @@ bool PxTestTextLabel::applyOptions(QTextDocument *document) const
 int PxTestTextLabel::extraWidth() const
 {
     const QMargins margins = contentsMargins();
-    return margins.left() + margins.right() + 2 * qMax(0, margin());
+    return margins.left() + margins.right() + 2 * qMax(0, margin()) + markRoom();
+}
+
+int PxTestTextLabel::markSize() const
+{
+    return qMax(8, fontMetrics().height() * 3 / 4);
+}
+
+int PxTestTextLabel::markRoom() const
+{
+    return note().isEmpty() ? 0 : markSize() + 2;
 }
 
 int PxTestTextLabel::extraHeight() const
@@ -258,7 +289,11 @@ void PxTestTextLabel::paintEvent(QPaintEvent *event)
     QPainter painter(this);
     drawFrame(&painter);
     const int inset = qMax(0, margin());
-    const QRect area = contentsRect().adjusted(inset, inset, -inset, -inset);
+    const int mark = markRoom();
+    const QRect area = contentsRect().adjusted(inset, inset, -inset - mark, -inset);
+    if (mark > 0)
+        style()->standardIcon(QStyle::SP_MessageBoxInformation, nullptr, this)
+            .paint(&painter, QRect(area.right() + 3, area.top(), markSize(), markSize()));
     QTextDocument *text = document();
     layOut(text, wordWrap() ? area.width() : -1);
     const int height = qCeil(text->size().height());
@@ -279,6 +314,14 @@ void PxTestTextLabel::paintEvent(QPaintEvent *event)
         context.clip.setHeight(wholeLinesHeight(text, area.height()));
     painter.setClipRect(context.clip);
     text->documentLayout()->draw(&painter, context);
+}
+
+bool PxTestTextLabel::event(QEvent *event)
+{
+    if (event->type() != QEvent::ToolTip || note().isEmpty())
+        return QLabel::event(event);
+    QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(), note(), this);
+    return true;
 }
 
 void PxTestTextLabel::changeEvent(QEvent *event)

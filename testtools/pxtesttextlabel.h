@@ -28,16 +28,20 @@ public:
     void showText(const QString &text, bool formatted);
     // True when the text is shown formatted.
     bool isFormatted() const;
+    // What the label tells of its formatted text when it is shown simplified (PxTextShape):
+    // in its tool tip, beside a small mark at its top right corner. Empty for any other text.
+    QString note() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
     bool hasHeightForWidth() const override;
-    // Text layouts done by the labels of this process so far: a formatted text laid out
-    // anew, or at another width than its last one.
+    // Text layouts Qt did for the labels of this process so far: a formatted text laid
+    // out anew, at another width than its last one, with other options or content.
     static quint64 layoutsDone();
     int heightForWidth(int width) const override;
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void changeEvent(QEvent *event) override;
 
@@ -50,7 +54,8 @@ private:
     static qreal wholeLinesHeight(QTextDocument *document, qreal room);
     // True when the alignment or the wrapping changed: a text set is laid out anew.
     bool applyOptions(QTextDocument *document) const;
-    // Lays the text out at width (-1: unwrapped), counted, unless it is laid out so already.
+    static void countLayouts(QTextDocument *document);
+    // Lays the text out at width (-1: unwrapped), unless it is laid out so already.
     static void layOut(QTextDocument *document, qreal width);
     int textWidthFor(int width) const;
     // The text's measures at its present content, each laid out for once and then kept.
@@ -58,6 +63,9 @@ private:
     int narrowestWidth() const;
     int textHeight(int textWidth) const;
     int extraWidth() const;
+    // The side of the mark of a simplified text, and the room it takes beside the text.
+    int markSize() const;
+    int markRoom() const;
     int extraHeight() const;
 
     QString m_folder;
@@ -65,6 +73,7 @@ private:
     bool m_formatted = false;
     mutable std::unique_ptr<PxTextDocument> m_document;
     mutable QString m_shownText;
+    mutable QString m_note; // of m_document's text
     // What the text measured, for m_document as it is: forgotten when it is built anew,
     // its options change or its content does (a picture arriving).
     struct Measures {

@@ -8,6 +8,8 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+#include <cstdio>
+
 namespace {
 
 const char *const kShortKeys[] = {
@@ -189,6 +191,11 @@ bool PxUtils::is_base64(QString text)
 
 void PxUtils::dump()
 {
+}
+
+bool PxUtils::replaceFile(const QString &from, const QString &to)
+{
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 }
 
 QString PxUtils::translationsFolder()

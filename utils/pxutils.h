@@ -56,6 +56,10 @@ public:
     // the "langs" folder its build compiled. Empty when neither exists.
     static QString translationsFolder();
 
+    // Puts the file from in to's place in one step: to is the old file or the new one,
+    // never a part of either. Both in one folder; false when from stays where it is.
+    static bool replaceFile(const QString &from, const QString &to);
+
     static QString calcMD5(QString text);
     static QString calcFileMD5(QString path);
     static bool is_base64(QString text);

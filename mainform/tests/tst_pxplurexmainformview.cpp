@@ -186,6 +186,8 @@ private slots:
     void slideProperties_data();
     void slideProperties();
     void slidePropertiesWithoutPage();
+    void reopenedPageShowsItsPaperSize_data();
+    void reopenedPageShowsItsPaperSize();
     void scenarioOfCurrentPage();
     void scenarioOfSelectedLauncher();
     void scenarioWithoutTreeRow();
@@ -442,6 +444,71 @@ void tst_PxPlurexMainFormView::slidePropertiesWithoutPage()
     MessageCollector messages;
     m_form->onActionById(128);
     QCOMPARE(messages.messages, QStringList{QStringLiteral("Can't open options dialog. Please select slide.")});
+}
+
+void tst_PxPlurexMainFormView::reopenedPageShowsItsPaperSize_data()
+{
+    QTest::addColumn<int>("preset");
+    QTest::addColumn<bool>("landscape");
+    QTest::addColumn<QString>("width"); // typed over the preset's, when given
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("A4") << 1 << false << "" << "A4 [21x29.7]";
+    QTest::newRow("A4 landscape") << 1 << true << "" << "A4 [21x29.7]";
+    QTest::newRow("Letter") << 3 << false << "" << "Letter [21.59x27.94]";
+    QTest::newRow("typed width") << 1 << false << "700" << "User settings";
+}
+
+// A page made on a paper size, saved and opened again in a program started afresh:
+// its properties name that paper and its orientation.
+void tst_PxPlurexMainFormView::reopenedPageShowsItsPaperSize()
+{
+    QFETCH(int, preset);
+    QFETCH(bool, landscape);
+    QFETCH(QString, width);
+    QFETCH(QString, shown);
+    PxProjectsManager *pm = m_form->projectsManager;
+    PxDocument *doc = pm->createDocument(QStringLiteral("Lesson"), true);
+    m_form->onDocumentAdded(doc);
+    DialogSteps steps;
+    steps.add(QStringLiteral("PxSelectPageSizeDlg"), [&](QWidget *dialog) {
+        dialog->findChild<QComboBox *>(QStringLiteral("sizePageBox"))->setCurrentIndex(preset);
+        if (landscape)
+            dialog->findChild<QRadioButton *>(QStringLiteral("radioButton"))->click();
+        if (!width.isEmpty())
+            typeInto(dialog->findChild<QLineEdit *>(QStringLiteral("lineEdit_2")), width);
+        clickButton(dialog, QStringLiteral("pushButton"));
+    });
+    PxGraphicsPageItem *page = m_form->createPageInteractive(doc);
+    QVERIFY(steps.done());
+    QVERIFY(page);
+    const QSizeF size = page->rect().size();
+    const QString path = m_data->filePath(QStringLiteral("paper.pxf"));
+    QCOMPARE(pm->saveDocument(doc, path, PxProjectsManager::NativeFile, false), 0);
+
+    delete m_form;
+    m_form = new ViewForm(nullptr, m_data->path());
+    QCOMPARE(m_form->loadDocumentLocal(path), short(0));
+    auto *reopened = dynamic_cast<PxGraphicsPageItem *>(
+        m_form->projectsManager->firstDocument()->firstLogicChildElement());
+    QVERIFY(reopened);
+    QCOMPARE(reopened->rect().size(), size);
+    reopened->setCurrent();
+
+    QString named;
+    bool across = !landscape;
+    steps.add(QStringLiteral("PxPagePropertiesDlg"), [&](QWidget *dialog) {
+        pxSaveScreenshot(dialog, QStringLiteral("reopened-page-%1").arg(QLatin1String(QTest::currentDataTag())));
+        named = dialog->findChild<QComboBox *>(QStringLiteral("sizePageBox"))->currentText();
+        across = dialog->findChild<QRadioButton *>(QStringLiteral("radioButton"))->isChecked();
+        clickButton(dialog, QStringLiteral("okBtn"));
+    });
+    m_form->onActionById(128);
+    QVERIFY(steps.done());
+    QCOMPARE(named, shown);
+    QCOMPARE(across, landscape);
+    // Opening the properties and accepting them leaves the page as it was.
+    QCOMPARE(reopened->rect().size(), size);
 }
 
 // ---- Scenario -----------------------------------------------------------------------

@@ -1,13 +1,12 @@
 #include "pxprojectsziplib.h"
 #include "pxziparchivereader.h"
 #include "pxziparchivewriter.h"
-#include "pxzipentrypolicy.h"
-#include "pxzipentrystream.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QMap>
+#include "zipentrycheck.h"
 
 namespace {
 // Archive name -> absolute path; a folder's name ends in "/".
@@ -95,15 +94,15 @@ qint16 PxProjectsZipLib::zipFile(const QString &folder, const QString &archive)
 
 quint64 PxProjectsZipLib::entryBytesRead()
 {
-    return PxZipEntryStream::totalRead();
+    return ZipEntryCheck::inflatedBytes();
 }
 
 void PxProjectsZipLib::setExpansionLimits(quint64 maxTotalSize, quint64 largeEntrySize, quint32 maxRatio)
 {
-    PxZipEntryPolicy::setLimits(maxTotalSize, largeEntrySize, maxRatio);
+    ZipEntryCheck::setLimits(maxTotalSize, largeEntrySize, maxRatio);
 }
 
 void PxProjectsZipLib::resetExpansionLimits()
 {
-    PxZipEntryPolicy::resetLimits();
+    ZipEntryCheck::resetLimits();
 }

@@ -26,10 +26,12 @@ public:
     static qint16 zipFile(const QString &folder, const QString &archive);
 
     // Bytes of archive entries inflated in this process, unpacked or read in place
-    // (PxZipEntryDevice): what reading them cost.
+    // (PxZipEntryDevice), by this library or the storage libraries' zip reader: what
+    // reading them cost.
     static quint64 entryBytesRead();
 
-    // Bounds on what an archive may expand to; tests lower them.
+    // Bounds on what an archive may expand to, for every zip reader of the process;
+    // tests lower them.
     static void setExpansionLimits(quint64 maxTotalSize, quint64 largeEntrySize, quint32 maxRatio);
     static void resetExpansionLimits();
 };

@@ -1,12 +1,12 @@
 #include "pxzipentryguard.h"
 #include "pxprojectsziplib.h"
-#include "pxzipentrypolicy.h"
 
 #include <QDebug>
 #include <QFile>
 #include <zip.h>
 #include "pxziplayoutcheck.h"
 #include "pxziplogging.h"
+#include "zipentrycheck.h"
 #include "zipentryrules.h"
 
 PxZipEntryGuard::PxZipEntryGuard(const QString &file)
@@ -40,53 +40,60 @@ qint16 PxZipEntryGuard::open()
 qint16 PxZipEntryGuard::check(const QString &root)
 {
     const zip_int64_t count = zip_get_num_entries(m_archive, 0);
-    quint64 total = 0;
-    m_names.clear();
+    m_check.reset(new ZipEntryCheck(root, m_archiveSize));
     m_entries.clear();
     for (zip_int64_t i = 0; i < count; ++i) {
-        const qint16 code = checkEntry(quint64(i), root, &total);
+        const qint16 code = checkEntry(quint64(i));
         if (code != PxProjectsZipLib::ZipOk)
             return code;
     }
-    // Entries that are each small can still add up to a bomb.
-    if (!PxZipEntryPolicy::isSaneArchiveTotal(total, m_archiveSize)) {
-        qCDebug(pxZip) << "unZip: refused" << m_file << "expanding to" << total << "bytes from" << m_archiveSize;
+    if (m_check->finish() != ZipEntryCheck::Sound) {
+        qCDebug(pxZip) << "unZip: refused" << m_file << "expanding to" << m_check->total() << "bytes from"
+                       << m_archiveSize;
         return PxProjectsZipLib::ZipTooLarge;
     }
     return PxProjectsZipLib::ZipOk;
 }
 
-qint16 PxZipEntryGuard::checkEntry(quint64 index, const QString &root, quint64 *total)
+qint16 PxZipEntryGuard::checkEntry(quint64 index)
 {
     zip_stat_t stat;
-    zip_uint8_t opsys = 0;
-    zip_uint32_t attributes = 0;
+    ZipEntryCheck::Entry checked;
     if (zip_stat_index(m_archive, index, ZIP_FL_ENC_GUESS, &stat) != 0
-        || zip_file_get_external_attributes(m_archive, index, 0, &opsys, &attributes) != 0)
+        || zip_file_get_external_attributes(m_archive, index, 0, &checked.opsys, &checked.attributes) != 0)
         return PxProjectsZipLib::ZipEntryFailed;
     Entry entry;
     entry.index = index;
     entry.name = QString::fromUtf8(stat.name);
     entry.size = stat.size;
     entry.isFolder = entry.name.endsWith(QLatin1Char('/'));
-    if (!PxZipEntryPolicy::isSafeName(entry.name)
-        || PxZipEntryPolicy::isSymbolicLink(opsys, attributes)
-        || !PxZipEntryPolicy::staysInside(root, entry.name)) {
+    checked.name = entry.name;
+    checked.size = stat.size;
+    checked.compressedSize = stat.comp_size;
+    const ZipEntryCheck::Verdict verdict = m_check->add(checked);
+    if (verdict == ZipEntryCheck::Unsafe)
         qCDebug(pxZip) << "unZip: refused entry" << entry.name << "in" << m_file;
-        return PxProjectsZipLib::ZipUnsafeEntry;
-    }
-    if (ZipEntryRules::isRepeatedName(entry.name, &m_names)) {
+    else if (verdict == ZipEntryCheck::Repeated)
         qCDebug(pxZip) << "unZip: refused" << m_file << "holding" << entry.name << "twice";
+    else if (verdict == ZipEntryCheck::TooLarge)
+        qCDebug(pxZip) << "unZip: refused" << m_file << "expanding beyond bounds at" << entry.name;
+    else
+        m_entries.append(entry);
+    return codeOf(verdict);
+}
+
+qint16 PxZipEntryGuard::codeOf(int verdict)
+{
+    switch (verdict) {
+    case ZipEntryCheck::Sound:
+        return PxProjectsZipLib::ZipOk;
+    case ZipEntryCheck::Unsafe:
+        return PxProjectsZipLib::ZipUnsafeEntry;
+    case ZipEntryCheck::TooLarge:
+        return PxProjectsZipLib::ZipTooLarge;
+    default:
         return PxProjectsZipLib::ZipEntryFailed;
     }
-    *total += stat.size;
-    if (!PxZipEntryPolicy::isSaneRatio(stat.size, stat.comp_size)
-        || !PxZipEntryPolicy::isSaneTotal(*total)) {
-        qCDebug(pxZip) << "unZip: refused" << m_file << "expanding beyond bounds at" << entry.name;
-        return PxProjectsZipLib::ZipTooLarge;
-    }
-    m_entries.append(entry);
-    return PxProjectsZipLib::ZipOk;
 }
 
 const PxZipEntryGuard::Entry *PxZipEntryGuard::find(const QString &name) const

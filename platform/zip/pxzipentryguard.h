@@ -1,18 +1,20 @@
 #pragma once
 
-#include <QSet>
 #include <QString>
 #include <QVector>
 #include <QtGlobal>
+#include <memory>
 
 typedef struct zip zip_t;
+class ZipEntryCheck;
 
 // What every read of an archive passes before a byte of an entry is used, whether the
 // archive is unpacked whole or one entry is read in place: a layout whose directory
 // holds as many records as it counts, entry names that stay below the target folder,
 // each landing on a place of its own, no link, and declared sizes in proportion to the
 // archive. The content of an entry is then read through PxZipEntryStream, which holds
-// it to its declared size.
+// it to its declared size. The checks are ZipEntryCheck's, which the storage libraries'
+// zip reader passes too.
 class PxZipEntryGuard
 {
 public:
@@ -38,13 +40,15 @@ public:
     const Entry *find(const QString &name) const;
     zip_t *archive() const { return m_archive; }
     const QString &file() const { return m_file; }
+    // The PxProjectsZipLib::ResultCode of a ZipEntryCheck::Verdict.
+    static qint16 codeOf(int verdict);
 
 private:
-    qint16 checkEntry(quint64 index, const QString &root, quint64 *total);
+    qint16 checkEntry(quint64 index);
 
     QString m_file;
     zip_t *m_archive = nullptr;
     quint64 m_archiveSize = 0;
     QVector<Entry> m_entries;
-    QSet<QString> m_names; // where the entries checked so far land
+    std::unique_ptr<ZipEntryCheck> m_check;
 };

@@ -2,18 +2,10 @@
 #include "pxprojectsziplib.h"
 
 #include <QDebug>
-#include <atomic>
 #include <zip.h>
+#include "pxzipentryguard.h"
 #include "pxziplogging.h"
-
-namespace {
-std::atomic<quint64> inflatedBytes(0);
-}
-
-quint64 PxZipEntryStream::totalRead()
-{
-    return inflatedBytes.load();
-}
+#include "zipentrycheck.h"
 
 PxZipEntryStream::~PxZipEntryStream()
 {
@@ -48,18 +40,15 @@ qint64 PxZipEntryStream::read(char *data, qint64 maxSize)
         return -1;
     if (maxSize <= 0)
         return 0;
-    // At most one byte beyond what is left, which shows a lie at once.
-    const quint64 left = m_size - m_read;
-    const quint64 wanted = qMin<quint64>(quint64(maxSize), left + 1);
+    const quint64 wanted = ZipEntryCheck::nextRead(quint64(maxSize), m_read, m_size);
     const zip_int64_t got = zip_fread(m_data, data, wanted);
     if (got < 0)
         return fail(PxProjectsZipLib::ZipEntryFailed);
     m_read += quint64(got);
-    inflatedBytes += quint64(got);
-    if (m_read > m_size)
-        return fail(PxProjectsZipLib::ZipTooLarge);
-    if (got == 0 && m_read != m_size)
-        return fail(PxProjectsZipLib::ZipEntryFailed);
+    ZipEntryCheck::countInflated(quint64(got));
+    const ZipEntryCheck::Verdict verdict = ZipEntryCheck::readVerdict(m_read, m_size, got == 0);
+    if (verdict != ZipEntryCheck::Sound)
+        return fail(PxZipEntryGuard::codeOf(verdict));
     return got;
 }
 

@@ -31,8 +31,6 @@ public:
     qint16 result() const { return m_result; }
     // Bytes of the content read so far (never more than one beyond the declared size).
     quint64 bytesRead() const { return m_read; }
-    // Bytes of entries inflated in this process, by every stream.
-    static quint64 totalRead();
 
 private:
     qint64 fail(qint16 code);

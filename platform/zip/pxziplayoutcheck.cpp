@@ -4,8 +4,8 @@
 #include <QDebug>
 #include <QVector>
 #include <QtEndian>
-#include <algorithm>
 #include <climits>
+#include "zipentrycheck.h"
 
 namespace {
 const qint64 EndRecordSize = 22;
@@ -74,12 +74,10 @@ bool PxZipLayoutCheck::run()
     QVector<Span> spans;
     if (!findDirectory(&directory) || !walkDirectory(directory, &spans))
         return false;
-    std::sort(spans.begin(), spans.end(), [](const Span &a, const Span &b) { return a.begin < b.begin; });
-    for (int i = 1; i < spans.size(); ++i) {
-        if (spans.at(i).begin < spans.at(i - 1).end) {
-            qCDebug(pxZip) << "unZip: entries share data at offset" << spans.at(i).begin << "in" << m_file.fileName();
-            return false;
-        }
+    quint64 shared = 0;
+    if (ZipEntryCheck::overlap(spans, &shared)) {
+        qCDebug(pxZip) << "unZip: entries share data at offset" << shared << "in" << m_file.fileName();
+        return false;
     }
     return true;
 }

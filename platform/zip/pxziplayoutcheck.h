@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QString>
 #include <QtGlobal>
+#include "zipentrycheck.h"
 
 // Checks where an archive's entries lie, which libzip takes on trust: the
 // central directory is walked record by record and must end where the end
@@ -23,10 +24,7 @@ private:
         quint64 size = 0;
         quint64 entries = 0;
     };
-    struct Span {
-        quint64 begin;
-        quint64 end;
-    };
+    typedef ZipEntryCheck::Span Span;
 
     bool findDirectory(Directory *directory);
     bool readZip64Directory(qint64 endRecord, Directory *directory);

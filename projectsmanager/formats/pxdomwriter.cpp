@@ -4,6 +4,7 @@
 #include <QSet>
 #include <QTextStream>
 #include <cstring>
+#include "pxxmlchars.h"
 
 namespace {
 
@@ -220,8 +221,9 @@ void PxDomWriter::append(const char *text)
     m_out.append(text);
 }
 
-// UTF-8 as QString::toUtf8() makes it: a surrogate without its pair becomes '?'. A long
-// text goes out in slices, so the buffer stays near its piece's size.
+// UTF-8 as QString::toUtf8() makes it, without the characters a file can't hold: U+000B
+// and U+000C are written as a line break, the others (a surrogate without its pair among
+// them) not at all. A long text goes out in slices, so the buffer stays near its piece's size.
 void PxDomWriter::append(const QString &text, Escapes escapes)
 {
     const int n = text.size();
@@ -243,7 +245,12 @@ void PxDomWriter::appendSlice(const QChar *chars, int from, int to, int n, Escap
     char *const start = m_out.data() + at;
     char *out = start;
     for (int i = from; i < to; ++i) {
-        const ushort c = chars[i].unicode();
+        ushort c = chars[i].unicode();
+        const PxXmlChars::Fate fate = PxXmlChars::fateAt(chars, i, n);
+        if (fate == PxXmlChars::Dropped)
+            continue;
+        if (fate == PxXmlChars::LineBreak)
+            c = '\n';
         if (c < 0x80) {
             int length = 0;
             const char *escape = escapes == NoEscapes ? nullptr : escapeOf(c, chars, i, escapes, &length);
@@ -260,8 +267,6 @@ void PxDomWriter::appendSlice(const QChar *chars, int from, int to, int n, Escap
             *out++ = char(0x80 | ((code >> 12) & 0x3f));
             *out++ = char(0x80 | ((code >> 6) & 0x3f));
             *out++ = char(0x80 | (code & 0x3f));
-        } else if (QChar::isSurrogate(c)) {
-            *out++ = '?';
         } else {
             *out++ = char(0xe0 | (c >> 12));
             *out++ = char(0x80 | ((c >> 6) & 0x3f));

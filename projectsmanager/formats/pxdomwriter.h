@@ -9,7 +9,8 @@ class QIODevice;
 
 // Writes a document tree to a device as UTF-8, node by node, in the very form
 // QDomDocument::toString(indent).toUtf8() gives: the same escapes, line breaks and
-// indentation, attributes in the same order. No text of the whole document is made,
+// indentation, attributes in the same order; only the characters a file can't hold are
+// left out, or written as a line break (PxXmlChars). No text of the whole document is made,
 // neither as UTF-16 nor as UTF-8; what is written goes out in pieces of about a MiB.
 class PXPROJECTSMANAGERLIB_EXPORT PxDomWriter
 {

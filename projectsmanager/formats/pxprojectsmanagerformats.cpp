@@ -4,6 +4,7 @@
 #include <QFileSystemWatcher>
 #include "formats/plaintext/pxplaintextplugin.h"
 #include "formats/pxpxfplugin.h"
+#include "formats/pxreadfailure.h"
 #include "formats/scorm/pxscormplugin.h"
 #include "model/pxdocument.h"
 #include "model/pxpageelement.h"
@@ -157,6 +158,8 @@ int PxProjectsManager::saveDocument(PxDocument *doc, QString path, PxDocumentFil
 {
     if (!doc)
         return FormatUnknown;
+    // A save that fails tells why there, as a read does.
+    PxReadFailure::clear();
     return whileFormatRuns(m_formatRunning, [&] {
         const FormatOperations *operations = formatOperations(type);
         if (!operations || !operations->save)
@@ -208,6 +211,7 @@ int PxProjectsManager::savePage(PxGraphicsPageItem *page, QString path)
 {
     if (!page)
         return FormatUnknown;
+    PxReadFailure::clear();
     return whileFormatRuns(m_formatRunning, [&] { return PxPxfPlugin(this, nullptr).savePage(page, path); });
 }
 
@@ -215,6 +219,7 @@ int PxProjectsManager::saveElement(QGraphicsItem *item, QString path)
 {
     if (!item)
         return FormatUnknown;
+    PxReadFailure::clear();
     return whileFormatRuns(m_formatRunning, [&] { return PxPxfPlugin(this, nullptr).saveElement(item, path); });
 }
 

@@ -22,6 +22,7 @@
 #include "model/pxprojectslog.h"
 #include "model/pxprojectsmanager.h"
 #include "pxprojectsziplib.h"
+#include "pxutils.h"
 #include "pxzipentrydevice.h"
 #include "pxscenarioactionelement.h"
 #include "pxscenarioeventelement.h"
@@ -546,10 +547,10 @@ QDomDocument PxPxfPlugin::documentDom(PxDocument *document)
     return dom;
 }
 
-short PxPxfPlugin::writeDocumentXml(const QString &folder, const QDomDocument &dom)
+short PxPxfPlugin::writeDocumentXml(const QString &path, const QDomDocument &dom)
 {
-    // Written whole or not at all: a failed write keeps the previous "document.xml".
-    QSaveFile file(folder + "/" + DocumentXml);
+    // Written whole or not at all: a failed write keeps the previous file.
+    QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return XmlFailed;
     PxDomWriter writer(&file, 1);
@@ -560,10 +561,10 @@ short PxPxfPlugin::writeDocumentXml(const QString &folder, const QDomDocument &d
     return file.commit() ? NoError : XmlFailed;
 }
 
-short PxPxfPlugin::writeDocument(PxDocument *document)
+short PxPxfPlugin::writeDocument(PxDocument *document, const QString &name)
 {
     QDir().mkpath(document->tmpPath());
-    return writeDocumentXml(document->tmpPath(), documentDom(document));
+    return writeDocumentXml(document->tmpPath() + "/" + name, documentDom(document));
 }
 
 int PxPxfPlugin::save(PxDocument *document, QString file)
@@ -572,20 +573,106 @@ int PxPxfPlugin::save(PxDocument *document, QString file)
         return CreateFailed;
     if (!document)
         return OpenFailed;
-    const short written = writeDocument(document);
+    const short written = writeDocument(document, DocumentXml);
     if (written != NoError)
         return written;
-    const qint16 code = PxProjectsZipLib::zip(document->tmpPath(), file, true);
     qCDebug(pxProjects) << document->tmpPath() << "  <>  " << file;
-    qCDebug(pxProjects) << "ZIP Result: " << code;
-    return code == PxProjectsZipLib::ZipOk ? NoError : ArchiveFailed;
+    return packChecked(document->tmpPath(), file);
 }
 
 int PxPxfPlugin::saveUncompressed(PxDocument *document)
 {
     if (!document)
         return OpenFailed;
-    return writeDocument(document);
+    const QString partial = QStringLiteral("%1.part").arg(DocumentXml);
+    const short written = writeDocument(document, partial);
+    if (written != NoError)
+        return written;
+    const QString path = document->tmpPath() + "/" + partial;
+    return replaceChecked(path, document->tmpPath() + "/" + DocumentXml, [path]() -> QIODevice * {
+        auto *xml = new QFile(path);
+        if (xml->open(QIODevice::ReadOnly))
+            return xml;
+        delete xml;
+        PxReadFailure::set(tr("The file holds no document.xml."));
+        return nullptr;
+    }, XmlFailed);
+}
+
+int PxPxfPlugin::packChecked(const QString &folder, const QString &file)
+{
+    const QString partial = file + QStringLiteral(".part");
+    QFile::remove(partial);
+    const qint16 code = PxProjectsZipLib::zip(folder, partial, true);
+    qCDebug(pxProjects) << "ZIP Result: " << code;
+    if (code != PxProjectsZipLib::ZipOk) {
+        QFile::remove(partial);
+        return ArchiveFailed;
+    }
+    return replaceChecked(partial, file, [this, partial] { return openInArchive(partial); }, ArchiveFailed);
+}
+
+int PxPxfPlugin::replaceChecked(const QString &written, const QString &file,
+                                const std::function<QIODevice *()> &open, ErrorCode notPlaced)
+{
+    PxReadFailure::clear();
+    if (!readsBack(open)) {
+        QFile::remove(written);
+        const QString why = PxReadFailure::reason();
+        PxReadFailure::set(tr("The saved file could not be read back, so the file was left as it was.\n%1")
+                               .arg(why)
+                               .trimmed());
+        qCWarning(pxProjects) << "Not saved to" << file << ": what was written does not read back";
+        return ReadBackFailed;
+    }
+    if (!PxUtils::replaceFile(written, file)) {
+        QFile::remove(written);
+        return notPlaced;
+    }
+    return NoError;
+}
+
+QIODevice *PxPxfPlugin::openInArchive(const QString &file)
+{
+    auto *xml = new PxZipEntryDevice(file, QLatin1String(DocumentXml), workFolder());
+    if (xml->open(QIODevice::ReadOnly))
+        return xml;
+    if (xml->hasNoSuchEntry())
+        PxReadFailure::set(tr("The file holds no document.xml."));
+    else
+        noteUnpackFailure(xml->result());
+    delete xml;
+    return nullptr;
+}
+
+bool PxPxfPlugin::readsBack(const std::function<QIODevice *()> &open)
+{
+    QScopedPointer<QIODevice> xml(open());
+    if (!xml)
+        return false;
+    // Read through to its end, holding the names of the document element's children only.
+    QStringList tags;
+    PxXmlRefusal refusal;
+    const PxXmlStreamTree::Result result = PxXmlReadRules::readStartTags(xml.data(), 2,
+                                                                         [&tags](const QString &name) {
+                                                                             if (!tags.contains(name))
+                                                                                 tags << name;
+                                                                             return true;
+                                                                         },
+                                                                         &refusal);
+    if (result == PxXmlStreamTree::Built)
+        return kindOf(tags) != UnknownKind;
+    if (result == PxXmlStreamTree::Refused) {
+        noteRefusal(refusal);
+        return false;
+    }
+    // A text the stream reader stops at is read whole, as the open reads it then.
+    xml.reset(open());
+    QDomDocument dom;
+    PxfKind kind = UnknownKind;
+    if (xml && parseDocumentXml(xml.data(), QString(), dom) == NoError)
+        contentElement(dom, &kind);
+    return kind != UnknownKind;
 }
 
 void PxPxfPlugin::recursiveLoad(QString resourceFolder, QDomElement &element, QGraphicsItem *parent)

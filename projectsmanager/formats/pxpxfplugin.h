@@ -6,6 +6,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <functional>
 #include "formats/pxpxfitemreader.h"
 #include "pxprojectsmanagerlib_export.h"
 
@@ -32,7 +33,8 @@ public:
         ArchiveFailed = -3,  // the archive cannot be unpacked or packed
         XmlFailed = -4,      // "document.xml" is not well-formed, or cannot be written
         NoContent = -5,      // no "Project", "PageTemplate" or "ElementTemplate"
-        CopyFailed = -6      // the unpacked files could not be put into the document
+        CopyFailed = -6,     // the unpacked files could not be put into the document
+        ReadBackFailed = -7  // what was written does not read back: the old file is kept
     };
     enum PxfKind { ProjectKind = 0, PageTemplateKind = 1, ElementTemplateKind = 2, UnknownKind = 3 };
     // Texts laid out while the editor is idle after an open, those of the first pages: a
@@ -120,8 +122,20 @@ private:
     PxDocument *build(PxDocument *document, PxfKind kind, const QString &source, QDomElement &content,
                       short &error);
     QDomDocument documentDom(PxDocument *document);
-    static short writeDocumentXml(const QString &folder, const QDomDocument &dom);
-    short writeDocument(PxDocument *document);
+    static short writeDocumentXml(const QString &path, const QDomDocument &dom);
+    short writeDocument(PxDocument *document, const QString &name);
+    // Packs folder into a file beside file and puts it in file's place once it reads
+    // back (readsBack); otherwise removes it and keeps file as it was.
+    int packChecked(const QString &folder, const QString &file);
+    // Puts written in file's place when it reads back, with PxReadFailure told otherwise;
+    // removes it when it does not take file's place (notPlaced when it can't be moved there).
+    int replaceChecked(const QString &written, const QString &file, const std::function<QIODevice *()> &open,
+                       ErrorCode notPlaced);
+    // Whether the document.xml that open gives (null when it can't, noted) reads back
+    // whole as an open reads it, holding a lesson, a page or an element.
+    bool readsBack(const std::function<QIODevice *()> &open);
+    // document.xml read in place in the archive; null (noted) when it can't be.
+    QIODevice *openInArchive(const QString &file);
     // Writes "document.xml" into the work folder, packs it into file and removes the folder.
     int packTemplate(const QDomDocument &dom, const QString &file);
 

@@ -1,13 +1,17 @@
 #include <QDir>
 #include <QDomDocument>
 #include <QFile>
+#include <QClipboard>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QtTest>
 
 #include "pxabstractquestion.h"
+#include "pxdocumentequality.h"
+#include "pxlimitedtextedit.h"
 #include "pxhostilepictures.h"
 #include "pxmessagecollector.h"
 #include "pxmodaldriver.h"
@@ -59,6 +63,56 @@ QString savedText(const QString &archive, int number)
     const QDomNodeList texts = xml.elementsByTagName(QStringLiteral("Text"));
     return texts.size() >= number ? texts.at(number - 1).toElement().text() : QStringLiteral("(no text)");
 }
+
+// Keys as a teacher presses them, by a script of steps parted by '|': home (Ctrl+Home),
+// end, r<n>/l<n> (arrows), sr<n>/sl<n> (with Shift), wsl (Ctrl+Shift+Left), bs, del, bold
+// (Ctrl+B), enter, 'text (typed) and paste:text (Ctrl+V of a plain text). Returns the
+// number of characters typed or pasted.
+int pressKeys(QWidget *text, const QString &script)
+{
+    int typed = 0;
+    const QStringList steps = script.split(QLatin1Char('|'));
+    for (const QString &step : steps) {
+        const auto times = [&step](int from) { return qMax(1, step.mid(from).toInt()); };
+        if (step.startsWith(QLatin1Char('\''))) {
+            QTest::keyClicks(text, step.mid(1));
+            typed += step.size() - 1;
+        } else if (step.startsWith(QLatin1String("paste:"))) {
+            QGuiApplication::clipboard()->setText(step.mid(6));
+            QTest::keyClick(text, Qt::Key_V, Qt::ControlModifier);
+            typed += step.size() - 6;
+        } else if (step == QLatin1String("home")) {
+            QTest::keyClick(text, Qt::Key_Home, Qt::ControlModifier);
+        } else if (step == QLatin1String("end")) {
+            QTest::keyClick(text, Qt::Key_End);
+        } else if (step == QLatin1String("wsl")) {
+            QTest::keyClick(text, Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier);
+        } else if (step == QLatin1String("bold")) {
+            QTest::keyClick(text, Qt::Key_B, Qt::ControlModifier);
+        } else if (step == QLatin1String("enter")) {
+            QTest::keyClick(text, Qt::Key_Return);
+            ++typed;
+        } else if (step == QLatin1String("bs") || step == QLatin1String("del")) {
+            QTest::keyClick(text, step == QLatin1String("bs") ? Qt::Key_Backspace : Qt::Key_Delete);
+        } else if (step.startsWith(QLatin1String("sr")) || step.startsWith(QLatin1String("sl"))) {
+            for (int i = times(2); i > 0; --i)
+                QTest::keyClick(text, step.at(1) == QLatin1Char('r') ? Qt::Key_Right : Qt::Key_Left, Qt::ShiftModifier);
+        } else if (step.startsWith(QLatin1Char('r')) || step.startsWith(QLatin1Char('l'))) {
+            for (int i = times(1); i > 0; --i)
+                QTest::keyClick(text, step.at(0) == QLatin1Char('r') ? Qt::Key_Right : Qt::Key_Left);
+        } else {
+            qWarning("unknown step %s", qPrintable(step));
+        }
+    }
+    return typed;
+}
+
+// Tables nested depth deep around a word: deeper than the editor lays out.
+QString nestedTables(int depth)
+{
+    return QStringLiteral("<table><tr><td>").repeated(depth) + QStringLiteral("deep")
+           + QStringLiteral("</td></tr></table>").repeated(depth);
+}
 }
 
 // A formatted text the teacher edits keeps the markup it was read with: only what the edit
@@ -78,6 +132,11 @@ private slots:
     void linkedStyleSheetIsShown();
     void saveBeyondTheReadersIsRefused_data();
     void saveBeyondTheReadersIsRefused();
+    void editStoresWhatIsShown_data();
+    void editStoresWhatIsShown();
+    void editNoMarkupStoresIsTakenBack();
+    void randomEditsStoreWhatIsShown();
+    void nextTextOpensWithoutTheFormatBefore();
 
 private:
     // A test file of the folder name holding markup as question 1's text, with a style
@@ -86,6 +145,9 @@ private:
     void open(const QString &archive);
     QTextEdit *editor() const { return m_window->findChild<QTextEdit *>(QStringLiteral("textEdit")); }
     QList<PxAbstractQuestion *> questions() const { return m_window->currentTest()->questions; }
+    // Where the stored text of question 1 reads otherwise than the editor shows it, as a
+    // new editor of the test's folder shows it; empty when alike.
+    QString storedDifference(const QString &folder);
 
     PxTestLanguages m_languages;
     PxTestWorkDir *m_work = nullptr;
@@ -118,6 +180,7 @@ QString tst_EditedFormattedTexts::packed(const QString &name, const QString &mar
     const QString folder = m_work->filePath(name);
     if (!QDir().mkpath(folder) || !writeBytes(folder + QStringLiteral("/test.xml"), testXml(markup, description))
             || !writeBytes(folder + QStringLiteral("/sheet.css"), ".c { color: #ff0000 }")
+            || !writeBytes(folder + QStringLiteral("/green.css"), "p.c { color: #008000; font-size: 20px }")
             || !writeBytes(folder + QStringLiteral("/flask.png"), blackPng(60, 30, true)))
         return QString();
     const QString archive = folder + QStringLiteral(".pxf");
@@ -348,6 +411,197 @@ void tst_EditedFormattedTexts::saveBeyondTheReadersIsRefused()
     QVERIFY(!m_window->saveTestTo(file));
     QTRY_COMPARE(messages.shown, QStringList({ message }));
     QVERIFY(!QFileInfo::exists(file));
+}
+
+QString tst_EditedFormattedTexts::storedDifference(const QString &folder)
+{
+    PxLimitedTextEdit stored;
+    stored.setPictureFolder([folder] { return folder; });
+    stored.showTestText(questions().first()->name, true);
+    return PxDocumentEquality::difference(editor()->document(), stored.document());
+}
+
+void tst_EditedFormattedTexts::editStoresWhatIsShown_data()
+{
+    QTest::addColumn<QString>("markup");
+    QTest::addColumn<QString>("keys");
+    // Characters the stored text may grow by beyond a fifth more than read and typed:
+    // -1 where only Qt's writing of the whole text stores what is shown.
+    QTest::addColumn<int>("slack");
+    const QString red = QStringLiteral("<p>a <span style=\"color:red\">red</span> b</p>");
+    const QString redFirst = QStringLiteral("<p><span style=\"color:red\">red</span> plain</p>");
+    const QString sheet = QStringLiteral("<link rel=\"stylesheet\" href=\"sheet.css\"><p>a <span class=\"c\">red</span> b</p>");
+    const QString sized = QStringLiteral("<p>a <span style=\"font-size:20px\">big</span> b</p>");
+    const QString lit = QStringLiteral("<p>a <span style=\"background-color:#ffff00\">lit</span> b</p>");
+    const QList<QPair<const char *, QString>> spans = { { "colour", red }, { "class colour", sheet },
+                                                         { "size", sized }, { "background", lit } };
+    for (const auto &span : spans) {
+        QTest::addRow("%s: before", span.first) << span.second << "home|r2|'X" << 0;
+        QTest::addRow("%s: inside", span.first) << span.second << "home|r3|'X" << 0;
+        QTest::addRow("%s: at its end", span.first) << span.second << "home|r5|'X" << 0;
+        QTest::addRow("%s: after", span.first) << span.second << "home|r6|'X" << 0;
+        QTest::addRow("%s: into it replaced", span.first) << span.second << "home|r1|sr3|'X" << 0;
+        QTest::addRow("%s: out of it replaced", span.first) << span.second << "home|r4|sr3|'X" << 0;
+        QTest::addRow("%s: across it deleted", span.first) << span.second << "home|r1|sr6|del" << 0;
+        QTest::addRow("%s: word after it", span.first) << span.second << "home|r5|' Y" << -1;
+    }
+    QTest::newRow("out of a first span replaced") << redFirst << "home|r2|sr4|'X" << 0;
+    QTest::newRow("out of a first span deleted") << redFirst << "home|r2|sr4|bs" << 0;
+    const QString styled = QStringLiteral("<link rel=\"stylesheet\" href=\"green.css\"><p class=\"c\">styled text</p>"
+                                          "<p><b>bold</b> and <img src=\"flask.png\"> picture</p><p>last</p>");
+    QTest::newRow("trailing space, bold, backspace") << styled << "home|end|' XYZW|wsl|bold|end|bs" << 40;
+    QTest::newRow("trailing space") << styled << "home|end|' XY" << 0;
+    QTest::newRow("green joined to plain") << QStringLiteral("<p style=\"color:green\">green</p><p>plain</p>")
+                                           << "home|end|del" << -1;
+    QTest::newRow("preformatted") << QStringLiteral("<pre>line1\nline2</pre>") << "home|r2|'X" << 0;
+    QTest::newRow("preformatted line ended") << QStringLiteral("<pre>line1\nline2</pre>") << "home|end|enter|'z" << -1;
+    QTest::newRow("table cell") << QStringLiteral("<table border=\"1\"><tr><td>one</td><td>two</td></tr></table><p>after</p>")
+                                << "home|r3|'X" << 0;
+    QTest::newRow("body background") << QStringLiteral("<body bgcolor=\"#ffffcc\"><p>a <b>bold</b> text</p></body>")
+                                     << "home|r4|sr4|bold" << 40;
+    QTest::newRow("body background, whole") << QStringLiteral("<body style=\"background-color:#ccffcc\"><table><tr><td></td></tr></table></body>")
+                                            << "home|'X" << -1;
+    QTest::newRow("private use") << QStringLiteral("<p>icon %1%2%3 here</p><p><b>bold</b></p>")
+                                    .arg(QChar(0xE000)).arg(QChar(0xE001)).arg(QChar(0xE100))
+                                 << "home|r2|'X" << 0;
+    QTest::newRow("shown simplified") << nestedTables(7) + QStringLiteral("<p>after <i>it</i></p>") << "home|r6|'X" << 0;
+}
+
+// Edited by keys in the window: what is stored reads back as the editor shows it (each
+// format of each character, of each paragraph, tables and pictures), nothing is taken
+// back, saved and opened again the text shows the same, and it grew by about what was typed.
+void tst_EditedFormattedTexts::editStoresWhatIsShown()
+{
+    QFETCH(QString, markup);
+    QFETCH(QString, keys);
+    QFETCH(int, slack);
+    PxMessageCollector messages;
+    const QString folder = m_work->filePath(QStringLiteral("shown"));
+    open(packed(QStringLiteral("shown"), markup));
+    const QString before = editor()->toPlainText();
+    editor()->setFocus();
+    const int typed = pressKeys(editor(), keys);
+    QVERIFY2(editor()->toPlainText() != before || keys.contains(QLatin1String("bold")), qPrintable(before));
+    QCOMPARE(storedDifference(folder), QString());
+    QScopedPointer<QTextDocument> shown(editor()->document()->clone());
+    const QString file = m_work->filePath(QStringLiteral("shown-saved.pxf"));
+    QVERIFY(m_window->saveTestTo(file));
+    const QString saved = savedText(file, 1);
+    QVERIFY2(slack < 0 || saved.size() <= (markup.size() + typed) * 6 / 5 + slack,
+             qPrintable(QStringLiteral("%1 read, %2 stored: %3").arg(markup.size()).arg(saved.size()).arg(saved)));
+    open(file);
+    QCOMPARE(questions().first()->name, saved);
+    QCOMPARE(PxDocumentEquality::difference(shown.data(), editor()->document()), QString());
+    QCOMPARE(messages.shown, QStringList());
+}
+
+// A character typed into an empty cell of a text shown simplified: only Qt's writing of
+// the whole document would hold it, and that is the simplified text, not the teacher's.
+// The edit is taken back with a message, and the text is stored as read.
+void tst_EditedFormattedTexts::editNoMarkupStoresIsTakenBack()
+{
+    const QString markup = nestedTables(7) + QStringLiteral("<p>after <i>it</i></p>");
+    PxMessageCollector messages;
+    open(packed(QStringLiteral("back"), markup));
+    const QString before = editor()->toPlainText();
+    editor()->setFocus();
+    pressKeys(editor(), QStringLiteral("home|'X"));
+    QCOMPARE(editor()->toPlainText(), before);
+    QCOMPARE(questions().first()->name, markup);
+    QTRY_COMPARE(messages.shown, QStringList({ QStringLiteral("This change could not be saved as the text shows it, so it was undone.") }));
+    pressKeys(editor(), QStringLiteral("home|r6|'Y"));
+    QCOMPARE(editor()->toPlainText().count(QLatin1Char('Y')), 1);
+    QCOMPARE(questions().first()->name.count(QLatin1Char('Y')), 1);
+    QVERIFY(questions().first()->name.startsWith(QStringLiteral("<table><tr><td>").repeated(7)));
+}
+
+// Many edits of formatted texts by random keys, the same each run: after every sequence
+// what is stored reads back as the editor shows it. An edit no markup stores as shown is
+// taken back with a message; those are counted, and the text then still reads back alike.
+void tst_EditedFormattedTexts::randomEditsStoreWhatIsShown()
+{
+    const QStringList corpus = {
+        QStringLiteral("<p>a <span style=\"color:red\">red</span> b <span style=\"font-size:20px\">big</span> c</p>"
+                       "<p><b>bold</b> and <i>it</i> <span style=\"background-color:#ffff00\">lit</span></p>"),
+        QStringLiteral("<link rel=\"stylesheet\" href=\"green.css\"><p class=\"c\">styled text</p>"
+                       "<p><b>bold</b> and <img src=\"flask.png\"> picture</p>"),
+        QStringLiteral("<link rel=\"stylesheet\" href=\"sheet.css\"><p>one <span class=\"c\">two</span> three</p>"
+                       "<ul><li>first</li><li><u>second</u></li></ul>"),
+        QStringLiteral("<pre>line1\nline2</pre><p align=\"center\">mid <a href=\"http://x.org/\">link</a> end</p>"),
+        QStringLiteral("<table border=\"1\"><tr><td>one</td><td><b>two</b></td></tr></table><p>after <s>gone</s></p>"),
+        QStringLiteral("<body bgcolor=\"#ffffcc\"><p>icon %1 here</p><p style=\"color:green\">green</p><p>plain</p></body>")
+            .arg(QChar(0xE000)),
+    };
+    const QStringList steps = { "'x", "' ", "'Yz", "bs", "del", "sr3", "sl2", "bold", "enter", "paste:p q", "wsl" };
+    PxMessageCollector messages;
+    QRandomGenerator random(83);
+    const int rounds = 40;
+    int sequences = 0;
+    int changed = 0;
+    int takenBack = 0;
+    for (int t = 0; t < corpus.size(); ++t) {
+        const QString name = QStringLiteral("random%1").arg(t);
+        const QString folder = m_work->filePath(name);
+        open(packed(name, corpus.at(t)));
+        for (int round = 0; round < rounds; ++round) {
+            QSignalSpy back(qobject_cast<PxLimitedTextEdit *>(editor()), &PxLimitedTextEdit::takenBack);
+            editor()->setFocus();
+            QStringList keys = { QStringLiteral("home"),
+                                 QStringLiteral("r%1").arg(random.bounded(editor()->toPlainText().size() + 1)) };
+            for (int k = 1 + random.bounded(4); k > 0; --k)
+                keys << steps.at(random.bounded(steps.size()));
+            const QString stored = questions().first()->name;
+            pressKeys(editor(), keys.join(QLatin1Char('|')));
+            QCoreApplication::processEvents();
+            ++sequences;
+            changed += questions().first()->name != stored;
+            if (!back.isEmpty()) {
+                ++takenBack;
+                qInfo("taken back in text %d: %s", t, qPrintable(keys.join(QLatin1Char('|'))));
+            }
+            const QString difference = storedDifference(folder);
+            QVERIFY2(difference.isEmpty(), qPrintable(QStringLiteral("%1 in text %2 after %3: %4\n%5")
+                                                      .arg(difference).arg(t).arg(keys.join(QLatin1Char('|')))
+                                                      .arg(questions().first()->name).arg(editor()->toPlainText())));
+        }
+    }
+    QCOMPARE(sequences, corpus.size() * rounds);
+    QVERIFY2(changed > sequences / 2, qPrintable(QString::number(changed)));
+    qInfo("%d sequences, %d changed the text, %d taken back", sequences, changed, takenBack);
+}
+
+// A text opens with the editor's own format: the green, 20 pixel first question of one
+// test leaves nothing in a plain question, nor in the next test's texts.
+void tst_EditedFormattedTexts::nextTextOpensWithoutTheFormatBefore()
+{
+    open(packed(QStringLiteral("green"), QStringLiteral("<link rel=\"stylesheet\" href=\"green.css\"><p class=\"c\">styled</p>")));
+    const QTextCharFormat green = editor()->document()->begin().begin().fragment().charFormat();
+    QCOMPARE(green.foreground().color(), QColor(0, 0x80, 0));
+    editor()->setFocus();
+    QTest::keyClick(editor(), Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(editor(), Qt::Key_S);
+    QCOMPARE(editor()->currentCharFormat().foreground().color(), QColor(0, 0x80, 0));
+    const auto plainShown = [this](const char *where) {
+        for (QTextBlock block = editor()->document()->begin(); block.isValid(); block = block.next()) {
+            for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+                const QTextCharFormat f = it.fragment().charFormat();
+                QVERIFY2(!f.hasProperty(QTextFormat::ForegroundBrush) && !f.hasProperty(QTextFormat::FontPixelSize),
+                         where);
+            }
+        }
+        QVERIFY2(!editor()->currentCharFormat().hasProperty(QTextFormat::ForegroundBrush), where);
+    };
+    QTest::mouseClick(questions().at(1), Qt::LeftButton);
+    plainShown("plain question of the same test");
+    QTest::mouseClick(questions().at(0), Qt::LeftButton);
+    open(packed(QStringLiteral("plain"), QStringLiteral("<p>plain words</p>")));
+    plainShown("formatted question of the next test");
+    editor()->setFocus();
+    QTest::keyClick(editor(), Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(editor(), QStringLiteral("ab"));
+    plainShown("typed into it");
+    QTest::mouseClick(questions().at(1), Qt::LeftButton);
+    plainShown("plain question of the next test");
 }
 
 QTEST_MAIN(tst_EditedFormattedTexts)

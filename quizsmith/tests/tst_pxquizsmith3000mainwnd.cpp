@@ -1,4 +1,6 @@
 #include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QTimer>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -173,6 +175,8 @@ private slots:
     void settingsBarLeavesTheAnswersWhole();
     void newItemsComeIntoView_data();
     void newItemsComeIntoView();
+    void keysGoToWhatWasAdded_data();
+    void keysGoToWhatWasAdded();
     void scoreStaysOnOneLineBesideTheScrollBar_data();
     void scoreStaysOnOneLineBesideTheScrollBar();
     void longQuestionCardShowsWholeLines_data();
@@ -1961,6 +1965,62 @@ void tst_PxQuizsmith3000MainWnd::newItemsComeIntoView()
     QVERIFY2(area->verticalScrollBar()->value() > 0, "the list never needed to scroll");
     QuizsmithTest::shoot(m_window, language + (answers ? QStringLiteral("_answer") : QStringLiteral("_question"))
                                  + QStringLiteral("_added_at_the_end"));
+}
+
+void tst_PxQuizsmith3000MainWnd::keysGoToWhatWasAdded_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("answersByButton"); // else the kind comes with its answers, or none
+    QTest::newRow("single") << 0 << true;
+    QTest::newRow("multy") << 1 << true;
+    QTest::newRow("number") << 2 << false;
+    QTest::newRow("text") << 3 << true;
+    QTest::newRow("yes or no") << 5 << false;
+    QTest::newRow("essay") << 6 << false;
+}
+
+// After "+" the keys the teacher types go to what it added: a new question's text
+// (replacing "New question"), a new answer's line; never on into the question before.
+void tst_PxQuizsmith3000MainWnd::keysGoToWhatWasAdded()
+{
+    QFETCH(int, kind);
+    QFETCH(bool, answersByButton);
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    newTest();
+    // Typed as a user types: into the window, which hands the keys to its focus. Keys
+    // that reach a button instead may open a box: it is closed, and the test says so.
+    const auto type = [this](const QString &text) {
+        QStringList opened;
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, [&opened] {
+            if (QWidget *modal = QApplication::activeModalWidget()) {
+                opened << QString::fromLatin1(modal->metaObject()->className());
+                modal->close();
+            }
+        });
+        closer.start(20);
+        for (const QChar c : text)
+            QTest::keyClick(m_window->windowHandle(), c.toLatin1());
+        QVERIFY2(opened.isEmpty(), qPrintable(QStringLiteral("the keys opened ") + opened.join(QLatin1Char(','))));
+    };
+    clickAddQuestion(kind);
+    PxAbstractQuestion *question = questions().last();
+    type(QStringLiteral("What is 2+2?"));
+    QCOMPARE(question->name, QStringLiteral("What is 2+2?"));
+    if (answersByButton) {
+        for (const QString &answer : { QStringLiteral("4"), QStringLiteral("5") }) {
+            QTest::mouseClick(child<QToolButton>("addAnswerBtn"), Qt::LeftButton);
+            type(answer);
+            QCOMPARE(question->answers.last()->text, answer);
+        }
+        QCOMPARE(question->answers.size(), 2);
+    }
+    clickAddQuestion(kind);
+    QCOMPARE(questions().size(), 2);
+    type(QStringLiteral("And 3+3?"));
+    QCOMPARE(questions().last()->name, QStringLiteral("And 3+3?"));
+    QCOMPARE(question->name, QStringLiteral("What is 2+2?"));
 }
 
 void tst_PxQuizsmith3000MainWnd::scoreStaysOnOneLineBesideTheScrollBar_data()

@@ -1,17 +1,23 @@
+#include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QDomDocument>
 #include <QFile>
+#include <QMimeData>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextFrame>
 #include <QTextTable>
+#include <QToolTip>
 #include <QtTest>
 
 #include "pxabstractquestion.h"
 #include "pxmodaldriver.h"
+#include "pxoutsidetext.h"
 #include "pxprojectsziplib.h"
 #include "pxquizsmith3000mainwnd.h"
 #include "pxtestitem.h"
+#include "pxtestlanguages.h"
 #include "pxtesttextlabel.h"
 #include "pxtestworkdir.h"
 #include "pxtextshape.h"
@@ -29,9 +35,15 @@ private slots:
     void cleanup();
     void formattedTextOfAnyShapeOpens_data();
     void formattedTextOfAnyShapeOpens();
+    void simplifiedTextSaysSo_data();
+    void simplifiedTextSaysSo();
+    void outsideTextGoesInPlain_data();
+    void outsideTextGoesInPlain();
 
 private:
     QString packedText(const QString &markup);
+    // The window with the test of markup open, its question's card chosen: its editor.
+    QTextEdit *openInEditor(const QString &markup);
 
     PxTestWorkDir *m_work = nullptr;
     PxModalDriver *m_driver = nullptr;
@@ -140,6 +152,89 @@ void tst_QuizsmithTextShape::formattedTextOfAnyShapeOpens()
     QDomDocument test;
     QVERIFY(test.setContent(QuizsmithTest::zipEntry(saved, QStringLiteral("test.xml"))));
     QCOMPARE(test.elementsByTagName(QStringLiteral("Text")).at(0).toElement().text(), markup);
+}
+
+QTextEdit *tst_QuizsmithTextShape::openInEditor(const QString &markup)
+{
+    const QString archive = packedText(markup);
+    QMetaObject::invokeMethod(m_window, "loadTestFrom", Q_ARG(QString, archive));
+    if (!m_window->currentTest() || m_window->currentTest()->questions.size() != 1)
+        return nullptr;
+    QTest::mouseClick(m_window->currentTest()->questions.first(), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    return m_window->findChild<QTextEdit *>(QStringLiteral("textEdit"));
+}
+
+void tst_QuizsmithTextShape::simplifiedTextSaysSo_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("markup");
+    QTest::addColumn<bool>("simplified");
+    for (const QString &language : {QStringLiteral("en"), QStringLiteral("ru")}) {
+        QTest::newRow(qPrintable(language + QStringLiteral(", tables 12 deep"))) << language << tables(12) << true;
+        QTest::newRow(qPrintable(language + QStringLiteral(", a plain table"))) << language << tables(1) << false;
+    }
+}
+
+// A formatted text shown simplified says so on its card (a mark and its tool tip) and in
+// its editor (the editor's tool tip), in the teacher's language; a text shown as it came
+// says nothing.
+void tst_QuizsmithTextShape::simplifiedTextSaysSo()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, markup);
+    QFETCH(bool, simplified);
+    PxTestLanguages languages;
+    QVERIFY2(languages.use(language), qPrintable(languages.failure()));
+    const QString note = simplified ? PxTextShape::note(PxTextShape::TablesFlattened) : QString();
+    // In the language asked for: Russian is written in Cyrillic.
+    QVERIFY(!simplified || note.contains(QRegularExpression(QStringLiteral("[\\x{0400}-\\x{04FF}]"))) == (language == QLatin1String("ru")));
+    QTextEdit *editor = openInEditor(markup);
+    QVERIFY(editor);
+    auto *card = qobject_cast<PxTestTextLabel *>(m_window->currentTest()->questions.first()->textLabel);
+    QVERIFY(card && card->isVisible());
+    QCOMPARE(card->note(), note);
+    QToolTip::hideText();
+    QHelpEvent hover(QEvent::ToolTip, QPoint(2, 2), card->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(card, &hover);
+    QCOMPARE(QToolTip::isVisible() ? QToolTip::text() : QString(), note);
+    QToolTip::hideText();
+    QCOMPARE(editor->toolTip(), note);
+}
+
+void tst_QuizsmithTextShape::outsideTextGoesInPlain_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::newRow("context menu") << QStringLiteral("menu");
+    QTest::newRow("drop") << QStringLiteral("drop");
+    QTest::newRow("middle button") << QStringLiteral("middle");
+}
+
+// The editor of a formatted text takes only plain characters from outside, whichever way
+// they come: formatted text of a shape that stalls Qt's layout goes in as its characters.
+void tst_QuizsmithTextShape::outsideTextGoesInPlain()
+{
+    QFETCH(QString, path);
+    if (path == QLatin1String("middle") && !QGuiApplication::clipboard()->supportsSelection())
+        QSKIP("the system keeps no selection to paste");
+    QTextEdit *editor = openInEditor(QStringLiteral("<b>before</b>"));
+    QVERIFY(editor);
+    editor->setFocus();
+    auto *copied = new QMimeData;
+    copied->setHtml(tables(40) + QStringLiteral("<p style=\"padding:1e9px\">x</p>"));
+    copied->setText(QStringLiteral("outside words"));
+    QWidget *viewport = editor->viewport();
+    const QPoint at(4, 4);
+    if (path == QLatin1String("drop")) {
+        PxOutsideText::drop(viewport, at, copied);
+    } else if (path == QLatin1String("middle")) {
+        QGuiApplication::clipboard()->setMimeData(copied, QClipboard::Selection);
+        QTest::mouseClick(viewport, Qt::MiddleButton, Qt::NoModifier, at);
+    } else {
+        QVERIFY(PxOutsideText::pasteFromMenu(viewport, at, copied));
+    }
+    QVERIFY2(editor->toPlainText().contains(QStringLiteral("outside words")), qPrintable(editor->toPlainText()));
+    QCOMPARE(tableDepth(editor->document()->rootFrame()), 0);
 }
 
 QTEST_MAIN(tst_QuizsmithTextShape)

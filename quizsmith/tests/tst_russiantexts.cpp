@@ -866,13 +866,20 @@ void TestRussianTexts::correctedTextsInTheTestEditor()
     QCOMPARE(window.currentTest()->questions.last()->typeLabel->text(), multiple);
 
     QStringList settings;
-    driver.onDialog(QStringLiteral("PxTestSettingsDlg"), [&settings, &labels](QWidget *dialog) {
+    int passMark = 0;
+    int passMarkText = 0;
+    driver.onDialog(QStringLiteral("PxTestSettingsDlg"), [&](QWidget *dialog) {
         settings = labels(dialog);
+        const QLabel *label = dialog->findChild<QLabel *>(QStringLiteral("label_5"));
+        passMark = label->contentsRect().width();
+        passMarkText = label->fontMetrics().horizontalAdvance(label->text());
         dialog->close();
     });
     window.findChild<QToolButton *>(QStringLiteral("settingsBtn"))->click();
     QVERIFY(driver.handled());
     QVERIFY2(settings.contains(accuracy), qPrintable(settings.join(QLatin1Char('|'))));
+    // The pass mark's label is as wide as its text: it reads on one line.
+    QVERIFY2(passMark >= passMarkText, qPrintable(QStringLiteral("%1 for %2").arg(passMark).arg(passMarkText)));
 }
 
 // A new test named so, with one question of the kind and a second answer where

@@ -256,10 +256,6 @@
         <translation>Strike out</translation>
     </message>
     <message>
-        <source>Strike-out</source>
-        <translation>Strike-out</translation>
-    </message>
-    <message>
         <source>Table</source>
         <translation>Table</translation>
     </message>
@@ -529,8 +525,8 @@
         <translation>...</translation>
     </message>
     <message>
-        <source>Color theme</source>
-        <translation>Color theme</translation>
+        <source>Colour theme</source>
+        <translation>Colour theme</translation>
     </message>
     <message>
         <source>Accept</source>
@@ -608,8 +604,8 @@
         <translation>Dialog</translation>
     </message>
     <message>
-        <source>Choose color</source>
-        <translation>Choose color</translation>
+        <source>Choose colour</source>
+        <translation>Choose colour</translation>
     </message>
     <message>
         <source>Close</source>
@@ -931,8 +927,8 @@
         <translation>Size</translation>
     </message>
     <message>
-        <source>Shadow color</source>
-        <translation>Shadow color</translation>
+        <source>Shadow colour</source>
+        <translation>Shadow colour</translation>
     </message>
     <message>
         <source>--------------------</source>
@@ -1057,8 +1053,8 @@
         <translation>...</translation>
     </message>
     <message>
-        <source>Up to level</source>
-        <translation>Up to level</translation>
+        <source>Up one level</source>
+        <translation>Up one level</translation>
     </message>
     <message>
         <source>Create folder</source>
@@ -1293,11 +1289,11 @@ Do you want to replace it?</translation>
     </message>
     <message>
         <source>Application close</source>
-        <translation>Application close</translation>
+        <translation>Closing the program</translation>
     </message>
     <message>
         <source>Application PlurexPro will be closed! Are you sure?</source>
-        <translation>Application PlurexPro will be closed! Are you sure?</translation>
+        <translation>Do you want to close PlurexPro?</translation>
     </message>
     <message>
         <source>Project %1</source>
@@ -1328,14 +1324,14 @@ Do you want to replace it?</translation>
         <translation>New Page</translation>
     </message>
     <message>
-        <source>This project is open already</source>
-        <translation>This project is open already</translation>
+        <source>Reopening a project</source>
+        <translation>Reopening a project</translation>
     </message>
     <message>
-        <source>This project is open already.
+        <source>This project is already open.
 All unsaved changes will be lost.
 Continue?</source>
-        <translation>This project is open already.
+        <translation>This project is already open.
 All unsaved changes will be lost.
 Continue?</translation>
     </message>
@@ -1454,14 +1450,6 @@ If you press No, the picture is loaded in its original size.</translation>
     <message>
         <source>Name is not selected, the project is not saved!</source>
         <translation>No name is chosen. The project is not saved!</translation>
-    </message>
-    <message>
-        <source>The project name contains a character a classroom server cannot keep - &apos;</source>
-        <translation>The project name contains a character a classroom server cannot keep - &apos;</translation>
-    </message>
-    <message>
-        <source>&apos;. Please use Latin letters, digits and the underscore. The project is not saved!</source>
-        <translation>&apos;. Please use Latin letters, digits and the underscore. The project is not saved!</translation>
     </message>
     <message>
         <source>Connecting to the server...</source>
@@ -1584,10 +1572,6 @@ Continue?</translation>
         <translation>Slide %1</translation>
     </message>
     <message>
-        <source>Closing project</source>
-        <translation>Closing project</translation>
-    </message>
-    <message>
         <source>The current project will be closed. Save it?</source>
         <translation>The current project will be closed. Save it?</translation>
     </message>
@@ -1621,7 +1605,7 @@ Restart now?</translation>
     </message>
     <message>
         <source>Test is not fully passed!</source>
-        <translation>Test is not fully passed!</translation>
+        <translation>The test was not finished.</translation>
     </message>
     <message>
         <source>Project &quot;%1&quot; will be closed. Save?</source>
@@ -1874,8 +1858,8 @@ Restart now?</translation>
         <translation>Move the answer down</translation>
     </message>
     <message>
-        <source>Answers list</source>
-        <translation>Answers list</translation>
+        <source>Answer list</source>
+        <translation>Answer list</translation>
     </message>
     <message>
         <source>Add object</source>
@@ -1971,11 +1955,11 @@ Restart now?</translation>
     </message>
     <message>
         <source>Application close</source>
-        <translation>Application close</translation>
+        <translation>Closing the program</translation>
     </message>
     <message>
         <source>Application PlurexPro will be closed! Are you sure?</source>
-        <translation>Application PlurexPro will be closed! Are you sure?</translation>
+        <translation>Do you want to close PlurexPro?</translation>
     </message>
     <message>
         <source>Loading tests from a server is not supported yet!</source>
@@ -2026,8 +2010,8 @@ Restart now?</translation>
         <translation>Some required fields are empty!</translation>
     </message>
     <message>
-        <source>Path is not chosen.Test will not be saved!</source>
-        <translation>No path was chosen. The test will not be saved!</translation>
+        <source>No file was chosen. The test was not saved.</source>
+        <translation>No file was chosen. The test was not saved.</translation>
     </message>
     <message>
         <source>The test could not be written!</source>
@@ -2038,8 +2022,8 @@ Restart now?</translation>
         <translation>Error in zip function!</translation>
     </message>
     <message>
-        <source>Path is not chosen.Test will not be loaded!</source>
-        <translation>No path was chosen. The test will not be loaded!</translation>
+        <source>No file was chosen. No test was opened.</source>
+        <translation>No file was chosen. No test was opened.</translation>
     </message>
     <message>
         <source>Loading test...</source>
@@ -2817,7 +2801,7 @@ Restart now?</translation>
     </message>
     <message>
         <source>Project with the requested name not found</source>
-        <translation>Project with the requested name not found</translation>
+        <translation>No project with the requested name was found</translation>
     </message>
     <message>
         <source>Writing to the server is denied</source>
@@ -3030,8 +3014,8 @@ Restart now?</translation>
         <translation>Description</translation>
     </message>
     <message>
-        <source>Questionary</source>
-        <translation>Questionary</translation>
+        <source>Questionnaire</source>
+        <translation>Questionnaire</translation>
     </message>
     <message>
         <source>End point address</source>
@@ -3046,8 +3030,8 @@ Restart now?</translation>
         <translation>Time limited</translation>
     </message>
     <message>
-        <source>(sec)</source>
-        <translation>(sec)</translation>
+        <source>sec</source>
+        <translation>sec</translation>
     </message>
     <message>
         <source>Tries</source>

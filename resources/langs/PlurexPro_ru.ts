@@ -256,10 +256,6 @@
         <translation>Зачёркнутый</translation>
     </message>
     <message>
-        <source>Strike-out</source>
-        <translation>Зачёркнутый</translation>
-    </message>
-    <message>
         <source>Table</source>
         <translation>Таблица</translation>
     </message>
@@ -529,7 +525,7 @@
         <translation>...</translation>
     </message>
     <message>
-        <source>Color theme</source>
+        <source>Colour theme</source>
         <translation>Цветовая тема</translation>
     </message>
     <message>
@@ -608,7 +604,7 @@
         <translation>Диалог</translation>
     </message>
     <message>
-        <source>Choose color</source>
+        <source>Choose colour</source>
         <translation>Выбор цвета</translation>
     </message>
     <message>
@@ -957,7 +953,7 @@
         <translation>Размер</translation>
     </message>
     <message>
-        <source>Shadow color</source>
+        <source>Shadow colour</source>
         <translation>Цвет тени</translation>
     </message>
     <message>
@@ -1061,6 +1057,13 @@
     </message>
 </context>
 <context>
+    <name>PxLimitedTextEdit</name>
+    <message>
+        <source>This change could not be saved as the text shows it, so it was undone.</source>
+        <translation>Это изменение нельзя сохранить так, как его показывает текст, поэтому оно отменено.</translation>
+    </message>
+</context>
+<context>
     <name>PxOfficeRefusal</name>
     <message>
         <source>A part of the file declares entities that cannot be read.</source>
@@ -1114,7 +1117,7 @@
         <translation>...</translation>
     </message>
     <message>
-        <source>Up to level</source>
+        <source>Up one level</source>
         <translation>На уровень выше</translation>
     </message>
     <message>
@@ -1425,7 +1428,7 @@ Do you want to replace it?</source>
     </message>
     <message>
         <source>Application PlurexPro will be closed! Are you sure?</source>
-        <translation>Программа PlurexPro будет закрыта! Вы уверены?</translation>
+        <translation>Закрыть программу PlurexPro?</translation>
     </message>
     <message>
         <source>Project %1</source>
@@ -1456,11 +1459,11 @@ Do you want to replace it?</source>
         <translation>Новый слайд</translation>
     </message>
     <message>
-        <source>This project is open already</source>
-        <translation>Проект уже открыт</translation>
+        <source>Reopening a project</source>
+        <translation>Повторное открытие проекта</translation>
     </message>
     <message>
-        <source>This project is open already.
+        <source>This project is already open.
 All unsaved changes will be lost.
 Continue?</source>
         <translation>Этот проект уже открыт.
@@ -1582,14 +1585,6 @@ If you press No, the picture is loaded in its original size.</source>
     <message>
         <source>Name is not selected, the project is not saved!</source>
         <translation>Имя не выбрано, проект не сохранён!</translation>
-    </message>
-    <message>
-        <source>The project name contains a character a classroom server cannot keep - &apos;</source>
-        <translation>Имя проекта содержит символ, который сервер класса не может сохранить, — &apos;</translation>
-    </message>
-    <message>
-        <source>&apos;. Please use Latin letters, digits and the underscore. The project is not saved!</source>
-        <translation>&apos;. Используйте латинские буквы, цифры и знак подчёркивания. Проект не сохранён!</translation>
     </message>
     <message>
         <source>Connecting to the server...</source>
@@ -1716,10 +1711,6 @@ Continue?</source>
         <translation>Слайд %1</translation>
     </message>
     <message>
-        <source>Closing project</source>
-        <translation>Закрытие проекта</translation>
-    </message>
-    <message>
         <source>The current project will be closed. Save it?</source>
         <translation>Текущий проект будет закрыт. Сохранить изменения?</translation>
     </message>
@@ -1753,7 +1744,7 @@ Restart now?</source>
     </message>
     <message>
         <source>Test is not fully passed!</source>
-        <translation>Тест пройден не полностью!</translation>
+        <translation>Тест не завершён.</translation>
     </message>
     <message>
         <source>The list of the server&apos;s projects was not read: %1.</source>
@@ -1761,7 +1752,7 @@ Restart now?</source>
     </message>
     <message>
         <source>Project &quot;%1&quot; will be closed. Save?</source>
-        <translation>Проект &quot;%1&quot; будет закрыт. Сохранить изменения?</translation>
+        <translation>Проект «%1» будет закрыт. Сохранить изменения?</translation>
     </message>
     <message>
         <source>Sorry, the RTF format is not supported yet.</source>
@@ -1848,6 +1839,12 @@ Restart now?</source>
     <message>
         <source>The file&apos;s document.xml holds no lesson.</source>
         <translation>В document.xml этого файла нет урока.</translation>
+    </message>
+    <message>
+        <source>The saved file could not be read back, so the file was left as it was.
+%1</source>
+        <translation>Записанный файл не удалось прочитать обратно, поэтому файл оставлен прежним.
+%1</translation>
     </message>
 </context>
 <context>
@@ -2058,7 +2055,7 @@ Restart now?</source>
         <translation>Ответ ниже</translation>
     </message>
     <message>
-        <source>Answers list</source>
+        <source>Answer list</source>
         <translation>Список ответов</translation>
     </message>
     <message>
@@ -2159,7 +2156,7 @@ Restart now?</source>
     </message>
     <message>
         <source>Application PlurexPro will be closed! Are you sure?</source>
-        <translation>Программа PlurexPro будет закрыта! Вы уверены?</translation>
+        <translation>Закрыть программу PlurexPro?</translation>
     </message>
     <message>
         <source>Loading tests from a server is not supported yet!</source>
@@ -2210,8 +2207,8 @@ Restart now?</source>
         <translation>Не заполнены нужные данные!</translation>
     </message>
     <message>
-        <source>Path is not chosen.Test will not be saved!</source>
-        <translation>Путь не выбран. Тест не будет сохранён!</translation>
+        <source>No file was chosen. The test was not saved.</source>
+        <translation>Файл не выбран. Тест не сохранён.</translation>
     </message>
     <message>
         <source>The test could not be written!</source>
@@ -2222,8 +2219,14 @@ Restart now?</source>
         <translation>Ошибка упаковки архива!</translation>
     </message>
     <message>
-        <source>Path is not chosen.Test will not be loaded!</source>
-        <translation>Путь не выбран. Тест не будет загружен!</translation>
+        <source>No file was chosen. No test was opened.</source>
+        <translation>Файл не выбран. Тест не открыт.</translation>
+    </message>
+    <message>
+        <source>The saved test could not be read back, so the file was left as it was.
+%1</source>
+        <translation>Записанный тест не удалось прочитать обратно, поэтому файл оставлен прежним.
+%1</translation>
     </message>
     <message>
         <source>Loading test...</source>
@@ -3116,10 +3119,6 @@ Restart now?</source>
         <translation>Описание теста длиннее %1 символов.</translation>
     </message>
     <message>
-        <source>A question&apos;s right or wrong notification is longer than %1 characters.</source>
-        <translation>Сообщение о верном или неверном ответе одного из вопросов длиннее %1 символов.</translation>
-    </message>
-    <message>
         <source>The test file is larger than %1 MB.</source>
         <translation>Файл теста больше %1 МБ.</translation>
     </message>
@@ -3303,7 +3302,7 @@ Restart now?</source>
         <translation>Описание</translation>
     </message>
     <message>
-        <source>Questionary</source>
+        <source>Questionnaire</source>
         <translation>Анкета</translation>
     </message>
     <message>
@@ -3319,8 +3318,8 @@ Restart now?</source>
         <translation>Ограничение времени</translation>
     </message>
     <message>
-        <source>(sec)</source>
-        <translation>(сек)</translation>
+        <source>sec</source>
+        <translation>сек.</translation>
     </message>
     <message>
         <source>Tries</source>

@@ -46,7 +46,11 @@ void tst_PxEpollEventDispatcher::timersFireByDueTime()
     QVERIFY(repeats >= 3);
     repeating.stop();
     const int stoppedAt = repeats;
-    QTest::qWait(50);
+    // Timers fire by their due time: once one due three periods later has fired, the
+    // stopped one had its times to fire and let them pass.
+    bool later = false;
+    QTimer::singleShot(30, [&] { later = true; });
+    QTRY_VERIFY_WITH_TIMEOUT(later, 5000);
     QCOMPARE(repeats, stoppedAt);
 }
 
@@ -61,8 +65,13 @@ void tst_PxEpollEventDispatcher::timerStoppedByAnEarlierOneInTheSameRound()
     connect(&second, &QTimer::timeout, [&] { ++fired; first.stop(); });
     first.start(5);
     second.start(5);
-    QThread::msleep(20); // both are due before the loop looks at them
-    QTest::qWait(30);
+    // Both are due before the loop looks at them: they come due in one round.
+    while (first.remainingTime() > 0 || second.remainingTime() > 0)
+        QThread::yieldCurrentThread();
+    QCoreApplication::processEvents();
+    QCOMPARE(fired, 1);
+    QVERIFY(!first.isActive() && !second.isActive());
+    QCoreApplication::processEvents();
     QCOMPARE(fired, 1);
 }
 
@@ -93,7 +102,7 @@ void tst_PxEpollEventDispatcher::readableSocketActivatesItsNotifier()
         QCOMPARE(::read(pair[0], &byte, 1), ssize_t(1));
         ++activations;
     });
-    QTest::qWait(20);
+    QCoreApplication::processEvents(); // a round of the loop looks at the socket
     QCOMPARE(activations, 0);
     QCOMPARE(::write(pair[1], "ab", 2), ssize_t(2));
     QTRY_COMPARE_WITH_TIMEOUT(activations, 2, 5000); // level-triggered: one byte a round
@@ -133,7 +142,8 @@ void tst_PxEpollEventDispatcher::readinessDoesNotReachAReplacedNotifier()
     connect(first, &QSocketNotifier::activated, [&] { if (!done) replace(first, second, b[0]); });
     connect(second, &QSocketNotifier::activated, [&] { if (!done) replace(second, first, a[0]); });
     QTRY_VERIFY_WITH_TIMEOUT(done, 5000);
-    QTest::qWait(50);
+    // The round that handled the first left the readiness it had; one more looks again.
+    QCoreApplication::processEvents();
     QVERIFY(!replacementActivated);
     delete replacement;
     delete kept;
@@ -152,7 +162,7 @@ void tst_PxEpollEventDispatcher::stoppedNotifierIsNotActivated()
     connect(&notifier, &QSocketNotifier::activated, [&] { activated = true; });
     notifier.setEnabled(false);
     QCOMPARE(::write(pair[1], "x", 1), ssize_t(1));
-    QTest::qWait(50);
+    QCoreApplication::processEvents(); // a round of the loop finds the socket readable
     QVERIFY(!activated);
     notifier.setEnabled(true);
     QTRY_VERIFY_WITH_TIMEOUT(activated, 5000);

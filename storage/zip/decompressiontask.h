@@ -12,6 +12,8 @@ struct DECOMPRESSION_TASK
     char16_t* targetPath;          // full output path; owned
     int state;                     // 0 ready, 3 failed
     char done;                     // 1 once the file is saved
+    signed char refusal;           // the ZipEntryCheck::Verdict of a failed entry (0 when
+                                   // its file could not be written)
 
     ~DECOMPRESSION_TASK()
     {

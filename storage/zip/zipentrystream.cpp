@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "zipentrycheck.h"
 #include "zlibzip.h"
 
 namespace {
@@ -19,66 +20,77 @@ char* threadBlock()
     return block.get();
 }
 
-int streamStored(const ZIP_ENTRY_DATA* entry, ZIP_SINK sink, void* context)
-{
-    // A stored entry is its content: any other length is a forged size.
-    if (entry->compressedSize != entry->uncompressedSize)
-        return 0;
-    unsigned int crc = 0;
-    for (unsigned int done = 0; done < entry->uncompressedSize;) {
-        const unsigned int n = std::min(kBlockSize, entry->uncompressedSize - done);
-        const char* block = entry->data + done;
-        crc = crc32(crc, block, n);
-        if (!sink(context, block, n))
-            return 0;
-        done += n;
-    }
-    return crc == entry->crc ? 1 : 0;
-}
-
-// Counts and checks what the inflater gives before the sink sees it.
-struct InflatedOutput
+// Holds an entry to its declared size while it streams, and counts what it
+// costs; the verdict is the guard's, which every reader of archives passes.
+struct CheckedOutput
 {
     const ZIP_ENTRY_DATA* entry;
     ZIP_SINK sink;
     void* context;
     unsigned long long produced;
     unsigned int crc;
+    ZipEntryCheck::Verdict verdict;
 
     static bool take(void* self, const char* data, unsigned int length)
     {
-        auto* out = static_cast<InflatedOutput*>(self);
-        // Never more than the declared size: the archive's bounds were weighed on it.
-        if (out->produced + length > out->entry->uncompressedSize)
+        auto* out = static_cast<CheckedOutput*>(self);
+        out->produced += length;
+        ZipEntryCheck::countInflated(length);
+        out->verdict = ZipEntryCheck::readVerdict(out->produced, out->entry->uncompressedSize, false);
+        if (out->verdict != ZipEntryCheck::Sound)
             return false;
         out->crc = crc32(out->crc, data, length);
-        out->produced += length;
         return out->sink(out->context, data, length);
+    }
+
+    // After the last block: short of the size, or not the content the CRC names.
+    ZipEntryCheck::Verdict end(bool whole)
+    {
+        if (verdict == ZipEntryCheck::Sound)
+            verdict = ZipEntryCheck::readVerdict(produced, entry->uncompressedSize, true);
+        if (verdict == ZipEntryCheck::Sound && (!whole || crc != entry->crc))
+            verdict = ZipEntryCheck::Damaged;
+        return verdict;
     }
 };
 
-int streamDeflated(const ZIP_ENTRY_DATA* entry, ZIP_SINK sink, void* context)
+ZipEntryCheck::Verdict streamStored(CheckedOutput* out)
 {
-    InflatedOutput out{ entry, sink, context, 0, 0 };
+    const ZIP_ENTRY_DATA* entry = out->entry;
+    bool whole = true;
+    for (unsigned long long done = 0; whole && done < entry->compressedSize;) {
+        const unsigned int n = unsigned(std::min<unsigned long long>(
+            { kBlockSize, entry->compressedSize - done,
+              ZipEntryCheck::nextRead(kBlockSize, out->produced, entry->uncompressedSize) }));
+        whole = CheckedOutput::take(out, entry->data + done, n);
+        done += n;
+    }
+    return out->end(whole);
+}
+
+ZipEntryCheck::Verdict streamDeflated(CheckedOutput* out)
+{
+    const ZIP_ENTRY_DATA* entry = out->entry;
     // A block no larger than the entry lets a small one end in a single call;
-    // one byte more makes output beyond the declared size show at once.
-    const unsigned int blockLen = std::min(kBlockSize, entry->uncompressedSize + 1);
-    if (Qt_uncompressBlocks(entry->data, entry->compressedSize, threadBlock(), blockLen, InflatedOutput::take, &out)
-        != 0)
-        return 0;
-    return out.produced == entry->uncompressedSize && out.crc == entry->crc ? 1 : 0;
+    // never more than one byte beyond the declared size is inflated.
+    const unsigned long long limit = ZipEntryCheck::nextRead(~0ULL, 0, entry->uncompressedSize);
+    const unsigned int blockLen = unsigned(std::min<unsigned long long>(kBlockSize, limit));
+    const int r =
+        Qt_uncompressBlocks(entry->data, entry->compressedSize, threadBlock(), blockLen, CheckedOutput::take, out, limit);
+    return out->end(r == 0);
 }
 
 } // namespace
 
-int StreamEntry(const ZIP_ENTRY_DATA* entry, ZIP_SINK sink, void* context)
+int StreamEntry(const ZIP_ENTRY_DATA* entry, ZIP_SINK sink, void* context, int* verdict)
 {
-    switch (entry->method) {
-    case 0:
-        return streamStored(entry, sink, context);
-    case 8:
-        return streamDeflated(entry, sink, context);
-    default:
-        return 0;
-    }
+    CheckedOutput out{ entry, sink, context, 0, 0, ZipEntryCheck::Sound };
+    ZipEntryCheck::Verdict v = ZipEntryCheck::Damaged; // an unknown method
+    if (entry->method == 0)
+        v = streamStored(&out);
+    else if (entry->method == 8)
+        v = streamDeflated(&out);
+    if (verdict)
+        *verdict = v;
+    return v == ZipEntryCheck::Sound ? 1 : 0;
 }

@@ -17,9 +17,14 @@
 #include "zipjobs.h"
 #include "zipoperations.h"
 #include "zipspace.h"
-#include "zipentryrules.h"
+#include "zipentrycheck.h"
 
 namespace {
+
+QString withSlash(const QString& folder)
+{
+    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+}
 
 QString nameOf(const ZIP_CENTRAL_RECORD* r)
 {
@@ -98,68 +103,72 @@ int addExtractionTask(ZIP_UNFOLD_NODE* node, void* context)
     return 0;
 }
 
-// The bytes of one entry, header and data, and what it decodes to (0 when
-// it cannot be decoded).
-struct Span
+// One entry as the layout check found it: its record and its data.
+struct CheckedEntry
 {
-    unsigned long long begin, end, size;
-    int index;
+    ZIP_CENTRAL_RECORD* record;
+    ZIP_ENTRY_DATA data;
 };
 
-Span spanOf(TFile* archive, const ZIP_LOCAL_HEADER* h, const ZIP_CENTRAL_RECORD* r, unsigned int entryAreaEnd,
-            int index)
+// The sizes and CRC its central record gives the entry: readers that go by
+// the directory read what this reader reads.
+bool recordMatches(const ZIP_CENTRAL_RECORD* r, const ZIP_ENTRY_DATA& d)
 {
-    const unsigned long long begin = (unsigned long long)(reinterpret_cast<const char*>(h) - archive->data);
-    Span span{ begin, begin + sizeof(ZIP_LOCAL_HEADER), 0, index };
-    ZIP_ENTRY_DATA d;
-    if (GetEntryData(archive, h, r, entryAreaEnd, &d)) {
-        span.end = (unsigned long long)(d.data - archive->data) + d.compressedSize;
-        span.size = d.uncompressedSize;
-    }
-    return span;
+    return r->compressedSize == d.compressedSize && r->uncompressedSize == d.uncompressedSize && r->crc == d.crc;
 }
 
-// Marks, by index, the spans that begin inside an earlier one: honest
-// archives never share data, bombs do.
-std::vector<bool> overlapping(std::vector<Span> spans, int indices)
+// The layout every read of an archive demands before an entry is weighed:
+// every record whole inside the central directory and as many as it holds
+// (a 16-bit count that wrapped hides entries), each entry's header and data
+// inside the entry area as its record says, and no two entries sharing a byte.
+bool readLayout(ZIP_EXTRACTION* x, ZIP_CENTRAL_RECORD* record, int count, unsigned int directoryEnd,
+                std::vector<CheckedEntry>* entries)
 {
-    std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) {
-        return a.begin != b.begin ? a.begin < b.begin : a.index < b.index;
-    });
-    std::vector<bool> shared(size_t(indices), false);
-    unsigned long long reached = 0;
-    for (const Span& s : spans) {
-        if (s.begin < reached)
-            shared[size_t(s.index)] = true;
-        else
-            reached = s.end;
+    const char* centralEnd = x->archive->data + directoryEnd;
+    QVector<ZipEntryCheck::Span> spans;
+    for (int i = 0; i < count; ++i) {
+        ZIP_CENTRAL_RECORD* next = NextCentralRecord(record, centralEnd);
+        if (!next || record->signature != ZIP_CENTRAL_SIGNATURE)
+            return false;
+        const ZIP_LOCAL_HEADER* h = LocalHeaderOf(x->archive, record, x->entryAreaEnd);
+        CheckedEntry entry{ record, {} };
+        if (!h || !EntryDataOf(x->archive, h, record, x->entryAreaEnd, &entry.data)
+            || !recordMatches(record, entry.data))
+            return false;
+        const auto offset = [x](const char* p) { return quint64(p - x->archive->data); };
+        spans.append({ offset(reinterpret_cast<const char*>(h)), offset(entry.data.data) + entry.data.compressedSize });
+        entries->push_back(entry);
+        record = next;
     }
-    return shared;
+    return reinterpret_cast<const char*>(record) == centralEnd && !ZipEntryCheck::overlap(spans);
 }
 
-void refuseOverlaps(ZIP_EXTRACTION* x)
+// Every entry through the guard, as it would land below target; the name tree
+// is built from the entries that pass.
+ZipEntryCheck::Verdict checkEntries(ZIP_EXTRACTION* x, const std::vector<CheckedEntry>& entries,
+                                    const QString& target)
 {
-    std::vector<Span> spans;
-    for (int i = 0; i < int(x->tasks->count); ++i) {
-        const DECOMPRESSION_TASK& t = (*x->tasks)[i];
-        if (t.localHeader)
-            spans.push_back(spanOf(x->archive, t.localHeader, t.entry, x->entryAreaEnd, i));
+    ZipEntryCheck check(target, quint64(x->archive->count));
+    const QString base = withSlash(target);
+    for (const CheckedEntry& entry : entries) {
+        ZIP_CENTRAL_RECORD* r = entry.record;
+        ZipEntryCheck::Entry checked;
+        checked.name = nameOf(r);
+        checked.size = entry.data.uncompressedSize; // what the entry is held to when read
+        checked.compressedSize = entry.data.compressedSize;
+        checked.opsys = quint8(r->versionMadeBy >> 8);
+        checked.attributes = r->externalAttributes;
+        const ZipEntryCheck::Verdict verdict = check.add(checked);
+        if (verdict != ZipEntryCheck::Sound)
+            return verdict;
+        const bool folderRecord = isFolderRecord(r, checked.name);
+        ZIP_UNFOLD_NODE* node = InsertPath(x->tree, checked.name.constData(), folderRecord ? 1 : 0);
+        if (node)
+            node->entry = r;
+        else if (!folderRecord)
+            refuse(addTask(x, r, base + checked.name)); // reported among the failed files
     }
-    const std::vector<bool> shared = overlapping(spans, int(x->tasks->count));
-    for (int i = 0; i < int(x->tasks->count); ++i)
-        if (shared[size_t(i)])
-            refuse(&(*x->tasks)[i]);
-}
-
-// What the entries that are not refused for sharing data expand to.
-unsigned long long expandedSize(const std::vector<Span>& spans, int records)
-{
-    const std::vector<bool> shared = overlapping(spans, records);
-    unsigned long long total = 0;
-    for (const Span& s : spans)
-        if (!shared[size_t(s.index)])
-            total += s.size;
-    return total;
+    return check.finish();
 }
 
 bool writeBlock(void* context, const char* data, unsigned int length)
@@ -169,9 +178,9 @@ bool writeBlock(void* context, const char* data, unsigned int length)
 
 // Streams the entry into an open file; the modification time is set after
 // the last write, which would stamp the file again.
-bool streamInto(QFileDevice* file, const ZIP_ENTRY_DATA& d, const QDateTime& time)
+bool streamInto(QFileDevice* file, const ZIP_ENTRY_DATA& d, const QDateTime& time, int* verdict)
 {
-    if (!StreamEntry(&d, writeBlock, file) || !file->flush())
+    if (!StreamEntry(&d, writeBlock, file, verdict) || !file->flush())
         return false;
     if (time.isValid())
         file->setFileTime(time, QFileDevice::FileModificationTime);
@@ -181,12 +190,12 @@ bool streamInto(QFileDevice* file, const ZIP_ENTRY_DATA& d, const QDateTime& tim
 // Writes a new file in place and removes it again when the entry fails. The
 // file is created exclusively, so a name already taken, by a link included,
 // is never opened here. 1 written, 0 failed, -1 the name is taken.
-int saveNew(const QString& path, const ZIP_ENTRY_DATA& d, const QDateTime& time)
+int saveNew(const QString& path, const ZIP_ENTRY_DATA& d, const QDateTime& time, int* verdict)
 {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         return QFileInfo::exists(path) || QFileInfo(path).isSymLink() ? -1 : 0;
-    bool ok = streamInto(&file, d, time);
+    bool ok = streamInto(&file, d, time, verdict);
     file.close();
     ok = ok && file.error() == QFileDevice::NoError;
     if (!ok)
@@ -196,7 +205,7 @@ int saveNew(const QString& path, const ZIP_ENTRY_DATA& d, const QDateTime& time)
 
 // An existing file is replaced through a temporary file, so a failed entry
 // never costs the old content; links and folders are left alone.
-bool replaceExisting(const QString& path, const ZIP_ENTRY_DATA& d, const QDateTime& time)
+bool replaceExisting(const QString& path, const ZIP_ENTRY_DATA& d, const QDateTime& time, int* verdict)
 {
     const QFileInfo info(path);
     if (info.isSymLink() || !info.isFile())
@@ -204,13 +213,14 @@ bool replaceExisting(const QString& path, const ZIP_ENTRY_DATA& d, const QDateTi
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    if (streamInto(&file, d, time))
+    if (streamInto(&file, d, time, verdict))
         return file.commit();
     file.cancelWriting();
     return false;
 }
 
-// Either way the entry passes through memory one block at a time.
+// Either way the entry passes through memory one block at a time, held to
+// its declared size; a refused entry leaves the guard's verdict in its task.
 bool saveOutput(DECOMPRESSION_TASK* task, const ZIP_ENTRY_DATA& d)
 {
     const QString path = QPathOf(task->targetPath);
@@ -218,18 +228,24 @@ bool saveOutput(DECOMPRESSION_TASK* task, const ZIP_ENTRY_DATA& d)
     DosDateTimeToFileTime(d.date, d.time, &written);
     const QDateTime time =
         written.dwLowDateTime || written.dwHighDateTime ? FILETIME_to_QDateTime(&written) : QDateTime();
-    const int created = saveNew(path, d, time);
-    return created < 0 ? replaceExisting(path, d, time) : created == 1;
+    int verdict = ZipEntryCheck::Sound;
+    const int created = saveNew(path, d, time, &verdict);
+    const bool saved = created < 0 ? replaceExisting(path, d, time, &verdict) : created == 1;
+    task->refusal = static_cast<signed char>(verdict);
+    return saved;
 }
 
 bool extractOne(DECOMPRESSION_TASK* task, TFile* archive, unsigned int entryAreaEnd)
 {
     ZIP_ENTRY_DATA d;
     if (task->state == TASK_FAILED || !task->localHeader
-        || !GetEntryData(archive, task->localHeader, task->entry, entryAreaEnd, &d))
+        || !EntryDataOf(archive, task->localHeader, task->entry, entryAreaEnd, &d))
         return false;
-    if (d.method > 8 || !ZipMethods[d.method])
+    // Sizes that cannot be true show as the entry streams, as they do to every reader.
+    if (d.method > 8 || !ZipMethods[d.method]) {
+        task->refusal = ZipEntryCheck::Damaged;
         return false;
+    }
     if (!saveOutput(task, d))
         return false;
     task->done = 1;
@@ -238,7 +254,10 @@ bool extractOne(DECOMPRESSION_TASK* task, TFile* archive, unsigned int entryArea
 
 } // namespace
 
-ZIP_EXTRACTION::ZIP_EXTRACTION() : archive(nullptr), tree(nullptr), tasks(nullptr), entryAreaEnd(0), totalBytes(0) {}
+ZIP_EXTRACTION::ZIP_EXTRACTION()
+    : archive(nullptr), tree(nullptr), tasks(nullptr), entryAreaEnd(0), totalBytes(0), refusal(ZipEntryCheck::Sound)
+{
+}
 
 ZIP_EXTRACTION::~ZIP_EXTRACTION()
 {
@@ -260,42 +279,20 @@ int PrepareExtraction(const char16_t* archive, const char16_t* folder, ZIP_EXTRA
         return ZIP_TARGET_UNUSABLE;
     ZIP_CENTRAL_RECORD* record = nullptr;
     const int count = FindEndRecord(out->archive, &record);
-    unsigned int begin = 0;
-    if (count <= 0 || !CentralDirectorySpan(out->archive, &begin, &out->entryAreaEnd))
+    unsigned int directoryEnd = 0;
+    std::vector<CheckedEntry> entries;
+    // Entries lie before the directory, records inside it.
+    if (count <= 0 || !CentralDirectorySpan(out->archive, &out->entryAreaEnd, &directoryEnd)
+        || !readLayout(out, record, count, directoryEnd, &entries)) {
+        out->refusal = ZipEntryCheck::Damaged;
         return ZIP_FILE_FAILED;
-    const char* centralEnd = out->archive->data + out->entryAreaEnd;
+    }
     out->tree = new ZIP_UNFOLD_NODE;
     out->tree->children = new Buffer<ZIP_UNFOLD_NODE*>(10, 10);
     out->tasks = new ObjectArray<DECOMPRESSION_TASK>(50, 50);
-    const QString base = target.endsWith(QLatin1Char('/')) ? target : target + QLatin1Char('/');
-    std::vector<Span> spans;
-    QSet<QString> names;
-    // Every record must lie whole inside the central directory.
-    for (int i = 0; i < count; ++i) {
-        ZIP_CENTRAL_RECORD* next = NextCentralRecord(record, centralEnd);
-        if (!next || record->signature != ZIP_CENTRAL_SIGNATURE)
-            return ZIP_FILE_FAILED;
-        if (const ZIP_LOCAL_HEADER* h = LocalHeaderOf(out->archive, record, out->entryAreaEnd))
-            spans.push_back(spanOf(out->archive, h, record, out->entryAreaEnd, i));
-        const QString name = nameOf(record);
-        if (ZipEntryRules::isRepeatedName(name, &names))
-            return ZIP_FILE_FAILED; // nothing is unpacked: which copy is meant is open
-        const bool folderRecord = isFolderRecord(record, name);
-        ZIP_UNFOLD_NODE* node =
-            ZipEntryRules::isSafeName(name) ? InsertPath(out->tree, name.constData(), folderRecord ? 1 : 0) : nullptr;
-        if (node)
-            node->entry = record;
-        else if (!folderRecord || !ZipEntryRules::isSafeName(name))
-            refuse(addTask(out, record, base + name)); // reported among the failed files
-        record = next;
-    }
-    // The records must fill the directory: one that goes on past the end
-    // record's count (a 16-bit count that wrapped) hides entries.
-    if (reinterpret_cast<const char*>(record) != centralEnd)
-        return ZIP_FILE_FAILED;
-    // Entries that are each small can still add up to a bomb.
-    if (!ZipEntryRules::isSaneExpansion(expandedSize(spans, count), (unsigned long long)out->archive->count))
-        return ZIP_FILE_FAILED;
+    out->refusal = checkEntries(out, entries, target);
+    if (out->refusal != ZipEntryCheck::Sound)
+        return ZIP_FILE_FAILED; // nothing is unpacked
     if (!QFileInfo(target).isDir() && !QDir().mkdir(target))
         return ZIP_TARGET_UNUSABLE;
     WalkTree(out->tree, [](ZIP_UNFOLD_NODE* node, void* total) {
@@ -305,10 +302,9 @@ int PrepareExtraction(const char16_t* archive, const char16_t* folder, ZIP_EXTRA
     }, &out->totalBytes);
     if (FreeSpaceAt(UnitsOf(target)) < out->totalBytes + 10000)
         return ZIP_NO_SPACE;
-    TargetWalk walk{ base };
+    TargetWalk walk{ withSlash(target) };
     WalkTree(out->tree, makeTargetPath, &walk);
     WalkTree(out->tree, addExtractionTask, out);
-    refuseOverlaps(out);
     return ZIP_OK;
 }
 
@@ -394,7 +390,7 @@ int UnpackArchive(const char16_t* archive, const char16_t* folder, int backgroun
     }
     if (background) {
         const QString target = QDir::cleanPath(QFileInfo(QPathOf(folder)).absoluteFilePath());
-        return StartExtractionJob(x, target.endsWith(QLatin1Char('/')) ? target.size() : target.size() + 1, jobId);
+        return StartExtractionJob(x, withSlash(target).size(), jobId);
     }
     result = ExtractTasks(x->tasks, x->entryAreaEnd, x->archive, nullptr, 0);
     delete x;

@@ -183,8 +183,8 @@ ZIP_LOCAL_HEADER* LocalHeaderOf(TFile* archive, const ZIP_CENTRAL_RECORD* r, uns
     return reinterpret_cast<ZIP_LOCAL_HEADER*>(archive->data + offset);
 }
 
-bool GetEntryData(TFile* archive, const ZIP_LOCAL_HEADER* h, const ZIP_CENTRAL_RECORD* r,
-                  unsigned int entryAreaEnd, ZIP_ENTRY_DATA* out)
+bool EntryDataOf(TFile* archive, const ZIP_LOCAL_HEADER* h, const ZIP_CENTRAL_RECORD* r,
+                 unsigned int entryAreaEnd, ZIP_ENTRY_DATA* out)
 {
     const bool descriptor = (h->flags & ZIP_FLAG_DATA_DESCRIPTOR) || (r && (r->flags & ZIP_FLAG_DATA_DESCRIPTOR));
     out->method = h->method;
@@ -198,6 +198,14 @@ bool GetEntryData(TFile* archive, const ZIP_LOCAL_HEADER* h, const ZIP_CENTRAL_R
     if (!inside(start, out->compressedSize, entryAreaEnd))
         return false;
     out->data = archive->data + start;
+    return true;
+}
+
+bool GetEntryData(TFile* archive, const ZIP_LOCAL_HEADER* h, const ZIP_CENTRAL_RECORD* r,
+                  unsigned int entryAreaEnd, ZIP_ENTRY_DATA* out)
+{
+    if (!EntryDataOf(archive, h, r, entryAreaEnd, out))
+        return false;
     if (out->method == 0 && out->compressedSize != out->uncompressedSize)
         return false;
     if (out->method == 8

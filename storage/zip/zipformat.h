@@ -126,7 +126,10 @@ PXPROJECTS_ZIP_EXPORT ZIP_LOCAL_HEADER* LocalHeaderOf(TFile* archive, const ZIP_
                                                       unsigned int entryAreaEnd);
 // Fills out from a local header (sizes and CRC from the central record when
 // the entry was written with a data descriptor). False when the data would
-// leave the entry area or its sizes cannot be true.
+// leave the entry area.
+PXPROJECTS_ZIP_EXPORT bool EntryDataOf(TFile* archive, const ZIP_LOCAL_HEADER* h, const ZIP_CENTRAL_RECORD* r,
+                                       unsigned int entryAreaEnd, ZIP_ENTRY_DATA* out);
+// EntryDataOf, and false too when the entry's sizes cannot be true.
 PXPROJECTS_ZIP_EXPORT bool GetEntryData(TFile* archive, const ZIP_LOCAL_HEADER* h, const ZIP_CENTRAL_RECORD* r,
                                         unsigned int entryAreaEnd, ZIP_ENTRY_DATA* out);
 // Decodes an entry into dst (exactly uncompressedSize bytes) and checks its CRC; 1 on success.
@@ -137,5 +140,7 @@ typedef bool (*ZIP_SINK)(void* context, const char* data, unsigned int length);
 // Decodes an entry block by block into sink, so memory stays bounded whatever
 // the entry's size; 1 when it gave exactly uncompressedSize bytes (never more
 // reach the sink) and its CRC matches. The sink may have taken blocks of a
-// failed entry.
-PXPROJECTS_ZIP_EXPORT int StreamEntry(const ZIP_ENTRY_DATA* entry, ZIP_SINK sink, void* context);
+// failed entry. No more than one byte beyond the declared size is inflated;
+// *verdict, when given, gets the ZipEntryCheck::Verdict of the entry.
+PXPROJECTS_ZIP_EXPORT int StreamEntry(const ZIP_ENTRY_DATA* entry, ZIP_SINK sink, void* context,
+                                      int* verdict = nullptr);

@@ -27,7 +27,8 @@ struct PXPROJECTS_ZIP_EXPORT ZIP_PACKING
 };
 
 // What an extraction has prepared: the mapped archive, the name tree and one
-// task per file entry (refused entries included, already failed).
+// task per file entry. The archive has passed the guard every read of an
+// archive passes (ZipEntryCheck); when it did not, refusal says why.
 struct PXPROJECTS_ZIP_EXPORT ZIP_EXTRACTION
 {
     ZIP_EXTRACTION();
@@ -40,6 +41,7 @@ struct PXPROJECTS_ZIP_EXPORT ZIP_EXTRACTION
     ObjectArray<DECOMPRESSION_TASK>* tasks;
     unsigned int entryAreaEnd; // where the central directory starts
     double totalBytes;
+    int refusal; // the ZipEntryCheck::Verdict that refused the archive whole
 };
 
 PXPROJECTS_ZIP_EXPORT int PackFolder(const char16_t* folder, const char16_t* archive, int namesRelative,

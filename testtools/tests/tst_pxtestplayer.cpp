@@ -9,6 +9,7 @@
 #include <QStackedWidget>
 #include <QTextEdit>
 #include <QToolButton>
+#include <QToolTip>
 
 #include "pxanswermultyitem.h"
 #include "pxanswersingleitem.h"
@@ -26,6 +27,7 @@
 #include "pxtestlanguages.h"
 #include "pxwidgetchecks.h"
 #include "pxtesttextlabel.h"
+#include "pxtextshape.h"
 #include "pxwholelineslabel.h"
 #include "pxquestionmultyitem.h"
 #include "pxquestionnumberitem.h"
@@ -166,6 +168,8 @@ private slots:
     void textsAreShownAsTheFileMarksThem();
     void textsAreShownSafely_data();
     void textsAreShownSafely();
+    void simplifiedTextSaysSo_data();
+    void simplifiedTextSaysSo();
     void widePictureFitsThePage();
     void formattedTextEndsOnAWholeLine();
     void testDefaults();
@@ -387,6 +391,53 @@ void tst_PxTestPlayer::textsAreShownAsTheFileMarksThem()
     QVERIFY(answer);
     QCOMPARE(answer->textLabel->text(), text);
     QCOMPARE(answer->textLabel->textFormat(), Qt::PlainText);
+    dialog.ui->closeBtn->click();
+}
+
+void tst_PxTestPlayer::simplifiedTextSaysSo_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("markup");
+    QTest::addColumn<bool>("simplified");
+    const QString deep = QStringLiteral("<table><tr><td>").repeated(12) + QStringLiteral("inner")
+                         + QStringLiteral("</td></tr></table>").repeated(12);
+    for (const QString &language : {QStringLiteral("en"), QStringLiteral("ru")}) {
+        QTest::newRow(qPrintable(language + QStringLiteral(", tables 12 deep"))) << language << deep << true;
+        QTest::newRow(qPrintable(language + QStringLiteral(", a plain table")))
+            << language << QStringLiteral("<table><tr><td><b>inner</b></td></tr></table>") << false;
+    }
+}
+
+// A formatted text shown simplified says so in the player, in the learner's language: a
+// mark beside the text and, over it, a tool tip; a text shown as it came says nothing.
+void tst_PxTestPlayer::simplifiedTextSaysSo()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, markup);
+    QFETCH(bool, simplified);
+    PxTestLanguages languages;
+    QVERIFY2(languages.use(language), qPrintable(languages.failure()));
+    const QString note = PxTextShape::note(PxTextShape::TablesFlattened);
+    // In the language asked for: Russian is written in Cyrillic.
+    QVERIFY(note.contains(QRegularExpression(QStringLiteral("[\\x{0400}-\\x{04FF}]"))) == (language == QLatin1String("ru")));
+    const QString folder = writeTest(QString::fromUtf8(PxMarkupTestFile::testXml(markup, true)));
+    PxTestPlayerDlg3000 dialog;
+    dialog.loadFromFile(folder);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QTest::mouseClick(dialog.ui->nextBtn, Qt::LeftButton);
+    auto *page = qobject_cast<PxTestPlayerPageWidget *>(dialog.player->getStackedWidget()->currentWidget());
+    QVERIFY(page);
+    for (auto *label : {qobject_cast<PxTestTextLabel *>(dialog.player->ui->descriptionLabel),
+                        qobject_cast<PxTestTextLabel *>(page->captionLabel)}) {
+        QVERIFY(label && label->isFormatted());
+        QCOMPARE(label->note(), simplified ? note : QString());
+        QToolTip::hideText();
+        QHelpEvent hover(QEvent::ToolTip, QPoint(2, 2), label->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(label, &hover);
+        QCOMPARE(QToolTip::isVisible() ? QToolTip::text() : QString(), simplified ? note : QString());
+    }
+    QToolTip::hideText();
     dialog.ui->closeBtn->click();
 }
 

@@ -362,6 +362,14 @@ void PxAbstractDialog::connectOkCancel(QAbstractButton *okBtn, QAbstractButton *
         connectResult(closeBtn, SLOT(reject()));
 }
 
+void PxAbstractDialog::takeKeysIn(QWidget *list, QWidget *okBtn, QWidget *cancelBtn)
+{
+    list->setFocusPolicy(Qt::StrongFocus);
+    setTabOrder(list, okBtn);
+    setTabOrder(okBtn, cancelBtn);
+    list->setFocus(Qt::OtherFocusReason);
+}
+
 void PxAbstractDialog::finishSkin(QWidget *header, QWidget *body, QWidget *footer,
                                   int xRound, int yRound)
 {

@@ -59,6 +59,9 @@ protected:
     void setMainButton(QAbstractButton *button);
     // A button that ends the dialog: with the focus on it, Enter presses it.
     void markEndingButton(const QAbstractButton *button);
+    // A dialog that asks for one choice from a list opens with the focus in the list,
+    // ahead of its buttons: Up and Down choose, Enter accepts, Escape cancels.
+    void takeKeysIn(QWidget *list, QWidget *okBtn, QWidget *cancelBtn);
     // Steps Scaling, Frame sizes and Mask, in that order.
     void finishSkin(QWidget *header, QWidget *body, QWidget *footer, int xRound, int yRound);
     void moveToPrimaryScreenCentre();

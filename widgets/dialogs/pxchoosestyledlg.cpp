@@ -44,9 +44,10 @@ PxChooseStyleDlg::PxChooseStyleDlg(QWidget *parent)
     addLabelShadow(m_ui->headerTitle);
     addLabelShadow(m_ui->label);
     fillThemeList();
-    m_ui->styleComboBox->setFocusPolicy(Qt::NoFocus);
     m_ui->styleComboBox->setFont(QFont(QStringLiteral("Arial"), 8));
     connectOkCancel(m_ui->acceptStyleBtn, m_ui->cancelBtn, m_ui->closeBtn);
+    // The keys go to the list: Up and Down choose, Enter accepts, Escape cancels.
+    takeKeysIn(m_ui->styleComboBox, m_ui->acceptStyleBtn, m_ui->cancelBtn);
     finishSkin(m_ui->headerStyleDlg, m_ui->bodyStyleDlg, m_ui->footerStyleDlg, 9, 12);
 }
 

@@ -14,6 +14,8 @@ PxLangsDlg::PxLangsDlg(QWidget *parent)
     addLabelShadow(m_ui->label);
     m_ui->comboBox->setFont(QFont(QStringLiteral("Arial"), 8, QFont::Normal));
     connectOkCancel(m_ui->okBtn, m_ui->cancelBtn, m_ui->closeBtn);
+    // The keys go to the list: Up and Down choose, Enter accepts, Escape cancels.
+    takeKeysIn(m_ui->comboBox, m_ui->okBtn, m_ui->cancelBtn);
     finishSkin(m_ui->headerLangsDlg, m_ui->bodyLangsDlg, m_ui->footerLangsDlg, 9, 12);
     m_ui->comboBox->clear();
 }

@@ -4,6 +4,8 @@
 #include <QCoreApplication>
 #include <QFrame>
 #include <QLineEdit>
+#include <QRadioButton>
+#include <QSignalBlocker>
 
 #include "pxquestiondlg.h"
 #include "pxwidgetscreen.h"
@@ -69,8 +71,10 @@ PxPageSizeBlock::PxPageSizeBlock(QFrame *dopFrame)
     , m_dpis(dopFrame->findChild<QComboBox *>(QStringLiteral("comboBox_3")))
     , m_width(dopFrame->findChild<QLineEdit *>(QStringLiteral("lineEdit_2")))
     , m_height(dopFrame->findChild<QLineEdit *>(QStringLiteral("lineEdit_3")))
+    , m_landscape(dopFrame->findChild<QRadioButton *>(QStringLiteral("radioButton")))
+    , m_portrait(dopFrame->findChild<QRadioButton *>(QStringLiteral("radioButton_2")))
 {
-    Q_ASSERT(m_presets && m_units && m_dpis && m_width && m_height);
+    Q_ASSERT(m_presets && m_units && m_dpis && m_width && m_height && m_landscape && m_portrait);
 }
 
 QSizeF PxPageSizeBlock::getSize(QSizeF size, unsigned short fromUnit, unsigned short fromDpi,
@@ -153,8 +157,27 @@ void PxPageSizeBlock::applyBoxFonts(double k, double dpi)
     }
 }
 
+// The preset whose portrait size at the block's DPI is the given one to within
+// a pixel; 0 ("User settings") when none is.
+int PxPageSizeBlock::presetOf(const QSizeF &portraitPx) const
+{
+    for (int index = 1; index < m_presets->count(); ++index) {
+        const QSizeF preset = getSize(presetSizeInCm(index), Centimetres, dpi(), Pixels, dpi());
+        if (qAbs(preset.width() - portraitPx.width()) < 1 && qAbs(preset.height() - portraitPx.height()) < 1)
+            return index;
+    }
+    return 0;
+}
+
 void PxPageSizeBlock::showSizeInPx(const QSizeF &size)
 {
+    const bool landscape = size.width() > size.height();
+    {
+        // Choosing them here rewrites no field.
+        const QSignalBlocker presets(m_presets), across(m_landscape), upright(m_portrait);
+        m_presets->setCurrentIndex(presetOf(landscape ? size.transposed() : size));
+        (landscape ? m_landscape : m_portrait)->setChecked(true);
+    }
     writeFields(getSize(size, Pixels, dpi(), unit(), dpi()));
     m_givenSize = size;
     m_untouched = true;

@@ -6,6 +6,7 @@
 class QComboBox;
 class QFrame;
 class QLineEdit;
+class QRadioButton;
 class QWidget;
 
 // The page-size block shared by the new-slide and page properties dialogs:
@@ -35,6 +36,8 @@ public:
     // The fields in whole pixels; a size given by showSizeInPx and not edited
     // since comes back exactly as given.
     QSizeF pageSizeInPx() const;
+    // Shows a page's size, with the preset it has (to the pixel, either way
+    // round) and its orientation: wider than tall is landscape.
     void showSizeInPx(const QSizeF &size);
     // True when both sides are at least one whole pixel.
     bool hasValidSize() const;
@@ -52,6 +55,7 @@ public:
 
 private:
     QSizeF fields() const;
+    int presetOf(const QSizeF &portraitPx) const;
     void writeFields(const QSizeF &size, bool width = true, bool height = true);
 
     QComboBox *m_presets;
@@ -59,6 +63,8 @@ private:
     QComboBox *m_dpis;
     QLineEdit *m_width;
     QLineEdit *m_height;
+    QRadioButton *m_landscape;
+    QRadioButton *m_portrait;
     unsigned short m_currentUnit = Pixels;
     QSizeF m_givenSize;      // in pixels, as a caller gave it
     bool m_untouched = false; // the fields still show m_givenSize

@@ -1,6 +1,8 @@
 #include "pxsimpletestfile.h"
 #include "pxwidgetslogging.h"
 #include "pxtesttreereader.h"
+#include "pxxmlchars.h"
+#include <QBuffer>
 
 #include <QDebug>
 #include <QDomDocument>
@@ -85,12 +87,25 @@ QString PxSimpleTestFile::toXml(const PxSimpleTest &test)
     return doc.toString(1);
 }
 
+bool PxSimpleTestFile::readsBack(const QByteArray &bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QDomDocument doc;
+    PxTestTreeReader reader((QStringList()));
+    return reader.read(&buffer, &doc) == PxTestTreeReader::Read;
+}
+
 bool PxSimpleTestFile::write(const PxSimpleTest &test, const QString &fileName)
 {
     if (fileName.isEmpty())
         return false;
     qCDebug(pxWidgets) << fileName;
-    const QByteArray bytes = toXml(test).toUtf8();
+    // No character XML can't hold is written, and what is written must read back.
+    const QByteArray bytes = PxXmlChars::cleaned(toXml(test)).toUtf8();
+    if (!readsBack(bytes))
+        return false;
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
         return false;

@@ -20,4 +20,8 @@ public:
     static bool read(const QString &fileName, PxSimpleTest *test);
 
     static QString toXml(const PxSimpleTest &test);
+
+private:
+    // Whether the reader reads bytes as a simple test file.
+    static bool readsBack(const QByteArray &bytes);
 };

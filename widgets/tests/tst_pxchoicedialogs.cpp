@@ -128,7 +128,7 @@ void tst_PxChoiceDialogs::themesFromStyleFolder()
         QCOMPARE(font.weight(), 75);
         QCOMPARE(font.pointSize(), itemPointSize(dlg.getResolutioinCoefficient(), dlg.getDpiCoefficient()));
     }
-    QCOMPARE(combo->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(combo->focusPolicy(), Qt::StrongFocus); // the keys choose in it
     pxSaveScreenshot(&dlg, QStringLiteral("style"));
 }
 

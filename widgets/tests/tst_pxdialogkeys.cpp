@@ -266,6 +266,8 @@ private slots:
     void converterBrowseTakesTypedFolder();
     void opensWithFocusInFirstField_data();
     void opensWithFocusInFirstField();
+    void choiceListTakesTheKeys_data();
+    void choiceListTakesTheKeys();
 
 private:
     PxTestWorkDir *m_work = nullptr;
@@ -668,6 +670,70 @@ void tst_PxDialogKeys::opensWithFocusInFirstField()
         QCOMPARE(line->text(), QStringLiteral("Typed"));
     }
     pxSaveScreenshot(dialog.get(), QStringLiteral("first-field-") + QString::fromLatin1(entry.name));
+}
+
+void tst_PxDialogKeys::choiceListTakesTheKeys_data()
+{
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<int>("moved"); // rows from the one in force to the one chosen
+    for (const char *dialog : { "PxChooseStyleDlg", "PxLangsDlg" }) {
+        const auto row = [dialog](const char *keys) -> QTestData & {
+            return QTest::newRow(qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(dialog), QLatin1String(keys))))
+                    << QString::fromLatin1(dialog) << QString::fromLatin1(keys);
+        };
+        row("Enter") << 1 << 0;
+        row("Down Enter") << 1 << 1;
+        row("Up Enter") << 1 << -1;
+        row("Down Up Down Return") << 1 << 1;
+        row("Escape") << 0 << 0;
+        row("Down Escape") << 0 << 1;
+    }
+}
+
+// The theme and language choosers, set up as the two programs set them up (the list
+// on the one in force), open with the focus in their list: Up and Down choose in it,
+// Enter accepts the choice and Escape cancels. Keys go in as a user's keys go, to
+// whatever has the focus.
+void tst_PxDialogKeys::choiceListTakesTheKeys()
+{
+    QFETCH(QString, dialog);
+    QFETCH(QString, keys);
+    QFETCH(int, result);
+    QFETCH(int, moved);
+    std::unique_ptr<PxAbstractDialog> shown;
+    QComboBox *list = nullptr;
+    if (dialog == QLatin1String("PxChooseStyleDlg")) {
+        auto *chooser = new PxChooseStyleDlg;
+        shown.reset(chooser);
+        list = qobject_cast<QComboBox *>(chooser->getListWidget());
+        QVERIFY(list && list->count() >= 3);
+        chooser->setTheme(list->itemData(1).toString());
+    } else {
+        auto *chooser = new PxLangsDlg;
+        shown.reset(chooser);
+        chooser->setLanguageNames({ QStringLiteral("English"), QString::fromUtf8("Русский"), QStringLiteral("Deutsch") });
+        list = chooser->getCombo();
+        list->setCurrentIndex(1);
+    }
+    const QMap<QString, Qt::Key> named = { { "Enter", Qt::Key_Enter }, { "Return", Qt::Key_Return },
+                                           { "Escape", Qt::Key_Escape }, { "Up", Qt::Key_Up }, { "Down", Qt::Key_Down } };
+    PxModalDriver driver;
+    QWidget *focus = nullptr;
+    driver.onDialog(dialog, [&](QWidget *open) {
+        if (!QTest::qWaitForWindowActive(open, 60000))
+            return;
+        focus = QApplication::focusWidget();
+        for (const QString &key : keys.split(QLatin1Char(' ')))
+            QTest::keyClick(open->windowHandle(), named.value(key));
+    });
+    const int answer = shown->exec();
+    QVERIFY(driver.handled());
+    QVERIFY2(focus == list, qPrintable(QStringLiteral("the focus was on ")
+                                       + (focus ? focus->objectName() : QStringLiteral("nothing"))));
+    QCOMPARE(answer, result);
+    QCOMPARE(list->currentIndex(), 1 + moved);
 }
 
 QTEST_MAIN(tst_PxDialogKeys)

@@ -56,6 +56,8 @@ private slots:
     void pagePropertiesUnchangedAcceptKeepsEverything_data();
     void pagePropertiesUnchangedAcceptKeepsEverything();
     void pagePropertiesShowsTheSizeInUnits();
+    void pagePropertiesNamesThePaper_data();
+    void pagePropertiesNamesThePaper();
     void pagePropertiesPresetGivesOne();
 
 private:
@@ -369,10 +371,49 @@ void tst_PxPageSizeDialogs::pagePropertiesShowsTheSizeInUnits()
     QCOMPARE(field(&dlg, "lineEdit_3"), QStringLiteral("270.93"));
     // A unit switch alone edits nothing: the page keeps its size.
     QCOMPARE(dlg.pageSizeInPx(), QSizeF(1024, 768));
-    dlg.findChild<QRadioButton *>(QStringLiteral("radioButton"))->click();
+    // A page wider than tall is shown in landscape; portrait turns it.
+    QVERIFY(dlg.findChild<QRadioButton *>(QStringLiteral("radioButton"))->isChecked());
+    dlg.findChild<QRadioButton *>(QStringLiteral("radioButton_2"))->click();
     QCOMPARE(field(&dlg, "lineEdit_2"), QStringLiteral("270.93"));
     QCOMPARE(box(&dlg, "sizePageBox")->currentIndex(), 0);
     QCOMPARE(dlg.pageSizeInPx(), QSizeF(768, 1024));
+}
+
+void tst_PxPageSizeDialogs::pagePropertiesNamesThePaper_data()
+{
+    QTest::addColumn<QSizeF>("size");
+    QTest::addColumn<QString>("paper");
+    QTest::addColumn<bool>("landscape");
+    QTest::addColumn<QString>("width");
+    QTest::newRow("A4") << QSizeF(595, 842) << "A4 [21x29.7]" << false << "595";
+    QTest::newRow("A4 landscape") << QSizeF(842, 595) << "A4 [21x29.7]" << true << "842";
+    QTest::newRow("A4 to a fraction") << QSizeF(595.28, 841.89) << "A4 [21x29.7]" << false << "595";
+    QTest::newRow("A3 landscape") << QSizeF(1219, 842) << "A3 [29.7x43]" << true << "1219";
+    QTest::newRow("Letter") << QSizeF(612, 792) << "Letter [21.59x27.94]" << false << "612";
+    QTest::newRow("Executive") << QSizeF(522, 756) << "Executive [18.41x26.67]" << false << "522";
+    QTest::newRow("a pixel wider than A4") << QSizeF(596, 842) << "User settings" << false << "596";
+    QTest::newRow("wide screen") << QSizeF(1024, 768) << "User settings" << true << "1024";
+    QTest::newRow("square") << QSizeF(600, 600) << "User settings" << false << "600";
+}
+
+// The dialog names the paper a page has, in its orientation, and rewrites nothing:
+// OK gives back the size it was given.
+void tst_PxPageSizeDialogs::pagePropertiesNamesThePaper()
+{
+    QFETCH(QSizeF, size);
+    QFETCH(QString, paper);
+    QFETCH(bool, landscape);
+    QFETCH(QString, width);
+    PxPagePropertiesDlg dlg;
+    dlg.setPageSize(size);
+    QCOMPARE(box(&dlg, "sizePageBox")->currentText(), paper);
+    QCOMPARE(dlg.findChild<QRadioButton *>(QStringLiteral("radioButton"))->isChecked(), landscape);
+    QCOMPARE(dlg.findChild<QRadioButton *>(QStringLiteral("radioButton_2"))->isChecked(), !landscape);
+    QCOMPARE(field(&dlg, "lineEdit_2"), width);
+    PxModalDriver driver;
+    driver.clickButton(QStringLiteral("PxPagePropertiesDlg"), QStringLiteral("okBtn"));
+    QCOMPARE(dlg.exec(), 1);
+    QCOMPARE(dlg.pageSizeInPx(), size);
 }
 
 void tst_PxPageSizeDialogs::pagePropertiesPresetGivesOne()

@@ -180,6 +180,7 @@ class tst_PxSimpleTest : public QObject
 {
     Q_OBJECT
 private slots:
+    void unholdableCharactersAreNotWritten();
     void initTestCase();
     void writtenFileMatchesTheFormat();
     void writtenFilePassesXmllint();
@@ -1010,3 +1011,16 @@ void tst_PxSimpleTest::screenshots()
 
 QTEST_MAIN(tst_PxSimpleTest)
 #include "tst_pxsimpletest.moc"
+
+// A soft line break (U+000B) in a text is written as a line break and the other
+// characters XML can't hold are left out, so the file opens again.
+void tst_PxSimpleTest::unholdableCharactersAreNotWritten()
+{
+    const QString file = m_tmp.filePath("unholdable.xml");
+    PxSimpleTest test = sampleTest();
+    test.description = QString("one") + QChar(0x0B) + "two" + QChar(0x01) + QChar(0xFFFF);
+    QVERIFY(PxSimpleTestFile::write(test, file));
+    PxSimpleTest read;
+    QVERIFY(PxSimpleTestFile::read(file, &read));
+    QCOMPARE(read.description, QString("one\ntwo"));
+}

@@ -96,7 +96,7 @@ int Qt_uncompress(char* dst, unsigned int* dstLen, const char* src, unsigned int
 }
 
 int Qt_uncompressBlocks(const char* src, unsigned int srcLen, char* block, unsigned int blockLen,
-                        QtInflateSink sink, void* context)
+                        QtInflateSink sink, void* context, unsigned long long maxOutput)
 {
     if (!block || !blockLen || !sink || (!src && srcLen))
         return Z_STREAM_ERROR;
@@ -107,16 +107,21 @@ int Qt_uncompressBlocks(const char* src, unsigned int srcLen, char* block, unsig
     Bytef spare = 0;
     s.z.next_in = src ? reinterpret_cast<Bytef*>(const_cast<char*>(src)) : &spare;
     s.z.avail_in = srcLen;
-    for (;;) {
+    for (unsigned long long left = maxOutput;;) {
+        // A stream that goes on once maxOutput bytes are out has more than allowed.
+        if (!left)
+            return Z_BUF_ERROR;
+        const unsigned int room = left < blockLen ? static_cast<unsigned int>(left) : blockLen;
         s.z.next_out = reinterpret_cast<Bytef*>(block);
-        s.z.avail_out = blockLen;
+        s.z.avail_out = room;
         const int r = inflate(&s.z, Z_FINISH);
         // With Z_FINISH, Z_BUF_ERROR and a full block mean only "more to come";
         // with room left, the data ended before the stream did.
         const bool more = r == Z_BUF_ERROR && s.z.avail_out == 0;
         if (r != Z_STREAM_END && !more)
             return r == Z_OK || r == Z_BUF_ERROR ? Z_DATA_ERROR : r;
-        const unsigned int n = blockLen - s.z.avail_out;
+        const unsigned int n = room - s.z.avail_out;
+        left -= n;
         if (n && !sink(context, block, n))
             return Z_ERRNO;
         if (r == Z_STREAM_END)

@@ -22,10 +22,12 @@ typedef bool (*QtInflateSink)(void* context, const char* data, unsigned int leng
 
 // Inflates one whole raw deflate stream block by block: each block of at most
 // blockLen bytes is made in block and handed to sink, so memory stays bounded
-// whatever the output's size. Returns 0 when the stream ended and sink took
-// every block; non-zero for damaged or truncated data, or when sink refused.
+// whatever the output's size. No more than maxOutput bytes are inflated in
+// all. Returns 0 when the stream ended and sink took every block; non-zero for
+// damaged or truncated data, output beyond maxOutput, or when sink refused.
 PXPROJECTS_ZLIBZIP_EXPORT int Qt_uncompressBlocks(const char* src, unsigned int srcLen, char* block,
-                                                  unsigned int blockLen, QtInflateSink sink, void* context);
+                                                  unsigned int blockLen, QtInflateSink sink, void* context,
+                                                  unsigned long long maxOutput = ~0ULL);
 
 // The CRC-32 of the zip format, continued from start (0 for a new one).
 PXPROJECTS_ZLIBZIP_EXPORT unsigned int crc32(unsigned int start, const void* buf, unsigned int len);

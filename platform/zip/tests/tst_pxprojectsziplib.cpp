@@ -17,9 +17,13 @@
 #include <sys/stat.h>
 #include <zip.h>
 
+#include "pxlargetestfiles.h"
 #include "pxlyingentryarchive.h"
 #include "pxrepeatednamearchive.h"
 #include "pxzipentrydevice.h"
+#include "zipentrycheck.h"
+#include "pxtestlimits.h"
+#include "zipoperations.h"
 
 typedef QMap<QString, QString> Listing; // file name -> md5 of its content
 typedef QVector<PxLyingEntry> LyingEntries;
@@ -36,9 +40,9 @@ struct TestEntry {
 QByteArray randomBytes(int size, quint32 seed)
 {
     QRandomGenerator generator(seed);
-    QByteArray bytes(size, Qt::Uninitialized);
-    for (int i = 0; i < size; ++i)
-        bytes[i] = char(generator.bounded(256));
+    QByteArray bytes((size + 3) / 4 * 4, Qt::Uninitialized);
+    generator.fillRange(reinterpret_cast<quint32 *>(bytes.data()), bytes.size() / 4);
+    bytes.truncate(size);
     return bytes;
 }
 
@@ -131,6 +135,42 @@ bool makeArchive(const QString &path, const QVector<TestEntry> &entries)
     return zip_close(archive) == 0;
 }
 
+const char16_t *unitsOf(const QString &text)
+{
+    return reinterpret_cast<const char16_t *>(text.utf16());
+}
+
+// What the storage libraries' zip reader makes of archive unpacked into folder: its
+// result code and the guard's verdict, the archive's or else the first failed entry's.
+QPair<int, int> storageRead(const QString &archive, const QString &folder)
+{
+    QDir().mkpath(folder);
+    ZIP_EXTRACTION extraction;
+    int code = PrepareExtraction(unitsOf(archive), unitsOf(folder), &extraction);
+    int verdict = extraction.refusal;
+    if (code == 0) {
+        code = ExtractTasks(extraction.tasks, extraction.entryAreaEnd, extraction.archive, nullptr, 0);
+        for (int i = 0; i < int(extraction.tasks->count) && verdict == ZipEntryCheck::Sound; ++i)
+            verdict = (*extraction.tasks)[i].refusal;
+    }
+    return qMakePair(code, verdict);
+}
+
+// The result code of the program's reader for a verdict of the guard.
+int codeOfVerdict(int verdict)
+{
+    switch (verdict) {
+    case ZipEntryCheck::Sound:
+        return PxProjectsZipLib::ZipOk;
+    case ZipEntryCheck::Unsafe:
+        return PxProjectsZipLib::ZipUnsafeEntry;
+    case ZipEntryCheck::TooLarge:
+        return PxProjectsZipLib::ZipTooLarge;
+    default:
+        return PxProjectsZipLib::ZipEntryFailed;
+    }
+}
+
 void putLE32(QByteArray &bytes, int offset, quint32 value)
 {
     for (int i = 0; i < 4; ++i)
@@ -179,6 +219,9 @@ private slots:
     void refusedArchiveLeavesNoFolder();
     void everyReadPassesOneGuard_data();
     void everyReadPassesOneGuard();
+    void longNamesFailInEveryReader_data();
+    void longNamesFailInEveryReader();
+    void largestTestReadsInEveryReader();
 
 private:
     QString path(const QString &relative) const { return m_dir->filePath(relative); }
@@ -608,6 +651,21 @@ void tst_PxProjectsZipLib::everyReadPassesOneGuard_data()
     QTest::newRow("many small bombs beside it") << LyingEntries() << "separate-bomb" << "good.txt" << tooLarge;
     QTest::newRow("entry count wrapped") << LyingEntries() << "wrapped-count" << "good.txt" << failed;
     QTest::newRow("records sharing one entry's data") << LyingEntries() << "shared-data" << "good.txt" << failed;
+    QTest::newRow("records sharing one bomb entry") << LyingEntries() << "shared-bomb" << "good.txt" << failed;
+    QTest::newRow("an entry inside another's data") << LyingEntries() << "partial-overlap" << "good.txt" << failed;
+    QTest::newRow("data running into the directory") << LyingEntries() << "past-directory" << "good.txt" << failed;
+    QTest::newRow("another entry in a parent folder") << LyingEntries{doc, {"a/../../out.txt", "x"}} << QString()
+                                                       << "doc.xml" << unsafe;
+    QTest::newRow("another entry by a drive") << LyingEntries{doc, {"C:/out.txt", "x"}} << QString() << "doc.xml"
+                                               << unsafe;
+    QTest::newRow("the entry through a dot folder") << LyingEntries{doc, {"./doc.xml", "x"}} << QString()
+                                                     << "doc.xml" << failed;
+    // 64 MiB of zeros declared as 64 MiB: the size is true, the ratio is not.
+    QTest::newRow("a bomb declared truly")
+        << LyingEntries{doc, {"bomb.bin", QByteArray(), 64 << 20, '\0'}} << QString() << "doc.xml" << tooLarge;
+    // Declared small and stored as 4 MiB of zeros: the ratio of the declared size is sane.
+    QTest::newRow("a bomb declared small")
+        << LyingEntries{{"doc.xml", "<doc>", 4 << 20, '\0', 1000}} << QString() << "doc.xml" << tooLarge;
 }
 
 // The unpacking and a read of one entry in place pass one guard: what one refuses the other
@@ -643,6 +701,54 @@ void tst_PxProjectsZipLib::everyReadPassesOneGuard()
     if (kind.isEmpty())
         QVERIFY2(PxProjectsZipLib::entryBytesRead() - before <= declared,
                  qPrintable(QString::number(PxProjectsZipLib::entryBytesRead() - before)));
+
+    // The storage libraries' reader passes the same guard; its codes say only that it failed.
+    before = PxProjectsZipLib::entryBytesRead();
+    const QPair<int, int> storage = storageRead(archive, path("storage"));
+    QCOMPARE(codeOfVerdict(storage.second), code);
+    QCOMPARE(storage.first, code == PxProjectsZipLib::ZipOk ? 0 : 3);
+    if (kind.isEmpty())
+        QVERIFY2(PxProjectsZipLib::entryBytesRead() - before <= declared,
+                 qPrintable(QString::number(PxProjectsZipLib::entryBytesRead() - before)));
+    if (code != PxProjectsZipLib::ZipOk)
+        QCOMPARE(entriesOf(path("storage")), QStringList());
+}
+
+void tst_PxProjectsZipLib::longNamesFailInEveryReader_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::newRow("a name longer than a file system takes") << QByteArray(300, 'n');
+    QTest::newRow("a path longer than a file system takes") << QByteArray("abcdefg/").repeated(600) + "x.txt";
+    QTest::newRow("the longest name an archive holds") << QByteArray(65535, 'n');
+}
+
+// No reader refuses a long name unread, but none writes any of the archive either.
+void tst_PxProjectsZipLib::longNamesFailInEveryReader()
+{
+    QFETCH(QByteArray, name);
+    QVERIFY(PxLyingEntryArchive::write(path("long.zip"), {{"doc.xml", "<doc/>"}, {name, "x"}}));
+    QVERIFY(PxProjectsZipLib::unZip(path("long.zip"), path("out")) != PxProjectsZipLib::ZipOk);
+    QCOMPARE(storageRead(path("long.zip"), path("storage")).first, 3);
+    QCOMPARE(entriesOf(m_dir->path()), QStringList({"long.zip", "storage"}));
+}
+
+// A test at every limit a teacher may reach, its pictures filling the largest test
+// file: both readers unpack what the program packed.
+void tst_PxProjectsZipLib::largestTestReadsInEveryReader()
+{
+    const int answers = PxTestLimits::MaxTestAnswers / PxTestLimits::MaxQuestions;
+    const int textLength = PxTestLimits::MaxTestText / (PxTestLimits::MaxQuestions * (1 + answers));
+    QVERIFY(writeFile(path("test/test.xml"), PxLargeTestFiles::testXml(PxTestLimits::MaxQuestions, answers, textLength)));
+    const int picture = int(PxTestLimits::MaxTestFileBytes / 4);
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(writeFile(path(QString("test/picture%1.png").arg(i)), randomBytes(picture, quint32(i))));
+    QCOMPARE(PxProjectsZipLib::zip(path("test"), path("test.pxf"), true), qint16(0));
+    QVERIFY(QFileInfo(path("test.pxf")).size() < PxTestLimits::MaxTestFileBytes);
+
+    QCOMPARE(PxProjectsZipLib::unZip(path("test.pxf"), path("out")), qint16(0));
+    QCOMPARE(treeOf(path("out")), treeOf(path("test")));
+    QCOMPARE(storageRead(path("test.pxf"), path("storage")), qMakePair(0, int(ZipEntryCheck::Sound)));
+    QCOMPARE(treeOf(path("storage")), treeOf(path("test")));
 }
 
 QTEST_GUILESS_MAIN(tst_PxProjectsZipLib)

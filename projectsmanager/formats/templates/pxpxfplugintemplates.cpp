@@ -73,14 +73,9 @@ int prepareTemplate(const QString &file, bool hasContent, const QString &work)
 int PxPxfPlugin::packTemplate(const QDomDocument &dom, const QString &file)
 {
     const QString work = workFolder();
-    int result = writeDocumentXml(work, dom);
-    if (result == NoError) {
-        const qint16 code = PxProjectsZipLib::zip(work, file, true);
-        if (code != PxProjectsZipLib::ZipOk) {
-            qCDebug(pxProjects) << "ZIP ERROR " << code << "template";
-            result = ArchiveFailed;
-        }
-    }
+    int result = writeDocumentXml(work + QStringLiteral("/document.xml"), dom);
+    if (result == NoError)
+        result = packChecked(work, file);
     removeWorkFolder(work);
     return result;
 }

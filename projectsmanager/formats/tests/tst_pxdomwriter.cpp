@@ -12,8 +12,10 @@
 #include "pxdomtree.h"
 #include "pxscenarioactionelement.h"
 #include "pxscenarioeventelement.h"
+#include "pxxmlchars.h"
 
-// The lesson writer writes node by node what the tree's own toString() writes.
+// The lesson writer writes node by node what the tree's own toString() writes, less the
+// characters a file can't hold.
 class tst_PxDomWriter : public QObject
 {
     Q_OBJECT
@@ -22,6 +24,8 @@ private slots:
     void writesWhatTheTreeWrites();
     void lessonAsTheTreeWritesIt();
     void fullDeviceFails();
+    void leavesOutWhatAFileCantHold_data();
+    void leavesOutWhatAFileCantHold();
 };
 
 namespace {
@@ -92,6 +96,13 @@ QByteArray written(const QDomDocument &dom)
     return writer.write(dom) ? buffer.data() : QByteArray("write failed");
 }
 
+// What the tree writes, without the units a file can't hold (which it writes: a surrogate
+// without its pair as "?").
+QByteArray treeWrites(const QDomDocument &dom)
+{
+    return PxXmlChars::cleaned(dom.toString(1)).toUtf8();
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Build)
@@ -120,7 +131,7 @@ void tst_PxDomWriter::writesWhatTheTreeWrites()
 {
     QFETCH(Build, build);
     const QDomDocument dom = build();
-    const QByteArray expected = dom.toString(1).toUtf8();
+    const QByteArray expected = treeWrites(dom);
     const QByteArray actual = written(dom);
     QCOMPARE(actual, expected);
 }
@@ -151,11 +162,11 @@ void tst_PxDomWriter::lessonAsTheTreeWritesIt()
     page->save(doc->tmpPath(), dom, project);
 
     const QByteArray actual = written(dom);
-    QCOMPARE(actual, dom.toString(1).toUtf8());
+    QCOMPARE(actual, treeWrites(dom));
     QDomDocument back;
     QVERIFY(back.setContent(actual));
     QDomDocument expected;
-    QVERIFY(expected.setContent(dom.toString(1).toUtf8()));
+    QVERIFY(expected.setContent(treeWrites(dom)));
     QCOMPARE(pxDomTree(back), pxDomTree(expected));
     delete doc;
 }
@@ -169,6 +180,39 @@ void tst_PxDomWriter::fullDeviceFails()
     PxDomWriter writer(&full, 1);
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("QIODevice::write.*ReadOnly device"));
     QVERIFY(!writer.write(lessonShaped()));
+}
+
+void tst_PxDomWriter::leavesOutWhatAFileCantHold_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("read");
+    const QString controls = QStringLiteral("a\x01\x02\x03\x04\x05\x06\x07\x08\x0e\x0f\x10\x1f") + QChar(0)
+                             + QStringLiteral("b");
+    QTest::newRow("controls") << controls << QStringLiteral("ab");
+    QTest::newRow("soft line break") << QStringLiteral("one\x0btwo") << QStringLiteral("one\ntwo");
+    QTest::newRow("page break") << QStringLiteral("one\x0ctwo") << QStringLiteral("one\ntwo");
+    QTest::newRow("non-characters") << QStringLiteral("x\uFFFEy\uFFFFz") << QStringLiteral("xyz");
+    QTest::newRow("lone surrogates") << QString(QChar(0xD800)) + QStringLiteral("m") + QChar(0xDC00)
+                                     << QStringLiteral("m");
+    QTest::newRow("kept") << QStringLiteral("t\tn\nr\u00e9\U0001F600") << QStringLiteral("t\tn\nr\u00e9\U0001F600");
+}
+
+// Text and attribute values read back as the cleaned text; the file parses whole.
+void tst_PxDomWriter::leavesOutWhatAFileCantHold()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, read);
+    QDomDocument dom;
+    QDomElement root = dom.createElement(QStringLiteral("a"));
+    dom.appendChild(root);
+    root.setAttribute(QStringLiteral("name"), text);
+    root.appendChild(dom.createTextNode(text));
+    const QByteArray bytes = written(dom);
+    QDomDocument back;
+    QString error;
+    QVERIFY2(back.setContent(bytes, &error), qPrintable(error));
+    QCOMPARE(back.documentElement().text(), read);
+    QCOMPARE(back.documentElement().attribute(QStringLiteral("name")), read);
 }
 
 QTEST_MAIN(tst_PxDomWriter)

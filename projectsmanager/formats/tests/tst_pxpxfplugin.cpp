@@ -15,7 +15,6 @@
 #include "pxmeasuredrun.h"
 #include "pxprojectsziplib.h"
 #include "pxtestworkdir.h"
-#include "pxthreadcpu.h"
 
 namespace {
 // An element with count attributes, beyond any an editor of ours writes.
@@ -475,42 +474,53 @@ void tst_PxPxfPlugin::checkPxfType_data()
     QTest::addColumn<QByteArray>("xml");
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("reason"); // what the failure says
-    QTest::newRow("project") << QByteArray(ProjectXml) << 0 << QString();
-    QTest::newRow("page template") << QByteArray("<V><PageTemplate/></V>") << 1 << QString();
-    QTest::newRow("element template") << QByteArray("<V><ElementTemplate/></V>") << 2 << QString();
-    QTest::newRow("project after a template") << QByteArray("<V><PageTemplate/><Project/></V>") << 0 << QString();
+    QTest::addColumn<int>("needed");     // the bytes of the text that settle it; -1: all
+    QTest::newRow("project") << QByteArray(ProjectXml) << 0 << QString() << -1;
+    QTest::newRow("page template") << QByteArray("<V><PageTemplate/></V>") << 1 << QString() << -1;
+    QTest::newRow("element template") << QByteArray("<V><ElementTemplate/></V>") << 2 << QString() << -1;
+    QTest::newRow("project after a template") << QByteArray("<V><PageTemplate/><Project/></V>") << 0 << QString()
+                                              << -1;
     QTest::newRow("project of a hostile page")
         << "<V><Project><Page>" + QByteArray("<TextObject/>").repeated(100001) + "</Page></Project></V>" << 0
-        << QString();
+        << QString() << int(sizeof("<V><Project>") - 1);
     // Left by the stream reader to the whole tree's reader, through the same guard.
     QTest::newRow("project after a declared entity")
-        << QByteArray("<!DOCTYPE V [<!ENTITY e 'x'>]><V><Project name='&e;'/></V>") << 0 << QString();
-    QTest::newRow("none") << QByteArray("<V><Other/></V>") << 3 << "holds no lesson, page or element";
-    QTest::newRow("not well-formed") << QByteArray("<V>") << 3 << "damaged at line";
-    QTest::newRow("no document.xml") << QByteArray() << 3 << "holds no document.xml";
+        << QByteArray("<!DOCTYPE V [<!ENTITY e 'x'>]><V><Project name='&e;'/></V>") << 0 << QString() << -1;
+    QTest::newRow("none") << QByteArray("<V><Other/></V>") << 3 << "holds no lesson, page or element" << -1;
+    QTest::newRow("not well-formed") << QByteArray("<V>") << 3 << "damaged at line" << -1;
+    QTest::newRow("no document.xml") << QByteArray() << 3 << "holds no document.xml" << -1;
     QTest::newRow("50000 attributes before the content")
         << "<V>" + manyAttributes("Other", 50000) + "<PageTemplate/></V>" << 3
-        << "not read: one of its elements has more than 1000 attributes";
+        << "not read: one of its elements has more than 1000 attributes"
+        << int(("<V>" + manyAttributes("Other", 1001)).size());
     QTest::newRow("60000 items between comments before the content")
         << "<V>" + betweenComments("<Other/>", 60000) + "<Project/></V>" << 3
-        << "not read: one of its elements holds more than 100000 parts";
+        << "not read: one of its elements holds more than 100000 parts"
+        << int(("<V>" + betweenComments("<Other/>", 50001)).size());
 }
 
 // The kind is told from the names of what the document element holds, as soon as a
-// "Project" is met; a text beyond the bounds says why, quickly.
+// "Project" is met; a text beyond the bounds says why as soon as it is met. The check
+// reads no further than that, and a piece of reading ahead: it never reads a hostile text
+// whole, let alone builds a tree of it.
 void tst_PxPxfPlugin::checkPxfType()
 {
     QFETCH(QByteArray, xml);
     QFETCH(int, kind);
     QFETCH(QString, reason);
+    QFETCH(int, needed);
     const QString archive = makeArchive("check.pxf", xml);
     if (reason.contains("not read"))
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("XML not read: "));
-    // This thread's CPU time: the check's own work, not what else the machine is doing.
-    const qint64 before = PxThreadCpu::milliseconds();
+    const quint64 before = PxProjectsZipLib::entryBytesRead();
     QCOMPARE(m_manager->checkPxfType(archive), kind);
-    const qint64 spent = PxThreadCpu::milliseconds() - before;
-    QVERIFY2(spent < 3000, qPrintable(QString::number(spent)));
+    const quint64 inflated = PxProjectsZipLib::entryBytesRead() - before;
+    // The text is read through the bounds' measure a piece of 64 KiB at a time; a text the
+    // stream reader leaves is read once more, whole.
+    const quint64 readAhead = 2 * 64 * 1024;
+    const quint64 most = needed < 0 ? 2 * quint64(xml.size()) : quint64(needed) + readAhead;
+    QVERIFY2(inflated <= most, qPrintable(QStringLiteral("%1 bytes of %2 read, %3 needed")
+                                              .arg(inflated).arg(xml.size()).arg(needed)));
     QVERIFY2(PxReadFailure::reason().contains(reason), qPrintable(PxReadFailure::reason()));
     QCOMPARE(m_manager->documentsCount(), 0);
 }

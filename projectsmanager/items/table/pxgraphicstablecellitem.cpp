@@ -168,6 +168,8 @@ void PxGraphicsTableCellItem::paint(QPainter *painter, const QStyleOptionGraphic
         return;
     build();
     QGraphicsTextItem::paint(painter, option, widget);
+    if (m_editable && !toolTip().isEmpty()) // the note of a text shown simplified
+        PxLessonTexts::drawSimplifiedMark(painter, boundingRect());
 }
 
 void PxGraphicsTableCellItem::setEditableMode(bool editable)
@@ -236,6 +238,28 @@ void PxGraphicsTableCellItem::keyPressEvent(QKeyEvent *event)
     if (PxLessonTexts::pasteShaped(this, event))
         return;
     QGraphicsTextItem::keyPressEvent(event);
+}
+
+void PxGraphicsTableCellItem::dropEvent(QGraphicsSceneDragDropEvent *event)
+{
+    PxLessonTexts::dropShaped(event, [this, event] { QGraphicsTextItem::dropEvent(event); });
+}
+
+void PxGraphicsTableCellItem::contextMenuEvent(QGraphicsSceneContextMenuEvent *event)
+{
+    PxLessonTexts::menuPastesShaped(this, [this, event] { QGraphicsTextItem::contextMenuEvent(event); });
+}
+
+void PxGraphicsTableCellItem::mousePressEvent(QGraphicsSceneMouseEvent *event)
+{
+    if (!PxLessonTexts::middlePressShaped(this, event))
+        QGraphicsTextItem::mousePressEvent(event);
+}
+
+void PxGraphicsTableCellItem::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
+{
+    if (!PxLessonTexts::middleReleaseShaped(this, event))
+        QGraphicsTextItem::mouseReleaseEvent(event);
 }
 
 QVariant PxGraphicsTableCellItem::itemChange(GraphicsItemChange change, const QVariant &value)

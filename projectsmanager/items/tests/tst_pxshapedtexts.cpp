@@ -7,6 +7,7 @@
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextTable>
+#include <QTextTableCell>
 #include <QtTest>
 
 #include "items/table/pxgraphicstablecellitem.h"
@@ -17,6 +18,8 @@
 #include "items/text/pxgtaphicstextitemprivate.h"
 #include "pxqtmodel.h"
 #include "pxmeasuredrun.h"
+#include "pxoutsidetext.h"
+#include "pxtestlanguages.h"
 #include "pxtextshape.h"
 
 // The lesson's texts pass the text shape rule: a text item, a table's cell and a test
@@ -32,6 +35,10 @@ private slots:
     void untouchedTextIsSavedAsRead();
     void pastedTextIsShaped_data();
     void pastedTextIsShaped();
+    void anyShapeInsertedStaysWithin_data();
+    void anyShapeInsertedStaysWithin();
+    void simplifiedTextIsMarked_data();
+    void simplifiedTextIsMarked();
     void linkedTextShowsAndKeepsItsLinks_data();
     void linkedTextShowsAndKeepsItsLinks();
 };
@@ -52,6 +59,32 @@ int tableDepth(QTextFrame *frame)
     for (QTextFrame *child : frame->childFrames())
         deepest = qMax(deepest, tableDepth(child) + (qobject_cast<QTextTable *>(child) ? 1 : 0));
     return deepest;
+}
+
+qreal longest(qreal a, qreal b, qreal c = 0, qreal d = 0)
+{
+    return qMax(qMax(a, b), qMax(c, d));
+}
+
+// The longest padding, margin, border or spacing of the frames, tables and cells in frame.
+qreal longestLength(QTextFrame *frame)
+{
+    const QTextFrameFormat format = frame->frameFormat();
+    qreal most = longest(format.padding(), format.border(),
+                         longest(format.topMargin(), format.bottomMargin(), format.leftMargin(), format.rightMargin()));
+    if (auto *table = qobject_cast<QTextTable *>(frame)) {
+        const QTextTableFormat tableFormat = table->format();
+        most = longest(most, tableFormat.cellSpacing(), tableFormat.cellPadding());
+        for (int row = 0; row < table->rows(); ++row) {
+            for (int column = 0; column < table->columns(); ++column) {
+                const QTextTableCellFormat cell = table->cellAt(row, column).format().toTableCellFormat();
+                most = longest(most, longest(cell.topPadding(), cell.bottomPadding(), cell.leftPadding(), cell.rightPadding()));
+            }
+        }
+    }
+    for (QTextFrame *child : frame->childFrames())
+        most = qMax(most, longestLength(child));
+    return most;
 }
 
 // A lesson item of kind holding html, with the document Qt shows it in and the markup it
@@ -100,6 +133,15 @@ struct Item
                     : table ? static_cast<QGraphicsItem *>(table->cellAt(0, 0))
                             : static_cast<QGraphicsItem *>(launcher->caption());
     }
+    // Being edited, as a double click leaves it.
+    void edit()
+    {
+        if (text) {
+            text->setSelected(true);
+            text->enableEditMode(true);
+        }
+        textItem()->setFocus();
+    }
     // What a save writes as the text.
     QString saved() const
     {
@@ -121,6 +163,47 @@ struct Item
     PxGraphicsTableItem *table = nullptr;
     PxGraphicsTestItem *launcher = nullptr;
 };
+
+// The ways formatted text from outside comes into a text being edited.
+enum Path { Keys, Menu, Drop, Middle };
+
+QString pathName(Path path)
+{
+    switch (path) {
+    case Keys:
+        return QStringLiteral("Ctrl+V");
+    case Menu:
+        return QStringLiteral("context menu");
+    case Drop:
+        return QStringLiteral("drop");
+    case Middle:
+        return QStringLiteral("middle button");
+    }
+    return QString();
+}
+
+// copied (taken) put into text, shown in view, the way path does it, as the user does.
+void insertThrough(Path path, QGraphicsView *view, QGraphicsItem *text, QMimeData *copied)
+{
+    QWidget *viewport = view->viewport();
+    const QPoint at = view->mapFromScene(text->mapToScene(QPointF(4, 4)));
+    if (path == Drop) {
+        PxOutsideText::drop(viewport, at, copied);
+    } else if (path == Menu) {
+        QVERIFY(PxOutsideText::pasteFromMenu(viewport, at, copied));
+    } else {
+        QGuiApplication::clipboard()->setMimeData(copied, path == Middle ? QClipboard::Selection : QClipboard::Clipboard);
+        if (path == Keys)
+            QTest::keyClick(viewport, Qt::Key_V, Qt::ControlModifier);
+        else
+            QTest::mouseClick(viewport, Qt::MiddleButton, Qt::NoModifier, at);
+    }
+}
+
+QRegularExpression cyrillic()
+{
+    return QRegularExpression(QStringLiteral("[\\x{0400}-\\x{04FF}]"));
+}
 
 void addRows(const QString &name, const QString &html)
 {
@@ -222,17 +305,34 @@ void tst_PxShapedTexts::untouchedTextIsSavedAsRead()
 void tst_PxShapedTexts::pastedTextIsShaped_data()
 {
     QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("path");
+    QTest::addColumn<QString>("type");
     QTest::addColumn<QString>("html");
+    const QString html = QStringLiteral("text/html");
+    const QString qtRich = QStringLiteral("application/x-qrichtext");
+    const QString padded = QStringLiteral("<table><tr><td style=\"padding:5000000px\">inner</td></tr></table>");
     // A test caption's text is the text item's own kind of text.
-    QTest::newRow("tables 12 deep, text item") << int(TextItem) << tables(12);
-    QTest::newRow("tables 12 deep, table cell") << int(TableCell) << tables(12);
+    for (int kind : {int(TextItem), int(TableCell)}) {
+        const QString item = kind == TextItem ? QStringLiteral(", text item") : QStringLiteral(", table cell");
+        for (int path : {int(Keys), int(Menu), int(Drop), int(Middle)}) {
+            const QString way = QStringLiteral(", ") + pathName(Path(path));
+            QTest::newRow(qPrintable(QStringLiteral("tables 12 deep") + way + item)) << kind << path << html << tables(12);
+            QTest::newRow(qPrintable(QStringLiteral("padding 5000000px") + way + item)) << kind << path << html << padded;
+            QTest::newRow(qPrintable(QStringLiteral("Qt's rich text") + way + item)) << kind << path << qtRich << tables(12);
+        }
+    }
 }
 
-// Formatted text pasted with the keys goes in as the rule shows it.
+// Formatted text from outside goes in as the rule shows it, whichever way it comes: the
+// paste keys, the context menu's Paste, a drop and the middle button's paste.
 void tst_PxShapedTexts::pastedTextIsShaped()
 {
     QFETCH(int, kind);
+    QFETCH(int, path);
+    QFETCH(QString, type);
     QFETCH(QString, html);
+    if (path == Middle && !QGuiApplication::clipboard()->supportsSelection())
+        QSKIP("the system keeps no selection to paste");
     QGraphicsScene scene;
     QGraphicsView view(&scene);
     view.resize(800, 600);
@@ -242,18 +342,124 @@ void tst_PxShapedTexts::pastedTextIsShaped()
     Item item{Kind(kind)};
     scene.addItem(item.item());
     item.setHtml(QStringLiteral("before"));
-    if (item.text) {
-        item.text->setSelected(true);
-        item.text->enableEditMode(true);
-    }
-    item.textItem()->setFocus();
+    item.edit();
     QCOMPARE(scene.focusItem(), item.textItem());
     auto *copied = new QMimeData;
-    copied->setHtml(html);
-    QGuiApplication::clipboard()->setMimeData(copied);
-    QTest::keyClick(view.viewport(), Qt::Key_V, Qt::ControlModifier);
+    copied->setData(type, html.toUtf8());
+    copied->setText(QStringLiteral("inner"));
+    insertThrough(Path(path), &view, item.textItem(), copied);
     QVERIFY(item.document()->toPlainText().contains(QStringLiteral("inner")));
-    QCOMPARE(tableDepth(item.document()->rootFrame()), PxTextShape::MaxTableDepth);
+    QVERIFY(item.document()->toPlainText().contains(QStringLiteral("before")));
+    QVERIFY(tableDepth(item.document()->rootFrame()) <= PxTextShape::MaxTableDepth);
+    QVERIFY2(longestLength(item.document()->rootFrame()) <= PxTextShape::MaxLength,
+             qPrintable(QString::number(longestLength(item.document()->rootFrame()))));
+}
+
+void tst_PxShapedTexts::anyShapeInsertedStaysWithin_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("path");
+    QTest::addColumn<QString>("html");
+    for (int kind : {int(TextItem), int(TableCell)}) {
+        const QString item = kind == TextItem ? QStringLiteral(", text item") : QStringLiteral(", table cell");
+        // The middle button's paste needs a system that keeps a selection, whose display
+        // connection a child process can't share: it is counted in pastedTextIsShaped().
+        for (int path : {int(Menu), int(Drop)}) {
+            const QString way = QStringLiteral(", ") + pathName(Path(path));
+            QTest::newRow(qPrintable(QStringLiteral("tables 40 deep") + way + item)) << kind << path << tables(40);
+            QTest::newRow(qPrintable(QStringLiteral("padding 1e9px") + way + item))
+                << kind << path << QStringLiteral("<table><tr><td style=\"padding:1e9px\">inner</td></tr></table>");
+        }
+    }
+}
+
+// Texts that stall Qt's layout, put into a text being edited: in a child of its own, as
+// anyShapeOpensDrawsAndEdits() opens them.
+void tst_PxShapedTexts::anyShapeInsertedStaysWithin()
+{
+    QFETCH(int, kind);
+    QFETCH(int, path);
+    QFETCH(QString, html);
+    PxMeasuredRun::Cost cost;
+    QString outcome;
+    const bool done = PxMeasuredRun::measure(
+        [kind, path, html] {
+            QGraphicsScene scene;
+            QGraphicsView view(&scene);
+            view.resize(800, 600);
+            view.show();
+            view.activateWindow();
+            if (!QTest::qWaitForWindowActive(&view))
+                return false;
+            Item item{Kind(kind)};
+            scene.addItem(item.item());
+            item.setHtml(QStringLiteral("before"));
+            item.edit();
+            auto *copied = new QMimeData;
+            copied->setHtml(html);
+            insertThrough(Path(path), &view, item.textItem(), copied);
+            view.viewport()->grab();
+            return item.document()->toPlainText().contains(QStringLiteral("inner"))
+                   && tableDepth(item.document()->rootFrame()) <= PxTextShape::MaxTableDepth
+                   && longestLength(item.document()->rootFrame()) <= PxTextShape::MaxLength;
+        },
+        20000, &cost, &outcome);
+    QVERIFY2(done, qPrintable(outcome));
+    QVERIFY2(cost.cpuMs < 1000, qPrintable(QStringLiteral("%1 ms of CPU time").arg(cost.cpuMs)));
+    QVERIFY2(cost.riseMiB < 300 * PxMeasuredRun::MemoryFactor, qPrintable(QStringLiteral("%1 MiB").arg(cost.riseMiB)));
+}
+
+void tst_PxShapedTexts::simplifiedTextIsMarked_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<bool>("simplified");
+    for (const QString &language : {QStringLiteral("en"), QStringLiteral("ru")}) {
+        for (int kind : {int(TextItem), int(TableCell)}) {
+            const QString item = language + (kind == TextItem ? QStringLiteral(", text item") : QStringLiteral(", table cell"));
+            QTest::newRow(qPrintable(item + QStringLiteral(", tables 12 deep"))) << kind << language << tables(12) << true;
+            QTest::newRow(qPrintable(item + QStringLiteral(", a bold word"))) << kind << language
+                                                                              << QStringLiteral("<p><b>x</b></p>") << false;
+        }
+    }
+}
+
+// A text shown simplified, in a lesson being edited, has a mark at its top right corner
+// and says in its tool tip, in the teacher's language, what the mark means; a text shown
+// as it came has neither.
+void tst_PxShapedTexts::simplifiedTextIsMarked()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, language);
+    QFETCH(QString, html);
+    QFETCH(bool, simplified);
+    PxTestLanguages languages;
+    QVERIFY2(languages.use(language), qPrintable(languages.failure()));
+    const QString note = simplified ? PxTextShape::note(PxTextShape::TablesFlattened) : QString();
+    QVERIFY(!simplified || note.contains(cyrillic()) == (language == QLatin1String("ru")));
+    QGraphicsScene scene;
+    QGraphicsView view(&scene);
+    view.resize(800, 600);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    Item item{Kind(kind)};
+    scene.addItem(item.item());
+    item.setHtml(html);
+    if (item.table) // wider than the words
+        item.table->setColumnSize(0, 300);
+    QCOMPARE(item.tipItem()->toolTip(), note);
+    // The corner where the mark is drawn, clear of the words at the left.
+    const QRectF bounds = item.tipItem()->boundingRect();
+    const QRectF corner(bounds.right() - 14, bounds.top(), 14, 14);
+    const QRect shown = view.mapFromScene(item.tipItem()->mapToScene(corner)).boundingRect();
+    const QImage image = view.viewport()->grab(shown).toImage();
+    int drawn = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            drawn += image.pixelColor(x, y) != view.viewport()->palette().color(QPalette::Base) ? 1 : 0;
+    }
+    QVERIFY2(simplified ? drawn > 20 : drawn == 0, qPrintable(QString::number(drawn)));
 }
 
 void tst_PxShapedTexts::linkedTextShowsAndKeepsItsLinks_data()

@@ -142,6 +142,8 @@ void PxGtaphicsTextItem::paint(QPainter *painter, const QStyleOptionGraphicsItem
         painter->drawRect(rect);
         painter->restore();
     }
+    if (isEditableMode() && !toolTip().isEmpty()) // the note of a text shown simplified
+        PxLessonTexts::drawSimplifiedMark(painter, boundingRect());
 }
 
 int PxGtaphicsTextItem::type() const

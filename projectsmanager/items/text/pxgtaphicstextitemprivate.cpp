@@ -138,6 +138,8 @@ void PxGtaphicsTextItemPrivate::OnLinkClicked(const QString &)
 
 void PxGtaphicsTextItemPrivate::mousePressEvent(QGraphicsSceneMouseEvent *event)
 {
+    if (PxLessonTexts::middlePressShaped(this, event))
+        return;
     if (m_hoveredHref.isEmpty()) {
         QGraphicsTextItem::mousePressEvent(event);
         return;
@@ -150,6 +152,8 @@ void PxGtaphicsTextItemPrivate::mousePressEvent(QGraphicsSceneMouseEvent *event)
 
 void PxGtaphicsTextItemPrivate::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
 {
+    if (PxLessonTexts::middleReleaseShaped(this, event))
+        return;
     if (m_hoveredHref.isEmpty())
         QGraphicsTextItem::mouseReleaseEvent(event);
     else
@@ -161,6 +165,16 @@ void PxGtaphicsTextItemPrivate::keyPressEvent(QKeyEvent *event)
     if (PxLessonTexts::pasteShaped(this, event))
         return;
     QGraphicsTextItem::keyPressEvent(event);
+}
+
+void PxGtaphicsTextItemPrivate::dropEvent(QGraphicsSceneDragDropEvent *event)
+{
+    PxLessonTexts::dropShaped(event, [this, event] { QGraphicsTextItem::dropEvent(event); });
+}
+
+void PxGtaphicsTextItemPrivate::contextMenuEvent(QGraphicsSceneContextMenuEvent *event)
+{
+    PxLessonTexts::menuPastesShaped(this, [this, event] { QGraphicsTextItem::contextMenuEvent(event); });
 }
 
 void PxGtaphicsTextItemPrivate::focusInEvent(QFocusEvent *event)

@@ -1,11 +1,17 @@
 #include "items/text/pxlessontexts.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
 #include <QClipboard>
 #include <QGraphicsObject>
+#include <QGraphicsSceneDragDropEvent>
+#include <QGraphicsSceneMouseEvent>
 #include <QGraphicsTextItem>
-#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
+#include <QPainter>
+#include <QStyle>
 #include <QPointer>
 #include <QTextCursor>
 #include <QTextDocumentFragment>
@@ -46,16 +52,121 @@ bool PxLessonTexts::placeChanged(QTextDocument *document)
     return true;
 }
 
-bool PxLessonTexts::pasteShaped(QGraphicsTextItem *item, QKeyEvent *event)
+void PxLessonTexts::drawSimplifiedMark(QPainter *painter, const QRectF &bounds)
 {
-    if (!event->matches(QKeySequence::Paste) || !(item->textInteractionFlags() & Qt::TextEditable))
-        return false;
-    const QMimeData *source = QGuiApplication::clipboard()->mimeData();
-    if (!source || !source->hasHtml())
+    const qreal side = qMin<qreal>(14, qMin(bounds.width(), bounds.height()));
+    const QRectF mark(bounds.right() - side, bounds.top(), side, side);
+    QApplication::style()->standardIcon(QStyle::SP_MessageBoxInformation).paint(painter, mark.toAlignedRect());
+}
+
+namespace {
+
+// Qt's own rich text type, read before HTML where a source holds both.
+const char *const kQtRichText = "application/x-qrichtext";
+
+// The rich text Qt's text items read from source, as they read it; null when it holds none.
+QString richTextOf(const QMimeData *source)
+{
+    if (source->hasFormat(QLatin1String(kQtRichText)))
+        return QLatin1String("<meta name=\"qrichtext\" content=\"1\" />")
+               + QString::fromUtf8(source->data(QLatin1String(kQtRichText)));
+    return source->hasHtml() ? source->html() : QString();
+}
+
+bool isEditable(const QGraphicsTextItem *item)
+{
+    return item->textInteractionFlags() & Qt::TextEditable;
+}
+
+// What source holds, shaped, at the item's text cursor. True when it held anything.
+bool insertShaped(QGraphicsTextItem *item, const QMimeData *source)
+{
+    const QScopedPointer<QMimeData> shaped(source ? PxLessonTexts::shaped(source) : nullptr);
+    if (!shaped)
         return false;
     QTextCursor cursor = item->textCursor();
-    cursor.insertFragment(QTextDocumentFragment::fromHtml(PxTextShape::shown(source->html()), item->document()));
+    if (shaped->hasHtml())
+        cursor.insertFragment(QTextDocumentFragment::fromHtml(shaped->html(), item->document()));
+    else
+        cursor.insertFragment(QTextDocumentFragment::fromPlainText(shaped->text()));
     item->setTextCursor(cursor);
+    return true;
+}
+
+bool pastesSelection(const QGraphicsTextItem *item, const QGraphicsSceneMouseEvent *event)
+{
+    return event->button() == Qt::MiddleButton && isEditable(item) && QGuiApplication::clipboard()->supportsSelection();
+}
+
+} // namespace
+
+QMimeData *PxLessonTexts::shaped(const QMimeData *source)
+{
+    const QString rich = richTextOf(source);
+    if (rich.isNull() && !source->hasText())
+        return nullptr;
+    auto *shaped = new QMimeData;
+    if (!rich.isNull())
+        shaped->setHtml(PxTextShape::shown(rich));
+    if (source->hasText())
+        shaped->setText(source->text());
+    return shaped;
+}
+
+bool PxLessonTexts::pasteShaped(QGraphicsTextItem *item, QKeyEvent *event)
+{
+    if (!event->matches(QKeySequence::Paste) || !isEditable(item))
+        return false;
+    // Ctrl+Shift+Insert pastes the selection where the system keeps one, as in Qt's own edits.
+    const bool selection = QGuiApplication::clipboard()->supportsSelection() && event->key() == Qt::Key_Insert
+                           && event->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier);
+    insertShaped(item, QGuiApplication::clipboard()->mimeData(selection ? QClipboard::Selection : QClipboard::Clipboard));
+    event->accept();
+    return true;
+}
+
+void PxLessonTexts::dropShaped(QGraphicsSceneDragDropEvent *event, const std::function<void()> &base)
+{
+    const QMimeData *dropped = event->mimeData();
+    const QScopedPointer<QMimeData> shaped(dropped && !richTextOf(dropped).isNull() ? PxLessonTexts::shaped(dropped) : nullptr);
+    if (shaped)
+        event->setMimeData(shaped.data());
+    base();
+    if (shaped)
+        event->setMimeData(dropped);
+}
+
+void PxLessonTexts::menuPastesShaped(QGraphicsTextItem *item, const std::function<void()> &base)
+{
+    base();
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    QAction *paste = menu ? menu->findChild<QAction *>(QStringLiteral("edit-paste")) : nullptr;
+    if (!paste)
+        return;
+    // Qt's text control, the item's child, would paste the clipboard's markup as it is.
+    for (QObject *control : item->children())
+        QObject::disconnect(paste, nullptr, control, nullptr);
+    QObject::connect(paste, &QAction::triggered, item,
+                     [item] { insertShaped(item, QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard)); });
+}
+
+bool PxLessonTexts::middlePressShaped(QGraphicsTextItem *item, QGraphicsSceneMouseEvent *event)
+{
+    if (!pastesSelection(item, event))
+        return false;
+    event->accept();
+    return true;
+}
+
+bool PxLessonTexts::middleReleaseShaped(QGraphicsTextItem *item, QGraphicsSceneMouseEvent *event)
+{
+    if (!pastesSelection(item, event))
+        return false;
+    const int at = item->document()->documentLayout()->hitTest(event->pos(), Qt::FuzzyHit);
+    QTextCursor cursor = item->textCursor();
+    cursor.setPosition(at < 0 ? 0 : at);
+    item->setTextCursor(cursor);
+    insertShaped(item, QGuiApplication::clipboard()->mimeData(QClipboard::Selection));
     event->accept();
     return true;
 }

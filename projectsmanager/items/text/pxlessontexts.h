@@ -2,13 +2,19 @@
 
 #include <QSharedPointer>
 #include <QString>
+#include <functional>
 #include "pxprojectsmanagerlib_export.h"
 
 class QGraphicsItem;
+class QGraphicsSceneDragDropEvent;
+class QGraphicsSceneMouseEvent;
 class QGraphicsObject;
 class QGraphicsTextItem;
 class QKeyEvent;
+class QMimeData;
 class QObject;
+class QPainter;
+class QRectF;
 class QTextDocument;
 class PxTextDocument;
 class PxTextPictures;
@@ -28,7 +34,26 @@ public:
     // The item of document has come onto a lesson: a text that asked for files of the
     // lesson's folder before is laid out anew, and shows them. True when it was.
     static bool placeChanged(QTextDocument *document);
-    // A paste key on an item being edited: formatted text from the clipboard goes in as the
-    // text shape rule shows it (PxTextShape). True when it was pasted so.
+    // The small mark a text shown simplified (PxTextShape) has at the top right corner of
+    // bounds while it may be edited; its tool tip says what the mark means.
+    static void drawSimplifiedMark(QPainter *painter, const QRectF &bounds);
+
+    // Formatted text from outside goes into an item being edited one way, whichever way
+    // it comes (the paste keys, the context menu's Paste, a drop, the middle button's
+    // paste of the selection): the rich text Qt would read from it, as the text shape rule
+    // shows it (PxTextShape), else its plain text.
+    // A paste key: true when it was one, and the item took what the clipboard holds.
     static bool pasteShaped(QGraphicsTextItem *item, QKeyEvent *event);
+    // A drop: the item's own handling of it, base, is given the dropped text shaped.
+    static void dropShaped(QGraphicsSceneDragDropEvent *event, const std::function<void()> &base);
+    // The context menu the item's own handling, base, opens: its Paste pastes shaped.
+    static void menuPastesShaped(QGraphicsTextItem *item, const std::function<void()> &base);
+    // The middle button on an item being edited, where the system has a selection to
+    // paste: a press is taken, so that its release comes to the item, which pastes the
+    // selection there. True when the event was taken.
+    static bool middlePressShaped(QGraphicsTextItem *item, QGraphicsSceneMouseEvent *event);
+    static bool middleReleaseShaped(QGraphicsTextItem *item, QGraphicsSceneMouseEvent *event);
+    // What source holds as a lesson's text takes it: its rich text shaped and its plain
+    // text; null when it holds neither.
+    static QMimeData *shaped(const QMimeData *source);
 };

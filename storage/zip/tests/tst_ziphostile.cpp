@@ -6,6 +6,7 @@
 
 #include "pxrepeatednamearchive.h"
 #include "storagezip.h"
+#include "zipentrycheck.h"
 #include "ziptesthelpers.h"
 
 using namespace ZipTest;
@@ -32,6 +33,7 @@ private slots:
     void manySmallBombs();
     void wrappedEntryCount();
     void largeEntryStreamsWhole();
+    void expansionBeyondDeclaredSize_data();
     void expansionBeyondDeclaredSize();
     void corruptEntryKeepsExistingFile_data();
     void corruptEntryKeepsExistingFile();
@@ -86,34 +88,39 @@ void tst_ZipHostile::brokenDirectory()
     QCOMPARE(readTree(m_dir->filePath("box")), ZipTree());
 }
 
+// A layout or size the guard refuses refuses the archive whole; a size that
+// shows only as the entry is read fails that entry.
 void tst_ZipHostile::forgedEntry_data()
 {
     QTest::addColumn<RawZipEntry>("entry");
+    QTest::addColumn<bool>("othersWritten");
     RawZipEntry offset = stored("bad.txt", "content");
     offset.localOffset = 0x7FFF0000;
-    QTest::newRow("local offset past the archive") << offset;
+    QTest::newRow("local offset past the archive") << offset << false;
     RawZipEntry onCentral = stored("bad.txt", "content");
     onCentral.localOffset = 5; // inside the first entry, no local signature there
-    QTest::newRow("local offset to no header") << onCentral;
+    QTest::newRow("local offset to no header") << onCentral << false;
     RawZipEntry compressed = deflated("bad.txt", QByteArray(3000, 'c'));
     compressed.compressedSize = 0x7FFFFFF0;
-    QTest::newRow("compressed size past the archive") << compressed;
+    QTest::newRow("compressed size past the archive") << compressed << false;
     RawZipEntry huge = deflated("bad.txt", QByteArray(3000, 'c'));
     huge.uncompressedSize = 0x7FFFFF00;
-    QTest::newRow("uncompressed size beyond any deflate ratio") << huge;
+    QTest::newRow("uncompressed size beyond any deflate ratio") << huge << false;
     RawZipEntry storedLonger = stored("bad.txt", "12345678");
     storedLonger.uncompressedSize = 4;
-    QTest::newRow("stored larger than its content") << storedLonger;
+    QTest::newRow("stored larger than its content") << storedLonger << true;
     RawZipEntry storedShorter = stored("bad.txt", "1234");
     storedShorter.uncompressedSize = 4000;
-    QTest::newRow("stored smaller than its content") << storedShorter;
+    QTest::newRow("stored smaller than its content") << storedShorter << true;
 }
 
 void tst_ZipHostile::forgedEntry()
 {
     QFETCH(RawZipEntry, entry);
+    QFETCH(bool, othersWritten);
     QCOMPARE(extract(buildZip({ stored("good.txt", "good"), entry })), 3);
-    QCOMPARE(readTree(m_dir->filePath("box")), ZipTree({ { "target/good.txt", "good" } }));
+    QCOMPARE(readTree(m_dir->filePath("box")),
+             othersWritten ? ZipTree({ { "target/good.txt", "good" } }) : ZipTree());
 }
 
 void tst_ZipHostile::zipSlip_data()
@@ -129,11 +136,12 @@ void tst_ZipHostile::zipSlip_data()
     QTest::newRow("backslash inside") << "a\\..\\..\\evil.txt";
 }
 
+// The guard every read of an archive passes refuses the archive whole.
 void tst_ZipHostile::zipSlip()
 {
     QFETCH(QString, name);
-    QCOMPARE(extract(buildZip({ stored(name, "evil"), stored("fine/ok.txt", "ok") })), 3);
-    QCOMPARE(readTree(m_dir->filePath("box")), ZipTree({ { "target/fine/ok.txt", "ok" } }));
+    QCOMPARE(extract(buildZip({ stored("fine/ok.txt", "ok"), stored(name, "evil") })), 3);
+    QCOMPARE(readTree(m_dir->filePath("box")), ZipTree());
 }
 
 void tst_ZipHostile::linkInTargetIsNotFollowed()
@@ -146,7 +154,7 @@ void tst_ZipHostile::linkInTargetIsNotFollowed()
         buildZip({ stored("dir/new.txt", "evil"), stored("file.txt", "evil"), stored("ok.txt", "ok") });
     QCOMPARE(extract(archive), 3);
     QCOMPARE(readTree(outside), ZipTree({ { "kept.txt", "kept" } }));
-    QCOMPARE(readFile(target() + "/ok.txt"), QByteArray("ok"));
+    QVERIFY(!QFile::exists(target() + "/ok.txt"));
 }
 
 void tst_ZipHostile::repeatedNameRefused_data()
@@ -181,8 +189,7 @@ void tst_ZipHostile::overlappingEntriesBomb()
         entries << copy;
     }
     QCOMPARE(extract(buildZip(entries)), 3);
-    const ZipTree written = readTree(target());
-    QCOMPARE(written.keys(), QStringList({ "0.bin" }));
+    QCOMPARE(readTree(m_dir->filePath("box")), ZipTree());
 }
 
 void tst_ZipHostile::manySmallBombs()
@@ -234,13 +241,30 @@ void tst_ZipHostile::largeEntryStreamsWhole()
     QCOMPARE(readTree(target()), ZipTree({ { "kept.txt", "precious" } }));
 }
 
+void tst_ZipHostile::expansionBeyondDeclaredSize_data()
+{
+    QTest::addColumn<int>("method");
+    QTest::addColumn<int>("declared");
+    QTest::newRow("deflated, smaller than a block") << 8 << 1000;
+    QTest::newRow("deflated, many blocks") << 8 << 1000000;
+    QTest::newRow("stored") << 0 << 1000000;
+}
+
+// The entry is read no further than one byte beyond its declared size: the
+// size the archive was weighed on.
 void tst_ZipHostile::expansionBeyondDeclaredSize()
 {
-    RawZipEntry bomb = deflated("bomb.bin", QByteArray(4 << 20, '\0'));
-    bomb.uncompressedSize = 1000;
-    bomb.crc = crcOf(QByteArray(1000, '\0'));
+    QFETCH(int, method);
+    QFETCH(int, declared);
+    const QByteArray zeros(4 << 20, '\0');
+    RawZipEntry bomb = method ? deflated("bomb.bin", zeros) : stored("bomb.bin", zeros);
+    bomb.uncompressedSize = quint32(declared);
+    bomb.crc = crcOf(QByteArray(declared, '\0'));
+    const quint64 before = ZipEntryCheck::inflatedBytes();
     QCOMPARE(extract(buildZip({ bomb })), 3);
     QVERIFY(!QFile::exists(target() + "/bomb.bin"));
+    QVERIFY2(ZipEntryCheck::inflatedBytes() - before <= quint64(declared) + 1,
+             qPrintable(QString::number(ZipEntryCheck::inflatedBytes() - before)));
 }
 
 void tst_ZipHostile::corruptEntryKeepsExistingFile_data()

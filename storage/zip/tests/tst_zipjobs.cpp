@@ -57,7 +57,7 @@ private slots:
     void idsAndStateWords();
     void failedPreparationMakesNoJob();
     void extractionFailedList();
-    void unusableLocalHeaderEndsTheJob();
+    void unusableLocalHeaderMakesNoJob();
     void cancelBeforeTheEnd();
     void severalJobsAtOnce();
     void backgroundListUsesBaseNames();
@@ -144,7 +144,9 @@ void tst_ZipJobs::extractionFailedList()
 {
     RawZipEntry bad = stored("sub/bad.txt", "bad content");
     bad.crc ^= 1;
-    const QByteArray archive = buildZip({ stored("good.txt", "good"), bad, stored("../slip.txt", "evil") });
+    RawZipEntry shorter = stored("short.txt", "1234");
+    shorter.uncompressedSize = 4000; // the data ends short of its size
+    const QByteArray archive = buildZip({ stored("good.txt", "good"), bad, shorter });
     QVERIFY(writeFile(m_dir.filePath("failing.zip"), archive));
     const QString target = m_dir.filePath("failing-out");
     QVERIFY(QDir().mkpath(target));
@@ -162,28 +164,23 @@ void tst_ZipJobs::extractionFailedList()
     QVERIFY(failed);
     QStringList names = *failed;
     names.sort();
-    QCOMPARE(names, QStringList({ "../slip.txt", "sub/bad.txt" }));
+    QCOMPARE(names, QStringList({ "short.txt", "sub/bad.txt" }));
     QVERIFY(!GetListOfFailed_zip(id));
     End_zip(id);
 }
 
-void tst_ZipJobs::unusableLocalHeaderEndsTheJob()
+// An archive the guard refuses is refused before any job starts.
+void tst_ZipJobs::unusableLocalHeaderMakesNoJob()
 {
     RawZipEntry lost = stored("lost.txt", "lost");
     lost.localOffset = 3;
     QVERIFY(writeFile(m_dir.filePath("lost.zip"), buildZip({ stored("a.txt", "a"), lost })));
     const QString target = m_dir.filePath("lost-out");
     QVERIFY(QDir().mkpath(target));
-    int id = 0;
-    QCOMPARE(Launch_unzip(units(m_dir.filePath("lost.zip")), units(target), &id), 0);
-    const ZIP_STATISTICS s = waitFor(id);
-    QCOMPARE(int(s.unzipState), 3);
-    QCOMPARE(int(s.filesDone) + int(s.filesFailed), int(s.filesTotal));
-    QCOMPARE(GetProgress_zip(id, nullptr), 0);
-    QScopedPointer<QStringList> failed(GetListOfFailed_zip(id));
-    QVERIFY(failed);
-    QCOMPARE(*failed, QStringList({ "lost.txt" }));
-    End_zip(id);
+    int id = -1;
+    QCOMPARE(Launch_unzip(units(m_dir.filePath("lost.zip")), units(target), &id), 3);
+    QCOMPARE(id, 0);
+    QVERIFY(QDir(target).isEmpty());
 }
 
 void tst_ZipJobs::cancelBeforeTheEnd()
