@@ -56,6 +56,9 @@ CASES = {
     "padding_300_cells": "<table>" + '<tr><td style="padding:4000px">x</td></tr>' * 300 + "</table>",
     "spans_million_20": '<table><tr><td rowspan=1000000 colspan=1000000>x</td></tr></table>' * 20,
     "padded_cell_question": '<table><tr><td style="padding:1e9px">words</td></tr></table>',
+    "quoted_length": '<p style="margin-top:\'3e7px\'">x</p>' * 40,
+    "infinite_margin": '<p style="margin-top:inf">x</p><p style="margin-top:\'-infpx\'">x</p>' * 20,
+    "glued_font_size": '<p style="font-size:20+999999990px;line-height:200">line</p>' * 400,
 }
 
 

@@ -10,19 +10,20 @@ PxLengthBudget::PxLengthBudget()
 
 double PxLengthBudget::cut(double value, double pixelsPer, double bound, double weight, bool counted)
 {
+    m_leftOut = false;
     if (std::isnan(value))
         return 0;
     double allowed = bound / pixelsPer;
     if (counted)
         allowed = std::min(allowed, std::max(0.0, m_left / weight) / pixelsPer);
-    double kept = value;
-    if (!(std::fabs(value) <= allowed)) {
-        m_cut = true;
-        kept = value < 0 ? -allowed : allowed;
+    if (std::fabs(value) <= allowed) {
+        if (counted)
+            m_left -= std::fabs(value) * pixelsPer * weight;
+        return value;
     }
-    if (counted)
-        m_left -= std::fabs(kept) * pixelsPer * weight;
-    return kept;
+    m_cut = true;
+    m_leftOut = counted;
+    return counted ? 0 : value < 0 ? -allowed : allowed;
 }
 
 QString PxLengthBudget::written(double value)

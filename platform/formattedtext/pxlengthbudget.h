@@ -5,15 +5,20 @@
 
 // What the lengths of one formatted text may still add up to, and whether one was cut:
 // each length read is kept within its own bound and, counted, within what is left of the
-// text's total (PxTextShape::MaxTotalLength).
+// text's total (PxTextShape::MaxTotalLength). A counted length (a box's) beyond either is
+// left out rather than cut, so that a box padded far beyond a window keeps its words in
+// sight; sizes (fonts, lines, percentages) are cut to their bound.
 class PXFORMATTEDTEXTLIB_EXPORT PxLengthBudget
 {
 public:
     PxLengthBudget();
 
     // value (in units of pixelsPer pixels each) as it may stay: within bound pixels and,
-    // counted weight times, within what is left of the total. NaN reads as 0.
+    // counted weight times, within what is left of the total (0 and leftOut() beyond).
+    // NaN reads as 0.
     double cut(double value, double pixelsPer, double bound, double weight, bool counted);
+    // Whether the last counted length was left out.
+    bool leftOut() const { return m_leftOut; }
     // A number as this rule writes it: a plain decimal, at most four places.
     static QString written(double value);
 
@@ -23,4 +28,5 @@ public:
 private:
     double m_left;
     bool m_cut = false;
+    bool m_leftOut = false;
 };

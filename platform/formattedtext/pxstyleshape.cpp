@@ -20,6 +20,30 @@ bool isDigit(QChar c)
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
 
+// Whether text starts with what Qt reads as a number.
+bool startsNumber(QStringView text)
+{
+    if (text.isEmpty())
+        return false;
+    const QChar c = text.at(0);
+    return isDigit(c) || c == QLatin1Char('.') || c == QLatin1Char('+')
+           || (c == QLatin1Char('-') && text.size() > 1 && (isDigit(text.at(1)) || text.at(1) == QLatin1Char('.')));
+}
+
+// Whether a word is a number to Qt's reader of lengths (inf, nan, with a unit or without).
+bool readsAsNumber(QStringView word)
+{
+    for (const char *unit : {"px", "pt", "em", "ex", "%"}) {
+        if (word.endsWith(QLatin1String(unit), Qt::CaseInsensitive)) {
+            word.chop(int(qstrlen(unit)));
+            break;
+        }
+    }
+    bool ok = false;
+    word.toString().toDouble(&ok);
+    return ok;
+}
+
 bool isNameChar(QChar c)
 {
     return c.isLetterOrNumber() || c == QLatin1Char('-') || c == QLatin1Char('_');
@@ -237,13 +261,14 @@ QString PxStyleShape::declaration(QStringView propertyText, QStringView value)
                   ? 4
                   : 1;
     QString out;
-    bool spaced = false;
+    // Parts read apart are written apart, so that Qt reads them as the same parts: only
+    // ',' and '/' stand between parts without a blank.
+    bool joined = true;
     int at = 0;
     while (at < value.size()) {
         const QChar c = value.at(at);
         QString part;
         if (c.isSpace()) {
-            spaced = true;
             ++at;
             continue;
         }
@@ -253,8 +278,18 @@ QString PxStyleShape::declaration(QStringView propertyText, QStringView value)
         } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
             const int close = int(value.indexOf(c, at + 1));
             const int end = close < 0 ? int(value.size()) : close;
-            part = quoted(value.mid(at + 1, end - at - 1));
+            const QStringView inside = value.mid(at + 1, end - at - 1);
             at = end + 1;
+            // Qt reads a length from a string too: beyond fonts' family names, one that
+            // starts as a number is written as the number it is read as.
+            if (!isFontProperty(property) && property != QLatin1String("font-family")
+                && (startsNumber(inside.trimmed()) || readsAsNumber(inside.trimmed()))) {
+                part = number(property, inside.trimmed());
+                if (part.isEmpty())
+                    continue;
+            } else {
+                part = quoted(inside);
+            }
         } else if (c == QLatin1Char('!') || c == QLatin1Char('#')) {
             int end = at + 1;
             while (end < value.size() && isNameChar(value.at(end)))
@@ -263,9 +298,7 @@ QString PxStyleShape::declaration(QStringView propertyText, QStringView value)
             if (c == QLatin1Char('!') && part.compare(QLatin1String("!important"), Qt::CaseInsensitive) != 0)
                 return QString();
             at = end;
-        } else if (isDigit(c) || c == QLatin1Char('.') || c == QLatin1Char('+')
-                   || (c == QLatin1Char('-') && at + 1 < value.size()
-                       && (isDigit(value.at(at + 1)) || value.at(at + 1) == QLatin1Char('.')))) {
+        } else if (startsNumber(value.mid(at))) {
             int end = at + 1;
             while (end < value.size() && (isNameChar(value.at(end)) || value.at(end) == QLatin1Char('.')))
                 ++end;
@@ -302,16 +335,21 @@ QString PxStyleShape::declaration(QStringView propertyText, QStringView value)
                     part = name.toString().toLower() + QLatin1Char('(') + inside.toString().simplified()
                            + QLatin1Char(')');
                 }
+            } else if (readsAsNumber(name)) {
+                part = number(property, name); // inf, nan: numbers to Qt
+                if (part.isEmpty())
+                    continue;
             } else {
                 part = name.toString();
             }
         } else {
             return QString(); // what Qt would not read as a value
         }
-        if (spaced && !out.isEmpty())
+        const bool separator = part == QLatin1String(",") || part == QLatin1String("/");
+        if (!joined && !separator)
             out += QLatin1Char(' ');
         out += part;
-        spaced = false;
+        joined = separator;
     }
     if (out.isEmpty())
         return QString();
@@ -374,10 +412,14 @@ QString PxStyleShape::number(QStringView property, QStringView token)
     return length(em ? unit : QStringView(u"px"), ok ? read : 0);
 }
 
-// A length of number units (px, em or ex) within its bound and the text's total.
+// A length of number units (px, em or ex) within its bound and the text's total; empty
+// when left out.
 QString PxStyleShape::length(QStringView unit, double number)
 {
     const bool em = unit.compare(QLatin1String("px"), Qt::CaseInsensitive) != 0;
     const double kept = m_budget.cut(number, em ? PixelsPerEm : 1, PxTextShape::MaxLength, m_weight * m_sides, true);
+    // A side's own length left out leaves its declaration out; a shorthand's is none.
+    if (m_budget.leftOut() && m_sides == 1)
+        return QString();
     return PxLengthBudget::written(kept) + unit.toString().toLower();
 }

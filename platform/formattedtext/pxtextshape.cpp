@@ -467,13 +467,16 @@ private:
         return QLatin1Char(' ') + key + QLatin1String("=\"") + PxMarkupTokenizer::escaped(value) + QLatin1Char('"');
     }
 
-    // A length as Qt reads it from an attribute (a number, or a percentage), within its bound.
+    // A length as Qt reads it from an attribute (a number, or a percentage), within its
+    // bound; empty (the attribute left out) beyond.
     QString shownLength(const QString &value)
     {
         bool ok = false;
         const double pixels = value.toDouble(&ok);
-        if (ok)
-            return PxLengthBudget::written(m_budget.cut(pixels, 1, PxTextShape::MaxLength, 1, true));
+        if (ok) {
+            const double kept = m_budget.cut(pixels, 1, PxTextShape::MaxLength, 1, true);
+            return m_budget.leftOut() ? QString() : PxLengthBudget::written(kept);
+        }
         const QString trimmed = value.trimmed();
         if (!trimmed.endsWith(QLatin1Char('%')))
             return QString();

@@ -16,8 +16,9 @@ class QTextDocument;
 // passes about 30 million pixels or the text grows higher than about 16 million (its
 // lengths are fixed-point numbers); a teacher's text stays far within the bounds below.
 // Beyond them the text is shown simplified (deeper tables and further rows flat, deeper
-// elements and further pictures left out, lengths cut to the bound) and the caller keeps
-// the markup it was given, so a text that is not edited is saved as it was read.
+// elements, further pictures and longer box lengths left out, sizes cut to their bound)
+// and the caller keeps the markup it was given, so a text that is not edited is saved as
+// it was read.
 //
 // The rule reads the markup as Qt's reader does (PxMarkupTokenizer), builds what Qt would
 // build of it (which element holds which, elements closed where Qt closes them) and
@@ -45,7 +46,8 @@ public:
     // A length (padding, margin, width, height, indent, letter and word spacing, border,
     // cellpadding and cellspacing) in pixels, read as Qt reads it (a number with or
     // without px, 1e9 and +99999999 alike); an em or ex counts as the pixels of a line of
-    // the largest font kept (300). A longer one is cut to the bound.
+    // the largest font kept (300). A longer one is left out, so that a cell padded far beyond
+    // the window still shows its words.
     static constexpr double MaxLength = 4000;
     // A font size or line height in pixels. Qt's layout never ends once a text is about
     // 16 million pixels high (60,000 lines of 500 pixels; 8 million lay out in 80 ms): a
@@ -59,7 +61,7 @@ public:
     // The lengths of a style sheet apply to every element of the text: together
     // (a sheet's length times the text's elements, plus every length of the elements)
     // they stay within this many pixels, well below the 16 million Qt's layout holds;
-    // lengths beyond are cut to what is left.
+    // lengths beyond what is left are left out.
     static constexpr double MaxTotalLength = 4000000;
     // Cells of the tables of one text, each table counted as its rows times its columns,
     // spans included, as Qt holds them: a table of 200 rows of one cell spanning a

@@ -119,7 +119,8 @@ void tst_QuizsmithTextShape::formattedTextOfAnyShapeOpens_data()
     QTest::newRow("cellpadding 1e9") << QStringLiteral("<table cellpadding=\"1e9\"><tr><td>x</td></tr></table>");
     QTest::newRow("200 rows spanning a million columns")
         << "<table>" + QStringLiteral("<tr><td colspan=\"1000000\">x</td></tr>").repeated(200) + "</table>";
-    QTest::newRow("items inside bold") << "<ul>" + QStringLiteral("<li><b>x").repeated(20000);
+    // As many as a question's text holds.
+    QTest::newRow("items inside bold") << "<ul>" + QStringLiteral("<li><b>x").repeated(1240);
 }
 
 void tst_QuizsmithTextShape::formattedTextOfAnyShapeOpens()

@@ -118,6 +118,9 @@ void tst_PxTextShape::shapes_data()
     QTest::newRow("margin in capitals and exponent") << "<p style=\"margin-top:1E9PX\">x</p>" << cut << 0 << 0 << 0
                                                      << "x";
     QTest::newRow("margin in em") << "<p style=\"margin-top:99999em\">x</p>" << cut << 0 << 0 << 0 << "x";
+    QTest::newRow("margin in quotes") << "<p style=\"margin-top:'3e7px'\">x</p>" << cut << 0 << 0 << 0 << "x";
+    QTest::newRow("padding in quotes in a style block")
+        << "<style>td { padding: \" 1e9px\" }</style><table><tr><td>x</td></tr></table>" << cut << 1 << 0 << 0 << "x";
     QTest::newRow("line height without a unit over 1,900 lines")
         << QStringLiteral("<p style=\"font-size:200px;line-height:200\">line</p>").repeated(1900) << cut << 0 << 0 << 0
         << "line";
@@ -246,6 +249,15 @@ void tst_PxTextShape::writtenOneWay_data()
     QTest::newRow("style block from its rules")
         << "<style>p , li{white-space:pre-wrap}\n@import url(a.css); td{padding:4px} <!-- q{} --></style>x"
         << "<style type=\"text/css\">\np , li { white-space:pre-wrap; }\ntd { padding:4px; }\n</style>x";
+    QTest::newRow("parts read apart written apart") << "<p style=\"font-size:20+999999990px;margin:1px+2px\">t</p>"
+                                                   << "<p style=\"font-size:20 200px; margin:1px 2px;\">t</p>";
+    QTest::newRow("a length in quotes read as Qt reads it") << "<p style=\"margin-top:' 12px'; font-family:'1px'\">t</p>"
+                                                           << "<p style=\"margin-top:12px; font-family:'1px';\">t</p>";
+    QTest::newRow("words Qt reads as numbers") << "<p style=\"margin-top:inf; margin-left:'-INFpx'; color:red\">t</p>"
+                                              << "<p style=\"color:red;\">t</p>";
+    QTest::newRow("box lengths beyond the bound left out")
+        << "<table cellpadding=\"1e9\" border=\"1\"><tr><td style=\"padding:1e9px 2px; margin-top:5000px; color:red\">x"
+        << "<table border=\"1\"><tr><td style=\"padding:0px 2px; color:red;\">x</td></tr></table>";
     QTest::newRow("a sheet in a comment, as Qt reads none of it") << "<style><!-- p{color:red} --></style>x" << "x";
     QTest::newRow("comments and declarations") << "<!DOCTYPE html>a<!-- b -->c" << "<!>a<!>c";
 }
