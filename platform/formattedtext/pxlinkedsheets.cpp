@@ -2,7 +2,9 @@
 
 #include <QSet>
 #include <QTextDocument>
+#include "pxlengthbudget.h"
 #include "pxmarkuptokenizer.h"
+#include "pxstyleshape.h"
 #include "pxtextpictures.h"
 #include "pxtextshape.h"
 #include "pxxmlreadrules.h"
@@ -38,8 +40,62 @@ bool namesSheet(const Token &link)
 
 bool PxLinkedSheets::mayLink(const QString &markup)
 {
-    return markup.contains(QLatin1String("link"), Qt::CaseInsensitive);
+    return markup.contains(QLatin1String("link"), Qt::CaseInsensitive)
+           || markup.contains(QLatin1String("@import"), Qt::CaseInsensitive);
 }
+
+namespace {
+
+// The sheets of one text given to Qt in place: each read once, together within
+// PxTextPictures::MaxSheetBytes characters, none read once one did not fit.
+class SheetsRead
+{
+public:
+    explicit SheetsRead(const PxLinkedSheets::Reader &read)
+        : m_read(read)
+    {
+    }
+
+    void add(const QString &href)
+    {
+        if (!m_read || m_full || href.isEmpty() || m_given.contains(href))
+            return;
+        m_given.insert(href);
+        const QString sheet = m_read(QUrl(href));
+        if (sheet.isEmpty())
+            return;
+        if (sheet.size() > m_room) {
+            // No more sheets are read for this text: its reads stay within twice the bound.
+            qCWarning(PxXmlReadRules::category()).noquote()
+                << QStringLiteral("Style sheets of a text past %1 characters are left out").arg(PxTextPictures::MaxSheetBytes);
+            m_full = true;
+            return;
+        }
+        m_room -= sheet.size();
+        // Written again from the rules read: nothing of it can end the style element.
+        blocks += QStringLiteral("<style type=\"text/css\">") + PxTextShape::shownSheet(sheet)
+                  + QStringLiteral("</style>");
+    }
+
+    QString blocks;
+
+private:
+    const PxLinkedSheets::Reader &m_read;
+    QSet<QString> m_given;
+    qint64 m_room = PxTextPictures::MaxSheetBytes;
+    bool m_full = false;
+};
+
+// The sheets a style element's rules @import, as the shape rule reads them.
+QStringList importsOf(QStringView markup, const Token &style)
+{
+    PxLengthBudget budget;
+    PxStyleShape sheet(budget, PxTextShape::MaxFontSize, 1);
+    sheet.sheet(PxMarkupTokenizer::rawContents(markup, style));
+    return sheet.imports;
+}
+
+} // namespace
 
 QString PxLinkedSheets::inlined(const QString &markup, const Reader &read, int *links)
 {
@@ -49,41 +105,29 @@ QString PxLinkedSheets::inlined(const QString &markup, const Reader &read, int *
         return markup;
     QString out;
     out.reserve(markup.size());
-    QString sheets;
-    QSet<QString> given;
-    qint64 room = PxTextPictures::MaxSheetBytes;
-    bool full = false;
+    SheetsRead sheets(read);
     PxMarkupTokenizer tokens(markup);
-    Token link;
+    Token token;
     int at = 0;
-    while (nextLink(tokens, &link)) {
-        out += QStringView(markup).mid(at, link.from - at);
-        at = link.to;
-        if (links)
-            ++*links;
-        const QString href = link.attribute(u"href").trimmed();
-        if (!read || full || !namesSheet(link) || given.contains(href))
-            continue;
-        given.insert(href);
-        const QString sheet = read(QUrl(href));
-        if (sheet.isEmpty())
-            continue;
-        if (sheet.size() > room) {
-            // No more sheets are read for this text: its reads stay within twice the bound.
-            qCWarning(PxXmlReadRules::category()).noquote()
-                << QStringLiteral("Style sheets of a text past %1 characters are left out").arg(PxTextPictures::MaxSheetBytes);
-            full = true;
+    while (tokens.next(&token)) {
+        if (token.kind == Token::RawText && token.name == QLatin1String("style")) {
+            for (const QString &href : importsOf(markup, token))
+                sheets.add(href);
             continue;
         }
-        room -= sheet.size();
-        // Written again from the rules read: nothing of it can end the style element.
-        sheets += QStringLiteral("<style type=\"text/css\">") + PxTextShape::shownSheet(sheet)
-                  + QStringLiteral("</style>");
+        if (token.kind != Token::StartTag || token.name != QLatin1String("link"))
+            continue;
+        out += QStringView(markup).mid(at, token.from - at);
+        at = token.to;
+        if (links)
+            ++*links;
+        if (namesSheet(token))
+            sheets.add(token.attribute(u"href").trimmed());
     }
     out += QStringView(markup).mid(at);
     // Ahead of the text: Qt's reader applies a sheet to what follows it, a browser a linked
-    // sheet to the whole text.
-    return given.isEmpty() ? out : sheets + out;
+    // or imported sheet to the whole text.
+    return sheets.blocks + out;
 }
 
 PxLinkedSheets::Reader PxLinkedSheets::readerOf(PxTextPictures *pictures)

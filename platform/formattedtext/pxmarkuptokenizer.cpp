@@ -275,6 +275,19 @@ QString PxMarkupTokenizer::entity()
     return QStringLiteral("&");
 }
 
+QString PxMarkupTokenizer::rawContents(QStringView markup, const Token &raw)
+{
+    const QStringView content = markup.mid(raw.from, raw.to - raw.from);
+    PxMarkupTokenizer inner(content);
+    Token piece;
+    QString read;
+    while (inner.next(&piece)) {
+        if (piece.kind == Token::Text)
+            read += decoded(content.mid(piece.from, piece.to - piece.from));
+    }
+    return read;
+}
+
 QString PxMarkupTokenizer::decoded(QStringView text)
 {
     if (!text.contains(QLatin1Char('&')))

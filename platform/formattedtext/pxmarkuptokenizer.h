@@ -51,6 +51,8 @@ public:
     static bool isKnown(QStringView name);
     // text with its entities read as Qt reads them.
     static QString decoded(QStringView text);
+    // What Qt reads of a raw text piece of markup: its text without comments, entities read.
+    static QString rawContents(QStringView markup, const Token &raw);
     // text written so that it reads back as itself: '<', '>', '&' and '"' as entities.
     static QString escaped(QStringView text);
 

@@ -523,15 +523,7 @@ private:
     {
         if (token.name != QLatin1String("style"))
             return;
-        QString content = m_in.mid(token.from, token.to - token.from).toString();
-        // Qt reads no comment of the element's contents, and the entities in them.
-        PxMarkupTokenizer inner(content);
-        Token piece;
-        QString read;
-        while (inner.next(&piece)) {
-            if (piece.kind == Token::Text)
-                read += PxMarkupTokenizer::decoded(QStringView(content).mid(piece.from, piece.to - piece.from));
-        }
+        const QString read = PxMarkupTokenizer::rawContents(m_in, token);
         PxStyleShape style(m_budget, m_fontBound, m_elements);
         style.admitPicture = [this](const QString &source) { return admitPicture(source); };
         const QString sheet = style.sheet(read);

@@ -87,11 +87,11 @@ public:
         int links = 0;       // <link> elements given to Qt as the sheets they name (PxLinkedSheets)
         int cells = 0;       // table cells Qt builds, rows times columns of each table
         QStringList sources; // every picture or url() address the text names, kept or left out
-        QStringList imports; // the sheets its style blocks @import (given to Qt by none)
+        QStringList imports; // the sheets its style blocks @import (given in place, PxLinkedSheets)
         bool isSimplified() const { return simplified != 0; }
         // True when what Qt is given differs from the markup beyond a text's own shape:
         // the markup read is what is saved while the text is not edited.
-        bool keepsRead() const { return simplified != 0 || links != 0; }
+        bool keepsRead() const { return simplified != 0 || links != 0 || !imports.isEmpty(); }
     };
 
     // The text as Qt may lay it out.

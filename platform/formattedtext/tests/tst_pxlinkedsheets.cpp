@@ -67,6 +67,14 @@ void tst_PxLinkedSheets::inlined_data()
     QTest::newRow("in a style element")
         << QStringLiteral("<style>/* <link rel=\"stylesheet\" href=\"a.css\"> */</style>x")
         << style + QStringLiteral("<style>/*  */</style>x") << 1; // Qt reads no comment of a sheet's own
+    QTest::newRow("imported by a style element")
+        << QStringLiteral("<style>@import url(a.css); p{}</style>x")
+        << style + QStringLiteral("<style>@import url(a.css); p{}</style>x") << 0;
+    QTest::newRow("imported in quotes and in capitals, given once")
+        << QStringLiteral("<style>@IMPORT 'a.css';</style>x<style>@import \"a.css\" screen;</style>")
+        << style + QStringLiteral("<style>@IMPORT 'a.css';</style>x<style>@import \"a.css\" screen;</style>") << 0;
+    QTest::newRow("import in a comment") << QStringLiteral("<style>/* @import url(a.css); */</style>x")
+                                         << QStringLiteral("<style>/* @import url(a.css); */</style>x") << 0;
     QTest::newRow("blank after <, unquoted") << QStringLiteral("< link rel=stylesheet href=a.css>x")
                                              << style + QStringLiteral("x") << 1;
 }
