@@ -4,11 +4,11 @@
 #include <QString>
 #include <QVector>
 
-// The markup of a formatted text cut into its pieces as written: texts, tags and what
-// is neither (comments, declarations, the insides of style and script elements), each
-// with where it lies in the markup. Elements are paired as Qt's reader pairs the usual
-// ones: a closing tag closes the nearest open element of its name and whatever was left
-// open inside it. Linear in the markup's length.
+// The markup of a formatted text cut into its pieces as written (read as Qt reads it,
+// PxMarkupTokenizer): texts, tags and what is neither (comments, declarations, the insides
+// of style and script elements), each with where it lies in the markup. Elements are
+// paired as Qt's reader pairs the usual ones: a closing tag closes the nearest open element
+// of its name and whatever was left open inside it. Linear in the markup's length.
 class PxMarkupTokens
 {
 public:
@@ -35,10 +35,9 @@ public:
     static bool isSplittable(const QString &name);
 
 private:
-    int tagEnd(int from) const;
     void add(Token token);
-    void addTag(int from, int to);
-    void addRaw(int from, const QString &name);
+    void opened(const Token &tag);
+    void closed(Token tag);
 
     QString m_markup;
     QVector<Token> m_tokens;

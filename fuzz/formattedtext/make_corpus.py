@@ -58,6 +58,8 @@ CASES = {
     "padded_cell_question": '<table><tr><td style="padding:1e9px">words</td></tr></table>',
     "quoted_length": '<p style="margin-top:\'3e7px\'">x</p>' * 40,
     "infinite_margin": '<p style="margin-top:inf">x</p><p style="margin-top:\'-infpx\'">x</p>' * 20,
+    "quoted_length_with_marks": '<p style="margin-top:\'< 3e7px\'">x</p><p style="margin-top:\'&amp;3e7px\'">x</p>'
+    '<p style="margin-top:\'<infpx\'">x</p>' * 20,
     "glued_font_size": '<p style="font-size:20+999999990px;line-height:200">line</p>' * 400,
 }
 

@@ -95,17 +95,17 @@ int pieceEnd(QStringView css, int at, QLatin1String stops)
     return at;
 }
 
-// A quoted string's characters as written again: in single quotes, without quotes, '\',
-// '<' or '&'.
-QString quoted(QStringView text)
+// A quoted string's characters as written again, in single quotes: without quotes, '\',
+// '<', '&' or line breaks.
+QString quotable(QStringView text)
 {
-    QString out(QLatin1Char('\''));
+    QString out;
     for (const QChar c : text) {
         if (c != QLatin1Char('\'') && c != QLatin1Char('"') && c != QLatin1Char('\\') && c != QLatin1Char('<')
             && c != QLatin1Char('&') && c != QLatin1Char('\n') && c != QLatin1Char('\r'))
             out += c;
     }
-    return out + QLatin1Char('\'');
+    return out;
 }
 
 // An address in url() as written again: no quotes, blanks, parentheses, '\', '<' or '&'.
@@ -278,17 +278,18 @@ QString PxStyleShape::declaration(QStringView propertyText, QStringView value)
         } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
             const int close = int(value.indexOf(c, at + 1));
             const int end = close < 0 ? int(value.size()) : close;
-            const QStringView inside = value.mid(at + 1, end - at - 1);
+            const QString kept = quotable(value.mid(at + 1, end - at - 1));
+            const QStringView inside = QStringView(kept).trimmed();
             at = end + 1;
             // Qt reads a length from a string too: beyond fonts' family names, one that
-            // starts as a number is written as the number it is read as.
+            // reads as a number is written as the number it is read as.
             if (!isFontProperty(property) && property != QLatin1String("font-family")
-                && (startsNumber(inside.trimmed()) || readsAsNumber(inside.trimmed()))) {
-                part = number(property, inside.trimmed());
+                && (startsNumber(inside) || readsAsNumber(inside))) {
+                part = number(property, inside);
                 if (part.isEmpty())
                     continue;
             } else {
-                part = quoted(inside);
+                part = QLatin1Char('\'') + kept + QLatin1Char('\'');
             }
         } else if (c == QLatin1Char('!') || c == QLatin1Char('#')) {
             int end = at + 1;

@@ -251,6 +251,9 @@ void tst_PxTextShape::writtenOneWay_data()
         << "<style type=\"text/css\">\np , li { white-space:pre-wrap; }\ntd { padding:4px; }\n</style>x";
     QTest::newRow("parts read apart written apart") << "<p style=\"font-size:20+999999990px;margin:1px+2px\">t</p>"
                                                    << "<p style=\"font-size:20 200px; margin:1px 2px;\">t</p>";
+    QTest::newRow("a quoted length read as written again")
+        << "<p style=\"margin-top:'< 12px'; margin-left:'&amp;1e9px'; margin-right:'<inf'\">t</p>"
+        << "<p style=\"margin-top:12px;\">t</p>";
     QTest::newRow("a length in quotes read as Qt reads it") << "<p style=\"margin-top:' 12px'; font-family:'1px'\">t</p>"
                                                            << "<p style=\"margin-top:12px; font-family:'1px';\">t</p>";
     QTest::newRow("words Qt reads as numbers") << "<p style=\"margin-top:inf; margin-left:'-INFpx'; color:red\">t</p>"
