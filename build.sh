@@ -94,7 +94,9 @@ run_tests() {
 
 # The storage libraries handle raw memory: their tests run a second time
 # under AddressSanitizer and UndefinedBehaviorSanitizer.
-SANITIZED_DIRS="testsupport;platform/storagebase;storage/tbuf;storage/tfile;storage/zip;fuzz"
+SANITIZED_DIRS="testsupport;platform/storagebase;storage/tbuf;storage/tfile;storage/zip"
+# The formatted-text rule and its fuzz corpus, replayed under the sanitizers too.
+SANITIZED_DIRS+=";platform/xmlreadrules;platform/picturereader;platform/formattedtext;fuzz"
 # So does one whole lesson-editor session driven by the mouse (closing, deleting and
 # undoing lessons and items): the editor's folders are built only as far as the tests
 # labelled "sanitized" need, and only those tests run.

@@ -94,6 +94,17 @@ int main(int argc, char **argv)
          QStringLiteral("<ul><li>").repeated(5000) + QStringLiteral("x") + QStringLiteral("</li></ul>").repeated(5000),
          true);
     pair("5,000 pictures", QStringLiteral("<img src=\"data:,\" width=\"4\" height=\"4\">").repeated(5000), true);
+    std::printf("\nA table of rows of 100 cells, and cells spanning a million columns:\n");
+    for (int cells : {5000, 20000, 80000})
+        pair(qPrintable(QStringLiteral("%1 cells").arg(cells)),
+             QStringLiteral("<table>") + (QStringLiteral("<tr>") + QStringLiteral("<td>x</td>").repeated(100)
+                                          + QStringLiteral("</tr>")).repeated(cells / 100)
+                 + QStringLiteral("</table>"),
+             true);
+    pair("200 rows of a million columns",
+         QStringLiteral("<table>") + QStringLiteral("<tr><td colspan=\"1000000\">x</td></tr>").repeated(200)
+             + QStringLiteral("</table>"),
+         false);
     std::printf("\nA question's text of about 10,000 characters filled with tables n deep:\n");
     for (int depth : {1, 3, 5, 6, 7, 8})
         pair(qPrintable(QStringLiteral("filled, tables %1 deep").arg(depth)), filled(depth), true);
