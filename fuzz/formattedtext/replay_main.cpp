@@ -3,14 +3,13 @@
 // inputs made from the corpus by a deterministic mutator: pieces cut, repeated, spliced
 // from another input and markup tokens put in.
 #include <QByteArray>
-#include <QDirIterator>
-#include <QFile>
-#include <QFileInfo>
 #include <QList>
 #include <cstdint>
 #include <cstdio>
 #include <csignal>
 #include <random>
+
+#include "pxcorpus.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size);
 
@@ -88,23 +87,8 @@ int main(int argc, char **argv)
             seed = QByteArray(argv[++i]).toUInt();
             continue;
         }
-        QStringList files;
-        if (QFileInfo(arg).isDir()) {
-            QDirIterator it(arg, QDir::Files, QDirIterator::Subdirectories);
-            while (it.hasNext())
-                files << it.next();
-        } else {
-            files << arg;
-        }
-        files.sort();
-        for (const QString &path : files) {
-            QFile f(path);
-            if (!f.open(QIODevice::ReadOnly)) {
-                std::printf("cannot read %s\n", qPrintable(path));
-                return 1;
-            }
-            corpus << f.readAll();
-        }
+        if (!PxCorpus::read(arg, &corpus))
+            return 1;
     }
     if (corpus.isEmpty()) {
         std::printf("no inputs\n");

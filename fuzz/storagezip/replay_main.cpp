@@ -1,11 +1,11 @@
 // Replays a corpus through the harness without libFuzzer, so the normal
 // compiler and CI run every committed input as a plain test.
 #include <QByteArray>
-#include <QDirIterator>
-#include <QFile>
-#include <QFileInfo>
+#include <QList>
 #include <cstdint>
 #include <cstdio>
+
+#include "pxcorpus.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
@@ -13,23 +13,10 @@ int main(int argc, char** argv)
 {
     int passed = 0;
     for (int i = 1; i < argc; ++i) {
-        QStringList files;
-        const QString arg = QString::fromLocal8Bit(argv[i]);
-        if (QFileInfo(arg).isDir()) {
-            QDirIterator it(arg, QDir::Files, QDirIterator::Subdirectories);
-            while (it.hasNext())
-                files << it.next();
-        } else {
-            files << arg;
-        }
-        files.sort();
-        for (const QString& path : files) {
-            QFile f(path);
-            if (!f.open(QIODevice::ReadOnly)) {
-                std::printf("cannot read %s\n", qPrintable(path));
-                return 1;
-            }
-            const QByteArray bytes = f.readAll();
+        QList<QByteArray> inputs;
+        if (!PxCorpus::read(QString::fromLocal8Bit(argv[i]), &inputs))
+            return 1;
+        for (const QByteArray &bytes : qAsConst(inputs)) {
             LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()));
             ++passed;
         }

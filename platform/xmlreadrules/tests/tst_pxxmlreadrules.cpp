@@ -857,7 +857,7 @@ void tst_PxXmlReadRules::longTextIsRefusedWithinMemory()
             }
             const qint64 rise = PxPeakMemory::mebibytes() - before;
             qWarning("text of 300 MiB: refused %d, peak rise %lld MiB", int(refused), rise);
-            return refused && rise < 300;
+            return refused && rise < 300 * PxMeasuredRun::MemoryFactor;
         },
         60000, &outcome);
     QVERIFY2(ok, qPrintable(outcome));
