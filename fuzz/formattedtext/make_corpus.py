@@ -60,6 +60,7 @@ CASES = {
     "infinite_margin": '<p style="margin-top:inf">x</p><p style="margin-top:\'-infpx\'">x</p>' * 20,
     "quoted_length_with_marks": '<p style="margin-top:\'< 3e7px\'">x</p><p style="margin-top:\'&amp;3e7px\'">x</p>'
     '<p style="margin-top:\'<infpx\'">x</p>' * 20,
+    "cell_after_inner_table": "<tr><tr><tr><td colspan=10000><table><td",
     "glued_font_size": '<p style="font-size:20+999999990px;line-height:200">line</p>' * 400,
 }
 

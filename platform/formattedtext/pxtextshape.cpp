@@ -390,9 +390,11 @@ private:
             return flattened(token);
         if (table)
             return true;
-        if (written < 0)
+        // The table the part lands in, which Qt finds from the written rows and tables.
+        const int landing = landingTable(name);
+        if (written < 0 || landing < 0)
             return !isCell(name) || m_cellsHeld < PxTextShape::MaxTableCells || flattened(token);
-        const TableCells &cells = m_tables.at(written);
+        const TableCells &cells = m_tables.at(landing);
         const qint64 room = PxTextShape::MaxTableCells - m_cellsHeld + cells.grid();
         const bool fits = name == QLatin1String("tr") ? qint64(std::max(cells.rows + 1, cells.rowsReached))
                                                                 * std::max(cells.columns, 1) <= room
@@ -400,8 +402,26 @@ private:
                                                      * std::max(cells.columns, cells.rowColumns + 1) <= room;
         if (fits)
             return true;
-        flattenTable();
+        flattenTable(landing);
         return flattened(token);
+    }
+
+    // The table a row (or a cell) is placed in as Qt reads it: that of the nearest written
+    // table (or row); -1 where a table is implied.
+    int landingTable(QStringView name) const
+    {
+        const bool cell = isCell(name);
+        for (int k = m_written.size() - 1; k >= 0; --k) {
+            const QString &held = writtenName(k);
+            if (cell ? held != QLatin1String("tr") : !isOneOf(held, {"table", "thead", "tbody", "tfoot"}))
+                continue;
+            for (int j = m_written.at(k); j >= 0; --j) {
+                if (m_open.at(j).name == QLatin1String("table"))
+                    return m_open.at(j).written ? m_open.at(j).table : -1;
+            }
+            return -1;
+        }
+        return -1;
     }
 
     bool flattened(const Token &token)
@@ -412,12 +432,14 @@ private:
         return false;
     }
 
-    // The innermost written table is closed here; what is left of it is shown flat.
-    void flattenTable()
+    // The written table is closed here; what is left of it is shown flat.
+    void flattenTable(int table)
     {
         int k = m_open.size() - 1;
-        while (k >= 0 && m_open.at(k).name != QLatin1String("table"))
+        while (k >= 0 && !(m_open.at(k).name == QLatin1String("table") && m_open.at(k).table == table))
             --k;
+        if (k < 0)
+            return;
         for (int i = m_open.size() - 1; i >= k && i >= 0; --i) {
             Open &open = m_open[i];
             if (!open.written)

@@ -151,6 +151,8 @@ void tst_PxTextShape::shapes_data()
         << "words";
     QTest::newRow("a sheet ending its element")
         << "<style>p{}</style><style>x{}< /style>" + tables(40) << flat << 5 << 0 << 0 << "inner";
+    QTest::newRow("a cell after a table in a wide row lands in the row")
+        << "<tr><tr><tr><td colspan=10000><table><td" << flat << 1 << 0 << 0 << "";
     QTest::newRow("cells without rows or tables") << QStringLiteral("<td>a<td>b").repeated(3) << 0 << 1 << 0 << 0
                                                   << "b";
 }
