@@ -2247,6 +2247,10 @@ Restart now?</translation>
         <translation>Delete question</translation>
     </message>
     <message>
+        <source>Delete answer</source>
+        <translation>Delete answer</translation>
+    </message>
+    <message>
         <source>-</source>
         <translation>-</translation>
     </message>
