@@ -155,11 +155,11 @@ void tst_LessonSession::cleanup()
     m_languages.clear();
 }
 
-// English is the texts of the sources themselves.
+// The translations of the language, English too, as the program installs them:
+// the English translation mends slips of the sources' texts.
 void tst_LessonSession::useLanguage(const QString &code)
 {
-    if (code != QLatin1String("en"))
-        QVERIFY2(m_languages.use(code), qPrintable(m_languages.failure()));
+    QVERIFY2(m_languages.use(code), qPrintable(m_languages.failure()));
 }
 
 void tst_LessonSession::session_data()
