@@ -36,7 +36,7 @@ void PxSessionRecorder::look(QWidget *shown, const QString &step)
     }
     QStringList found;
     found << pxClippedTexts(shown) << pxOverlappingSiblings(shown) << pxEmptyPictures(shown)
-          << pxUnmarkedChecks(shown) << pxSmearedTexts(shown);
+          << pxUnmarkedChecks(shown) << pxSmearedTexts(shown) << pxDoubledBlanks(shown);
     for (const QString &fault : qAsConst(found))
         m_failures << name + QStringLiteral(": ") + fault;
 }

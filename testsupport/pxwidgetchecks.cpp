@@ -134,6 +134,17 @@ void labelFaults(QWidget *window, QStringList &faults)
     }
 }
 
+// A text the program itself cut to the widget's width, ending in an ellipsis, while the
+// tool tip holds the whole: it fits, but no longer says what it is for.
+bool shortenedToFit(const QWidget *widget, const QString &text)
+{
+    const QChar ellipsis(0x2026);
+    if (!text.endsWith(ellipsis))
+        return false;
+    const QString whole = pxPlainText(widget->toolTip());
+    return whole.size() > text.size() - 1 && whole.startsWith(text.chopped(1));
+}
+
 void buttonFaults(QWidget *window, QStringList &faults)
 {
     for (QAbstractButton *button : window->findChildren<QAbstractButton *>()) {
@@ -145,6 +156,8 @@ void buttonFaults(QWidget *window, QStringList &faults)
         const int room = buttonTextRoom(button);
         if (widestLine(button->fontMetrics(), text) > room)
             faults << fault(button, text, needs(widestLine(button->fontMetrics(), text), room));
+        else if (shortenedToFit(button, text))
+            faults << fault(button, text, QStringLiteral("shortened to fit, the whole only in its tool tip"));
     }
 }
 
@@ -336,6 +349,34 @@ QStringList pxClippedTexts(QWidget *window)
     buttonFaults(window, faults);
     fieldFaults(window, faults);
     frameFaults(window, faults);
+    return faults;
+}
+
+QStringList pxDoubledBlanks(QWidget *window)
+{
+    QList<QPair<QWidget *, QString>> texts;
+    for (QLabel *label : window->findChildren<QLabel *>())
+        texts << qMakePair(static_cast<QWidget *>(label), label->text());
+    for (QAbstractButton *button : window->findChildren<QAbstractButton *>())
+        texts << qMakePair(static_cast<QWidget *>(button), button->text());
+    for (QGroupBox *box : window->findChildren<QGroupBox *>())
+        texts << qMakePair(static_cast<QWidget *>(box), box->title());
+    for (QTabBar *bar : window->findChildren<QTabBar *>()) {
+        for (int i = 0; i < bar->count(); ++i)
+            texts << qMakePair(static_cast<QWidget *>(bar), bar->tabText(i));
+    }
+    QStringList faults;
+    for (const auto &shown : qAsConst(texts)) {
+        if (!shown.first->isVisibleTo(window))
+            continue;
+        const QString text = pxPlainText(shown.second);
+        for (const QString &line : text.split(QLatin1Char('\n'))) {
+            if (line.trimmed().contains(QStringLiteral("  "))) {
+                faults << fault(shown.first, text, QStringLiteral("two blanks in a row"));
+                break;
+            }
+        }
+    }
     return faults;
 }
 

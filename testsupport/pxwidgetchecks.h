@@ -15,8 +15,13 @@ class QWidget;
 QString pxPlainText(QString text);
 
 // Labels, buttons, check and radio boxes, spin boxes, group box titles, tab
-// bars and combo box items whose text needs more room than the widget gives it.
+// bars and combo box items whose text needs more room than the widget gives it,
+// and buttons whose text the program cut short to fit, the whole left to the tool tip.
 QStringList pxClippedTexts(QWidget *window);
+
+// Visible labels, buttons, group box titles and tabs whose text shows two blanks in a
+// row between its words.
+QStringList pxDoubledBlanks(QWidget *window);
 
 // Visible widgets that cover part of a visible sibling within their parent.
 QStringList pxOverlappingSiblings(QWidget *window);

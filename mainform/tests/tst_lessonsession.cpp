@@ -1,9 +1,10 @@
 // A teacher's whole session in the lesson editor, in each language and colour
-// theme: a new lesson, one item of every kind the editor inserts, saved,
-// closed, opened again in the same window and previewed (the presentation
-// mode and the page's test played). Every window and dialog on the way is
-// looked at: screenshots on request, and in the test's 1366 x 768 run, no cut
-// text, no overlapping widgets, no empty picture.
+// theme: a new lesson, one item of every kind the editor inserts, the
+// properties of an item and of the page, the page's scenario, the language,
+// about and server dialogs, then saved, closed, opened again in the same window
+// and previewed (the presentation mode and the page's test played). Every window
+// and dialog on the way is looked at: screenshots on request, and in the test's
+// 1366 x 768 run, no cut text, no overlapping widgets, no empty picture.
 
 #include <QtTest>
 
@@ -133,6 +134,8 @@ private:
     void chooseTheme(const QString &theme);
     void newLesson(const QString &name);
     void insert(const Insert &item);
+    void lookAtSettings();
+    void serverList();
     void saveLesson(const QString &folder, const QString &name);
     void closeLesson();
     void playTest();
@@ -155,11 +158,11 @@ void tst_LessonSession::cleanup()
     m_languages.clear();
 }
 
-// English is the texts of the sources themselves.
+// The translations of the language, English too, as the program installs them:
+// the English translation mends slips of the sources' texts.
 void tst_LessonSession::useLanguage(const QString &code)
 {
-    if (code != QLatin1String("en"))
-        QVERIFY2(m_languages.use(code), qPrintable(m_languages.failure()));
+    QVERIFY2(m_languages.use(code), qPrintable(m_languages.failure()));
 }
 
 void tst_LessonSession::session_data()
@@ -269,6 +272,52 @@ void tst_LessonSession::insert(const Insert &item)
     if (added->size().width() > cellWidth || added->size().height() > cellHeight)
         added->setSize(QSizeF(cellWidth - 8, cellHeight - 8), Qt::KeepAspectRatio);
     m_look->look(m_form.get(), item.step);
+}
+
+// The dialogs of the page, of its selected item and of the program, each looked at
+// and left as it was.
+void tst_LessonSession::lookAtSettings()
+{
+    const struct {
+        int id;
+        const char *dialog;
+        const char *step;
+        const char *button;
+    } dialogs[] = {
+        {121, "PxItemEffectsDlg", "object-properties", "cancelBtn"},
+        {128, "PxPagePropertiesDlg", "slide-properties", "cancelBtn"},
+        {125, "PxScenarioSlideDlg", "slide-scenario", "okBtn"},
+        {130, "PxLangsDlg", "language", "cancelBtn"},
+        {111, "PxAboutDlg", "about", "okBtn"},
+    };
+    for (const auto &dialog : dialogs) {
+        answered(dialog.id, QLatin1String(dialog.dialog), QLatin1String(dialog.step), QLatin1String(dialog.button), {});
+        if (QTest::currentTestFailed())
+            return;
+    }
+    serverList();
+}
+
+// The list of classroom servers, and the form of a new one.
+void tst_LessonSession::serverList()
+{
+    PxModalDriver driver;
+    PxModalDriver form;
+    PxSessionRecorder *look = m_look.get();
+    bool formSeen = false;
+    driver.onDialog(QStringLiteral("PxServerManager"), [look, &form, &formSeen](QWidget *dialog) {
+        look->look(dialog, QStringLiteral("server-list"));
+        form.onDialog(QStringLiteral("PxServerSettingsDlg"), [look, &formSeen](QWidget *settings) {
+            formSeen = true;
+            look->look(settings, QStringLiteral("server-settings"));
+            click(PxModalDriver::findButton(settings, QStringLiteral("PB_Cancel_2")));
+        }, 30000);
+        click(PxModalDriver::findButton(dialog, QStringLiteral("PB_Add")));
+        click(PxModalDriver::findButton(dialog, QStringLiteral("PB_Cancel")));
+    }, 30000);
+    runCommand(45);
+    QVERIFY2(driver.handled() && !driver.timedOut(), "server-list");
+    QVERIFY2(formSeen, "server-settings");
 }
 
 // "Save as": the name typed, the lesson file type chosen.
@@ -416,6 +465,10 @@ void tst_LessonSession::session()
         if (QTest::currentTestFailed())
             return;
     }
+
+    lookAtSettings();
+    if (QTest::currentTestFailed())
+        return;
 
     const QString fileName = russian ? QStringLiteral("погода.pxf") : QStringLiteral("weather-lesson.pxf");
     saveLesson(files, fileName);

@@ -1,9 +1,10 @@
 // A teacher's whole session in the test-authoring program, in each language
-// and colour theme: a new test with one question of every kind the program
-// offers, its answers and a picture, saved, closed with the exit icon, opened
-// again from the welcome page, edited and played in the preview. Every window
-// and dialog on the way is looked at: screenshots on request, and on a screen
-// of 1366 x 768 or more, no cut text, no overlapping widgets, no empty picture.
+// and colour theme: the language chooser, a new test with one question of
+// every kind the program offers, its answers and a picture, its settings again,
+// saved, closed with the exit icon, opened again from the welcome page, edited
+// and played in the preview. Every window and dialog on the way is looked at:
+// screenshots on request, and on a screen of 1366 x 768 or more, no cut text,
+// no overlapping widgets, no empty picture.
 
 #include <QClipboard>
 #include <QComboBox>
@@ -82,7 +83,9 @@ private slots:
 private:
     void useLanguage(const QString &code);
     void chooseTheme(const QString &theme);
+    void chooseLanguageLeftAsIs();
     void newTest(const QString &name);
+    void testSettings();
     void addQuestion(int kind, const QString &step, bool russian);
     void saveTest(const QString &folder, const QString &name);
     void closeTest();
@@ -109,11 +112,11 @@ void tst_QuizsmithSession::cleanup()
     m_languages.clear();
 }
 
-// English is the texts of the sources themselves.
+// The translations of the language, English too, as the program installs them:
+// the English translation mends slips of the sources' texts.
 void tst_QuizsmithSession::useLanguage(const QString &code)
 {
-    if (code != QLatin1String("en"))
-        QVERIFY2(m_languages.use(code), qPrintable(m_languages.failure()));
+    QVERIFY2(m_languages.use(code), qPrintable(m_languages.failure()));
 }
 
 void tst_QuizsmithSession::session_data()
@@ -134,6 +137,32 @@ void tst_QuizsmithSession::chooseTheme(const QString &theme)
     const auto tiles = m_window->findChildren<PxStartButton *>();
     QVERIFY(tiles.size() >= 3);
     click(tiles.at(2));
+    QVERIFY(m_driver->handled());
+}
+
+// The language tile: the chooser looked at and cancelled (a new language restarts the program).
+void tst_QuizsmithSession::chooseLanguageLeftAsIs()
+{
+    PxSessionRecorder *look = m_look.get();
+    m_driver->onDialog(QStringLiteral("PxLangsDlg"), [look](QWidget *dialog) {
+        look->look(dialog, QStringLiteral("language-chooser"));
+        click(PxModalDriver::findButton(dialog, QStringLiteral("cancelBtn")));
+    });
+    const auto tiles = m_window->findChildren<PxStartButton *>();
+    QVERIFY(tiles.size() >= 3);
+    click(tiles.at(1));
+    QVERIFY(m_driver->handled());
+}
+
+// The settings icon of a test with questions: the settings looked at and cancelled.
+void tst_QuizsmithSession::testSettings()
+{
+    PxSessionRecorder *look = m_look.get();
+    m_driver->onDialog(QStringLiteral("PxTestSettingsDlg"), [look](QWidget *dialog) {
+        look->look(dialog, QStringLiteral("test-settings-again"));
+        click(PxModalDriver::findButton(dialog, QStringLiteral("cancelBtn")));
+    });
+    click(child<QToolButton>("settingsBtn"));
     QVERIFY(m_driver->handled());
 }
 
@@ -300,6 +329,9 @@ void tst_QuizsmithSession::session()
     if (QTest::currentTestFailed())
         return;
     m_look->look(m_window.get(), QStringLiteral("welcome-themed"));
+    chooseLanguageLeftAsIs();
+    if (QTest::currentTestFailed())
+        return;
 
     const QString name = russian ? QStringLiteral("Дроби, 5 класс") : QStringLiteral("Fractions, year 5");
     newTest(name);
@@ -311,6 +343,9 @@ void tst_QuizsmithSession::session()
     if (QTest::currentTestFailed())
         return;
     QCOMPARE(m_window->currentTest()->questions.size(), kKinds.size());
+    testSettings();
+    if (QTest::currentTestFailed())
+        return;
 
     const QString fileName = russian ? QStringLiteral("дроби.pxf") : QStringLiteral("fractions.pxf");
     saveTest(folder, fileName);

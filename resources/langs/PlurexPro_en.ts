@@ -848,7 +848,7 @@
     </message>
     <message>
         <source>Pix</source>
-        <translation>Pix</translation>
+        <translation>px</translation>
     </message>
     <message>
         <source>Position X</source>
@@ -868,7 +868,7 @@
     </message>
     <message>
         <source>Degrees</source>
-        <translation>Degrees</translation>
+        <translation>degrees</translation>
     </message>
     <message>
         <source>Overlay order</source>
@@ -1927,7 +1927,7 @@ Restart now?</translation>
     </message>
     <message>
         <source>Question Score</source>
-        <translation>Question Score</translation>
+        <translation>Question score</translation>
     </message>
     <message>
         <source>Incorrect answer</source>
@@ -2245,6 +2245,10 @@ Restart now?</translation>
     <message>
         <source>Delete question</source>
         <translation>Delete question</translation>
+    </message>
+    <message>
+        <source>Delete answer</source>
+        <translation>Delete answer</translation>
     </message>
     <message>
         <source>-</source>

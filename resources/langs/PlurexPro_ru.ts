@@ -2458,6 +2458,10 @@ Restart now?</source>
         <translation>Удалить вопрос</translation>
     </message>
     <message>
+        <source>Delete answer</source>
+        <translation>Удалить ответ</translation>
+    </message>
+    <message>
         <source>-</source>
         <translation>-</translation>
     </message>

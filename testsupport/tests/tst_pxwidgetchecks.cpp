@@ -26,6 +26,8 @@ private slots:
     void initTestCase();
     void clippedTexts_data();
     void clippedTexts();
+    void doubledBlanks_data();
+    void doubledBlanks();
     void overlappingSiblings();
     void emptyPictures_data();
     void emptyPictures();
@@ -53,6 +55,9 @@ void tst_PxWidgetChecks::clippedTexts_data()
         QTest::newRow(qPrintable(QStringLiteral("%1 narrow").arg(QLatin1String(kind)))) << kind << 30 << true;
         QTest::newRow(qPrintable(QStringLiteral("%1 wide").arg(QLatin1String(kind)))) << kind << 600 << false;
     }
+    // A caption the program shortens to its button's width, the whole kept in the tool tip.
+    QTest::newRow("tool shortened") << "shortened" << 60 << true;
+    QTest::newRow("tool whole") << "shortened" << 600 << false;
 }
 
 void tst_PxWidgetChecks::clippedTexts()
@@ -68,16 +73,53 @@ void tst_PxWidgetChecks::clippedTexts()
         shown = new QLabel(text, &window);
     else if (kind == QLatin1String("push"))
         shown = new QPushButton(text, &window);
-    else
+    else if (kind == QLatin1String("check"))
         shown = new QCheckBox(text, &window);
+    else
+        shown = new QToolButton(&window);
     shown->setObjectName(QStringLiteral("shown"));
     shown->setGeometry(0, 0, width, 30);
+    if (auto *tool = qobject_cast<QToolButton *>(shown)) {
+        tool->setToolTip(text);
+        tool->setText(tool->fontMetrics().elidedText(text, Qt::ElideRight, width - 6));
+    }
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     const QStringList faults = pxClippedTexts(&window);
     QCOMPARE(faults.size(), cut ? 1 : 0);
-    if (cut)
+    if (cut && kind != QLatin1String("shortened"))
         QVERIFY2(faults.first().startsWith(QStringLiteral("shown \"") + text), qPrintable(faults.first()));
+}
+
+void tst_PxWidgetChecks::doubledBlanks_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("doubled");
+    QTest::newRow("single blanks") << "Total test score:" << false;
+    QTest::newRow("two blanks between words") << "Total test  score:" << true;
+    QTest::newRow("blanks at the ends") << "  Score: " << false;
+    QTest::newRow("on a second line") << "Save the test?\nIt was  changed." << true;
+    QTest::newRow("rich text draws one") << "<b>Total</b>  score" << false;
+}
+
+void tst_PxWidgetChecks::doubledBlanks()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, doubled);
+    QWidget window;
+    window.resize(400, 200);
+    auto *label = new QLabel(text, &window);
+    label->setObjectName(QStringLiteral("label"));
+    auto *button = new QPushButton(text, &window);
+    button->setObjectName(QStringLiteral("button"));
+    button->move(0, 100);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QStringList faults = pxDoubledBlanks(&window);
+    QVERIFY2(faults.size() == (doubled ? 2 : 0), qPrintable(faults.join(QLatin1Char('\n'))));
+    label->hide();
+    button->hide();
+    QCOMPARE(pxDoubledBlanks(&window), QStringList());
 }
 
 void tst_PxWidgetChecks::overlappingSiblings()

@@ -74,11 +74,14 @@ void restorePositions(const QList<QPair<QPointer<QWidget>, QPoint>> &positions, 
     }
 }
 
-// The small tool buttons keep their size in every language: a caption too long
-// for one is shortened, and its tool tip keeps the whole of it.
+// A skin without the pictures leaves the buttons their captions, at the buttons' size
+// in every language: a caption too long for one is shortened, and its tool tip keeps
+// the whole of it.
 void elideToolButtonTexts(QWidget *root)
 {
     for (QToolButton *button : root->findChildren<QToolButton *>()) {
+        if (!button->icon().isNull() && button->toolButtonStyle() == Qt::ToolButtonIconOnly)
+            continue;
         const QString text = button->text();
         const int room = button->width() - 6;
         if (text.isEmpty() || button->fontMetrics().horizontalAdvance(text) <= room)
@@ -100,6 +103,15 @@ PxScenarioTestDlg::PxScenarioTestDlg(QWidget *parent, QString testFileName)
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
     setCommonIcons(m_ui->closeBtn, m_ui->okBtn, m_ui->cancelBtn);
     setSkinIcon(m_ui->backStepBtn, QStringLiteral("previous.png"), 20);
+    // The small buttons of the question and answer lists show pictures, which read the
+    // same in every language; their captions stay in their tool tips.
+    const std::pair<QToolButton *, const char *> listButtons[] = {
+        {m_ui->addQuestBtn, "plus.png"},    {m_ui->delQuestBtn, "minus.png"},   {m_ui->editQuestBtn, "edit.png"},
+        {m_ui->upQuestBtn, "up.png"},       {m_ui->downQuestBtn, "down.png"},   {m_ui->addAnswerBtn, "plus.png"},
+        {m_ui->delAnswerBtn, "minus.png"},  {m_ui->editAnswerBtn, "edit.png"}, {m_ui->upAnswerBtn, "up.png"},
+        {m_ui->downAnswerBtn, "down.png"}};
+    for (const auto &button : listButtons)
+        setSkinIcon(button.first, QString::fromLatin1(button.second), 20);
     addLabelShadow(m_ui->headerTitle);
     addLabelShadow(m_ui->label);
     addLabelShadow(m_ui->label_2);
