@@ -2117,11 +2117,27 @@ Restart now?</translation>
         <translation>Action type</translation>
     </message>
     <message>
-        <source>Self</source>
-        <translation>Self</translation>
+        <source>Lock</source>
+        <translation>Lock</translation>
     </message>
     <message>
-        <source>AllChilds</source>
+        <source>Unlock</source>
+        <translation>Unlock</translation>
+    </message>
+    <message>
+        <source>Mark as passed</source>
+        <translation>Mark as passed</translation>
+    </message>
+    <message>
+        <source>Mark as not passed</source>
+        <translation>Mark as not passed</translation>
+    </message>
+    <message>
+        <source>This object</source>
+        <translation>This object</translation>
+    </message>
+    <message>
+        <source>All nested</source>
         <translation>All nested</translation>
     </message>
     <message>
@@ -2129,7 +2145,7 @@ Restart now?</translation>
         <translation>Next</translation>
     </message>
     <message>
-        <source>Prev</source>
+        <source>Previous</source>
         <translation>Previous</translation>
     </message>
     <message>
@@ -2202,6 +2218,34 @@ Restart now?</translation>
     <message>
         <source>Finish</source>
         <translation>Finish</translation>
+    </message>
+    <message>
+        <source>When the slide is locked</source>
+        <translation>When the slide is locked</translation>
+    </message>
+    <message>
+        <source>When the slide is unlocked</source>
+        <translation>When the slide is unlocked</translation>
+    </message>
+    <message>
+        <source>When the slide is passed</source>
+        <translation>When the slide is passed</translation>
+    </message>
+    <message>
+        <source>When the slide is marked as not passed</source>
+        <translation>When the slide is marked as not passed</translation>
+    </message>
+    <message>
+        <source>When the slide is viewed</source>
+        <translation>When the slide is viewed</translation>
+    </message>
+    <message>
+        <source>When the test is passed</source>
+        <translation>When the test is passed</translation>
+    </message>
+    <message>
+        <source>When the test is failed</source>
+        <translation>When the test is failed</translation>
     </message>
 </context>
 <context>

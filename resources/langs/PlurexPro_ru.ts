@@ -2328,11 +2328,27 @@ Restart now?</source>
         <translation>Тип действия</translation>
     </message>
     <message>
-        <source>Self</source>
-        <translation>Текущий</translation>
+        <source>Lock</source>
+        <translation>Заблокировать</translation>
     </message>
     <message>
-        <source>AllChilds</source>
+        <source>Unlock</source>
+        <translation>Разблокировать</translation>
+    </message>
+    <message>
+        <source>Mark as passed</source>
+        <translation>Отметить как пройденный</translation>
+    </message>
+    <message>
+        <source>Mark as not passed</source>
+        <translation>Отметить как не пройденный</translation>
+    </message>
+    <message>
+        <source>This object</source>
+        <translation>Этот объект</translation>
+    </message>
+    <message>
+        <source>All nested</source>
         <translation>Все вложенные</translation>
     </message>
     <message>
@@ -2340,7 +2356,7 @@ Restart now?</source>
         <translation>Следующий</translation>
     </message>
     <message>
-        <source>Prev</source>
+        <source>Previous</source>
         <translation>Предыдущий</translation>
     </message>
     <message>
@@ -2413,6 +2429,34 @@ Restart now?</source>
     <message>
         <source>Finish</source>
         <translation>Готово</translation>
+    </message>
+    <message>
+        <source>When the slide is locked</source>
+        <translation>Когда слайд заблокирован</translation>
+    </message>
+    <message>
+        <source>When the slide is unlocked</source>
+        <translation>Когда слайд разблокирован</translation>
+    </message>
+    <message>
+        <source>When the slide is passed</source>
+        <translation>Когда слайд пройден</translation>
+    </message>
+    <message>
+        <source>When the slide is marked as not passed</source>
+        <translation>Когда слайд отмечен как не пройденный</translation>
+    </message>
+    <message>
+        <source>When the slide is viewed</source>
+        <translation>Когда слайд просмотрен</translation>
+    </message>
+    <message>
+        <source>When the test is passed</source>
+        <translation>Когда тест пройден</translation>
+    </message>
+    <message>
+        <source>When the test is failed</source>
+        <translation>Когда тест не пройден</translation>
     </message>
 </context>
 <context>

@@ -4,6 +4,7 @@
 
 #include "pxgraphicsdocumenttreeitem.h"
 #include "pxscenarioactionelement.h"
+#include "pxscenariocaptions.h"
 #include "ui_pxscenarioactiondlg.h"
 #include "pxwidgetslogging.h"
 #include "pxwidgetscreen.h"
@@ -28,6 +29,8 @@ PxScenarioActionDlg::PxScenarioActionDlg(QWidget *parent)
     , m_ui(new Ui_PxScenarioActionDlg)
 {
     m_ui->setupUi(this);
+    for (int type = PxScenarioActionElement::Self; type <= PxScenarioActionElement::Other; ++type)
+        m_ui->typeBox->addItem(PxScenarioCaptions::castType(type));
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
     setCommonIcons(m_ui->closeBtn, m_ui->okBtn, m_ui->cancelBtn);
     addLabelShadow(m_ui->headerTitle);
@@ -74,7 +77,7 @@ void PxScenarioActionDlg::loadActionBox(QStringList names)
 {
     m_ui->actionBox->clear();
     for (const QString &name : names)
-        m_ui->actionBox->addItem(name);
+        m_ui->actionBox->addItem(PxScenarioCaptions::action(name), name);
     setEntryFont(m_ui->actionBox, rowFont(getResolutioinCoefficient(), getDpiCoefficient(), 8));
 }
 
@@ -105,7 +108,7 @@ void PxScenarioActionDlg::actionChange()
 
 void PxScenarioActionDlg::setCurrentType()
 {
-    actionName = m_ui->actionBox->currentText();
+    actionName = m_ui->actionBox->currentData().toString();
 }
 
 void PxScenarioActionDlg::slideChange()

@@ -5,8 +5,9 @@
 
 #include "pxwidgetslib_export.h"
 
-// One row of the slide scenario dialog's action list: the action's name in
-// column 0 and, set by the dialog, its cast type in column 1.
+// One row of the slide scenario dialog's action list: the action's caption in
+// column 0 and, set by the dialog, its cast type's in column 1; the names they
+// stand for are the columns' Qt::UserRole data.
 class PXWIDGETSLIB_EXPORT PxScenarioListItem : public QTreeWidgetItem
 {
 public:

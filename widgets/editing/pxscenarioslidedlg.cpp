@@ -7,6 +7,7 @@
 #include "pxgraphicsdocumenttreeitem.h"
 #include "pxscenarioactiondlg.h"
 #include "pxscenarioactionelement.h"
+#include "pxscenariocaptions.h"
 #include "pxscenarioengine.h"
 #include "pxscenarioeventelement.h"
 #include "pxscenariolistitem.h"
@@ -95,7 +96,8 @@ void PxScenarioSlideDlg::loadEventList(QStringList names)
     m_ui->eventList->clear();
     const QFont font = rowFont();
     for (const QString &name : names) {
-        auto *row = new QListWidgetItem(name, m_ui->eventList);
+        auto *row = new QListWidgetItem(PxScenarioCaptions::event(name), m_ui->eventList);
+        row->setData(Qt::UserRole, name);
         row->setData(Qt::FontRole, font);
     }
 }
@@ -113,7 +115,7 @@ QFont PxScenarioSlideDlg::rowFont() const
 QString PxScenarioSlideDlg::currentEventName() const
 {
     const QListWidgetItem *row = m_ui->eventList->currentItem();
-    return row ? row->text() : QString();
+    return row ? row->data(Qt::UserRole).toString() : QString();
 }
 
 PxScenarioEventElement *PxScenarioSlideDlg::currentEvent() const
@@ -127,7 +129,8 @@ void PxScenarioSlideDlg::appendActionRow(const QString &actionName, const QStrin
                                          int castType, const QFont &font)
 {
     auto *row = new PxScenarioListItem(actionName, archElementId);
-    row->setText(1, castTypeName(castType));
+    row->setText(1, PxScenarioCaptions::castType(castType));
+    row->setData(1, Qt::UserRole, castTypeName(castType));
     row->setData(0, Qt::FontRole, font);
     row->setData(1, Qt::FontRole, font);
     m_ui->actionList->addTopLevelItem(row);

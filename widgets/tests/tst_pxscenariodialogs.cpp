@@ -1,4 +1,6 @@
 #include <QComboBox>
+#include <QDomDocument>
+#include <QRegularExpression>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -14,6 +16,7 @@
 #include "pxscenarioeventelement.h"
 #include "pxscenariolistitem.h"
 #include "pxscenarioslidedlg.h"
+#include "pxtestlanguages.h"
 #include "pxtestworkdir.h"
 
 namespace {
@@ -91,7 +94,7 @@ QStringList engineActions(const PxScenarioEngine &engine, const QString &event)
     return result;
 }
 
-// The same description read from the dialog's rows, the cast type by its shown name.
+// The same description read from the names the dialog's rows keep, the cast type by its name.
 QStringList listedActions(QWidget *dialog)
 {
     static const QStringList names = {"Self", "AllChilds", "Next", "Prev", "Other"};
@@ -99,7 +102,11 @@ QStringList listedActions(QWidget *dialog)
     auto *list = child<QTreeWidget>(dialog, "actionList");
     for (int i = 0; i < list->topLevelItemCount(); ++i) {
         auto *r = static_cast<PxScenarioListItem *>(list->topLevelItem(i));
-        result << r->text(0) + '/' + r->archElementId + '/' + QString::number(names.indexOf(r->text(1)));
+        const QString name = r->data(0, Qt::UserRole).toString();
+        result << name + '/' + r->archElementId + '/'
+                      + QString::number(names.indexOf(r->data(1, Qt::UserRole).toString()));
+        if (name != r->actionName)
+            result << "row keeps two names";
     }
     return result;
 }
@@ -127,6 +134,45 @@ bool addAction(PxScenarioSlideDlg &dlg, const ActionChoice &choice)
     });
     child<QToolButton>(&dlg, "addActionBtn")->click();
     return driver.handled() && !driver.timedOut();
+}
+
+// Every text the rows of a list or a box show, column by column.
+QStringList shownTexts(QWidget *dialog)
+{
+    QStringList texts;
+    if (auto *events = child<QListWidget>(dialog, "eventList")) {
+        for (int i = 0; i < events->count(); ++i)
+            texts << events->item(i)->text();
+    }
+    if (auto *actions = child<QTreeWidget>(dialog, "actionList")) {
+        for (int i = 0; i < actions->topLevelItemCount(); ++i)
+            texts << actions->topLevelItem(i)->text(0) << actions->topLevelItem(i)->text(1);
+    }
+    for (const char *name : {"actionBox", "typeBox"}) {
+        if (auto *box = child<QComboBox>(dialog, name)) {
+            for (int i = 0; i < box->count(); ++i)
+                texts << box->itemText(i);
+        }
+    }
+    return texts;
+}
+
+// "event: action/cast ..." for every event of the engine as it is saved.
+QStringList savedScenario(const PxScenarioEngine &engine)
+{
+    QDomDocument doc;
+    QDomElement root = doc.createElement(QStringLiteral("page"));
+    engine.save(doc, root);
+    QStringList result;
+    for (QDomElement event = root.firstChildElement().firstChildElement(QStringLiteral("event")); !event.isNull();
+         event = event.nextSiblingElement(QStringLiteral("event"))) {
+        QString line = event.attribute(QStringLiteral("name")) + ':';
+        for (QDomElement action = event.firstChildElement(QStringLiteral("action")); !action.isNull();
+             action = action.nextSiblingElement(QStringLiteral("action")))
+            line += ' ' + action.attribute(QStringLiteral("name")) + '/' + action.attribute(QStringLiteral("castType"));
+        result << line;
+    }
+    return result;
 }
 
 void choose(QWidget *dlg, const char *button, int row)
@@ -160,6 +206,8 @@ private slots:
     void addDeleteAndMoveKeepEngineInStep();
     void eventChoiceShowsItsActions();
     void documentRowIsFreedWithTheDialog();
+    void captionsShownNamesSaved_data();
+    void captionsShownNamesSaved();
     void screenshot();
 
 private:
@@ -223,8 +271,10 @@ void tst_PxScenarioDialogs::actionDialogStartsOnSelf()
     QVERIFY(dlg.slideId.isEmpty());
     QVERIFY(!child<QTreeWidget>(&dlg, "treeWidget")->isEnabled());
     QVERIFY(child<QComboBox>(&dlg, "typeBox")->isEnabled());
+    QCOMPARE(child<QComboBox>(&dlg, "typeBox")->currentText(), QString("This object"));
     dlg.loadActionBox(pageActions);
     QCOMPARE(dlg.actionName, QString("setPass"));
+    QCOMPARE(child<QComboBox>(&dlg, "actionBox")->currentText(), QString("Mark as passed"));
     QVERIFY(child<QPushButton>(&dlg, "okBtn")->isEnabled());
 }
 
@@ -332,7 +382,8 @@ void tst_PxScenarioDialogs::loadEventListReplacesFormRows()
     QCOMPARE(events->count(), 2);
     dlg.loadEventList({"onVisit", "onPass", "onLock"});
     QCOMPARE(events->count(), 3);
-    QCOMPARE(events->item(2)->text(), QString("onLock"));
+    QCOMPARE(events->item(2)->data(Qt::UserRole).toString(), QString("onLock"));
+    QCOMPARE(events->item(2)->text(), QString("When the slide is locked"));
     QVERIFY(!events->currentItem());
     QCOMPARE(events->item(0)->data(Qt::FontRole).value<QFont>().weight(), 75);
     // Scaled down for a small screen, the rows would be smaller than any text around them.
@@ -359,18 +410,20 @@ void tst_PxScenarioDialogs::everyCastTypeReachesTheEngine_data()
 {
     QTest::addColumn<int>("castType");
     QTest::addColumn<QString>("slide");
+    QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("Self") << 0 << QString() << "Self";
-    QTest::newRow("AllChilds") << 1 << QString() << "AllChilds";
-    QTest::newRow("Next") << 2 << QString() << "Next";
-    QTest::newRow("Prev") << 3 << QString() << "Prev";
-    QTest::newRow("Other, nested slide") << 4 << "s2a" << "Other";
+    QTest::newRow("Self") << 0 << QString() << "Self" << "This object";
+    QTest::newRow("AllChilds") << 1 << QString() << "AllChilds" << "All nested";
+    QTest::newRow("Next") << 2 << QString() << "Next" << "Next";
+    QTest::newRow("Prev") << 3 << QString() << "Prev" << "Previous";
+    QTest::newRow("Other, nested slide") << 4 << "s2a" << "Other" << "Other";
 }
 
 void tst_PxScenarioDialogs::everyCastTypeReachesTheEngine()
 {
     QFETCH(int, castType);
     QFETCH(QString, slide);
+    QFETCH(QString, name);
     QFETCH(QString, shown);
     PxScenarioEngine engine;
     PxScenarioSlideDlg dlg(nullptr, &engine);
@@ -390,6 +443,8 @@ void tst_PxScenarioDialogs::everyCastTypeReachesTheEngine()
     QVERIFY(action->pageElementId().isEmpty());
     auto *row = child<QTreeWidget>(&dlg, "actionList")->topLevelItem(0);
     QCOMPARE(row->text(1), shown);
+    QCOMPARE(row->data(1, Qt::UserRole).toString(), name);
+    QCOMPARE(row->text(0), QString("setVisit")); // an action without a caption shows its name
     QCOMPARE(row->data(1, Qt::FontRole).value<QFont>().family(), QString("Arial"));
     QVERIFY(!engine.findEvent("onVisit"));
 }
@@ -434,7 +489,8 @@ void tst_PxScenarioDialogs::addDeleteAndMoveKeepEngineInStep()
 
     choose(&dlg, "upBtn", 2);
     step({"setPass/s1/4", "setPass/s3/4", "setLock//2"});
-    QCOMPARE(child<QTreeWidget>(&dlg, "actionList")->currentItem()->text(0), QString("setPass"));
+    QCOMPARE(child<QTreeWidget>(&dlg, "actionList")->currentItem()->data(0, Qt::UserRole).toString(),
+             QString("setPass"));
     QCOMPARE(child<QTreeWidget>(&dlg, "actionList")->indexOfTopLevelItem(
                  child<QTreeWidget>(&dlg, "actionList")->currentItem()), 1);
     choose(&dlg, "downBtn", 0);
@@ -486,6 +542,50 @@ void tst_PxScenarioDialogs::documentRowIsFreedWithTheDialog()
         QVERIFY(!secondGone);
     }
     QVERIFY(secondGone);
+}
+
+// The lists show what a teacher reads, in the window's language; the engine and
+// the saved scenario keep the names the program finds events and actions by.
+void tst_PxScenarioDialogs::captionsShownNamesSaved_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("fault");
+    // A programmer's name: a word with a capital inside ("onTestPassed", "AllChilds").
+    QTest::newRow("English") << "en" << R"(\b[a-z]+[A-Z]\w*|\b[A-Z][a-z]+[A-Z]\w*)";
+    // Any Latin letter in a Russian window.
+    QTest::newRow("Russian") << "ru" << "[A-Za-z]";
+}
+
+void tst_PxScenarioDialogs::captionsShownNamesSaved()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, fault);
+    PxTestLanguages languages;
+    QVERIFY2(languages.use(language), qPrintable(languages.failure()));
+    const QStringList events = {"onLock", "onPass", "onUnLock", "onUnPass", "onVisit", "onTestPassed", "onTestFailed"};
+    const QStringList actions = {"setLock", "setPass", "setUnLock", "setUnPass"};
+    PxScenarioEngine engine;
+    auto *visit = new PxScenarioEventElement("onVisit");
+    visit->addAction(new PxScenarioActionElement("", "", PxScenarioActionElement::Self, "setUnLock"));
+    engine.addEvent(visit);
+    PxScenarioSlideDlg dlg(nullptr, &engine);
+    dlg.loadEventList(events);
+    dlg.loadPageActionsList(actions);
+    dlg.setDocumentTreeItem(documentTree());
+    auto *eventList = child<QListWidget>(&dlg, "eventList");
+    eventList->setCurrentRow(events.indexOf("onTestPassed"));
+    QVERIFY(addAction(dlg, {actions.indexOf("setLock"), PxScenarioActionElement::AllChilds, QString()}));
+    QStringList shown = shownTexts(&dlg);
+    eventList->setCurrentRow(events.indexOf("onVisit"));
+    shown << shownTexts(&dlg);
+    PxScenarioActionDlg actionDlg;
+    actionDlg.loadActionBox(actions);
+    shown << shownTexts(&actionDlg);
+
+    const QStringList faulty = shown.filter(QRegularExpression(fault));
+    QVERIFY2(faulty.isEmpty(), qPrintable(faulty.join(", ")));
+    QCOMPARE(shown.size(), 2 * events.size() + 2 + 2 + actions.size() + 5);
+    QCOMPARE(savedScenario(engine), QStringList({"onVisit: setUnLock/0", "onTestPassed: setLock/1"}));
 }
 
 void tst_PxScenarioDialogs::screenshot()
