@@ -520,7 +520,7 @@ void tst_PxPlurexMainFormView::scenarioOfCurrentPage()
     actionDriver.onDialog(QStringLiteral("PxScenarioActionDlg"), [](QWidget *dialog) {
         pxSaveScreenshot(dialog, QStringLiteral("scenario-action"));
         auto *actions = dialog->findChild<QComboBox *>(QStringLiteral("actionBox"));
-        actions->setCurrentIndex(actions->findText(QStringLiteral("setLock")));
+        actions->setCurrentIndex(actions->findData(QStringLiteral("setLock")));
         dialog->findChild<QComboBox *>(QStringLiteral("typeBox"))->setCurrentIndex(PxScenarioActionElement::Next);
         clickButton(dialog, QStringLiteral("okBtn"));
     });
@@ -531,7 +531,7 @@ void tst_PxPlurexMainFormView::scenarioOfCurrentPage()
         testMode = qobject_cast<PxScenarioSlideDlg *>(dialog)->testMode;
         auto *events = dialog->findChild<QListWidget *>(QStringLiteral("eventList"));
         for (int i = 0; i < events->count(); ++i)
-            offered << events->item(i)->text();
+            offered << events->item(i)->data(Qt::UserRole).toString();
         events->setCurrentRow(offered.indexOf(QStringLiteral("onPass")));
         pxSaveScreenshot(dialog, QStringLiteral("scenario"));
         clickButton(dialog, QStringLiteral("addActionBtn"));
@@ -565,8 +565,8 @@ void tst_PxPlurexMainFormView::scenarioOfSelectedLauncher()
     actionDriver.onDialog(QStringLiteral("PxScenarioActionDlg"), [&](QWidget *dialog) {
         auto *actions = dialog->findChild<QComboBox *>(QStringLiteral("actionBox"));
         for (int i = 0; i < actions->count(); ++i)
-            actionsOffered << actions->itemText(i);
-        actions->setCurrentIndex(actions->findText(QStringLiteral("setUnLock")));
+            actionsOffered << actions->itemData(i).toString();
+        actions->setCurrentIndex(actions->findData(QStringLiteral("setUnLock")));
         // A launcher's action always names its slide.
         auto *tree = dialog->findChild<QTreeWidget *>(QStringLiteral("treeWidget"));
         QTreeWidgetItem *document = tree->topLevelItem(0);
@@ -583,7 +583,7 @@ void tst_PxPlurexMainFormView::scenarioOfSelectedLauncher()
         testMode = qobject_cast<PxScenarioSlideDlg *>(dialog)->testMode;
         auto *events = dialog->findChild<QListWidget *>(QStringLiteral("eventList"));
         for (int i = 0; i < events->count(); ++i)
-            offered << events->item(i)->text();
+            offered << events->item(i)->data(Qt::UserRole).toString();
         events->setCurrentRow(0);
         clickButton(dialog, QStringLiteral("addActionBtn"));
         clickButton(dialog, QStringLiteral("okBtn"));

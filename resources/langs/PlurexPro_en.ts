@@ -2418,6 +2418,26 @@ Restart now?</translation>
         <source>Select an answer!</source>
         <translation>Select an answer!</translation>
     </message>
+    <message>
+        <source>Save changes</source>
+        <translation>Save changes</translation>
+    </message>
+    <message>
+        <source>New question</source>
+        <translation>New question</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <source>Only one answer required for this question type. Do you want to delete all answers?</source>
+        <translation>This type of question takes only one answer. Do you want to delete all answers?</translation>
+    </message>
+    <message>
+        <source>New answer</source>
+        <translation>New answer</translation>
+    </message>
 </context>
 <context>
     <name>PxSelectDocumensDlg</name>

@@ -2629,6 +2629,26 @@ Restart now?</source>
         <source>Select an answer!</source>
         <translation>Выберите ответ!</translation>
     </message>
+    <message>
+        <source>Save changes</source>
+        <translation>Сохранить изменения</translation>
+    </message>
+    <message>
+        <source>New question</source>
+        <translation>Новый вопрос</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Внимание</translation>
+    </message>
+    <message>
+        <source>Only one answer required for this question type. Do you want to delete all answers?</source>
+        <translation>Для этого типа вопроса нужен только один ответ. Удалить все ответы?</translation>
+    </message>
+    <message>
+        <source>New answer</source>
+        <translation>Новый ответ</translation>
+    </message>
 </context>
 <context>
     <name>PxSelectDocumensDlg</name>

@@ -181,7 +181,7 @@ bool PxScenarioTestDlg::loadTest(QString sourceFile)
     clearQuestionPage();
     m_editedQuestion = -1;
     showPage(TestPage);
-    setOkCaption(QStringLiteral("Create test"));
+    setOkCaption(tr("Create test"));
     return true;
 }
 
@@ -254,15 +254,15 @@ void PxScenarioTestDlg::onStackChange()
 {
     switch (m_ui->stackedWidget->currentIndex()) {
     case TestPage:
-        setTitle(QStringLiteral("New test"));
+        setTitle(tr("New test"));
         m_ui->backStepBtn->hide();
         break;
     case QuestionPage:
-        setTitle(QStringLiteral("New question"));
+        setTitle(tr("New question"));
         m_ui->backStepBtn->show();
         break;
     case AnswerPage:
-        setTitle(QStringLiteral("New answer"));
+        setTitle(tr("New answer"));
         m_ui->backStepBtn->show();
         break;
     default:
@@ -275,11 +275,11 @@ void PxScenarioTestDlg::onClickOk()
     switch (m_ui->stackedWidget->currentIndex()) {
     case QuestionPage:
         onCreateQuestion();
-        setOkCaption(QStringLiteral("Create test"));
+        setOkCaption(tr("Create test"));
         break;
     case AnswerPage:
         onCreateAnswer();
-        setOkCaption(QStringLiteral("Save changes"));
+        setOkCaption(tr("Save changes"));
         break;
     default:
         onCreateTest();
@@ -303,7 +303,7 @@ void PxScenarioTestDlg::onCreateTest()
 
 void PxScenarioTestDlg::onAddQuestion()
 {
-    setOkCaption(QStringLiteral("Save changes"));
+    setOkCaption(tr("Save changes"));
     m_ui->questionList->clearSelection();
     m_ui->questionList->setCurrentRow(-1);
     m_editedQuestion = -1;
@@ -318,7 +318,7 @@ void PxScenarioTestDlg::onEditQuestion()
         showMessage(tr("Select a question!"));
         return;
     }
-    setOkCaption(QStringLiteral("Save changes"));
+    setOkCaption(tr("Save changes"));
     const PxSimpleTestQuestion question = test->questions.at(row);
     m_editedQuestion = row;
     showPage(QuestionPage);
@@ -353,7 +353,7 @@ void PxScenarioTestDlg::onCreateQuestion()
 
 void PxScenarioTestDlg::onAddAnswer()
 {
-    setOkCaption(QStringLiteral("Save changes"));
+    setOkCaption(tr("Save changes"));
     m_ui->answerList->clearSelection();
     m_ui->answerList->setCurrentRow(-1);
     m_editedAnswer = -1;
@@ -381,7 +381,7 @@ void PxScenarioTestDlg::onEditAnswer()
         showMessage(tr("Select an answer!"));
         return;
     }
-    setOkCaption(QStringLiteral("Save changes"));
+    setOkCaption(tr("Save changes"));
     const PxSimpleTestAnswer &answer = currentQuestion.answers.at(row);
     m_editedAnswer = row;
     showPage(AnswerPage);
@@ -445,9 +445,9 @@ void PxScenarioTestDlg::clearForOne()
         return;
     if (index == TypedAnswer && m_ui->answerList->count() > 1) {
         PxAcceptDlg ask(this);
-        ask.setCaption(QStringLiteral("Warning"));
-        ask.setText(QStringLiteral("Only one answer required for this question type. "
-                                   "Do you want to delete all answers?"));
+        ask.setCaption(tr("Warning"));
+        ask.setText(tr("Only one answer required for this question type. "
+                          "Do you want to delete all answers?"));
         if (ask.exec() == 1) {
             m_ui->answerList->clear();
             currentQuestion.answers.clear();
@@ -465,11 +465,11 @@ void PxScenarioTestDlg::onBackClick()
         clearQuestionPage();
         m_editedQuestion = -1;
         showPage(TestPage);
-        setOkCaption(QStringLiteral("Create test"));
+        setOkCaption(tr("Create test"));
     } else if (m_ui->stackedWidget->currentIndex() == AnswerPage) {
         clearAnswerPage();
         m_editedAnswer = -1;
         showPage(QuestionPage);
-        setOkCaption(QStringLiteral("Save changes"));
+        setOkCaption(tr("Save changes"));
     }
 }
