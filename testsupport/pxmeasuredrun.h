@@ -18,8 +18,11 @@ public:
     // step holds.
 #if defined(__SANITIZE_ADDRESS__)
     static const int MemoryFactor = 3;
+    // And to the CPU time of a step, in its unoptimized build.
+    static const int CpuFactor = 4;
 #else
     static const int MemoryFactor = 1;
+    static const int CpuFactor = 1;
 #endif
 
     // What a step took in its child: CPU time (user and system) and how far the peak

@@ -270,7 +270,7 @@ void tst_PxXmlReadRules::refused()
         const qint64 spent = PxThreadCpu::milliseconds() - before;
         // The one-pass reader stops only once the tree reaches a bound.
         if (!streamed)
-            QVERIFY2(spent < 2000, qPrintable(QString::number(spent)));
+            QVERIFY2(spent < 2000 * PxMeasuredRun::CpuFactor, qPrintable(QString::number(spent)));
         QVERIFY2(message.startsWith("XML not read: ") && message.contains(reason), qPrintable(message));
         QCOMPARE(line, 0);
         QVERIFY(doc.documentElement().isNull());
@@ -804,7 +804,7 @@ void tst_PxXmlReadRules::hostileShapeIsRefusedAtOnce()
         QVERIFY2(message.startsWith("XML not read: ") && message.contains(reason),
                  qPrintable(QString::number(reader) + ": " + message));
         const qint64 spent = PxThreadCpu::milliseconds() - before;
-        QVERIFY2(spent < 3000, qPrintable(QString::number(reader) + ": " + QString::number(spent)));
+        QVERIFY2(spent < 3000 * PxMeasuredRun::CpuFactor, qPrintable(QString::number(reader) + ": " + QString::number(spent)));
         QVERIFY(doc.documentElement().isNull());
     }
 }
