@@ -40,15 +40,6 @@ QString PxMarkupTokenizer::Token::attribute(QStringView attributeName) const
     return value;
 }
 
-bool PxMarkupTokenizer::Token::hasAttribute(QStringView attributeName) const
-{
-    for (const Attribute &a : attributes) {
-        if (a.name == attributeName)
-            return true;
-    }
-    return false;
-}
-
 PxMarkupTokenizer::PxMarkupTokenizer(QStringView markup)
     : m_in(markup)
 {

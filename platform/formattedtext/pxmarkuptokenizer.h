@@ -33,7 +33,6 @@ public:
         bool selfClosing = false; // a '/' before the start tag's '>': Qt closes the element at once
 
         QString attribute(QStringView attributeName) const;
-        bool hasAttribute(QStringView attributeName) const;
     };
 
     explicit PxMarkupTokenizer(QStringView markup);
