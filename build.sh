@@ -19,7 +19,7 @@ PACKAGES=(
     libqwtmathml-qt5-dev
     libzip-dev zlib1g-dev
     fonts-liberation
-    python3 python3-docx unzip zip libxml2-utils xvfb xauth locales time
+    python3 python3-docx unzip zip libxml2-utils xvfb xauth openbox locales time
     ca-certificates
 )
 
