@@ -8,9 +8,9 @@
 
 namespace {
 
-// How long the window manager is given to let go of the window: past it, Qt hides
-// the window as it would have.
-const int MostWaitMs = 500;
+// How long the window manager is given to let go of the window (it takes a few
+// milliseconds, more on a busy machine): past it, Qt hides the window as it would have.
+const int MostWaitMs = 2000;
 
 // The parent of window, or none when it is gone.
 xcb_window_t parentOf(xcb_connection_t *connection, xcb_window_t window, xcb_window_t *root = nullptr)
@@ -39,8 +39,20 @@ xcb_window_t frameOf(xcb_connection_t *connection, xcb_window_t window)
     return frame;
 }
 
+// Whether frame is still on the screen: it exists and is shown.
+bool shown(xcb_connection_t *connection, xcb_window_t frame)
+{
+    xcb_get_window_attributes_reply_t *attributes =
+        xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, frame), nullptr);
+    if (!attributes)
+        return false;
+    const bool viewable = attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+    free(attributes);
+    return viewable;
+}
+
 // Unmaps window as the ICCCM asks a client to withdraw it, then waits until its frame
-// is gone: the manager has seen the window go and let go of it.
+// is off the screen (hidden or destroyed): the manager has seen the window go.
 void withdraw(xcb_connection_t *connection, xcb_window_t window)
 {
     const xcb_window_t frame = frameOf(connection, window);
@@ -59,7 +71,7 @@ void withdraw(xcb_connection_t *connection, xcb_window_t window)
     if (frame == window)
         return; // no manager holds it
     for (int waited = 0; waited < MostWaitMs; ++waited) {
-        if (parentOf(connection, frame) == XCB_WINDOW_NONE)
+        if (!shown(connection, frame))
             return;
         QThread::msleep(1);
     }
