@@ -39,11 +39,11 @@ xcb_window_t frameOf(xcb_connection_t *connection, xcb_window_t window)
     return frame;
 }
 
-// Whether frame is still on the screen: it exists and is shown.
-bool shown(xcb_connection_t *connection, xcb_window_t frame)
+// Whether window is on the screen: it exists and is shown, and so are the windows holding it.
+bool shown(xcb_connection_t *connection, xcb_window_t window)
 {
     xcb_get_window_attributes_reply_t *attributes =
-        xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, frame), nullptr);
+        xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, window), nullptr);
     if (!attributes)
         return false;
     const bool viewable = attributes->map_state == XCB_MAP_STATE_VIEWABLE;
@@ -51,10 +51,20 @@ bool shown(xcb_connection_t *connection, xcb_window_t frame)
     return viewable;
 }
 
+// Waits until window is on the screen: a window manager shows a window only once it
+// has framed it, which it may not have done yet for a window shown a moment ago.
+// Closed before, it would be framed while Qt looks, and the frame taken away again.
+void waitUntilShown(xcb_connection_t *connection, xcb_window_t window)
+{
+    for (int waited = 0; waited < MostWaitMs && !shown(connection, window); ++waited)
+        QThread::msleep(1);
+}
+
 // Unmaps window as the ICCCM asks a client to withdraw it, then waits until its frame
 // is off the screen (hidden or destroyed): the manager has seen the window go.
 void withdraw(xcb_connection_t *connection, xcb_window_t window)
 {
+    waitUntilShown(connection, window);
     const xcb_window_t frame = frameOf(connection, window);
     const xcb_setup_t *setup = xcb_get_setup(connection);
     xcb_unmap_window(connection, window);
