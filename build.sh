@@ -17,9 +17,9 @@ PACKAGES=(
     libqt5xmlpatterns5-dev
     libphonon4qt5-dev phonon4qt5-backend-null
     libqwtmathml-qt5-dev
-    libzip-dev zlib1g-dev
+    libzip-dev zlib1g-dev libxcb1-dev
     fonts-liberation
-    python3 python3-docx unzip zip libxml2-utils xvfb xauth locales time
+    python3 python3-docx unzip zip libxml2-utils xvfb xauth openbox locales time
     ca-certificates
 )
 

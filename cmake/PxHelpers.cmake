@@ -94,6 +94,21 @@ function(px_add_screen_run test)
         ENVIRONMENT "PX_TEST_PLATFORM=xcb;QTEST_FUNCTION_TIMEOUT=${ARG_TIMEOUT}000")
 endfunction()
 
+# px_add_window_manager_run(<test> [TIMEOUT seconds] [ARGS test functions...]): the Qt
+# Test <test> once more on a virtual 1366 x 768 X screen under a real window manager,
+# failing when it prints anything of the X connection; as <test>_window_manager. The
+# run itself fails, naming them, where Xvfb or the window manager is missing.
+function(px_add_window_manager_run test)
+    cmake_parse_arguments(ARG "" "TIMEOUT" "ARGS" ${ARGN})
+    if(NOT ARG_TIMEOUT)
+        set(ARG_TIMEOUT 300)
+    endif()
+    add_test(NAME ${test}_window_manager
+        COMMAND ${PX_SOURCE_ROOT}/cmake/run-with-window-manager.sh $<TARGET_FILE:${test}> ${ARG_ARGS})
+    set_tests_properties(${test}_window_manager PROPERTIES TIMEOUT ${ARG_TIMEOUT}
+        ENVIRONMENT "QTEST_FUNCTION_TIMEOUT=${ARG_TIMEOUT}000")
+endfunction()
+
 # px_add_script_test(<name> COMMAND ...): a test that is a script (Python, shell),
 # run with the same isolated environment.
 function(px_add_script_test name)

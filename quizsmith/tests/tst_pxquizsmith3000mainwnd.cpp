@@ -23,6 +23,7 @@
 #include <QTextLayout>
 #include <QTextEdit>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QtTest>
 #include <cmath>
 #include <utility>
@@ -35,6 +36,7 @@
 #include "pxanswermultyitem.h"
 #include "pxanswersingleitem.h"
 #include "pxansweryesnoitem.h"
+#include "pxhistorymanager.h"
 #include "pxhostilepictures.h"
 #include "pxlargetestfiles.h"
 #include "pxmarkuptestfile.h"
@@ -183,6 +185,7 @@ private slots:
     void longQuestionCardShowsWholeLines();
     void openedTestShowsItsSelectedQuestion_data();
     void openedTestShowsItsSelectedQuestion();
+    void recentRowOpensWheneverClicked();
 
 private:
     // Installs a language's compiled translations; English is the sources' own.
@@ -2214,6 +2217,52 @@ void tst_PxQuizsmith3000MainWnd::openedTestShowsItsSelectedQuestion()
     settle();
     QVERIFY2(wholeInView(area, last), qPrintable(place()));
     QuizsmithTest::shoot(m_window, QStringLiteral("opened_%1_questions").arg(count));
+}
+
+// A row of the recent documents opens its test whenever it is clicked with the mouse:
+// the test left through the exit icon opens again from its row, as another row's does.
+void tst_PxQuizsmith3000MainWnd::recentRowOpensWheneverClicked()
+{
+    const QString three = packedTest(QStringLiteral("three"), 3, 2);
+    const QString five = packedTest(QStringLiteral("five"), 5, 2);
+    QVERIFY(!three.isEmpty() && !five.isEmpty());
+    {
+        PxHistoryManager history(m_window->dataFolder() + QStringLiteral("/usr_open.hsr"));
+        for (const QString &file : { five, three })
+            history.addToHistory(QStringLiteral("#F#\t") + file + QStringLiteral("\t01.02.2024"));
+    }
+    // The list is filled as the window is built.
+    delete m_window;
+    m_window = new PxQuizsmith3000MainWnd(kProduct);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    auto *list = child<QTreeWidget>("documentList");
+    QVERIFY(list);
+    const auto open = [this, list](const QString &file, int questionCount) {
+        QCOMPARE(child<QStackedWidget>("stackedWidget")->currentIndex(), 1);
+        QTreeWidgetItem *row = nullptr;
+        for (int i = 0; i < list->topLevelItemCount() && !row; ++i) {
+            if (list->topLevelItem(i)->text(2) == QStringLiteral("7_") + file) // the row's hidden link
+                row = list->topLevelItem(i);
+        }
+        QVERIFY2(row, qPrintable(QStringLiteral("no row of %1").arg(file)));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(row).center());
+        QTRY_VERIFY2(m_window->currentTest(), qPrintable(QStringLiteral("the row of %1 opened nothing").arg(file)));
+        QCOMPARE(questions().size(), questionCount);
+        QCOMPARE(child<QStackedWidget>("stackedWidget")->currentIndex(), 0);
+        closeWithExitIcon();
+        QCOMPARE(child<QStackedWidget>("stackedWidget")->currentIndex(), 1);
+    };
+    open(three, 3);
+    if (QTest::currentTestFailed())
+        return;
+    open(three, 3);
+    if (QTest::currentTestFailed())
+        return;
+    open(five, 5);
+    if (QTest::currentTestFailed())
+        return;
+    open(three, 3);
 }
 
 QTEST_MAIN(tst_PxQuizsmith3000MainWnd)

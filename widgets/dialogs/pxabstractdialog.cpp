@@ -22,6 +22,7 @@
 #include "pxdrawing.h"
 #include "pxsharedpixmaps.h"
 #include "pxtextshadow.h"
+#include "pxwindowwithdrawal.h"
 
 namespace {
 
@@ -292,6 +293,8 @@ void PxAbstractDialog::setVisible(bool visible)
 {
     if (visible)
         settleEnterKey();
+    else
+        PxWindowWithdrawal::beforeHiding(this);
     QDialog::setVisible(visible);
     // Laid out only now: the fields have their places.
     if (visible)

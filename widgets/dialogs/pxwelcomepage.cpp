@@ -7,6 +7,7 @@
 #include <QGraphicsDropShadowEffect>
 #include <QPainter>
 #include <QSvgRenderer>
+#include <QTimer>
 
 #include "pxdrawing.h"
 #include "pxstartbutton.h"
@@ -216,15 +217,25 @@ void PxWelcomePage::libBtnClicked()
 
 void PxWelcomePage::onDocTreeClick(QTreeWidgetItem *cur, QTreeWidgetItem *)
 {
-    // Emptying the list leaves no current row: that is no click.
-    if (cur)
-        emit linkClicked(0, cur->text(linkColumn));
+    rowClicked(m_ui->documentList, cur);
 }
 
 void PxWelcomePage::onLibTreeClick(QTreeWidgetItem *cur, QTreeWidgetItem *)
 {
-    if (cur)
-        emit linkClicked(0, cur->text(linkColumn));
+    rowClicked(m_ui->libraryList, cur);
+}
+
+// A click makes its row the current one, which is what tells of it. The list keeps
+// no current row afterwards, so that the next click on the same row (the test left
+// and opened again, a file put back in its place) is a change again and opens it.
+void PxWelcomePage::rowClicked(QTreeWidget *tree, QTreeWidgetItem *row)
+{
+    // Emptying the list leaves no current row: that is no click.
+    if (!row)
+        return;
+    // Let go once the click is handled: the list is still telling of this change.
+    QTimer::singleShot(0, tree, [tree] { tree->setCurrentItem(nullptr); });
+    emit linkClicked(0, row->text(linkColumn));
 }
 
 void PxWelcomePage::paintEvent(QPaintEvent *event)

@@ -56,6 +56,7 @@ private:
     void setupFonts();
     void setupShadows();
     static void setupTree(QTreeWidget *tree, int firstColumn, int secondColumn);
+    void rowClicked(QTreeWidget *tree, QTreeWidgetItem *row);
     static void appendRow(QTreeWidget *tree, const QString &caption, const QString &date,
                           const QString &link);
     void renderSkin(QPainter *painter, const QString &fileName, const QRect &target);

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -186,15 +187,19 @@ QStringList otherPushButtonsClicked(const ButtonSpies &spies, const QString &mai
     return clicked;
 }
 
-// Closes every modal window that opens while it lives, keeping their class names:
-// a box that Enter opened by mistake can't hold the test up.
+// Closes every modal window that opens over the dialog under test while it lives,
+// keeping their class names: a box that Enter opened by mistake can't hold the test
+// up. The dialog under test is never one of them, modal or not: closed before the
+// window system showed it (a busy machine may take a while), it would never be shown.
 class ModalGuard
 {
 public:
-    ModalGuard()
+    explicit ModalGuard(QWidget *underTest)
+        : m_underTest(underTest)
     {
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            if (QWidget *modal = QApplication::activeModalWidget()) {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (modal && modal != m_underTest) {
                 seen << QString::fromLatin1(modal->metaObject()->className());
                 modal->close();
             }
@@ -204,6 +209,7 @@ public:
     QStringList seen;
 
 private:
+    QPointer<QWidget> m_underTest;
     QTimer m_timer;
 };
 
@@ -319,8 +325,8 @@ void tst_PxDialogKeys::enterPressesMainButton()
 {
     QFETCH(int, row);
     const DialogRow entry = everyDialog().at(row);
-    ModalGuard modals;
     std::unique_ptr<PxAbstractDialog> dialog(entry.make());
+    ModalGuard modals(dialog.get());
     const ButtonSpies spies = spyOnPushButtons(dialog.get());
     const QString mainName = QString::fromLatin1(entry.mainButton);
     auto *main = entry.mainButton ? dialog->findChild<QAbstractButton *>(mainName) : nullptr;
@@ -647,8 +653,8 @@ void tst_PxDialogKeys::opensWithFocusInFirstField()
     QFETCH(int, row);
     QFETCH(QString, field);
     const DialogRow entry = everyDialog().at(row);
-    ModalGuard modals;
     std::unique_ptr<PxAbstractDialog> dialog(entry.make());
+    ModalGuard modals(dialog.get());
     dialog->show();
     QVERIFY(QTest::qWaitForWindowExposed(dialog.get(), 60000));
     dialog->activateWindow();

@@ -62,10 +62,13 @@ QStringList rowsOf(QTreeWidget *tree)
     return rows;
 }
 
+// A click on a row, then what the list does once the click is handled, as between
+// two clicks of a user.
 void clickRow(QTreeWidget *tree, int index)
 {
     const QRect rect = tree->visualItemRect(tree->topLevelItem(index));
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+    QTRY_VERIFY(!tree->currentItem());
 }
 
 QGraphicsDropShadowEffect *shadowOf(QWidget *w)
@@ -290,13 +293,16 @@ void tst_PxWelcomePage::rowClicksEmitTheirLink()
     QSignalSpy spy(&page, &PxWelcomePage::linkClicked);
 
     clickRow(docs, 0);
-    clickRow(docs, 0); // the same row again: the current row does not change
+    clickRow(docs, 0); // the same row again opens it again
     clickRow(docs, 1);
     clickRow(libs, 0);
-    QCOMPARE(spy.count(), 3);
+    clickRow(libs, 0);
+    QCOMPARE(spy.count(), 5);
     QCOMPARE(spy.at(0), (QList<QVariant>{0, QStringLiteral("7_/tmp/a.pxf")}));
-    QCOMPARE(spy.at(1), (QList<QVariant>{0, QStringLiteral("8_b.pxf$#$Srv$#$host$#$21$#$me$#$pw")}));
-    QCOMPARE(spy.at(2), (QList<QVariant>{0, QStringLiteral("9_Lib$#$libhost$#$22$#$me$#$pw")}));
+    QCOMPARE(spy.at(1), spy.at(0));
+    QCOMPARE(spy.at(2), (QList<QVariant>{0, QStringLiteral("8_b.pxf$#$Srv$#$host$#$21$#$me$#$pw")}));
+    QCOMPARE(spy.at(3), (QList<QVariant>{0, QStringLiteral("9_Lib$#$libhost$#$22$#$me$#$pw")}));
+    QCOMPARE(spy.at(4), spy.at(3));
     QVERIFY(docs->selectedItems().isEmpty());
 }
 
