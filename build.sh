@@ -102,7 +102,7 @@ SANITIZED_DIRS+=";platform/xmlreadrules;platform/picturereader;platform/formatte
 # labelled "sanitized" need, and only those tests run.
 SANITIZED_EDITOR_DIRS="testsupport;storage/tbuf;platform/storagebase;platform/xmlreadrules;platform/testlimits"
 SANITIZED_EDITOR_DIRS+=";storage/tfile;storage/zip;platform/zip;platform/scenarioengine;platform/mml"
-SANITIZED_EDITOR_DIRS+=";platform/documenttree;platform/graphicsrepresent;platform/picturereader;platform/formattedtext;utils"
+SANITIZED_EDITOR_DIRS+=";platform/documenttree;platform/graphicsrepresent;platform/picturereader;platform/formattedtext;platform/xwindow;utils"
 SANITIZED_EDITOR_DIRS+=";network/queryprocessor;network/servernetwork;network/tcpclient;projectsmanager"
 SANITIZED_EDITOR_DIRS+=";widgets;testtools;interface;mainform"
 SANITIZED_EDITOR_TESTS=(tst_lessonclosing)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pxxwindowlib_export.h"
+
 class QWidget;
 
 // Takes a modal window off an X display before Qt hides it. Hiding a modal window,
@@ -9,7 +11,7 @@ class QWidget;
 // destroyed in the middle of that walk makes the X server answer "BadWindow", which
 // Qt prints on the terminal. Withdrawn first, and the frame gone before Qt looks,
 // the walk finds what is really under the mouse. Elsewhere than on X it does nothing.
-class PxWindowWithdrawal
+class PXXWINDOWLIB_EXPORT PxWindowWithdrawal
 {
 public:
     static void beforeHiding(QWidget *window);
