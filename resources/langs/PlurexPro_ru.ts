@@ -2651,6 +2651,39 @@ Restart now?</source>
     </message>
 </context>
 <context>
+    <name>PxSimpleTestFile</name>
+    <message>
+        <source>The test&apos;s name, description or pass mark reads back changed.</source>
+        <translation>Название, описание или проходной балл теста при чтении изменились.</translation>
+    </message>
+    <message>
+        <source>The written file could not be read.</source>
+        <translation>Записанный файл не удалось прочитать.</translation>
+    </message>
+    <message>
+        <source>The saved test reads back as something else, so the file was left as it was.
+%1</source>
+        <translation>Записанный тест при чтении отличается от сохраняемого, поэтому файл оставлен прежним.
+%1</translation>
+    </message>
+    <message>
+        <source>Question %1 reads back changed.</source>
+        <translation>Вопрос %1 при чтении изменился.</translation>
+    </message>
+    <message>
+        <source>Question %1 reads back with another number of answers: %2, not %3.</source>
+        <translation>В вопросе %1 при чтении другое число ответов: %2, а не %3.</translation>
+    </message>
+    <message>
+        <source>Answer %1 of question %2 reads back changed.</source>
+        <translation>Ответ %1 вопроса %2 при чтении изменился.</translation>
+    </message>
+    <message>
+        <source>The file holds another number of questions: %1, not %2.</source>
+        <translation>В файле другое число вопросов: %1, а не %2.</translation>
+    </message>
+</context>
+<context>
     <name>PxSelectDocumensDlg</name>
     <message>
         <source>Dialog</source>
