@@ -1846,6 +1846,28 @@ Restart now?</source>
         <translation>Записанный файл не удалось прочитать обратно, поэтому файл оставлен прежним.
 %1</translation>
     </message>
+    <message>
+        <source>The saved file reads back as something else, so the file was left as it was.
+%1</source>
+        <translation>Записанный файл при чтении отличается от сохраняемого, поэтому файл оставлен прежним.
+%1</translation>
+    </message>
+    <message>
+        <source>The file holds another number of pages: %1, not %2.</source>
+        <translation>В файле другое число страниц: %1, а не %2.</translation>
+    </message>
+    <message>
+        <source>Page %1 (%2) reads back in another place.</source>
+        <translation>Страница %1 (%2) при чтении оказалась в другом месте.</translation>
+    </message>
+    <message>
+        <source>The file holds another number of items: %1, not %2.</source>
+        <translation>В файле другое число объектов: %1, а не %2.</translation>
+    </message>
+    <message>
+        <source>Page %1 (%2) reads back with another number of items: %3, not %4.</source>
+        <translation>На странице %1 (%2) при чтении другое число объектов: %3, а не %4.</translation>
+    </message>
 </context>
 <context>
     <name>PxQuestionDlg</name>
