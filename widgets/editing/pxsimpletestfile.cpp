@@ -169,12 +169,17 @@ QString PxSimpleTestFile::toXml(const PxSimpleTest &test)
 
 QString PxSimpleTestFile::readBackDifference(const PxSimpleTest &test, const QByteArray &bytes)
 {
+    // Refused as read() refuses it: beyond the test limits (which keep it well below
+    // maxFileSize), or no XML.
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     QDomDocument doc;
     PxTestTreeReader reader((QStringList()));
-    const QString why = reader.read(&buffer, &doc) == PxTestTreeReader::Read
+    const PxTestTreeReader::Result read = reader.read(&buffer, &doc);
+    if (read == PxTestTreeReader::Refused)
+        return reader.refusal().message();
+    const QString why = read == PxTestTreeReader::Read
                             ? testDifference(test, testOf(doc))
                             : translated(QT_TRANSLATE_NOOP("PxSimpleTestFile", "The written file could not be read."));
     if (why.isEmpty())

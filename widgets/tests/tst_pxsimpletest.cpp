@@ -201,6 +201,8 @@ private slots:
     void writeFailuresLeaveNoFile();
     void editorBuildsAndWritesATest();
     void editorWriteFailureKeepsDialogOpen();
+    void testNoReaderOpensIsNotWritten_data();
+    void testNoReaderOpensIsNotWritten();
     void textsAsTypedSaveAsThemselves_data();
     void textsAsTypedSaveAsThemselves();
     void editorKeepsTheFileWhenTheTestReadsBackOtherwise_data();
@@ -493,6 +495,38 @@ void tst_PxSimpleTest::editorWriteFailureKeepsDialogOpen()
     QVERIFY(driver.handled()); // the failure was told
     QCOMPARE(dlg.result(), -1); // and the dialog not accepted
     QVERIFY(!QFile::exists(file));
+}
+
+void tst_PxSimpleTest::testNoReaderOpensIsNotWritten_data()
+{
+    QTest::addColumn<int>("questions");
+    QTest::addColumn<int>("descriptionLength");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("more questions than a test may hold")
+        << PxTestLimits::MaxQuestions + 1 << 1
+        << QString("The test has more than %1 questions.").arg(PxTestLimits::MaxQuestions);
+    QTest::newRow("a description longer than a test may hold")
+        << 1 << PxTestLimits::MaxDescriptionLength + 1
+        << QString("The test's description is longer than %1 characters.").arg(PxTestLimits::MaxDescriptionLength);
+}
+
+// A test the reader would refuse is not written: the file stays as it was, and why is told.
+void tst_PxSimpleTest::testNoReaderOpensIsNotWritten()
+{
+    QFETCH(int, questions);
+    QFETCH(int, descriptionLength);
+    QFETCH(QString, why);
+    const QString file = m_tmp.filePath("refused.xml");
+    QVERIFY(PxSimpleTestFile::write(sampleTest(), file));
+    const QByteArray before = readAll(file);
+    PxSimpleTest test = sampleTest();
+    test.description = QString(descriptionLength, QChar('d'));
+    while (test.questions.size() < questions)
+        test.questions.append(test.questions.first());
+    QString told;
+    QVERIFY(!PxSimpleTestFile::write(test, file, &told));
+    QCOMPARE(told, why);
+    QCOMPARE(readAll(file), before);
 }
 
 void tst_PxSimpleTest::textsAsTypedSaveAsThemselves_data()
