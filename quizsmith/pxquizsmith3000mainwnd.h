@@ -2,6 +2,7 @@
 
 #include <QMainWindow>
 #include <QString>
+#include <functional>
 
 class QCloseEvent;
 class QGraphicsScene;
@@ -39,6 +40,12 @@ public:
     QString dataFolder() const { return dataPath; }
     // False when the test could not be saved (or no name was chosen).
     bool saveTestTo(const QString &fileName);
+    // What writes a test's "test.xml" and its files for a save, as PxTestXmlWriter::write
+    // does, unless a test puts a faulty writer in its place to see a save keep the old file
+    // when what was written reads back as something else. Null restores the writer.
+    using TestWriter = std::function<bool(const PxTestItem *test, const QString &fileName, const QString &testFolder,
+                                          QString *note, QString *refusal)>;
+    static void setTestWriter(const TestWriter &writer);
 
 protected:
     void closeEvent(QCloseEvent *event) override;

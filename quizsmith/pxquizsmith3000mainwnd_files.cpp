@@ -53,6 +53,25 @@ private:
     bool m_cancel = false;
     PxProgressDlg m_dialog;
 };
+
+PxQuizsmith3000MainWnd::TestWriter &substituteWriter()
+{
+    static PxQuizsmith3000MainWnd::TestWriter writer;
+    return writer;
+}
+
+bool writeTest(const PxTestItem *test, const QString &fileName, const QString &testFolder, QString *note,
+               QString *refusal)
+{
+    const PxQuizsmith3000MainWnd::TestWriter &writer = substituteWriter();
+    return writer ? writer(test, fileName, testFolder, note, refusal)
+                  : PxTestXmlWriter::write(test, fileName, testFolder, note, refusal);
+}
+}
+
+void PxQuizsmith3000MainWnd::setTestWriter(const TestWriter &writer)
+{
+    substituteWriter() = writer;
 }
 
 void PxQuizsmith3000MainWnd::createXmlTest(QString filename)
@@ -100,7 +119,7 @@ bool PxQuizsmith3000MainWnd::writeTestFile(const QString &fileName, QString *not
     const QString staging = dataPath + QStringLiteral("/tmp_save");
     QString refusal;
     if (!PxQuizsmithFiles::recreateFolder(staging)
-            || !PxTestXmlWriter::write(testItem, staging + QStringLiteral("/test.xml"), workFolder(), note, &refusal)) {
+            || !writeTest(testItem, staging + QStringLiteral("/test.xml"), workFolder(), note, &refusal)) {
         // A test no reader would open again is told apart, with the question and why.
         showMessage(refusal.isEmpty() ? tr("The test could not be written!")
                                       : tr("The test could not be written!") + QLatin1Char('\n') + refusal);
@@ -109,11 +128,17 @@ bool PxQuizsmith3000MainWnd::writeTestFile(const QString &fileName, QString *not
     const QString partial = fileName + QStringLiteral(".part");
     QFile::remove(partial);
     const qint16 code = PxProjectsZipLib::zip(QFileInfo(staging).absoluteFilePath(), partial, true);
-    // Only a file that reads back as an open reads it takes the old one's place.
+    // Only a file that reads back, as an open reads it, as the test it was meant to hold
+    // takes the old one's place.
     QString why;
-    if (code == 0 && !PxTestXmlReader::readsBack(partial, &why)) {
+    const PxTestXmlReader::ReadBack readBack =
+        code == 0 ? PxTestXmlReader::readsBack(partial, staging, testItem, workFolder(), &why)
+                  : PxTestXmlReader::ReadsBack;
+    if (readBack != PxTestXmlReader::ReadsBack) {
         QFile::remove(partial);
-        showMessage(tr("The saved test could not be read back, so the file was left as it was.\n%1").arg(why).trimmed());
+        showMessage(readBack == PxTestXmlReader::NotRead
+                        ? tr("The saved test could not be read back, so the file was left as it was.\n%1").arg(why).trimmed()
+                        : tr("The saved test reads back as something else, so the file was left as it was.\n%1").arg(why));
         return false;
     }
     if (code != 0 || !PxUtils::replaceFile(partial, fileName)) {

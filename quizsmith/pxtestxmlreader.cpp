@@ -5,6 +5,7 @@
 #include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopedPointer>
 
 #include "pxabstractanswer.h"
 #include "pxabstractquestion.h"
@@ -16,10 +17,13 @@
 #include "pxquestiontextitem.h"
 #include "pxquestionyesnoitem.h"
 #include "pxtestitem.h"
+#include "pxtesttextfiles.h"
 #include "pxtesttextformat.h"
 #include "pxquizsmithlogging.h"
 #include "pxtesttreereader.h"
 #include "pxtestvalues.h"
+#include "pxtestxmlwriter.h"
+#include "pxxmlchars.h"
 #include "pxxmlreadrules.h"
 #include "pxzipentrydevice.h"
 
@@ -48,6 +52,137 @@ QString attr(const QDomElement &element, const char *name, const char *defaultVa
 void drawWaitIndicator()
 {
     QCoreApplication::processEvents();
+}
+
+QString translated(const char *text)
+{
+    return QCoreApplication::translate(kContext, text);
+}
+
+// A value as its file holds it: without the characters a file can't hold.
+QString held(const QString &value)
+{
+    return PxXmlChars::cleaned(value);
+}
+
+// An element's text as its file holds it; one of blanks alone (any character QChar::isSpace()
+// tells) makes no node when read, so it reads back as none.
+QString heldText(const QString &text)
+{
+    const QString kept = held(text);
+    for (const QChar c : kept) {
+        if (!c.isSpace())
+            return kept;
+    }
+    return QLatin1String("");
+}
+
+// What differs between the settings of the test meant and those read back; empty when nothing.
+QString settingsDifference(const PxTestItem *meant, const PxTestItem *read)
+{
+    const bool same = read->name == held(meant->name)
+                      && read->tries == PxTestValues::Tries.bound(meant->tries)
+                      && read->accuracy == PxTestValues::Accuracy.bound(meant->accuracy)
+                      && read->shufling == meant->shufling && read->isTimeLimited == meant->isTimeLimited
+                      && read->questionary == meant->questionary
+                      && read->elapsedTime == PxTestValues::TimeLimit.bound(meant->elapsedTime)
+                      && read->endPointAddress == held(meant->endPointAddress)
+                      && read->description == heldText(meant->description)
+                      && read->descriptionIsFormatted() == meant->descriptionIsFormatted();
+    return same ? QString()
+                : translated(QT_TRANSLATE_NOOP("PxQuizsmith3000MainWnd",
+                                               "The test's settings or description read back changed."));
+}
+
+// Whether a question or answer that shows a picture, or an object, reads back showing one:
+// the file keeps the picture where there are both.
+bool sameMedia(const QString &meantPicture, const QString &meantObject, const QString &readPicture,
+               const QString &readObject)
+{
+    return readPicture.isEmpty() == meantPicture.isEmpty()
+           && readObject.isEmpty() == (!meantPicture.isEmpty() || meantObject.isEmpty());
+}
+
+bool sameAnswer(int type, const PxAnswerRecord &meant, const PxAnswerRecord &read)
+{
+    if (!sameMedia(meant.picturePath, meant.objectPath, read.picturePath, read.objectPath))
+        return false;
+    switch (type) {
+    case 0:
+        return read.text == PxTestValues::answerText(heldText(meant.text)) && read.checked == meant.checked;
+    case 1:
+        return read.text == PxTestValues::answerText(heldText(meant.text))
+               && read.scoreValue == PxTestValues::AnswerScore.bound(meant.scoreValue);
+    case 2:
+        return read.digit == PxTestValues::Number.bound(meant.digit);
+    case 3:
+        return read.text == PxTestValues::answerText(heldText(meant.text));
+    case 5:
+        return read.text == heldText(meant.text) && read.checked == meant.checked;
+    default:
+        return true;
+    }
+}
+
+bool sameQuestion(const PxAbstractQuestion *meant, const PxAbstractQuestion *read)
+{
+    return read->type == meant->type && read->number == meant->number
+           && read->tries == PxTestValues::Tries.bound(meant->tries)
+           && read->score == PxTestValues::QuestionScore.bound(meant->score) && read->shufling == meant->shufling
+           && read->rightNotification == PxTestLimits::notification(held(meant->rightNotification))
+           && read->wrongNotification == PxTestLimits::notification(held(meant->wrongNotification))
+           && read->passingScore == PxTestValues::PassingScore.bound(meant->passingScore)
+           && sameMedia(meant->picturePath, meant->objectPath, read->picturePath, read->objectPath)
+           && read->name == heldText(meant->name) && read->nameIsFormatted() == meant->nameIsFormatted();
+}
+
+// What differs between a question meant and the one read back (its answers still records);
+// empty when nothing.
+QString questionDifference(const PxAbstractQuestion *meant, const PxAbstractQuestion *read, int number)
+{
+    if (!sameQuestion(meant, read))
+        return translated(QT_TRANSLATE_NOOP("PxQuizsmith3000MainWnd", "Question %1 reads back changed.")).arg(number);
+    // An essay question keeps no answers.
+    const QList<PxAnswerRecord> answers =
+        meant->type == 6 ? QList<PxAnswerRecord>() : PxTestXmlWriter::answerRecords(meant);
+    const QList<PxAnswerRecord> &readAnswers = read->deferredAnswers();
+    if (readAnswers.size() != answers.size())
+        return translated(QT_TRANSLATE_NOOP("PxQuizsmith3000MainWnd",
+                                            "Question %1 reads back with another number of answers: %2, not %3."))
+            .arg(number)
+            .arg(readAnswers.size())
+            .arg(answers.size());
+    for (int i = 0; i < answers.size(); ++i) {
+        if (!sameAnswer(meant->type, answers.at(i), readAnswers.at(i)))
+            return translated(QT_TRANSLATE_NOOP("PxQuizsmith3000MainWnd",
+                                                "Answer %1 of question %2 reads back changed."))
+                .arg(i + 1)
+                .arg(number);
+    }
+    return QString();
+}
+
+// Notes the files a formatted description or question text names; a plain one names none.
+void addDescription(PxTestTextFiles &files, const PxTestItem *test)
+{
+    if (test->descriptionIsFormatted())
+        files.addText(test->description);
+}
+
+void addQuestionText(PxTestTextFiles &files, const PxAbstractQuestion *question)
+{
+    if (question->nameIsFormatted())
+        files.addText(question->name);
+}
+
+// The first file the formatted texts meant name that the texts read back do not find.
+QString missingFile(const PxTestTextFiles &meant, const PxTestTextFiles &read)
+{
+    for (auto it = meant.files().constBegin(); it != meant.files().constEnd(); ++it) {
+        if (it.key() != QLatin1String("test.xml") && !read.files().contains(it.key()))
+            return it.key();
+    }
+    return QString();
 }
 
 QList<int> intList(const QString &text)
@@ -103,9 +238,7 @@ PxTestXmlReader::Status PxTestXmlReader::read(const QString &folder, const QStri
     if (parsed != Ok)
         return parsed;
     drawWaitIndicator();
-    const QDomElement testElement = doc.documentElement().firstChildElement(QStringLiteral("Project"))
-                                        .firstChildElement(QStringLiteral("TestObjectRow"))
-                                        .firstChildElement(QStringLiteral("Test"));
+    const QDomElement testElement = testElementOf(doc);
     auto *result = new PxTestItem;
     readSettings(testElement, result);
     const QDomElement questions = testElement.firstChildElement(QStringLiteral("Questions"));
@@ -137,20 +270,72 @@ PxTestXmlReader::Status PxTestXmlReader::parse(QIODevice *device, QDomDocument *
     return Ok;
 }
 
-bool PxTestXmlReader::readsBack(const QString &archive, QString *why)
+PxTestXmlReader::ReadBack PxTestXmlReader::readsBack(const QString &archive, const QString &folder,
+                                                     const PxTestItem *meant, const QString &meantFolder,
+                                                     QString *why)
 {
     PxZipEntryDevice xml(archive, QStringLiteral("test.xml"), QFileInfo(archive).absolutePath());
     if (!xml.open(QIODevice::ReadOnly)) {
         qCWarning(pxQuizsmith) << archive << "holds no readable test.xml:" << xml.result();
-        return false;
+        return NotRead;
     }
     // Read as a file is read: a reader that can't follow the text in one pass reads it again.
     QBuffer bytes;
     bytes.setData(PxXmlReadRules::readBounded(&xml, PxTestLimits::MaxTestFileBytes));
     if (xml.result() != 0 || !bytes.open(QIODevice::ReadOnly))
-        return false;
+        return NotRead;
     QDomDocument doc;
-    return parse(&bytes, &doc, why) == Ok;
+    if (parse(&bytes, &doc, why) != Ok)
+        return NotRead;
+    const QString difference = differenceFrom(meant, testElementOf(doc), folder, meantFolder);
+    if (difference.isEmpty())
+        return ReadsBack;
+    qCWarning(pxQuizsmith).noquote() << archive + QStringLiteral(" reads back as another test: ") + difference;
+    if (why)
+        *why = difference;
+    return ReadsOtherwise;
+}
+
+// Question by question, each read as read() reads it and let go: only one is held at a time.
+QString PxTestXmlReader::differenceFrom(const PxTestItem *meant, const QDomElement &testElement,
+                                        const QString &folder, const QString &meantFolder)
+{
+    PxTestItem read;
+    readSettings(testElement, &read);
+    QString why = settingsDifference(meant, &read);
+    PxTestTextFiles meantFiles(meantFolder);
+    PxTestTextFiles readFiles(folder);
+    addDescription(meantFiles, meant);
+    addDescription(readFiles, &read);
+    const QDomElement questions = testElement.firstChildElement(QStringLiteral("Questions"));
+    int count = 0;
+    for (QDomElement q = questions.firstChildElement(QStringLiteral("Question")); !q.isNull() && why.isEmpty();
+         q = q.nextSiblingElement(QStringLiteral("Question")), ++count) {
+        if (count >= meant->questions.size())
+            continue;
+        const PxAbstractQuestion *question = meant->questions.at(count);
+        QScopedPointer<PxAbstractQuestion> readQuestion(buildQuestion(q, folder, folder));
+        why = questionDifference(question, readQuestion.data(), count + 1);
+        addQuestionText(meantFiles, question);
+        addQuestionText(readFiles, readQuestion.data());
+    }
+    if (why.isEmpty() && count != meant->questions.size())
+        why = translated(QT_TRANSLATE_NOOP("PxQuizsmith3000MainWnd", "The file holds another number of questions: %1, not %2."))
+                  .arg(count)
+                  .arg(meant->questions.size());
+    const QString missing = why.isEmpty() ? missingFile(meantFiles, readFiles) : QString();
+    if (!missing.isEmpty())
+        why = translated(QT_TRANSLATE_NOOP("PxQuizsmith3000MainWnd", "The file lacks %1, which a text of the test shows."))
+                  .arg(missing);
+    return why;
+}
+
+QDomElement PxTestXmlReader::testElementOf(const QDomDocument &doc)
+{
+    return doc.documentElement()
+        .firstChildElement(QStringLiteral("Project"))
+        .firstChildElement(QStringLiteral("TestObjectRow"))
+        .firstChildElement(QStringLiteral("Test"));
 }
 
 void PxTestXmlReader::readSettings(const QDomElement &element, PxTestItem *test)

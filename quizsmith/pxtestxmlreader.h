@@ -27,9 +27,15 @@ public:
     static Status read(const QString &folder, const QString &mediaFolder, PxTestItem **test,
                        QString *why = nullptr);
 
-    // Whether the "test.xml" of a test file just written reads back as read() reads it,
-    // in place in the archive; *why (when given) tells the user why not, translated.
-    static bool readsBack(const QString &archive, QString *why = nullptr);
+    enum ReadBack { ReadsBack, NotRead, ReadsOtherwise };
+    // Whether the "test.xml" of a test file just written reads back as read() reads it, in
+    // place in the archive, holding what meant holds: its settings, its questions with their
+    // texts, pictures, objects and answers as read() takes them, and the files its formatted
+    // texts name. The files are looked for in folder, the one packed into the archive; those
+    // meant's texts name, in meantFolder, where the test's files are now. *why (when given)
+    // tells the user why not, or what differs, translated.
+    static ReadBack readsBack(const QString &archive, const QString &folder, const PxTestItem *meant,
+                              const QString &meantFolder, QString *why = nullptr);
 
     // Makes the widgets of a question's deferred answers; nothing when there are none.
     static void buildAnswers(PxAbstractQuestion *question);
@@ -42,7 +48,11 @@ public:
 private:
     // The tree of a test's "test.xml" from device, as read() takes it: Ok, or why not.
     static Status parse(QIODevice *device, QDomDocument *doc, QString *why);
+    static QDomElement testElementOf(const QDomDocument &doc);
     static void readSettings(const QDomElement &testElement, PxTestItem *test);
+    // What differs between meant and the test element read back, for the user; empty when nothing.
+    static QString differenceFrom(const PxTestItem *meant, const QDomElement &testElement, const QString &folder,
+                                  const QString &meantFolder);
     static PxAbstractQuestion *buildQuestion(const QDomElement &element, const QString &folder,
                                              const QString &mediaFolder);
     static PxAbstractQuestion *createQuestion(int type);

@@ -37,6 +37,8 @@ public:
     static QString refusalOf(const QDomElement &test);
     // What the file keeps of an answer widget.
     static PxAnswerRecord recordOf(const PxAbstractAnswer *answer);
+    // What the file keeps of a question's answers, whether still as read or built.
+    static QList<PxAnswerRecord> answerRecords(const PxAbstractQuestion *question);
     // The text an answer's element holds in a question of that type; null when it holds none.
     static QString answerText(int questionType, const PxAnswerRecord &answer);
     // The characters of the question and answer texts the test's file holds, as
@@ -54,6 +56,5 @@ private:
     static QDomElement questionElement(QDomDocument &doc, const PxAbstractQuestion *question, Media &copies);
     static void addAnswers(QDomDocument &doc, QDomElement &questionElement,
                            const PxAbstractQuestion *question, Media &copies);
-    static QList<PxAnswerRecord> answerRecords(const PxAbstractQuestion *question);
     static QDomElement answerElement(QDomDocument &doc, const PxAnswerRecord &answer, Media &copies);
 };

@@ -12,6 +12,7 @@
 #include <QTimer>
 #include "formats/pxdomwriter.h"
 #include "formats/pxpxfidentifiers.h"
+#include "formats/pxpxfplugincensus.h"
 #include "formats/pxreadfailure.h"
 #include "items/text/pxgtaphicstextitem.h"
 #include "model/pxdocument.h"
@@ -73,6 +74,24 @@ void noteRefusal(const PxXmlRefusal &refusal)
 bool flagValue(const QDomElement &element, const QString &name)
 {
     return element.attribute(name, QStringLiteral("0")).toUInt() == 1;
+}
+
+PxPxfPlugin::TreeWriter &substituteWriter()
+{
+    static PxPxfPlugin::TreeWriter writer;
+    return writer;
+}
+
+// The kind a child of the document element holds when it is the first of its name.
+PxPxfPlugin::PxfKind contentKindOf(const QDomElement &element)
+{
+    static const char *const tags[] = {"Project", "PageTemplate", "ElementTemplate"};
+    for (int i = 0; i < 3; ++i) {
+        if (element.tagName() == QLatin1String(tags[i]))
+            return element.previousSiblingElement(element.tagName()).isNull() ? PxPxfPlugin::PxfKind(i)
+                                                                               : PxPxfPlugin::UnknownKind;
+    }
+    return PxPxfPlugin::UnknownKind;
 }
 
 } // namespace
@@ -525,6 +544,11 @@ quint64 PxPxfPlugin::archivesUnpacked()
     return unpackCount;
 }
 
+void PxPxfPlugin::setTreeWriter(const TreeWriter &writer)
+{
+    substituteWriter() = writer;
+}
+
 QDomDocument PxPxfPlugin::documentDom(PxDocument *document)
 {
     pumpEvents();
@@ -553,8 +577,9 @@ short PxPxfPlugin::writeDocumentXml(const QString &path, const QDomDocument &dom
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return XmlFailed;
-    PxDomWriter writer(&file, 1);
-    if (!writer.write(dom) || !file.flush()) {
+    const TreeWriter &writer = substituteWriter();
+    const bool written = writer ? writer(dom, &file) : PxDomWriter(&file, 1).write(dom);
+    if (!written || !file.flush()) {
         file.cancelWriting();
         return XmlFailed;
     }
@@ -577,7 +602,9 @@ int PxPxfPlugin::save(PxDocument *document, QString file)
     if (written != NoError)
         return written;
     qCDebug(pxProjects) << document->tmpPath() << "  <>  " << file;
-    return packChecked(document->tmpPath(), file);
+    PxPxfPluginCensus meant;
+    meant.addDocument(document);
+    return packChecked(document->tmpPath(), file, meant);
 }
 
 int PxPxfPlugin::saveUncompressed(PxDocument *document)
@@ -589,6 +616,8 @@ int PxPxfPlugin::saveUncompressed(PxDocument *document)
     if (written != NoError)
         return written;
     const QString path = document->tmpPath() + "/" + partial;
+    PxPxfPluginCensus meant;
+    meant.addDocument(document);
     return replaceChecked(path, document->tmpPath() + "/" + DocumentXml, [path]() -> QIODevice * {
         auto *xml = new QFile(path);
         if (xml->open(QIODevice::ReadOnly))
@@ -596,10 +625,10 @@ int PxPxfPlugin::saveUncompressed(PxDocument *document)
         delete xml;
         PxReadFailure::set(tr("The file holds no document.xml."));
         return nullptr;
-    }, XmlFailed);
+    }, XmlFailed, path, meant);
 }
 
-int PxPxfPlugin::packChecked(const QString &folder, const QString &file)
+int PxPxfPlugin::packChecked(const QString &folder, const QString &file, const PxPxfPluginCensus &meant)
 {
     const QString partial = file + QStringLiteral(".part");
     QFile::remove(partial);
@@ -609,20 +638,31 @@ int PxPxfPlugin::packChecked(const QString &folder, const QString &file)
         QFile::remove(partial);
         return ArchiveFailed;
     }
-    return replaceChecked(partial, file, [this, partial] { return openInArchive(partial); }, ArchiveFailed);
+    return replaceChecked(partial, file, [this, partial] { return openInArchive(partial); }, ArchiveFailed,
+                          folder + "/" + DocumentXml, meant);
 }
 
 int PxPxfPlugin::replaceChecked(const QString &written, const QString &file,
-                                const std::function<QIODevice *()> &open, ErrorCode notPlaced)
+                                const std::function<QIODevice *()> &open, ErrorCode notPlaced,
+                                const QString &writtenXml, const PxPxfPluginCensus &meant)
 {
     PxReadFailure::clear();
-    if (!readsBack(open)) {
+    QString difference;
+    if (!readsBack(open, writtenXml, meant, &difference)) {
         QFile::remove(written);
         const QString why = PxReadFailure::reason();
         PxReadFailure::set(tr("The saved file could not be read back, so the file was left as it was.\n%1")
                                .arg(why)
                                .trimmed());
         qCWarning(pxProjects) << "Not saved to" << file << ": what was written does not read back";
+        return ReadBackFailed;
+    }
+    if (!difference.isEmpty()) {
+        QFile::remove(written);
+        PxReadFailure::set(tr("The saved file reads back as something else, so the file was left as it was.\n%1")
+                               .arg(difference));
+        qCWarning(pxProjects).noquote() << "Not saved to" << file << ": what was written reads back otherwise:"
+                                        << difference;
         return ReadBackFailed;
     }
     if (!PxUtils::replaceFile(written, file)) {
@@ -645,7 +685,8 @@ QIODevice *PxPxfPlugin::openInArchive(const QString &file)
     return nullptr;
 }
 
-bool PxPxfPlugin::readsBack(const std::function<QIODevice *()> &open)
+bool PxPxfPlugin::readsBack(const std::function<QIODevice *()> &open, const QString &writtenXml,
+                            const PxPxfPluginCensus &meant, QString *difference)
 {
     QScopedPointer<QIODevice> xml(open());
     if (!xml)
@@ -660,19 +701,64 @@ bool PxPxfPlugin::readsBack(const std::function<QIODevice *()> &open)
                                                                              return true;
                                                                          },
                                                                          &refusal);
-    if (result == PxXmlStreamTree::Built)
-        return kindOf(tags) != UnknownKind;
+    PxfKind kind = UnknownKind;
+    if (result == PxXmlStreamTree::Built) {
+        kind = kindOf(tags);
+    } else if (result == PxXmlStreamTree::Refused) {
+        noteRefusal(refusal);
+        return false;
+    } else {
+        // A text the stream reader stops at is read whole, as the open reads it then.
+        xml.reset(open());
+        QDomDocument dom;
+        if (xml && parseDocumentXml(xml.data(), QString(), dom) == NoError)
+            contentElement(dom, &kind);
+    }
+    if (kind == UnknownKind)
+        return false;
+    return countsBack(writtenXml, kind, meant, difference);
+}
+
+// The document.xml that was packed, or put in place, read a piece at a time as the open
+// reads it: each child of the lesson, page or element template is counted and let go, so
+// the whole tree is never held.
+bool PxPxfPlugin::countsBack(const QString &writtenXml, PxfKind kind, const PxPxfPluginCensus &meant,
+                             QString *difference)
+{
+    QFile xml(writtenXml);
+    if (!xml.open(QIODevice::ReadOnly)) {
+        PxReadFailure::set(tr("The file holds no document.xml."));
+        return false;
+    }
+    PxPxfPluginCensus read;
+    PxXmlRefusal refusal;
+    QDomDocument rest;
+    const PxXmlStreamTree::Result result = PxXmlReadRules::readPieces(
+        &xml, 2,
+        [&](const QDomNode &node) {
+            if (contentKindOf(node.parentNode().toElement()) == kind)
+                read.addPiece(node, m_items);
+            return true;
+        },
+        &rest, &refusal);
     if (result == PxXmlStreamTree::Refused) {
         noteRefusal(refusal);
         return false;
     }
-    // A text the stream reader stops at is read whole, as the open reads it then.
-    xml.reset(open());
-    QDomDocument dom;
-    PxfKind kind = UnknownKind;
-    if (xml && parseDocumentXml(xml.data(), QString(), dom) == NoError)
-        contentElement(dom, &kind);
-    return kind != UnknownKind;
+    if (result != PxXmlStreamTree::Built) {
+        // A text the stream reader stops at is read whole, as the open reads it then.
+        xml.seek(0);
+        QDomDocument dom;
+        if (parseDocumentXml(&xml, QString(), dom) != NoError)
+            return false;
+        PxfKind whole = UnknownKind;
+        const QDomElement content = contentElement(dom, &whole);
+        read = PxPxfPluginCensus();
+        for (QDomNode node = content.firstChild(); !node.isNull() && whole == kind; node = node.nextSibling())
+            read.addPiece(node, m_items);
+    }
+    *difference = read.differenceFrom(meant);
+    return true;
 }
 
 void PxPxfPlugin::recursiveLoad(QString resourceFolder, QDomElement &element, QGraphicsItem *parent)

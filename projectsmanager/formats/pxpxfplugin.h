@@ -18,6 +18,7 @@ class PxDocument;
 class PxGraphicsPageItem;
 class PxProjectsManager;
 class PxPxfIdentifiers;
+class PxPxfPluginCensus;
 
 // The native document file: a zip archive of a document's temporary folder holding
 // "document.xml" and the items' resource files; also the same document as a plain
@@ -54,6 +55,11 @@ public:
     int checkPxfType(QString file);
     // Archives unpacked into the work folder in this process, for counting the work of an open.
     static quint64 archivesUnpacked();
+    // What writes a document.xml tree to its file, as PxDomWriter does, unless a test puts a
+    // faulty writer in its place to see a save keep the old file when what was written reads
+    // back as something else. Null restores PxDomWriter.
+    using TreeWriter = std::function<bool(const QDomDocument &dom, QIODevice *device)>;
+    static void setTreeWriter(const TreeWriter &writer);
 
     // Page and element templates: one page with its sub-tree, or one page item.
     int savePage(PxGraphicsPageItem *page, QString file);
@@ -125,19 +131,26 @@ private:
     static short writeDocumentXml(const QString &path, const QDomDocument &dom);
     short writeDocument(PxDocument *document, const QString &name);
     // Packs folder into a file beside file and puts it in file's place once it reads
-    // back (readsBack); otherwise removes it and keeps file as it was.
-    int packChecked(const QString &folder, const QString &file);
-    // Puts written in file's place when it reads back, with PxReadFailure told otherwise;
-    // removes it when it does not take file's place (notPlaced when it can't be moved there).
+    // back as meant (readsBack); otherwise removes it and keeps file as it was.
+    int packChecked(const QString &folder, const QString &file, const PxPxfPluginCensus &meant);
+    // Puts written in file's place when it reads back as meant, with PxReadFailure told
+    // otherwise; removes it when it does not take file's place (notPlaced when it can't be
+    // moved there). writtenXml: the document.xml written into it.
     int replaceChecked(const QString &written, const QString &file, const std::function<QIODevice *()> &open,
-                       ErrorCode notPlaced);
+                       ErrorCode notPlaced, const QString &writtenXml, const PxPxfPluginCensus &meant);
     // Whether the document.xml that open gives (null when it can't, noted) reads back
-    // whole as an open reads it, holding a lesson, a page or an element.
-    bool readsBack(const std::function<QIODevice *()> &open);
+    // whole as an open reads it, holding a lesson, a page or an element; *difference then
+    // gets what the pages and items of writtenXml differ in from meant (countsBack).
+    bool readsBack(const std::function<QIODevice *()> &open, const QString &writtenXml, const PxPxfPluginCensus &meant,
+                   QString *difference);
+    // Whether writtenXml reads back, as an open reads it, holding pages and items of the
+    // content of kind; *difference gets what they differ in from meant, for the user (empty:
+    // nothing).
+    bool countsBack(const QString &writtenXml, PxfKind kind, const PxPxfPluginCensus &meant, QString *difference);
     // document.xml read in place in the archive; null (noted) when it can't be.
     QIODevice *openInArchive(const QString &file);
     // Writes "document.xml" into the work folder, packs it into file and removes the folder.
-    int packTemplate(const QDomDocument &dom, const QString &file);
+    int packTemplate(const QDomDocument &dom, const QString &file, const PxPxfPluginCensus &meant);
 
     QGraphicsItem *readElement(const QString &resourceFolder, QDomElement &element, QGraphicsItem *parent);
     QGraphicsItem *readPage(QDomElement &element, QGraphicsItem *parent);

@@ -11,17 +11,6 @@
 
 namespace {
 
-// Item kinds a page writes, by type above QGraphicsItem::UserType.
-bool isWrittenItemKind(int type)
-{
-    switch (type - QGraphicsItem::UserType) {
-    case 50: case 51: case 53: case 54: case 55: case 56: case 58: case 59:
-        return true;
-    default:
-        return false;
-    }
-}
-
 QString flagText(bool flag)
 {
     return flag ? QStringLiteral("1") : QStringLiteral("0");
@@ -80,6 +69,17 @@ void PxGraphicsPageItem::setName(QString name)
     emit itemAction(this, PxPageNameChanged);
 }
 
+// Item kinds a page writes, by type above QGraphicsItem::UserType.
+bool PxGraphicsPageItem::writesItemKind(int type)
+{
+    switch (type - QGraphicsItem::UserType) {
+    case 50: case 51: case 53: case 54: case 55: case 56: case 58: case 59:
+        return true;
+    default:
+        return false;
+    }
+}
+
 void PxGraphicsPageItem::save(QString resDir, QDomDocument &doc, QDomElement &parent)
 {
     qCDebug(pxProjects) << "PxGraphicsPageItem::save() >> Inside!";
@@ -107,7 +107,7 @@ void PxGraphicsPageItem::save(QString resDir, QDomDocument &doc, QDomElement &pa
     const QList<QGraphicsItem *> items = childItems();
     for (QGraphicsItem *item : items) {
         auto *pageElement = dynamic_cast<PxPageElement *>(item);
-        if (!pageElement || !isWrittenItemKind(item->type()))
+        if (!pageElement || !writesItemKind(item->type()))
             continue;
         qCDebug(pxProjects) << "Item of type" << item->type() - QGraphicsItem::UserType << "is! Saving...";
         pageElement->save(resDir, doc, element);

@@ -24,6 +24,8 @@ public:
     int type() const override;
     // Appends the "Page" element: attributes, scenario, child pages, then items.
     virtual void save(QString resDir, QDomDocument &doc, QDomElement &parent);
+    // Whether a page writes its items of that type (QGraphicsItem::type()).
+    static bool writesItemKind(int type);
 
     QString name() const;
     void setName(QString name);

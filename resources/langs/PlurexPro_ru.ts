@@ -1846,6 +1846,28 @@ Restart now?</source>
         <translation>Записанный файл не удалось прочитать обратно, поэтому файл оставлен прежним.
 %1</translation>
     </message>
+    <message>
+        <source>The saved file reads back as something else, so the file was left as it was.
+%1</source>
+        <translation>Записанный файл при чтении отличается от сохраняемого, поэтому файл оставлен прежним.
+%1</translation>
+    </message>
+    <message>
+        <source>The file holds another number of pages: %1, not %2.</source>
+        <translation>В файле другое число страниц: %1, а не %2.</translation>
+    </message>
+    <message>
+        <source>Page %1 (%2) reads back in another place.</source>
+        <translation>Страница %1 (%2) при чтении оказалась в другом месте.</translation>
+    </message>
+    <message>
+        <source>The file holds another number of items: %1, not %2.</source>
+        <translation>В файле другое число объектов: %1, а не %2.</translation>
+    </message>
+    <message>
+        <source>Page %1 (%2) reads back with another number of items: %3, not %4.</source>
+        <translation>На странице %1 (%2) при чтении другое число объектов: %3, а не %4.</translation>
+    </message>
 </context>
 <context>
     <name>PxQuestionDlg</name>
@@ -2292,6 +2314,36 @@ Restart now?</source>
         <source>The questions and answers of a test can hold at most %1 characters of text together.</source>
         <translation>В вопросах и ответах теста вместе может быть не больше %1 символов текста.</translation>
     </message>
+    <message>
+        <source>The saved test reads back as something else, so the file was left as it was.
+%1</source>
+        <translation>Записанный тест при чтении отличается от сохраняемого, поэтому файл оставлен прежним.
+%1</translation>
+    </message>
+    <message>
+        <source>The test&apos;s settings or description read back changed.</source>
+        <translation>Настройки или описание теста при чтении изменились.</translation>
+    </message>
+    <message>
+        <source>Question %1 reads back changed.</source>
+        <translation>Вопрос %1 при чтении изменился.</translation>
+    </message>
+    <message>
+        <source>Question %1 reads back with another number of answers: %2, not %3.</source>
+        <translation>В вопросе %1 при чтении другое число ответов: %2, а не %3.</translation>
+    </message>
+    <message>
+        <source>Answer %1 of question %2 reads back changed.</source>
+        <translation>Ответ %1 вопроса %2 при чтении изменился.</translation>
+    </message>
+    <message>
+        <source>The file holds another number of questions: %1, not %2.</source>
+        <translation>В файле другое число вопросов: %1, а не %2.</translation>
+    </message>
+    <message>
+        <source>The file lacks %1, which a text of the test shows.</source>
+        <translation>В файле нет %1, а текст теста его показывает.</translation>
+    </message>
 </context>
 <context>
     <name>PxScenarioActionDlg</name>
@@ -2648,6 +2700,39 @@ Restart now?</source>
     <message>
         <source>New answer</source>
         <translation>Новый ответ</translation>
+    </message>
+</context>
+<context>
+    <name>PxSimpleTestFile</name>
+    <message>
+        <source>The test&apos;s name, description or pass mark reads back changed.</source>
+        <translation>Название, описание или проходной балл теста при чтении изменились.</translation>
+    </message>
+    <message>
+        <source>The written file could not be read.</source>
+        <translation>Записанный файл не удалось прочитать.</translation>
+    </message>
+    <message>
+        <source>The saved test reads back as something else, so the file was left as it was.
+%1</source>
+        <translation>Записанный тест при чтении отличается от сохраняемого, поэтому файл оставлен прежним.
+%1</translation>
+    </message>
+    <message>
+        <source>Question %1 reads back changed.</source>
+        <translation>Вопрос %1 при чтении изменился.</translation>
+    </message>
+    <message>
+        <source>Question %1 reads back with another number of answers: %2, not %3.</source>
+        <translation>В вопросе %1 при чтении другое число ответов: %2, а не %3.</translation>
+    </message>
+    <message>
+        <source>Answer %1 of question %2 reads back changed.</source>
+        <translation>Ответ %1 вопроса %2 при чтении изменился.</translation>
+    </message>
+    <message>
+        <source>The file holds another number of questions: %1, not %2.</source>
+        <translation>В файле другое число вопросов: %1, а не %2.</translation>
     </message>
 </context>
 <context>

@@ -187,9 +187,11 @@ bool PxScenarioTestDlg::loadTest(QString sourceFile)
 
 bool PxScenarioTestDlg::createXmlTest(QString filename)
 {
-    if (PxSimpleTestFile::write(*test, filename))
+    QString why;
+    if (PxSimpleTestFile::write(*test, filename, &why))
         return true;
-    showMessage(tr("The test could not be written to the file!"));
+    showMessage(why.isEmpty() ? tr("The test could not be written to the file!")
+                              : tr("The test could not be written to the file!") + QLatin1Char('\n') + why);
     return false;
 }
 

@@ -9,6 +9,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QStandardPaths>
@@ -16,11 +17,13 @@
 #include <QTextEdit>
 #include <QToolButton>
 #include <QtTest>
+#include <functional>
 #include <limits>
 
 #include "pxisolatedrun.h"
 #include "pxlargetestfiles.h"
 #include "pxmeasuredrun.h"
+#include "pxmessagecollector.h"
 #include "pxmodaldriver.h"
 #include "pxscenariotestdlg.h"
 #include "pxsimpletestfile.h"
@@ -198,6 +201,12 @@ private slots:
     void writeFailuresLeaveNoFile();
     void editorBuildsAndWritesATest();
     void editorWriteFailureKeepsDialogOpen();
+    void testNoReaderOpensIsNotWritten_data();
+    void testNoReaderOpensIsNotWritten();
+    void textsAsTypedSaveAsThemselves_data();
+    void textsAsTypedSaveAsThemselves();
+    void editorKeepsTheFileWhenTheTestReadsBackOtherwise_data();
+    void editorKeepsTheFileWhenTheTestReadsBackOtherwise();
     void editorRefusesEmptyFields();
     void editorActsOnTheChosenQuestion();
     void editorActsOnTheChosenAnswer();
@@ -486,6 +495,123 @@ void tst_PxSimpleTest::editorWriteFailureKeepsDialogOpen()
     QVERIFY(driver.handled()); // the failure was told
     QCOMPARE(dlg.result(), -1); // and the dialog not accepted
     QVERIFY(!QFile::exists(file));
+}
+
+void tst_PxSimpleTest::testNoReaderOpensIsNotWritten_data()
+{
+    QTest::addColumn<int>("questions");
+    QTest::addColumn<int>("descriptionLength");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("more questions than a test may hold")
+        << PxTestLimits::MaxQuestions + 1 << 1
+        << QString("The test has more than %1 questions.").arg(PxTestLimits::MaxQuestions);
+    QTest::newRow("a description longer than a test may hold")
+        << 1 << PxTestLimits::MaxDescriptionLength + 1
+        << QString("The test's description is longer than %1 characters.").arg(PxTestLimits::MaxDescriptionLength);
+}
+
+// A test the reader would refuse is not written: the file stays as it was, and why is told.
+void tst_PxSimpleTest::testNoReaderOpensIsNotWritten()
+{
+    QFETCH(int, questions);
+    QFETCH(int, descriptionLength);
+    QFETCH(QString, why);
+    const QString file = m_tmp.filePath("refused.xml");
+    QVERIFY(PxSimpleTestFile::write(sampleTest(), file));
+    const QByteArray before = readAll(file);
+    PxSimpleTest test = sampleTest();
+    test.description = QString(descriptionLength, QChar('d'));
+    while (test.questions.size() < questions)
+        test.questions.append(test.questions.first());
+    QString told;
+    QVERIFY(!PxSimpleTestFile::write(test, file, &told));
+    QCOMPARE(told, why);
+    QCOMPARE(readAll(file), before);
+}
+
+void tst_PxSimpleTest::textsAsTypedSaveAsThemselves_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("blanks around") << "  padded  ";
+    QTest::newRow("blanks only") << "   ";
+    QTest::newRow("blanks and line breaks only") << " \t\r\n ";
+    QTest::newRow("no-break spaces only") << QString(3, QChar(0xA0));
+    QTest::newRow("line breaks") << "one\r\ntwo\rthree\n";
+    QTest::newRow("tabs") << "\ttabbed\t";
+    QTest::newRow("characters a file can't hold") << QString("a") + QChar(0x1) + QChar(0xB) + "b";
+    QTest::newRow("markup") << "<b>&amp;</b> ]]> \"'";
+    QTest::newRow("empty") << "";
+}
+
+// Whatever the teacher typed saves: what the file holds reads back as the test, less the
+// characters a file can't hold.
+void tst_PxSimpleTest::textsAsTypedSaveAsThemselves()
+{
+    QFETCH(QString, text);
+    PxSimpleTest test = sampleTest();
+    test.name = text;
+    test.description = text;
+    test.questions[0].name = text;
+    test.questions[0].text = text;
+    test.questions[0].answers[1].text = text;
+    const QString file = m_tmp.filePath("typed.xml");
+    QString why;
+    QVERIFY2(PxSimpleTestFile::write(test, file, &why), qPrintable(why));
+}
+
+// A way of writing a test otherwise than it is: what a faulty writer would leave.
+using Breakage = std::function<void(PxSimpleTest *)>;
+Q_DECLARE_METATYPE(Breakage)
+
+void tst_PxSimpleTest::editorKeepsTheFileWhenTheTestReadsBackOtherwise_data()
+{
+    QTest::addColumn<Breakage>("breakage");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("an answer dropped") << Breakage([](PxSimpleTest *t) { t->questions[1].answers.removeLast(); })
+                                       << "Question 2 reads back with another number of answers: 2, not 3.";
+    QTest::newRow("an answer made wrong") << Breakage([](PxSimpleTest *t) { t->questions[0].answers[0].correct = 0; })
+                                          << "Answer 1 of question 1 reads back changed.";
+    QTest::newRow("an answer reworded") << Breakage([](PxSimpleTest *t) { t->questions[2].answers[0].text += "?"; })
+                                        << "Answer 1 of question 3 reads back changed.";
+    QTest::newRow("a question dropped") << Breakage([](PxSimpleTest *t) { t->questions.removeFirst(); })
+                                        << "The file holds another number of questions: 2, not 3.";
+    QTest::newRow("a question's kind changed") << Breakage([](PxSimpleTest *t) { t->questions[2].type = 0; })
+                                               << "Question 3 reads back changed.";
+    QTest::newRow("the pass mark changed") << Breakage([](PxSimpleTest *t) { ++t->weight; })
+                                           << "The test's name, description or pass mark reads back changed.";
+}
+
+// The dialog's save, with a writer that writes the test otherwise than it is: the file
+// saved before stays byte for byte, and the teacher is told what differs. Every kind of
+// question is saved first as it is.
+void tst_PxSimpleTest::editorKeepsTheFileWhenTheTestReadsBackOtherwise()
+{
+    QFETCH(Breakage, breakage);
+    QFETCH(QString, why);
+    const QString file = m_tmp.filePath("kept.xml");
+    QVERIFY(PxSimpleTestFile::write(sampleTest(), file));
+    const QByteArray before = readAll(file);
+    PxScenarioTestDlg dlg(nullptr, file);
+    QVERIFY(dlg.loadTest(file));
+    PxSimpleTestFile::setWriter([breakage](const PxSimpleTest &test) {
+        PxSimpleTest broken = test;
+        breakage(&broken);
+        return PxSimpleTestFile::toXml(broken);
+    });
+    const auto restore = qScopeGuard([] { PxSimpleTestFile::setWriter(nullptr); });
+    PxMessageCollector messages;
+    dlg.setResult(-1);
+    click(&dlg, "okBtn");
+    QTRY_COMPARE(messages.shown,
+                 QStringList("The test could not be written to the file!\n"
+                             "The saved test reads back as something else, so the file was left as it was.\n" + why));
+    QCOMPARE(dlg.result(), -1);
+    QCOMPARE(readAll(file), before);
+    QString direct;
+    QVERIFY(!PxSimpleTestFile::write(sampleTest(), file, &direct));
+    QVERIFY2(direct.endsWith(why), qPrintable(direct));
+    PxSimpleTestFile::setWriter(nullptr);
+    QVERIFY(PxSimpleTestFile::write(sampleTest(), file, &direct));
 }
 
 void tst_PxSimpleTest::editorRefusesEmptyFields()

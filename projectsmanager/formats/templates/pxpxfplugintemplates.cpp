@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
+#include "formats/pxpxfplugincensus.h"
 #include "formats/templates/pxtemplateidentifiers.h"
 #include "model/pxdocument.h"
 #include "model/pxeventpump.h"
@@ -70,12 +71,12 @@ int prepareTemplate(const QString &file, bool hasContent, const QString &work)
 
 } // namespace
 
-int PxPxfPlugin::packTemplate(const QDomDocument &dom, const QString &file)
+int PxPxfPlugin::packTemplate(const QDomDocument &dom, const QString &file, const PxPxfPluginCensus &meant)
 {
     const QString work = workFolder();
     int result = writeDocumentXml(work + QStringLiteral("/document.xml"), dom);
     if (result == NoError)
-        result = packChecked(work, file);
+        result = packChecked(work, file, meant);
     removeWorkFolder(work);
     return result;
 }
@@ -91,7 +92,9 @@ int PxPxfPlugin::savePage(PxGraphicsPageItem *page, QString file)
     content.setAttribute(QStringLiteral("name"), page->name());
     content.setAttribute(QStringLiteral("unicid"), page->uniqueId());
     page->save(workFolder(), dom, content);
-    return packTemplate(dom, file);
+    PxPxfPluginCensus meant;
+    meant.addPage(page);
+    return packTemplate(dom, file, meant);
 }
 
 int PxPxfPlugin::saveElement(QGraphicsItem *item, QString file)
@@ -109,7 +112,9 @@ int PxPxfPlugin::saveElement(QGraphicsItem *item, QString file)
         qCDebug(pxProjects) << kind << "Item is! Saving...";
         element->save(workFolder(), dom, content);
     }
-    return packTemplate(dom, file);
+    PxPxfPluginCensus meant;
+    meant.addItem(element);
+    return packTemplate(dom, file, meant);
 }
 
 PxArchElement *PxPxfPlugin::loadPageOrElement(QString file, PxArchElement *target, short &error)

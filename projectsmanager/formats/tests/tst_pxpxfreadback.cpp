@@ -1,0 +1,251 @@
+#include <QBuffer>
+#include <QDomDocument>
+#include <QFile>
+#include <QImage>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <functional>
+
+#include "formats/pxdomwriter.h"
+#include "formats/pxpxfplugin.h"
+#include "formats/pxreadfailure.h"
+#include "items/table/pxgraphicstablecellitem.h"
+#include "items/table/pxgraphicstableitem.h"
+#include "items/text/pxgtaphicstextitem.h"
+#include "items/web/pxgraphicswebitem.h"
+#include "model/pxdocument.h"
+#include "model/pxgraphicspageitem.h"
+#include "model/pxprojectsmanager.h"
+#include "pxtestlanguages.h"
+
+namespace {
+
+const QStringList ItemTags = {"TextObject",   "TestObject",  "TableObject",    "FormulaObject",  "PixmapObject",
+                              "SvgObject",    "AudioObject", "WebMediaObject", "WebFlashObject", "WebObject"};
+
+QDomElement firstElement(const QDomNode &under, const std::function<bool(const QDomElement &)> &wanted)
+{
+    for (QDomElement child = under.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        if (wanted(child))
+            return child;
+        const QDomElement inner = firstElement(child, wanted);
+        if (!inner.isNull())
+            return inner;
+    }
+    return QDomElement();
+}
+
+QDomElement pageNamed(const QDomDocument &dom, const QString &name)
+{
+    return firstElement(dom, [name](const QDomElement &e) {
+        return e.tagName() == "Page" && e.attribute("name") == name;
+    });
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+// What a faulty writer does to the tree before it writes it.
+using Breakage = std::function<void(QDomDocument &dom)>;
+Q_DECLARE_METATYPE(Breakage)
+
+// Every save of a lesson, its folder form and its page and element templates keeps the old
+// file byte for byte unless what it wrote reads back holding its pages and items.
+class tst_PxPxfReadBack : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void saveThatReadsBackOtherwiseKeepsTheFile_data();
+    void saveThatReadsBackOtherwiseKeepsTheFile();
+
+private:
+    QString writeFile(const QString &name, const QByteArray &data);
+    PxDocument *buildLesson();
+    // Saves in form (native, folder, page, element) to where the file of that form lies.
+    int save(const QString &form, PxDocument *doc);
+    QString fileOf(const QString &form, PxDocument *doc) const;
+
+    QTemporaryDir *m_dir = nullptr;
+    PxProjectsManager *m_manager = nullptr;
+    PxTestLanguages m_languages;
+};
+
+void tst_PxPxfReadBack::init()
+{
+    m_dir = new QTemporaryDir;
+    QDir(m_dir->path()).mkdir("work");
+    QDir(m_dir->path()).mkdir("in");
+    m_manager = new PxProjectsManager(m_dir->filePath("work"), true);
+}
+
+void tst_PxPxfReadBack::cleanup()
+{
+    PxPxfPlugin::setTreeWriter(nullptr);
+    delete m_manager;
+    delete m_dir;
+    m_languages.clear();
+}
+
+QString tst_PxPxfReadBack::writeFile(const QString &name, const QByteArray &data)
+{
+    QFile file(m_dir->filePath("in/" + name));
+    if (file.open(QIODevice::WriteOnly))
+        file.write(data);
+    return file.fileName();
+}
+
+// Every item kind on three pages, one inside another.
+PxDocument *tst_PxPxfReadBack::buildLesson()
+{
+    PxDocument *doc = m_manager->createDocument("Every kind", false);
+    PxGraphicsPageItem *first = m_manager->createPage(doc, "First", QSizeF(1024, 768), "", true);
+    PxGraphicsPageItem *nested = m_manager->createPage(first, "Nested", QSizeF(640, 480), "", true);
+    PxGraphicsPageItem *second = m_manager->createPage(doc, "Second", QSizeF(800, 600), "", true);
+    m_manager->setCurrentElement(first);
+    m_manager->createTextItem(first, "<p>Hello <b>class</b></p>", QPointF(10, 20), QSizeF(300, 80));
+    PxGraphicsTableItem *table = m_manager->createTableItem(first, 2, 2, QPointF(50, 300));
+    for (int i = 0; i < table->cells().size(); ++i)
+        table->cells().at(i)->setHtml(QString("<i>cell %1</i>").arg(i));
+    m_manager->createFormulaItem(nested, "<math><mi>x</mi></math>", QPointF(5, 5), QSizeF(120, 60));
+    QImage image(16, 12, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    image.save(m_dir->filePath("in/photo.png"));
+    m_manager->createPixmapItem(second, m_dir->filePath("in/photo.png"), QPointF(100, 100), QSizeF(-1, -1));
+    m_manager->createSvgItem(second,
+                             writeFile("shape.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" height=\"3\">"
+                                                    "<rect width=\"4\" height=\"3\" fill=\"red\"/></svg>"),
+                             QPointF(200, 10), QSizeF(0, 0));
+    m_manager->createAudioItem(second, writeFile("sound.wav", QByteArray("RIFF....WAVE", 12)), QPointF(300, 10));
+    m_manager->createWebItem(second, "http://127.0.0.1:9/page", QPointF(1, 2), QSizeF(320, 200), QString());
+    PxGraphicsWebItem *media = m_manager->createWebItem(second, QString(), QPointF(400, 300), QSizeF(320, 240), QString());
+    media->contentKind = PxGraphicsWebItem::OnlineVideo;
+    media->mediaUrl = "http://127.0.0.1:9/embed/7";
+    PxGraphicsWebItem *flash = m_manager->createWebItem(second, QString(), QPointF(0, 400), QSizeF(160, 120), QString());
+    flash->setResourceFile(writeFile("movie.swf", "FWS flash bytes"));
+    flash->contentKind = PxGraphicsWebItem::FlashFile;
+    m_manager->createTestItem(second, writeFile("quiz.pxf", "test archive bytes"), "<p>Quiz</p>", "Start",
+                              QPointF(500, 50), QSizeF(200, 120));
+    return doc;
+}
+
+QString tst_PxPxfReadBack::fileOf(const QString &form, PxDocument *doc) const
+{
+    if (form == "folder")
+        return doc->tmpPath() + "/document.xml";
+    return m_dir->filePath(form + ".pxf");
+}
+
+int tst_PxPxfReadBack::save(const QString &form, PxDocument *doc)
+{
+    PxReadFailure::clear();
+    auto *first = static_cast<PxGraphicsPageItem *>(doc->logicChilds().first());
+    if (form == "native")
+        return m_manager->saveDocument(doc, fileOf(form, doc), PxProjectsManager::NativeFile, false);
+    if (form == "folder")
+        return m_manager->saveDocument(doc, QString(), PxProjectsManager::NativeFolder, false);
+    if (form == "page")
+        return m_manager->savePage(first, fileOf(form, doc));
+    // The first page's text item.
+    for (QGraphicsItem *item : first->childItems()) {
+        if (item->type() == PxGtaphicsTextItem::Type)
+            return m_manager->saveElement(item, fileOf(form, doc));
+    }
+    return -100;
+}
+
+void tst_PxPxfReadBack::saveThatReadsBackOtherwiseKeepsTheFile_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<Breakage>("breakage");
+    // Written with a document type that declares an entity, which the open reads whole.
+    QTest::addColumn<bool>("declaring");
+    QTest::addColumn<QString>("why"); // empty: the file reads back as the lesson
+    const Breakage dropItem = [](QDomDocument &dom) {
+        const QDomElement item = firstElement(dom, [](const QDomElement &e) { return ItemTags.contains(e.tagName()); });
+        item.parentNode().removeChild(item);
+    };
+    const Breakage dropPage = [](QDomDocument &dom) {
+        const QDomElement page = pageNamed(dom, "Second");
+        page.parentNode().removeChild(page);
+    };
+    const Breakage movePage = [](QDomDocument &dom) {
+        const QDomElement nested = pageNamed(dom, "Nested");
+        const QDomElement first = pageNamed(dom, "First");
+        first.parentNode().insertAfter(nested, first);
+    };
+    const QString nestedItems = "Page 2 (Nested) reads back with another number of items: 0, not 1.";
+    const Breakage none = [](QDomDocument &) {};
+    QTest::newRow("lesson, an item dropped") << "en" << "native" << dropItem << false << nestedItems;
+    QTest::newRow("lesson, a page dropped")
+        << "en" << "native" << dropPage << false << "The file holds another number of pages: 2, not 3.";
+    QTest::newRow("lesson, a page moved")
+        << "en" << "native" << movePage << false << "Page 2 (Nested) reads back in another place.";
+    QTest::newRow("lesson read whole, as it is") << "en" << "native" << none << true << "";
+    QTest::newRow("lesson read whole, an item dropped") << "en" << "native" << dropItem << true << nestedItems;
+    QTest::newRow("folder form, an item dropped") << "en" << "folder" << dropItem << false << nestedItems;
+    QTest::newRow("page template, an item dropped") << "en" << "page" << dropItem << false << nestedItems;
+    QTest::newRow("element template, its item dropped")
+        << "en" << "element" << dropItem << false << "The file holds another number of items: 0, not 1.";
+    QTest::newRow("lesson, an item dropped, in Russian")
+        << "ru" << "native" << dropItem << false
+        << QStringLiteral("На странице 2 (Nested) при чтении другое число объектов: 0, а не 1.");
+}
+
+// Saved as it is first, then with a writer that breaks the tree it writes: the save answers
+// -7, the file saved before stays byte for byte, and why is told in the user's language.
+void tst_PxPxfReadBack::saveThatReadsBackOtherwiseKeepsTheFile()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, form);
+    QFETCH(Breakage, breakage);
+    QFETCH(bool, declaring);
+    QFETCH(QString, why);
+    if (language != "en")
+        QVERIFY2(m_languages.use(language), qPrintable(m_languages.failure()));
+    PxDocument *doc = buildLesson();
+    QCOMPARE(save(form, doc), 0);
+    const QString file = fileOf(form, doc);
+    const QByteArray old = readAll(file);
+    QVERIFY(!old.isEmpty());
+
+    PxPxfPlugin::setTreeWriter([breakage, declaring](const QDomDocument &dom, QIODevice *device) {
+        QDomDocument broken = dom.cloneNode(true).toDocument();
+        breakage(broken);
+        QBuffer text;
+        text.open(QIODevice::WriteOnly);
+        if (!PxDomWriter(&text, 1).write(broken))
+            return false;
+        QByteArray bytes = text.data();
+        if (declaring)
+            bytes.replace("<!DOCTYPE PlurexProject>", "<!DOCTYPE PlurexProject [<!ENTITY class \"class\">]>");
+        return device->write(bytes) == bytes.size();
+    });
+    const int saved = save(form, doc);
+    PxPxfPlugin::setTreeWriter(nullptr);
+    if (why.isEmpty()) {
+        QCOMPARE(saved, 0);
+        QVERIFY(readAll(file).size() > 0);
+        return;
+    }
+    QCOMPARE(saved, int(PxPxfPlugin::ReadBackFailed));
+    const QString header = language == "en"
+                               ? QStringLiteral("The saved file reads back as something else, so the file was left as it was.")
+                               : QStringLiteral("Записанный файл при чтении отличается от сохраняемого, поэтому файл оставлен прежним.");
+    QCOMPARE(PxReadFailure::reason(), header + "\n" + why);
+    QCOMPARE(readAll(file), old);
+    QVERIFY(!QFileInfo::exists(file + ".part"));
+    QCOMPARE(save(form, doc), 0);
+}
+
+QTEST_MAIN(tst_PxPxfReadBack)
+#include "tst_pxpxfreadback.moc"
