@@ -12,6 +12,23 @@
 #include "pxmarkuptokenizer.h"
 #include "pxtextshape.h"
 
+namespace {
+
+// Qt's scale of a font size adjustment (<font size>, <big>, <h1>, font-size: x-large),
+// from -2 to 4 and held there.
+double adjustmentScale(int adjustment)
+{
+    static const double scales[] = {0.7, 0.8, 1.0, 1.2, 1.5, 2, 2.4};
+    return scales[std::clamp(adjustment, -2, 4) + 2];
+}
+
+double pixelsOf(const QFont &font)
+{
+    return font.pixelSize() > 0 ? font.pixelSize() : std::max(0.0, font.pointSizeF()) * 96 / 72;
+}
+
+} // namespace
+
 PxQtModel PxQtModel::of(const QString &html)
 {
     QTextDocument document;
@@ -22,11 +39,29 @@ PxQtModel PxQtModel::of(const QString &html)
 PxQtModel PxQtModel::of(const QTextDocument &document)
 {
     PxQtModel model;
+    model.m_defaultFont = pixelsOf(document.defaultFont());
+    model.m_indentWidth = document.indentWidth();
     model.frames(document.rootFrame(), 0);
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
         model.block(block);
+    model.height += model.lengthSum;
     model.plain = document.toPlainText();
     return model;
+}
+
+QString PxQtModel::brokenBound() const
+{
+    const QString rule = brokenBound(PxTextShape::MaxFontSize);
+    if (!rule.isEmpty())
+        return rule;
+    const double maxLength = PxTextShape::MaxLength * 1.0001;
+    if (!(largestLine <= maxLength))
+        return QStringLiteral("line of %1 px").arg(largestLine);
+    if (!(indentLevels * m_indentWidth <= maxLength) || !(largestIndent <= 2 * maxLength))
+        return QStringLiteral("indent %1 levels, %2 px").arg(indentLevels).arg(largestIndent);
+    if (!(height <= MaxHeight))
+        return QStringLiteral("height %1").arg(height);
+    return QString();
 }
 
 QString PxQtModel::brokenBound(double fontBound) const
@@ -69,7 +104,7 @@ int PxQtModel::writtenDepth(const QString &markup)
 
 void PxQtModel::length(double value, bool summed)
 {
-    const double pixels = std::fabs(value);
+    const double pixels = std::isnan(value) ? 1e99 : std::fabs(value);
     largestLength = std::max(largestLength, pixels);
     if (summed)
         lengthSum += pixels;
@@ -93,27 +128,39 @@ void PxQtModel::frames(QTextFrame *frame, int depth)
     for (QTextFrame *child : frame->childFrames()) {
         int childDepth = depth;
         frameLengths(child->frameFormat());
-        if (auto *table = qobject_cast<QTextTable *>(child)) {
+        if (auto *inner = qobject_cast<QTextTable *>(child)) {
             childDepth = depth + 1;
             tableDepth = std::max(tableDepth, childDepth);
-            tableCells += qint64(table->rows()) * table->columns();
-            const QTextTableFormat format = table->format();
-            length(format.cellPadding());
-            length(format.cellSpacing());
-            for (int row = 0; row < table->rows(); ++row) {
-                for (int column = 0; column < table->columns(); ++column) {
-                    const QTextTableCell cell = table->cellAt(row, column);
-                    if (cell.row() != row || cell.column() != column)
-                        continue;
-                    const QTextTableCellFormat cellFormat = cell.format().toTableCellFormat();
-                    for (qreal value : {cellFormat.topPadding(), cellFormat.leftPadding(),
-                                        cellFormat.bottomPadding(), cellFormat.rightPadding()})
-                        length(value);
-                }
-            }
+            table(inner);
         }
         frames(child, childDepth);
     }
+}
+
+// Each cell is read at its first block, so that the walk stays linear in the blocks
+// whatever the cells span.
+void PxQtModel::table(QTextTable *table)
+{
+    const QTextTableFormat format = table->format();
+    length(format.cellPadding());
+    length(format.cellSpacing());
+    qint64 cells = 0;
+    const QTextFrame::iterator end = table->end();
+    for (QTextFrame::iterator it = table->begin(); it != end; ++it) {
+        const QTextBlock first = it.currentBlock();
+        if (!first.isValid())
+            continue;
+        const QTextTableCell cell = table->cellAt(first.position());
+        if (!cell.isValid() || cell.firstPosition() != first.position())
+            continue;
+        ++cells;
+        const QTextTableCellFormat cellFormat = cell.format().toTableCellFormat();
+        for (qreal value : {cellFormat.topPadding(), cellFormat.leftPadding(), cellFormat.bottomPadding(),
+                            cellFormat.rightPadding()})
+            length(value);
+    }
+    // Qt's reading has built the grid of rows times columns already: asking for it is free.
+    tableCells += std::max(cells, qint64(table->rows()) * table->columns());
 }
 
 void PxQtModel::block(const QTextBlock &textBlock)
@@ -124,24 +171,63 @@ void PxQtModel::block(const QTextBlock &textBlock)
                         format.textIndent()})
         length(value);
     blockIndent = std::max(blockIndent, format.indent());
-    if (format.lineHeightType() == QTextBlockFormat::FixedHeight
-        || format.lineHeightType() == QTextBlockFormat::MinimumHeight
-        || format.lineHeightType() == QTextBlockFormat::LineDistanceHeight)
-        largestFixedLine = std::max(largestFixedLine, std::fabs(format.lineHeight()));
-    else if (format.lineHeightType() == QTextBlockFormat::ProportionalHeight)
-        largestLinePercent = std::max(largestLinePercent, std::fabs(format.lineHeight()));
-    if (textBlock.textList())
-        listDepth = std::max(listDepth, textBlock.textList()->format().indent());
+    const int listIndent = textBlock.textList() ? textBlock.textList()->format().indent() : 0;
+    listDepth = std::max(listDepth, listIndent);
+    const qint64 levels = qint64(std::max(0, format.indent())) + std::max(0, listIndent);
+    indentLevels = int(std::min<qint64>(std::max<qint64>(indentLevels, levels), 1 << 30));
+    largestIndent = std::max(largestIndent, levels * m_indentWidth + std::fabs(format.leftMargin())
+                                                + std::fabs(format.textIndent()));
+
+    const QTextBlockFormat::LineHeightTypes type = QTextBlockFormat::LineHeightTypes(format.lineHeightType());
+    const double given = std::fabs(format.lineHeight());
+    if (type == QTextBlockFormat::FixedHeight || type == QTextBlockFormat::MinimumHeight
+        || type == QTextBlockFormat::LineDistanceHeight)
+        largestFixedLine = std::max(largestFixedLine, given);
+    else if (type == QTextBlockFormat::ProportionalHeight)
+        largestLinePercent = std::max(largestLinePercent, given);
+    // The height of a line of characters of font pixels, as the block's line height applies.
+    const auto lineOf = [&](double pixels) {
+        const double natural = pixels * LineSpacing;
+        switch (type) {
+        case QTextBlockFormat::FixedHeight: return given;
+        case QTextBlockFormat::MinimumHeight: return std::max(natural, given);
+        case QTextBlockFormat::LineDistanceHeight: return natural + given;
+        case QTextBlockFormat::ProportionalHeight: return natural * std::max(100.0, given) / 100;
+        default: return natural;
+        }
+    };
+    const auto fontOf = [&](const QTextCharFormat &chars) {
+        if (chars.hasProperty(QTextFormat::FontPixelSize))
+            return double(chars.intProperty(QTextFormat::FontPixelSize));
+        if (chars.hasProperty(QTextFormat::FontPointSize))
+            return chars.doubleProperty(QTextFormat::FontPointSize) * 96 / 72;
+        return m_defaultFont * adjustmentScale(chars.intProperty(QTextFormat::FontSizeAdjustment));
+    };
+
+    // Every character may start a line: the block is at most as high as the lines of its
+    // characters (line breaks and pictures among them), and at least one line of its own format.
+    double lines = 0;
     for (QTextBlock::iterator it = textBlock.begin(); !it.atEnd(); ++it) {
-        const QTextCharFormat chars = it.fragment().charFormat();
+        const QTextFragment fragment = it.fragment();
+        const QTextCharFormat chars = fragment.charFormat();
+        const double font = std::fabs(fontOf(chars));
+        double line = lineOf(font);
         if (chars.isImageFormat()) {
-            pictures += it.fragment().length();
+            pictures += fragment.length();
             const QTextImageFormat image = chars.toImageFormat();
             length(image.width(), false);
             length(image.height(), false);
+            line = std::max(line, std::fabs(image.height()));
         }
-        largestFont = std::max({largestFont, chars.fontPointSize() * 96 / 72, qreal(chars.font().pixelSize())});
+        if (chars.hasProperty(QTextFormat::FontPixelSize) || chars.hasProperty(QTextFormat::FontPointSize))
+            largestFont = std::max(largestFont, font);
+        largestLine = std::max(largestLine, line);
+        characters += fragment.length();
+        lines += line * fragment.length();
         length(chars.fontLetterSpacingType() == QFont::AbsoluteSpacing ? chars.fontLetterSpacing() : 0, false);
         length(chars.fontWordSpacing(), false);
     }
+    const double own = lineOf(std::fabs(fontOf(textBlock.charFormat())));
+    largestLine = std::max(largestLine, own);
+    height += std::max(lines, own);
 }
