@@ -17,6 +17,8 @@ private slots:
     void measuresAsQtApplies();
     void anyTextIsHeldOnQtsModel_data();
     void anyTextIsHeldOnQtsModel();
+    void corpusIsHeldOnQtsModel_data();
+    void corpusIsHeldOnQtsModel();
     void teachersTextsPassAsShaped_data();
     void teachersTextsPassAsShaped();
     void insertionIsMeasuredInItsDocument_data();
@@ -148,6 +150,31 @@ void tst_PxTextGate::anyTextIsHeldOnQtsModel()
     QVERIFY(again.plain.contains(words));
     QCOMPARE(result.markup, given);
     QVERIFY(!PxTextShape::note(result.simplified).isEmpty() || result.simplified == 0);
+}
+
+// The texts the rule is proven on, each a shape that stalled Qt's layout once.
+void tst_PxTextGate::corpusIsHeldOnQtsModel_data()
+{
+    QTest::addColumn<QString>("path");
+    const QDir corpus(QStringLiteral(PX_SOURCE_DIR "/fuzz/formattedtext/corpus"));
+    const QStringList names = corpus.entryList({QStringLiteral("*.html")}, QDir::Files, QDir::Name);
+    if (names.isEmpty())
+        QTest::newRow("missing corpus") << corpus.path();
+    for (const QString &name : names)
+        QTest::newRow(qPrintable(name)) << corpus.filePath(name);
+}
+
+void tst_PxTextGate::corpusIsHeldOnQtsModel()
+{
+    QFETCH(QString, path);
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(QStringLiteral("no corpus text at ") + path));
+    QTextDocument document;
+    PxQtModel model;
+    const QString given = PxTextGate::prepare(&document, QString::fromUtf8(file.readAll()), nullptr, &model);
+    QVERIFY2(model.brokenBound().isEmpty(), qPrintable(model.brokenBound()));
+    const PxQtModel again = PxQtModel::of(given);
+    QVERIFY2(again.brokenBound().isEmpty(), qPrintable(again.brokenBound()));
 }
 
 void tst_PxTextGate::teachersTextsPassAsShaped_data()
