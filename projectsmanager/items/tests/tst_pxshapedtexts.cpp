@@ -1,5 +1,6 @@
 #include <QClipboard>
 #include <QDomDocument>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QGraphicsScene>
 #include <QGraphicsView>
@@ -20,6 +21,7 @@
 #include "pxmeasuredrun.h"
 #include "pxoutsidetext.h"
 #include "pxtestlanguages.h"
+#include "pxtextgate.h"
 #include "pxtextshape.h"
 
 // The lesson's texts pass the text shape rule: a text item, a table's cell and a test
@@ -39,6 +41,8 @@ private slots:
     void anyShapeInsertedStaysWithin();
     void pasteIntoTheInnermostCellIsMeasuredWhole_data();
     void pasteIntoTheInnermostCellIsMeasuredWhole();
+    void refusedPasteSaysWhy_data();
+    void refusedPasteSaysWhy();
     void simplifiedTextIsMarked_data();
     void simplifiedTextIsMarked();
     void linkedTextShowsAndKeepsItsLinks_data();
@@ -470,6 +474,51 @@ void tst_PxShapedTexts::pasteIntoTheInnermostCellIsMeasuredWhole()
     const PxQtModel model = PxQtModel::of(*item.document());
     QVERIFY2(model.brokenBound().isEmpty(), qPrintable(model.brokenBound()));
     QCOMPARE(model.tableDepth, 5);
+}
+
+void tst_PxShapedTexts::refusedPasteSaysWhy_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("language");
+    for (const QString &language : {QStringLiteral("en"), QStringLiteral("ru")}) {
+        for (int kind : {int(TextItem), int(TableCell)})
+            QTest::newRow(qPrintable(language + (kind == TextItem ? QStringLiteral(", text item")
+                                                                   : QStringLiteral(", table cell"))))
+                << kind << language;
+    }
+}
+
+// A paste whose words alone, in the letters of the line they go into, would make the text
+// higher than any is laid out: nothing goes in, and a message in the teacher's language
+// says why.
+void tst_PxShapedTexts::refusedPasteSaysWhy()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, language);
+    PxTestLanguages languages;
+    QVERIFY2(languages.use(language), qPrintable(languages.failure()));
+    QGraphicsScene scene;
+    QGraphicsView view(&scene);
+    QVERIFY(shownActive(&view));
+    Item item{Kind(kind)};
+    scene.addItem(item.item());
+    item.setHtml(QStringLiteral("<div style=\"font-size:200px; line-height:800%\">inner</div>"));
+    item.edit();
+    QTextCursor after = item.document()->find(QStringLiteral("inner"));
+    after.clearSelection();
+    static_cast<QGraphicsTextItem *>(item.textItem())->setTextCursor(after);
+    const QString before = item.document()->toPlainText();
+    auto *copied = new QMimeData;
+    copied->setHtml("<span style=\"font-size:200px\">" + QStringLiteral("pasted ").repeated(1000) + "</span>");
+    copied->setText(QStringLiteral("pasted ").repeated(1000));
+    insertThrough(Keys, &view, item.textItem(), copied);
+    QCOMPARE(item.document()->toPlainText(), before);
+    auto *box = view.findChild<QMessageBox *>(QStringLiteral("textRefused"));
+    QVERIFY(box);
+    QTRY_VERIFY(box->isVisible());
+    QCOMPARE(box->text(), PxTextGate::refusal());
+    QCOMPARE(box->text().contains(cyrillic()), language == QLatin1String("ru"));
+    box->close();
 }
 
 void tst_PxShapedTexts::simplifiedTextIsMarked_data()
