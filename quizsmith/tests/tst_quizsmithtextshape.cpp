@@ -121,6 +121,11 @@ void tst_QuizsmithTextShape::formattedTextOfAnyShapeOpens_data()
         << "<table>" + QStringLiteral("<tr><td colspan=\"1000000\">x</td></tr>").repeated(200) + "</table>";
     // As many as a question's text holds.
     QTest::newRow("items inside bold") << "<ul>" + QStringLiteral("<li><b>x").repeated(1240);
+    // What the rule does not build as Qt does: the gate on Qt's document holds it.
+    QTest::newRow("16 tables in a caption")
+        << QStringLiteral("<table><tr><td>x</td></tr><caption>")
+               + QStringLiteral("<table><tr><td>x</td></tr></table>").repeated(16) + QStringLiteral("</caption></table>");
+    QTest::newRow("bare cells around captions") << QStringLiteral("<td><caption><td></tr>").repeated(16) + "x";
 }
 
 void tst_QuizsmithTextShape::formattedTextOfAnyShapeOpens()
@@ -143,7 +148,7 @@ void tst_QuizsmithTextShape::formattedTextOfAnyShapeOpens()
     editor->grab();
     QVERIFY(tableDepth(editor->document()->rootFrame()) <= PxTextShape::MaxTableDepth);
     // What Qt built of the editor's text: within every bound.
-    const QString broken = PxQtModel::of(*editor->document()).brokenBound(PxTextShape::MaxFontSize);
+    const QString broken = PxQtModel::of(*editor->document()).brokenBound();
     QVERIFY2(broken.isEmpty(), qPrintable(broken));
     QVERIFY(editor->toPlainText().contains(QLatin1Char('x')) || editor->toPlainText().contains(QLatin1String("inner")));
 
