@@ -120,9 +120,13 @@ QString PxTextGate::wordsOf(const QString &plain, const QTextDocument *like)
     double room = PxQtModel::MaxHeight / 2;
     QString words;
     words.reserve(plain.size() + plain.size() / 8);
+    bool blank = true; // the line before: runs of empty lines (around tables) are one
     for (const QStringRef &paragraph : plain.splitRef(QLatin1Char('\n'))) {
         QString text = paragraph.toString();
         text.remove(QChar::ObjectReplacementCharacter);
+        if (text.isEmpty() && blank)
+            continue;
+        blank = text.isEmpty();
         room -= ParagraphMargins + line;
         const int fits = int(std::max(0.0, room / line));
         if (room < 0)

@@ -44,7 +44,7 @@ public:
     // What the user reads of an insertion refused, in their language.
     static QString refusal();
 
-    // The words of a text as markup within every bound: its plain text a paragraph a line,
-    // cut where it would grow higher than any text is laid out.
+    // The words of a text as markup within every bound: its plain text a paragraph a line
+    // (a run of empty lines one), cut where it would grow higher than any text is laid out.
     static QString wordsOf(const QString &plain, const QTextDocument *like = nullptr);
 };

@@ -244,6 +244,8 @@ void tst_PxTextGate::wordsStayWithinTheHeight()
     QVERIFY2(model.brokenBound().isEmpty(), qPrintable(model.brokenBound()));
     QVERIFY(model.plain.startsWith(QStringLiteral("word word")));
     QCOMPARE(PxQtModel::of(PxTextGate::wordsOf(QStringLiteral("a < b\n\nc & d"))).plain, QStringLiteral("a < b\n\nc & d"));
+    // The empty lines around tables made flat are one.
+    QCOMPARE(PxQtModel::of(PxTextGate::wordsOf(QStringLiteral("\n\na\n\n\n\nb"))).plain, QStringLiteral("a\n\nb"));
 }
 
 QTEST_MAIN(tst_PxTextGate)
