@@ -108,7 +108,7 @@ void tst_PxTextGate::measuresAsQtApplies()
     document.setDefaultFont(font);
     document.setHtml(html);
     const double measured = ::figure(PxQtModel::of(document), figure);
-    QVERIFY2(qAbs(measured - expected) <= expected * 0.02 + 60, qPrintable(QStringLiteral("%1 of %2").arg(measured).arg(expected)));
+    QVERIFY2(qAbs(measured - expected) <= expected * 0.001 + 1, qPrintable(QStringLiteral("%1 of %2").arg(measured).arg(expected)));
 }
 
 // Texts whose shape the rule writes as Qt builds something else, and texts the rule lets
