@@ -5,9 +5,11 @@
 #include <QMimeData>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTextCharFormat>
 #include <QTimer>
 #include "pxtextpictures.h"
+#include "pxtextgate.h"
 #include "pxtextshape.h"
 
 #include <climits>
@@ -52,7 +54,7 @@ void PxLimitedTextEdit::showTestText(const QString &text, bool formatted)
     if (formatted) {
         m_markup.setSource(text, [this](const QUrl &name) { return styleSheet(name); });
         PxTextShape::Result shaped;
-        setHtml(PxTextShape::prepare(document(), m_markup.shown(), &shaped));
+        setHtml(PxTextGate::prepare(document(), m_markup.shown(), &shaped));
         // A text shown simplified says so; what is not edited is kept as written.
         setToolTip(PxTextShape::note(shaped.simplified));
         m_markup.shownAs(document(), shaped.isSimplified());
@@ -176,6 +178,11 @@ void PxLimitedTextEdit::insertFromMimeData(const QMimeData *source)
     // The editor takes no rich text: a paste inserts the source's plain characters.
     const QString plain = source->text();
     const int room = roomForInsertion();
+    // The whole text after the paste is measured before anything lays it out.
+    if (!PxTextGate::holdsInsertion(textCursor(), QTextDocumentFragment::fromPlainText(plain.left(qMax(0, room))))) {
+        tell(&m_tooLargePending, &PxLimitedTextEdit::tooLargeToShow);
+        return;
+    }
     if (plain.size() <= room) {
         QTextEdit::insertFromMimeData(source);
         return;

@@ -51,6 +51,9 @@ signals:
     // An edit of a formatted text that no markup would save as shown was taken back; told
     // once per event loop round.
     void takenBack();
+    // A paste or drop that would make the text more than any text is laid out with
+    // (PxTextGate) was not taken; told once per event loop round, with PxTextGate::refusal().
+    void tooLargeToShow();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -93,6 +96,7 @@ private:
     int m_changeFrom = 0;
     int m_changeEnd = 0;
     bool m_trimming = false;
+    bool m_tooLargePending = false;
     bool m_refusalPending = false;
     bool m_keepingFaithful = false;
     bool m_takenBackPending = false;

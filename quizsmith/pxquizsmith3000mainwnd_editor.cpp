@@ -30,6 +30,7 @@
 #include "pxtestxmlwriter.h"
 #include "pxlimitedtextedit.h"
 #include "pxscrollintoview.h"
+#include "pxtextgate.h"
 #include "ui_pxquizsmith3000mainwnd.h"
 
 namespace {
@@ -92,6 +93,7 @@ void PxQuizsmith3000MainWnd::limitTexts()
 {
     ui->textEdit->setRoom([this] { return questionTextRoom(); });
     connect(ui->textEdit, &PxLimitedTextEdit::refused, this, &PxQuizsmith3000MainWnd::refuseQuestionText);
+    connect(ui->textEdit, &PxLimitedTextEdit::tooLargeToShow, this, [this] { showMessage(PxTextGate::refusal()); });
     connect(ui->textEdit, &PxLimitedTextEdit::takenBack, this, [this] {
         showMessage(PxLimitedTextEdit::takenBackNote());
     });

@@ -18,6 +18,7 @@
 #include <QtMath>
 #include "pxtextdocument.h"
 #include "pxtextpictures.h"
+#include "pxtextgate.h"
 #include "pxtextshape.h"
 
 namespace {
@@ -104,7 +105,7 @@ QTextDocument *PxTestTextLabel::document() const
     document->setDefaultFont(font());
     applyOptions(document);
     PxTextShape::Result shaped;
-    document->setHtml(PxTextShape::prepare(document, m_shownText, &shaped));
+    document->setHtml(PxTextGate::prepare(document, m_shownText, &shaped));
     m_note = PxTextShape::note(shaped.simplified);
     fitPictures(document, qMax(minimumWidth(), width()) - extraWidth());
     layOut(document, -1); // the text as set, unwrapped

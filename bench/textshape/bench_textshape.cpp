@@ -3,14 +3,21 @@
 // once through the text shape rule, in pairs taking turns; prints the medians of the
 // thread's CPU time of each side. Then the same for a question's text of 10,000
 // characters filled with tables of each depth, lists 5,000 deep and 5,000 pictures, and
-// the rule's own CPU time per megabyte.
+// the rule's own CPU time per megabyte. Last, texts of any shape through the gate
+// (PxTextGate), and what a window does with what it gives ("gate" as the argument: those
+// alone).
 #include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <cstdio>
 #include <functional>
 #include <time.h>
 
 #include "pxbenchpairs.h"
+#include "pxqtmodel.h"
+#include "pxtextgate.h"
 #include "pxtextshape.h"
 
 namespace {
@@ -79,11 +86,79 @@ void pair(const char *label, const QString &html, bool whole)
     std::fflush(stdout);
 }
 
+// The CPU time of the gate (the rule, Qt's reading nothing lays out and the measure),
+// and of what a window then does with what it gave: Qt's second reading into a document
+// that lays out, the layout at 600 pixels, drawing the first screen, a word typed at the
+// end, and the markup saved; with the most the resident size grew, all of it at once.
+void gated(const char *label, const QString &html)
+{
+    QList<double> gateMs;
+    QList<double> windowMs;
+    double peakMiB = 0;
+    int simplified = 0;
+    for (int i = 0; i < pairs(); ++i) {
+        PxBench::timeWithPeak(
+            [&] {
+                QTextDocument document;
+                document.setTextWidth(600);
+                PxTextShape::Result result;
+                QString given;
+                gateMs << cpuOf([&] { given = PxTextGate::prepare(&document, html, &result); });
+                simplified = result.simplified;
+                windowMs << cpuOf([&] {
+                    document.setHtml(given);
+                    document.size();
+                    QImage screen(600, 700, QImage::Format_ARGB32_Premultiplied);
+                    QPainter painter(&screen);
+                    document.drawContents(&painter, QRectF(0, 0, 600, 700));
+                    QTextCursor end(&document);
+                    end.movePosition(QTextCursor::End);
+                    end.insertText(QStringLiteral(" typed"));
+                    document.size();
+                    document.toHtml();
+                });
+                return true;
+            },
+            &peakMiB);
+    }
+    std::printf("%-44s %8d bytes  gate %8.2f ms  window %8.2f ms  grew %6.1f MiB%s\n", label, html.size(),
+                PxBench::median(gateMs), PxBench::median(windowMs), peakMiB,
+                simplified & PxTextShape::ShownAsWords ? "  shown as words" : simplified ? "  simplified" : "");
+    std::fflush(stdout);
+}
+
+void gatedTexts()
+{
+    std::printf("\nThrough the gate: its CPU time, then the window's (read, laid out, drawn, typed in, saved):\n");
+    gated("16 tables in a caption", QStringLiteral("<table><tr><td>x</td></tr><caption>")
+                                        + QStringLiteral("<table><tr><td>x</td></tr></table>").repeated(16)
+                                        + QStringLiteral("</caption></table>"));
+    gated("bare cells around captions, 16", QStringLiteral("<td><caption><td></tr>").repeated(16) + "x");
+    gated("12,000 fixed lines of 1000%", "<style>p{line-height:1000%;-qt-line-height-type:fixed}</style>"
+                                             + QStringLiteral("<p>x</p>").repeated(12000));
+    gated("13,000 broken lines, 200 px font at 1000%", "<div style=\"font-size:200px; line-height:1000%\">"
+                                                          + QStringLiteral("x<br>").repeated(13000) + "</div>");
+    gated("a sheet's margin times 1,000 bare cells",
+          "<style>*{margin:989px}</style>" + QStringLiteral("<td>x</tr>").repeated(1000));
+    gated("tables 300 deep", tables(300));
+    gated("lists 5,000 deep",
+          QStringLiteral("<ul><li>").repeated(5000) + QStringLiteral("x") + QStringLiteral("</li></ul>").repeated(5000));
+    gated("5,000 pictures", QStringLiteral("<img src=\"data:,\" width=\"4\" height=\"4\">").repeated(5000));
+    gated("a question of 10,000 characters, tables 5 deep", filled(5));
+    const QString prose = QStringLiteral("<p style=\"margin-top:4px\">Fractions are <b>parts</b> of a whole.</p>");
+    for (int n : {1000, 4000})
+        gated(qPrintable(QStringLiteral("prose, %1 paragraphs").arg(n)), prose.repeated(n));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     QGuiApplication app(argc, argv);
+    if (app.arguments().contains(QStringLiteral("gate"))) { // the gate's figures alone
+        gatedTexts();
+        return 0;
+    }
     std::printf("Layout CPU time (medians of %d pairs), one text of tables nested n deep:\n", pairs());
     for (int depth : {2, 4, 6, 8, 10, 12, 14})
         pair(qPrintable(QStringLiteral("tables %1 deep").arg(depth)), tables(depth), true);
@@ -109,6 +184,8 @@ int main(int argc, char **argv)
     for (int depth : {1, 3, 5, 6, 7, 8})
         pair(qPrintable(QStringLiteral("filled, tables %1 deep").arg(depth)), filled(depth), true);
     pair("filled, tables 20 deep", filled(20), false);
+
+    gatedTexts();
 
     std::printf("\nThe rule's own CPU time per megabyte:\n");
     const QString prose = QStringLiteral("<p style=\"margin-top:4px\">Fractions are <b>parts</b> of a whole.</p>");

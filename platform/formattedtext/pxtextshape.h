@@ -74,6 +74,7 @@ public:
         ElementsLeftOut = 0x2,
         PicturesLeftOut = 0x4,
         LengthsCut = 0x8,
+        ShownAsWords = 0x10, // Qt's model of the text broke a bound: its words are shown (PxTextGate)
     };
 
     struct Result

@@ -1,9 +1,12 @@
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
 #include <QDomDocument>
 #include <QFile>
+#include <QLabel>
 #include <QMimeData>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextFrame>
@@ -20,6 +23,7 @@
 #include "pxtestlanguages.h"
 #include "pxtesttextlabel.h"
 #include "pxtestworkdir.h"
+#include "pxtextgate.h"
 #include "pxtextshape.h"
 #include "pxqtmodel.h"
 #include "quizsmithtesthelpers.h"
@@ -39,6 +43,8 @@ private slots:
     void simplifiedTextSaysSo();
     void outsideTextGoesInPlain_data();
     void outsideTextGoesInPlain();
+    void pasteBeyondEveryBoundIsNotTaken_data();
+    void pasteBeyondEveryBoundIsNotTaken();
 
 private:
     QString packedText(const QString &markup);
@@ -121,6 +127,11 @@ void tst_QuizsmithTextShape::formattedTextOfAnyShapeOpens_data()
         << "<table>" + QStringLiteral("<tr><td colspan=\"1000000\">x</td></tr>").repeated(200) + "</table>";
     // As many as a question's text holds.
     QTest::newRow("items inside bold") << "<ul>" + QStringLiteral("<li><b>x").repeated(1240);
+    // What the rule does not build as Qt does: the gate on Qt's document holds it.
+    QTest::newRow("16 tables in a caption")
+        << QStringLiteral("<table><tr><td>x</td></tr><caption>")
+               + QStringLiteral("<table><tr><td>x</td></tr></table>").repeated(16) + QStringLiteral("</caption></table>");
+    QTest::newRow("bare cells around captions") << QStringLiteral("<td><caption><td></tr>").repeated(16) + "x";
 }
 
 void tst_QuizsmithTextShape::formattedTextOfAnyShapeOpens()
@@ -143,7 +154,7 @@ void tst_QuizsmithTextShape::formattedTextOfAnyShapeOpens()
     editor->grab();
     QVERIFY(tableDepth(editor->document()->rootFrame()) <= PxTextShape::MaxTableDepth);
     // What Qt built of the editor's text: within every bound.
-    const QString broken = PxQtModel::of(*editor->document()).brokenBound(PxTextShape::MaxFontSize);
+    const QString broken = PxQtModel::of(*editor->document()).brokenBound();
     QVERIFY2(broken.isEmpty(), qPrintable(broken));
     QVERIFY(editor->toPlainText().contains(QLatin1Char('x')) || editor->toPlainText().contains(QLatin1String("inner")));
 
@@ -236,6 +247,43 @@ void tst_QuizsmithTextShape::outsideTextGoesInPlain()
     }
     QVERIFY2(editor->toPlainText().contains(QStringLiteral("outside words")), qPrintable(editor->toPlainText()));
     QCOMPARE(tableDepth(editor->document()->rootFrame()), 0);
+}
+
+void tst_QuizsmithTextShape::pasteBeyondEveryBoundIsNotTaken_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::newRow("context menu") << QStringLiteral("menu");
+    QTest::newRow("drop") << QStringLiteral("drop");
+}
+
+// Words in the letters of a line of 1920 pixels, as many as a question holds: the whole
+// text after the paste would be higher than any text is laid out. Nothing goes in, and the
+// window says why.
+void tst_QuizsmithTextShape::pasteBeyondEveryBoundIsNotTaken()
+{
+    QFETCH(QString, path);
+    QTextEdit *editor = openInEditor(QStringLiteral("<div style=\"font-size:200px; line-height:800%\">inner</div>"));
+    QVERIFY(editor);
+    editor->setFocus();
+    QTextCursor end(editor->document());
+    end.movePosition(QTextCursor::End);
+    editor->setTextCursor(end);
+    const QString before = editor->toPlainText();
+    auto *copied = new QMimeData;
+    copied->setText(QStringLiteral("outside ").repeated(900));
+    QStringList shown;
+    m_driver->onDialog(QStringLiteral("PxQuestionDlg"), [&shown](QWidget *dialog) {
+        shown << dialog->findChild<QLabel *>(QStringLiteral("label"))->text();
+        PxModalDriver::findButton(dialog, QStringLiteral("pushButton"))->click();
+    });
+    QWidget *viewport = editor->viewport();
+    const QPoint at = editor->cursorRect().center();
+    if (path == QLatin1String("drop"))
+        PxOutsideText::drop(viewport, at, copied);
+    else
+        QVERIFY(PxOutsideText::pasteFromMenu(viewport, at, copied));
+    QTRY_COMPARE(shown, QStringList{PxTextGate::refusal()});
+    QCOMPARE(editor->toPlainText(), before);
 }
 
 QTEST_MAIN(tst_QuizsmithTextShape)

@@ -3234,6 +3234,13 @@ Restart now?</source>
     </message>
 </context>
 <context>
+    <name>PxTextGate</name>
+    <message>
+        <source>The text was not inserted: with it, the text would hold deeper tables, more pictures, longer lengths or more lines than a text is laid out with.</source>
+        <translation>Текст не вставлен: с ним в тексте таблицы были бы вложены глубже, рисунков было бы больше, размеры длиннее или строк больше, чем допускает раскладка текста.</translation>
+    </message>
+</context>
+<context>
     <name>PxTestLimits</name>
     <message>
         <source>The test has more than %1 questions.</source>

@@ -14,7 +14,7 @@
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QTextDocument>
-#include "pxtextshape.h"
+#include "pxtextgate.h"
 #include <QTextStream>
 #include <QUrl>
 #include <cmath>
@@ -571,7 +571,7 @@ QString PxScormPlugin::testFragment(PxPageElement *item)
     const QString p = positionStyle(item);
     return "<a class=\"showBlock\" filename=\"" + id + ".xml\" style=\"" + p + sizeStyle(item, QString())
         + "word-wrap: break-word;\">"
-        + PxScormMarkup::bodyInnerXml(PxTextShape::shown(launcher->captionText()), false) + "</a>";
+        + PxScormMarkup::bodyInnerXml(PxTextGate::shown(launcher->captionText()), false) + "</a>";
 }
 
 PxScormPlugin::MediaResult PxScormPlugin::copyMedia(const QString &source, const QString &name) const

@@ -11,6 +11,7 @@
 #include "items/text/pxlessontexts.h"
 #include "pxtextdocument.h"
 #include "pxlinkedsheets.h"
+#include "pxtextgate.h"
 #include "pxtextshape.h"
 #include "items/text/pxtextmetrics.h"
 
@@ -121,7 +122,7 @@ void PxGraphicsTableCellItem::setHtml(const QString &html)
 {
     build();
     PxTextShape::Result shaped;
-    QGraphicsTextItem::setHtml(PxTextShape::prepare(QGraphicsTextItem::document(), html, &shaped));
+    QGraphicsTextItem::setHtml(PxTextGate::prepare(QGraphicsTextItem::document(), html, &shaped));
     m_readMarkup = shaped.keepsRead() ? html : QString();
     m_shownHtml = shaped.keepsRead() ? QGraphicsTextItem::toHtml() : QString();
     setToolTip(PxTextShape::note(shaped.simplified));
@@ -242,7 +243,7 @@ void PxGraphicsTableCellItem::keyPressEvent(QKeyEvent *event)
 
 void PxGraphicsTableCellItem::dropEvent(QGraphicsSceneDragDropEvent *event)
 {
-    PxLessonTexts::dropShaped(event, [this, event] { QGraphicsTextItem::dropEvent(event); });
+    PxLessonTexts::dropShaped(this, event, [this, event] { QGraphicsTextItem::dropEvent(event); });
 }
 
 void PxGraphicsTableCellItem::contextMenuEvent(QGraphicsSceneContextMenuEvent *event)

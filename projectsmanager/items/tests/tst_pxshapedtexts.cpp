@@ -1,5 +1,6 @@
 #include <QClipboard>
 #include <QDomDocument>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QGraphicsScene>
 #include <QGraphicsView>
@@ -20,6 +21,7 @@
 #include "pxmeasuredrun.h"
 #include "pxoutsidetext.h"
 #include "pxtestlanguages.h"
+#include "pxtextgate.h"
 #include "pxtextshape.h"
 
 // The lesson's texts pass the text shape rule: a text item, a table's cell and a test
@@ -37,6 +39,10 @@ private slots:
     void pastedTextIsShaped();
     void anyShapeInsertedStaysWithin_data();
     void anyShapeInsertedStaysWithin();
+    void pasteIntoTheInnermostCellIsMeasuredWhole_data();
+    void pasteIntoTheInnermostCellIsMeasuredWhole();
+    void refusedPasteSaysWhy_data();
+    void refusedPasteSaysWhy();
     void simplifiedTextIsMarked_data();
     void simplifiedTextIsMarked();
     void linkedTextShowsAndKeepsItsLinks_data();
@@ -47,10 +53,17 @@ namespace {
 
 enum Kind { TextItem, TableCell, TestCaption };
 
-QString tables(int depth)
+QString tables(int depth, const QString &inner = QStringLiteral("inner"))
 {
-    return QStringLiteral("<table border=\"1\"><tr><td>").repeated(depth) + QStringLiteral("inner")
+    return QStringLiteral("<table border=\"1\"><tr><td>").repeated(depth) + inner
            + QStringLiteral("</td></tr></table>").repeated(depth);
+}
+
+// Tables inside a table's <caption>: Qt nests each in the one before.
+QString tablesInCaption(int count)
+{
+    return QStringLiteral("<table><tr><td>x</td></tr><caption>")
+           + QStringLiteral("<table><tr><td>x</td></tr></table>").repeated(count) + QStringLiteral("</caption></table>");
 }
 
 int tableDepth(QTextFrame *frame)
@@ -200,6 +213,15 @@ void insertThrough(Path path, QGraphicsView *view, QGraphicsItem *text, QMimeDat
     }
 }
 
+// view shown and active, as the teacher's window is.
+bool shownActive(QGraphicsView *view)
+{
+    view->resize(800, 600);
+    view->show();
+    view->activateWindow();
+    return QTest::qWaitForWindowActive(view);
+}
+
 QRegularExpression cyrillic()
 {
     return QRegularExpression(QStringLiteral("[\\x{0400}-\\x{04FF}]"));
@@ -231,6 +253,15 @@ void tst_PxShapedTexts::anyShapeOpensDrawsAndEdits_data()
             "<table>" + QStringLiteral("<tr><td colspan=\"1000000\">x</td></tr>").repeated(200) + "</table>");
     addRows(QStringLiteral("items inside bold"), "<ul>" + QStringLiteral("<li><b>x").repeated(20000));
     addRows(QStringLiteral("cellpadding 1e9"), QStringLiteral("<table cellpadding=\"1e9\"><tr><td>x</td></tr></table>"));
+    // What the rule does not build as Qt does, or lets pass as Qt applies otherwise.
+    addRows(QStringLiteral("16 tables in a caption"), tablesInCaption(16));
+    addRows(QStringLiteral("bare cells around captions"), QStringLiteral("<td><caption><td></tr>").repeated(16) + "x");
+    addRows(QStringLiteral("12,000 fixed lines of 1000%"),
+            "<style>p{line-height:1000%;-qt-line-height-type:fixed}</style>" + QStringLiteral("<p>x</p>").repeated(12000));
+    addRows(QStringLiteral("13,000 broken lines of a 200 px font at 1000%"),
+            "<div style=\"font-size:200px; line-height:1000%\">" + QStringLiteral("x<br>").repeated(13000) + "</div>");
+    addRows(QStringLiteral("a sheet's margin times bare cells"),
+            "<style>*{margin:989px}</style>" + QStringLiteral("<td>x</tr>").repeated(1000));
 }
 
 // In a child of its own, so that a text which stalls Qt's layout fails the row rather than
@@ -256,7 +287,7 @@ void tst_PxShapedTexts::anyShapeOpensDrawsAndEdits()
             view.viewport()->grab();
             if (tableDepth(item.document()->rootFrame()) > PxTextShape::MaxTableDepth)
                 return false;
-            if (!PxQtModel::of(*item.document()).brokenBound(PxTextShape::MaxFontSize).isEmpty())
+            if (!PxQtModel::of(*item.document()).brokenBound().isEmpty())
                 return false;
             if (item.document()->size().height() > 1e6)
                 return false;
@@ -335,10 +366,7 @@ void tst_PxShapedTexts::pastedTextIsShaped()
         QSKIP("the system keeps no selection to paste");
     QGraphicsScene scene;
     QGraphicsView view(&scene);
-    view.resize(800, 600);
-    view.show();
-    view.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&view));
+    QVERIFY(shownActive(&view));
     Item item{Kind(kind)};
     scene.addItem(item.item());
     item.setHtml(QStringLiteral("before"));
@@ -401,11 +429,96 @@ void tst_PxShapedTexts::anyShapeInsertedStaysWithin()
             view.viewport()->grab();
             // What Qt built of the inserted text keeps every bound of the rule.
             return item.document()->toPlainText().contains(QStringLiteral("inner"))
-                   && PxQtModel::of(*item.document()).brokenBound(PxTextShape::MaxFontSize).isEmpty();
+                   && PxQtModel::of(*item.document()).brokenBound().isEmpty();
         },
         20000, &cost, &outcome);
     QVERIFY2(done, qPrintable(outcome));
     QVERIFY2(cost.riseMiB < 300 * PxMeasuredRun::MemoryFactor, qPrintable(QStringLiteral("%1 MiB").arg(cost.riseMiB)));
+}
+
+void tst_PxShapedTexts::pasteIntoTheInnermostCellIsMeasuredWhole_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("path");
+    for (int kind : {int(TextItem), int(TableCell)}) {
+        const QString item = kind == TextItem ? QStringLiteral(", text item") : QStringLiteral(", table cell");
+        for (int path : {int(Keys), int(Menu)})
+            QTest::newRow(qPrintable(pathName(Path(path)) + item)) << kind << path;
+    }
+}
+
+// A table five deep pasted into the innermost cell of a table five deep is ten deep: the
+// whole text after the paste is measured, and the paste goes in as its plain text.
+void tst_PxShapedTexts::pasteIntoTheInnermostCellIsMeasuredWhole()
+{
+    QFETCH(int, kind);
+    QFETCH(int, path);
+    QGraphicsScene scene;
+    QGraphicsView view(&scene);
+    QVERIFY(shownActive(&view));
+    Item item{Kind(kind)};
+    scene.addItem(item.item());
+    item.setHtml(tables(5));
+    item.edit();
+    auto *textItem = static_cast<QGraphicsTextItem *>(item.textItem());
+    QTextCursor innermost = item.document()->find(QStringLiteral("inner"));
+    QVERIFY(!innermost.isNull());
+    innermost.clearSelection();
+    textItem->setTextCursor(innermost);
+    auto *copied = new QMimeData;
+    copied->setHtml(tables(5, QStringLiteral("pasted")));
+    copied->setText(QStringLiteral("pasted"));
+    insertThrough(Path(path), &view, textItem, copied);
+    QVERIFY(item.document()->toPlainText().contains(QStringLiteral("innerpasted"))
+            || item.document()->toPlainText().contains(QStringLiteral("pastedinner")));
+    const PxQtModel model = PxQtModel::of(*item.document());
+    QVERIFY2(model.brokenBound().isEmpty(), qPrintable(model.brokenBound()));
+    QCOMPARE(model.tableDepth, 5);
+}
+
+void tst_PxShapedTexts::refusedPasteSaysWhy_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("language");
+    for (const QString &language : {QStringLiteral("en"), QStringLiteral("ru")}) {
+        for (int kind : {int(TextItem), int(TableCell)})
+            QTest::newRow(qPrintable(language + (kind == TextItem ? QStringLiteral(", text item")
+                                                                   : QStringLiteral(", table cell"))))
+                << kind << language;
+    }
+}
+
+// A paste whose words alone, in the letters of the line they go into, would make the text
+// higher than any is laid out: nothing goes in, and a message in the teacher's language
+// says why.
+void tst_PxShapedTexts::refusedPasteSaysWhy()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, language);
+    PxTestLanguages languages;
+    QVERIFY2(languages.use(language), qPrintable(languages.failure()));
+    QGraphicsScene scene;
+    QGraphicsView view(&scene);
+    QVERIFY(shownActive(&view));
+    Item item{Kind(kind)};
+    scene.addItem(item.item());
+    item.setHtml(QStringLiteral("<div style=\"font-size:200px; line-height:800%\">inner</div>"));
+    item.edit();
+    QTextCursor after = item.document()->find(QStringLiteral("inner"));
+    after.clearSelection();
+    static_cast<QGraphicsTextItem *>(item.textItem())->setTextCursor(after);
+    const QString before = item.document()->toPlainText();
+    auto *copied = new QMimeData;
+    copied->setHtml("<span style=\"font-size:200px\">" + QStringLiteral("pasted ").repeated(1000) + "</span>");
+    copied->setText(QStringLiteral("pasted ").repeated(1000));
+    insertThrough(Keys, &view, item.textItem(), copied);
+    QCOMPARE(item.document()->toPlainText(), before);
+    auto *box = view.findChild<QMessageBox *>(QStringLiteral("textRefused"));
+    QVERIFY(box);
+    QTRY_VERIFY(box->isVisible());
+    QCOMPARE(box->text(), PxTextGate::refusal());
+    QCOMPARE(box->text().contains(cyrillic()), language == QLatin1String("ru"));
+    box->close();
 }
 
 void tst_PxShapedTexts::simplifiedTextIsMarked_data()
@@ -418,6 +531,8 @@ void tst_PxShapedTexts::simplifiedTextIsMarked_data()
         for (int kind : {int(TextItem), int(TableCell)}) {
             const QString item = language + (kind == TextItem ? QStringLiteral(", text item") : QStringLiteral(", table cell"));
             QTest::newRow(qPrintable(item + QStringLiteral(", tables 12 deep"))) << kind << language << tables(12) << true;
+            QTest::newRow(qPrintable(item + QStringLiteral(", 16 tables in a caption")))
+                << kind << language << tablesInCaption(16) << true;
             QTest::newRow(qPrintable(item + QStringLiteral(", a bold word"))) << kind << language
                                                                               << QStringLiteral("<p><b>x</b></p>") << false;
         }

@@ -169,7 +169,7 @@ void PxGtaphicsTextItemPrivate::keyPressEvent(QKeyEvent *event)
 
 void PxGtaphicsTextItemPrivate::dropEvent(QGraphicsSceneDragDropEvent *event)
 {
-    PxLessonTexts::dropShaped(event, [this, event] { QGraphicsTextItem::dropEvent(event); });
+    PxLessonTexts::dropShaped(this, event, [this, event] { QGraphicsTextItem::dropEvent(event); });
 }
 
 void PxGtaphicsTextItemPrivate::contextMenuEvent(QGraphicsSceneContextMenuEvent *event)

@@ -8,7 +8,10 @@
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsTextItem>
 #include <QKeyEvent>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPainter>
 #include <QStyle>
@@ -19,7 +22,7 @@
 #include "model/pxdocument.h"
 #include "pxtextdocument.h"
 #include "pxtextpictures.h"
-#include "pxtextshape.h"
+#include "pxtextgate.h"
 
 QSharedPointer<PxTextPictures> PxLessonTexts::picturesOf(QGraphicsObject *item)
 {
@@ -78,6 +81,30 @@ bool isEditable(const QGraphicsTextItem *item)
     return item->textInteractionFlags() & Qt::TextEditable;
 }
 
+// A text refused from outside says why, without holding the window up.
+void tellRefused(const QGraphicsItem *item)
+{
+    QWidget *parent = nullptr;
+    if (item->scene() && !item->scene()->views().isEmpty())
+        parent = item->scene()->views().constFirst()->window();
+    auto *box = new QMessageBox(QMessageBox::Information, QGuiApplication::applicationDisplayName(),
+                                PxTextGate::refusal(), QMessageBox::Ok, parent);
+    box->setObjectName(QStringLiteral("textRefused"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}
+
+// How what shaped holds goes in at cursor: the whole text after it is measured before
+// anything lays it out (PxTextGate).
+PxTextGate::Insertion insertionOf(const QTextCursor &cursor, const QMimeData *shaped, QTextDocumentFragment *formatted,
+                                  QTextDocumentFragment *plain)
+{
+    if (shaped->hasHtml())
+        *formatted = QTextDocumentFragment::fromHtml(shaped->html(), cursor.document());
+    *plain = QTextDocumentFragment::fromPlainText(shaped->text());
+    return PxTextGate::insertion(cursor, *formatted, *plain);
+}
+
 // What source holds, shaped, at the item's text cursor. True when it held anything.
 bool insertShaped(QGraphicsTextItem *item, const QMimeData *source)
 {
@@ -85,10 +112,19 @@ bool insertShaped(QGraphicsTextItem *item, const QMimeData *source)
     if (!shaped)
         return false;
     QTextCursor cursor = item->textCursor();
-    if (shaped->hasHtml())
-        cursor.insertFragment(QTextDocumentFragment::fromHtml(shaped->html(), item->document()));
-    else
-        cursor.insertFragment(QTextDocumentFragment::fromPlainText(shaped->text()));
+    QTextDocumentFragment formatted;
+    QTextDocumentFragment plain;
+    switch (insertionOf(cursor, shaped.data(), &formatted, &plain)) {
+    case PxTextGate::AsFormatted:
+        cursor.insertFragment(formatted);
+        break;
+    case PxTextGate::AsPlain:
+        cursor.insertFragment(plain);
+        break;
+    case PxTextGate::Refused:
+        tellRefused(item);
+        return true;
+    }
     item->setTextCursor(cursor);
     return true;
 }
@@ -107,7 +143,7 @@ QMimeData *PxLessonTexts::shaped(const QMimeData *source)
         return nullptr;
     auto *shaped = new QMimeData;
     if (!rich.isNull())
-        shaped->setHtml(PxTextShape::shown(rich));
+        shaped->setHtml(PxTextGate::shown(rich));
     if (source->hasText())
         shaped->setText(source->text());
     return shaped;
@@ -125,14 +161,35 @@ bool PxLessonTexts::pasteShaped(QGraphicsTextItem *item, QKeyEvent *event)
     return true;
 }
 
-void PxLessonTexts::dropShaped(QGraphicsSceneDragDropEvent *event, const std::function<void()> &base)
+void PxLessonTexts::dropShaped(QGraphicsTextItem *item, QGraphicsSceneDragDropEvent *event,
+                               const std::function<void()> &base)
 {
     const QMimeData *dropped = event->mimeData();
-    const QScopedPointer<QMimeData> shaped(dropped && !richTextOf(dropped).isNull() ? PxLessonTexts::shaped(dropped) : nullptr);
-    if (shaped)
+    QScopedPointer<QMimeData> shaped(dropped ? PxLessonTexts::shaped(dropped) : nullptr);
+    bool replaced = shaped && !richTextOf(dropped).isNull();
+    if (shaped && isEditable(item)) {
+        QTextCursor cursor(item->document());
+        const int at = item->document()->documentLayout()->hitTest(event->pos(), Qt::FuzzyHit);
+        cursor.setPosition(qBound(0, at, item->document()->characterCount() - 1));
+        QTextDocumentFragment formatted;
+        QTextDocumentFragment plain;
+        const PxTextGate::Insertion insertion = insertionOf(cursor, shaped.data(), &formatted, &plain);
+        if (insertion == PxTextGate::Refused) {
+            event->ignore();
+            tellRefused(item);
+            return;
+        }
+        if (insertion == PxTextGate::AsPlain) {
+            const QString text = shaped->text();
+            shaped.reset(new QMimeData);
+            shaped->setText(text);
+            replaced = true;
+        }
+    }
+    if (replaced)
         event->setMimeData(shaped.data());
     base();
-    if (shaped)
+    if (replaced)
         event->setMimeData(dropped);
 }
 

@@ -41,11 +41,14 @@ public:
     // Formatted text from outside goes into an item being edited one way, whichever way
     // it comes (the paste keys, the context menu's Paste, a drop, the middle button's
     // paste of the selection): the rich text Qt would read from it, as the text shape rule
-    // shows it (PxTextShape), else its plain text.
+    // shows it (PxTextShape), else its plain text. The whole text after the insertion is
+    // measured before anything lays it out (PxTextGate): beyond a bound, what comes goes in
+    // as plain text, or not at all, and a message says why.
     // A paste key: true when it was one, and the item took what the clipboard holds.
     static bool pasteShaped(QGraphicsTextItem *item, QKeyEvent *event);
-    // A drop: the item's own handling of it, base, is given the dropped text shaped.
-    static void dropShaped(QGraphicsSceneDragDropEvent *event, const std::function<void()> &base);
+    // A drop on item: the item's own handling of it, base, is given the dropped text shaped.
+    static void dropShaped(QGraphicsTextItem *item, QGraphicsSceneDragDropEvent *event,
+                           const std::function<void()> &base);
     // The context menu the item's own handling, base, opens: its Paste pastes shaped.
     static void menuPastesShaped(QGraphicsTextItem *item, const std::function<void()> &base);
     // The middle button on an item being edited, where the system has a selection to

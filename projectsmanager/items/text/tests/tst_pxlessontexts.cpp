@@ -297,6 +297,15 @@ void tst_PxLessonTexts::lessonOfAnyShapeOpensAndDraws_data()
     QTest::newRow("lists 5,000 deep")
         << QStringLiteral("<ul><li>").repeated(5000) + QStringLiteral("x") + QStringLiteral("</li></ul>").repeated(5000);
     QTest::newRow("5,000 pictures") << QStringLiteral("<img src=\"data:,\" width=\"4\" height=\"4\">").repeated(5000);
+    // What the rule does not build as Qt does, or lets pass as Qt applies otherwise.
+    QTest::newRow("16 tables in a caption")
+        << QStringLiteral("<table><tr><td>x</td></tr><caption>")
+               + QStringLiteral("<table><tr><td>x</td></tr></table>").repeated(16) + QStringLiteral("</caption></table>");
+    QTest::newRow("bare cells around captions") << QStringLiteral("<td><caption><td></tr>").repeated(16) + "x";
+    QTest::newRow("12,000 fixed lines of 1000%")
+        << "<style>p{line-height:1000%;-qt-line-height-type:fixed}</style>" + QStringLiteral("<p>x</p>").repeated(12000);
+    QTest::newRow("13,000 broken lines of a 200 px font at 1000%")
+        << "<div style=\"font-size:200px; line-height:1000%\">" + QStringLiteral("x<br>").repeated(13000) + "</div>";
 }
 
 // A lesson whose text item, table cell and test caption hold a text of a shape that stalls
@@ -319,7 +328,7 @@ void tst_PxLessonTexts::lessonOfAnyShapeOpensAndDraws()
             draw(first.page);
             // What Qt built of each text keeps every bound of the rule.
             for (QTextDocument *text : first.texts) {
-                if (!PxQtModel::of(*text).brokenBound(PxTextShape::MaxFontSize).isEmpty() || text->size().height() > 1e6)
+                if (!PxQtModel::of(*text).brokenBound().isEmpty() || text->size().height() > 1e6)
                     return false;
             }
             return true;

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QString>
+#include "pxformattedtextlib_export.h"
+#include "pxtextshape.h"
+
+class QTextCursor;
+class QTextDocumentFragment;
+class QTextDocument;
+class PxQtModel;
+
+// The one way a formatted text goes into a document that will be laid out: the text shape
+// rule first (PxTextShape::prepare), then Qt's own reading of what the rule wrote, into a
+// document of its own that nothing lays out, measured on Qt's model (PxQtModel). A text
+// whose model breaks a bound is never laid out: it is shown as its words, a paragraph a
+// line, within every bound, and marked shown simplified (PxTextShape::ShownAsWords). The rule
+// is the cheap first pass; whatever it misses of what Qt builds costs formatting, never a
+// window that no longer answers.
+class PXFORMATTEDTEXTLIB_EXPORT PxTextGate
+{
+    Q_DECLARE_TR_FUNCTIONS(PxTextGate)
+public:
+    // How a text from outside (a paste, a drop) goes into a text being edited.
+    enum Insertion { AsFormatted, AsPlain, Refused };
+
+    // The markup document may be given (its setHtml()): markup shaped and measured. result
+    // gets the whole outcome, model what Qt built of the markup given.
+    static QString prepare(QTextDocument *document, const QString &markup, PxTextShape::Result *result = nullptr,
+                           PxQtModel *model = nullptr);
+    // The same for a text no document of its own shows yet (a package's captions).
+    static QString shown(const QString &markup, int *simplified = nullptr);
+
+    // Whether Qt's model of a document holds every bound a text is laid out within.
+    static bool holds(const PxQtModel &model);
+    // Whether cursor's document would hold every bound with fragment in place of its
+    // selection: the whole document after the insertion, measured on a copy nothing lays out.
+    static bool holdsInsertion(const QTextCursor &cursor, const QTextDocumentFragment &fragment);
+    // How formatted (a text from outside, shaped) or else plain goes in at cursor: formatted
+    // when the whole document after it holds every bound, else plain when that does, else
+    // refused.
+    static Insertion insertion(const QTextCursor &cursor, const QTextDocumentFragment &formatted,
+                               const QTextDocumentFragment &plain);
+    // What the user reads of an insertion refused, in their language.
+    static QString refusal();
+
+    // The words of a text as markup within every bound: its plain text a paragraph a line
+    // (a run of empty lines one), cut where it would grow higher than any text is laid out.
+    static QString wordsOf(const QString &plain, const QTextDocument *like = nullptr);
+};

@@ -1,0 +1,252 @@
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QtTest>
+
+#include "pxqtmodel.h"
+#include "pxtextgate.h"
+#include "pxtextshape.h"
+
+// The gate of every formatted text on Qt's own document: what Qt will apply is measured,
+// and a text beyond a bound is shown as its words, never laid out.
+class tst_PxTextGate : public QObject
+{
+    Q_OBJECT
+private slots:
+    void measuresAsQtApplies_data();
+    void measuresAsQtApplies();
+    void anyTextIsHeldOnQtsModel_data();
+    void anyTextIsHeldOnQtsModel();
+    void corpusIsHeldOnQtsModel_data();
+    void corpusIsHeldOnQtsModel();
+    void teachersTextsPassAsShaped_data();
+    void teachersTextsPassAsShaped();
+    void insertionIsMeasuredInItsDocument_data();
+    void insertionIsMeasuredInItsDocument();
+    void wordsStayWithinTheHeight();
+};
+
+namespace {
+
+QString tables(int depth, const QString &inner = QStringLiteral("inner"))
+{
+    return QStringLiteral("<table><tr><td>").repeated(depth) + inner + QStringLiteral("</td></tr></table>").repeated(depth);
+}
+
+// Tables inside a table's <caption>: Qt nests each in the one before.
+QString tablesInCaption(int count)
+{
+    return QStringLiteral("<table><tr><td>x</td></tr><caption>")
+           + QStringLiteral("<table><tr><td>x</td></tr></table>").repeated(count) + QStringLiteral("</caption></table>");
+}
+
+enum Figure { Depth, Cells, Lists, Pictures, Line, Font, Indent, IndentLevels, Height };
+
+double figure(const PxQtModel &model, int which)
+{
+    switch (Figure(which)) {
+    case Depth: return model.tableDepth;
+    case Cells: return double(model.tableCells);
+    case Lists: return model.listDepth;
+    case Pictures: return model.pictures;
+    case Line: return model.largestLine;
+    case Font: return model.largestFont;
+    case Indent: return model.largestIndent;
+    case IndentLevels: return model.indentLevels;
+    case Height: return model.height;
+    }
+    return -1;
+}
+
+} // namespace
+
+// Each figure as Qt's layout will apply it, computed apart from the model: the default
+// font of a document is 16 pixels here, a natural line PxQtModel::LineSpacing of it.
+void tst_PxTextGate::measuresAsQtApplies_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<int>("figure");
+    QTest::addColumn<double>("expected");
+    const double line = 16 * PxQtModel::LineSpacing;
+    QTest::newRow("a fixed line of 1000% is 1000 px")
+        << "<p style=\"line-height:1000%;-qt-line-height-type:fixed\">x</p>" << int(Line) << 1000.0;
+    QTest::newRow("a minimum line") << "<p style=\"line-height:300px;-qt-line-height-type:minimum\">x</p>" << int(Line)
+                                    << 300.0;
+    QTest::newRow("a line distance adds to the line")
+        << "<p style=\"line-height:10;-qt-line-height-type:line-distance\">x</p>" << int(Line) << line + 10;
+    QTest::newRow("a proportional line") << "<p style=\"line-height:1000%\">x</p>" << int(Line) << line * 10;
+    QTest::newRow("a font size in points") << "<p style=\"font-size:150pt\">x</p>" << int(Font) << 200.0;
+    QTest::newRow("a font size in pixels") << "<p style=\"font-size:200px\">x</p>" << int(Font) << 200.0;
+    QTest::newRow("<font size=+99> is Qt's largest step")
+        << "<font size=\"+99\">x</font>" << int(Line) << 16 * 2.4 * PxQtModel::LineSpacing;
+    QTest::newRow("block and list indents together")
+        << "<ul><li><p style=\"-qt-block-indent:3; margin-left:20px\">x</p></li></ul>" << int(Indent) << 4 * 40.0 + 20;
+    QTest::newRow("indent levels of a block and its lists")
+        << "<ul><li>a<ul><li><p style=\"-qt-block-indent:5\">x</p></li></ul></li></ul>" << int(IndentLevels) << 7.0;
+    QTest::newRow("tables in a caption nest") << tablesInCaption(16) << int(Depth) << 17.0;
+    QTest::newRow("cells are rows times columns")
+        << "<table><tr><td colspan=\"30\">x</td></tr><tr><td>y</td></tr></table>" << int(Cells) << 60.0;
+    QTest::newRow("lists") << QStringLiteral("<ul><li>").repeated(7) + "x" << int(Lists) << 7.0;
+    QTest::newRow("pictures") << QStringLiteral("<img src=\"a.png\">").repeated(12) << int(Pictures) << 12.0;
+    // Every character may start a line, line breaks among them: 13,000 x and 13,000 breaks.
+    QTest::newRow("13,000 lines broken in a 200 px font at 1000%")
+        << "<div style=\"font-size:200px; line-height:1000%\">" + QStringLiteral("x<br>").repeated(13000) + "</div>"
+        << int(Height) << 26000 * 200 * PxQtModel::LineSpacing * 10;
+    QTest::newRow("12,000 fixed lines of 1000 px")
+        << "<style>p{line-height:1000%;-qt-line-height-type:fixed}</style>" + QStringLiteral("<p>x</p>").repeated(12000)
+        << int(Height) << 12000 * (1000.0 + 24); // and the margins of <p>
+}
+
+void tst_PxTextGate::measuresAsQtApplies()
+{
+    QFETCH(QString, html);
+    QFETCH(int, figure);
+    QFETCH(double, expected);
+    QTextDocument document;
+    QFont font = document.defaultFont();
+    font.setPixelSize(16);
+    document.setDefaultFont(font);
+    document.setHtml(html);
+    const double measured = ::figure(PxQtModel::of(document), figure);
+    QVERIFY2(qAbs(measured - expected) <= expected * 0.001 + 1, qPrintable(QStringLiteral("%1 of %2").arg(measured).arg(expected)));
+}
+
+// Texts whose shape the rule writes as Qt builds something else, and texts the rule lets
+// pass in one form Qt applies otherwise: what a document is given holds every bound of
+// Qt's model, and shows the text's words.
+void tst_PxTextGate::anyTextIsHeldOnQtsModel_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QString>("words");
+    QTest::newRow("16 tables in a caption") << tablesInCaption(16) << "x";
+    QTest::newRow("bare cells around captions") << QStringLiteral("<td><caption><td></tr>").repeated(16) + "x" << "x";
+    QTest::newRow("12,000 fixed lines of 1000%")
+        << "<style>p{line-height:1000%;-qt-line-height-type:fixed}</style>" + QStringLiteral("<p>x</p>").repeated(12000)
+        << "x";
+    QTest::newRow("13,000 broken lines of a 200 px font at 1000%")
+        << "<div style=\"font-size:200px; line-height:1000%\">" + QStringLiteral("x<br>").repeated(13000) + "</div>"
+        << "x";
+    QTest::newRow("a sheet's margin times bare cells")
+        << "<style>*{margin:989px}</style>" + QStringLiteral("<td>w</tr>").repeated(1000) << "w";
+    QTest::newRow("a list in a cell holding tables in titles")
+        << "<table><tr><td><ul><li>w" + QStringLiteral("<title><table></table></title>").repeated(60) + "</li></ul></td></tr></table>"
+        << "w";
+    QTest::newRow("a line distance of 10") << "<p style=\"line-height:10;-qt-line-height-type:line-distance\">w</p>"
+                                           << "w";
+}
+
+void tst_PxTextGate::anyTextIsHeldOnQtsModel()
+{
+    QFETCH(QString, html);
+    QFETCH(QString, words);
+    QTextDocument document;
+    PxTextShape::Result result;
+    PxQtModel model;
+    const QString given = PxTextGate::prepare(&document, html, &result, &model);
+    QVERIFY2(model.brokenBound().isEmpty(), qPrintable(model.brokenBound()));
+    // What the document is given, read by Qt again, is what was measured.
+    const PxQtModel again = PxQtModel::of(given);
+    QVERIFY2(again.brokenBound().isEmpty(), qPrintable(again.brokenBound()));
+    QVERIFY(again.plain.contains(words));
+    QCOMPARE(result.markup, given);
+    QVERIFY(!PxTextShape::note(result.simplified).isEmpty() || result.simplified == 0);
+}
+
+// The texts the rule is proven on, each a shape that stalled Qt's layout once.
+void tst_PxTextGate::corpusIsHeldOnQtsModel_data()
+{
+    QTest::addColumn<QString>("path");
+    const QDir corpus(QStringLiteral(PX_SOURCE_DIR "/fuzz/formattedtext/corpus"));
+    const QStringList names = corpus.entryList({QStringLiteral("*.html")}, QDir::Files, QDir::Name);
+    if (names.isEmpty())
+        QTest::newRow("missing corpus") << corpus.path();
+    for (const QString &name : names)
+        QTest::newRow(qPrintable(name)) << corpus.filePath(name);
+}
+
+void tst_PxTextGate::corpusIsHeldOnQtsModel()
+{
+    QFETCH(QString, path);
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(QStringLiteral("no corpus text at ") + path));
+    QTextDocument document;
+    PxQtModel model;
+    const QString given = PxTextGate::prepare(&document, QString::fromUtf8(file.readAll()), nullptr, &model);
+    QVERIFY2(model.brokenBound().isEmpty(), qPrintable(model.brokenBound()));
+    const PxQtModel again = PxQtModel::of(given);
+    QVERIFY2(again.brokenBound().isEmpty(), qPrintable(again.brokenBound()));
+}
+
+void tst_PxTextGate::teachersTextsPassAsShaped_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::newRow("a plain text") << "3 < 4 & 5 > 2";
+    QTest::newRow("tables five deep") << tables(5);
+    QTest::newRow("a heading, a list and a picture")
+        << "<h1>Fractions</h1><ul><li>one<ul><li>two</li></ul></li></ul><img src=\"half.png\" width=\"120\">";
+    QTest::newRow("a long text") << QStringLiteral("<p>A sentence of a lesson, in a paragraph.</p>").repeated(3000);
+    QTest::newRow("large letters") << QStringLiteral("<p style=\"font-size:72pt\">Big</p>").repeated(200);
+}
+
+// A text within every bound is given as the rule shaped it, unmarked.
+void tst_PxTextGate::teachersTextsPassAsShaped()
+{
+    QFETCH(QString, html);
+    QTextDocument document;
+    PxTextShape::Result result;
+    const QString given = PxTextGate::prepare(&document, html, &result);
+    QCOMPARE(result.simplified, 0);
+    QCOMPARE(given, PxTextShape::shown(html));
+}
+
+// The whole document after an insertion is measured: a table five deep in the innermost
+// cell of another is ten deep.
+void tst_PxTextGate::insertionIsMeasuredInItsDocument_data()
+{
+    QTest::addColumn<QString>("held");
+    QTest::addColumn<QString>("inserted");
+    QTest::addColumn<int>("insertion");
+    QTest::newRow("tables five deep in the innermost of five") << tables(5) << tables(5, "pasted")
+                                                               << int(PxTextGate::AsPlain);
+    QTest::newRow("a table in the innermost of four") << tables(4) << tables(1, "pasted") << int(PxTextGate::AsFormatted);
+    QTest::newRow("lines of 1000 px in a long text")
+        << "<p>" + QStringLiteral("inner ").repeated(1000) + "</p>"
+        << "<p>a</p><p style=\"line-height:1000%;-qt-line-height-type:fixed\">" + QStringLiteral("pasted ").repeated(2000)
+               + "</p>"
+        << int(PxTextGate::AsPlain);
+    QTest::newRow("characters of 2400 px lines")
+        << "<div style=\"font-size:200px; line-height:800%\">inner</div>"
+        << "<span style=\"font-size:200px\">" + QStringLiteral("pasted ").repeated(1000) + "</span>"
+        << int(PxTextGate::Refused);
+}
+
+void tst_PxTextGate::insertionIsMeasuredInItsDocument()
+{
+    QFETCH(QString, held);
+    QFETCH(QString, inserted);
+    QFETCH(int, insertion);
+    QTextDocument document;
+    document.setHtml(held);
+    QTextCursor cursor = document.find(QStringLiteral("inner"));
+    QVERIFY(!cursor.isNull());
+    cursor.clearSelection();
+    const QTextDocumentFragment formatted = QTextDocumentFragment::fromHtml(inserted);
+    const QTextDocumentFragment plain = QTextDocumentFragment::fromPlainText(formatted.toPlainText());
+    QCOMPARE(int(PxTextGate::insertion(cursor, formatted, plain)), insertion);
+    QVERIFY(!document.toPlainText().contains(QStringLiteral("pasted"))); // the document itself untouched
+}
+
+// The words a text beyond a bound is shown as stay within every bound, however long.
+void tst_PxTextGate::wordsStayWithinTheHeight()
+{
+    const QString plain = QStringLiteral("word ").repeated(400000) + "\n" + QStringLiteral("line\n").repeated(100000);
+    const PxQtModel model = PxQtModel::of(PxTextGate::wordsOf(plain));
+    QVERIFY2(model.brokenBound().isEmpty(), qPrintable(model.brokenBound()));
+    QVERIFY(model.plain.startsWith(QStringLiteral("word word")));
+    QCOMPARE(PxQtModel::of(PxTextGate::wordsOf(QStringLiteral("a < b\n\nc & d"))).plain, QStringLiteral("a < b\n\nc & d"));
+    // The empty lines around tables made flat are one.
+    QCOMPARE(PxQtModel::of(PxTextGate::wordsOf(QStringLiteral("\n\na\n\n\n\nb"))).plain, QStringLiteral("a\n\nb"));
+}
+
+QTEST_MAIN(tst_PxTextGate)
+#include "tst_pxtextgate.moc"
