@@ -1,6 +1,8 @@
 #include "pxscenarioactiondlg.h"
 
+#include <QAbstractItemView>
 #include <QDebug>
+#include <QStyle>
 
 #include "pxgraphicsdocumenttreeitem.h"
 #include "pxscenarioactionelement.h"
@@ -20,6 +22,25 @@ void setEntryFont(QComboBox *box, const QFont &font)
 {
     for (int i = 0; i < box->count(); ++i)
         box->setItemData(i, font, Qt::FontRole);
+}
+
+// A box wide enough, closed, for its longest item, and a list, opened, wide enough for
+// each item in the item's own font with a menu row's margins around it.
+void fitItems(QComboBox *box)
+{
+    QStringList captions;
+    QFont rowFont = box->font();
+    for (int i = 0; i < box->count(); ++i) {
+        captions << box->itemText(i);
+        const QVariant font = box->itemData(i, Qt::FontRole);
+        if (font.isValid())
+            rowFont = font.value<QFont>();
+    }
+    box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    // A theme's padding comes on top of what the style asks.
+    box->setMinimumWidth(box->sizeHint().width() + 8);
+    const int menuMargins = 2 * box->style()->pixelMetric(QStyle::PM_MenuHMargin, nullptr, box) + 48;
+    box->view()->setMinimumWidth(PxScenarioCaptions::widest(captions, rowFont) + menuMargins);
 }
 
 } // namespace
@@ -50,6 +71,7 @@ PxScenarioActionDlg::PxScenarioActionDlg(QWidget *parent)
             this, SLOT(slideChange()));
     connectOkCancel(m_ui->okBtn, m_ui->cancelBtn, m_ui->closeBtn);
     finishSkin(m_ui->headerScenActionDlg, m_ui->bodyScenActionDlg, m_ui->footerScenActionDlg, 7, 10);
+    fitCaptions();
 
     setCurrentType();
     castType = PxScenarioActionElement::Self;
@@ -79,6 +101,15 @@ void PxScenarioActionDlg::loadActionBox(QStringList names)
     for (const QString &name : names)
         m_ui->actionBox->addItem(PxScenarioCaptions::action(name), name);
     setEntryFont(m_ui->actionBox, rowFont(getResolutioinCoefficient(), getDpiCoefficient(), 8));
+    fitCaptions();
+}
+
+// The boxes make room for their longest captions in the window's language.
+void PxScenarioActionDlg::fitCaptions()
+{
+    fitItems(m_ui->actionBox);
+    fitItems(m_ui->typeBox);
+    widenToBody(m_ui->headerScenActionDlg, m_ui->bodyScenActionDlg, m_ui->footerScenActionDlg);
 }
 
 void PxScenarioActionDlg::setTestMode()
