@@ -1,8 +1,6 @@
 #include "pxscenarioactiondlg.h"
 
-#include <QAbstractItemView>
 #include <QDebug>
-#include <QStyle>
 
 #include "pxgraphicsdocumenttreeitem.h"
 #include "pxscenarioactionelement.h"
@@ -24,23 +22,13 @@ void setEntryFont(QComboBox *box, const QFont &font)
         box->setItemData(i, font, Qt::FontRole);
 }
 
-// A box wide enough, closed, for its longest item, and a list, opened, wide enough for
-// each item in the item's own font with a menu row's margins around it.
+// A box wide enough, closed, for its longest item, and its list, opened, for each item.
 void fitItems(QComboBox *box)
 {
-    QStringList captions;
-    QFont rowFont = box->font();
-    for (int i = 0; i < box->count(); ++i) {
-        captions << box->itemText(i);
-        const QVariant font = box->itemData(i, Qt::FontRole);
-        if (font.isValid())
-            rowFont = font.value<QFont>();
-    }
     box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     // A theme's padding comes on top of what the style asks.
     box->setMinimumWidth(box->sizeHint().width() + 8);
-    const int menuMargins = 2 * box->style()->pixelMetric(QStyle::PM_MenuHMargin, nullptr, box) + 48;
-    box->view()->setMinimumWidth(PxScenarioCaptions::widest(captions, rowFont) + menuMargins);
+    PxWidgetScreen::fitOpenedList(box);
 }
 
 } // namespace
