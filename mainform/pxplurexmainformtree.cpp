@@ -13,6 +13,7 @@
 #include "pxgraphicsscene.h"
 #include "pxgraphicsview.h"
 #include "pxnecropolis.h"
+#include "pxplaintext.h"
 #include "pxprojectsmanager.h"
 #include "pxstylemanager.h"
 #include "pxtomb.h"
@@ -147,7 +148,7 @@ void PxPlurexMainForm::fillRow(PxGraphicsDocumentTreeItem *row, PxArchElement *e
         tip = tr("Project %1").arg(text);
     }
     row->setData(0, Qt::DisplayRole, text);
-    row->setData(0, Qt::ToolTipRole, tip);
+    row->setData(0, Qt::ToolTipRole, PxPlainText::asWritten(tip));
     row->elementId = element->uniqueId();
 }
 

@@ -1,5 +1,6 @@
 #include "pxwidgetchecks.h"
 
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QButtonGroup>
@@ -7,10 +8,14 @@
 #include <QComboBox>
 #include <QGraphicsDropShadowEffect>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QHash>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
+#include <QPaintEngine>
+#include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
@@ -18,11 +23,20 @@
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionViewItem>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextFrame>
+#include <QTextList>
+#include <QTextTable>
 #include <QToolButton>
+#include <QTreeView>
+#include <QVariant>
 #include <QVector>
+#include <QtMath>
 #include <cmath>
 
 namespace {
@@ -179,6 +193,204 @@ void fieldFaults(QWidget *window, QStringList &faults)
             if (combo->fontMetrics().horizontalAdvance(combo->itemText(i)) > room)
                 faults << fault(combo, combo->itemText(i), QStringLiteral("item wider than the box"));
         }
+    }
+}
+
+// A paint engine that keeps the texts drawn on it and where each ends: what a row's
+// delegate draws, whatever the style, and so whether it shortened the text or ran it
+// past its cell.
+class TextRecorder : public QPaintEngine
+{
+public:
+    TextRecorder() : QPaintEngine(QPaintEngine::AllFeatures) {}
+    bool begin(QPaintDevice *) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState &) override {}
+    void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
+    void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
+    void drawTextItem(const QPointF &at, const QTextItem &item) override
+    {
+        text += item.text();
+        right = qMax(right, painter()->transform().map(QPointF(at.x() + item.width(), at.y())).x());
+    }
+    Type type() const override { return QPaintEngine::User; }
+
+    QString text;
+    qreal right = 0;
+};
+
+// A surface of the view's size and resolution that only records texts.
+class RecordingDevice : public QPaintDevice
+{
+public:
+    explicit RecordingDevice(const QWidget *like) : m_like(like) {}
+    QPaintEngine *paintEngine() const override { return &m_engine; }
+    TextRecorder &recorder() { return m_engine; }
+
+protected:
+    int metric(PaintDeviceMetric which) const override
+    {
+        switch (which) {
+        case PdmWidth:
+            return pixelsWide();
+        case PdmHeight:
+            return pixelsHigh();
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(devicePixelRatioFScale());
+        case PdmDpiX:
+            return m_like->logicalDpiX();
+        case PdmPhysicalDpiX:
+            return m_like->physicalDpiX();
+        case PdmPhysicalDpiY:
+            return m_like->physicalDpiY();
+        case PdmNumColors:
+            return m_like->colorCount();
+        case PdmDepth:
+            return m_like->depth();
+        case PdmWidthMM:
+            return pixelsWide() * 254 / (10 * m_like->logicalDpiX());
+        case PdmHeightMM:
+            return pixelsHigh() * 254 / (10 * m_like->logicalDpiY());
+        default:
+            return m_like->logicalDpiY();
+        }
+    }
+
+private:
+    // Room for a row drawn wider than its view.
+    int pixelsWide() const { return 4 * m_like->width() + 4000; }
+    int pixelsHigh() const { return 4 * m_like->height() + 4000; }
+
+    const QWidget *m_like;
+    mutable TextRecorder m_engine;
+};
+
+// What the row's delegate draws of the cell, as the view would ask it: the text drawn
+// and the point where it ends.
+struct DrawnText
+{
+    QString text;
+    qreal right = 0;
+};
+
+DrawnText drawnRow(QAbstractItemView *view, const QModelIndex &index, const QRect &rect)
+{
+    QStyleOptionViewItem option;
+    option.initFrom(view->viewport());
+    option.widget = view;
+    option.font = view->font();
+    option.fontMetrics = QFontMetrics(option.font);
+    const int iconExtent = view->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, view);
+    option.decorationSize = view->iconSize().isValid() ? view->iconSize() : QSize(iconExtent, iconExtent);
+    option.textElideMode = view->textElideMode();
+    option.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+    option.showDecorationSelected = view->style()->styleHint(QStyle::SH_ItemView_ShowDecorationSelected, nullptr, view);
+    option.rect = rect;
+    RecordingDevice device(view->viewport());
+    {
+        QPainter painter(&device);
+        painter.setFont(option.font);
+        view->itemDelegate(index)->paint(&painter, option, index);
+    }
+    return {device.recorder().text, device.recorder().right};
+}
+
+// Every cell of the view's rows a teacher can reach by scrolling or unfolding: the rows
+// of a tree's folded branches stay out.
+QModelIndexList reachableCells(QAbstractItemView *view, const QModelIndex &parent = QModelIndex())
+{
+    QModelIndexList cells;
+    const QAbstractItemModel *model = view->model();
+    auto *tree = qobject_cast<QTreeView *>(view);
+    auto *list = qobject_cast<QListView *>(view);
+    for (int row = 0; row < model->rowCount(parent); ++row) {
+        if ((tree && tree->isRowHidden(row, parent)) || (list && list->isRowHidden(row)))
+            continue;
+        for (int column = 0; column < model->columnCount(parent); ++column) {
+            if (tree && tree->isColumnHidden(column))
+                continue;
+            const QModelIndex cell = model->index(row, column, parent);
+            if (!cell.data(Qt::DisplayRole).toString().isEmpty())
+                cells << cell;
+        }
+        const QModelIndex first = model->index(row, 0, parent);
+        if (tree && tree->isExpanded(first))
+            cells << reachableCells(view, first);
+    }
+    return cells;
+}
+
+// Rows whose text the view shortens with "…" (or cuts) for want of room in their cell.
+void rowFaults(QAbstractItemView *view, const QString &where, QStringList &faults)
+{
+    if (!view->model())
+        return;
+    // A view lays its rows out late, after it was resized.
+    view->doItemsLayout();
+    for (const QModelIndex &cell : reachableCells(view)) {
+        QRect rect = view->visualRect(cell);
+        if (!rect.isValid())
+            continue;
+        // A list of rows from top to bottom draws each no wider than itself.
+        auto *list = qobject_cast<QListView *>(view);
+        if (list && list->flow() == QListView::TopToBottom)
+            rect.setWidth(qMin(rect.width(), view->viewport()->width() - 2 * list->spacing()));
+        // A row wider than a view that does not scroll sideways is cut at its edge.
+        int edge = rect.right() + 1;
+        if (clipsForGood(view->viewport()))
+            edge = qMin(edge, view->viewport()->width());
+        const QString text = cell.data(Qt::DisplayRole).toString();
+        const DrawnText drawn = drawnRow(view, cell, rect);
+        const QString shown = QString(drawn.text).remove(QLatin1Char('&'));
+        // A path may be longer than any list is wide: a row whose tool tip holds the
+        // whole may shorten it.
+        if (pxPlainText(cell.data(Qt::ToolTipRole).toString()) == text)
+            continue;
+        if (shown.simplified() != QString(text).remove(QLatin1Char('&')).simplified())
+            faults << QStringLiteral("%1 \"%2\": row shortened to \"%3\"").arg(where, text, drawn.text);
+        else if (drawn.right > edge + 1)
+            faults << QStringLiteral("%1 \"%2\": row shortened, its text runs to %3 px, the row ends at %4")
+                          .arg(where, text).arg(qCeil(drawn.right)).arg(edge);
+    }
+}
+
+void viewFaults(QWidget *window, QStringList &faults)
+{
+    for (QAbstractItemView *view : window->findChildren<QAbstractItemView *>()) {
+        if (view->isVisibleTo(window) && !qobject_cast<QHeaderView *>(view))
+            rowFaults(view, nameOf(view), faults);
+    }
+}
+
+// The closed box draws its current text in the edit field, in the box's font; its list,
+// opened, draws every item in the item's font. A box that can't be opened shows only
+// its current text.
+void comboFaults(QWidget *window, QStringList &faults)
+{
+    for (QComboBox *combo : window->findChildren<QComboBox *>()) {
+        if (!combo->isVisibleTo(window) || combo->isEditable())
+            continue;
+        QStyleOptionComboBox option;
+        option.initFrom(combo);
+        option.editable = false;
+        option.frame = combo->hasFrame();
+        option.currentText = combo->currentText();
+        option.currentIcon = combo->itemIcon(combo->currentIndex());
+        option.iconSize = combo->iconSize();
+        int room = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo)
+                       .width() - 2;
+        if (!option.currentIcon.isNull())
+            room -= option.iconSize.width() + 4;
+        const int needed = combo->fontMetrics().horizontalAdvance(option.currentText);
+        if (needed > room)
+            faults << fault(combo, option.currentText, QStringLiteral("closed box shortens it, ") + needs(needed, room));
+        if (!combo->isEnabled() || !combo->isVisible())
+            continue;
+        combo->showPopup();
+        rowFaults(combo->view(), nameOf(combo) + QStringLiteral(" list"), faults);
+        combo->hidePopup();
     }
 }
 
@@ -348,7 +560,48 @@ QStringList pxClippedTexts(QWidget *window)
     labelFaults(window, faults);
     buttonFaults(window, faults);
     fieldFaults(window, faults);
+    comboFaults(window, faults);
+    viewFaults(window, faults);
     frameFaults(window, faults);
+    return faults;
+}
+
+QStringList pxMarkupLaidOut(const QString &shown, Qt::TextFormat format, const QString &written)
+{
+    const bool rich = format == Qt::RichText || (format == Qt::AutoText && Qt::mightBeRichText(shown));
+    QTextDocument document;
+    if (rich)
+        document.setHtml(shown);
+    else
+        document.setPlainText(shown);
+    int frames = 0;
+    int tables = 0;
+    QList<QTextFrame *> open = document.rootFrame()->childFrames();
+    while (!open.isEmpty()) {
+        QTextFrame *frame = open.takeLast();
+        ++frames;
+        tables += qobject_cast<QTextTable *>(frame) ? 1 : 0;
+        open << frame->childFrames();
+    }
+    int lists = 0;
+    int pictures = 0;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        lists += block.textList() ? 1 : 0;
+        for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment)
+            pictures += fragment.fragment().charFormat().isImageFormat() ? 1 : 0;
+    }
+    QStringList faults;
+    if (frames)
+        faults << QStringLiteral("Qt builds %1 tables and %2 other frames of it").arg(tables).arg(frames - tables);
+    if (lists)
+        faults << QStringLiteral("Qt builds lists of %1 paragraphs of it").arg(lists);
+    if (pictures)
+        faults << QStringLiteral("Qt builds %1 pictures of it").arg(pictures);
+    // Qt shows a line break of either kind as a new line, a no-break space as a blank.
+    QString read = document.toRawText();
+    read.replace(QChar::ParagraphSeparator, QLatin1Char('\n')).replace(QChar::LineSeparator, QLatin1Char('\n'));
+    if (!read.contains(written))
+        faults << QStringLiteral("shows \"%1\", not the text as written").arg(read.left(120));
     return faults;
 }
 

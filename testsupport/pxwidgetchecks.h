@@ -16,8 +16,17 @@ QString pxPlainText(QString text);
 
 // Labels, buttons, check and radio boxes, spin boxes, group box titles, tab
 // bars and combo box items whose text needs more room than the widget gives it,
-// and buttons whose text the program cut short to fit, the whole left to the tool tip.
+// buttons whose text the program cut short to fit, the whole left to the tool tip,
+// and the texts a combo box (closed, or the rows of its list), a list or a tree
+// row shortens with "…" for want of room.
 QStringList pxClippedTexts(QWidget *window);
+
+// What a widget that guesses rich text from the text (a label left to Qt::AutoText, a
+// tool tip) makes of shown, in the given format, where written should read as it
+// stands: a fault for each table, list, frame or picture Qt's document builds of it,
+// and one when written is not among the characters shown. Qt's document is built,
+// never laid out.
+QStringList pxMarkupLaidOut(const QString &shown, Qt::TextFormat format, const QString &written);
 
 // Visible labels, buttons, group box titles and tabs whose text shows two blanks in a
 // row between its words.

@@ -1,4 +1,5 @@
 #include "pxabstractquestion.h"
+#include "pxplaintext.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -229,7 +230,7 @@ void PxAbstractQuestion::setLabels(QStringList words)
     QString shown;
     for (const QString &word : words)
         shown += QLatin1Char('|') + word;
-    markersLabel->setText(shown);
+    PxPlainText::show(markersLabel, shown);
     labels = words;
 }
 

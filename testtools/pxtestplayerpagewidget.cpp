@@ -1,4 +1,5 @@
 #include "pxtestplayerpagewidget.h"
+#include "pxplaintext.h"
 
 #include <QGraphicsScene>
 #include <QGraphicsView>
@@ -105,7 +106,7 @@ void PxTestPlayerPageWidget::showCaption(const QString &text, bool formatted)
     if (auto *caption = qobject_cast<PxTestTextLabel *>(captionLabel))
         caption->showText(text, formatted);
     else
-        captionLabel->setText(text);
+        PxPlainText::show(captionLabel, text);
 }
 
 void PxTestPlayerPageWidget::takeNumbersOnly()

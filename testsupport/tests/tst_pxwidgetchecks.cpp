@@ -3,6 +3,9 @@
 // without it.
 
 #include <QButtonGroup>
+#include <QComboBox>
+#include <QListWidget>
+#include <QTreeWidget>
 #include <QCheckBox>
 #include <QDialog>
 #include <QDir>
@@ -26,6 +29,10 @@ private slots:
     void initTestCase();
     void clippedTexts_data();
     void clippedTexts();
+    void shortenedRows_data();
+    void shortenedRows();
+    void markupLaidOut_data();
+    void markupLaidOut();
     void doubledBlanks_data();
     void doubledBlanks();
     void overlappingSiblings();
@@ -89,6 +96,108 @@ void tst_PxWidgetChecks::clippedTexts()
     QCOMPARE(faults.size(), cut ? 1 : 0);
     if (cut && kind != QLatin1String("shortened"))
         QVERIFY2(faults.first().startsWith(QStringLiteral("shown \"") + text), qPrintable(faults.first()));
+}
+
+void tst_PxWidgetChecks::shortenedRows_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("fault");
+    for (const char *kind : {"closed box", "box list", "list", "tree"}) {
+        const QString k = QLatin1String(kind);
+        const QString fault = k == QLatin1String("closed box") ? QStringLiteral("closed box shortens it")
+                                                               : QStringLiteral("row shortened");
+        QTest::newRow(qPrintable(k + QStringLiteral(" narrow"))) << k << 120 << fault;
+        QTest::newRow(qPrintable(k + QStringLiteral(" wide"))) << k << 900 << QString();
+    }
+}
+
+// A text a combo box (closed or opened), a list or a tree row shortens with "…".
+void tst_PxWidgetChecks::shortenedRows()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, width);
+    QFETCH(QString, fault);
+    const QString text = QStringLiteral("Когда слайд отмечен как непройденный");
+    QWidget window;
+    window.resize(1000, 300);
+    QWidget *shown = nullptr;
+    if (kind == QLatin1String("closed box") || kind == QLatin1String("box list")) {
+        auto *box = new QComboBox(&window);
+        box->addItem(QStringLiteral("Lock"));
+        box->addItem(text);
+        if (kind == QLatin1String("closed box")) {
+            box->setCurrentIndex(1);
+        } else {
+            // Wide enough for every item in the box's font: its list draws the long one
+            // in a font twice as large, as the scenario dialogs give their rows a font.
+            QFont large = box->font();
+            large.setPointSizeF(large.pointSizeF() * 2);
+            box->setItemData(1, large, Qt::FontRole);
+            width = fault.isEmpty() ? QFontMetrics(large).horizontalAdvance(text) + 200
+                                    : box->fontMetrics().horizontalAdvance(text) + 60;
+        }
+        shown = box;
+    } else if (kind == QLatin1String("list")) {
+        auto *list = new QListWidget(&window);
+        list->addItem(text);
+        list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        shown = list;
+    } else {
+        auto *tree = new QTreeWidget(&window);
+        tree->setColumnCount(2);
+        auto *parent = new QTreeWidgetItem(tree, {QStringLiteral("Lesson"), QStringLiteral("x")});
+        new QTreeWidgetItem(parent, {QStringLiteral("y"), text});
+        tree->expandAll();
+        tree->setColumnWidth(0, 150);
+        tree->setColumnWidth(1, width);
+        tree->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        shown = tree;
+        width += 190;
+    }
+    shown->setObjectName(QStringLiteral("shown"));
+    shown->setGeometry(0, 0, width, 200);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QStringList all = pxClippedTexts(&window);
+    const QStringList faults = all.filter(QStringLiteral("shortened")) + all.filter(QStringLiteral("shortens it"));
+    if (fault.isEmpty()) {
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    } else {
+        QVERIFY2(faults.size() == 1, qPrintable(faults.join(QLatin1Char('\n'))));
+        QVERIFY2(faults.first().contains(fault) && faults.first().contains(text), qPrintable(faults.first()));
+    }
+    auto *box = qobject_cast<QComboBox *>(shown);
+    QVERIFY(!box || !box->view()->isVisible());
+}
+
+void tst_PxWidgetChecks::markupLaidOut_data()
+{
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QString>("fault");
+    const QString tables = QStringLiteral("<table><tr><td>").repeated(18) + QStringLiteral("x");
+    QTest::newRow("nested tables, guessed") << tables << int(Qt::AutoText) << tables << "18 tables";
+    QTest::newRow("nested tables, plain") << tables << int(Qt::PlainText) << tables << "";
+    QTest::newRow("nested tables, escaped") << "<qt>" + tables.toHtmlEscaped() << int(Qt::AutoText) << tables << "";
+    QTest::newRow("picture") << "<img src=\"a.png\">" << int(Qt::RichText) << "<img src=\"a.png\">" << "1 pictures";
+    QTest::newRow("list") << "<ul><li>a</li></ul>" << int(Qt::AutoText) << "<ul><li>a</li></ul>" << "lists";
+    QTest::newRow("bold, guessed") << "<b>Fractions</b>" << int(Qt::AutoText) << "<b>Fractions</b>" << "not the text";
+    QTest::newRow("words") << "Slide Fractions" << int(Qt::AutoText) << "Fractions" << "";
+}
+
+void tst_PxWidgetChecks::markupLaidOut()
+{
+    QFETCH(QString, shown);
+    QFETCH(int, format);
+    QFETCH(QString, written);
+    QFETCH(QString, fault);
+    const QStringList faults = pxMarkupLaidOut(shown, Qt::TextFormat(format), written);
+    if (fault.isEmpty())
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    else
+        QVERIFY2(!faults.filter(fault).isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }
 
 void tst_PxWidgetChecks::doubledBlanks_data()

@@ -383,14 +383,34 @@ void PxAbstractDialog::finishSkin(QWidget *header, QWidget *body, QWidget *foote
     bodyHeight = body->height();
     footerWidth = footer->width();
     footerHeight = footer->height();
+    m_xRound = xRound;
+    m_yRound = yRound;
+    roundOutline();
+}
 
+void PxAbstractDialog::roundOutline()
+{
     QBitmap mask(size());
     mask.fill(Qt::color0);
     QPainter painter(&mask);
     painter.setBrush(QBrush(Qt::color1, Qt::SolidPattern));
-    painter.drawRoundedRect(QRectF(0, 0, width(), height()), xRound, yRound, Qt::RelativeSize);
+    painter.drawRoundedRect(QRectF(0, 0, width(), height()), m_xRound, m_yRound, Qt::RelativeSize);
     painter.end();
     setMask(mask);
+}
+
+void PxAbstractDialog::widenToBody(QWidget *header, QWidget *body, QWidget *footer)
+{
+    const int needed = body->layout() ? body->layout()->minimumSize().width() : 0;
+    if (needed <= width())
+        return;
+    for (QWidget *widget : {static_cast<QWidget *>(this), header, body, footer}) {
+        widget->setMinimumWidth(needed);
+        widget->setMaximumWidth(needed);
+        widget->resize(needed, widget->height());
+    }
+    headerWidth = bodyWidth = footerWidth = needed;
+    roundOutline();
 }
 
 void PxAbstractDialog::mousePressEvent(QMouseEvent *)

@@ -64,6 +64,10 @@ protected:
     void takeKeysIn(QWidget *list, QWidget *okBtn, QWidget *cancelBtn);
     // Steps Scaling, Frame sizes and Mask, in that order.
     void finishSkin(QWidget *header, QWidget *body, QWidget *footer, int xRound, int yRound);
+    // After finishSkin: widens the dialog, its three bands and its outline to what the
+    // body's layout needs at least (never narrows it), for contents that need more room
+    // in the window's language than the form gives them.
+    void widenToBody(QWidget *header, QWidget *body, QWidget *footer);
     void moveToPrimaryScreenCentre();
 
 private:
@@ -75,11 +79,14 @@ private:
     void applyScaledStyleSheet(QWidget *widget);
     void renderBand(QPainter *painter, const QString &fileName, const QRect &target);
     void settleEnterKey();
+    void roundOutline();
     QWidget *firstField() const;
     void focusFirstField();
 
     QPoint dragOffset;
     bool dragging = false;
+    int m_xRound = 0;
+    int m_yRound = 0;
 
 protected:
     int headerWidth = -1;

@@ -1,6 +1,7 @@
 #include "pxacceptdlg.h"
 
 #include "ui_pxacceptdlg.h"
+#include "pxplaintext.h"
 
 PxAcceptDlg::PxAcceptDlg(QWidget *parent)
     : PxAbstractDialog(parent)
@@ -27,12 +28,12 @@ PxAcceptDlg::~PxAcceptDlg()
 
 void PxAcceptDlg::setCaption(const QString &text)
 {
-    m_ui->headerTitle->setText(text);
+    PxPlainText::show(m_ui->headerTitle, text);
 }
 
 void PxAcceptDlg::setText(const QString &text)
 {
-    m_ui->info->setText(text);
+    PxPlainText::show(m_ui->info, text);
 }
 
 void PxAcceptDlg::hideButton(bool hide)

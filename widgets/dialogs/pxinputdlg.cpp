@@ -1,6 +1,7 @@
 #include "pxinputdlg.h"
 
 #include "ui_pxinputdlg.h"
+#include "pxplaintext.h"
 
 PxInputDlg::PxInputDlg(QWidget *parent)
     : PxAbstractDialog(parent)
@@ -23,12 +24,12 @@ PxInputDlg::~PxInputDlg()
 
 void PxInputDlg::setCaption(const QString &text)
 {
-    m_ui->headerTitle->setText(text);
+    PxPlainText::show(m_ui->headerTitle, text);
 }
 
 void PxInputDlg::setText(const QString &text)
 {
-    m_ui->infoLabel->setText(text);
+    PxPlainText::show(m_ui->infoLabel, text);
 }
 
 QString PxInputDlg::getText() const

@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 
 #include "ui_pxprogressdlg.h"
+#include "pxplaintext.h"
 
 namespace {
 const int sweepIntervalMs = 50;
@@ -38,13 +39,13 @@ PxProgressDlg::~PxProgressDlg()
 
 void PxProgressDlg::setMessage(const QString &text)
 {
-    m_ui->label->setText(text);
+    PxPlainText::show(m_ui->label, text);
     sweepTimer.start();
 }
 
 void PxProgressDlg::setCaption(const QString &text)
 {
-    m_ui->headerTitle->setText(text);
+    PxPlainText::show(m_ui->headerTitle, text);
 }
 
 void PxProgressDlg::disableButtons(bool disable)

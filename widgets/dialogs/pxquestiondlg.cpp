@@ -1,6 +1,7 @@
 #include "pxquestiondlg.h"
 
 #include "ui_pxquestiondlg.h"
+#include "pxplaintext.h"
 
 PxQuestionDlg::PxQuestionDlg(QWidget *parent)
     : PxAbstractDialog(parent)
@@ -24,5 +25,5 @@ PxQuestionDlg::~PxQuestionDlg()
 
 void PxQuestionDlg::setMessage(const QString &text)
 {
-    m_ui->label->setText(text);
+    PxPlainText::show(m_ui->label, text);
 }

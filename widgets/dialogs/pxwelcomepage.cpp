@@ -1,4 +1,5 @@
 #include "pxwelcomepage.h"
+#include "pxplaintext.h"
 
 #include <QHeaderView>
 
@@ -160,6 +161,8 @@ void PxWelcomePage::appendRow(QTreeWidget *tree, const QString &caption, const Q
 {
     auto *row = new QTreeWidgetItem(0);
     row->setText(0, caption);
+    // A path may be longer than any list is wide: its row's tool tip holds the whole.
+    row->setToolTip(0, PxPlainText::asWritten(caption));
     row->setText(1, date);
     row->setData(linkColumn, Qt::DisplayRole, link);
     tree->addTopLevelItem(row);

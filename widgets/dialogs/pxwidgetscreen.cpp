@@ -1,7 +1,12 @@
 #include "pxwidgetscreen.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QStyle>
+#include <QVariant>
 #include <QWidget>
 
 #include "pxabstractdialog.h"
@@ -45,4 +50,16 @@ QFont PxWidgetScreen::boldArial(int basePointSize, double k, double dpi)
     // A tiny screen could truncate to 0, which QFont refuses with a warning.
     font.setPointSize(size > 0 ? size : 1);
     return font;
+}
+
+void PxWidgetScreen::fitOpenedList(QComboBox *box)
+{
+    int widest = 0;
+    for (int i = 0; i < box->count(); ++i) {
+        const QVariant font = box->itemData(i, Qt::FontRole);
+        const QFontMetrics metrics(font.isValid() ? font.value<QFont>() : box->font());
+        widest = qMax(widest, metrics.horizontalAdvance(box->itemText(i)));
+    }
+    const int menuMargins = 2 * box->style()->pixelMetric(QStyle::PM_MenuHMargin, nullptr, box) + 48;
+    box->view()->setMinimumWidth(widest + menuMargins);
 }

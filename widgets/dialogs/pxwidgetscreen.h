@@ -2,6 +2,7 @@
 
 #include <QFont>
 
+class QComboBox;
 class QWidget;
 
 // Screen coefficients and the bold list and caption fonts for the library's
@@ -18,5 +19,9 @@ QFont boldArial(int basePointSize, double k, double dpi);
 // or high-DPI screen the scaled size falls to 6 points, smaller than the closed
 // box's own text, and pop-ups and lists become unreadable.
 QFont entryFont(int basePointSize, double k, double dpi);
+// Makes the box's list, opened, wide enough for each entry in the entry's own font
+// (entryFont, larger than the closed box's), a menu row's margins around it: Qt sizes
+// the list by the closed box's font and shortens the longer entries with "…".
+void fitOpenedList(QComboBox *box);
 
 } // namespace PxWidgetScreen

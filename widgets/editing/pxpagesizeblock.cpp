@@ -154,6 +154,7 @@ void PxPageSizeBlock::applyBoxFonts(double k, double dpi)
         for (int i = 0; i < box->count(); ++i)
             box->setItemData(i, entryFont, Qt::FontRole);
         box->setFont(QFont(QStringLiteral("Arial"), 8));
+        PxWidgetScreen::fitOpenedList(box);
     }
 }
 

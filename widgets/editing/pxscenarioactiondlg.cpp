@@ -22,6 +22,15 @@ void setEntryFont(QComboBox *box, const QFont &font)
         box->setItemData(i, font, Qt::FontRole);
 }
 
+// A box wide enough, closed, for its longest item, and its list, opened, for each item.
+void fitItems(QComboBox *box)
+{
+    box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    // A theme's padding comes on top of what the style asks.
+    box->setMinimumWidth(box->sizeHint().width() + 8);
+    PxWidgetScreen::fitOpenedList(box);
+}
+
 } // namespace
 
 PxScenarioActionDlg::PxScenarioActionDlg(QWidget *parent)
@@ -50,6 +59,7 @@ PxScenarioActionDlg::PxScenarioActionDlg(QWidget *parent)
             this, SLOT(slideChange()));
     connectOkCancel(m_ui->okBtn, m_ui->cancelBtn, m_ui->closeBtn);
     finishSkin(m_ui->headerScenActionDlg, m_ui->bodyScenActionDlg, m_ui->footerScenActionDlg, 7, 10);
+    fitCaptions();
 
     setCurrentType();
     castType = PxScenarioActionElement::Self;
@@ -79,6 +89,15 @@ void PxScenarioActionDlg::loadActionBox(QStringList names)
     for (const QString &name : names)
         m_ui->actionBox->addItem(PxScenarioCaptions::action(name), name);
     setEntryFont(m_ui->actionBox, rowFont(getResolutioinCoefficient(), getDpiCoefficient(), 8));
+    fitCaptions();
+}
+
+// The boxes make room for their longest captions in the window's language.
+void PxScenarioActionDlg::fitCaptions()
+{
+    fitItems(m_ui->actionBox);
+    fitItems(m_ui->typeBox);
+    widenToBody(m_ui->headerScenActionDlg, m_ui->bodyScenActionDlg, m_ui->footerScenActionDlg);
 }
 
 void PxScenarioActionDlg::setTestMode()

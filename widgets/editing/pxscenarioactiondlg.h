@@ -42,6 +42,7 @@ private slots:
 private:
     bool canAccept() const;
     void updateOkButton();
+    void fitCaptions();
 
     Ui_PxScenarioActionDlg *m_ui;
 };

@@ -1,6 +1,7 @@
 #include "pxscenariocaptions.h"
 
 #include <QCoreApplication>
+#include <QFontMetrics>
 
 #include "pxscenarioactionelement.h"
 
@@ -52,6 +53,15 @@ QString captionOf(const char *context, const NamedCaption (&table)[N], const QSt
     return name;
 }
 
+template<size_t N>
+QStringList captionsOf(const char *context, const NamedCaption (&table)[N])
+{
+    QStringList captions;
+    for (const NamedCaption &entry : table)
+        captions << QCoreApplication::translate(context, entry.caption);
+    return captions;
+}
+
 } // namespace
 
 QString PxScenarioCaptions::event(const QString &name)
@@ -69,4 +79,31 @@ QString PxScenarioCaptions::castType(int castType)
     if (castType < PxScenarioActionElement::Self || castType > PxScenarioActionElement::Other)
         return QString();
     return QCoreApplication::translate(actionContext, castTypeCaptions[castType]);
+}
+
+QStringList PxScenarioCaptions::events()
+{
+    return captionsOf(eventContext, eventCaptions);
+}
+
+QStringList PxScenarioCaptions::actions()
+{
+    return captionsOf(actionContext, actionCaptions);
+}
+
+QStringList PxScenarioCaptions::castTypes()
+{
+    QStringList captions;
+    for (int type = PxScenarioActionElement::Self; type <= PxScenarioActionElement::Other; ++type)
+        captions << castType(type);
+    return captions;
+}
+
+int PxScenarioCaptions::widest(const QStringList &captions, const QFont &font)
+{
+    const QFontMetrics metrics(font);
+    int widest = 0;
+    for (const QString &caption : captions)
+        widest = qMax(widest, metrics.horizontalAdvance(caption));
+    return widest;
 }

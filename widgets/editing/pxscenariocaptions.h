@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QFont>
 #include <QString>
+#include <QStringList>
 
 #include "pxwidgetslib_export.h"
 
@@ -15,4 +17,12 @@ public:
     static QString action(const QString &name);
     // Empty for a number that is no cast type.
     static QString castType(int castType);
+
+    // Every caption of a kind, in the window's language: what the lists and boxes that
+    // show them make room for.
+    static QStringList events();
+    static QStringList actions();
+    static QStringList castTypes();
+    // The width the widest of captions takes in font.
+    static int widest(const QStringList &captions, const QFont &font);
 };

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QDebug>
 #include <QFile>
+#include <QStyle>
 
 #include "pxgraphicsdocumenttreeitem.h"
 #include "pxscenarioactiondlg.h"
@@ -35,6 +36,18 @@ void setIconOrKeepText(QAbstractButton *button, const QString &path)
     button->setIconSize(QSize(20, 20));
 }
 
+// The room a list or a tree takes beyond its rows' texts: a row's margins, the frame and
+// a vertical scroll bar, which comes with more rows than the list shows.
+int rowMargins(const QAbstractItemView *view)
+{
+    return 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1) + 6;
+}
+
+int viewFrame(const QAbstractItemView *view)
+{
+    return 2 * view->frameWidth() + view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view) + 4;
+}
+
 } // namespace
 
 PxScenarioSlideDlg::PxScenarioSlideDlg(QWidget *parent, PxScenarioEngine *engine)
@@ -62,6 +75,7 @@ PxScenarioSlideDlg::PxScenarioSlideDlg(QWidget *parent, PxScenarioEngine *engine
     connect(m_ui->eventList, SIGNAL(itemSelectionChanged()), this, SLOT(onEventChosen()));
     connectOkCancel(m_ui->okBtn, nullptr, m_ui->closeBtn);
     finishSkin(m_ui->headerScenSlideDlg, m_ui->bodyScenSlideDlg, m_ui->footerScenSlideDlg, 7, 10);
+    fitCaptions();
 
     m_engine = engine;
     testMode = false;
@@ -110,6 +124,20 @@ void PxScenarioSlideDlg::loadPageActionsList(QStringList names)
 QFont PxScenarioSlideDlg::rowFont() const
 {
     return PxWidgetScreen::entryFont(8, getResolutioinCoefficient(), getDpiCoefficient());
+}
+
+// The lists make room for their longest captions in the window's language: a caption
+// is read whole, never shortened with "…".
+void PxScenarioSlideDlg::fitCaptions()
+{
+    const QFont font = rowFont();
+    const int events = PxScenarioCaptions::widest(PxScenarioCaptions::events(), font) + rowMargins(m_ui->eventList);
+    m_ui->eventList->setMinimumWidth(events + viewFrame(m_ui->eventList));
+    const int actions = PxScenarioCaptions::widest(PxScenarioCaptions::actions(), font) + rowMargins(m_ui->actionList);
+    const int casts = PxScenarioCaptions::widest(PxScenarioCaptions::castTypes(), font) + rowMargins(m_ui->actionList);
+    m_ui->actionList->setColumnWidth(0, actions);
+    m_ui->actionList->setMinimumWidth(actions + casts + viewFrame(m_ui->actionList));
+    widenToBody(m_ui->headerScenSlideDlg, m_ui->bodyScenSlideDlg, m_ui->footerScenSlideDlg);
 }
 
 QString PxScenarioSlideDlg::currentEventName() const

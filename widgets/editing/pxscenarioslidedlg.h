@@ -42,6 +42,7 @@ private slots:
 
 private:
     QFont rowFont() const;
+    void fitCaptions();
     QString currentEventName() const;
     PxScenarioEventElement *currentEvent() const;
     void appendActionRow(const QString &actionName, const QString &archElementId, int castType,

@@ -1,4 +1,5 @@
 #include "pxtestplayerwidget.h"
+#include "pxplaintext.h"
 
 #include <QCheckBox>
 #include <QDebug>
@@ -222,7 +223,7 @@ void PxTestPlayerWidget::fillAnswers(PxTestPlayerQuestionWidget *page, const PxS
 
 void PxTestPlayerWidget::setDescription(QString text)
 {
-    m_ui->descriptionLabel->setText(text);
+    PxPlainText::show(m_ui->descriptionLabel, text);
 }
 
 void PxTestPlayerWidget::setRules(QString)

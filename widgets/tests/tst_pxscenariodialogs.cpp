@@ -10,6 +10,8 @@
 
 #include "pxgraphicsdocumenttreeitem.h"
 #include "pxmodaldriver.h"
+#include "pxscreenrun.h"
+#include "pxscreenshot.h"
 #include "pxscenarioactiondlg.h"
 #include "pxscenarioactionelement.h"
 #include "pxscenarioengine.h"
@@ -18,6 +20,7 @@
 #include "pxscenarioslidedlg.h"
 #include "pxtestlanguages.h"
 #include "pxtestworkdir.h"
+#include "pxwidgetchecks.h"
 
 namespace {
 
@@ -208,6 +211,8 @@ private slots:
     void documentRowIsFreedWithTheDialog();
     void captionsShownNamesSaved_data();
     void captionsShownNamesSaved();
+    void captionsReadWhole_data();
+    void captionsReadWhole();
     void screenshot();
 
 private:
@@ -586,6 +591,80 @@ void tst_PxScenarioDialogs::captionsShownNamesSaved()
     QVERIFY2(faulty.isEmpty(), qPrintable(faulty.join(", ")));
     QCOMPARE(shown.size(), 2 * events.size() + 2 + 2 + actions.size() + 5);
     QCOMPARE(savedScenario(engine), QStringList({"onVisit: setUnLock/0", "onTestPassed: setLock/1"}));
+}
+
+void tst_PxScenarioDialogs::captionsReadWhole_data()
+{
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("theme");
+    for (const char *dialog : {"slide", "action"}) {
+        for (const char *language : {"en", "ru"}) {
+            for (const QString &theme : PxTestLanguages::themes())
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2 %3").arg(QLatin1String(dialog), QLatin1String(language), theme)))
+                    << dialog << language << theme;
+        }
+    }
+}
+
+// Every caption, in the lists and in the boxes (closed, whatever is chosen, and opened),
+// is read whole on the screen teachers have.
+void tst_PxScenarioDialogs::captionsReadWhole()
+{
+    PX_REQUIRE_SCREEN_RUN(QStringLiteral("The scenario dialogs' window checks"));
+    QFETCH(QString, dialog);
+    QFETCH(QString, language);
+    QFETCH(QString, theme);
+    PxTestLanguages languages;
+    QVERIFY2(languages.use(language), qPrintable(languages.failure()));
+    const QString sheet = PxTestLanguages::themeSheet(theme);
+    QVERIFY2(!sheet.isEmpty(), qPrintable(theme));
+    const QStringList events = {"onLock", "onUnLock", "onPass", "onUnPass", "onVisit", "onTestPassed", "onTestFailed"};
+    const QStringList actions = {"setLock", "setUnLock", "setPass", "setUnPass"};
+    // The event chosen holds every action with every cast type.
+    PxScenarioEngine engine;
+    auto *chosen = new PxScenarioEventElement("onUnPass");
+    for (const QString &action : actions) {
+        for (int type = PxScenarioActionElement::Self; type <= PxScenarioActionElement::Other; ++type)
+            chosen->addAction(new PxScenarioActionElement("s1", "", PxScenarioActionElement::castTypeFromValue(type), action));
+    }
+    engine.addEvent(chosen);
+    PxScenarioSlideDlg slide(nullptr, &engine);
+    PxScenarioActionDlg action;
+    QWidget *shown = &slide;
+    if (dialog == QLatin1String("slide")) {
+        slide.loadEventList(events);
+        slide.loadPageActionsList(actions);
+        child<QListWidget>(&slide, "eventList")->setCurrentRow(events.indexOf("onUnPass"));
+    } else {
+        action.addTreeItem(documentTree());
+        action.loadActionBox(actions);
+        child<QTreeWidget>(&action, "treeWidget")->expandAll();
+        shown = &action;
+    }
+    shown->setStyleSheet(sheet);
+    shown->show();
+    QVERIFY(QTest::qWaitForWindowExposed(shown));
+    QStringList faults = pxClippedTexts(shown);
+    for (QComboBox *box : shown->findChildren<QComboBox *>()) {
+        const int was = box->currentIndex();
+        for (int i = 0; i < box->count(); ++i) {
+            box->setCurrentIndex(i);
+            faults << pxClippedTexts(shown);
+        }
+        box->setCurrentIndex(was);
+    }
+    pxSaveScreenshot(shown, QStringLiteral("scenario-%1-%2-%3").arg(dialog, language, theme));
+    for (QComboBox *box : shown->findChildren<QComboBox *>()) {
+        if (!box->isEnabled())
+            continue;
+        box->showPopup();
+        pxSaveScreenshot(box->view()->window(),
+                         QStringLiteral("scenario-%1-%2-%3-%4").arg(dialog, language, theme, box->objectName()));
+        box->hidePopup();
+    }
+    faults.removeDuplicates();
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }
 
 void tst_PxScenarioDialogs::screenshot()

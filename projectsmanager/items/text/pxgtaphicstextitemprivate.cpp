@@ -17,6 +17,7 @@
 #include "pxtextdocument.h"
 #include "items/text/pxtextmetrics.h"
 #include "model/pxprojectslog.h"
+#include "pxplaintext.h"
 
 namespace {
 
@@ -194,7 +195,7 @@ void PxGtaphicsTextItemPrivate::hoverMoveEvent(QGraphicsSceneHoverEvent *event)
         collectLinkRects(range);
         if (!m_linkRects.isEmpty()) {
             m_hoveredHref = range.href;
-            QToolTip::showText(event->screenPos(), range.href);
+            QToolTip::showText(event->screenPos(), PxPlainText::asWritten(range.href));
         }
     }
     if (m_linkRects.isEmpty() || m_isEditing) {
