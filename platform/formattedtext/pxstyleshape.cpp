@@ -139,7 +139,9 @@ QString imported(QStringView rule)
         const int close = int(rule.indexOf(QLatin1Char(')')));
         return address(rule.mid(4, (close < 0 ? int(rule.size()) : close) - 4));
     }
-    const int end = rule.isEmpty() ? -1 : int(rule.indexOf(rule.at(0), 1));
+    if (rule.isEmpty())
+        return QString(); // "@import" alone names nothing
+    const int end = int(rule.indexOf(rule.at(0), 1));
     return address(rule.mid(1, (end < 0 ? int(rule.size()) : end) - 1));
 }
 
@@ -202,8 +204,11 @@ QString PxStyleShape::rules(QStringView in, int *at, bool nested)
         const QStringView prelude = in.mid(*at, end - *at).trimmed();
         if (end >= in.size() || in.at(end) != QLatin1Char('{')) {
             *at = end + (end < in.size() && in.at(end) == QLatin1Char(';') ? 1 : 0);
-            if (prelude.startsWith(QLatin1String("@import"), Qt::CaseInsensitive))
-                imports.append(imported(prelude.mid(7).trimmed()));
+            if (prelude.startsWith(QLatin1String("@import"), Qt::CaseInsensitive)) {
+                const QString named = imported(prelude.mid(7).trimmed());
+                if (!named.isEmpty())
+                    imports.append(named);
+            }
             continue; // a statement: @import, @charset or what Qt reads as nothing
         }
         *at = end + 1;

@@ -155,6 +155,8 @@ void tst_PxTextShape::shapes_data()
         << "<tr><tr><tr><td colspan=10000><table><td" << flat << 1 << 0 << 0 << "";
     QTest::newRow("cells without rows or tables") << QStringLiteral("<td>a<td>b").repeated(3) << 0 << 1 << 0 << 0
                                                   << "b";
+    QTest::newRow("an @import without an address") << "<style>@import</style><p>text</p>" << 0 << 0 << 0 << 0
+                                                   << "text";
 }
 
 void tst_PxTextShape::shapes()
