@@ -18,6 +18,7 @@
 #include "pxmodaldriver.h"
 #include "pxprojectsziplib.h"
 #include "pxquizsmith3000mainwnd.h"
+#include "pxrandommarkup.h"
 #include "pxtestitem.h"
 #include "pxtestlanguages.h"
 #include "pxtestlimits.h"
@@ -149,6 +150,8 @@ private slots:
     void editStoresWhatIsShown();
     void editNoMarkupStoresIsTakenBack();
     void randomEditsStoreWhatIsShown();
+    void generatedTextEditKeepsTheStoredText_data();
+    void generatedTextEditKeepsTheStoredText();
     void nextTextOpensWithoutTheFormatBefore();
 
 private:
@@ -640,6 +643,40 @@ void tst_EditedFormattedTexts::randomEditsStoreWhatIsShown()
     QCOMPARE(sequences, corpus.size() * rounds);
     QVERIFY2(changed > sequences / 2, qPrintable(QString::number(changed)));
     qInfo("%d sequences, %d changed the text, %d taken back", sequences, changed, takenBack);
+}
+
+void tst_EditedFormattedTexts::generatedTextEditKeepsTheStoredText_data()
+{
+    QTest::addColumn<quint32>("seed");
+    // The keys of each round, on the text as the rounds before left it.
+    QTest::addColumn<QStringList>("rounds");
+    // The last undo takes back every step Qt holds, and what it leaves no markup stores.
+    QTest::newRow("text 5: typed, bold, undone to the first step")
+        << quint32(5) << QStringList({ "home|r150|cut|copy|' |'Yz", "home|r168|bs|up|tab|sr3", "home|r159|'x|bold|undo" });
+}
+
+// A generated text edited by keys in rounds: after each, the editor shows exactly what is
+// stored; an edit no markup stores as shown is taken back whole, with the message.
+void tst_EditedFormattedTexts::generatedTextEditKeepsTheStoredText()
+{
+    QFETCH(quint32, seed);
+    QFETCH(QStringList, rounds);
+    const QString folder = m_work->filePath(QStringLiteral("generated"));
+    open(packed(QStringLiteral("generated"), PxRandomMarkup(seed, QStringLiteral("flask.png")).text()));
+    PxMessageCollector messages;
+    for (const QString &keys : rounds) {
+        QSignalSpy back(qobject_cast<PxLimitedTextEdit *>(editor()), &PxLimitedTextEdit::takenBack);
+        editor()->setFocus();
+        pressKeys(editor(), keys);
+        QCoreApplication::processEvents();
+        const QString difference = storedDifference(folder);
+        QVERIFY2(difference.isEmpty(), qPrintable(QStringLiteral("after %1: %2").arg(keys, difference)));
+        if (!back.isEmpty())
+            QTRY_COMPARE(messages.shown, QStringList({ PxLimitedTextEdit::takenBackNote() }));
+        else
+            QCOMPARE(messages.shown, QStringList());
+        messages.shown.clear();
+    }
 }
 
 // A text opens with the editor's own format: the green, 20 pixel first question of one
