@@ -1,6 +1,8 @@
 #include "pxisolatedrun.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QThread>
 #include <QThreadPool>
 #include <csignal>
@@ -13,8 +15,28 @@ namespace {
 
 // The bound is on the work the child does, its CPU time: on a busy machine the
 // same work takes longer by the clock. A child that waits without working is
-// stopped when this many times its bound has passed by the clock.
+// stopped when this many times its bound has passed by the clock, not counting the
+// time its threads stood ready to run while the machine ran others.
 const int WallTimeFactor = 6;
+
+// How long the threads of a process have stood ready to run without a processor, as
+// the kernel's scheduler counts it (the second figure of each thread's "schedstat");
+// 0 where the kernel does not tell.
+qint64 readyWaitMs(pid_t pid)
+{
+    const QString tasks = QStringLiteral("/proc/%1/task").arg(pid);
+    qint64 waitedNs = 0;
+    const QStringList threads = QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &thread : threads) {
+        QFile stat(tasks + QLatin1Char('/') + thread + QStringLiteral("/schedstat"));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QList<QByteArray> figures = stat.readAll().simplified().split(' ');
+        if (figures.size() >= 2)
+            waitedNs += figures.at(1).toLongLong();
+    }
+    return waitedNs / 1000000;
+}
 
 void limitCpuTime(int timeoutMs)
 {
@@ -69,7 +91,8 @@ bool PxIsolatedRun::succeeds(const std::function<bool()> &work, int timeoutMs, Q
     timer.start();
     int status = 0;
     while (waitpid(child, &status, WNOHANG) == 0) {
-        if (timer.elapsed() > qint64(timeoutMs) * WallTimeFactor) {
+        if (timer.elapsed() > qint64(timeoutMs) * WallTimeFactor
+            && timer.elapsed() - readyWaitMs(child) > qint64(timeoutMs) * WallTimeFactor) {
             kill(child, SIGKILL);
             waitpid(child, &status, 0);
             if (outcome)

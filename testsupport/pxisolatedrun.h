@@ -10,7 +10,8 @@ class PxIsolatedRun
 {
 public:
     // True when work returned true in the child within timeoutMs of CPU time
-    // (and six times that by the clock); otherwise outcome (when given) says how
+    // (and six times that by the clock, less the time the machine kept it waiting
+    // for a processor); otherwise outcome (when given) says how
     // the child ended.
     static bool succeeds(const std::function<bool()> &work, int timeoutMs = 20000, QString *outcome = nullptr);
 };

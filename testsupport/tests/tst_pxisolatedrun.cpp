@@ -4,6 +4,11 @@
 #include <QThreadPool>
 #include <QtTest>
 #include <csignal>
+#include <ctime>
+#include <sched.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "pxisolatedrun.h"
 
@@ -14,6 +19,7 @@ private slots:
     void outcomes_data();
     void outcomes();
     void childRunsWorkOnTheThreadPool();
+    void childKeptFromTheProcessorIsNotCutOff();
 };
 
 namespace {
@@ -27,6 +33,49 @@ bool spin(int ms)
     while (timer.elapsed() < ms)
         ++sink;
     return true;
+}
+
+// Spins on the CPU until this process has used ms milliseconds of CPU time.
+void spinCpu(int ms)
+{
+    timespec now = {};
+    const auto used = [&now] {
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+        return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+    };
+    const qint64 until = used() + ms;
+    while (used() < until) {
+    }
+}
+
+// Keeps this process on one processor and starts others spinning there beside it, the
+// way a busy machine shares its processors; they end with it. Returns their ids.
+QVector<pid_t> crowdTheProcessor(int others)
+{
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    sched_getaffinity(0, sizeof(allowed), &allowed);
+    int first = 0;
+    while (!CPU_ISSET(first, &allowed))
+        ++first;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(first, &one);
+    sched_setaffinity(0, sizeof(one), &one);
+    const pid_t parent = getpid();
+    QVector<pid_t> crowd;
+    for (int i = 0; i < others; ++i) {
+        const pid_t spinner = fork();
+        if (spinner == 0) {
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
+            if (getppid() != parent)
+                _exit(0);
+            for (;;) {
+            }
+        }
+        crowd.append(spinner);
+    }
+    return crowd;
 }
 
 } // namespace
@@ -83,6 +132,26 @@ void tst_PxIsolatedRun::childRunsWorkOnTheThreadPool()
         QSemaphore done;
         QThreadPool::globalInstance()->start([&done] { done.release(); });
         done.acquire();
+        return true;
+    }, 1000, &told);
+    QVERIFY2(ok, qPrintable(told));
+}
+
+// A child that works within its bound while a busy machine keeps it waiting for a
+// processor, far past six times its bound by the clock, is not stopped as one that
+// waits without working.
+void tst_PxIsolatedRun::childKeptFromTheProcessorIsNotCutOff()
+{
+    QString told;
+    const bool ok = PxIsolatedRun::succeeds([] {
+        // Thirty spinners on the child's processor: 300 ms of the child's own work
+        // take about nine seconds by the clock.
+        const QVector<pid_t> crowd = crowdTheProcessor(30);
+        spinCpu(300);
+        for (pid_t spinner : crowd) {
+            kill(spinner, SIGKILL);
+            waitpid(spinner, nullptr, 0);
+        }
         return true;
     }, 1000, &told);
     QVERIFY2(ok, qPrintable(told));
