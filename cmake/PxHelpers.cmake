@@ -26,6 +26,17 @@ function(px_add_library name)
     endif()
 endfunction()
 
+# px_bound_test(<test> <seconds>): the test's bound. run-test.sh stops a test that has
+# run <seconds> by the clock, not counting the time a busy machine kept it waiting for a
+# processor; CTest's and Qt Test's own limits, which count every second by the clock,
+# stand further off so that they only stop what run-test.sh could not.
+set(PX_CLOCK_LIMIT_FACTOR 6)
+function(px_bound_test test seconds)
+    math(EXPR limit "${seconds} * ${PX_CLOCK_LIMIT_FACTOR}")
+    set_tests_properties(${test} PROPERTIES TIMEOUT ${limit})
+    set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT "QTEST_FUNCTION_TIMEOUT=${limit}000")
+endfunction()
+
 # px_add_test(<name> [SOURCES ...] [LINKS ...] [LABELS ...])
 # A Qt Test executable <name>.cpp registered with CTest. Each run gets its own
 # temporary HOME and XDG folders and the offscreen platform.
@@ -42,16 +53,12 @@ function(px_add_test name)
         PX_SOURCE_DIR="${PX_SOURCE_ROOT}"
         PX_RESOURCES_DIR="${PX_RESOURCES_DIR}"
         PX_BINARY_DIR="${CMAKE_BINARY_DIR}")
-    add_test(NAME ${name}
-        COMMAND ${PX_SOURCE_ROOT}/cmake/run-test.sh $<TARGET_FILE:${name}>)
     if(NOT ARG_TIMEOUT)
         set(ARG_TIMEOUT 300)
     endif()
-    # One bound for a test, the one given here: Qt Test's own limit on a single test
-    # function (five minutes by the clock) would otherwise cut off a long function on a
-    # machine whose cores are all busy.
-    set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT}
-        ENVIRONMENT "QTEST_FUNCTION_TIMEOUT=${ARG_TIMEOUT}000")
+    add_test(NAME ${name}
+        COMMAND ${PX_SOURCE_ROOT}/cmake/run-test.sh --bound=${ARG_TIMEOUT} $<TARGET_FILE:${name}>)
+    px_bound_test(${name} ${ARG_TIMEOUT})
     if(ARG_LABELS)
         set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}")
     endif()
@@ -89,9 +96,9 @@ function(px_add_screen_run test)
     endif()
     add_test(NAME ${test}_1366x768
         COMMAND ${PX_XVFB_RUN} -a -s "-screen 0 1366x768x24"
-                ${PX_SOURCE_ROOT}/cmake/run-test.sh $<TARGET_FILE:${test}> ${ARG_ARGS})
-    set_tests_properties(${test}_1366x768 PROPERTIES TIMEOUT ${ARG_TIMEOUT}
-        ENVIRONMENT "PX_TEST_PLATFORM=xcb;QTEST_FUNCTION_TIMEOUT=${ARG_TIMEOUT}000")
+                ${PX_SOURCE_ROOT}/cmake/run-test.sh --bound=${ARG_TIMEOUT} $<TARGET_FILE:${test}> ${ARG_ARGS})
+    set_tests_properties(${test}_1366x768 PROPERTIES ENVIRONMENT "PX_TEST_PLATFORM=xcb")
+    px_bound_test(${test}_1366x768 ${ARG_TIMEOUT})
 endfunction()
 
 # px_add_window_manager_run(<test> [TIMEOUT seconds] [ARGS test functions...]): the Qt
@@ -104,18 +111,18 @@ function(px_add_window_manager_run test)
         set(ARG_TIMEOUT 300)
     endif()
     add_test(NAME ${test}_window_manager
-        COMMAND ${PX_SOURCE_ROOT}/cmake/run-with-window-manager.sh $<TARGET_FILE:${test}> ${ARG_ARGS})
-    set_tests_properties(${test}_window_manager PROPERTIES TIMEOUT ${ARG_TIMEOUT}
-        ENVIRONMENT "QTEST_FUNCTION_TIMEOUT=${ARG_TIMEOUT}000")
+        COMMAND ${PX_SOURCE_ROOT}/cmake/run-with-window-manager.sh
+                --bound=${ARG_TIMEOUT} $<TARGET_FILE:${test}> ${ARG_ARGS})
+    px_bound_test(${test}_window_manager ${ARG_TIMEOUT})
 endfunction()
 
 # px_add_script_test(<name> COMMAND ...): a test that is a script (Python, shell),
 # run with the same isolated environment.
 function(px_add_script_test name)
     cmake_parse_arguments(ARG "" "TIMEOUT" "COMMAND" ${ARGN})
-    add_test(NAME ${name} COMMAND ${PX_SOURCE_ROOT}/cmake/run-test.sh ${ARG_COMMAND})
     if(NOT ARG_TIMEOUT)
         set(ARG_TIMEOUT 300)
     endif()
-    set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT})
+    add_test(NAME ${name} COMMAND ${PX_SOURCE_ROOT}/cmake/run-test.sh --bound=${ARG_TIMEOUT} ${ARG_COMMAND})
+    px_bound_test(${name} ${ARG_TIMEOUT})
 endfunction()

@@ -3,7 +3,8 @@
 # (Openbox: it puts every window in a frame of its own, as a teacher's desktop does),
 # and fails when the test printed anything of the X connection (lines of "qt.qpa.xcb"
 # or "XCB error"): on a real display those reach the teacher's terminal.
-#   cmake/run-with-window-manager.sh <test program> [test functions...]
+#   cmake/run-with-window-manager.sh [--bound=SECONDS] <test program> [test functions...]
+# (the bound goes to run-test.sh)
 # Without Xvfb or Openbox the run fails, naming what is missing.
 set -u
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
