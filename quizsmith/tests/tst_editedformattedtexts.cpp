@@ -11,12 +11,14 @@
 
 #include "pxabstractquestion.h"
 #include "pxdocumentequality.h"
+#include "pxdrawndocuments.h"
 #include "pxlimitedtextedit.h"
 #include "pxhostilepictures.h"
 #include "pxmessagecollector.h"
 #include "pxmodaldriver.h"
 #include "pxprojectsziplib.h"
 #include "pxquizsmith3000mainwnd.h"
+#include "pxrandommarkup.h"
 #include "pxtestitem.h"
 #include "pxtestlanguages.h"
 #include "pxtestlimits.h"
@@ -65,14 +67,24 @@ QString savedText(const QString &archive, int number)
 }
 
 // Keys as a teacher presses them, by a script of steps parted by '|': home (Ctrl+Home),
-// end, r<n>/l<n> (arrows), sr<n>/sl<n> (with Shift), wsl (Ctrl+Shift+Left), bs, del, bold
-// (Ctrl+B), enter, 'text (typed) and paste:text (Ctrl+V of a plain text). Returns the
-// number of characters typed or pasted.
+// end, r<n>/l<n> (arrows), sr<n>/sl<n> (with Shift), up, down, wsl (Ctrl+Shift+Left), bs,
+// del, bold (Ctrl+B), enter, tab, 'text (typed), paste:text (Ctrl+V of a plain text), and
+// the shortcuts all, cut, copy, paste, undo and redo. Returns the number of characters
+// typed or pasted.
 int pressKeys(QWidget *text, const QString &script)
 {
+    static const QHash<QString, QKeySequence::StandardKey> shortcuts = {
+        { "all", QKeySequence::SelectAll }, { "cut", QKeySequence::Cut }, { "copy", QKeySequence::Copy },
+        { "paste", QKeySequence::Paste },   { "undo", QKeySequence::Undo }, { "redo", QKeySequence::Redo },
+    };
     int typed = 0;
     const QStringList steps = script.split(QLatin1Char('|'));
     for (const QString &step : steps) {
+        if (shortcuts.contains(step)) {
+            const QKeySequence keys = QKeySequence::keyBindings(shortcuts.value(step)).value(0);
+            QTest::keySequence(text, keys);
+            continue;
+        }
         const auto times = [&step](int from) { return qMax(1, step.mid(from).toInt()); };
         if (step.startsWith(QLatin1Char('\''))) {
             QTest::keyClicks(text, step.mid(1));
@@ -89,9 +101,11 @@ int pressKeys(QWidget *text, const QString &script)
             QTest::keyClick(text, Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier);
         } else if (step == QLatin1String("bold")) {
             QTest::keyClick(text, Qt::Key_B, Qt::ControlModifier);
-        } else if (step == QLatin1String("enter")) {
-            QTest::keyClick(text, Qt::Key_Return);
+        } else if (step == QLatin1String("enter") || step == QLatin1String("tab")) {
+            QTest::keyClick(text, step == QLatin1String("tab") ? Qt::Key_Tab : Qt::Key_Return);
             ++typed;
+        } else if (step == QLatin1String("up") || step == QLatin1String("down")) {
+            QTest::keyClick(text, step == QLatin1String("up") ? Qt::Key_Up : Qt::Key_Down);
         } else if (step == QLatin1String("bs") || step == QLatin1String("del")) {
             QTest::keyClick(text, step == QLatin1String("bs") ? Qt::Key_Backspace : Qt::Key_Delete);
         } else if (step.startsWith(QLatin1String("sr")) || step.startsWith(QLatin1String("sl"))) {
@@ -136,6 +150,8 @@ private slots:
     void editStoresWhatIsShown();
     void editNoMarkupStoresIsTakenBack();
     void randomEditsStoreWhatIsShown();
+    void generatedTextEditKeepsTheStoredText_data();
+    void generatedTextEditKeepsTheStoredText();
     void nextTextOpensWithoutTheFormatBefore();
 
 private:
@@ -146,8 +162,10 @@ private:
     QTextEdit *editor() const { return m_window->findChild<QTextEdit *>(QStringLiteral("textEdit")); }
     QList<PxAbstractQuestion *> questions() const { return m_window->currentTest()->questions; }
     // Where the stored text of question 1 reads otherwise than the editor shows it, as a
-    // new editor of the test's folder shows it; empty when alike.
+    // new editor of the test's folder shows it: by the editor's own check, then by what
+    // is drawn (PxDrawnDocuments) at the editor's width and a narrower one; empty when alike.
     QString storedDifference(const QString &folder);
+    QVector<qreal> drawnWidths() const;
 
     PxTestLanguages m_languages;
     PxTestWorkDir *m_work = nullptr;
@@ -413,12 +431,23 @@ void tst_EditedFormattedTexts::saveBeyondTheReadersIsRefused()
     QVERIFY(!QFileInfo::exists(file));
 }
 
+QVector<qreal> tst_EditedFormattedTexts::drawnWidths() const
+{
+    const qreal width = editor()->viewport()->width();
+    return { width, qMax<qreal>(60, qRound(width * 0.4)) };
+}
+
 QString tst_EditedFormattedTexts::storedDifference(const QString &folder)
 {
     PxLimitedTextEdit stored;
+    stored.setFont(editor()->font());
     stored.setPictureFolder([folder] { return folder; });
     stored.showTestText(questions().first()->name, true);
-    return PxDocumentEquality::difference(editor()->document(), stored.document());
+    const QString checked = PxDocumentEquality::difference(editor()->document(), stored.document());
+    if (!checked.isEmpty())
+        return checked;
+    const QString drawn = PxDrawnDocuments::difference(editor()->document(), stored.document(), drawnWidths());
+    return drawn.isEmpty() ? QString() : QStringLiteral("what is drawn: ") + drawn;
 }
 
 void tst_EditedFormattedTexts::editStoresWhatIsShown_data()
@@ -465,6 +494,48 @@ void tst_EditedFormattedTexts::editStoresWhatIsShown_data()
                                     .arg(QChar(0xE000)).arg(QChar(0xE001)).arg(QChar(0xE100))
                                  << "home|r2|'X" << 0;
     QTest::newRow("shown simplified") << nestedTables(7) + QStringLiteral("<p>after <i>it</i></p>") << "home|r6|'X" << 0;
+    // Formats the characters keep as Qt holds them: a selection from one into the plain
+    // text after it deleted leaves each character its own.
+    const QList<QPair<const char *, QString>> kept = {
+        { "small capitals", "font-variant:small-caps" },
+        { "upper case", "text-transform:uppercase" },
+        { "letter spacing", "letter-spacing:4px" },
+        { "word spacing", "word-spacing:12px" },
+    };
+    for (const auto &style : kept) {
+        const QString text = QStringLiteral("<p><span style=\"%1\">ab</span>cd</p>").arg(style.second);
+        QTest::addRow("%s: across its end deleted", style.first) << text << "home|r1|sr2|del" << 0;
+        QTest::addRow("%s: across its end replaced", style.first) << text << "home|r1|sr2|'x y" << 0;
+    }
+    // Paragraphs, tables and cells of formats Qt holds: typed into, and a paragraph joined
+    // to a plain one keeps its format, the plain one's text taking it.
+    const QString lineHeight = QStringLiteral("<p style=\"-qt-line-height-type:fixed;line-height:40px\">a b c</p><p>d e</p>");
+    const QString direction = QStringLiteral("<p dir=\"rtl\">a b c</p><p>d e</p>");
+    const QString table = QStringLiteral("<table border=\"3\" cellspacing=\"9\" style=\"border-style:dashed\"><tr><td>a</td></tr>"
+                                         "</table><table border=\"1\"><tr><td>b</td></tr></table>");
+    const QString cell = QStringLiteral("<table border=\"1\"><tr><td style=\"padding:12px\">a</td><td>b</td></tr></table>");
+    QTest::newRow("line height type: typed into") << lineHeight << "home|r1|'X" << 0;
+    QTest::newRow("line height type: joined") << lineHeight << "home|end|del" << -1;
+    QTest::newRow("direction: typed into") << direction << "home|r1|'X" << 0;
+    QTest::newRow("direction: joined") << direction << "home|end|del" << -1;
+    QTest::newRow("table format: typed into") << table << "home|r1|'X" << 0;
+    QTest::newRow("table format: a line begun in a cell") << table << "home|r2|enter|'Y" << -1;
+    QTest::newRow("cell format: typed into") << cell << "home|r1|'X" << 0;
+    QTest::newRow("cell format: a line begun in a cell") << cell << "home|r2|enter|'Y" << -1;
+    const QString widths = QStringLiteral("<table border=\"1\" width=\"100%\"><tr><td>h</td><td width=\"30%\">a</td>"
+                                          "<td width=\"60\">b</td></tr></table>");
+    QTest::newRow("column widths: typed into") << widths << "home|r3|'X" << 0;
+    QTest::newRow("column widths: a line begun in a cell") << widths << "home|r4|enter|'Y" << -1;
+    // Elements Qt does not know, as text copied from a web page holds them: the text shaped
+    // for Qt leaves them out, and an edit of it is stored with them.
+    const QString web = QStringLiteral("<p><mark style=\"background-color:yellow\">highlighted</mark> word, "
+                                       "<del style=\"text-decoration:line-through\">old</del> new, "
+                                       "<ins style=\"color:green\">added</ins>, <section id=\"s1\" align=\"center\" "
+                                       "dir=\"rtl\"><table><tr><td>x</td></tr></table></section></p>");
+    QTest::newRow("web page elements: typed at the start") << web << "home|'X" << 0;
+    QTest::newRow("web page elements: typed inside") << web << "home|r4|'X" << 0;
+    QTest::newRow("web page elements: typed in the cell") << web << "home|r35|'X" << 0;
+    QTest::newRow("web page elements: deleted across") << web << "home|r9|sr8|del" << 0;
 }
 
 // Edited by keys in the window: what is stored reads back as the editor shows it (each
@@ -484,6 +555,7 @@ void tst_EditedFormattedTexts::editStoresWhatIsShown()
     QVERIFY2(editor()->toPlainText() != before || keys.contains(QLatin1String("bold")), qPrintable(before));
     QCOMPARE(storedDifference(folder), QString());
     QScopedPointer<QTextDocument> shown(editor()->document()->clone());
+    const PxDrawnDocuments::Drawing drawn = PxDrawnDocuments::draw(editor()->document(), drawnWidths());
     const QString file = m_work->filePath(QStringLiteral("shown-saved.pxf"));
     QVERIFY(m_window->saveTestTo(file));
     const QString saved = savedText(file, 1);
@@ -492,6 +564,7 @@ void tst_EditedFormattedTexts::editStoresWhatIsShown()
     open(file);
     QCOMPARE(questions().first()->name, saved);
     QCOMPARE(PxDocumentEquality::difference(shown.data(), editor()->document()), QString());
+    QCOMPARE(PxDrawnDocuments::difference(drawn, PxDrawnDocuments::draw(editor()->document(), drawnWidths())), QString());
     QCOMPARE(messages.shown, QStringList());
 }
 
@@ -516,11 +589,12 @@ void tst_EditedFormattedTexts::editNoMarkupStoresIsTakenBack()
 }
 
 // Many edits of formatted texts by random keys, the same each run: after every sequence
-// what is stored reads back as the editor shows it. An edit no markup stores as shown is
-// taken back with a message; those are counted, and the text then still reads back alike.
+// what is stored reads back as the editor shows it, by the editor's check and by what is
+// drawn. An edit no markup stores as shown is taken back with a message; those are
+// counted, and the text then still reads back alike.
 void tst_EditedFormattedTexts::randomEditsStoreWhatIsShown()
 {
-    const QStringList corpus = {
+    QStringList corpus = {
         QStringLiteral("<p>a <span style=\"color:red\">red</span> b <span style=\"font-size:20px\">big</span> c</p>"
                        "<p><b>bold</b> and <i>it</i> <span style=\"background-color:#ffff00\">lit</span></p>"),
         QStringLiteral("<link rel=\"stylesheet\" href=\"green.css\"><p class=\"c\">styled text</p>"
@@ -532,7 +606,8 @@ void tst_EditedFormattedTexts::randomEditsStoreWhatIsShown()
         QStringLiteral("<body bgcolor=\"#ffffcc\"><p>icon %1 here</p><p style=\"color:green\">green</p><p>plain</p></body>")
             .arg(QChar(0xE000)),
     };
-    const QStringList steps = { "'x", "' ", "'Yz", "bs", "del", "sr3", "sl2", "bold", "enter", "paste:p q", "wsl" };
+    const QStringList steps = { "'x", "' ", "'Yz", "bs", "del", "sr3", "sl2", "bold", "enter", "tab", "paste:p q",
+                                "wsl", "up", "down", "all", "cut", "copy", "paste", "undo", "redo" };
     PxMessageCollector messages;
     QRandomGenerator random(83);
     const int rounds = 40;
@@ -560,14 +635,48 @@ void tst_EditedFormattedTexts::randomEditsStoreWhatIsShown()
                 qInfo("taken back in text %d: %s", t, qPrintable(keys.join(QLatin1Char('|'))));
             }
             const QString difference = storedDifference(folder);
-            QVERIFY2(difference.isEmpty(), qPrintable(QStringLiteral("%1 in text %2 after %3: %4\n%5")
-                                                      .arg(difference).arg(t).arg(keys.join(QLatin1Char('|')))
-                                                      .arg(questions().first()->name).arg(editor()->toPlainText())));
+            QVERIFY2(difference.isEmpty(), qPrintable(QStringLiteral("%1 in text %2 after %3: %4\nstored: %5\nshown: %6")
+                                                      .arg(difference).arg(t).arg(keys.join(QLatin1Char('|')), corpus.at(t),
+                                                           questions().first()->name, editor()->toPlainText())));
         }
     }
     QCOMPARE(sequences, corpus.size() * rounds);
     QVERIFY2(changed > sequences / 2, qPrintable(QString::number(changed)));
     qInfo("%d sequences, %d changed the text, %d taken back", sequences, changed, takenBack);
+}
+
+void tst_EditedFormattedTexts::generatedTextEditKeepsTheStoredText_data()
+{
+    QTest::addColumn<quint32>("seed");
+    // The keys of each round, on the text as the rounds before left it.
+    QTest::addColumn<QStringList>("rounds");
+    // The last undo takes back every step Qt holds, and what it leaves no markup stores.
+    QTest::newRow("text 5: typed, bold, undone to the first step")
+        << quint32(5) << QStringList({ "home|r150|cut|copy|' |'Yz", "home|r168|bs|up|tab|sr3", "home|r159|'x|bold|undo" });
+}
+
+// A generated text edited by keys in rounds: after each, the editor shows exactly what is
+// stored; an edit no markup stores as shown is taken back whole, with the message.
+void tst_EditedFormattedTexts::generatedTextEditKeepsTheStoredText()
+{
+    QFETCH(quint32, seed);
+    QFETCH(QStringList, rounds);
+    const QString folder = m_work->filePath(QStringLiteral("generated"));
+    open(packed(QStringLiteral("generated"), PxRandomMarkup(seed, QStringLiteral("flask.png")).text()));
+    PxMessageCollector messages;
+    for (const QString &keys : rounds) {
+        QSignalSpy back(qobject_cast<PxLimitedTextEdit *>(editor()), &PxLimitedTextEdit::takenBack);
+        editor()->setFocus();
+        pressKeys(editor(), keys);
+        QCoreApplication::processEvents();
+        const QString difference = storedDifference(folder);
+        QVERIFY2(difference.isEmpty(), qPrintable(QStringLiteral("after %1: %2").arg(keys, difference)));
+        if (!back.isEmpty())
+            QTRY_COMPARE(messages.shown, QStringList({ PxLimitedTextEdit::takenBackNote() }));
+        else
+            QCOMPARE(messages.shown, QStringList());
+        messages.shown.clear();
+    }
 }
 
 // A text opens with the editor's own format: the green, 20 pixel first question of one
