@@ -90,11 +90,19 @@ struct Piece
 };
 }
 
-bool PxDocumentEquality::ignored(int property)
+// The properties left out, each because it changes neither what is drawn nor what is
+// stored:
+// - which list, frame or table a format belongs to, by its number in the document: the
+//   objects themselves are compared where their paragraphs are;
+// - a picture's properties on characters that are no picture: text typed just after a
+//   picture takes the picture's format, its kind taken away, and Qt neither draws nor
+//   writes its name, size or titles there.
+bool PxDocumentEquality::ignored(const QTextFormat &format, int property)
 {
-    // Which list, frame or table a format belongs to, by its number in the document: the
-    // objects themselves are compared where their paragraphs are.
-    return property == QTextFormat::ObjectIndex;
+    if (property == QTextFormat::ObjectIndex)
+        return true;
+    return property >= QTextFormat::ImageName && property <= QTextFormat::ImageQuality
+           && format.objectType() != QTextFormat::ImageObject;
 }
 
 QString PxDocumentEquality::formatDifference(const QTextFormat &f, const QTextFormat &g)
@@ -126,7 +134,7 @@ QString PxDocumentEquality::formatDifference(const QTextFormat &f, const QTextFo
             ++i;
             ++j;
         }
-        if (!ignored(property) && comparable(f.type(), property, x) != comparable(f.type(), property, y))
+        if (!ignored(f, property) && comparable(f.type(), property, x) != comparable(f.type(), property, y))
             return propertyName(property);
     }
     return QString();

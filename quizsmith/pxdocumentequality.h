@@ -29,8 +29,8 @@ public:
     // The first property in which formats f and g differ, of every property Qt keeps but
     // the ignored ones; empty when alike.
     static QString formatDifference(const QTextFormat &f, const QTextFormat &g);
-    // Whether property is one left out of the comparison.
-    static bool ignored(int property);
+    // Whether property of format is one left out of the comparison.
+    static bool ignored(const QTextFormat &format, int property);
 
 private:
     // The frames the paragraphs compared last lie in, the document's own first.

@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTextBlock>
+#include <QTextCursor>
+#include <QTextImageFormat>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QtTest>
@@ -153,6 +155,8 @@ private slots:
     void generatedTextEditKeepsTheStoredText_data();
     void generatedTextEditKeepsTheStoredText();
     void nextTextOpensWithoutTheFormatBefore();
+    void ignoredPropertiesAreNeitherDrawnNorWritten_data();
+    void ignoredPropertiesAreNeitherDrawnNorWritten();
 
 private:
     // A test file of the folder name holding markup as question 1's text, with a style
@@ -162,15 +166,17 @@ private:
     QTextEdit *editor() const { return m_window->findChild<QTextEdit *>(QStringLiteral("textEdit")); }
     QList<PxAbstractQuestion *> questions() const { return m_window->currentTest()->questions; }
     // Where the stored text of question 1 reads otherwise than the editor shows it, as a
-    // new editor of the test's folder shows it: by the editor's own check, then by what
-    // is drawn (PxDrawnDocuments) at the editor's width and a narrower one; empty when alike.
-    QString storedDifference(const QString &folder);
+    // new editor of the test's folder shows it: by the editor's own check where byCheck,
+    // then by what is drawn (PxDrawnDocuments) at the editor's width and a narrower one;
+    // empty when alike.
+    QString storedDifference(const QString &folder, bool byCheck = true);
     QVector<qreal> drawnWidths() const;
 
     PxTestLanguages m_languages;
     PxTestWorkDir *m_work = nullptr;
     PxQuizsmith3000MainWnd *m_window = nullptr;
     PxModalDriver *m_driver = nullptr;
+    QuizsmithTest::UnansweredModals *m_unanswered = nullptr;
 };
 
 void tst_EditedFormattedTexts::init()
@@ -178,6 +184,7 @@ void tst_EditedFormattedTexts::init()
     m_work = new PxTestWorkDir;
     QVERIFY(m_work->isValid());
     m_driver = new PxModalDriver;
+    m_unanswered = new QuizsmithTest::UnansweredModals;
     m_window = new PxQuizsmith3000MainWnd(kProduct);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window));
@@ -188,6 +195,8 @@ void tst_EditedFormattedTexts::cleanup()
     PxModalDriver::closeAllModals();
     delete m_window;
     m_window = nullptr;
+    delete m_unanswered;
+    m_unanswered = nullptr;
     delete m_driver;
     delete m_work;
     m_languages.clear();
@@ -437,13 +446,13 @@ QVector<qreal> tst_EditedFormattedTexts::drawnWidths() const
     return { width, qMax<qreal>(60, qRound(width * 0.4)) };
 }
 
-QString tst_EditedFormattedTexts::storedDifference(const QString &folder)
+QString tst_EditedFormattedTexts::storedDifference(const QString &folder, bool byCheck)
 {
     PxLimitedTextEdit stored;
     stored.setFont(editor()->font());
     stored.setPictureFolder([folder] { return folder; });
     stored.showTestText(questions().first()->name, true);
-    const QString checked = PxDocumentEquality::difference(editor()->document(), stored.document());
+    const QString checked = byCheck ? PxDocumentEquality::difference(editor()->document(), stored.document()) : QString();
     if (!checked.isEmpty())
         return checked;
     const QString drawn = PxDrawnDocuments::difference(editor()->document(), stored.document(), drawnWidths());
@@ -482,6 +491,9 @@ void tst_EditedFormattedTexts::editStoresWhatIsShown_data()
     QTest::newRow("trailing space") << styled << "home|end|' XY" << 0;
     QTest::newRow("green joined to plain") << QStringLiteral("<p style=\"color:green\">green</p><p>plain</p>")
                                            << "home|end|del" << -1;
+    // Text typed after a picture takes the picture's format, but its kind.
+    QTest::newRow("typed after a picture") << QStringLiteral("<p><b>Water</b> boils.</p><p><img src=\"flask.png\"></p>")
+                                           << "home|down|end|' Hot <steam> & ice" << -1;
     QTest::newRow("preformatted") << QStringLiteral("<pre>line1\nline2</pre>") << "home|r2|'X" << 0;
     QTest::newRow("preformatted line ended") << QStringLiteral("<pre>line1\nline2</pre>") << "home|end|enter|'z" << -1;
     QTest::newRow("table cell") << QStringLiteral("<table border=\"1\"><tr><td>one</td><td>two</td></tr></table><p>after</p>")
@@ -711,6 +723,44 @@ void tst_EditedFormattedTexts::nextTextOpensWithoutTheFormatBefore()
     plainShown("typed into it");
     QTest::mouseClick(questions().at(1), Qt::LeftButton);
     plainShown("plain question of the next test");
+}
+
+void tst_EditedFormattedTexts::ignoredPropertiesAreNeitherDrawnNorWritten_data()
+{
+    QTest::addColumn<int>("property");
+    QTest::addColumn<QVariant>("value");
+    QTest::newRow("picture name") << int(QTextFormat::ImageName) << QVariant(QStringLiteral("flask.png"));
+    QTest::newRow("picture title") << int(QTextFormat::ImageTitle) << QVariant(QStringLiteral("a flask"));
+    QTest::newRow("picture's other text") << int(QTextFormat::ImageAltText) << QVariant(QStringLiteral("flask"));
+    QTest::newRow("picture width") << int(QTextFormat::ImageWidth) << QVariant(60.0);
+    QTest::newRow("picture height") << int(QTextFormat::ImageHeight) << QVariant(30.0);
+    QTest::newRow("picture quality") << int(QTextFormat::ImageQuality) << QVariant(20);
+}
+
+// Each property the edit check leaves out, on characters as an edit leaves it there (text
+// typed after a picture takes the picture's format but its kind), changes neither what Qt
+// draws nor what it writes of the text.
+void tst_EditedFormattedTexts::ignoredPropertiesAreNeitherDrawnNorWritten()
+{
+    QFETCH(int, property);
+    QFETCH(QVariant, value);
+    QTextCharFormat format;
+    format.setProperty(property, value);
+    QVERIFY(PxDocumentEquality::ignored(format, property));
+    QTextDocument plain;
+    QTextDocument carrying;
+    for (QTextDocument *document : { &plain, &carrying }) {
+        QTextCursor cursor(document);
+        cursor.insertText(QStringLiteral("Water boils "));
+        cursor.insertText(QStringLiteral("at 100 degrees"), document == &carrying ? format : QTextCharFormat());
+    }
+    QCOMPARE(PxDocumentEquality::difference(&plain, &carrying), QString());
+    QCOMPARE(carrying.toHtml(), plain.toHtml());
+    QCOMPARE(PxDrawnDocuments::difference(&plain, &carrying, { 400, 60 }), QString());
+    // On a picture it is compared.
+    QTextImageFormat picture;
+    picture.setName(QStringLiteral("a.png"));
+    QVERIFY(!PxDocumentEquality::ignored(picture, property));
 }
 
 QTEST_MAIN(tst_EditedFormattedTexts)
