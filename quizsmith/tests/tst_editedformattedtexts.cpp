@@ -155,6 +155,8 @@ private slots:
     void generatedTextEditKeepsTheStoredText_data();
     void generatedTextEditKeepsTheStoredText();
     void nextTextOpensWithoutTheFormatBefore();
+    void drawingsTellEveryComparedProperty_data();
+    void drawingsTellEveryComparedProperty();
     void ignoredPropertiesAreNeitherDrawnNorWritten_data();
     void ignoredPropertiesAreNeitherDrawnNorWritten();
 
@@ -601,9 +603,11 @@ void tst_EditedFormattedTexts::editNoMarkupStoresIsTakenBack()
 }
 
 // Many edits of formatted texts by random keys, the same each run: after every sequence
-// what is stored reads back as the editor shows it, by the editor's check and by what is
-// drawn. An edit no markup stores as shown is taken back with a message; those are
-// counted, and the text then still reads back alike.
+// what is stored reads back as the editor shows it, by what is drawn and named (not by the
+// editor's own check, which is what is under test). The texts are a few written ones and
+// generated ones of every property and attribute Qt's reader applies (PxRandomMarkup). An
+// edit no markup stores as shown is taken back with a message; those are counted, and the
+// text then still reads back alike.
 void tst_EditedFormattedTexts::randomEditsStoreWhatIsShown()
 {
     QStringList corpus = {
@@ -618,11 +622,13 @@ void tst_EditedFormattedTexts::randomEditsStoreWhatIsShown()
         QStringLiteral("<body bgcolor=\"#ffffcc\"><p>icon %1 here</p><p style=\"color:green\">green</p><p>plain</p></body>")
             .arg(QChar(0xE000)),
     };
+    for (quint32 seed = 1; seed <= 6; ++seed)
+        corpus << PxRandomMarkup(seed, QStringLiteral("flask.png")).text();
     const QStringList steps = { "'x", "' ", "'Yz", "bs", "del", "sr3", "sl2", "bold", "enter", "tab", "paste:p q",
                                 "wsl", "up", "down", "all", "cut", "copy", "paste", "undo", "redo" };
     PxMessageCollector messages;
     QRandomGenerator random(83);
-    const int rounds = 40;
+    const int rounds = 30;
     int sequences = 0;
     int changed = 0;
     int takenBack = 0;
@@ -646,7 +652,7 @@ void tst_EditedFormattedTexts::randomEditsStoreWhatIsShown()
                 ++takenBack;
                 qInfo("taken back in text %d: %s", t, qPrintable(keys.join(QLatin1Char('|'))));
             }
-            const QString difference = storedDifference(folder);
+            const QString difference = storedDifference(folder, false);
             QVERIFY2(difference.isEmpty(), qPrintable(QStringLiteral("%1 in text %2 after %3: %4\nstored: %5\nshown: %6")
                                                       .arg(difference).arg(t).arg(keys.join(QLatin1Char('|')), corpus.at(t),
                                                            questions().first()->name, editor()->toPlainText())));
@@ -723,6 +729,58 @@ void tst_EditedFormattedTexts::nextTextOpensWithoutTheFormatBefore()
     plainShown("typed into it");
     QTest::mouseClick(questions().at(1), Qt::LeftButton);
     plainShown("plain question of the next test");
+}
+
+void tst_EditedFormattedTexts::drawingsTellEveryComparedProperty_data()
+{
+    QTest::addColumn<QString>("plain");
+    QTest::addColumn<QString>("formatted");
+    QTest::addColumn<QString>("property"); // as the edit check names it
+    const QString words = QStringLiteral("Water boils at 100 degrees");
+    const auto span = [&words](const char *style) {
+        return QStringLiteral("<p><span style=\"%1\">%2</span></p>").arg(QLatin1String(style), words);
+    };
+    const QString plain = QStringLiteral("<p>%1</p>").arg(words);
+    QTest::newRow("small capitals") << plain << span("font-variant:small-caps") << "FontCapitalization";
+    QTest::newRow("upper case") << plain << span("text-transform:uppercase") << "FontCapitalization";
+    QTest::newRow("letter spacing") << plain << span("letter-spacing:4px") << "FontLetterSpacing";
+    QTest::newRow("word spacing") << plain << span("word-spacing:12px") << "FontWordSpacing";
+    QTest::newRow("line height type")
+        << QStringLiteral("<p style=\"line-height:40px\">%1</p><p>x</p>").arg(words)
+        << QStringLiteral("<p style=\"-qt-line-height-type:fixed;line-height:40px\">%1</p><p>x</p>").arg(words)
+        << "LineHeightType";
+    QTest::newRow("direction") << plain << QStringLiteral("<p dir=\"rtl\">%1</p>").arg(words) << "LayoutDirection";
+    const QString table = QStringLiteral("<table border=\"3\"%1><tr><td%2>a</td><td>b</td></tr></table>");
+    QTest::newRow("table border style") << table.arg(QString(), QString())
+                                        << table.arg(QStringLiteral(" style=\"border-style:dashed\""), QString())
+                                        << "FrameBorderStyle";
+    QTest::newRow("table cell spacing") << table.arg(QString(), QString())
+                                        << table.arg(QStringLiteral(" cellspacing=\"9\""), QString())
+                                        << "TableCellSpacing";
+    QTest::newRow("cell padding") << table.arg(QString(), QString())
+                                  << table.arg(QString(), QStringLiteral(" style=\"padding-left:12px\""))
+                                  << "TableCellLeftPadding";
+    QTest::newRow("cell border") << table.arg(QString(), QString())
+                                 << table.arg(QString(), QStringLiteral(" style=\"border-top:5px solid #008000\""))
+                                 << "TableCellTopBorder";
+}
+
+// What the drawn oracle of the tests above sees apart from the edit check: two texts that
+// differ in one property the check compares are told apart by the check, by that
+// property, and drawn otherwise, at the widths the tests draw them at. So an edit whose
+// stored text loses one of them fails by what is drawn, whether the check sees it or not.
+void tst_EditedFormattedTexts::drawingsTellEveryComparedProperty()
+{
+    QFETCH(QString, plain);
+    QFETCH(QString, formatted);
+    QFETCH(QString, property);
+    QTextDocument a;
+    QTextDocument b;
+    a.setHtml(plain);
+    b.setHtml(formatted);
+    QVERIFY2(PxDocumentEquality::difference(&a, &b).contains(property), qPrintable(PxDocumentEquality::difference(&a, &b)));
+    for (const qreal width : { 600.0, 240.0 })
+        QVERIFY(!PxDrawnDocuments::difference(&a, &b, { width }).isEmpty());
 }
 
 void tst_EditedFormattedTexts::ignoredPropertiesAreNeitherDrawnNorWritten_data()
