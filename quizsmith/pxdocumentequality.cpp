@@ -1,11 +1,13 @@
 #include "pxdocumentequality.h"
 
+#include <QFont>
+#include <QMetaEnum>
+#include <QPen>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFragment>
 #include <QTextFrame>
-#include <QTextImageFormat>
 #include <QTextList>
 #include <QTextTable>
 
@@ -26,12 +28,59 @@ QString firstOf(std::initializer_list<QString> differences)
     return QString();
 }
 
-int depth(const QTextFrame *frame)
+QString propertyName(int property)
 {
-    int levels = 0;
-    for (; frame; frame = frame->parentFrame())
-        ++levels;
-    return levels;
+    // Names Qt gives two properties: the one that says what it is.
+    switch (property) {
+    case QTextFormat::FontCapitalization: return QStringLiteral("FontCapitalization");
+    case QTextFormat::FontSizeAdjustment: return QStringLiteral("FontSizeAdjustment");
+    case QTextFormat::FontPixelSize: return QStringLiteral("FontPixelSize");
+    default: break;
+    }
+    const char *name = QMetaEnum::fromType<QTextFormat::Property>().valueToKey(property);
+    return name ? QString::fromLatin1(name) : QStringLiteral("property 0x%1").arg(property, 0, 16);
+}
+
+// The value Qt takes for property where format lacks it, as its accessors and its font
+// give it; like, a value of the type of like.
+QVariant absentValue(const QTextFormat &format, int property, const QVariant &like)
+{
+    switch (property) {
+    case QTextFormat::FontFamilies:
+        // A font's families are its family and those tried after it.
+        return format.hasProperty(QTextFormat::FontFamily) ? QStringList(format.stringProperty(QTextFormat::FontFamily))
+                                                           : QStringList();
+    case QTextFormat::LayoutDirection: return int(Qt::LayoutDirectionAuto);
+    case QTextFormat::FontWeight: return int(QFont::Normal);
+    case QTextFormat::TableColumns:
+    case QTextFormat::TableCellRowSpan:
+    case QTextFormat::TableCellColumnSpan: return 1;
+    case QTextFormat::BlockAlignment:
+        if (format.type() == QTextFormat::BlockFormat)
+            return int(Qt::AlignLeft);
+        break;
+    default: break;
+    }
+    if (like.userType() == QMetaType::QPen)
+        return QPen(Qt::NoPen);
+    return QVariant(like.userType(), nullptr);
+}
+
+// value of property as it tells in a format of type: a paragraph's alignment only across.
+QVariant comparable(int type, int property, const QVariant &value)
+{
+    if (type == QTextFormat::BlockFormat && property == QTextFormat::BlockAlignment)
+        return value.toInt() & Qt::AlignHorizontal_Mask;
+    return value;
+}
+
+// The frames a paragraph lies in, the document's own first.
+QVector<QTextFrame *> framesOf(const QTextBlock &block)
+{
+    QVector<QTextFrame *> frames;
+    for (QTextFrame *frame = QTextCursor(block).currentFrame(); frame; frame = frame->parentFrame())
+        frames.prepend(frame);
+    return frames;
 }
 
 struct Piece
@@ -41,16 +90,66 @@ struct Piece
 };
 }
 
+// The properties left out, each because it changes neither what is drawn nor what is
+// stored:
+// - which list, frame or table a format belongs to, by its number in the document: the
+//   objects themselves are compared where their paragraphs are;
+// - a picture's properties on characters that are no picture: text typed just after a
+//   picture takes the picture's format, its kind taken away, and Qt neither draws nor
+//   writes its name, size or titles there.
+bool PxDocumentEquality::ignored(const QTextFormat &format, int property)
+{
+    if (property == QTextFormat::ObjectIndex)
+        return true;
+    return property >= QTextFormat::ImageName && property <= QTextFormat::ImageQuality
+           && format.objectType() != QTextFormat::ImageObject;
+}
+
+QString PxDocumentEquality::formatDifference(const QTextFormat &f, const QTextFormat &g)
+{
+    if (f.type() != g.type())
+        return QStringLiteral("kind of format");
+    const QMap<int, QVariant> p = f.properties();
+    const QMap<int, QVariant> q = g.properties();
+    auto i = p.constBegin();
+    auto j = q.constBegin();
+    while (i != p.constEnd() || j != q.constEnd()) {
+        int property = 0;
+        QVariant x;
+        QVariant y;
+        if (j == q.constEnd() || (i != p.constEnd() && i.key() < j.key())) {
+            property = i.key();
+            x = i.value();
+            y = absentValue(g, property, x);
+            ++i;
+        } else if (i == p.constEnd() || j.key() < i.key()) {
+            property = j.key();
+            y = j.value();
+            x = absentValue(f, property, y);
+            ++j;
+        } else {
+            property = i.key();
+            x = i.value();
+            y = j.value();
+            ++i;
+            ++j;
+        }
+        if (!ignored(f, property) && comparable(f.type(), property, x) != comparable(f.type(), property, y))
+            return propertyName(property);
+    }
+    return QString();
+}
+
 QString PxDocumentEquality::difference(const QTextDocument *a, const QTextDocument *b)
 {
-    const QString background = differs("background of the text", a->rootFrame()->frameFormat().background(),
-                                       b->rootFrame()->frameFormat().background());
-    if (!background.isEmpty())
-        return background;
+    const QString root = formatDifference(a->rootFrame()->frameFormat(), b->rootFrame()->frameFormat());
+    if (!root.isEmpty())
+        return QStringLiteral("the text's frame: ") + root;
     QTextBlock x = a->begin();
     QTextBlock y = b->begin();
+    Frames frames;
     for (; x.isValid() && y.isValid(); x = x.next(), y = y.next()) {
-        const QString found = blockDifference(x, y);
+        const QString found = blockDifference(x, y, &frames);
         if (!found.isEmpty())
             return QStringLiteral("paragraph %1 at %2: %3").arg(x.blockNumber()).arg(x.position()).arg(found);
     }
@@ -59,62 +158,85 @@ QString PxDocumentEquality::difference(const QTextDocument *a, const QTextDocume
     return QString();
 }
 
-QString PxDocumentEquality::blockDifference(const QTextBlock &a, const QTextBlock &b)
+QString PxDocumentEquality::blockDifference(const QTextBlock &a, const QTextBlock &b, Frames *frames)
 {
     if (a.text() != b.text())
         return QStringLiteral("characters \"%1\" and \"%2\"").arg(a.text().left(60), b.text().left(60));
-    const QTextBlockFormat f = a.blockFormat();
-    const QTextBlockFormat g = b.blockFormat();
-    const QString format = firstOf({
-        differs("alignment", int(f.alignment()), int(g.alignment())),
-        differs("top margin", f.topMargin(), g.topMargin()),
-        differs("bottom margin", f.bottomMargin(), g.bottomMargin()),
-        differs("left margin", f.leftMargin(), g.leftMargin()),
-        differs("right margin", f.rightMargin(), g.rightMargin()),
-        differs("indent", f.indent(), g.indent()),
-        differs("first line indent", f.textIndent(), g.textIndent()),
-        differs("lines kept whole", f.nonBreakableLines(), g.nonBreakableLines()),
-        differs("line height", f.lineHeight(), g.lineHeight()),
-        differs("paragraph background", f.background(), g.background()),
-        differs("list", a.textList() != nullptr, b.textList() != nullptr),
-    });
+    const QString format = formatDifference(a.blockFormat(), b.blockFormat());
     if (!format.isEmpty())
-        return format;
-    if (a.textList()) {
-        const QTextListFormat l = a.textList()->format();
-        const QTextListFormat m = b.textList()->format();
-        const QString list = firstOf({ differs("list style", int(l.style()), int(m.style())),
-                                       differs("list indent", l.indent(), m.indent()) });
-        if (!list.isEmpty())
-            return list;
+        return QStringLiteral("paragraph's ") + format;
+    // The paragraph's own character format is drawn as the height of an empty one and
+    // as the mark of a list item; elsewhere Qt neither draws nor writes it.
+    if (a.length() == 1 || a.textList()) {
+        const QString own = formatDifference(a.charFormat(), b.charFormat());
+        if (!own.isEmpty())
+            return QStringLiteral("paragraph's characters' ") + own;
     }
-    const QString place = placeDifference(a, b);
+    const QString list = listDifference(a, b);
+    if (!list.isEmpty())
+        return list;
+    const QString place = placeDifference(a, b, frames);
     return place.isEmpty() ? fragmentsDifference(a, b) : place;
 }
 
-// Where the paragraphs lie: how deep in frames, and in which cell of a table of what size.
-QString PxDocumentEquality::placeDifference(const QTextBlock &a, const QTextBlock &b)
+QString PxDocumentEquality::listDifference(const QTextBlock &a, const QTextBlock &b)
 {
-    const QTextCursor x(a);
-    const QTextCursor y(b);
-    if (depth(x.currentFrame()) != depth(y.currentFrame()))
+    const QTextList *l = a.textList();
+    const QTextList *m = b.textList();
+    if (!l || !m)
+        return differs("list", l != nullptr, m != nullptr);
+    const QString format = formatDifference(l->format(), m->format());
+    if (!format.isEmpty())
+        return QStringLiteral("list's ") + format;
+    return differs("list item's number", l->itemNumber(a), m->itemNumber(b));
+}
+
+// Where the paragraphs lie: in frames of which formats, and in which cell of a table of
+// what size, of which format.
+QString PxDocumentEquality::placeDifference(const QTextBlock &a, const QTextBlock &b, Frames *frames)
+{
+    const QVector<QTextFrame *> s = framesOf(a);
+    const QVector<QTextFrame *> t = framesOf(b);
+    if (s.size() != t.size())
         return QStringLiteral("depth of tables");
-    const QTextTable *s = x.currentTable();
-    const QTextTable *t = y.currentTable();
-    if (!s || !t)
-        return differs("table", s != nullptr, t != nullptr);
-    const QTextTableCell c = s->cellAt(a.position());
-    const QTextTableCell d = t->cellAt(b.position());
-    return firstOf({ differs("table rows", s->rows(), t->rows()),
-                     differs("table columns", s->columns(), t->columns()),
-                     differs("cell row", c.row(), d.row()),
-                     differs("cell column", c.column(), d.column()),
-                     differs("cell rows spanned", c.rowSpan(), d.rowSpan()),
-                     differs("cell columns spanned", c.columnSpan(), d.columnSpan()) });
+    const Frames before = *frames;
+    *frames = { s, t };
+    for (int level = 1; level < s.size(); ++level) {
+        // A frame the previous paragraph lies in too had its format compared there.
+        const bool newInS = before.a.value(level) != s.at(level);
+        const bool newInT = before.b.value(level) != t.at(level);
+        if (newInS != newInT)
+            return QStringLiteral("start of a table");
+        if (newInS) {
+            const QString frame = formatDifference(s.at(level)->frameFormat(), t.at(level)->frameFormat());
+            if (!frame.isEmpty())
+                return QStringLiteral("table's ") + frame;
+        }
+        const QTextTable *u = qobject_cast<const QTextTable *>(s.at(level));
+        const QTextTable *v = qobject_cast<const QTextTable *>(t.at(level));
+        if (!u || !v) {
+            if (u || v)
+                return QStringLiteral("table");
+            continue;
+        }
+        const QTextTableCell c = u->cellAt(a.position());
+        const QTextTableCell d = v->cellAt(b.position());
+        const QString cell = firstOf({ differs("table rows", u->rows(), v->rows()),
+                                       differs("table columns", u->columns(), v->columns()),
+                                       differs("cell row", c.row(), d.row()),
+                                       differs("cell column", c.column(), d.column()),
+                                       differs("cell rows spanned", c.rowSpan(), d.rowSpan()),
+                                       differs("cell columns spanned", c.columnSpan(), d.columnSpan()),
+                                       formatDifference(c.format(), d.format()) });
+        if (!cell.isEmpty())
+            return QStringLiteral("cell's ") + cell;
+    }
+    return QString();
 }
 
 // The characters of two paragraphs of alike text, compared by the formats they have:
-// their fragments may be cut otherwise where formats alike in what shows differ in the rest.
+// their fragments may be cut otherwise where formats alike in every property differ in
+// the ignored ones.
 QString PxDocumentEquality::fragmentsDifference(const QTextBlock &a, const QTextBlock &b)
 {
     Piece x{ a.begin() };
@@ -144,30 +266,5 @@ QString PxDocumentEquality::fragmentsDifference(const QTextBlock &a, const QText
 
 QString PxDocumentEquality::charDifference(const QTextCharFormat &f, const QTextCharFormat &g)
 {
-    const QString text = firstOf({
-        differs("weight", f.fontWeight(), g.fontWeight()),
-        differs("italic", f.fontItalic(), g.fontItalic()),
-        differs("underline", f.fontUnderline(), g.fontUnderline()),
-        differs("overline", f.fontOverline(), g.fontOverline()),
-        differs("strike-out", f.fontStrikeOut(), g.fontStrikeOut()),
-        differs("colour", f.foreground(), g.foreground()),
-        differs("background", f.background(), g.background()),
-        differs("family", f.fontFamily(), g.fontFamily()),
-        differs("point size", f.fontPointSize(), g.fontPointSize()),
-        differs("pixel size", f.intProperty(QTextFormat::FontPixelSize), g.intProperty(QTextFormat::FontPixelSize)),
-        differs("size step", f.intProperty(QTextFormat::FontSizeAdjustment),
-                g.intProperty(QTextFormat::FontSizeAdjustment)),
-        differs("vertical alignment", int(f.verticalAlignment()), int(g.verticalAlignment())),
-        differs("link", f.isAnchor(), g.isAnchor()),
-        differs("link address", f.anchorHref(), g.anchorHref()),
-        differs("picture", f.isImageFormat(), g.isImageFormat()),
-    });
-    if (!text.isEmpty() || !f.isImageFormat())
-        return text;
-    const QTextImageFormat p = f.toImageFormat();
-    const QTextImageFormat q = g.toImageFormat();
-    return firstOf({ differs("picture name", p.name(), q.name()),
-                     differs("picture width", p.property(QTextFormat::ImageWidth), q.property(QTextFormat::ImageWidth)),
-                     differs("picture height", p.property(QTextFormat::ImageHeight),
-                             q.property(QTextFormat::ImageHeight)) });
+    return formatDifference(f, g);
 }

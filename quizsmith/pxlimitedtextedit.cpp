@@ -233,6 +233,8 @@ void PxLimitedTextEdit::toggleBold()
 
 // An edit whose markup would not show as the box does is taken back, undone step by step
 // to what the markup last written shows: the text is never saved otherwise than shown.
+// Where no step Qt holds comes back to it (an undo may take back the last step there is,
+// and what it leaves no markup writes), the text stored is shown again in place.
 void PxLimitedTextEdit::keepFaithful()
 {
     if (!m_showsFormatted || m_showing || m_takingBack || m_keepingFaithful)
@@ -246,10 +248,28 @@ void PxLimitedTextEdit::keepFaithful()
         undo();
         m_markup.markup(document());
     }
+    if (!m_markup.faithful())
+        showStored();
     m_trimming = false;
     m_keepingFaithful = false;
     tell(&m_takenBackPending, &PxLimitedTextEdit::takenBack);
     emit textChanged();
+}
+
+// The markup last written shown again, the cursor kept where it was as far as the text
+// reaches; the undo history goes with the document it was of. The text still counts as
+// changed since first shown where it is.
+void PxLimitedTextEdit::showStored()
+{
+    const QString stored = m_markup.markup(document());
+    const QString shownHtml = m_shownHtml;
+    const int position = textCursor().position();
+    showTestText(stored, true);
+    m_shownHtml = shownHtml;
+    document()->setModified(document()->toHtml() != m_shownHtml);
+    QTextCursor cursor(document());
+    cursor.setPosition(qBound(0, position, document()->characterCount() - 1));
+    setTextCursor(cursor);
 }
 
 void PxLimitedTextEdit::refuse()

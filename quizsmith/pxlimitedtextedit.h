@@ -82,6 +82,7 @@ private:
     void noteChange(int position, int removed, int added);
     void keepWithin();
     void keepFaithful();
+    void showStored();
     void markupTakenBack();
 
     Room m_room;

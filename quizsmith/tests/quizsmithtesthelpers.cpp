@@ -9,7 +9,11 @@
 #include <QProcess>
 #include <QtTest>
 
+#include "pxmodaldriver.h"
 #include "pxquestiontypebutton.h"
+
+#include <QApplication>
+#include <QLabel>
 
 void QuizsmithTest::shoot(QWidget *widget, const QString &name)
 {
@@ -149,4 +153,41 @@ QByteArray QuizsmithTest::testXmlOf(const QList<QByteArray> &questions)
     return "<!DOCTYPE PlurexProject><Version_20130212><Project><TestObjectRow><Test name=\"Ranges\">"
            "<Description>d</Description><Questions>" + all + "</Questions></Test></TestObjectRow></Project>"
            "</Version_20130212>";
+}
+
+namespace {
+// A minute of a modal window open, looked at each second.
+const int kUnansweredLooks = 60;
+}
+
+QuizsmithTest::UnansweredModals::UnansweredModals()
+{
+    m_timer.setInterval(1000);
+    QObject::connect(&m_timer, &QTimer::timeout, [this] { look(); });
+    m_timer.start();
+}
+
+void QuizsmithTest::UnansweredModals::look()
+{
+    QWidget *modal = QApplication::activeModalWidget();
+    if (!modal || modal != m_modal) {
+        m_modal = modal;
+        m_looks = 0;
+        return;
+    }
+    if (++m_looks < kUnansweredLooks)
+        return;
+    QStringList says;
+    const auto labels = modal->findChildren<QLabel *>();
+    for (const QLabel *label : labels) {
+        if (!label->text().isEmpty())
+            says << label->text();
+    }
+    const QString failure = QStringLiteral("nobody answered the %1 \"%2\", which says: %3")
+                                .arg(QString::fromLatin1(modal->metaObject()->className()), modal->windowTitle(),
+                                     says.join(QStringLiteral(" | ")));
+    m_modal = nullptr;
+    m_looks = 0;
+    QTest::qFail(qPrintable(failure), __FILE__, __LINE__);
+    PxModalDriver::closeAllModals();
 }

@@ -4,6 +4,8 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
+#include <QPointer>
 
 class QDomDocument;
 class QWidget;
@@ -43,4 +45,20 @@ QStringList xmlTree(const QString &path);
 QByteArray outOfRangeQuestion(int type);
 // A "test.xml" of these questions.
 QByteArray testXmlOf(const QList<QByteArray> &questions);
+
+// Fails the test running, naming the window and what it says, when one modal window
+// stays open for a minute with nobody answering it, and closes it: a test that meets a
+// message it did not expect fails instead of waiting for its time-out.
+class UnansweredModals
+{
+public:
+    UnansweredModals();
+
+private:
+    void look();
+
+    QTimer m_timer;
+    QPointer<QWidget> m_modal;
+    int m_looks = 0;
+};
 }

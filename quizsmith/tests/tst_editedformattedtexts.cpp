@@ -5,18 +5,22 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTextBlock>
+#include <QTextCursor>
+#include <QTextImageFormat>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QtTest>
 
 #include "pxabstractquestion.h"
 #include "pxdocumentequality.h"
+#include "pxdrawndocuments.h"
 #include "pxlimitedtextedit.h"
 #include "pxhostilepictures.h"
 #include "pxmessagecollector.h"
 #include "pxmodaldriver.h"
 #include "pxprojectsziplib.h"
 #include "pxquizsmith3000mainwnd.h"
+#include "pxrandommarkup.h"
 #include "pxtestitem.h"
 #include "pxtestlanguages.h"
 #include "pxtestlimits.h"
@@ -65,14 +69,24 @@ QString savedText(const QString &archive, int number)
 }
 
 // Keys as a teacher presses them, by a script of steps parted by '|': home (Ctrl+Home),
-// end, r<n>/l<n> (arrows), sr<n>/sl<n> (with Shift), wsl (Ctrl+Shift+Left), bs, del, bold
-// (Ctrl+B), enter, 'text (typed) and paste:text (Ctrl+V of a plain text). Returns the
-// number of characters typed or pasted.
+// end, r<n>/l<n> (arrows), sr<n>/sl<n> (with Shift), up, down, wsl (Ctrl+Shift+Left), bs,
+// del, bold (Ctrl+B), enter, tab, 'text (typed), paste:text (Ctrl+V of a plain text), and
+// the shortcuts all, cut, copy, paste, undo and redo. Returns the number of characters
+// typed or pasted.
 int pressKeys(QWidget *text, const QString &script)
 {
+    static const QHash<QString, QKeySequence::StandardKey> shortcuts = {
+        { "all", QKeySequence::SelectAll }, { "cut", QKeySequence::Cut }, { "copy", QKeySequence::Copy },
+        { "paste", QKeySequence::Paste },   { "undo", QKeySequence::Undo }, { "redo", QKeySequence::Redo },
+    };
     int typed = 0;
     const QStringList steps = script.split(QLatin1Char('|'));
     for (const QString &step : steps) {
+        if (shortcuts.contains(step)) {
+            const QKeySequence keys = QKeySequence::keyBindings(shortcuts.value(step)).value(0);
+            QTest::keySequence(text, keys);
+            continue;
+        }
         const auto times = [&step](int from) { return qMax(1, step.mid(from).toInt()); };
         if (step.startsWith(QLatin1Char('\''))) {
             QTest::keyClicks(text, step.mid(1));
@@ -89,9 +103,11 @@ int pressKeys(QWidget *text, const QString &script)
             QTest::keyClick(text, Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier);
         } else if (step == QLatin1String("bold")) {
             QTest::keyClick(text, Qt::Key_B, Qt::ControlModifier);
-        } else if (step == QLatin1String("enter")) {
-            QTest::keyClick(text, Qt::Key_Return);
+        } else if (step == QLatin1String("enter") || step == QLatin1String("tab")) {
+            QTest::keyClick(text, step == QLatin1String("tab") ? Qt::Key_Tab : Qt::Key_Return);
             ++typed;
+        } else if (step == QLatin1String("up") || step == QLatin1String("down")) {
+            QTest::keyClick(text, step == QLatin1String("up") ? Qt::Key_Up : Qt::Key_Down);
         } else if (step == QLatin1String("bs") || step == QLatin1String("del")) {
             QTest::keyClick(text, step == QLatin1String("bs") ? Qt::Key_Backspace : Qt::Key_Delete);
         } else if (step.startsWith(QLatin1String("sr")) || step.startsWith(QLatin1String("sl"))) {
@@ -136,7 +152,13 @@ private slots:
     void editStoresWhatIsShown();
     void editNoMarkupStoresIsTakenBack();
     void randomEditsStoreWhatIsShown();
+    void generatedTextEditKeepsTheStoredText_data();
+    void generatedTextEditKeepsTheStoredText();
     void nextTextOpensWithoutTheFormatBefore();
+    void drawingsTellEveryComparedProperty_data();
+    void drawingsTellEveryComparedProperty();
+    void ignoredPropertiesAreNeitherDrawnNorWritten_data();
+    void ignoredPropertiesAreNeitherDrawnNorWritten();
 
 private:
     // A test file of the folder name holding markup as question 1's text, with a style
@@ -146,13 +168,17 @@ private:
     QTextEdit *editor() const { return m_window->findChild<QTextEdit *>(QStringLiteral("textEdit")); }
     QList<PxAbstractQuestion *> questions() const { return m_window->currentTest()->questions; }
     // Where the stored text of question 1 reads otherwise than the editor shows it, as a
-    // new editor of the test's folder shows it; empty when alike.
-    QString storedDifference(const QString &folder);
+    // new editor of the test's folder shows it: by the editor's own check where byCheck,
+    // then by what is drawn (PxDrawnDocuments) at the editor's width and a narrower one;
+    // empty when alike.
+    QString storedDifference(const QString &folder, bool byCheck = true);
+    QVector<qreal> drawnWidths() const;
 
     PxTestLanguages m_languages;
     PxTestWorkDir *m_work = nullptr;
     PxQuizsmith3000MainWnd *m_window = nullptr;
     PxModalDriver *m_driver = nullptr;
+    QuizsmithTest::UnansweredModals *m_unanswered = nullptr;
 };
 
 void tst_EditedFormattedTexts::init()
@@ -160,6 +186,7 @@ void tst_EditedFormattedTexts::init()
     m_work = new PxTestWorkDir;
     QVERIFY(m_work->isValid());
     m_driver = new PxModalDriver;
+    m_unanswered = new QuizsmithTest::UnansweredModals;
     m_window = new PxQuizsmith3000MainWnd(kProduct);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window));
@@ -170,6 +197,8 @@ void tst_EditedFormattedTexts::cleanup()
     PxModalDriver::closeAllModals();
     delete m_window;
     m_window = nullptr;
+    delete m_unanswered;
+    m_unanswered = nullptr;
     delete m_driver;
     delete m_work;
     m_languages.clear();
@@ -413,12 +442,23 @@ void tst_EditedFormattedTexts::saveBeyondTheReadersIsRefused()
     QVERIFY(!QFileInfo::exists(file));
 }
 
-QString tst_EditedFormattedTexts::storedDifference(const QString &folder)
+QVector<qreal> tst_EditedFormattedTexts::drawnWidths() const
+{
+    const qreal width = editor()->viewport()->width();
+    return { width, qMax<qreal>(60, qRound(width * 0.4)) };
+}
+
+QString tst_EditedFormattedTexts::storedDifference(const QString &folder, bool byCheck)
 {
     PxLimitedTextEdit stored;
+    stored.setFont(editor()->font());
     stored.setPictureFolder([folder] { return folder; });
     stored.showTestText(questions().first()->name, true);
-    return PxDocumentEquality::difference(editor()->document(), stored.document());
+    const QString checked = byCheck ? PxDocumentEquality::difference(editor()->document(), stored.document()) : QString();
+    if (!checked.isEmpty())
+        return checked;
+    const QString drawn = PxDrawnDocuments::difference(editor()->document(), stored.document(), drawnWidths());
+    return drawn.isEmpty() ? QString() : QStringLiteral("what is drawn: ") + drawn;
 }
 
 void tst_EditedFormattedTexts::editStoresWhatIsShown_data()
@@ -453,6 +493,9 @@ void tst_EditedFormattedTexts::editStoresWhatIsShown_data()
     QTest::newRow("trailing space") << styled << "home|end|' XY" << 0;
     QTest::newRow("green joined to plain") << QStringLiteral("<p style=\"color:green\">green</p><p>plain</p>")
                                            << "home|end|del" << -1;
+    // Text typed after a picture takes the picture's format, but its kind.
+    QTest::newRow("typed after a picture") << QStringLiteral("<p><b>Water</b> boils.</p><p><img src=\"flask.png\"></p>")
+                                           << "home|down|end|' Hot <steam> & ice" << -1;
     QTest::newRow("preformatted") << QStringLiteral("<pre>line1\nline2</pre>") << "home|r2|'X" << 0;
     QTest::newRow("preformatted line ended") << QStringLiteral("<pre>line1\nline2</pre>") << "home|end|enter|'z" << -1;
     QTest::newRow("table cell") << QStringLiteral("<table border=\"1\"><tr><td>one</td><td>two</td></tr></table><p>after</p>")
@@ -465,6 +508,48 @@ void tst_EditedFormattedTexts::editStoresWhatIsShown_data()
                                     .arg(QChar(0xE000)).arg(QChar(0xE001)).arg(QChar(0xE100))
                                  << "home|r2|'X" << 0;
     QTest::newRow("shown simplified") << nestedTables(7) + QStringLiteral("<p>after <i>it</i></p>") << "home|r6|'X" << 0;
+    // Formats the characters keep as Qt holds them: a selection from one into the plain
+    // text after it deleted leaves each character its own.
+    const QList<QPair<const char *, QString>> kept = {
+        { "small capitals", "font-variant:small-caps" },
+        { "upper case", "text-transform:uppercase" },
+        { "letter spacing", "letter-spacing:4px" },
+        { "word spacing", "word-spacing:12px" },
+    };
+    for (const auto &style : kept) {
+        const QString text = QStringLiteral("<p><span style=\"%1\">ab</span>cd</p>").arg(style.second);
+        QTest::addRow("%s: across its end deleted", style.first) << text << "home|r1|sr2|del" << 0;
+        QTest::addRow("%s: across its end replaced", style.first) << text << "home|r1|sr2|'x y" << 0;
+    }
+    // Paragraphs, tables and cells of formats Qt holds: typed into, and a paragraph joined
+    // to a plain one keeps its format, the plain one's text taking it.
+    const QString lineHeight = QStringLiteral("<p style=\"-qt-line-height-type:fixed;line-height:40px\">a b c</p><p>d e</p>");
+    const QString direction = QStringLiteral("<p dir=\"rtl\">a b c</p><p>d e</p>");
+    const QString table = QStringLiteral("<table border=\"3\" cellspacing=\"9\" style=\"border-style:dashed\"><tr><td>a</td></tr>"
+                                         "</table><table border=\"1\"><tr><td>b</td></tr></table>");
+    const QString cell = QStringLiteral("<table border=\"1\"><tr><td style=\"padding:12px\">a</td><td>b</td></tr></table>");
+    QTest::newRow("line height type: typed into") << lineHeight << "home|r1|'X" << 0;
+    QTest::newRow("line height type: joined") << lineHeight << "home|end|del" << -1;
+    QTest::newRow("direction: typed into") << direction << "home|r1|'X" << 0;
+    QTest::newRow("direction: joined") << direction << "home|end|del" << -1;
+    QTest::newRow("table format: typed into") << table << "home|r1|'X" << 0;
+    QTest::newRow("table format: a line begun in a cell") << table << "home|r2|enter|'Y" << -1;
+    QTest::newRow("cell format: typed into") << cell << "home|r1|'X" << 0;
+    QTest::newRow("cell format: a line begun in a cell") << cell << "home|r2|enter|'Y" << -1;
+    const QString widths = QStringLiteral("<table border=\"1\" width=\"100%\"><tr><td>h</td><td width=\"30%\">a</td>"
+                                          "<td width=\"60\">b</td></tr></table>");
+    QTest::newRow("column widths: typed into") << widths << "home|r3|'X" << 0;
+    QTest::newRow("column widths: a line begun in a cell") << widths << "home|r4|enter|'Y" << -1;
+    // Elements Qt does not know, as text copied from a web page holds them: the text shaped
+    // for Qt leaves them out, and an edit of it is stored with them.
+    const QString web = QStringLiteral("<p><mark style=\"background-color:yellow\">highlighted</mark> word, "
+                                       "<del style=\"text-decoration:line-through\">old</del> new, "
+                                       "<ins style=\"color:green\">added</ins>, <section id=\"s1\" align=\"center\" "
+                                       "dir=\"rtl\"><table><tr><td>x</td></tr></table></section></p>");
+    QTest::newRow("web page elements: typed at the start") << web << "home|'X" << 0;
+    QTest::newRow("web page elements: typed inside") << web << "home|r4|'X" << 0;
+    QTest::newRow("web page elements: typed in the cell") << web << "home|r35|'X" << 0;
+    QTest::newRow("web page elements: deleted across") << web << "home|r9|sr8|del" << 0;
 }
 
 // Edited by keys in the window: what is stored reads back as the editor shows it (each
@@ -484,6 +569,7 @@ void tst_EditedFormattedTexts::editStoresWhatIsShown()
     QVERIFY2(editor()->toPlainText() != before || keys.contains(QLatin1String("bold")), qPrintable(before));
     QCOMPARE(storedDifference(folder), QString());
     QScopedPointer<QTextDocument> shown(editor()->document()->clone());
+    const PxDrawnDocuments::Drawing drawn = PxDrawnDocuments::draw(editor()->document(), drawnWidths());
     const QString file = m_work->filePath(QStringLiteral("shown-saved.pxf"));
     QVERIFY(m_window->saveTestTo(file));
     const QString saved = savedText(file, 1);
@@ -492,6 +578,7 @@ void tst_EditedFormattedTexts::editStoresWhatIsShown()
     open(file);
     QCOMPARE(questions().first()->name, saved);
     QCOMPARE(PxDocumentEquality::difference(shown.data(), editor()->document()), QString());
+    QCOMPARE(PxDrawnDocuments::difference(drawn, PxDrawnDocuments::draw(editor()->document(), drawnWidths())), QString());
     QCOMPARE(messages.shown, QStringList());
 }
 
@@ -516,11 +603,14 @@ void tst_EditedFormattedTexts::editNoMarkupStoresIsTakenBack()
 }
 
 // Many edits of formatted texts by random keys, the same each run: after every sequence
-// what is stored reads back as the editor shows it. An edit no markup stores as shown is
-// taken back with a message; those are counted, and the text then still reads back alike.
+// what is stored reads back as the editor shows it, by what is drawn and named (not by the
+// editor's own check, which is what is under test). The texts are a few written ones and
+// generated ones of every property and attribute Qt's reader applies (PxRandomMarkup). An
+// edit no markup stores as shown is taken back with a message; those are counted, and the
+// text then still reads back alike.
 void tst_EditedFormattedTexts::randomEditsStoreWhatIsShown()
 {
-    const QStringList corpus = {
+    QStringList corpus = {
         QStringLiteral("<p>a <span style=\"color:red\">red</span> b <span style=\"font-size:20px\">big</span> c</p>"
                        "<p><b>bold</b> and <i>it</i> <span style=\"background-color:#ffff00\">lit</span></p>"),
         QStringLiteral("<link rel=\"stylesheet\" href=\"green.css\"><p class=\"c\">styled text</p>"
@@ -532,10 +622,13 @@ void tst_EditedFormattedTexts::randomEditsStoreWhatIsShown()
         QStringLiteral("<body bgcolor=\"#ffffcc\"><p>icon %1 here</p><p style=\"color:green\">green</p><p>plain</p></body>")
             .arg(QChar(0xE000)),
     };
-    const QStringList steps = { "'x", "' ", "'Yz", "bs", "del", "sr3", "sl2", "bold", "enter", "paste:p q", "wsl" };
+    for (quint32 seed = 1; seed <= 6; ++seed)
+        corpus << PxRandomMarkup(seed, QStringLiteral("flask.png")).text();
+    const QStringList steps = { "'x", "' ", "'Yz", "bs", "del", "sr3", "sl2", "bold", "enter", "tab", "paste:p q",
+                                "wsl", "up", "down", "all", "cut", "copy", "paste", "undo", "redo" };
     PxMessageCollector messages;
     QRandomGenerator random(83);
-    const int rounds = 40;
+    const int rounds = 30;
     int sequences = 0;
     int changed = 0;
     int takenBack = 0;
@@ -559,15 +652,49 @@ void tst_EditedFormattedTexts::randomEditsStoreWhatIsShown()
                 ++takenBack;
                 qInfo("taken back in text %d: %s", t, qPrintable(keys.join(QLatin1Char('|'))));
             }
-            const QString difference = storedDifference(folder);
-            QVERIFY2(difference.isEmpty(), qPrintable(QStringLiteral("%1 in text %2 after %3: %4\n%5")
-                                                      .arg(difference).arg(t).arg(keys.join(QLatin1Char('|')))
-                                                      .arg(questions().first()->name).arg(editor()->toPlainText())));
+            const QString difference = storedDifference(folder, false);
+            QVERIFY2(difference.isEmpty(), qPrintable(QStringLiteral("%1 in text %2 after %3: %4\nstored: %5\nshown: %6")
+                                                      .arg(difference).arg(t).arg(keys.join(QLatin1Char('|')), corpus.at(t),
+                                                           questions().first()->name, editor()->toPlainText())));
         }
     }
     QCOMPARE(sequences, corpus.size() * rounds);
     QVERIFY2(changed > sequences / 2, qPrintable(QString::number(changed)));
     qInfo("%d sequences, %d changed the text, %d taken back", sequences, changed, takenBack);
+}
+
+void tst_EditedFormattedTexts::generatedTextEditKeepsTheStoredText_data()
+{
+    QTest::addColumn<quint32>("seed");
+    // The keys of each round, on the text as the rounds before left it.
+    QTest::addColumn<QStringList>("rounds");
+    // The last undo takes back every step Qt holds, and what it leaves no markup stores.
+    QTest::newRow("text 5: typed, bold, undone to the first step")
+        << quint32(5) << QStringList({ "home|r150|cut|copy|' |'Yz", "home|r168|bs|up|tab|sr3", "home|r159|'x|bold|undo" });
+}
+
+// A generated text edited by keys in rounds: after each, the editor shows exactly what is
+// stored; an edit no markup stores as shown is taken back whole, with the message.
+void tst_EditedFormattedTexts::generatedTextEditKeepsTheStoredText()
+{
+    QFETCH(quint32, seed);
+    QFETCH(QStringList, rounds);
+    const QString folder = m_work->filePath(QStringLiteral("generated"));
+    open(packed(QStringLiteral("generated"), PxRandomMarkup(seed, QStringLiteral("flask.png")).text()));
+    PxMessageCollector messages;
+    for (const QString &keys : rounds) {
+        QSignalSpy back(qobject_cast<PxLimitedTextEdit *>(editor()), &PxLimitedTextEdit::takenBack);
+        editor()->setFocus();
+        pressKeys(editor(), keys);
+        QCoreApplication::processEvents();
+        const QString difference = storedDifference(folder);
+        QVERIFY2(difference.isEmpty(), qPrintable(QStringLiteral("after %1: %2").arg(keys, difference)));
+        if (!back.isEmpty())
+            QTRY_COMPARE(messages.shown, QStringList({ PxLimitedTextEdit::takenBackNote() }));
+        else
+            QCOMPARE(messages.shown, QStringList());
+        messages.shown.clear();
+    }
 }
 
 // A text opens with the editor's own format: the green, 20 pixel first question of one
@@ -602,6 +729,96 @@ void tst_EditedFormattedTexts::nextTextOpensWithoutTheFormatBefore()
     plainShown("typed into it");
     QTest::mouseClick(questions().at(1), Qt::LeftButton);
     plainShown("plain question of the next test");
+}
+
+void tst_EditedFormattedTexts::drawingsTellEveryComparedProperty_data()
+{
+    QTest::addColumn<QString>("plain");
+    QTest::addColumn<QString>("formatted");
+    QTest::addColumn<QString>("property"); // as the edit check names it
+    const QString words = QStringLiteral("Water boils at 100 degrees");
+    const auto span = [&words](const char *style) {
+        return QStringLiteral("<p><span style=\"%1\">%2</span></p>").arg(QLatin1String(style), words);
+    };
+    const QString plain = QStringLiteral("<p>%1</p>").arg(words);
+    QTest::newRow("small capitals") << plain << span("font-variant:small-caps") << "FontCapitalization";
+    QTest::newRow("upper case") << plain << span("text-transform:uppercase") << "FontCapitalization";
+    QTest::newRow("letter spacing") << plain << span("letter-spacing:4px") << "FontLetterSpacing";
+    QTest::newRow("word spacing") << plain << span("word-spacing:12px") << "FontWordSpacing";
+    QTest::newRow("line height type")
+        << QStringLiteral("<p style=\"line-height:40px\">%1</p><p>x</p>").arg(words)
+        << QStringLiteral("<p style=\"-qt-line-height-type:fixed;line-height:40px\">%1</p><p>x</p>").arg(words)
+        << "LineHeightType";
+    QTest::newRow("direction") << plain << QStringLiteral("<p dir=\"rtl\">%1</p>").arg(words) << "LayoutDirection";
+    const QString table = QStringLiteral("<table border=\"3\"%1><tr><td%2>a</td><td>b</td></tr></table>");
+    QTest::newRow("table border style") << table.arg(QString(), QString())
+                                        << table.arg(QStringLiteral(" style=\"border-style:dashed\""), QString())
+                                        << "FrameBorderStyle";
+    QTest::newRow("table cell spacing") << table.arg(QString(), QString())
+                                        << table.arg(QStringLiteral(" cellspacing=\"9\""), QString())
+                                        << "TableCellSpacing";
+    QTest::newRow("cell padding") << table.arg(QString(), QString())
+                                  << table.arg(QString(), QStringLiteral(" style=\"padding-left:12px\""))
+                                  << "TableCellLeftPadding";
+    QTest::newRow("cell border") << table.arg(QString(), QString())
+                                 << table.arg(QString(), QStringLiteral(" style=\"border-top:5px solid #008000\""))
+                                 << "TableCellTopBorder";
+}
+
+// What the drawn oracle of the tests above sees apart from the edit check: two texts that
+// differ in one property the check compares are told apart by the check, by that
+// property, and drawn otherwise, at the widths the tests draw them at. So an edit whose
+// stored text loses one of them fails by what is drawn, whether the check sees it or not.
+void tst_EditedFormattedTexts::drawingsTellEveryComparedProperty()
+{
+    QFETCH(QString, plain);
+    QFETCH(QString, formatted);
+    QFETCH(QString, property);
+    QTextDocument a;
+    QTextDocument b;
+    a.setHtml(plain);
+    b.setHtml(formatted);
+    QVERIFY2(PxDocumentEquality::difference(&a, &b).contains(property), qPrintable(PxDocumentEquality::difference(&a, &b)));
+    for (const qreal width : { 600.0, 240.0 })
+        QVERIFY(!PxDrawnDocuments::difference(&a, &b, { width }).isEmpty());
+}
+
+void tst_EditedFormattedTexts::ignoredPropertiesAreNeitherDrawnNorWritten_data()
+{
+    QTest::addColumn<int>("property");
+    QTest::addColumn<QVariant>("value");
+    QTest::newRow("picture name") << int(QTextFormat::ImageName) << QVariant(QStringLiteral("flask.png"));
+    QTest::newRow("picture title") << int(QTextFormat::ImageTitle) << QVariant(QStringLiteral("a flask"));
+    QTest::newRow("picture's other text") << int(QTextFormat::ImageAltText) << QVariant(QStringLiteral("flask"));
+    QTest::newRow("picture width") << int(QTextFormat::ImageWidth) << QVariant(60.0);
+    QTest::newRow("picture height") << int(QTextFormat::ImageHeight) << QVariant(30.0);
+    QTest::newRow("picture quality") << int(QTextFormat::ImageQuality) << QVariant(20);
+}
+
+// Each property the edit check leaves out, on characters as an edit leaves it there (text
+// typed after a picture takes the picture's format but its kind), changes neither what Qt
+// draws nor what it writes of the text.
+void tst_EditedFormattedTexts::ignoredPropertiesAreNeitherDrawnNorWritten()
+{
+    QFETCH(int, property);
+    QFETCH(QVariant, value);
+    QTextCharFormat format;
+    format.setProperty(property, value);
+    QVERIFY(PxDocumentEquality::ignored(format, property));
+    QTextDocument plain;
+    QTextDocument carrying;
+    for (QTextDocument *document : { &plain, &carrying }) {
+        QTextCursor cursor(document);
+        cursor.insertText(QStringLiteral("Water boils "));
+        cursor.insertText(QStringLiteral("at 100 degrees"), document == &carrying ? format : QTextCharFormat());
+    }
+    QCOMPARE(PxDocumentEquality::difference(&plain, &carrying), QString());
+    QCOMPARE(carrying.toHtml(), plain.toHtml());
+    QCOMPARE(PxDrawnDocuments::difference(&plain, &carrying, { 400, 60 }), QString());
+    // On a picture it is compared.
+    QTextImageFormat picture;
+    picture.setName(QStringLiteral("a.png"));
+    QVERIFY(!PxDocumentEquality::ignored(picture, property));
 }
 
 QTEST_MAIN(tst_EditedFormattedTexts)

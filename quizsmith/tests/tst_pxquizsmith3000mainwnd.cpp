@@ -235,6 +235,7 @@ private:
     PxTestWorkDir *m_work = nullptr;
     PxQuizsmith3000MainWnd *m_window = nullptr;
     PxModalDriver *m_driver = nullptr;
+    QuizsmithTest::UnansweredModals *m_unanswered = nullptr;
 };
 
 void tst_PxQuizsmith3000MainWnd::init()
@@ -242,6 +243,7 @@ void tst_PxQuizsmith3000MainWnd::init()
     m_work = new PxTestWorkDir;
     QVERIFY(m_work->isValid());
     m_driver = new PxModalDriver;
+    m_unanswered = new QuizsmithTest::UnansweredModals;
     m_window = new PxQuizsmith3000MainWnd(kProduct);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window));
@@ -252,6 +254,8 @@ void tst_PxQuizsmith3000MainWnd::cleanup()
     PxModalDriver::closeAllModals();
     delete m_window;
     m_window = nullptr;
+    delete m_unanswered;
+    m_unanswered = nullptr;
     delete m_driver;
     delete m_work;
     m_languages.clear();
