@@ -25,8 +25,16 @@ public:
     double left() const { return m_left; }
     bool wasCut() const { return m_cut; }
 
+    // Whether a style rule of so many selectors, matched against so many elements by Qt's
+    // reader, stays within what the text's rules may cost together
+    // (PxTextShape::MaxStyleMatches); counted when it does.
+    bool admitRule(int selectors, double elements);
+    bool rulesLeftOut() const { return m_rulesLeftOut; }
+
 private:
     double m_left;
     bool m_cut = false;
     bool m_leftOut = false;
+    double m_matchesLeft;
+    bool m_rulesLeftOut = false;
 };

@@ -68,6 +68,10 @@ public:
     // million columns is 200 million cells to Qt. Spans are cut, and rows past the bound
     // are shown flat.
     static constexpr int MaxTableCells = 20000;
+    // Qt's reader matches every rule of a text's style sheets against every element: 2,200
+    // rules over 2,200 paragraphs take it 1.6 s. The rules' selectors times the elements
+    // they are matched against stay within this many; further rules are left out.
+    static constexpr double MaxStyleMatches = 500000;
 
     enum Simplification {
         TablesFlattened = 0x1, // tables too deep or rows past MaxTableCells shown flat
@@ -88,6 +92,7 @@ public:
         int cells = 0;       // table cells Qt builds, rows times columns of each table
         QStringList sources; // every picture or url() address the text names, kept or left out
         QStringList imports; // the sheets its style blocks @import (given in place, PxLinkedSheets)
+        qint64 steps = 0;    // the work the rule did, counted
         bool isSimplified() const { return simplified != 0; }
         // True when what Qt is given differs from the markup beyond a text's own shape:
         // the markup read is what is saved while the text is not edited.
