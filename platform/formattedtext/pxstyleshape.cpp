@@ -182,6 +182,7 @@ QString PxStyleShape::rules(QStringView in, int *at, bool nested)
 {
     QString out;
     while (*at < in.size()) {
+        m_budget.count();
         const QChar c = in.at(*at);
         if (c.isSpace() || c == QLatin1Char(';')) {
             ++*at;
@@ -219,6 +220,7 @@ QString PxStyleShape::rules(QStringView in, int *at, bool nested)
             const QString inner = rules(in, at, true);
             if (m_stopped)
                 return out;
+            m_budget.count(inner.size()); // copied into the rule around it
             if (!media.isEmpty() && !inner.isEmpty())
                 out += QStringLiteral("@media ") + media + QStringLiteral(" {\n") + inner + QStringLiteral("}\n");
             continue;
@@ -275,6 +277,7 @@ QString PxStyleShape::declaration(QStringView propertyText, QStringView value)
     bool joined = true;
     int at = 0;
     while (at < value.size()) {
+        m_budget.count();
         const QChar c = value.at(at);
         QString part;
         if (c.isSpace()) {

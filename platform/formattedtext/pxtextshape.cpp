@@ -185,7 +185,7 @@ public:
             m_result.simplified |= PxTextShape::LengthsCut;
         if (m_budget.rulesLeftOut())
             m_result.simplified |= PxTextShape::ElementsLeftOut;
-        m_result.steps = m_steps;
+        m_result.steps = m_steps + m_budget.steps();
         return m_result;
     }
 
@@ -208,6 +208,8 @@ private:
     int parentFor(QStringView name) const
     {
         int p = m_written.size() - 1;
+        if (impliesTable(name.toString()))
+            return p; // the table and row made for it stand where it stands
         if (name == QLatin1String("p")) {
             int block = p;
             while (block >= 0 && !Elements::isBlock(writtenName(block)))

@@ -21,6 +21,10 @@ private slots:
     void writtenOneWay_data();
     void writtenOneWay();
     void everyPictureIsNamed();
+    void linesKeepWithinTheBudget_data();
+    void linesKeepWithinTheBudget();
+    void workIsLinear_data();
+    void workIsLinear();
     void linkedSheetIsBounded();
 };
 
@@ -155,6 +159,20 @@ void tst_PxTextShape::shapes_data()
         << "<tr><tr><tr><td colspan=10000><table><td" << flat << 1 << 0 << 0 << "";
     QTest::newRow("cells without rows or tables") << QStringLiteral("<td>a<td>b").repeated(3) << 0 << 1 << 0 << 0
                                                   << "b";
+
+    // Read otherwise by the rule than by Qt before.
+    QTest::newRow("an @import without an address") << "<style>@import</style><p>text</p>" << 0 << 0 << 0 << 0
+                                                   << "text";
+    QTest::newRow("16 tables in a caption")
+        << "<table><tr><td>x</td></tr><caption>" + QStringLiteral("<table><tr><td>x</td></tr></table>").repeated(16)
+               + "</caption></table>"
+        << flat << 1 << 0 << 0 << "x";
+    QTest::newRow("bare cells with captions") << QStringLiteral("<td><caption><td></tr>x").repeated(16) << flat << 1
+                                              << 0 << 0 << "x";
+    QTest::newRow("a sheet's margins over 1,000 bare cells")
+        << "<style>*{margin:989px}</style>" + QStringLiteral("<td></tr>").repeated(1000) << cut << 1 << 0 << 0 << "";
+    QTest::newRow("cells after 99 spans") << QStringLiteral("<span>").repeated(99) + "<td>x" << deep << 0 << 0 << 0
+                                          << "x";
 }
 
 void tst_PxTextShape::shapes()
@@ -276,6 +294,130 @@ void tst_PxTextShape::writtenOneWay()
     QFETCH(QString, html);
     QFETCH(QString, written);
     QCOMPARE(PxTextShape::shown(html), written);
+}
+
+namespace {
+
+// The height a text's lines may take together in Qt's document, whatever the width: each
+// character (a line break among them) may start a line of its block's line height.
+double linesHeight(const QTextDocument &document)
+{
+    double height = 0;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const QTextBlockFormat format = block.blockFormat();
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat chars = it.fragment().charFormat();
+            const double font = std::max({12.0, chars.fontPointSize() * 96 / 72, double(chars.font().pixelSize())});
+            double line = font;
+            switch (format.lineHeightType()) {
+            case QTextBlockFormat::ProportionalHeight:
+                line = font * format.lineHeight() / 100;
+                break;
+            case QTextBlockFormat::FixedHeight:
+                line = format.lineHeight();
+                break;
+            case QTextBlockFormat::MinimumHeight:
+                line = std::max(font, format.lineHeight());
+                break;
+            case QTextBlockFormat::LineDistanceHeight:
+                line = font + format.lineHeight();
+                break;
+            default:
+                break;
+            }
+            height += std::max(font, line) * it.fragment().length();
+        }
+        height += 12; // the block's own line
+    }
+    return height;
+}
+
+// How many rules Qt's reader matches against how many elements in markup written by the
+// shape rule: its sheets' selectors times its elements.
+qint64 styleMatches(const QString &markup)
+{
+    qint64 selectors = 0;
+    qint64 elements = 0;
+    for (const PxMarkupTokenizer::Token &token : PxMarkupTokenizer::tokens(markup)) {
+        if (token.kind == PxMarkupTokenizer::Token::StartTag)
+            ++elements;
+        if (token.kind != PxMarkupTokenizer::Token::RawText)
+            continue;
+        const QString sheet = markup.mid(token.from, token.to - token.from);
+        for (const QString &line : sheet.split(QLatin1Char('\n'))) {
+            if (line.contains(QLatin1Char('{')) && !line.startsWith(QLatin1String("@media")))
+                selectors += 1 + line.left(line.indexOf(QLatin1Char('{'))).count(QLatin1Char(','));
+        }
+    }
+    return selectors * elements;
+}
+
+} // namespace
+
+void tst_PxTextShape::linesKeepWithinTheBudget_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::newRow("a fixed line height given as a percentage over 12,000 paragraphs")
+        << "<style>p{line-height:1000%;-qt-line-height-type:fixed}</style>" + QStringLiteral("<p>x</p>").repeated(12000);
+    QTest::newRow("line breaks at 200 pixels and ten lines each")
+        << "<div style=\"font-size:200px; line-height:1000%\">" + QStringLiteral("x<br>").repeated(13000) + "</div>";
+    QTest::newRow("a proportional type of a pixel height")
+        << "<style>p{-qt-line-height-type:proportional}</style>"
+               + QStringLiteral("<p style=\"font-size:200px;line-height:4000px\">x y</p>").repeated(3000);
+}
+
+// Every character may start a line: the lines of what Qt builds of the text shown stay
+// within the line budget.
+void tst_PxTextShape::linesKeepWithinTheBudget()
+{
+    QFETCH(QString, html);
+    const PxTextShape::Result shaped = PxTextShape::shape(html);
+    QTextDocument document;
+    document.setHtml(shaped.markup);
+    const double height = linesHeight(document);
+    QVERIFY2(height <= PxTextShape::LineBudget * 1.0001, qPrintable(QString::number(height)));
+    const QString broken = PxQtModel::of(document).brokenBound(shaped.fontBound);
+    QVERIFY2(broken.isEmpty(), qPrintable(broken));
+}
+
+void tst_PxTextShape::workIsLinear_data()
+{
+    QTest::addColumn<QString>("open");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("middle");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<int>("n");
+    QTest::newRow("nested media rules") << "<style>" << "@media screen {" << "p{color:red}</style><p>x</p>" << "}" << 1800;
+    QTest::newRow("bold before cells") << "" << "<b>" << "" << "<td>x" << 2000;
+    QTest::newRow("bold before rows") << "" << "<b>" << "<table>" << "<tr><td>x" << 1000;
+    QTest::newRow("class rules over paragraphs") << "<style>" << ".c{color:red}" << "</style>" << "<p class=c>x</p>"
+                                                 << 550;
+    QTest::newRow("spans") << "" << "<span>" << "x" << "</span>" << 5000;
+    QTest::newRow("cells") << "<table>" << "<tr><td>x<td>y" << "" << "<td>z" << 2000;
+    QTest::newRow("unknown elements before cells") << "" << "<x>" << "" << "<td>x" << 2000;
+}
+
+// The rule's work, and what Qt reads of what it writes (elements, cells, and style rules
+// times elements), grow at most as the text: counted at n and 4n.
+void tst_PxTextShape::workIsLinear()
+{
+    QFETCH(QString, open);
+    QFETCH(QString, first);
+    QFETCH(QString, middle);
+    QFETCH(QString, second);
+    QFETCH(int, n);
+    qint64 steps[2];
+    qint64 qtWork[2];
+    for (int k = 0; k < 2; ++k) {
+        const int count = k == 0 ? n : 4 * n;
+        const PxTextShape::Result shaped = PxTextShape::shape(open + first.repeated(count) + middle + second.repeated(count));
+        steps[k] = shaped.steps;
+        qtWork[k] = styleMatches(shaped.markup) + qint64(PxMarkupTokenizer::tokens(shaped.markup).size()) + PxQtModel::of(shaped.markup).tableCells;
+        QVERIFY2(styleMatches(shaped.markup) <= PxTextShape::MaxStyleMatches,
+                 qPrintable(QString::number(styleMatches(shaped.markup))));
+    }
+    QVERIFY2(steps[1] <= 5 * steps[0], qPrintable(QStringLiteral("%1 steps, then %2").arg(steps[0]).arg(steps[1])));
+    QVERIFY2(qtWork[1] <= 5 * qtWork[0], qPrintable(QStringLiteral("%1 read by Qt, then %2").arg(qtWork[0]).arg(qtWork[1])));
 }
 
 // Every picture a text names is told, those left out too: a save lists every file.
