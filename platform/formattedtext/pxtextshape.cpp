@@ -244,7 +244,7 @@ private:
             m_written.removeLast();
             m_result.markup += QLatin1String("</") + open.name + QLatin1Char('>');
         } else if (open.name == QLatin1String("tr")) {
-            m_result.markup += QLatin1String("<br />");
+            m_result.markup += QLatin1String("<br>");
         } else if (Elements::isCell(open.name)) {
             m_result.markup += QLatin1Char(' ');
         }
@@ -301,8 +301,12 @@ private:
             // Qt shows nothing of a script or style element: a script is written empty, a
             // style element with the sheet Qt reads of it.
             m_hiddenUntil = name;
-            m_result.markup += name == QLatin1String("style") ? QStringLiteral("<style type=\"text/css\">\n")
-                                                              : QStringLiteral("<script>");
+            m_hiddenWritten = m_written.size() < PxTextShape::MaxElementDepth;
+            if (!m_hiddenWritten)
+                m_result.simplified |= PxTextShape::ElementsLeftOut;
+            else
+                m_result.markup += name == QLatin1String("style") ? QStringLiteral("<style type=\"text/css\">\n")
+                                                                  : QStringLiteral("<script>");
             return;
         }
         if (!PxMarkupTokenizer::isKnown(name) && !isWritableName(name)) {
@@ -372,8 +376,10 @@ private:
         for (int k = m_written.size() - 1; k >= 0; --k) {
             if (!Elements::isTablePart(writtenName(k)))
                 continue;
-            if (writtenName(k) == QLatin1String("table") || !isOneOf(writtenName(k), {"td", "th", "caption"}))
+            if (writtenName(k) == QLatin1String("table") || !isOneOf(writtenName(k), {"td", "th", "caption"})) {
+                m_result.simplified |= PxTextShape::TablesFlattened; // shown side by side, not nested
                 closeAbove(nearestWritten(QLatin1String("table")) - 1);
+            }
             return;
         }
     }
@@ -591,7 +597,7 @@ private:
     // left out.
     void rawText(const Token &token, bool readByQt)
     {
-        if (token.name != QLatin1String("style") || !readByQt)
+        if (token.name != QLatin1String("style") || !readByQt || !m_hiddenWritten)
             return;
         const QString read = PxMarkupTokenizer::rawContents(m_in, token);
         PxStyleShape style(m_budget, m_fontBound, m_elements);
@@ -651,7 +657,8 @@ private:
     // The hidden element ends: written closed.
     void endHidden()
     {
-        m_result.markup += QLatin1String("</") + m_hiddenUntil + QLatin1Char('>');
+        if (m_hiddenWritten)
+            m_result.markup += QLatin1String("</") + m_hiddenUntil + QLatin1Char('>');
         m_hiddenUntil.clear();
         m_hiddenOpen.clear();
         m_hiddenNames.clear();
@@ -660,6 +667,7 @@ private:
     QStringView m_in;
     PxMarkupTokenizer m_tokens;
     QString m_hiddenUntil; // the element whose contents are left out
+    bool m_hiddenWritten = false; // whether it is written (within the depth bound)
     QVector<QString> m_hiddenOpen; // the elements open in it
     QHash<QString, int> m_hiddenNames; // of those, how many are open by each name
     mutable qint64 m_steps = 0;

@@ -144,9 +144,9 @@ void tst_PxTextShape::shapes_data()
         << 1 << 0 << 0 << "x";
     QTest::newRow("tables after a row, outside its cells")
         << "<table><tr><td>x</td></tr>" + QStringLiteral("<table><tr><td>x</td></tr></table>").repeated(8) + "</table>"
-        << 0 << 1 << 0 << 0 << "x";
+        << flat << 1 << 0 << 0 << "x";
     QTest::newRow("cells after an html element in a table")
-        << "<td></tr><html>" + QStringLiteral("<td>x</tr>").repeated(8) << 0 << 1 << 0 << 0 << "x";
+        << "<td></tr><html>" + QStringLiteral("<td>x</tr>").repeated(8) << flat << 1 << 0 << 0 << "x";
     QTest::newRow("20 tables spanning a million rows and columns")
         << QStringLiteral("<table><tr><td rowspan=1000000 colspan=1000000>x</td></tr></table>").repeated(20) << flat
         << 1 << 0 << 0 << "x";
@@ -170,7 +170,7 @@ void tst_PxTextShape::shapes_data()
     QTest::newRow("bare cells with captions") << QStringLiteral("<td><caption><td></tr>x").repeated(16) << flat << 1
                                               << 0 << 0 << "x";
     QTest::newRow("a sheet's margins over 1,000 bare cells")
-        << "<style>*{margin:989px}</style>" + QStringLiteral("<td></tr>").repeated(1000) << cut << 1 << 0 << 0 << "";
+        << "<style>*{margin:989px}</style>" + QStringLiteral("<td></tr>").repeated(1000) << (cut | flat) << 1 << 0 << 0 << "";
     QTest::newRow("cells after 99 spans") << QStringLiteral("<span>").repeated(99) + "<td>x" << deep << 0 << 0 << 0
                                           << "x";
 }
