@@ -106,7 +106,14 @@ bool PxHtmlElements::isHidden(QStringView name)
 bool PxHtmlElements::isInline(QStringView name)
 {
     return isOneOf(name, {"a", "b", "big", "cite", "code", "dfn", "em", "font", "i", "kbd", "nobr", "s", "samp",
-                          "small", "span", "strong", "sub", "sup", "tt", "u", "var"});
+                          "small", "span", "strong", "sub", "sup", "tt", "u", "var"})
+           || (!name.isEmpty() && !isKnown(name));
+}
+
+bool PxHtmlElements::isTextBlock(QStringView name)
+{
+    return isOneOf(name, {"p", "div", "li", "h1", "h2", "h3", "h4", "h5", "h6", "pre", "blockquote", "dd", "dt",
+                          "center"});
 }
 
 bool PxHtmlElements::isTablePart(QStringView name)

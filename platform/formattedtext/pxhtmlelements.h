@@ -27,8 +27,12 @@ public:
     static bool isBlock(QStringView name);
     // Elements Qt shows none of: their texts are not shown.
     static bool isHidden(QStringView name);
-    // Elements that run within a line of text (Qt's inline ones, pictures and breaks aside).
+    // Elements that run within a line of text: Qt's inline ones (pictures and breaks aside)
+    // and any it does not know.
     static bool isInline(QStringView name);
+    // Blocks that hold text of their own, which an edit may split in two: paragraphs,
+    // headings, list items and the like.
+    static bool isTextBlock(QStringView name);
     static bool isTablePart(QStringView name);
     static bool isCell(QStringView name);
     // The parts a row sits in: a table and its row groups.
