@@ -273,7 +273,7 @@ private:
 
     void endTag(const QString &name)
     {
-        if (m_openNames.value(name) <= 0 || isOneOf(name, {"html", "body"}))
+        if (m_openNames.value(name) <= 0)
             return;
         while (!m_open.isEmpty() && m_open.constLast().name != name) {
             ++m_steps;
@@ -387,7 +387,7 @@ private:
     void impliedTable()
     {
         closeTableOutsideCells();
-        m_result.markup += QLatin1String("<table>");
+        // Made by Qt as it makes it: without the formats of the elements around it.
         push(QStringLiteral("table"), true, m_tables.size());
         m_tables.append(TableCells());
         ++m_result.tables;
@@ -397,7 +397,6 @@ private:
     {
         impliedTable();
         startRow(m_tables.last());
-        m_result.markup += QLatin1String("<tr>");
         push(QStringLiteral("tr"), true);
     }
 
@@ -613,8 +612,12 @@ private:
     // around it, which Qt then reads.
     bool hidden(const Token &token)
     {
-        if (token.kind == Token::RawText)
+        const bool afterSheet = m_afterSheet;
+        m_afterSheet = false;
+        if (token.kind == Token::RawText) {
+            m_afterSheet = m_hiddenOpen.isEmpty() && token.name == QLatin1String("style");
             return !m_hiddenOpen.isEmpty();
+        }
         if (token.kind == Token::StartTag) {
             if (m_hiddenOpen.isEmpty() && Elements::needsParent(token.name) && !impliesTable(token.name)) {
                 // Qt places a part of a table or of a list of terms where it may stand, out
@@ -641,8 +644,13 @@ private:
             endHidden();
             return true;
         }
-        if (m_openNames.value(token.name) <= 0)
+        if (m_openNames.value(token.name) <= 0) {
+            // After a sheet, Qt reads the sheet at any end tag: one that closes nothing is
+            // written, so that it reads it there too.
+            if (afterSheet && m_hiddenWritten && isWritableName(token.name))
+                m_result.markup += QLatin1String("</") + token.name + QLatin1Char('>');
             return true;
+        }
         endHidden();
         return false;
     }
@@ -668,6 +676,7 @@ private:
     PxMarkupTokenizer m_tokens;
     QString m_hiddenUntil; // the element whose contents are left out
     bool m_hiddenWritten = false; // whether it is written (within the depth bound)
+    bool m_afterSheet = false;    // the token before was a style element's sheet
     QVector<QString> m_hiddenOpen; // the elements open in it
     QHash<QString, int> m_hiddenNames; // of those, how many are open by each name
     mutable qint64 m_steps = 0;

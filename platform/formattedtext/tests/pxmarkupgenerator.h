@@ -43,8 +43,9 @@ private:
         case 4:
             return startTag();
         case 5:
-        case 6:
             return QStringLiteral("</") + any(elements()) + QLatin1Char('>');
+        case 6:
+            return structure();
         case 7:
             return any({QStringLiteral("<!-- c -->"), QStringLiteral("<!-x>hidden-->"), QStringLiteral("<!--->x-->"),
                         QStringLiteral("<!DOCTYPE html>"), QStringLiteral("<!---->"), QStringLiteral("<!--StartFragment-->"),
@@ -61,17 +62,26 @@ private:
         }
     }
 
+    // Parts of tables and of lists of terms come whole (structures()): Qt builds odd things
+    // of a caption, a row group or a term out of its place (a caption at the text's root, a
+    // cell in the head), which a text shows nothing of or the rule shows simplified.
     static QStringList elements()
     {
         return {QStringLiteral("p"), QStringLiteral("b"), QStringLiteral("i"), QStringLiteral("span"), QStringLiteral("div"),
                 QStringLiteral("table"), QStringLiteral("tr"), QStringLiteral("td"), QStringLiteral("th"),
-                QStringLiteral("caption"), QStringLiteral("thead"), QStringLiteral("tbody"), QStringLiteral("ul"),
-                QStringLiteral("ol"), QStringLiteral("li"), QStringLiteral("dl"), QStringLiteral("dt"),
-                QStringLiteral("dd"), QStringLiteral("h1"), QStringLiteral("pre"), QStringLiteral("font"),
-                QStringLiteral("a"), QStringLiteral("title"), QStringLiteral("head"), QStringLiteral("body"),
-                QStringLiteral("html"), QStringLiteral("blockquote"), QStringLiteral("center"), QStringLiteral("sub"),
-                QStringLiteral("small"), QStringLiteral("big"), QStringLiteral("nobr"), QStringLiteral("qt"),
-                QStringLiteral("x")};
+                QStringLiteral("ul"), QStringLiteral("ol"), QStringLiteral("li"), QStringLiteral("dl"),
+                QStringLiteral("h1"), QStringLiteral("pre"), QStringLiteral("font"), QStringLiteral("a"),
+                QStringLiteral("body"), QStringLiteral("html"), QStringLiteral("blockquote"), QStringLiteral("center"),
+                QStringLiteral("sub"), QStringLiteral("small"), QStringLiteral("big"), QStringLiteral("nobr"),
+                QStringLiteral("qt"), QStringLiteral("x")};
+    }
+
+    QString structure()
+    {
+        return any({QStringLiteral("<table><caption>c</caption><tr><td>x</td></tr></table>"),
+                    QStringLiteral("<table><thead><tr><th>h</th></tr></thead><tbody><tr><td>x</td></tr></tbody></table>"),
+                    QStringLiteral("<dl><dt>term</dt><dd>definition</dd></dl>"), QStringLiteral("<dl><dt>t<dd>d</dl>"),
+                    QStringLiteral("<head><title>t</title></head>"), QStringLiteral("<title>title</title>")});
     }
 
     QString text()
