@@ -102,7 +102,5 @@ void PxMarkupTokens::trimmed(int index, int *from, int *to) const
 
 bool PxMarkupTokens::isSplittable(const QString &name)
 {
-    static const QSet<QString> names = { "p", "div", "li", "h1", "h2", "h3", "h4", "h5", "h6", "pre",
-                                         "blockquote", "dd", "dt", "center" };
-    return names.contains(name);
+    return PxHtmlElements::isTextBlock(name);
 }

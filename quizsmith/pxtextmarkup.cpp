@@ -1,6 +1,7 @@
 #include "pxtextmarkup.h"
 
 #include "pxdocumentequality.h"
+#include "pxhtmlelements.h"
 #include "pxlinkedsheets.h"
 #include "pxtextshape.h"
 
@@ -140,10 +141,7 @@ QString styleBetween(const QTextCharFormat &f, const QTextCharFormat &c)
 // Elements that hold text within a paragraph.
 bool isInline(const QString &name)
 {
-    static const QSet<QString> names = { "a", "b", "i", "u", "s", "em", "strong", "span", "font", "sub", "sup",
-                                         "small", "big", "code", "tt", "strike", "del", "ins", "kbd", "var",
-                                         "cite", "q", "abbr", "dfn", "samp", "nobr", "mark" };
-    return names.contains(name);
+    return PxHtmlElements::isInline(name);
 }
 
 // The opening tag of a paragraph marked as one left empty, as Qt's writer marks it.

@@ -62,6 +62,26 @@ CASES = {
     '<p style="margin-top:\'<infpx\'">x</p>' * 20,
     "cell_after_inner_table": "<tr><tr><tr><td colspan=10000><table><td",
     "glued_font_size": '<p style="font-size:20+999999990px;line-height:200">line</p>' * 400,
+    # Round 4: read as Qt reads it, and bounded as Qt builds it.
+    "import_without_address": "<style>@import</style><p>text</p>",
+    "tables_in_caption": "<table><tr><td>x</td></tr><caption>" + "<table><tr><td>x</td></tr></table>" * 16
+                         + "</caption></table>",
+    "bare_cells_captions": "<td><caption><td></tr>x" * 16,
+    "fixed_line_percent": "<style>p{line-height:1000%;-qt-line-height-type:fixed}</style>" + "<p>x</p>" * 300,
+    "line_distance": '<p style="line-height:10;-qt-line-height-type:line-distance">x</p>',
+    "breaks_tall_lines": '<div style="font-size:200px; line-height:1000%">' + "x<br>" * 300 + "</div>",
+    "sheet_margin_bare_cells": "<style>*{margin:989px}</style>" + "<td></tr>" * 100,
+    "class_rules_paragraphs": "<style>" + ".c{color:red}" * 100 + "</style>" + "<p class=c>x</p>" * 100,
+    "nested_media": "<style>" + "@media screen {" * 200 + "p{color:red}</style><p>x</p>",
+    "bold_before_cells": "<b>" * 200 + "<td>x" * 200,
+    "spans_before_cell": "<span>" * 99 + "<td>x",
+    "reading_of_qt": "<p><!-x>hidden-->shown</p>a<!--->x-->y&eacute;&AMP;<img src=\"caf&eacute;.png\">"
+                     "<a href=\"r&eacute;\">l</a><font size=+2>big</font><script>s</script>x&amp",
+    "fragment_marks": "<p>before</p><!--StartFragment--><b>kept</b><!--EndFragment--><p>after</p>",
+    "unclosed_style": "<p>a<style>p{color:red}</b>q</p>r<style>p{}<p>hidden",
+    "terms_at_root": "<table><tr><td><body><dd>x</dd>y</td></tr></table>z<dl><dt>t<dd>d</dl>",
+    "items_of_one_list": "<ol>" + "<li>x</li>" * 20000 + "</ol>",
+    "lines_in_a_list": "<ul><li><pre>" + "x\n" * 20000 + "</pre></ul>",
 }
 
 

@@ -1,27 +1,35 @@
 // Replays a corpus through the harness without libFuzzer, so the normal compiler and CI
-// run every committed input as a plain test. With --mutate N (and --seed S) it then runs N
-// inputs made from the corpus by a deterministic mutator: pieces cut, repeated, spliced
-// from another input and markup tokens put in.
+// run every committed input as a plain test: each must hold every check. With --mutate N
+// (and --seed S) it then runs N inputs made from the corpus by a deterministic mutator:
+// pieces cut, repeated, spliced from another input and markup put in. It counts the
+// findings of each kind and writes the first of each into a temporary folder it names.
 #include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
 #include <QList>
+#include <QTemporaryDir>
 #include <cstdint>
 #include <cstdio>
 #include <csignal>
 #include <random>
 
 #include "pxcorpus.h"
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size);
+#include "textshapefindings.h"
 
 namespace {
 
-const char *const Pieces[] = {"<", "< ", ">", "/>", "</", "< /", "<table>", "<tr>", "<td>", "< td colspan=",
-                              "rowspan=\"", "\"", "'", "=", "<img src=x.png>", "<ul><li>", "<b>", "<p style=\"",
-                              "font-size:", "line-height:", "margin-top:", "padding:", "px", "pt", "em", "%", ";",
-                              "1e9", "+99999999", "1E9", "inf", "-", "/**/", "<style>", "</style>", "{", "}",
-                              "<!--", "-->", "&#", "&amp;", "cellpadding=", "border=", "width=", "-qt-block-indent:",
-                              "<TABLE>", "<t&#100;>", "<\"tr\">", "<li><b>x", "<dl><dd>", "<body>", "<html>",
-                              "background=\"b.png\"", "url(", ")", "@media screen {", "@import url(a.css);"};
+const char *const Pieces[] = {
+    "<", "< ", ">", "/>", "</", "< /", "<table>", "<tr>", "<td>", "< td colspan=", "rowspan=\"", "\"", "'", "=",
+    "<img src=x.png>", "<ul><li>", "<b>", "<p style=\"", "font-size:", "line-height:", "margin-top:", "padding:",
+    "px", "pt", "em", "%", ";", "1e9", "+99999999", "1E9", "inf", "-", "/**/", "<style>", "</style>", "{", "}",
+    "<!--", "-->", "&#", "&amp;", "cellpadding=", "border=", "width=", "-qt-block-indent:", "<TABLE>", "<t&#100;>",
+    "<\"tr\">", "<li><b>x", "<dl><dd>", "<body>", "<html>", "background=\"b.png\"", "url(", ")",
+    "@media screen {", "@import url(a.css);", "@import", "<caption>", "</caption>", "<title>", "</title>", "<dt>",
+    "<dd>", "</dl>", "-qt-line-height-type:fixed;", "-qt-line-height-type:line-distance;", "-qt-list-indent:",
+    "-qt-paragraph-type:empty;", "-qt-user-state:", "&eacute;", "&AMP;", "&percnt;", "&nbsp;", "&#x41;", "&amp",
+    "<!-x>", "<!--->", "<!->", "<!--StartFragment-->", "<!--EndFragment-->", "<script>", "</script>",
+    "<font size=+2>", "<font size=-1>", "! important", "<br>", "<br/>", "x<br>", "<x>", "</x>", "<thead>", "<th>"};
 
 QByteArray mutated(const QList<QByteArray> &corpus, std::mt19937 &random)
 {
@@ -58,22 +66,49 @@ QByteArray mutated(const QList<QByteArray> &corpus, std::mt19937 &random)
     return input;
 }
 
-// The generated input a check stopped on, written where the driver runs to be read again.
-const QByteArray *current = nullptr;
-
-void writeFinding(int)
+// Where findings are written: a temporary folder, kept, named when the run ends.
+QString findingsFolder()
 {
-    if (FILE *file = current ? std::fopen("finding.html", "wb") : nullptr) {
+    static QString folder;
+    if (folder.isEmpty()) {
+        QTemporaryDir made(QDir::temp().filePath(QStringLiteral("fuzz_textshape-XXXXXX")));
+        made.setAutoRemove(false);
+        folder = made.path();
+    }
+    return folder;
+}
+
+void writeFinding(const QString &name, const QByteArray &input)
+{
+    QFile file(QDir(findingsFolder()).filePath(name));
+    if (file.open(QIODevice::WriteOnly))
+        file.write(input);
+}
+
+// The generated input a fault stopped on, written where the findings go.
+const QByteArray *current = nullptr;
+QByteArray crashPath;
+
+void writeCrash(int)
+{
+    if (FILE *file = current ? std::fopen(crashPath.constData(), "wb") : nullptr) {
         std::fwrite(current->constData(), 1, size_t(current->size()), file);
         std::fclose(file);
     }
     std::_Exit(1);
 }
 
+TextShapeFinding check(const QByteArray &input, QString *detail)
+{
+    return textShapeFinding(QString::fromUtf8(input), detail);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
     QList<QByteArray> corpus;
     long long mutations = 0;
     unsigned seed = 1;
@@ -94,15 +129,36 @@ int main(int argc, char **argv)
         std::printf("no inputs\n");
         return 1;
     }
-    for (const QByteArray &bytes : qAsConst(corpus))
-        LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t *>(bytes.constData()), size_t(bytes.size()));
+    int failed = 0;
+    for (int k = 0; k < corpus.size(); ++k) {
+        QString detail;
+        const TextShapeFinding finding = check(corpus.at(k), &detail);
+        if (finding != TextShapeFinding::None) {
+            std::printf("corpus input %d: %s: %s\n", k, textShapeFindingName(finding), qPrintable(detail.left(2000)));
+            ++failed;
+        }
+    }
     std::mt19937 random(seed);
-    std::signal(SIGABRT, writeFinding);
+    crashPath = QDir(findingsFolder()).filePath(QStringLiteral("crash.html")).toLocal8Bit();
+    std::signal(SIGABRT, writeCrash);
+    std::signal(SIGSEGV, writeCrash);
+    long long found[4] = {0, 0, 0, 0};
     for (long long k = 0; k < mutations; ++k) {
         const QByteArray input = mutated(corpus, random);
         current = &input;
-        LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t *>(input.constData()), size_t(input.size()));
+        QString detail;
+        const TextShapeFinding finding = check(input, &detail);
+        const int kind = int(finding);
+        if (finding != TextShapeFinding::None && found[kind]++ < 20)
+            writeFinding(QStringLiteral("%1-%2.html").arg(kind).arg(found[kind]), input);
     }
-    std::printf("%d passed, %lld mutated passed, 0 failed\n", int(corpus.size()), mutations);
-    return 0;
+    const long long findings = found[1] + found[2] + found[3];
+    std::printf("%d corpus inputs, %d failed; %lld mutated: %lld bounds broken, %lld not written one way, "
+                "%lld read otherwise than Qt reads them\n",
+                int(corpus.size()), failed, mutations, found[1], found[2], found[3]);
+    if (findings)
+        std::printf("findings in %s\n", qPrintable(findingsFolder()));
+    else
+        QDir(findingsFolder()).removeRecursively();
+    return failed || findings ? 1 : 0;
 }

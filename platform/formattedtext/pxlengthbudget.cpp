@@ -5,7 +5,19 @@
 
 PxLengthBudget::PxLengthBudget()
     : m_left(PxTextShape::MaxTotalLength)
+    , m_matchesLeft(PxTextShape::MaxStyleMatches)
 {
+}
+
+bool PxLengthBudget::admitRule(int selectors, double elements)
+{
+    const double matches = double(selectors) * std::max(1.0, elements);
+    if (matches > m_matchesLeft) {
+        m_rulesLeftOut = true;
+        return false;
+    }
+    m_matchesLeft -= matches;
+    return true;
 }
 
 double PxLengthBudget::cut(double value, double pixelsPer, double bound, double weight, bool counted)

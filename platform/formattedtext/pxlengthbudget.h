@@ -25,8 +25,21 @@ public:
     double left() const { return m_left; }
     bool wasCut() const { return m_cut; }
 
+    // Whether a style rule of so many selectors, matched against so many elements by Qt's
+    // reader, stays within what the text's rules may cost together
+    // (PxTextShape::MaxStyleMatches); counted when it does.
+    bool admitRule(int selectors, double elements);
+    bool rulesLeftOut() const { return m_rulesLeftOut; }
+
+    // The work done on the text's style, counted.
+    void count(qint64 steps = 1) { m_steps += steps; }
+    qint64 steps() const { return m_steps; }
+
 private:
     double m_left;
     bool m_cut = false;
     bool m_leftOut = false;
+    double m_matchesLeft;
+    bool m_rulesLeftOut = false;
+    qint64 m_steps = 0;
 };

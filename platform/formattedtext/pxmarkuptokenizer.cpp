@@ -1,15 +1,8 @@
 #include "pxmarkuptokenizer.h"
 
-namespace {
+#include "pxhtmlelements.h"
 
-bool isOneOf(QStringView name, std::initializer_list<const char *> names)
-{
-    for (const char *candidate : names) {
-        if (name == QLatin1String(candidate))
-            return true;
-    }
-    return false;
-}
+namespace {
 
 // Qt reads the numbers 0x80 to 0x9f of a character entity as Windows' Latin-1 does.
 const ushort windowsLatin1[] = {0x20ac, 0x0081, 0x201a, 0x0192, 0x201e, 0x2026, 0x2020, 0x2021,
@@ -17,15 +10,21 @@ const ushort windowsLatin1[] = {0x20ac, 0x0081, 0x201a, 0x0192, 0x201e, 0x2026, 
                                 0x0090, 0x2018, 0x2019, 0x201c, 0x201d, 0x2022, 0x2013, 0x2014,
                                 0x02dc, 0x2122, 0x0161, 0x203a, 0x0153, 0x009d, 0x017e, 0x0178};
 
-QChar namedEntity(QStringView name)
+// Where a "<!" piece of markup that starts at at (just past the '!') ends. Qt takes it for a
+// comment when a '-' follows and two more characters come after the '!' (its reader looks
+// at the first '-' only), skips three characters and ends it after the next "-->"; other
+// declarations end after the next '>'.
+int exclamationEnd(QStringView in, int at, bool *comment)
 {
-    static const struct { const char *name; ushort code; } named[] = {
-        {"amp", '&'}, {"lt", '<'}, {"gt", '>'}, {"quot", '"'}, {"apos", '\''}, {"nbsp", 0xa0}};
-    for (const auto &entity : named) {
-        if (name == QLatin1String(entity.name))
-            return QChar(entity.code);
-    }
-    return QChar();
+    *comment = at < in.size() && in.at(at) == QLatin1Char('-') && at + 2 < in.size();
+    const QLatin1String end = *comment ? QLatin1String("-->") : QLatin1String(">");
+    const int found = int(in.indexOf(end, *comment ? at + 3 : at));
+    return found < 0 ? int(in.size()) : found + end.size();
+}
+
+bool isTagSpace(QChar c)
+{
+    return c.isSpace() && c != QChar::ParagraphSeparator;
 }
 
 } // namespace
@@ -55,24 +54,6 @@ QVector<PxMarkupTokenizer::Token> PxMarkupTokenizer::tokens(QStringView markup)
     return all;
 }
 
-bool PxMarkupTokenizer::isVoid(QStringView name)
-{
-    return isOneOf(name, {"img", "br", "hr", "meta"});
-}
-
-bool PxMarkupTokenizer::isRaw(QStringView name)
-{
-    return isOneOf(name, {"style", "script"});
-}
-
-bool PxMarkupTokenizer::isKnown(QStringView name)
-{
-    return isOneOf(name, {"a", "address", "b", "big", "blockquote", "body", "br", "caption", "center", "cite", "code",
-                          "dd", "dfn", "div", "dl", "dt", "em", "font", "h1", "h2", "h3", "h4", "h5", "h6", "head",
-                          "hr", "html", "i", "img", "kbd", "li", "link", "meta", "nobr", "ol", "p", "pre", "qt", "s",
-                          "samp", "script", "small", "span", "strong", "style", "sub", "sup", "table", "tbody", "td",
-                          "tfoot", "th", "thead", "title", "tr", "tt", "u", "ul", "var"});
-}
 
 bool PxMarkupTokenizer::next(Token *token)
 {
@@ -110,16 +91,14 @@ void PxMarkupTokenizer::rawText(Token *token)
             break;
         }
         int after = lt + 1;
-        while (after < m_in.size() && m_in.at(after).isSpace())
+        while (after < m_in.size() && isTagSpace(m_in.at(after)))
             ++after;
         if (after >= m_in.size() || m_in.at(after) != QLatin1Char('!')) {
             at = lt;
             break;
         }
-        const bool comment = m_in.mid(after + 1).startsWith(QLatin1String("--"));
-        const int end = int(m_in.indexOf(comment ? QLatin1String("-->") : QLatin1String(">"),
-                                         after + (comment ? 3 : 1)));
-        at = end < 0 ? int(m_in.size()) : end + (comment ? 3 : 1);
+        bool comment = false;
+        at = exclamationEnd(m_in, after + 1, &comment);
     }
     token->kind = Token::RawText;
     token->name = m_rawFor;
@@ -130,7 +109,7 @@ void PxMarkupTokenizer::rawText(Token *token)
 
 void PxMarkupTokenizer::skipSpace()
 {
-    while (m_at < m_in.size() && m_in.at(m_at).isSpace())
+    while (m_at < m_in.size() && isTagSpace(m_in.at(m_at)))
         ++m_at;
 }
 
@@ -138,12 +117,9 @@ void PxMarkupTokenizer::tag(Token *token)
 {
     skipSpace();
     if (at(QLatin1Char('!'))) {
-        ++m_at;
-        const bool comment = m_in.mid(m_at).startsWith(QLatin1String("--"));
+        bool comment = false;
+        m_at = exclamationEnd(m_in, m_at + 1, &comment);
         token->kind = comment ? Token::Comment : Token::Declaration;
-        const QLatin1String end = comment ? QLatin1String("-->") : QLatin1String(">");
-        const int found = int(m_in.indexOf(end, comment ? m_at + 2 : m_at));
-        m_at = found < 0 ? int(m_in.size()) : found + end.size();
         return;
     }
     if (at(QLatin1Char('/'))) {
@@ -215,7 +191,8 @@ QString PxMarkupTokenizer::word()
     } else {
         while (m_at < m_in.size()) {
             const QChar c = m_in.at(m_at);
-            const bool closes = c == QLatin1Char('/') && m_at + 1 < m_in.size() && m_in.at(m_at + 1) == QLatin1Char('>');
+            // Qt's reader ends a word at "/>" only where a character follows the '>'.
+            const bool closes = c == QLatin1Char('/') && m_at + 2 < m_in.size() && m_in.at(m_at + 1) == QLatin1Char('>');
             if (c == QLatin1Char('>') || closes || c == QLatin1Char('<') || c == QLatin1Char('=') || c.isSpace())
                 break;
             ++m_at;
@@ -244,8 +221,12 @@ QString PxMarkupTokenizer::entity()
             break;
         ++length;
     }
+    if (m_at >= m_in.size() && m_in.at(m_at - 1) != QLatin1Char(';') && !m_endsMarkup) {
+        m_at = recover; // Qt reads on into the markup that follows, and finds no entity there
+        return QStringLiteral("&");
+    }
     const QStringView name = m_in.mid(recover, length);
-    const QChar named = length ? namedEntity(name) : QChar();
+    const QChar named = length ? PxHtmlElements::namedEntity(name) : QChar();
     if (!named.isNull())
         return QString(named);
     if (length > 1 && name.at(0) == QLatin1Char('#')) {
@@ -279,11 +260,12 @@ QString PxMarkupTokenizer::rawContents(QStringView markup, const Token &raw)
     return read;
 }
 
-QString PxMarkupTokenizer::decoded(QStringView text)
+QString PxMarkupTokenizer::decoded(QStringView text, bool endsMarkup)
 {
     if (!text.contains(QLatin1Char('&')))
         return text.toString();
     PxMarkupTokenizer reader(text);
+    reader.m_endsMarkup = endsMarkup;
     QString out;
     out.reserve(text.size());
     while (reader.m_at < text.size()) {

@@ -4,13 +4,14 @@
 #include <QStringView>
 #include <QVector>
 #include "pxformattedtextlib_export.h"
+#include "pxhtmlelements.h"
 
 // The one reader of formatted text markup (Qt's rich-text HTML) into its pieces, read the
 // way Qt's own HTML reader reads them: a tag opens at every '<' (blanks may follow it), its
 // name is a word up to a blank, '>', "/>", '<' or '=' (in any case, quoted or with
 // entities, as Qt takes it) and attributes are read only where a blank follows the name;
-// a tag ends at the first '>' after what was read, "<!--" comments at "-->", other "<!"
-// declarations at '>'. The contents of style and script elements are raw text up to the
+// a tag ends at the first '>' after what was read, "<!-" comments at the next "-->" (as
+// Qt's reader takes them), other "<!" declarations at '>'. The contents of style and script elements are raw text up to the
 // next tag (Qt reads no markup inside them but comments). Entities are read as Qt reads
 // them. One pass, front to back: linear in the markup's length.
 class PXFORMATTEDTEXTLIB_EXPORT PxMarkupTokenizer
@@ -42,14 +43,14 @@ public:
     // Every piece of markup.
     static QVector<Token> tokens(QStringView markup);
 
-    // Elements Qt never lets hold anything.
-    static bool isVoid(QStringView name);
-    // Elements whose contents are raw text.
-    static bool isRaw(QStringView name);
-    // The elements Qt's reader knows; it shows the contents of any other.
-    static bool isKnown(QStringView name);
+    // What is known of elements lives in PxHtmlElements.
+    static bool isVoid(QStringView name) { return PxHtmlElements::isVoid(name); }
+    static bool isRaw(QStringView name) { return PxHtmlElements::isRaw(name); }
+    static bool isKnown(QStringView name) { return PxHtmlElements::isKnown(name); }
     // text with its entities read as Qt reads them.
-    static QString decoded(QStringView text);
+    // A '&' at its end starts an entity only where the markup ends there (endsMarkup): Qt
+    // reads an entity on into the tag that follows, where it finds none.
+    static QString decoded(QStringView text, bool endsMarkup = true);
     // What Qt reads of a raw text piece of markup: its text without comments, entities read.
     static QString rawContents(QStringView markup, const Token &raw);
     // text written so that it reads back as itself: '<', '>', '&' and '"' as entities.
@@ -67,4 +68,5 @@ private:
     QStringView m_in;
     int m_at = 0;
     QString m_rawFor; // the element whose raw text comes next
+    bool m_endsMarkup = true;
 };

@@ -1,6 +1,7 @@
 #include "pxstyleshape.h"
 
 #include <cmath>
+#include "pxhtmlelements.h"
 #include "pxlengthbudget.h"
 #include "pxtextshape.h"
 
@@ -8,11 +9,7 @@ namespace {
 
 bool isOneOf(QStringView name, std::initializer_list<const char *> names)
 {
-    for (const char *candidate : names) {
-        if (name.compare(QLatin1String(candidate), Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    return false;
+    return PxHtmlElements::isOneOf(name, names, Qt::CaseInsensitive);
 }
 
 bool isDigit(QChar c)
@@ -185,6 +182,7 @@ QString PxStyleShape::rules(QStringView in, int *at, bool nested)
 {
     QString out;
     while (*at < in.size()) {
+        m_budget.count();
         const QChar c = in.at(*at);
         if (c.isSpace() || c == QLatin1Char(';')) {
             ++*at;
@@ -213,8 +211,16 @@ QString PxStyleShape::rules(QStringView in, int *at, bool nested)
         }
         *at = end + 1;
         if (prelude.startsWith(QLatin1String("@media"), Qt::CaseInsensitive)) {
+            if (nested) {
+                // Qt's reader takes no media rule in another: it stops reading the sheet there.
+                m_stopped = true;
+                return out;
+            }
             const QString media = selector(prelude.mid(6));
             const QString inner = rules(in, at, true);
+            if (m_stopped)
+                return out;
+            m_budget.count(inner.size()); // copied into the rule around it
             if (!media.isEmpty() && !inner.isEmpty())
                 out += QStringLiteral("@media ") + media + QStringLiteral(" {\n") + inner + QStringLiteral("}\n");
             continue;
@@ -226,7 +232,7 @@ QString PxStyleShape::rules(QStringView in, int *at, bool nested)
             continue; // @page, @font-face and the like: Qt lays none of them out
         const QString chosen = selector(prelude);
         const QString written = declarations(block);
-        if (!chosen.isEmpty() && !written.isEmpty())
+        if (!chosen.isEmpty() && !written.isEmpty() && m_budget.admitRule(int(chosen.count(QLatin1Char(','))) + 1, m_weight))
             out += chosen + QStringLiteral(" { ") + written + QStringLiteral(" }\n");
     }
     return out;
@@ -271,6 +277,7 @@ QString PxStyleShape::declaration(QStringView propertyText, QStringView value)
     bool joined = true;
     int at = 0;
     while (at < value.size()) {
+        m_budget.count();
         const QChar c = value.at(at);
         QString part;
         if (c.isSpace()) {
@@ -297,10 +304,13 @@ QString PxStyleShape::declaration(QStringView propertyText, QStringView value)
                 part = QLatin1Char('\'') + kept + QLatin1Char('\'');
             }
         } else if (c == QLatin1Char('!') || c == QLatin1Char('#')) {
-            int end = at + 1;
+            int from = at + 1;
+            while (c == QLatin1Char('!') && from < value.size() && value.at(from).isSpace())
+                ++from; // Qt reads "! important" as "!important"
+            int end = from;
             while (end < value.size() && isNameChar(value.at(end)))
                 ++end;
-            part = value.mid(at, end - at).toString();
+            part = c + value.mid(from, end - from).toString();
             if (c == QLatin1Char('!') && part.compare(QLatin1String("!important"), Qt::CaseInsensitive) != 0)
                 return QString();
             at = end;
@@ -366,6 +376,8 @@ QString PxStyleShape::declaration(QStringView propertyText, QStringView value)
 // when Qt reads nothing from it.
 QString PxStyleShape::number(QStringView property, QStringView token)
 {
+    if (property == QLatin1String("line-height"))
+        return lineHeight(token);
     if (token.endsWith(QLatin1Char('%'))) {
         bool ok = false;
         const double percent = token.chopped(1).toString().toDouble(&ok);
@@ -378,18 +390,6 @@ QString PxStyleShape::number(QStringView property, QStringView token)
     const bool pt = unit.compare(QLatin1String("pt"), Qt::CaseInsensitive) == 0;
     const bool px = unit.compare(QLatin1String("px"), Qt::CaseInsensitive) == 0;
     bool ok = false;
-    if (property == QLatin1String("line-height")) {
-        if (px) {
-            const double pixels = token.chopped(2).toString().toDouble(&ok);
-            return ok ? PxLengthBudget::written(m_budget.cut(pixels, 1, m_fontBound, 1, false)) + QStringLiteral("px")
-                      : QString();
-        }
-        // Without a unit, Qt reads a hundredfold percentage.
-        const double lines = token.toString().toDouble(&ok);
-        return ok ? PxLengthBudget::written(m_budget.cut(lines * 100, 1, PxTextShape::MaxPercent, 1, false))
-                        + QLatin1Char('%')
-                  : QString();
-    }
     if (isFontProperty(property) && (pt || px)) {
         const QString digits = token.chopped(2).toString();
         if (pt) {
@@ -428,4 +428,28 @@ QString PxStyleShape::length(QStringView unit, double number)
     if (m_budget.leftOut() && m_sides == 1)
         return QString();
     return PxLengthBudget::written(kept) + unit.toString().toLower();
+}
+
+// A line height written in the unit it was read in, within the bound of each way Qt may
+// read it (-qt-line-height-type, of this element or another rule, decides): pixels of a
+// fixed, minimum or added height within the font bound, and a percentage (a number
+// without a unit a hundredfold one) within what the text's lines leave for each.
+QString PxStyleShape::lineHeight(QStringView token)
+{
+    QStringView unit;
+    if (token.endsWith(QLatin1Char('%')))
+        unit = token.right(1);
+    else if (token.size() > 2 && token.right(2).compare(QLatin1String("px"), Qt::CaseInsensitive) == 0)
+        unit = token.right(2);
+    bool ok = false;
+    const double read = token.chopped(int(unit.size())).toString().toDouble(&ok);
+    if (!ok)
+        return QString();
+    const double percent = std::max(100.0, std::min(PxTextShape::MaxPercent, 100 * lineBound / m_fontBound));
+    const bool pixels = !unit.isEmpty() && unit != QLatin1String("%");
+    const double bound = pixels ? std::min(m_fontBound, percent)
+                         : unit.isEmpty() ? std::min(m_fontBound, percent / 100)
+                         : typedLines     ? std::min(m_fontBound, percent)
+                                          : percent;
+    return PxLengthBudget::written(m_budget.cut(read, 1, bound, 1, false)) + unit.toString().toLower();
 }

@@ -14,8 +14,10 @@ class PxLengthBudget;
 // addresses and numbers of its value. A number is written as the plain decimal Qt reads
 // from it (1e9px, +99999999, 1E9PX alike), in the unit Qt reads it in, cut to its bound: a
 // length to PxTextShape::MaxLength pixels and the text's total, a font size or line height
-// to the text's font bound (a line height without a unit is Qt's hundredfold percentage).
-// What Qt would not read as a declaration is left out, and so are @import rules (the
+// to the text's font bound (a line height within the bounds of every way Qt may read it).
+// What Qt would not read as a declaration is left out, and so are a media rule in another
+// and what follows it (Qt's reader stops there), rules beyond what the text's elements
+// bear (PxTextShape::MaxStyleMatches), @import rules (the
 // sheets they name are given in place, PxLinkedSheets), comments and anything that could
 // end the style element: what is written holds no '<' and no '&'.
 class PXFORMATTEDTEXTLIB_EXPORT PxStyleShape
@@ -32,16 +34,25 @@ public:
     // The addresses read in url() values, kept or not, and of the sheets @import names.
     QStringList addresses;
     QStringList imports;
+    // The pixels a line of the text may take at most (PxTextShape::LineBudget shared by its
+    // characters): percentages of line heights stay within it at the font bound.
+    double lineBound = 1e9;
+    // Whether Qt may read the text's line heights with a type of their own
+    // (-qt-line-height-type): a fixed, minimum or added one reads a percentage as pixels, so
+    // that percentages stay within the font bound too.
+    bool typedLines = true;
 
 private:
     QString rules(QStringView css, int *at, bool nested);
     QString declaration(QStringView property, QStringView value);
     QString number(QStringView property, QStringView token);
     QString length(QStringView unit, double number);
+    QString lineHeight(QStringView token);
     static QString selector(QStringView text);
 
     PxLengthBudget &m_budget;
     double m_fontBound;
     double m_weight;
     double m_sides = 1; // the sides of a box the declaration read sets with each length
+    bool m_stopped = false; // Qt's reader stops reading the sheet
 };

@@ -4,6 +4,7 @@
 #include <QMap>
 #include <QTextDocument>
 #include <QVector>
+#include "pxhtmlelements.h"
 #include "pxlengthbudget.h"
 #include "pxlinkedsheets.h"
 #include "pxmarkuptokenizer.h"
@@ -18,49 +19,11 @@ const char *const FontBoundProperty = "pxTextShapeFontBound";
 
 using Token = PxMarkupTokenizer::Token;
 
+using Elements = PxHtmlElements;
+
 bool isOneOf(QStringView name, std::initializer_list<const char *> names)
 {
-    for (const char *candidate : names) {
-        if (name == QLatin1String(candidate))
-            return true;
-    }
-    return false;
-}
-
-bool isTablePart(QStringView name)
-{
-    return isOneOf(name, {"table", "tr", "td", "th", "thead", "tbody", "tfoot", "caption"});
-}
-
-bool isCell(QStringView name)
-{
-    return isOneOf(name, {"td", "th"});
-}
-
-// Elements Qt lays out as blocks: a new paragraph closes the inline ones up to one.
-bool isBlock(QStringView name)
-{
-    return isOneOf(name, {"address", "blockquote", "body", "center", "dd", "div", "dl", "dt", "h1", "h2", "h3",
-                          "h4", "h5", "h6", "hr", "html", "li", "ol", "p", "pre", "ul", "table", "tr", "td", "th",
-                          "thead", "tbody", "tfoot", "caption"});
-}
-
-// Whether Qt lets name be held by parent; elsewhere it closes what is open up to one.
-bool allowedIn(QStringView name, QStringView parent)
-{
-    if (name == QLatin1String("dd"))
-        return isOneOf(parent, {"dt", "dl"});
-    if (name == QLatin1String("dt"))
-        return parent == QLatin1String("dl");
-    if (name == QLatin1String("tr"))
-        return isOneOf(parent, {"table", "thead", "tbody", "tfoot"});
-    if (isCell(name))
-        return parent == QLatin1String("tr");
-    if (isOneOf(name, {"thead", "tbody", "tfoot", "caption"}))
-        return parent == QLatin1String("table");
-    if (name == QLatin1String("body"))
-        return parent != QLatin1String("head");
-    return true;
+    return PxHtmlElements::isOneOf(name, names);
 }
 
 // The attributes Qt reads, and of them those it reads as numbers.
@@ -77,28 +40,39 @@ bool isLengthAttribute(QStringView name)
     return isOneOf(name, {"width", "height", "border", "cellspacing", "cellpadding"});
 }
 
-// Text as written again: a '&' that starts no entity written as one.
-QString shownText(QStringView text)
+// Text as written again: the characters Qt reads of it, escaped.
+QString shownText(QStringView text, bool endsMarkup)
 {
-    QString out;
-    out.reserve(text.size());
-    for (int i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c == QLatin1Char('>')) {
-            out += QLatin1String("&gt;");
-            continue;
-        }
-        if (c != QLatin1Char('&')) {
-            out += c;
-            continue;
-        }
-        int end = i + 1;
-        while (end < text.size() && end - i <= 9 && (text.at(end).isLetterOrNumber() || text.at(end) == QLatin1Char('#')))
-            ++end;
-        const bool entity = end > i + 1 && end < text.size() && text.at(end) == QLatin1Char(';');
-        out += entity ? QLatin1String("&") : QLatin1String("&amp;");
+    return PxMarkupTokenizer::escaped(PxMarkupTokenizer::decoded(text, endsMarkup));
+}
+
+// Of a text pasted from a program, the part between its fragment marks, as Qt's reader
+// takes it (keeping the mark of a text written by Qt's editor).
+QString fragmentOf(const QString &markup)
+{
+    const int start = int(markup.indexOf(QLatin1String("<!--StartFragment-->")));
+    if (start < 0)
+        return markup;
+    static const QLatin1String editorMark("<meta name=\"qrichtext\" content=\"1\" />");
+    const int end = int(markup.indexOf(QLatin1String("<!--EndFragment-->")));
+    QString fragment = start < end ? markup.mid(start, end - start) : markup.mid(start);
+    if (markup.contains(editorMark))
+        fragment.prepend(editorMark);
+    return fragment;
+}
+
+// Whether an element's name, written, reads back as itself: Qt takes an element it does
+// not know as one that runs in a line, its style rules applied.
+bool isWritableName(QStringView name)
+{
+    if (name.isEmpty() || name.size() > 40 || !name.at(0).isLetter())
+        return false;
+    for (const QChar c : name) {
+        if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != QLatin1Char('-') && c != QLatin1Char('_')
+            && c != QLatin1Char('.') && c != QLatin1Char(':'))
+            return false;
     }
-    return out;
+    return true;
 }
 
 // What Qt holds of one table: its rows, its widest row, cells carried down by row spans.
@@ -118,7 +92,10 @@ struct Open
 {
     QString name;
     bool written = false;
-    int table = -1; // of a table: its TableCells
+    int table = -1;   // of a table: its TableCells
+    int tableAt = -1; // of the open elements, the place of the nearest table (this one included)
+    int listAt = -1;  // of the open elements, the place of the nearest written list (this one included)
+    int items = 0;    // of a written list: the paragraphs Qt makes part of it
 };
 
 // One pass over a text's markup, writing again what Qt may lay out.
@@ -130,14 +107,17 @@ public:
         , m_tokens(in)
     {
         m_elements = countElements(in);
-        m_fontBound = fontBound(in, m_elements);
+        m_lineBound = lineBound(in, m_elements);
+        m_fontBound = std::max(PxTextShape::MinFontBound, std::min(PxTextShape::MaxFontSize, m_lineBound));
+        m_typedLines = mayTypeLines(in);
         m_result.markup.reserve(in.size() + in.size() / 8);
         m_result.elements = m_elements;
         m_result.fontBound = m_fontBound;
     }
 
-    // The largest font size or line height of a text of so many characters and elements.
-    static double fontBound(QStringView in, int elements)
+    // The pixels each line of a text of so many characters and elements may take: every
+    // character and element (a <br> among them) may start a line.
+    static double lineBound(QStringView in, int elements)
     {
         qint64 characters = elements;
         bool inTag = false;
@@ -149,28 +129,43 @@ public:
             else if (!inTag)
                 ++characters;
         }
-        const double bound = PxTextShape::LineBudget / double(std::max<qint64>(1, characters));
-        return std::max(PxTextShape::MinFontBound, std::min(PxTextShape::MaxFontSize, bound));
+        return PxTextShape::LineBudget / double(std::max<qint64>(1, characters));
     }
 
-    // Elements Qt makes of the text at most: one at each '<' that starts no end tag or comment.
+    // Whether the text may give its line heights a type (-qt-line-height-type), spelt out
+    // or hidden in character references or escapes.
+    static bool mayTypeLines(QStringView in)
+    {
+        return in.contains(QLatin1String("height-type"), Qt::CaseInsensitive) || in.contains(QLatin1String("&#"))
+               || in.contains(QLatin1Char('\\'));
+    }
+
+    // Elements Qt makes of the text at most: one of each start tag, and the table and row
+    // written for a cell or row without them.
     static int countElements(QStringView in)
     {
-        int elements = 0;
-        for (int i = 0; i + 1 < in.size(); ++i) {
-            if (in.at(i) == QLatin1Char('<') && in.at(i + 1) != QLatin1Char('/') && in.at(i + 1) != QLatin1Char('!'))
-                ++elements;
+        qint64 elements = 0;
+        PxMarkupTokenizer tokens(in);
+        Token token;
+        while (tokens.next(&token)) {
+            if (token.kind == Token::StartTag)
+                elements += Elements::isCell(token.name) ? 3 : token.name == QLatin1String("tr") ? 2 : 1;
         }
-        return elements;
+        return int(std::min<qint64>(elements, INT_MAX));
     }
 
     PxTextShape::Result run()
     {
         Token token;
-        while (m_tokens.next(&token)) {
+        bool pending = false;
+        while (pending || m_tokens.next(&token)) {
+            pending = false;
+            ++m_steps;
+            if (!m_hiddenUntil.isEmpty() && hidden(token))
+                continue;
             switch (token.kind) {
             case Token::Text:
-                m_result.markup += shownText(m_in.mid(token.from, token.to - token.from));
+                text(token);
                 break;
             case Token::StartTag:
                 startTag(token);
@@ -183,15 +178,25 @@ public:
                 // Qt reads nothing of it but the blanks it takes after it.
                 m_result.markup += QLatin1String("<!>");
                 break;
-            case Token::RawText:
-                rawText(token);
+            case Token::RawText: {
+                // Qt reads a style block's sheet when an end tag follows its text.
+                Token after;
+                while (m_tokens.next(&after) && after.kind == Token::Comment)
+                    ++m_steps;
+                rawText(token, after.to > after.from && after.kind == Token::EndTag);
+                token = after;
+                pending = after.to > after.from;
                 break;
             }
+            }
         }
-        while (!m_open.isEmpty())
-            pop();
+        // What is open at the end is left open, as it came: Qt builds an element closed at
+        // the end otherwise than one the end closes (an empty <pre></pre> loses its margins).
         if (m_budget.wasCut())
             m_result.simplified |= PxTextShape::LengthsCut;
+        if (m_budget.rulesLeftOut())
+            m_result.simplified |= PxTextShape::ElementsLeftOut;
+        m_result.steps = m_steps + m_budget.steps();
         return m_result;
     }
 
@@ -202,6 +207,7 @@ private:
     int nearestWritten(QLatin1String name) const
     {
         for (int k = m_written.size() - 1; k >= 0; --k) {
+            ++m_steps;
             if (writtenName(k) == name)
                 return k;
         }
@@ -213,19 +219,26 @@ private:
     int parentFor(QStringView name) const
     {
         int p = m_written.size() - 1;
+        if (impliesTable(name.toString()))
+            return p; // the table and row made for it stand where it stands
         if (name == QLatin1String("p")) {
             int block = p;
-            while (block >= 0 && !isBlock(writtenName(block)))
+            while (block >= 0 && !Elements::isBlock(writtenName(block)))
                 --block;
             if (block >= 0 && writtenName(block) == QLatin1String("p"))
                 p = block;
         }
         if (p >= 0 && isOneOf(name, {"p", "li"}) && writtenName(p) == name)
             --p;
-        while (p >= 0 && !allowedIn(name, writtenName(p)))
+        while (p >= 0 && !Elements::allowedIn(name, writtenName(p))) {
+            ++m_steps;
             --p;
+        }
+        if (p < 0 && Elements::needsParent(name))
+            return p; // Qt places it at the text's root
         // The text's body and html stay open to the end.
         for (int k = 0; k < m_written.size() && k > p; ++k) {
+            ++m_steps;
             if (isOneOf(writtenName(k), {"html", "body"}))
                 p = k;
         }
@@ -240,10 +253,12 @@ private:
             --m_tableDepth;
         if (open.written) {
             m_written.removeLast();
+            if (open.name == QLatin1String("pre"))
+                --m_writtenPre;
             m_result.markup += QLatin1String("</") + open.name + QLatin1Char('>');
         } else if (open.name == QLatin1String("tr")) {
-            m_result.markup += QLatin1String("<br />");
-        } else if (isCell(open.name)) {
+            m_result.markup += QLatin1String("<br>");
+        } else if (Elements::isCell(open.name)) {
             m_result.markup += QLatin1Char(' ');
         }
     }
@@ -258,7 +273,15 @@ private:
 
     void push(const QString &name, bool written, int table = -1)
     {
-        m_open.append({name, written, table});
+        const int tableAt = name == QLatin1String("table") ? m_open.size()
+                            : m_open.isEmpty()             ? -1
+                                                           : m_open.constLast().tableAt;
+        const int listAt = written && isOneOf(name, {"ul", "ol"}) ? m_open.size()
+                           : m_open.isEmpty()                     ? -1
+                                                                  : m_open.constLast().listAt;
+        m_open.append({name, written, table, tableAt, listAt, 0});
+        if (written && name == QLatin1String("pre"))
+            ++m_writtenPre;
         m_openNames[name] += 1;
         if (name == QLatin1String("table"))
             ++m_tableDepth;
@@ -268,34 +291,58 @@ private:
 
     void endTag(const QString &name)
     {
-        if (m_openNames.value(name) <= 0 || isOneOf(name, {"html", "body"}))
+        if (m_openNames.value(name) <= 0)
             return;
-        while (!m_open.isEmpty() && m_open.constLast().name != name)
+        while (!m_open.isEmpty() && m_open.constLast().name != name) {
+            ++m_steps;
             pop();
+        }
         pop();
     }
 
     // The table whose part name is, when it is written; -1 when it is shown flat.
     int tableOf() const
     {
-        for (int k = m_open.size() - 1; k >= 0; --k) {
-            if (m_open.at(k).name == QLatin1String("table"))
-                return m_open.at(k).written ? m_open.at(k).table : -1;
-        }
-        return -1;
+        return m_open.isEmpty() ? -1 : writtenTableAt(m_open.constLast().tableAt);
+    }
+
+    // The written table at place k of the open elements; -1 for none or one shown flat.
+    int writtenTableAt(int k) const
+    {
+        return k >= 0 && m_open.at(k).written ? m_open.at(k).table : -1;
     }
 
     void startTag(const Token &token)
     {
         const QString &name = token.name;
-        if (!PxMarkupTokenizer::isKnown(name) || isOneOf(name, {"link", "script", "style"}))
-            return; // Qt shows the contents of what it does not know; links come in place
+        if (Elements::isRaw(name) && !token.selfClosing) {
+            // Qt shows nothing of a script or style element: a script is written empty, a
+            // style element with the sheet Qt reads of it.
+            m_hiddenUntil = name;
+            m_hiddenWritten = m_written.size() < PxTextShape::MaxElementDepth;
+            if (!m_hiddenWritten)
+                m_result.simplified |= PxTextShape::ElementsLeftOut;
+            else
+                m_result.markup += name == QLatin1String("style") ? QStringLiteral("<style type=\"text/css\">\n")
+                                                                  : QStringLiteral("<script>");
+            return;
+        }
+        if (!PxMarkupTokenizer::isKnown(name) && !isWritableName(name)) {
+            // Qt shows the contents of what it does not know; its end tag closes what it holds.
+            if (!token.selfClosing)
+                push(name, false);
+            return;
+        }
+        if (name == QLatin1String("link"))
+            return; // links come in place (PxLinkedSheets)
         if (name == QLatin1String("img") && !admitPicture(token.attribute(u"src")))
             return;
-        if (isTablePart(name) && !admitTablePart(token))
+        if (Elements::isTablePart(name) && !admitTablePart(token))
+            return;
+        if (name == QLatin1String("li") && !admitListItem(token))
             return;
         const bool isVoid = PxMarkupTokenizer::isVoid(name);
-        if (!isVoid && m_written.size() >= PxTextShape::MaxElementDepth) {
+        if (!isVoid && depthWith(name) > PxTextShape::MaxElementDepth) {
             m_result.simplified |= PxTextShape::ElementsLeftOut;
             if (!token.selfClosing)
                 push(name, false);
@@ -303,8 +350,11 @@ private:
         }
         if (name == QLatin1String("table"))
             closeTableOutsideCells();
-        closeAbove(parentFor(name));
-        if (isCell(name) && nearestWritten(QLatin1String("tr")) < 0)
+        // Qt closes what is open above the parent it finds, unknown elements included.
+        const int parent = parentFor(name);
+        if (parent != m_written.size() - 1)
+            closeAbove(parent);
+        if (Elements::isCell(name) && nearestWritten(QLatin1String("tr")) < 0)
             impliedRow();
         else if (name == QLatin1String("tr") && nearestWritten(QLatin1String("table")) < 0)
             impliedTable();
@@ -317,16 +367,68 @@ private:
         QString tag = QLatin1Char('<') + name;
         if (name == QLatin1String("tr"))
             startRow(m_tables[tableOf()]);
-        else if (isCell(name))
+        else if (Elements::isCell(name))
             placeCell(token);
         for (const PxMarkupTokenizer::Attribute &attribute : token.attributes)
             tag += shownAttribute(name, attribute);
-        m_result.markup += tag + QLatin1Char('>');
-        if (isVoid)
-            return;
-        push(name, true, table);
-        if (token.selfClosing)
-            pop();
+        // An element closed at once is written so, as Qt closes it (a <body/> among them).
+        const bool closed = token.selfClosing && !isVoid;
+        m_result.markup += tag + (closed ? QLatin1String(" />") : QLatin1String(">"));
+        if (!isVoid && !closed)
+            push(name, true, table);
+    }
+
+    // The list Qt adds an item to: the nearest written one open; null for none.
+    Open *openList()
+    {
+        int at = m_open.isEmpty() ? -1 : m_open.constLast().listAt;
+        while (at >= 0 && !m_open.at(at).written) // closed where its table was shown flat
+            at = at > 0 ? m_open.at(at - 1).listAt : -1;
+        return at < 0 ? nullptr : &m_open[at];
+    }
+
+    // Whether an item is written: not past the paragraphs of its list. One left out is
+    // written as a line break, its text kept where it stands.
+    bool admitListItem(const Token &token)
+    {
+        Open *list = openList();
+        if (!list || list->items < PxTextShape::MaxListItems) {
+            if (list)
+                ++list->items;
+            return true;
+        }
+        m_result.simplified |= PxTextShape::ElementsLeftOut;
+        m_result.markup += QLatin1String("<br>");
+        if (!token.selfClosing)
+            push(token.name, false);
+        return false;
+    }
+
+    // Text as written again. In a preformatted element each line is a paragraph of its
+    // own, of the list it is in: past what the list holds, the lines are written as breaks.
+    void text(const Token &token)
+    {
+        QString shown = shownText(m_in.mid(token.from, token.to - token.from), token.to >= m_in.size());
+        Open *list = m_writtenPre > 0 ? openList() : nullptr;
+        if (list) {
+            list->items += int(shown.count(QLatin1Char('\n')));
+            if (list->items > PxTextShape::MaxListItems && shown.contains(QLatin1Char('\n'))) {
+                shown.replace(QLatin1Char('\n'), QLatin1String("<br>"));
+                m_result.simplified |= PxTextShape::ElementsLeftOut;
+            }
+        }
+        m_result.markup += shown;
+    }
+
+    // How deep the written elements nest with name placed: its parent's depth, the table
+    // and row written for it where it has none, and itself.
+    int depthWith(const QString &name) const
+    {
+        const int parent = parentFor(name);
+        int implied = 0;
+        if (impliesTable(name))
+            implied = Elements::isCell(name) ? 2 : 1;
+        return parent + 1 + implied + 1;
     }
 
     // Qt nests each further table in one written in a table but outside its cells: the
@@ -334,10 +436,12 @@ private:
     void closeTableOutsideCells()
     {
         for (int k = m_written.size() - 1; k >= 0; --k) {
-            if (!isTablePart(writtenName(k)))
+            if (!Elements::isTablePart(writtenName(k)))
                 continue;
-            if (writtenName(k) == QLatin1String("table") || !isOneOf(writtenName(k), {"td", "th", "caption"}))
+            if (writtenName(k) == QLatin1String("table") || !isOneOf(writtenName(k), {"td", "th", "caption"})) {
+                m_result.simplified |= PxTextShape::TablesFlattened; // shown side by side, not nested
                 closeAbove(nearestWritten(QLatin1String("table")) - 1);
+            }
             return;
         }
     }
@@ -345,7 +449,7 @@ private:
     void impliedTable()
     {
         closeTableOutsideCells();
-        m_result.markup += QLatin1String("<table>");
+        // Made by Qt as it makes it: without the formats of the elements around it.
         push(QStringLiteral("table"), true, m_tables.size());
         m_tables.append(TableCells());
         ++m_result.tables;
@@ -355,7 +459,6 @@ private:
     {
         impliedTable();
         startRow(m_tables.last());
-        m_result.markup += QLatin1String("<tr>");
         push(QStringLiteral("tr"), true);
     }
 
@@ -386,19 +489,19 @@ private:
         const bool table = name == QLatin1String("table");
         const int depth = m_tableDepth + (table ? 1 : 0);
         const int written = table ? 0 : tableOf();
-        if (depth > PxTextShape::MaxTableDepth || (!table && written < 0 && m_tableDepth > 0))
+        if (depth > PxTextShape::MaxTableDepth || (!table && written < 0 && m_tableDepth > 0) || inCaption(name))
             return flattened(token);
         if (table)
             return true;
         // The table the part lands in, which Qt finds from the written rows and tables.
         const int landing = landingTable(name);
         if (written < 0 || landing < 0)
-            return !isCell(name) || m_cellsHeld < PxTextShape::MaxTableCells || flattened(token);
+            return !Elements::isCell(name) || m_cellsHeld < PxTextShape::MaxTableCells || flattened(token);
         const TableCells &cells = m_tables.at(landing);
         const qint64 room = PxTextShape::MaxTableCells - m_cellsHeld + cells.grid();
         const bool fits = name == QLatin1String("tr") ? qint64(std::max(cells.rows + 1, cells.rowsReached))
                                                                 * std::max(cells.columns, 1) <= room
-                          : !isCell(name) || qint64(std::max({cells.rows, cells.rowsReached, 1}))
+                          : !Elements::isCell(name) || qint64(std::max({cells.rows, cells.rowsReached, 1}))
                                                      * std::max(cells.columns, cells.rowColumns + 1) <= room;
         if (fits)
             return true;
@@ -406,20 +509,25 @@ private:
         return flattened(token);
     }
 
+    // Whether a table part would be placed in a caption: Qt nests each table there in the
+    // one before, so their parts are shown flat.
+    bool inCaption(const QString &name) const
+    {
+        const int caption = nearestWritten(QLatin1String("caption"));
+        return caption >= 0 && parentFor(name) >= caption;
+    }
+
     // The table a row (or a cell) is placed in as Qt reads it: that of the nearest written
     // table (or row); -1 where a table is implied.
     int landingTable(QStringView name) const
     {
-        const bool cell = isCell(name);
+        const bool cell = Elements::isCell(name);
         for (int k = m_written.size() - 1; k >= 0; --k) {
             const QString &held = writtenName(k);
-            if (cell ? held != QLatin1String("tr") : !isOneOf(held, {"table", "thead", "tbody", "tfoot"}))
+            ++m_steps;
+            if (cell ? held != QLatin1String("tr") : !Elements::isRowHolder(held))
                 continue;
-            for (int j = m_written.at(k); j >= 0; --j) {
-                if (m_open.at(j).name == QLatin1String("table"))
-                    return m_open.at(j).written ? m_open.at(j).table : -1;
-            }
-            return -1;
+            return writtenTableAt(m_open.at(m_written.at(k)).tableAt);
         }
         return -1;
     }
@@ -447,6 +555,8 @@ private:
             m_result.markup += QLatin1String("</") + open.name + QLatin1Char('>');
             open.written = false;
             m_written.removeLast();
+            if (open.name == QLatin1String("pre"))
+                --m_writtenPre;
         }
     }
 
@@ -470,6 +580,8 @@ private:
         QString value = attribute.value;
         if (key == QLatin1String("style")) {
             PxStyleShape style(m_budget, m_fontBound, 1);
+            style.lineBound = m_lineBound;
+            style.typedLines = m_typedLines;
             style.admitPicture = [this](const QString &source) { return admitPicture(source); };
             value = style.declarations(value);
         } else if (key == QLatin1String("background")) {
@@ -478,7 +590,12 @@ private:
         } else if (isLengthAttribute(key)) {
             value = shownLength(value);
         } else if (isOneOf(key, {"colspan", "rowspan"})) {
-            value = !isCell(name) ? QString() : key == QLatin1String("colspan") ? m_columnSpan : m_rowSpan;
+            value = !Elements::isCell(name) ? QString() : key == QLatin1String("colspan") ? m_columnSpan : m_rowSpan;
+        } else if (key == QLatin1String("size") && name == QLatin1String("font")) {
+            // Qt reads a size with a sign as a step from the text's, any other as a size.
+            const bool sign = value.startsWith(QLatin1Char('+')) || value.startsWith(QLatin1Char('-'));
+            const int number = qBound(-100000, value.toInt(), 100000);
+            value = (sign && number >= 0 ? QStringLiteral("+") : QString()) + QString::number(number);
         } else if (isOneOf(key, {"start", "value", "size"})) {
             bool ok = false;
             const int number = value.toInt(&ok);
@@ -540,25 +657,101 @@ private:
         m_rowSpan = rows > 1 ? QString::number(rows) : QString();
     }
 
-    // A style block's sheet written again; a script's left out.
-    void rawText(const Token &token)
+    // A style block's sheet written again where Qt reads it (an end tag follows); a script's
+    // left out.
+    void rawText(const Token &token, bool readByQt)
     {
-        if (token.name != QLatin1String("style"))
+        if (token.name != QLatin1String("style") || !readByQt || !m_hiddenWritten)
             return;
         const QString read = PxMarkupTokenizer::rawContents(m_in, token);
         PxStyleShape style(m_budget, m_fontBound, m_elements);
+        style.lineBound = m_lineBound;
+        style.typedLines = m_typedLines;
         style.admitPicture = [this](const QString &source) { return admitPicture(source); };
         const QString sheet = style.sheet(read);
         m_result.imports += style.imports;
-        if (!sheet.isEmpty())
-            m_result.markup += QLatin1String("<style type=\"text/css\">\n") + sheet + QLatin1String("</style>");
+        m_result.markup += sheet;
+    }
+
+    // Whether token is left out, as a part of what Qt shows nothing of (a script or style
+    // element, its sheet aside): up to its end tag or one that closes an element open
+    // around it, which Qt then reads.
+    bool hidden(const Token &token)
+    {
+        const bool afterSheet = m_afterSheet;
+        m_afterSheet = false;
+        if (token.kind == Token::RawText) {
+            m_afterSheet = m_hiddenOpen.isEmpty() && token.name == QLatin1String("style");
+            return !m_hiddenOpen.isEmpty();
+        }
+        if (token.kind == Token::StartTag) {
+            if (m_hiddenOpen.isEmpty() && Elements::needsParent(token.name) && !impliesTable(token.name)) {
+                // Qt places a part of a table or of a list of terms where it may stand, out
+                // of the hidden element.
+                endHidden();
+                return false;
+            }
+            if (!Elements::isVoid(token.name) && !token.selfClosing) {
+                m_hiddenOpen.append(token.name);
+                m_hiddenNames[token.name] += 1;
+            }
+            return true;
+        }
+        if (token.kind != Token::EndTag)
+            return true;
+        if (m_hiddenNames.value(token.name) > 0) {
+            // It closes an element opened in the hidden one, and what that holds.
+            while (m_hiddenOpen.constLast() != token.name)
+                m_hiddenNames[m_hiddenOpen.takeLast()] -= 1;
+            m_hiddenNames[m_hiddenOpen.takeLast()] -= 1;
+            return true;
+        }
+        if (token.name == m_hiddenUntil) {
+            endHidden();
+            return true;
+        }
+        if (m_openNames.value(token.name) <= 0) {
+            // After a sheet, Qt reads the sheet at any end tag: one that closes nothing is
+            // written, so that it reads it there too.
+            if (afterSheet && m_hiddenWritten && isWritableName(token.name))
+                m_result.markup += QLatin1String("</") + token.name + QLatin1Char('>');
+            return true;
+        }
+        endHidden();
+        return false;
+    }
+
+    // Whether Qt makes a table (and row) for a cell or row name, where none is open.
+    bool impliesTable(const QString &name) const
+    {
+        return (Elements::isCell(name) && nearestWritten(QLatin1String("tr")) < 0)
+               || (name == QLatin1String("tr") && nearestWritten(QLatin1String("table")) < 0);
+    }
+
+    // The hidden element ends: written closed.
+    void endHidden()
+    {
+        if (m_hiddenWritten)
+            m_result.markup += QLatin1String("</") + m_hiddenUntil + QLatin1Char('>');
+        m_hiddenUntil.clear();
+        m_hiddenOpen.clear();
+        m_hiddenNames.clear();
     }
 
     QStringView m_in;
     PxMarkupTokenizer m_tokens;
+    QString m_hiddenUntil; // the element whose contents are left out
+    bool m_hiddenWritten = false; // whether it is written (within the depth bound)
+    bool m_afterSheet = false;    // the token before was a style element's sheet
+    QVector<QString> m_hiddenOpen; // the elements open in it
+    QHash<QString, int> m_hiddenNames; // of those, how many are open by each name
+    mutable qint64 m_steps = 0;
     int m_elements = 0;
     double m_fontBound = PxTextShape::MaxFontSize;
+    double m_lineBound = PxTextShape::LineBudget;
+    bool m_typedLines = true;
     int m_tableDepth = 0;
+    int m_writtenPre = 0; // preformatted elements written and open
     QVector<Open> m_open;
     QVector<int> m_written;       // of m_open, the places of those written
     QHash<QString, int> m_openNames; // of m_open, how many are open by each name
@@ -579,7 +772,7 @@ PxTextShape::Result PxTextShape::shape(const QString &markup)
         plain.markup = markup;
         return plain;
     }
-    return MarkupShaper(markup).run();
+    return MarkupShaper(fragmentOf(markup)).run();
 }
 
 QString PxTextShape::shown(const QString &markup)

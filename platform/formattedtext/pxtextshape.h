@@ -22,12 +22,15 @@ class QTextDocument;
 //
 // The rule reads the markup as Qt's reader does (PxMarkupTokenizer), builds what Qt would
 // build of it (which element holds which, elements closed where Qt closes them) and
-// writes again only what it admitted, in one form Qt reads one way: each element Qt knows
-// by its lower-case name with the attributes Qt uses, quoted and escaped, and its end tag;
-// text with '<' and '&' escaped; style attributes, style blocks and sheets written from
-// the declarations read (PxStyleShape). Markup Qt would not read as an element of its own
-// is left out, its text kept. One pass front to back, holding the elements open: its work
-// and memory are linear in the text's length.
+// writes again only what it admitted, in one form Qt reads one way: each element by its
+// lower-case name with the attributes Qt uses, quoted and escaped, and its end tag (those
+// open at the end left open, the table and row Qt makes for a bare cell left to Qt); text
+// with its entities read and '<', '>', '&' and '"' escaped; style attributes, style blocks
+// and sheets written from the declarations read (PxStyleShape); nothing of a script or of
+// what a style element hides. Markup Qt would not read as an element of its own is left
+// out, its text kept. What is written is written again as it is. One pass front to back,
+// holding the elements open: its work (Result::steps) and memory are linear in the text's
+// length.
 class PXFORMATTEDTEXTLIB_EXPORT PxTextShape
 {
     Q_DECLARE_TR_FUNCTIONS(PxTextShape)
@@ -68,6 +71,15 @@ public:
     // million columns is 200 million cells to Qt. Spans are cut, and rows past the bound
     // are shown flat.
     static constexpr int MaxTableCells = 20000;
+    // Paragraphs of one list: Qt's document marks every paragraph of a list anew as each
+    // joins it, so a list costs Qt's reader the square of its paragraphs (2,000 items read in
+    // 60 ms, 20,000 in 14 s). Further items of a list are left out, their texts kept a line
+    // each; the lines of a preformatted text in a list that is full are written as breaks.
+    static constexpr int MaxListItems = 2000;
+    // Qt's reader matches every rule of a text's style sheets against every element: 2,200
+    // rules over 2,200 paragraphs take it 1.6 s. The rules' selectors times the elements
+    // they are matched against stay within this many; further rules are left out.
+    static constexpr double MaxStyleMatches = 500000;
 
     enum Simplification {
         TablesFlattened = 0x1, // tables too deep or rows past MaxTableCells shown flat
@@ -89,6 +101,7 @@ public:
         int cells = 0;       // table cells Qt builds, rows times columns of each table
         QStringList sources; // every picture or url() address the text names, kept or left out
         QStringList imports; // the sheets its style blocks @import (given in place, PxLinkedSheets)
+        qint64 steps = 0;    // the work the rule did, counted
         bool isSimplified() const { return simplified != 0; }
         // True when what Qt is given differs from the markup beyond a text's own shape:
         // the markup read is what is saved while the text is not edited.

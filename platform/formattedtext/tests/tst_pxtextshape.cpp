@@ -1,8 +1,12 @@
+#include <QTextBlock>
+#include <QTextCharFormat>
 #include <QTextDocument>
+#include <QTextList>
 #include <QtTest>
 
-#include "pxqtmodel.h"
 #include "pxlinkedsheets.h"
+#include "pxmarkuptokenizer.h"
+#include "pxqtmodel.h"
 #include "pxtextdocument.h"
 #include "pxtextshape.h"
 
@@ -21,6 +25,10 @@ private slots:
     void writtenOneWay_data();
     void writtenOneWay();
     void everyPictureIsNamed();
+    void linesKeepWithinTheBudget_data();
+    void linesKeepWithinTheBudget();
+    void workIsLinear_data();
+    void workIsLinear();
     void linkedSheetIsBounded();
 };
 
@@ -140,9 +148,9 @@ void tst_PxTextShape::shapes_data()
         << 1 << 0 << 0 << "x";
     QTest::newRow("tables after a row, outside its cells")
         << "<table><tr><td>x</td></tr>" + QStringLiteral("<table><tr><td>x</td></tr></table>").repeated(8) + "</table>"
-        << 0 << 1 << 0 << 0 << "x";
+        << flat << 1 << 0 << 0 << "x";
     QTest::newRow("cells after an html element in a table")
-        << "<td></tr><html>" + QStringLiteral("<td>x</tr>").repeated(8) << 0 << 1 << 0 << 0 << "x";
+        << "<td></tr><html>" + QStringLiteral("<td>x</tr>").repeated(8) << flat << 1 << 0 << 0 << "x";
     QTest::newRow("20 tables spanning a million rows and columns")
         << QStringLiteral("<table><tr><td rowspan=1000000 colspan=1000000>x</td></tr></table>").repeated(20) << flat
         << 1 << 0 << 0 << "x";
@@ -155,8 +163,20 @@ void tst_PxTextShape::shapes_data()
         << "<tr><tr><tr><td colspan=10000><table><td" << flat << 1 << 0 << 0 << "";
     QTest::newRow("cells without rows or tables") << QStringLiteral("<td>a<td>b").repeated(3) << 0 << 1 << 0 << 0
                                                   << "b";
+
+    // Read otherwise by the rule than by Qt before.
     QTest::newRow("an @import without an address") << "<style>@import</style><p>text</p>" << 0 << 0 << 0 << 0
                                                    << "text";
+    QTest::newRow("16 tables in a caption")
+        << "<table><tr><td>x</td></tr><caption>" + QStringLiteral("<table><tr><td>x</td></tr></table>").repeated(16)
+               + "</caption></table>"
+        << flat << 1 << 0 << 0 << "x";
+    QTest::newRow("bare cells with captions") << QStringLiteral("<td><caption><td></tr>x").repeated(16) << flat << 1
+                                              << 0 << 0 << "x";
+    QTest::newRow("a sheet's margins over 1,000 bare cells")
+        << "<style>*{margin:989px}</style>" + QStringLiteral("<td></tr>").repeated(1000) << (cut | flat) << 1 << 0 << 0 << "";
+    QTest::newRow("cells after 99 spans") << QStringLiteral("<span>").repeated(99) + "<td>x" << deep << 0 << 0 << 0
+                                          << "x";
 }
 
 void tst_PxTextShape::shapes()
@@ -242,14 +262,15 @@ void tst_PxTextShape::writtenOneWay_data()
                                           << "<p align=\"center\" class=\"a b\">t</p>";
     QTest::newRow("text escaped") << "<b>a</b> &amp; b & c > d &lt;" << "<b>a</b> &amp; b &amp; c &gt; d &lt;";
     QTest::newRow("values escaped") << "<a href='x\"y&z'>l</a>" << "<a href=\"x&quot;y&amp;z\">l</a>";
-    QTest::newRow("closed as Qt closes") << "<p><b>Foo<p>Bar" << "<p><b>Foo</b></p><p>Bar</p>";
-    QTest::newRow("items inside bold") << "<ul><li><b>x<li>y" << "<ul><li><b>x<li>y</li></b></li></ul>";
+    QTest::newRow("closed as Qt closes") << "<p><b>Foo<p>Bar" << "<p><b>Foo</b></p><p>Bar";
+    QTest::newRow("items inside bold") << "<ul><li><b>x<li>y" << "<ul><li><b>x<li>y";
     QTest::newRow("cells closed") << "<table><tr><td>a<td>b<tr><td>c</table>"
                                   << "<table><tr><td>a</td><td>b</td></tr><tr><td>c</td></tr></table>";
-    QTest::newRow("unknown elements left out") << "<x-y>a</x-y><input value=3>b<script>c</script>" << "ab";
+    QTest::newRow("unknown elements kept, scripts emptied")
+        << "<x-y>a</x-y><input value=3>b<script>c</script><a:b&x=1>" << "<x-y>a</x-y><input value=\"3\">b<script></script>";
     QTest::newRow("style values from what was read")
         << "<p style=\"/**/ FONT-SIZE : 12pt ; margin-top:+1e1px; line-height:1.5; color:red; bogus:<x>\">t</p>"
-        << "<p style=\"font-size:12pt; margin-top:10px; line-height:150%; color:red;\">t</p>";
+        << "<p style=\"font-size:12pt; margin-top:10px; line-height:1.5; color:red;\">t</p>";
     QTest::newRow("style block from its rules")
         << "<style>p , li{white-space:pre-wrap}\n@import url(a.css); td{padding:4px} <!-- q{} --></style>x"
         << "<style type=\"text/css\">\np , li { white-space:pre-wrap; }\ntd { padding:4px; }\n</style>x";
@@ -264,9 +285,19 @@ void tst_PxTextShape::writtenOneWay_data()
                                               << "<p style=\"color:red;\">t</p>";
     QTest::newRow("box lengths beyond the bound left out")
         << "<table cellpadding=\"1e9\" border=\"1\"><tr><td style=\"padding:1e9px 2px; margin-top:5000px; color:red\">x"
-        << "<table border=\"1\"><tr><td style=\"padding:0px 2px; color:red;\">x</td></tr></table>";
-    QTest::newRow("a sheet in a comment, as Qt reads none of it") << "<style><!-- p{color:red} --></style>x" << "x";
+        << "<table border=\"1\"><tr><td style=\"padding:0px 2px; color:red;\">x";
+    QTest::newRow("a sheet in a comment, as Qt reads none of it") << "<style><!-- p{color:red} --></style>x" << "<style type=\"text/css\">\n</style>x";
     QTest::newRow("comments and declarations") << "<!DOCTYPE html>a<!-- b -->c" << "<!>a<!>c";
+    QTest::newRow("a line height in percent, read as a percentage")
+        << "<div style=\"font-size:200px; line-height:800%\">inner</div>"
+        << "<div style=\"font-size:200px; line-height:800%;\">inner</div>";
+    QTest::newRow("a line height in percent where a type may read it as pixels")
+        << "<style>p{-qt-line-height-type:fixed}</style><p style=\"font-size:200px; line-height:800%\">x</p>"
+        << "<style type=\"text/css\">\np { -qt-line-height-type:fixed; }\n</style><p style=\"font-size:200px; "
+           "line-height:200%;\">x</p>";
+    QTest::newRow("a type hidden in a character reference")
+        << "<p style=\"font-size:200px; line-height:800%; -qt-line-&#104;eight-type:fixed\">x</p>"
+        << "<p style=\"font-size:200px; line-height:200%; -qt-line-height-type:fixed;\">x</p>";
 }
 
 // Markup is written again in one form: each element Qt knows by its lower-case name, with
@@ -277,6 +308,153 @@ void tst_PxTextShape::writtenOneWay()
     QFETCH(QString, html);
     QFETCH(QString, written);
     QCOMPARE(PxTextShape::shown(html), written);
+}
+
+namespace {
+
+// The height a text's lines may take together in Qt's document, whatever the width: each
+// character (a line break among them) may start a line of its block's line height.
+double linesHeight(const QTextDocument &document)
+{
+    double height = 0;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const QTextBlockFormat format = block.blockFormat();
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat chars = it.fragment().charFormat();
+            const double font = std::max({12.0, chars.fontPointSize() * 96 / 72, double(chars.font().pixelSize())});
+            double line = font;
+            switch (format.lineHeightType()) {
+            case QTextBlockFormat::ProportionalHeight:
+                line = font * format.lineHeight() / 100;
+                break;
+            case QTextBlockFormat::FixedHeight:
+                line = format.lineHeight();
+                break;
+            case QTextBlockFormat::MinimumHeight:
+                line = std::max(font, format.lineHeight());
+                break;
+            case QTextBlockFormat::LineDistanceHeight:
+                line = font + format.lineHeight();
+                break;
+            default:
+                break;
+            }
+            height += std::max(font, line) * it.fragment().length();
+        }
+        height += 12; // the block's own line
+    }
+    return height;
+}
+
+// How many rules Qt's reader matches against how many elements in markup written by the
+// shape rule: its sheets' selectors times its elements.
+qint64 styleMatches(const QString &markup)
+{
+    qint64 selectors = 0;
+    qint64 elements = 0;
+    for (const PxMarkupTokenizer::Token &token : PxMarkupTokenizer::tokens(markup)) {
+        if (token.kind == PxMarkupTokenizer::Token::StartTag)
+            ++elements;
+        if (token.kind != PxMarkupTokenizer::Token::RawText)
+            continue;
+        const QString sheet = markup.mid(token.from, token.to - token.from);
+        for (const QString &line : sheet.split(QLatin1Char('\n'))) {
+            if (line.contains(QLatin1Char('{')) && !line.startsWith(QLatin1String("@media")))
+                selectors += 1 + line.left(line.indexOf(QLatin1Char('{'))).count(QLatin1Char(','));
+        }
+    }
+    return selectors * elements;
+}
+
+// The work of Qt's reader on the lists of markup: it marks every paragraph of a list anew as
+// each joins it, the square of each list's paragraphs.
+qint64 listWork(const QString &markup)
+{
+    QTextDocument document;
+    document.setHtml(markup);
+    QHash<QTextList *, qint64> paragraphs;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        if (QTextList *list = block.textList())
+            paragraphs[list] += 1;
+    }
+    qint64 work = 0;
+    for (const qint64 count : qAsConst(paragraphs))
+        work += count * count;
+    return work;
+}
+
+} // namespace
+
+void tst_PxTextShape::linesKeepWithinTheBudget_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::newRow("a fixed line height given as a percentage over 12,000 paragraphs")
+        << "<style>p{line-height:1000%;-qt-line-height-type:fixed}</style>" + QStringLiteral("<p>x</p>").repeated(12000);
+    QTest::newRow("line breaks at 200 pixels and ten lines each")
+        << "<div style=\"font-size:200px; line-height:1000%\">" + QStringLiteral("x<br>").repeated(13000) + "</div>";
+    QTest::newRow("a proportional type of a pixel height")
+        << "<style>p{-qt-line-height-type:proportional}</style>"
+               + QStringLiteral("<p style=\"font-size:200px;line-height:4000px\">x y</p>").repeated(3000);
+}
+
+// Every character may start a line: the lines of what Qt builds of the text shown stay
+// within the line budget.
+void tst_PxTextShape::linesKeepWithinTheBudget()
+{
+    QFETCH(QString, html);
+    const PxTextShape::Result shaped = PxTextShape::shape(html);
+    QTextDocument document;
+    document.setHtml(shaped.markup);
+    const double height = linesHeight(document);
+    QVERIFY2(height <= PxTextShape::LineBudget * 1.0001, qPrintable(QString::number(height)));
+    const QString broken = PxQtModel::of(document).brokenBound(shaped.fontBound);
+    QVERIFY2(broken.isEmpty(), qPrintable(broken));
+}
+
+void tst_PxTextShape::workIsLinear_data()
+{
+    QTest::addColumn<QString>("open");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("middle");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<int>("n");
+    QTest::newRow("nested media rules") << "<style>" << "@media screen {" << "p{color:red}</style><p>x</p>" << "}" << 1800;
+    QTest::newRow("bold before cells") << "" << "<b>" << "" << "<td>x" << 2000;
+    QTest::newRow("bold before rows") << "" << "<b>" << "<table>" << "<tr><td>x" << 1000;
+    QTest::newRow("class rules over paragraphs") << "<style>" << ".c{color:red}" << "</style>" << "<p class=c>x</p>"
+                                                 << 550;
+    QTest::newRow("spans") << "" << "<span>" << "x" << "</span>" << 5000;
+    QTest::newRow("cells") << "<table>" << "<tr><td>x<td>y" << "" << "<td>z" << 2000;
+    QTest::newRow("unknown elements before cells") << "" << "<x>" << "" << "<td>x" << 2000;
+    QTest::newRow("items of one list") << "<ol>" << "<li>x</li>" << "" << "" << 2000;
+    QTest::newRow("items inside bold") << "<ul>" << "<li><b>x" << "" << "" << 2000;
+    QTest::newRow("items of a list in a cell") << "<table><tr><td><ul>" << "<li>x" << "" << "" << 2000;
+    QTest::newRow("preformatted lines in a list") << "<ul><li><pre>" << "x\n" << "" << "" << 2000;
+}
+
+// The rule's work, and what Qt reads of what it writes (elements, cells, style rules times
+// elements, and each list's paragraphs times themselves), grow at most as the text: counted
+// at n and 4n.
+void tst_PxTextShape::workIsLinear()
+{
+    QFETCH(QString, open);
+    QFETCH(QString, first);
+    QFETCH(QString, middle);
+    QFETCH(QString, second);
+    QFETCH(int, n);
+    qint64 steps[2];
+    qint64 qtWork[2];
+    for (int k = 0; k < 2; ++k) {
+        const int count = k == 0 ? n : 4 * n;
+        const PxTextShape::Result shaped = PxTextShape::shape(open + first.repeated(count) + middle + second.repeated(count));
+        steps[k] = shaped.steps;
+        qtWork[k] = styleMatches(shaped.markup) + qint64(PxMarkupTokenizer::tokens(shaped.markup).size())
+                    + PxQtModel::of(shaped.markup).tableCells + listWork(shaped.markup);
+        QVERIFY2(styleMatches(shaped.markup) <= PxTextShape::MaxStyleMatches,
+                 qPrintable(QString::number(styleMatches(shaped.markup))));
+    }
+    QVERIFY2(steps[1] <= 5 * steps[0], qPrintable(QStringLiteral("%1 steps, then %2").arg(steps[0]).arg(steps[1])));
+    QVERIFY2(qtWork[1] <= 5 * qtWork[0], qPrintable(QStringLiteral("%1 read by Qt, then %2").arg(qtWork[0]).arg(qtWork[1])));
 }
 
 // Every picture a text names is told, those left out too: a save lists every file.

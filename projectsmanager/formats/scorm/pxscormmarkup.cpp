@@ -1,17 +1,12 @@
 #include "formats/scorm/pxscormmarkup.h"
 
-#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringList>
+#include "pxhtmlelements.h"
+#include "pxmarkuptokenizer.h"
 
 namespace {
-
-const QSet<QString> &emptyElements()
-{
-    static const QSet<QString> names = {"br", "img", "area", "base", "col", "hr", "input", "link", "meta", "param"};
-    return names;
-}
 
 bool isXmlChar(uint c)
 {
@@ -32,35 +27,11 @@ QString xmlCharsOnly(const QString &text)
     return out;
 }
 
+// Text with its entities read as the programs' formatted texts read them (Qt's reading),
+// without what XML cannot hold.
 QString decodeEntities(const QString &text)
 {
-    static const QHash<QString, QChar> named = {
-        {"amp", '&'}, {"lt", '<'}, {"gt", '>'}, {"quot", '"'}, {"apos", '\''}, {"nbsp", QChar(0xA0)},
-        {"copy", QChar(0xA9)}, {"reg", QChar(0xAE)}, {"shy", QChar(0xAD)}, {"laquo", QChar(0xAB)},
-        {"raquo", QChar(0xBB)}, {"ndash", QChar(0x2013)}, {"mdash", QChar(0x2014)}, {"hellip", QChar(0x2026)}};
-    static const QRegularExpression entity("&(#[0-9]{1,7}|#[xX][0-9a-fA-F]{1,6}|[A-Za-z]{2,8});");
-    QString out;
-    int last = 0;
-    auto it = entity.globalMatch(text);
-    while (it.hasNext()) {
-        const QRegularExpressionMatch m = it.next();
-        out += text.midRef(last, m.capturedStart() - last);
-        last = m.capturedEnd();
-        const QString name = m.captured(1);
-        if (name.startsWith('#')) {
-            bool ok = false;
-            const uint code = name.startsWith("#x", Qt::CaseInsensitive) ? name.mid(2).toUInt(&ok, 16)
-                                                                         : name.mid(1).toUInt(&ok, 10);
-            if (ok && isXmlChar(code))
-                out += QString::fromUcs4(&code, 1);
-        } else if (named.contains(name)) {
-            out += named.value(name);
-        } else {
-            out += m.captured(0); // unknown: kept as plain text, escaped later
-        }
-    }
-    out += text.midRef(last);
-    return out;
+    return xmlCharsOnly(PxMarkupTokenizer::decoded(text));
 }
 
 QString bodyPart(const QString &html)
@@ -230,7 +201,7 @@ private:
         }
         if (!validName.match(name).hasMatch())
             return;
-        if (emptyElements().contains(name)) {
+        if (PxHtmlElements::isVoid(name)) {
             m_out += "<" + name + attributes + "/>";
         } else if (selfClosing) {
             m_out += "<" + name + attributes + "></" + name + ">";

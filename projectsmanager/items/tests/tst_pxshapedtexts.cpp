@@ -289,7 +289,7 @@ void tst_PxShapedTexts::anyShapeOpensDrawsAndEdits()
                 return false;
             if (!PxQtModel::of(*item.document()).brokenBound().isEmpty())
                 return false;
-            if (item.document()->size().height() > 1e6)
+            if (item.document()->size().height() > PxQtModel::MaxHeight)
                 return false;
             // A key typed into the text, and the text drawn again.
             scene.setFocusItem(item.textItem());
@@ -322,7 +322,7 @@ void tst_PxShapedTexts::untouchedTextIsSavedAsRead()
     Item item{Kind(kind)};
     item.setHtml(html);
     QVERIFY(tableDepth(item.document()->rootFrame()) <= PxTextShape::MaxTableDepth);
-    QVERIFY2(item.document()->size().height() < 1e6, qPrintable(QString::number(item.document()->size().height())));
+    QVERIFY2(item.document()->size().height() < PxQtModel::MaxHeight, qPrintable(QString::number(item.document()->size().height())));
     QCOMPARE(item.tipItem()->toolTip(), PxTextShape::note(PxTextShape::TablesFlattened));
     QCOMPARE(item.saved(), html);
 

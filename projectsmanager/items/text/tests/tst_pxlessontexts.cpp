@@ -328,7 +328,7 @@ void tst_PxLessonTexts::lessonOfAnyShapeOpensAndDraws()
             draw(first.page);
             // What Qt built of each text keeps every bound of the rule.
             for (QTextDocument *text : first.texts) {
-                if (!PxQtModel::of(*text).brokenBound().isEmpty() || text->size().height() > 1e6)
+                if (!PxQtModel::of(*text).brokenBound().isEmpty() || text->size().height() > PxQtModel::MaxHeight)
                     return false;
             }
             return true;

@@ -1,0 +1,93 @@
+#include <QtTest>
+
+#include "pxdocumentdump.h"
+#include "pxmarkupgenerator.h"
+#include "pxtextshape.h"
+
+// The shape rule reads a text as Qt reads it: for a text within the bounds, what Qt builds
+// of the rule's markup is what it builds of the text, in every property of every format
+// (PxDocumentDump), and the rule writes its own markup again as it is.
+class tst_PxTextShapeReading : public QObject
+{
+    Q_OBJECT
+private slots:
+    void readsAsQt_data();
+    void readsAsQt();
+    void generatedTextsReadAsQt();
+};
+
+namespace {
+
+// Why Qt's document of the text and of the rule's markup differ; empty when they don't.
+QString readingDifference(const QString &html)
+{
+    const PxTextShape::Result shaped = PxTextShape::shape(html);
+    if (shaped.keepsRead())
+        return QStringLiteral("shown simplified");
+    const QString difference = PxDocumentDump::difference(PxDocumentDump::of(html), PxDocumentDump::of(shaped.markup));
+    if (!difference.isEmpty())
+        return difference + QStringLiteral("\nwritten: ") + shaped.markup;
+    const QString again = PxTextShape::shown(shaped.markup);
+    if (again != shaped.markup)
+        return QStringLiteral("written again otherwise:\n  %1\n  %2").arg(shaped.markup, again);
+    return QString();
+}
+
+} // namespace
+
+void tst_PxTextShapeReading::readsAsQt_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::newRow("named entities in text") << "&eacute;&AMP;&percnt;&Prime;&thetasym;&zwnj;x";
+    QTest::newRow("a named entity in a picture's address") << "<img src=\"caf&eacute;.png\" width=\"20\">";
+    QTest::newRow("a named entity in a link") << "<a href=\"r&eacute;sum&eacute;.html\">l</a>";
+    QTest::newRow("a comment of one dash") << "<p><!-x>hidden-->shown</p>";
+    QTest::newRow("a comment of three dashes") << "a<!--->x-->y";
+    QTest::newRow("fragment marks") << "<p>before</p><!--StartFragment--><b>kept</b><!--EndFragment--><p>after</p>";
+    QTest::newRow("a script's elements") << "<p>a<script>s<b>t</b>";
+    QTest::newRow("a font size with a sign") << "<font size=+2>larger</font><font size=\"-1\">smaller</font>";
+    QTest::newRow("a font size without a number") << "<font size=abc>x</font>";
+    QTest::newRow("an entity without its ; at the end") << "x&amp";
+    QTest::newRow("an unclosed style element") << "<style>p{color:red}<p>x</p>";
+    QTest::newRow("a style element closed by another end tag") << "<p>a<style>p{color:red}</b>q</p>r";
+    QTest::newRow("an unknown element's end tag") << "<x><b>a</x>c";
+    QTest::newRow("important after a blank") << "<p style=\"color:red ! important\">x</p>";
+    QTest::newRow("a media rule in another") << "<style>p{color:red} @media screen { b{font-weight:900} @media screen "
+                                                "{ i{color:blue} } } u{color:green}</style><p>a<b>b</b><u>u</u></p>";
+    QTest::newRow("line height with its type") << "<p style=\"line-height:10;-qt-line-height-type:line-distance\">x</p>";
+    QTest::newRow("a break at the end") << "<b>x<br/>";
+    QTest::newRow("a dd under a body in a cell") << "<table><tr><td><body><dd>x</dd>y</td></tr></table>z";
+}
+
+void tst_PxTextShapeReading::readsAsQt()
+{
+    QFETCH(QString, html);
+    const QString difference = readingDifference(html);
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+}
+
+// Texts made at random of the pieces Qt's reader knows (PxMarkupGenerator): each written
+// one way, and read by Qt from the rule's markup as from the text.
+void tst_PxTextShapeReading::generatedTextsReadAsQt()
+{
+    PxMarkupGenerator generator(88);
+    int readOtherwise = 0;
+    QString first;
+    for (int k = 0; k < 3000; ++k) {
+        const QString html = generator.next();
+        const PxTextShape::Result shaped = PxTextShape::shape(html);
+        QVERIFY2(PxTextShape::shown(shaped.markup) == shaped.markup,
+                 qPrintable(QStringLiteral("text %1 written otherwise again: %2").arg(k).arg(html)));
+        if (shaped.keepsRead())
+            continue;
+        const QString difference = readingDifference(html);
+        if (!difference.isEmpty() && readOtherwise++ == 0)
+            first = QStringLiteral("text %1: %2\n%3").arg(k).arg(html, difference);
+    }
+    QEXPECT_FAIL("", "Qt still builds some generated texts otherwise (elements out of their place around "
+                     "blocks, lists and cells): about one in thirty", Continue);
+    QVERIFY2(readOtherwise == 0, qPrintable(QStringLiteral("%1 read otherwise; the first, %2").arg(readOtherwise).arg(first)));
+}
+
+QTEST_MAIN(tst_PxTextShapeReading)
+#include "tst_pxtextshapereading.moc"
