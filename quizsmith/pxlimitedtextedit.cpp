@@ -54,7 +54,9 @@ void PxLimitedTextEdit::showTestText(const QString &text, bool formatted)
     if (formatted) {
         m_markup.setSource(text, [this](const QUrl &name) { return styleSheet(name); });
         PxTextShape::Result shaped;
-        setHtml(PxTextGate::prepare(document(), m_markup.shown(), &shaped));
+        // Read once, into the document shown; typed text keeps taking the box's own format.
+        PxTextGate::read(document(), m_markup.shown(), &shaped);
+        setCurrentCharFormat(QTextCharFormat());
         // A text shown simplified says so; what is not edited is kept as written.
         setToolTip(PxTextShape::note(shaped.simplified));
         m_markup.shownAs(document(), shaped.isSimplified());

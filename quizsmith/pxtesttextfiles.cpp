@@ -2,12 +2,49 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFragment>
+#include <QTextImageFormat>
 
 #include "pxlengthbudget.h"
 #include "pxlinkedsheets.h"
 #include "pxstyleshape.h"
+#include "pxtextgate.h"
 #include "pxtextpictures.h"
 #include "pxtextshape.h"
+
+namespace {
+// The document a text is shown in, as the programs read it and never laid out: it notes
+// every resource the text asks for while Qt reads it (a background), and opens none.
+class NamingDocument : public QTextDocument
+{
+public:
+    QList<QUrl> named;
+
+protected:
+    QVariant loadResource(int type, const QUrl &name) override
+    {
+        named.append(name);
+        // Not null: Qt would otherwise look for the name itself.
+        return type == QTextDocument::StyleSheetResource ? QVariant(QLatin1String("")) : QVariant(QByteArray(""));
+    }
+};
+
+// The pictures document holds: each is asked for only when it is drawn.
+QStringList picturesOf(const QTextDocument &document)
+{
+    QStringList names;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            const QTextImageFormat format = it.fragment().charFormat().toImageFormat();
+            if (format.isValid())
+                names << format.name();
+        }
+    }
+    return names;
+}
+} // namespace
 
 PxTestTextFiles::PxTestTextFiles(const QString &folder)
     : m_folder(folder)
@@ -80,19 +117,25 @@ void PxTestTextFiles::addText(const QString &text)
 {
     if (!text.contains(QLatin1Char('<')))
         return;
-    // Read as the programs read it: a linked sheet in place of its <link>, then the text
-    // shape rule, which tells every picture the text names, those it leaves out too.
+    // Read as the programs show it: a linked sheet in place of its <link>, then the text
+    // shape rule and Qt's reading of what it wrote, measured before anything lays it out
+    // (PxTextGate). The files the shown document names are the text's: a picture the
+    // rule left out, or a text shown as its words, names none.
     QList<QUrl> sheets;
     const QString shown = PxLinkedSheets::inlined(text, [this, &sheets](const QUrl &sheet) {
         sheets.append(sheet);
         return styleSheet(sheet);
     });
-    const PxTextShape::Result shaped = PxTextShape::shape(shown);
+    NamingDocument document;
+    PxTextShape::Result shaped;
+    PxTextGate::read(&document, shown, &shaped);
     for (const QUrl &name : qAsConst(sheets))
         addName(name);
-    for (const QString &source : shaped.sources)
-        addName(QUrl(source));
-    for (const QString &sheet : shaped.imports) {
+    for (const QUrl &name : qAsConst(document.named))
+        addName(name);
+    for (const QString &picture : picturesOf(document))
+        addName(QUrl(picture));
+    for (const QString &sheet : qAsConst(shaped.imports)) {
         addName(QUrl(sheet));
         styleSheet(QUrl(sheet));
     }

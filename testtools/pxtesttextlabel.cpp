@@ -105,7 +105,7 @@ QTextDocument *PxTestTextLabel::document() const
     document->setDefaultFont(font());
     applyOptions(document);
     PxTextShape::Result shaped;
-    document->setHtml(PxTextGate::prepare(document, m_shownText, &shaped));
+    PxTextGate::read(document, m_shownText, &shaped);
     m_note = PxTextShape::note(shaped.simplified);
     fitPictures(document, qMax(minimumWidth(), width()) - extraWidth());
     layOut(document, -1); // the text as set, unwrapped

@@ -1,12 +1,14 @@
 #include "pxtextgate.h"
 
 #include <QScopedPointer>
+#include <QSignalBlocker>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QUrl>
 #include <QVariant>
 #include <algorithm>
+#include <atomic>
 
 #include "pxqtmodel.h"
 
@@ -45,6 +47,35 @@ double pixelsOf(const QFont &font)
 // The height a paragraph of wordsOf() takes beyond its lines: Qt's margins of <p>.
 constexpr double ParagraphMargins = 24;
 
+std::atomic<quint64> reads{0};
+
+// The revision of a document when the gate last read a text into it.
+const char *const ReadProperty = "pxTextGateRead";
+
+// Qt's reading of shown (the rule's output, shaped) into document, which reads it as like;
+// beyond a bound, the words of what Qt built in its place, read into it again where it is
+// shown (shows) or measured (model).
+void readMeasured(QTextDocument *document, const QTextDocument *like, bool shows, QString *shown,
+                  PxTextShape::Result *shaped, PxQtModel *model)
+{
+    ++reads;
+    document->setHtml(*shown);
+    PxQtModel measured = PxQtModel::of(*document);
+    if (!PxTextGate::holds(measured)) {
+        *shown = PxTextGate::wordsOf(measured.plain, like);
+        shaped->markup = *shown;
+        shaped->simplified |= PxTextShape::ShownAsWords;
+        if (!shows && !model)
+            return;
+        ++reads;
+        document->setHtml(*shown);
+        if (model)
+            measured = PxQtModel::of(*document);
+    }
+    if (model)
+        *model = std::move(measured);
+}
+
 } // namespace
 
 QString PxTextGate::prepare(QTextDocument *document, const QString &markup, PxTextShape::Result *result,
@@ -53,20 +84,57 @@ QString PxTextGate::prepare(QTextDocument *document, const QString &markup, PxTe
     PxTextShape::Result shaped;
     QString shown = PxTextShape::prepare(document, markup, &shaped);
     ReadDocument read(document);
-    read.setHtml(shown);
-    PxQtModel measured = PxQtModel::of(read);
-    if (!holds(measured)) {
-        shown = wordsOf(measured.plain, document);
-        shaped.markup = shown;
-        shaped.simplified |= PxTextShape::ShownAsWords;
-        if (model)
-            measured = PxQtModel::of(shown);
-    }
-    if (model)
-        *model = std::move(measured);
+    readMeasured(&read, document, false, &shown, &shaped, model);
     if (result)
         *result = std::move(shaped);
     return shown;
+}
+
+void PxTextGate::read(QTextDocument *document, const QString &markup, PxTextShape::Result *result, PxQtModel *model)
+{
+    PxTextShape::Result shaped;
+    QString shown = PxTextShape::prepare(document, markup, &shaped);
+    // A document of no page size is laid out by none: its layout, where it has one, lays
+    // out nothing while Qt reads the text, and lays out what was kept once it has its size.
+    // Whoever watches the document hears of the change once it has its size again (a
+    // handler then reads its width), as it hears of a setHtml().
+    const QSizeF page = document->pageSize();
+    const int length = document->characterCount();
+    const int blocks = document->blockCount();
+    const bool modified = document->isModified();
+    const bool undo = document->isUndoAvailable();
+    const bool redo = document->isRedoAvailable();
+    {
+        const QSignalBlocker quiet(document);
+        document->setPageSize(QSizeF(0, 0));
+        readMeasured(document, document, true, &shown, &shaped, model);
+        document->setModified(false);
+        document->setPageSize(page);
+    }
+    document->setProperty(ReadProperty, document->revision());
+    emit document->contentsChange(0, length, document->characterCount());
+    emit document->contentsChanged();
+    if (blocks != document->blockCount())
+        emit document->blockCountChanged(document->blockCount());
+    if (modified)
+        emit document->modificationChanged(false);
+    if (undo)
+        emit document->undoAvailable(false);
+    if (redo)
+        emit document->redoAvailable(false);
+    if (result)
+        *result = std::move(shaped);
+}
+
+bool PxTextGate::holdsAsRead(const QTextDocument *document)
+{
+    const QVariant read = document->property(ReadProperty);
+    return read.isValid() && read.toInt() == document->revision();
+}
+
+quint64 PxTextGate::readsMade()
+{
+    return reads;
 }
 
 QString PxTextGate::shown(const QString &markup, int *simplified)

@@ -28,6 +28,12 @@ public:
     // gets the whole outcome, model what Qt built of the markup given.
     static QString prepare(QTextDocument *document, const QString &markup, PxTextShape::Result *result = nullptr,
                            PxQtModel *model = nullptr);
+    // The same, read by Qt into document itself, the document that is shown, as its setHtml()
+    // would: markup is read once. Its layout (where it has one) lays out nothing while the
+    // text is read and measured; then the document holds what prepare() gives, or its words,
+    // is not modified, and has its page size again.
+    static void read(QTextDocument *document, const QString &markup, PxTextShape::Result *result = nullptr,
+                     PxQtModel *model = nullptr);
     // The same for a text no document of its own shows yet (a package's captions).
     static QString shown(const QString &markup, int *simplified = nullptr);
 
@@ -47,4 +53,11 @@ public:
     // The words of a text as markup within every bound: its plain text a paragraph a line
     // (a run of empty lines one), cut where it would grow higher than any text is laid out.
     static QString wordsOf(const QString &plain, const QTextDocument *like = nullptr);
+
+    // Texts Qt has read for the gate in this process: one for each text prepared or read,
+    // and one more for each shown as its words.
+    static quint64 readsMade();
+    // True when document holds the text read() read into it last, as it was read: no other
+    // text was set, nor anything edited, since.
+    static bool holdsAsRead(const QTextDocument *document);
 };

@@ -6,7 +6,9 @@
 #include <QFile>
 #include <QLabel>
 #include <QMimeData>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextImageFormat>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextFrame>
@@ -45,9 +47,12 @@ private slots:
     void outsideTextGoesInPlain();
     void pasteBeyondEveryBoundIsNotTaken_data();
     void pasteBeyondEveryBoundIsNotTaken();
+    void savedFilesAreTheShownPictures_data();
+    void savedFilesAreTheShownPictures();
 
 private:
-    QString packedText(const QString &markup);
+    // files: of the test's folder, beside its test.xml.
+    QString packedText(const QString &markup, const QStringList &files = {});
     // The window with the test of markup open, its question's card chosen: its editor.
     QTextEdit *openInEditor(const QString &markup);
 
@@ -94,13 +99,18 @@ void tst_QuizsmithTextShape::cleanup()
 }
 
 // A test file of one question whose text is markup, marked formatted.
-QString tst_QuizsmithTextShape::packedText(const QString &markup)
+QString tst_QuizsmithTextShape::packedText(const QString &markup, const QStringList &files)
 {
     const QString folder = m_work->filePath(QStringLiteral("shape"));
     QDir(folder).removeRecursively();
     QFile xml(folder + QStringLiteral("/test.xml"));
     if (!QDir().mkpath(folder) || !xml.open(QIODevice::WriteOnly))
         return QString();
+    for (const QString &name : files) {
+        QFile file(folder + QLatin1Char('/') + name);
+        if (!file.open(QIODevice::WriteOnly) || file.write(name.toUtf8()) <= 0)
+            return QString();
+    }
     xml.write(QStringLiteral("<!DOCTYPE PlurexProject><Version_20130212><Project><TestObjectRow><Test name=\"Shape\">"
                              "<Description>D</Description><Questions>"
                              "<Question number=\"1\" type=\"6\" score=\"1\"><Text format=\"html\">%1</Text></Question>"
@@ -284,6 +294,75 @@ void tst_QuizsmithTextShape::pasteBeyondEveryBoundIsNotTaken()
         QVERIFY(PxOutsideText::pasteFromMenu(viewport, at, copied));
     QTRY_COMPARE(shown, QStringList{PxTextGate::refusal()});
     QCOMPARE(editor->toPlainText(), before);
+}
+
+void tst_QuizsmithTextShape::savedFilesAreTheShownPictures_data()
+{
+    QTest::addColumn<QString>("markup");
+    QTest::addColumn<QStringList>("kept"); // null: the pictures the document shown names, whatever they are
+    QTest::newRow("a picture") << "<p>Water</p><img src=\"flask.png\">" << QStringList{"flask.png"};
+    // Both files are there: the one kept is the one the document shown names.
+    QTest::newRow("an entity in a name") << "<img src=\"caf&eacute;.png\">" << QStringList();
+    QTest::newRow("a picture past the bound of pictures")
+        << QStringLiteral("<img src=\"flask.png\">").repeated(PxTextShape::MaxPictures) + "<img src=\"drop.png\">"
+        << QStringList{"flask.png"};
+    // Shown as its words: the text shows no picture.
+    QTest::newRow("16 tables in a caption, with a picture")
+        << QStringLiteral("<img src=\"flask.png\"><table><tr><td>x</td></tr><caption>")
+               + QStringLiteral("<table><tr><td>x</td></tr></table>").repeated(16) + QStringLiteral("</caption></table>")
+        << QStringList{QString()};
+    QTest::newRow("items inside bold, with a picture")
+        << "<ul>" + QStringLiteral("<li><b>x").repeated(1240) + "<img src=\"flask.png\">" << QStringList{"flask.png"};
+}
+
+// A saved test carries the files of its folder that its texts show: the pictures the
+// document shown in the window names, no other, whatever the text's shape. Reading the
+// text for them finishes: Qt reads it once and lays nothing out.
+void tst_QuizsmithTextShape::savedFilesAreTheShownPictures()
+{
+    QFETCH(QString, markup);
+    QFETCH(QStringList, kept);
+    const QStringList files{"flask.png", "drop.png", QStringLiteral("caf\u00e9.png"), "caf&eacute;.png"};
+    QTextEdit *editor = nullptr;
+    {
+        const QString archive = packedText(markup, files);
+        QVERIFY(!archive.isEmpty());
+        QMetaObject::invokeMethod(m_window, "loadTestFrom", Q_ARG(QString, archive));
+        QVERIFY(m_window->currentTest() && m_window->currentTest()->questions.size() == 1);
+        QTest::mouseClick(m_window->currentTest()->questions.first(), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        editor = m_window->findChild<QTextEdit *>(QStringLiteral("textEdit"));
+    }
+    QVERIFY(editor);
+    // The editor shows the document the gate read the text into, as it was read.
+    QVERIFY(PxTextGate::holdsAsRead(editor->document()));
+    QSet<QString> shown;
+    for (QTextBlock block = editor->document()->begin(); block.isValid(); block = block.next()) {
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            const QTextImageFormat picture = it.fragment().charFormat().toImageFormat();
+            if (picture.isValid() && files.contains(QUrl(picture.name()).path()))
+                shown.insert(QUrl(picture.name()).path());
+        }
+    }
+    QStringList shownNames = shown.values();
+    shownNames.sort();
+    if (kept == QStringList{QString()})
+        QVERIFY(shownNames.isEmpty());
+    else if (!kept.isEmpty())
+        QCOMPARE(shownNames, kept);
+    else
+        QCOMPARE(shownNames.size(), 1);
+
+    const quint64 reads = PxTextGate::readsMade();
+    const QString saved = m_work->filePath(QStringLiteral("saved.pxf"));
+    QVERIFY(m_window->saveTestTo(saved));
+    QStringList written = QuizsmithTest::zipNames(saved);
+    written.removeAll(QStringLiteral("test.xml"));
+    QCOMPARE(written, shownNames);
+    // The save reads the text for its files through the gate, and its check reads the text
+    // meant and the text written back: three reads (each twice where shown as its words).
+    QVERIFY(PxTextGate::readsMade() > reads);
+    QVERIFY2(PxTextGate::readsMade() - reads <= 6, qPrintable(QString::number(PxTextGate::readsMade() - reads)));
 }
 
 QTEST_MAIN(tst_QuizsmithTextShape)

@@ -1,4 +1,9 @@
+#include <QAbstractTextDocumentLayout>
+#include <functional>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextFrame>
+#include <QTextList>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QtTest>
@@ -24,6 +29,8 @@ private slots:
     void insertionIsMeasuredInItsDocument_data();
     void insertionIsMeasuredInItsDocument();
     void wordsStayWithinTheHeight();
+    void readsOnceIntoTheShownDocument_data();
+    void readsOnceIntoTheShownDocument();
 };
 
 namespace {
@@ -56,6 +63,34 @@ double figure(const PxQtModel &model, int which)
     case Height: return model.height;
     }
     return -1;
+}
+
+QString propertiesOf(const QTextFormat &format)
+{
+    QString out;
+    QDebug(&out) << format.type() << format.properties();
+    return out;
+}
+
+// Every property of every format Qt holds of document, frame by frame, block by block and
+// fragment by fragment, with the text of each.
+QStringList everyProperty(const QTextDocument &document)
+{
+    QStringList out;
+    const std::function<void(QTextFrame *)> frames = [&](QTextFrame *frame) {
+        out << QStringLiteral("frame ") + propertiesOf(frame->frameFormat());
+        for (QTextFrame *child : frame->childFrames())
+            frames(child);
+    };
+    frames(document.rootFrame());
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        out << QStringLiteral("block ") + propertiesOf(block.blockFormat()) + propertiesOf(block.charFormat())
+                   + (block.textList() ? propertiesOf(block.textList()->format()) : QString());
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it)
+            out << it.fragment().text() + propertiesOf(it.fragment().charFormat());
+    }
+    out << document.toHtml();
+    return out;
 }
 
 } // namespace
@@ -246,6 +281,65 @@ void tst_PxTextGate::wordsStayWithinTheHeight()
     QCOMPARE(PxQtModel::of(PxTextGate::wordsOf(QStringLiteral("a < b\n\nc & d"))).plain, QStringLiteral("a < b\n\nc & d"));
     // The empty lines around tables made flat are one.
     QCOMPARE(PxQtModel::of(PxTextGate::wordsOf(QStringLiteral("\n\na\n\n\n\nb"))).plain, QStringLiteral("a\n\nb"));
+}
+
+void tst_PxTextGate::readsOnceIntoTheShownDocument_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::newRow("a list in the first block") << "<ul><li>one</li><li>two</li></ul><p>after</p>";
+    QTest::newRow("formats of blocks, characters, tables and cells")
+        << "<p style=\"margin-left:20px; line-height:150%\"><b>bold</b> <span style=\"font-size:20px; color:#ff0000\">red</span>"
+           "</p><table border=\"1\" cellpadding=\"3\"><tr><td style=\"padding:4px\" bgcolor=\"#00ff00\">cell</td></tr></table>"
+           "<ol start=\"3\"><li><i>three</i></li></ol>";
+    QTest::newRow("a picture and a link") << "<p><a href=\"https://example.org\">link</a><img src=\"caf&eacute;.png\" width=\"20\"></p>";
+    QTest::newRow("a style sheet") << "<style>p { color: #0000ff; margin: 12px }</style><p>blue</p><h2>head</h2>";
+    // Beyond a bound: its words, read into the document, never laid out before.
+    QTest::newRow("16 tables in a caption") << tablesInCaption(16);
+    QTest::newRow("13,000 broken lines of a 200 px font at 1000%")
+        << "<div style=\"font-size:200px; line-height:1000%\">" + QStringLiteral("x<br>").repeated(13000) + "</div>";
+}
+
+// The gate reads a text into the document shown, once (twice for one shown as its words), and
+// that document's layout lays out nothing beyond a bound meanwhile; what it holds then is, in
+// every property of every format, what the document is given through prepare().
+void tst_PxTextGate::readsOnceIntoTheShownDocument()
+{
+    QFETCH(QString, html);
+    QFont font;
+    font.setPixelSize(16);
+    QTextDocument eager;
+    eager.setDefaultFont(font);
+    PxTextShape::Result eagerResult;
+    eager.setHtml(PxTextGate::prepare(&eager, html, &eagerResult));
+
+    QTextDocument shown;
+    shown.setDefaultFont(font);
+    shown.setTextWidth(400);
+    int laidOutBeyond = 0;
+    int layouts = 0;
+    connect(shown.documentLayout(), &QAbstractTextDocumentLayout::update, this, [&] {
+        ++layouts;
+        if (!PxTextGate::holds(PxQtModel::of(shown)))
+            ++laidOutBeyond;
+    });
+    shown.setUndoRedoEnabled(true);
+    const quint64 before = PxTextGate::readsMade();
+    PxTextShape::Result result;
+    PxTextGate::read(&shown, html, &result);
+    QCOMPARE(laidOutBeyond, 0);
+    QVERIFY(layouts > 0); // laid out once read, at its width
+    QCOMPARE(PxTextGate::readsMade() - before, quint64(result.simplified & PxTextShape::ShownAsWords ? 2 : 1));
+    QCOMPARE(result.simplified, eagerResult.simplified);
+    QCOMPARE(result.markup, eagerResult.markup);
+    QCOMPARE(everyProperty(shown), everyProperty(eager));
+    QCOMPARE(shown.textWidth(), 400.0);
+    QVERIFY(!shown.isModified());
+    QVERIFY(!shown.isUndoAvailable());
+    QVERIFY(shown.isUndoRedoEnabled());
+    QVERIFY(PxTextGate::holdsAsRead(&shown));
+    // Anything set or typed since is no longer the text read.
+    QTextCursor(&shown).insertText(QStringLiteral("typed"));
+    QVERIFY(!PxTextGate::holdsAsRead(&shown));
 }
 
 QTEST_MAIN(tst_PxTextGate)

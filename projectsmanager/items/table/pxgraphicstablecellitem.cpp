@@ -11,7 +11,6 @@
 #include "items/text/pxlessontexts.h"
 #include "pxtextdocument.h"
 #include "pxlinkedsheets.h"
-#include "pxtextgate.h"
 #include "pxtextshape.h"
 #include "items/text/pxtextmetrics.h"
 
@@ -122,7 +121,7 @@ void PxGraphicsTableCellItem::setHtml(const QString &html)
 {
     build();
     PxTextShape::Result shaped;
-    QGraphicsTextItem::setHtml(PxTextGate::prepare(QGraphicsTextItem::document(), html, &shaped));
+    PxLessonTexts::readGated(this, html, &shaped);
     m_readMarkup = shaped.keepsRead() ? html : QString();
     m_shownHtml = shaped.keepsRead() ? QGraphicsTextItem::toHtml() : QString();
     setToolTip(PxTextShape::note(shaped.simplified));

@@ -47,6 +47,8 @@ private slots:
     void simplifiedTextIsMarked();
     void linkedTextShowsAndKeepsItsLinks_data();
     void linkedTextShowsAndKeepsItsLinks();
+    void textIsReadOnceIntoItsDocument_data();
+    void textIsReadOnceIntoItsDocument();
 };
 
 namespace {
@@ -608,6 +610,45 @@ void tst_PxShapedTexts::linkedTextShowsAndKeepsItsLinks()
     QVERIFY(!links.isEmpty());
     for (const QString &one : qAsConst(links))
         QVERIFY2(edited.contains(one), qPrintable(edited));
+}
+
+void tst_PxShapedTexts::textIsReadOnceIntoItsDocument_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("html");
+    addRows(QStringLiteral("a list in the first block"), QStringLiteral("<ul><li>one</li><li>two</li></ul><p>after</p>"));
+    addRows(QStringLiteral("16 tables in a caption"), tablesInCaption(16));
+}
+
+// Qt reads a text into the document its item shows, once (twice where it is shown as its
+// words: its words are read again), and nothing sets it again: the document shown holds
+// what the gate read, not modified, with nothing to undo.
+void tst_PxShapedTexts::textIsReadOnceIntoItsDocument()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, html);
+    QGraphicsScene scene;
+    Item item{Kind(kind)};
+    scene.addItem(item.item());
+    item.setHtml(QStringLiteral("before"));
+    const quint64 before = PxTextGate::readsMade();
+    item.setHtml(html);
+    const bool words = PxQtModel::of(*item.document()).tableDepth == 0 && html.contains(QLatin1String("<table"));
+    QCOMPARE(PxTextGate::readsMade() - before, quint64(words ? 2 : 1));
+    QVERIFY(PxTextGate::holdsAsRead(item.document()));
+    QVERIFY(!item.document()->isModified());
+    QVERIFY(!item.document()->isUndoAvailable());
+    QVERIFY(item.document()->toPlainText().contains(html.contains(QLatin1String("one")) ? "one" : "x"));
+    if (!item.text)
+        return;
+    // A text built when first shown, alike.
+    const quint64 deferredBefore = PxTextGate::readsMade();
+    QScopedPointer<PxGtaphicsTextItem> deferred(PxGtaphicsTextItem::withDeferredText(html));
+    QCOMPARE(PxTextGate::readsMade(), deferredBefore);
+    scene.addItem(deferred.data());
+    deferred->buildDeferredText();
+    QCOMPARE(PxTextGate::readsMade() - deferredBefore, quint64(words ? 2 : 1));
+    QVERIFY(PxTextGate::holdsAsRead(deferred->m_textItem->document()));
 }
 
 QTEST_MAIN(tst_PxShapedTexts)

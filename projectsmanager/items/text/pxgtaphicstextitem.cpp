@@ -14,7 +14,6 @@
 #include "items/text/pxlessontexts.h"
 #include "pxtextpictures.h"
 #include "pxlinkedsheets.h"
-#include "pxtextgate.h"
 #include "pxtextshape.h"
 #include "model/pxprojectslog.h"
 #include "model/pxxmlnumber.h"
@@ -246,7 +245,7 @@ void PxGtaphicsTextItem::safeSetHtml(const QString &html)
     }
     prepareGeometryChange();
     PxTextShape::Result shaped;
-    m_textItem->setHtml(PxTextGate::prepare(m_textItem->document(), html, &shaped));
+    PxLessonTexts::readGated(m_textItem, html, &shaped);
     m_readMarkup = shaped.keepsRead() ? html : QString();
     m_shownHtml = shaped.keepsRead() ? m_textItem->toHtml() : QString();
     setToolTip(PxTextShape::note(shaped.simplified));

@@ -35,6 +35,15 @@ PxTextDocument *PxLessonTexts::newDocument(const QSharedPointer<PxTextPictures> 
     return new PxTextDocument(pictures, parent);
 }
 
+void PxLessonTexts::readGated(QGraphicsTextItem *item, const QString &html, PxTextShape::Result *shaped)
+{
+    const QTextCharFormat typed = item->textCursor().charFormat();
+    PxTextGate::read(item->document(), html, shaped);
+    QTextCursor cursor = item->textCursor();
+    cursor.setCharFormat(typed);
+    item->setTextCursor(cursor);
+}
+
 QString PxLessonTexts::lessonFolder(const QGraphicsItem *item)
 {
     for (const QGraphicsItem *above = item; above; above = above->parentItem()) {

@@ -4,6 +4,7 @@
 #include <QString>
 #include <functional>
 #include "pxprojectsmanagerlib_export.h"
+#include "pxtextshape.h"
 
 class QGraphicsItem;
 class QGraphicsSceneDragDropEvent;
@@ -56,6 +57,9 @@ public:
     // selection there. True when the event was taken.
     static bool middlePressShaped(QGraphicsTextItem *item, QGraphicsSceneMouseEvent *event);
     static bool middleReleaseShaped(QGraphicsTextItem *item, QGraphicsSceneMouseEvent *event);
+    // The formatted text html read into item's document through the text gate (PxTextGate::read),
+    // once, as the item's own setHtml() would set it: the format typed text takes stays.
+    static void readGated(QGraphicsTextItem *item, const QString &html, PxTextShape::Result *shaped);
     // What source holds as a lesson's text takes it: its rich text shaped and its plain
     // text; null when it holds neither.
     static QMimeData *shaped(const QMimeData *source);
