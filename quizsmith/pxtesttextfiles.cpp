@@ -119,8 +119,9 @@ void PxTestTextFiles::addText(const QString &text)
         return;
     // Read as the programs show it: a linked sheet in place of its <link>, then the text
     // shape rule and Qt's reading of what it wrote, measured before anything lays it out
-    // (PxTextGate). The files the shown document names are the text's: a picture the
-    // rule left out, or a text shown as its words, names none.
+    // (PxTextGate). The files the shown document names are the text's, and so are those
+    // the rule or a bound left out: the text still names them, and an edit that brings
+    // them back finds them.
     QList<QUrl> sheets;
     const QString shown = PxLinkedSheets::inlined(text, [this, &sheets](const QUrl &sheet) {
         sheets.append(sheet);
@@ -135,6 +136,8 @@ void PxTestTextFiles::addText(const QString &text)
         addName(name);
     for (const QString &picture : picturesOf(document))
         addName(QUrl(picture));
+    for (const QString &source : qAsConst(shaped.sources))
+        addName(QUrl(source));
     for (const QString &sheet : qAsConst(shaped.imports)) {
         addName(QUrl(sheet));
         styleSheet(QUrl(sheet));

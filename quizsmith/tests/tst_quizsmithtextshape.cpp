@@ -300,28 +300,33 @@ void tst_QuizsmithTextShape::savedFilesAreTheShownPictures_data()
 {
     QTest::addColumn<QString>("markup");
     QTest::addColumn<QStringList>("kept"); // null: the pictures the document shown names, whatever they are
-    QTest::newRow("a picture") << "<p>Water</p><img src=\"flask.png\">" << QStringList{"flask.png"};
+    QTest::addColumn<QStringList>("carried"); // null: those kept
+    QTest::newRow("a picture") << "<p>Water</p><img src=\"flask.png\">" << QStringList{"flask.png"} << QStringList();
     // Both files are there: the one kept is the one the document shown names.
-    QTest::newRow("an entity in a name") << "<img src=\"caf&eacute;.png\">" << QStringList();
+    QTest::newRow("an entity in a name") << "<img src=\"caf&eacute;.png\">" << QStringList() << QStringList();
+    // The text still names the picture it doesn't show: the file goes with it.
     QTest::newRow("a picture past the bound of pictures")
         << QStringLiteral("<img src=\"flask.png\">").repeated(PxTextShape::MaxPictures) + "<img src=\"drop.png\">"
-        << QStringList{"flask.png"};
-    // Shown as its words: the text shows no picture.
+        << QStringList{"flask.png"} << QStringList{"drop.png", "flask.png"};
+    // Shown as its words: the text shows no picture, and still names one.
     QTest::newRow("16 tables in a caption, with a picture")
         << QStringLiteral("<img src=\"flask.png\"><table><tr><td>x</td></tr><caption>")
                + QStringLiteral("<table><tr><td>x</td></tr></table>").repeated(16) + QStringLiteral("</caption></table>")
-        << QStringList{QString()};
+        << QStringList{QString()} << QStringList{"flask.png"};
     QTest::newRow("items inside bold, with a picture")
-        << "<ul>" + QStringLiteral("<li><b>x").repeated(1240) + "<img src=\"flask.png\">" << QStringList{"flask.png"};
+        << "<ul>" + QStringLiteral("<li><b>x").repeated(1240) + "<img src=\"flask.png\">" << QStringList{"flask.png"}
+        << QStringList();
 }
 
 // A saved test carries the files of its folder that its texts show: the pictures the
-// document shown in the window names, no other, whatever the text's shape. Reading the
-// text for them finishes: Qt reads it once and lays nothing out.
+// document shown in the window names, and those the text names that a bound left out,
+// no other, whatever the text's shape. Reading the text for them finishes: Qt reads it
+// once and lays nothing out.
 void tst_QuizsmithTextShape::savedFilesAreTheShownPictures()
 {
     QFETCH(QString, markup);
     QFETCH(QStringList, kept);
+    QFETCH(QStringList, carried);
     const QStringList files{"flask.png", "drop.png", QStringLiteral("caf\u00e9.png"), "caf&eacute;.png"};
     QTextEdit *editor = nullptr;
     {
@@ -358,7 +363,7 @@ void tst_QuizsmithTextShape::savedFilesAreTheShownPictures()
     QVERIFY(m_window->saveTestTo(saved));
     QStringList written = QuizsmithTest::zipNames(saved);
     written.removeAll(QStringLiteral("test.xml"));
-    QCOMPARE(written, shownNames);
+    QCOMPARE(written, carried.isEmpty() ? shownNames : carried);
     // The save reads the text for its files through the gate, and its check reads the text
     // meant and the text written back: three reads (each twice where shown as its words).
     QVERIFY(PxTextGate::readsMade() > reads);
