@@ -70,13 +70,7 @@ PxTcpClient::PxTcpClient()
         qCCritical(pxNetworkClient) << "Error connect signal to slot SIGNAL(error())";
     if (!connect(socket, &QAbstractSocket::stateChanged, this, &PxTcpClient::slotStateChanged))
         qCCritical(pxNetworkClient) << "Error connect signal to slot SIGNAL(stateChanged())";
-    // Until the version is agreed the socket's bytes belong to the handshake reader.
-    connect(socket, &QIODevice::readyRead, this, [this] {
-        if (protocolVersion == 0)
-            slotReadByteHandshake();
-        else
-            slotReadyRead();
-    });
+    connect(socket, &QIODevice::readyRead, this, &PxTcpClient::readArrived);
 
     connect(&pollTimer, &QTimer::timeout, this, &PxTcpClient::slotGetLastModifide);
     connect(&connectingTimer, &QTimer::timeout, this, &PxTcpClient::slotConnectingTimout);
@@ -271,6 +265,7 @@ void PxTcpClient::onLoss()
     protocolVersion = 0;
     nextReadBlockSize = 0;
     buffer.clear();
+    m_bytesLooked = 0;
     if (tryingToReConnect > 0) {
         reconnecting = true;
         --tryingToReConnect;
@@ -287,6 +282,28 @@ void PxTcpClient::onConnected()
     m_counterProposals = 0;
     socket->write(offer());
     waitingTimer.start();
+}
+
+// Until the version is agreed the socket's bytes belong to the handshake reader.
+void PxTcpClient::readArrived()
+{
+    if (protocolVersion == 0)
+        slotReadByteHandshake();
+    else
+        slotReadyRead();
+    m_bytesLooked = socket->bytesAvailable();
+}
+
+// Bytes that came since the reader last looked, whether they wait in the
+// socket's buffer or still in the system's, are read as any arrival is.
+bool PxTcpClient::readWaitingBytes()
+{
+    if (socket->bytesAvailable() > m_bytesLooked) {
+        readArrived();
+        return true;
+    }
+    // Its readyRead hands what the system holds to the reader.
+    return socket->state() == QAbstractSocket::ConnectedState && socket->waitForReadyRead(0);
 }
 
 void PxTcpClient::slotReadByteHandshake()
@@ -711,6 +728,17 @@ void PxTcpClient::slotConnectingTimout()
 
 void PxTcpClient::slotWaitingTimout()
 {
+    // The period counts the clock, not this thread's turns: an answer that
+    // came while the thread was kept from running is no silence.
+    if (readWaitingBytes()) {
+        const bool awaited = protocolVersion == 0 || nRequests > 0;
+        if (socket->state() == QAbstractSocket::ConnectedState && awaited && !waitingTimer.isActive())
+            waitingTimer.start();
+        return;
+    }
+    // A connection that ended meanwhile has had its loss reported.
+    if (socket->state() == QAbstractSocket::UnconnectedState)
+        return;
     qCDebug(pxNetworkClient) << TCP << " WaitingTimout error";
     setState(RES_TIMEOUT);
     DisconnectFromServer();

@@ -85,6 +85,8 @@ private slots:
 
 private:
     void setState(int res);
+    void readArrived();
+    bool readWaitingBytes();
     void onLoss();
     void onConnected();
     void sendMessage(unsigned command, const QByteArray &body, bool poll);
@@ -113,6 +115,7 @@ private:
     quint64 nextReadBlockSize = 0;
     PxMessage message;
     QByteArray buffer;
+    qint64 m_bytesLooked = 0; // what the socket held when its reader last looked
     int lastState = 1;
     unsigned lastCommand = 0;
     QByteArray lastBody;

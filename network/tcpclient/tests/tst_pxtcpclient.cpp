@@ -1,4 +1,6 @@
 #include <QSignalSpy>
+#include <QThread>
+#include <QTimer>
 #include <QtTest>
 #include <memory>
 
@@ -37,6 +39,10 @@ private slots:
     void disconnectWhileWaitingToReconnect();
     void reconnectsAndLogsInAgain();
     void noReplyTimesOut();
+    void replyComingAsPeriodEnds_data();
+    void replyComingAsPeriodEnds();
+    void welcomeComingAsPeriodEnds_data();
+    void welcomeComingAsPeriodEnds();
     void secondRequestWhilePending();
     void serverErrorReply();
     void fetchReplyWithoutName();
@@ -65,6 +71,8 @@ private:
     static QByteArray timesReply(const QList<QPair<QString, QString>> &times);
     static quint32 nextRequest(PxFakeServer &server);
     static void pollNow(PxTcpClient &client);
+    static void sendAfterBlock(PxFakeServer &server, const QByteArray &bytes);
+    static bool offered(PxFakeServer &server, PxTcpClient &client, const QString &password = QStringLiteral("p"));
     static void checkResult(PxTcpClient &client, int state, unsigned command, const QByteArray &body);
     static bool fetch(PxFakeServer &server, PxTcpClient &client, const QString &name, const QString &time,
                       const QByteArray &file);
@@ -130,6 +138,13 @@ bool tst_PxTcpClient::nothingSentBefore(PxFakeServer &server, PxTcpClient &clien
         return false;
     server.send(PxFakeServer::reply(CMD_MIRROR, 1, body));
     return waitIdle(client);
+}
+
+// The client connects and its offer of the protocol version reaches the server.
+bool tst_PxTcpClient::offered(PxFakeServer &server, PxTcpClient &client, const QString &password)
+{
+    client.ConnectToServer(QStringLiteral("127.0.0.1"), server.port(), QStringLiteral("u"), password);
+    return server.waitForPeer() && server.read(PxWelcome::SIZE) == PxFakeServer::welcome(WELCOME_PROPOSAL);
 }
 
 std::unique_ptr<PxTcpClient> tst_PxTcpClient::loggedIn(PxFakeServer &server)
@@ -228,10 +243,8 @@ void tst_PxTcpClient::handshakeFailures()
     QFETCH(int, code);
     PxFakeServer server;
     PxTcpClient client;
-    client.ConnectToServer(QStringLiteral("127.0.0.1"), server.port(), QStringLiteral("u"), QStringLiteral("p"));
+    QVERIFY(offered(server, client));
     QVERIFY(client.RequestIsProcessing());
-    QVERIFY(server.waitForPeer());
-    QCOMPARE(server.read(5), PxFakeServer::welcome('U'));
     server.send(answer);
     QVERIFY(waitIdle(client));
     QCOMPARE(client.GetRequestResult(), code);
@@ -245,9 +258,7 @@ void tst_PxTcpClient::handshakeInTwoPieces()
 {
     PxFakeServer server;
     PxTcpClient client;
-    client.ConnectToServer(QStringLiteral("127.0.0.1"), server.port(), QStringLiteral("u"), QStringLiteral("p"));
-    QVERIFY(server.waitForPeer());
-    QCOMPARE(server.read(5), PxFakeServer::welcome('U'));
+    QVERIFY(offered(server, client));
     const QByteArray agreed = PxFakeServer::welcome('X');
     QTcpSocket *socket = socketOf(client);
     QVERIFY(socket);
@@ -269,9 +280,7 @@ void tst_PxTcpClient::counterProposalIsAnsweredOnce()
 {
     PxFakeServer server;
     PxTcpClient client;
-    client.ConnectToServer(QStringLiteral("127.0.0.1"), server.port(), QStringLiteral("u"), QStringLiteral("p"));
-    QVERIFY(server.waitForPeer());
-    QCOMPARE(server.read(5), PxFakeServer::welcome('U'));
+    QVERIFY(offered(server, client));
     server.send(PxFakeServer::welcome('H'));
     QCOMPARE(server.read(5), PxFakeServer::welcome('U'));
     QVERIFY(client.IsConnecting());
@@ -490,6 +499,70 @@ void tst_PxTcpClient::noReplyTimesOut()
     QVERIFY(waitIdle(*client, WAITING_MS * 10));
     QCOMPARE(client->GetRequestResult(), int(RES_TIMEOUT));
     QVERIFY(!client->isReconnecting());
+}
+
+// The client's thread is kept from running past the waiting period, and the
+// server's bytes come once its event loop has looked at the sockets: a timer
+// due before the period's end sends them in the pass of timers that ends it.
+void tst_PxTcpClient::sendAfterBlock(PxFakeServer &server, const QByteArray &bytes)
+{
+    QTimer::singleShot(1, Qt::PreciseTimer, [&server, bytes] { server.send(bytes); });
+    QThread::msleep(2 * WAITING_MS);
+}
+
+// A reply that came while the client was kept from running is an answer; a
+// part of one that is never completed still ends in a timeout.
+void tst_PxTcpClient::replyComingAsPeriodEnds_data()
+{
+    QTest::addColumn<int>("sent");
+    QTest::addColumn<int>("state");
+    QTest::addColumn<QByteArray>("body");
+    const int whole = PxMessage::SIZE + 4;
+    QTest::newRow("whole reply") << whole << 1 << QByteArray("late");
+    QTest::newRow("part of the header") << PxMessage::SIZE - 6 << int(RES_TIMEOUT) << QByteArray();
+    QTest::newRow("part of the body") << whole - 2 << int(RES_TIMEOUT) << QByteArray();
+}
+
+void tst_PxTcpClient::replyComingAsPeriodEnds()
+{
+    QFETCH(int, sent);
+    QFETCH(int, state);
+    QFETCH(QByteArray, body);
+    PxFakeServer server;
+    auto client = loggedIn(server);
+    QVERIFY(client);
+    client->SendRequest(CMD_MIRROR, "late");
+    QCOMPARE(server.readMessage(), quint32(CMD_MIRROR));
+    sendAfterBlock(server, PxFakeServer::reply(CMD_MIRROR, 1, "late").left(sent));
+    QVERIFY(waitIdle(*client, WAITING_MS * 10));
+    checkResult(*client, state, CMD_MIRROR, body);
+    QCOMPARE(client->IsConnected(), state == 1);
+    QVERIFY(!client->isReconnecting());
+}
+
+void tst_PxTcpClient::welcomeComingAsPeriodEnds_data()
+{
+    QTest::addColumn<int>("sent");
+    QTest::addColumn<bool>("connected");
+    QTest::newRow("whole welcome") << PxWelcome::SIZE << true;
+    QTest::newRow("part of the welcome") << PxWelcome::SIZE - 2 << false;
+}
+
+void tst_PxTcpClient::welcomeComingAsPeriodEnds()
+{
+    QFETCH(int, sent);
+    QFETCH(bool, connected);
+    PxFakeServer server;
+    PxTcpClient client;
+    QVERIFY(offered(server, client));
+    sendAfterBlock(server, PxFakeServer::welcome(WELCOME_AGREED).left(sent));
+    if (connected) {
+        QCOMPARE(server.readMessage(), quint32(CMD_AUTORIZATION));
+        server.send(PxFakeServer::reply(CMD_AUTORIZATION, RES_LOGIN_ACCEPTED));
+    }
+    QVERIFY(waitIdle(client, WAITING_MS * 10));
+    QCOMPARE(client.IsConnected(), connected);
+    QCOMPARE(client.GetRequestResult(), connected ? 1 : int(RES_TIMEOUT));
 }
 
 void tst_PxTcpClient::secondRequestWhilePending()
@@ -738,9 +811,7 @@ void tst_PxTcpClient::loginTooLong()
     const QString password(int(PxPeerLimits::LOGIN_SIZE_LIMIT) - bare.size() + over, QLatin1Char('p'));
     PxFakeServer server;
     PxTcpClient client;
-    client.ConnectToServer(QStringLiteral("127.0.0.1"), server.port(), QStringLiteral("u"), password);
-    QVERIFY(server.waitForPeer());
-    QCOMPARE(server.read(PxWelcome::SIZE), PxFakeServer::welcome(WELCOME_PROPOSAL));
+    QVERIFY(offered(server, client, password));
     server.send(PxFakeServer::welcome(WELCOME_AGREED));
     if (over == 0) {
         QByteArray body;
