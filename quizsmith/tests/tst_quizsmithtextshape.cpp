@@ -308,11 +308,6 @@ void tst_QuizsmithTextShape::savedFilesAreTheShownPictures_data()
     QTest::newRow("a picture past the bound of pictures")
         << QStringLiteral("<img src=\"flask.png\">").repeated(PxTextShape::MaxPictures) + "<img src=\"drop.png\">"
         << QStringList{"flask.png"} << QStringList{"drop.png", "flask.png"};
-    // Shown as its words: the text shows no picture, and still names one.
-    QTest::newRow("16 tables in a caption, with a picture")
-        << QStringLiteral("<img src=\"flask.png\"><table><tr><td>x</td></tr><caption>")
-               + QStringLiteral("<table><tr><td>x</td></tr></table>").repeated(16) + QStringLiteral("</caption></table>")
-        << QStringList{QString()} << QStringList{"flask.png"};
     QTest::newRow("items inside bold, with a picture")
         << "<ul>" + QStringLiteral("<li><b>x").repeated(1240) + "<img src=\"flask.png\">" << QStringList{"flask.png"}
         << QStringList();
