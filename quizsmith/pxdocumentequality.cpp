@@ -96,10 +96,15 @@ struct Piece
 //   objects themselves are compared where their paragraphs are;
 // - a picture's properties on characters that are no picture: text typed just after a
 //   picture takes the picture's format, its kind taken away, and Qt neither draws nor
-//   writes its name, size or titles there.
+//   writes its name, size or titles there;
+// - a named place on characters that link nowhere (an element's id, <a name>): a target
+//   of links, drawn as nothing, and the stored text keeps the teacher's own element.
 bool PxDocumentEquality::ignored(const QTextFormat &format, int property)
 {
     if (property == QTextFormat::ObjectIndex)
+        return true;
+    if ((property == QTextFormat::IsAnchor || property == QTextFormat::AnchorName)
+        && !format.hasProperty(QTextFormat::AnchorHref))
         return true;
     return property >= QTextFormat::ImageName && property <= QTextFormat::ImageQuality
            && format.objectType() != QTextFormat::ImageObject;
