@@ -26,6 +26,13 @@ function(px_add_library name)
     endif()
 endfunction()
 
+# Sets ARG_TIMEOUT, a test's bound in seconds, where its caller gave none.
+macro(px_default_timeout)
+    if(NOT ARG_TIMEOUT)
+        set(ARG_TIMEOUT 300)
+    endif()
+endmacro()
+
 # px_bound_test(<test> <seconds>): the test's bound. run-test.sh stops a test that has
 # run <seconds> by the clock, not counting the time a busy machine kept it waiting for a
 # processor; CTest's and Qt Test's own limits, which count every second by the clock,
@@ -53,9 +60,7 @@ function(px_add_test name)
         PX_SOURCE_DIR="${PX_SOURCE_ROOT}"
         PX_RESOURCES_DIR="${PX_RESOURCES_DIR}"
         PX_BINARY_DIR="${CMAKE_BINARY_DIR}")
-    if(NOT ARG_TIMEOUT)
-        set(ARG_TIMEOUT 300)
-    endif()
+    px_default_timeout()
     add_test(NAME ${name}
         COMMAND ${PX_SOURCE_ROOT}/cmake/run-test.sh --bound=${ARG_TIMEOUT} $<TARGET_FILE:${name}>)
     px_bound_test(${name} ${ARG_TIMEOUT})
@@ -91,9 +96,7 @@ function(px_add_screen_run test)
             "xvfb-run is missing: the 1366x768 window checks can't run (apt-get install xvfb xauth)")
         return()
     endif()
-    if(NOT ARG_TIMEOUT)
-        set(ARG_TIMEOUT 300)
-    endif()
+    px_default_timeout()
     add_test(NAME ${test}_1366x768
         COMMAND ${PX_XVFB_RUN} -a -s "-screen 0 1366x768x24"
                 ${PX_SOURCE_ROOT}/cmake/run-test.sh --bound=${ARG_TIMEOUT} $<TARGET_FILE:${test}> ${ARG_ARGS})
@@ -107,9 +110,7 @@ endfunction()
 # run itself fails, naming them, where Xvfb or the window manager is missing.
 function(px_add_window_manager_run test)
     cmake_parse_arguments(ARG "" "TIMEOUT" "ARGS" ${ARGN})
-    if(NOT ARG_TIMEOUT)
-        set(ARG_TIMEOUT 300)
-    endif()
+    px_default_timeout()
     add_test(NAME ${test}_window_manager
         COMMAND ${PX_SOURCE_ROOT}/cmake/run-with-window-manager.sh
                 --bound=${ARG_TIMEOUT} $<TARGET_FILE:${test}> ${ARG_ARGS})
@@ -120,9 +121,7 @@ endfunction()
 # run with the same isolated environment.
 function(px_add_script_test name)
     cmake_parse_arguments(ARG "" "TIMEOUT" "COMMAND" ${ARGN})
-    if(NOT ARG_TIMEOUT)
-        set(ARG_TIMEOUT 300)
-    endif()
+    px_default_timeout()
     add_test(NAME ${name} COMMAND ${PX_SOURCE_ROOT}/cmake/run-test.sh --bound=${ARG_TIMEOUT} ${ARG_COMMAND})
     px_bound_test(${name} ${ARG_TIMEOUT})
 endfunction()
