@@ -106,8 +106,9 @@ public:
         : m_in(in)
         , m_tokens(in)
     {
-        m_elements = countElements(in);
-        m_lineBound = lineBound(in, m_elements);
+        qint64 characters = 0;
+        m_elements = countElements(in, &characters);
+        m_lineBound = lineBound(characters, m_elements);
         m_fontBound = std::max(PxTextShape::MinFontBound, std::min(PxTextShape::MaxFontSize, m_lineBound));
         m_typedLines = mayTypeLines(in);
         m_result.markup.reserve(in.size() + in.size() / 8);
@@ -117,19 +118,9 @@ public:
 
     // The pixels each line of a text of so many characters and elements may take: every
     // character and element (a <br> among them) may start a line.
-    static double lineBound(QStringView in, int elements)
+    static double lineBound(qint64 characters, int elements)
     {
-        qint64 characters = elements;
-        bool inTag = false;
-        for (const QChar c : in) {
-            if (c == QLatin1Char('<'))
-                inTag = true;
-            else if (c == QLatin1Char('>'))
-                inTag = false;
-            else if (!inTag)
-                ++characters;
-        }
-        return PxTextShape::LineBudget / double(std::max<qint64>(1, characters));
+        return PxTextShape::LineBudget / double(std::max<qint64>(1, characters + elements));
     }
 
     // Whether the text may give its line heights a type (-qt-line-height-type), spelt out
@@ -141,8 +132,9 @@ public:
     }
 
     // Elements Qt makes of the text at most: one of each start tag, and the table and row
-    // written for a cell or row without them.
-    static int countElements(QStringView in)
+    // written for a cell or row without them. characters gets the characters of its texts
+    // as Qt reads them (an entity one), so that the text as written again counts no more.
+    static int countElements(QStringView in, qint64 *characters)
     {
         qint64 elements = 0;
         PxMarkupTokenizer tokens(in);
@@ -150,6 +142,9 @@ public:
         while (tokens.next(&token)) {
             if (token.kind == Token::StartTag)
                 elements += Elements::isCell(token.name) ? 3 : token.name == QLatin1String("tr") ? 2 : 1;
+            else if (token.kind == Token::Text)
+                *characters += PxMarkupTokenizer::decoded(in.mid(token.from, token.to - token.from),
+                                                          token.to >= in.size()).size();
         }
         return int(std::min<qint64>(elements, INT_MAX));
     }
@@ -713,8 +708,10 @@ private:
         if (m_openNames.value(token.name) <= 0) {
             // After a sheet, Qt reads the sheet at any end tag: one that closes nothing is
             // written, so that it reads it there too.
-            if (afterSheet && m_hiddenWritten && isWritableName(token.name))
-                m_result.markup += QLatin1String("</") + token.name + QLatin1Char('>');
+            // A name not written again is written as none, which closes nothing either.
+            if (afterSheet && m_hiddenWritten)
+                m_result.markup += QLatin1String("</") + (isWritableName(token.name) ? token.name : QString())
+                                   + QLatin1Char('>');
             return true;
         }
         endHidden();

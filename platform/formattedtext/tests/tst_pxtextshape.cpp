@@ -24,6 +24,8 @@ private slots:
     void teachersTextsShowAsWritten();
     void writtenOneWay_data();
     void writtenOneWay();
+    void shapedTwiceStaysAsShaped_data();
+    void shapedTwiceStaysAsShaped();
     void everyPictureIsNamed();
     void linesKeepWithinTheBudget_data();
     void linesKeepWithinTheBudget();
@@ -308,6 +310,33 @@ void tst_PxTextShape::writtenOneWay()
     QFETCH(QString, html);
     QFETCH(QString, written);
     QCOMPARE(PxTextShape::shown(html), written);
+}
+
+void tst_PxTextShape::shapedTwiceStaysAsShaped_data()
+{
+    QTest::addColumn<QString>("html");
+    // The bounds of a text's line heights and font sizes count its characters as Qt reads
+    // them: written as entities, they are no more.
+    QTest::newRow("a line height over quotes written as entities")
+        << "<p style=\"line-height:20\">" + QStringLiteral("\"").repeated(3000) + "</p>";
+    QTest::newRow("a font size over ampersands written as entities")
+        << "<p style=\"font-size:200px\">" + QStringLiteral("&").repeated(40000) + "</p>";
+    QTest::newRow("a line height after a style sheet written longer")
+        << "<style>" + QStringLiteral("p{color:red}").repeated(400) + "</style><p style=\"line-height:20\">x</p>";
+    // Qt reads a style element's sheet at any end tag, one whose name closes nothing too.
+    QTest::newRow("a sheet read at an end tag of no element") << "<style>p{color:red}</1>x";
+    QTest::newRow("a sheet read at an end tag cut short") << "<style>p{color:red}</";
+}
+
+// What the rule writes, shaped again, stays as it is: the bounds it keeps to are those of the
+// text as Qt reads it, whichever way it is written.
+void tst_PxTextShape::shapedTwiceStaysAsShaped()
+{
+    QFETCH(QString, html);
+    const PxTextShape::Result once = PxTextShape::shape(html);
+    const PxTextShape::Result twice = PxTextShape::shape(once.markup);
+    QCOMPARE(twice.markup, once.markup);
+    QCOMPARE(twice.fontBound, once.fontBound);
 }
 
 namespace {
