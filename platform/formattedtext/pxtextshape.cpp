@@ -96,6 +96,8 @@ struct Open
     int tableAt = -1; // of the open elements, the place of the nearest table (this one included)
     int listAt = -1;  // of the open elements, the place of the nearest written list (this one included)
     int items = 0;    // of a written list: the paragraphs Qt makes part of it
+    double margins = 0; // the horizontal margins Qt gives a block in it, those of the blocks around added
+    bool lines = false; // whether Qt makes each line of its text a paragraph (white-space: pre)
 };
 
 // One pass over a text's markup, writing again what Qt may lay out.
@@ -274,7 +276,10 @@ private:
         const int listAt = written && isOneOf(name, {"ul", "ol"}) ? m_open.size()
                            : m_open.isEmpty()                     ? -1
                                                                   : m_open.constLast().listAt;
-        m_open.append({name, written, table, tableAt, listAt, 0});
+        const bool cell = Elements::isCell(name);
+        m_open.append({name, written, table, tableAt, listAt, 0,
+                       cell || m_open.isEmpty() ? 0.0 : m_open.constLast().margins,
+                       !m_open.isEmpty() && m_open.constLast().lines});
         if (written && name == QLatin1String("pre"))
             ++m_writtenPre;
         m_openNames[name] += 1;
@@ -343,6 +348,12 @@ private:
                 push(name, false);
             return;
         }
+        if (!isVoid && !admitMargins(name)) {
+            m_result.simplified |= PxTextShape::ElementsLeftOut;
+            if (!token.selfClosing)
+                push(name, false);
+            return;
+        }
         if (name == QLatin1String("table"))
             closeTableOutsideCells();
         // Qt closes what is open above the parent it finds, unknown elements included.
@@ -364,13 +375,49 @@ private:
             startRow(m_tables[tableOf()]);
         else if (Elements::isCell(name))
             placeCell(token);
+        m_styleMargin = 0;
+        m_stylePre = false;
         for (const PxMarkupTokenizer::Attribute &attribute : token.attributes)
             tag += shownAttribute(name, attribute);
         // An element closed at once is written so, as Qt closes it (a <body/> among them).
         const bool closed = token.selfClosing && !isVoid;
         m_result.markup += tag + (closed ? QLatin1String(" />") : QLatin1String(">"));
-        if (!isVoid && !closed)
+        if (!isVoid && !closed) {
             push(name, true, table);
+            Open &open = m_open.last();
+            open.lines = open.lines || m_stylePre || m_sheetPre;
+            if (hasSummedMargins(name))
+                open.margins = m_marginsAround + std::max({m_styleMargin, m_sheetMargin, defaultMargin(name)});
+        }
+    }
+
+    // Blocks whose horizontal margins Qt adds to those of the blocks they are in (a table
+    // cell starts anew).
+    static bool hasSummedMargins(const QString &name)
+    {
+        return name == QLatin1String("table") || (Elements::isBlock(name) && !Elements::isTablePart(name));
+    }
+
+    // The horizontal margin Qt gives an element of its own.
+    static double defaultMargin(const QString &name)
+    {
+        return name == QLatin1String("blockquote") ? 40 : name == QLatin1String("dd") ? 30 : 0;
+    }
+
+    // Whether a block's horizontal margins, added by Qt to those of the blocks around it (its
+    // own style's, a sheet's or its kind's), stay within a length's bound, and within what is
+    // left of the text's total as Qt gives those around to it once more. m_marginsAround gets
+    // the margins around it.
+    bool admitMargins(const QString &name)
+    {
+        m_marginsAround = 0;
+        if (!hasSummedMargins(name))
+            return true;
+        const int parent = parentFor(name);
+        m_marginsAround = parent < 0 ? 0 : m_open.at(m_written.at(parent)).margins;
+        if (m_marginsAround + std::max(m_sheetMargin, defaultMargin(name)) > PxTextShape::MaxLength)
+            return false;
+        return m_budget.admitSum(2 * m_marginsAround);
     }
 
     // The list Qt adds an item to: the nearest written one open; null for none.
@@ -399,18 +446,26 @@ private:
         return false;
     }
 
-    // Text as written again. In a preformatted element each line is a paragraph of its
-    // own, of the list it is in: past what the list holds, the lines are written as breaks.
+    // Text as written again. In a preformatted element (or one a style makes so) each line
+    // is a paragraph of its own, of the list it is in, with the margins of the blocks around:
+    // past what the list or the text's lengths hold, the lines are written as breaks.
     void text(const Token &token)
     {
         QString shown = shownText(m_in.mid(token.from, token.to - token.from), token.to >= m_in.size());
-        Open *list = m_writtenPre > 0 ? openList() : nullptr;
-        if (list) {
-            list->items += int(shown.count(QLatin1Char('\n')));
-            if (list->items > PxTextShape::MaxListItems && shown.contains(QLatin1Char('\n'))) {
-                shown.replace(QLatin1Char('\n'), QLatin1String("<br>"));
-                m_result.simplified |= PxTextShape::ElementsLeftOut;
-            }
+        const bool lines = (m_writtenPre > 0 || (!m_open.isEmpty() && m_open.constLast().lines))
+                           && shown.contains(QLatin1Char('\n'));
+        if (!lines) {
+            m_result.markup += shown;
+            return;
+        }
+        const int breaks = int(shown.count(QLatin1Char('\n')));
+        Open *list = openList();
+        if (list)
+            list->items += breaks;
+        if ((list && list->items > PxTextShape::MaxListItems)
+            || !m_budget.admitSum(2 * m_open.constLast().margins * breaks)) {
+            shown.replace(QLatin1Char('\n'), QLatin1String("<br>"));
+            m_result.simplified |= PxTextShape::ElementsLeftOut;
         }
         m_result.markup += shown;
     }
@@ -578,7 +633,11 @@ private:
             style.lineBound = m_lineBound;
             style.typedLines = m_typedLines;
             style.admitPicture = [this](const QString &source) { return admitPicture(source); };
+            if (hasSummedMargins(name))
+                style.marginBound = PxTextShape::MaxLength - m_marginsAround;
             value = style.declarations(value);
+            m_styleMargin = std::max(m_styleMargin, style.largestMargin);
+            m_stylePre = m_stylePre || value.contains(QLatin1String("white-space:pre"));
         } else if (key == QLatin1String("background")) {
             if (!admitPicture(value))
                 return QString();
@@ -664,6 +723,8 @@ private:
         style.typedLines = m_typedLines;
         style.admitPicture = [this](const QString &source) { return admitPicture(source); };
         const QString sheet = style.sheet(read);
+        m_sheetMargin = std::max(m_sheetMargin, style.largestMargin);
+        m_sheetPre = m_sheetPre || sheet.contains(QLatin1String("white-space:pre"));
         m_result.imports += style.imports;
         m_result.markup += sheet;
     }
@@ -757,6 +818,11 @@ private:
     QString m_columnSpan; // of the cell being written
     QString m_rowSpan;
     PxLengthBudget m_budget;
+    double m_sheetMargin = 0;   // the largest horizontal margin of the sheets read
+    bool m_sheetPre = false;    // a sheet read makes lines paragraphs (white-space: pre) somewhere
+    double m_marginsAround = 0; // of the element being written: the horizontal margins of those around
+    double m_styleMargin = 0;   // the largest horizontal margin of its style
+    bool m_stylePre = false;    // its style makes lines paragraphs
     PxTextShape::Result m_result;
 };
 

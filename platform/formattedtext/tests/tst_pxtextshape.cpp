@@ -177,6 +177,21 @@ void tst_PxTextShape::shapes_data()
                                               << 0 << 0 << "x";
     QTest::newRow("a sheet's margins over 1,000 bare cells")
         << "<style>*{margin:989px}</style>" + QStringLiteral("<td></tr>").repeated(1000) << (cut | flat) << 1 << 0 << 0 << "";
+    // Qt gives a block the horizontal margins of the blocks it is in as well as its own.
+    QTest::newRow("a sheet's margin on three nested blocks")
+        << "<style>.c{margin-left:3000px}</style>" + nested("<div class=c>", "inner", "</div>", 3) << deep << 0 << 0
+        << 0 << "inner";
+    QTest::newRow("margins of two nested blocks") << nested("<div style=\"margin-left:3000px\">", "inner", "</div>", 2)
+                                                  << cut << 0 << 0 << 0 << "inner";
+    QTest::newRow("a block's margin given again to 2,000 paragraphs")
+        << "<div style=\"margin-left:3000px\">" + QStringLiteral("<p>x</p>").repeated(2000) + "</div>" << deep << 0
+        << 0 << 0 << "x";
+    QTest::newRow("a block's margin given again to 2,000 preformatted lines")
+        << "<div style=\"margin-left:3000px\"><p style=\"white-space:pre\">" + QStringLiteral("x\n").repeated(2000)
+               + "</p></div>"
+        << deep << 0 << 0 << 0 << "x";
+    QTest::newRow("margins in percent, pixels to Qt, on 10,000 paragraphs")
+        << QStringLiteral("<p style=\"margin-left:1000%\">x</p>").repeated(10000) << cut << 0 << 0 << 0 << "x";
     QTest::newRow("cells after 99 spans") << QStringLiteral("<span>").repeated(99) + "<td>x" << deep << 0 << 0 << 0
                                           << "x";
 }
@@ -459,6 +474,10 @@ void tst_PxTextShape::workIsLinear_data()
     QTest::newRow("items inside bold") << "<ul>" << "<li><b>x" << "" << "" << 2000;
     QTest::newRow("items of a list in a cell") << "<table><tr><td><ul>" << "<li>x" << "" << "" << 2000;
     QTest::newRow("preformatted lines in a list") << "<ul><li><pre>" << "x\n" << "" << "" << 2000;
+    QTest::newRow("lines of a list a sheet keeps as paragraphs")
+        << "<style>li{white-space:pre}</style><ul><li>" << "x\n" << "" << "" << 2000;
+    QTest::newRow("lines of a list its style keeps as paragraphs")
+        << "<ul style=\"white-space:pre-wrap\"><li>" << "x\n" << "" << "" << 2000;
 }
 
 // The rule's work, and what Qt reads of what it writes (elements, cells, style rules times
