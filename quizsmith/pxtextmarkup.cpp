@@ -3,6 +3,7 @@
 #include "pxdocumentequality.h"
 #include "pxhtmlelements.h"
 #include "pxlinkedsheets.h"
+#include "pxtextgate.h"
 #include "pxtextshape.h"
 
 #include <QTextBlock>
@@ -388,8 +389,10 @@ bool PxTextMarkup::chooseMarks(const QString &plain)
 
 bool PxTextMarkup::showsAs(const QString &markup, const QTextDocument *document) const
 {
+    // Read as every text shown is, through the gate: measured on Qt's model before anything
+    // more is done with it, a text beyond a bound holds its words.
     MarkedDocument read(m_sheets);
-    read.setHtml(PxTextShape::shown(PxLinkedSheets::inlined(markup, m_sheets)));
+    PxTextGate::read(&read, PxLinkedSheets::inlined(markup, m_sheets));
     return PxDocumentEquality::alike(document, &read);
 }
 

@@ -38,6 +38,14 @@ double PxLengthBudget::cut(double value, double pixelsPer, double bound, double 
     return counted ? 0 : value < 0 ? -allowed : allowed;
 }
 
+bool PxLengthBudget::admitSum(double pixels)
+{
+    if (!(pixels <= m_left))
+        return false;
+    m_left -= pixels;
+    return true;
+}
+
 QString PxLengthBudget::written(double value)
 {
     QString text = QString::number(value, 'f', 4);

@@ -17,6 +17,9 @@ public:
     // counted weight times, within what is left of the total (0 and leftOut() beyond).
     // NaN reads as 0.
     double cut(double value, double pixelsPer, double bound, double weight, bool counted);
+    // Whether pixels of lengths Qt applies once more (a block's margins added to those of the
+    // blocks it is in) fit what is left of the total; counted when they do.
+    bool admitSum(double pixels);
     // Whether the last counted length was left out.
     bool leftOut() const { return m_leftOut; }
     // A number as this rule writes it: a plain decimal, at most four places.

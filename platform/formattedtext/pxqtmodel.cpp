@@ -1,6 +1,7 @@
 #include "pxqtmodel.h"
 
 #include <QTextBlock>
+#include <QTextBoundaryFinder>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextImageFormat>
@@ -41,6 +42,8 @@ PxQtModel PxQtModel::of(const QTextDocument &document)
     PxQtModel model;
     model.m_defaultFont = pixelsOf(document.defaultFont());
     model.m_indentWidth = document.indentWidth();
+    const QTextOption::WrapMode wrap = document.defaultTextOption().wrapMode();
+    model.m_breaksWords = wrap == QTextOption::WrapAnywhere || wrap == QTextOption::WrapAtWordBoundaryOrAnywhere;
     model.frames(document.rootFrame(), 0);
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
         model.block(block);
@@ -204,14 +207,31 @@ void PxQtModel::block(const QTextBlock &textBlock)
         return m_defaultFont * adjustmentScale(chars.intProperty(QTextFormat::FontSizeAdjustment));
     };
 
-    // Every character may start a line: the block is at most as high as the lines of its
-    // characters (line breaks and pictures among them), and at least one line of its own format.
+    // Where the document's lines may break a word, every character may start a line; else a
+    // line starts where Qt's line breaking allows one (after a blank or a line break, between
+    // ideographs), at each picture and, to be sure, at each fragment. The block is at most as
+    // high as those lines, and at least one line of its own format.
+    QTextBoundaryFinder breaks;
+    int nextBreak = -1;
+    if (!m_breaksWords) {
+        breaks = QTextBoundaryFinder(QTextBoundaryFinder::Line, textBlock.text());
+        nextBreak = breaks.toNextBoundary();
+    }
     double lines = 0;
     for (QTextBlock::iterator it = textBlock.begin(); !it.atEnd(); ++it) {
         const QTextFragment fragment = it.fragment();
+        const int start = fragment.position() - textBlock.position();
+        const int end = start + fragment.length();
+        qint64 starts = 1;
+        while (nextBreak >= 0 && nextBreak < end) {
+            starts += nextBreak > start ? 1 : 0;
+            nextBreak = breaks.toNextBoundary();
+        }
         const QTextCharFormat chars = fragment.charFormat();
         const double font = std::fabs(fontOf(chars));
         double line = lineOf(font);
+        if (m_breaksWords || chars.isImageFormat())
+            starts = fragment.length();
         if (chars.isImageFormat()) {
             pictures += fragment.length();
             const QTextImageFormat image = chars.toImageFormat();
@@ -223,7 +243,7 @@ void PxQtModel::block(const QTextBlock &textBlock)
             largestFont = std::max(largestFont, font);
         largestLine = std::max(largestLine, line);
         characters += fragment.length();
-        lines += line * fragment.length();
+        lines += line * starts;
         length(chars.fontLetterSpacingType() == QFont::AbsoluteSpacing ? chars.fontLetterSpacing() : 0, false);
         length(chars.fontWordSpacing(), false);
     }

@@ -14,7 +14,9 @@ class QTextTable;
 // layout will apply it: tables inside tables, cells (each table's rows times columns),
 // list levels, pictures, every length of the block, frame, table, cell, character and
 // picture formats and their sum, font sizes, line heights with their type, indents, and a
-// height no arrangement of the text escapes. Reading it walks each frame, block and
+// height no arrangement of the text escapes at any width: a line at each character where the
+// document's lines may break a word (a text editor's), else at each place Qt's line breaking
+// may start one. Reading it walks each frame, block and
 // fragment once: its work is linear in the document.
 class PXFORMATTEDTEXTLIB_EXPORT PxQtModel
 {
@@ -41,7 +43,7 @@ public:
     int blockIndent = 0;           // indent levels of a block
     int indentLevels = 0;          // of a block and its list together
     double largestIndent = 0;      // pixels: a block's levels, left margin and first-line indent together
-    double height = 0;             // pixels: every character on a line of its own, with every length
+    double height = 0;             // pixels: a line at every place one may start, with every length
     QString plain;
 
     // The model of html as Qt reads it into a document of its own, never laid out.
@@ -68,4 +70,5 @@ private:
 
     double m_defaultFont = 16;  // pixels
     double m_indentWidth = 40;  // pixels an indent level
+    bool m_breaksWords = false; // the document's lines may break within a word
 };

@@ -129,6 +129,13 @@ bool isPlainNumberProperty(QStringView property)
                               "-qt-paragraph-type", "-qt-table-type", "opacity", "z-index", "orphans", "widows"});
 }
 
+// Properties whose lengths Qt reads as pixels, a percentage among them: a box's.
+bool isBoxProperty(QStringView property)
+{
+    return property.startsWith(QLatin1String("margin")) || property.startsWith(QLatin1String("padding"))
+           || property.startsWith(QLatin1String("border")) || property == QLatin1String("text-indent");
+}
+
 // The address an @import rule names: in url() or in quotes.
 QString imported(QStringView rule)
 {
@@ -383,6 +390,8 @@ QString PxStyleShape::number(QStringView property, QStringView token)
         const double percent = token.chopped(1).toString().toDouble(&ok);
         if (!ok)
             return QString();
+        if (isBoxProperty(property))
+            return length(property, token.right(1), percent); // a pixel each to Qt
         return PxLengthBudget::written(m_budget.cut(percent, 1, PxTextShape::MaxPercent, 1, false))
                + QLatin1Char('%');
     }
@@ -415,18 +424,23 @@ QString PxStyleShape::number(QStringView property, QStringView token)
                     || unit.compare(QLatin1String("ex"), Qt::CaseInsensitive) == 0;
     const QStringView digits = px || em ? token.chopped(2) : token;
     const double read = digits.toString().toDouble(&ok);
-    return length(em ? unit : QStringView(u"px"), ok ? read : 0);
+    return length(property, em ? unit : QStringView(u"px"), ok ? read : 0);
 }
 
-// A length of number units (px, em or ex) within its bound and the text's total; empty
-// when left out.
-QString PxStyleShape::length(QStringView unit, double number)
+// A length of number units (px, em, ex, or % read as px) of property within its bound and
+// the text's total; empty when left out.
+QString PxStyleShape::length(QStringView property, QStringView unit, double number)
 {
-    const bool em = unit.compare(QLatin1String("px"), Qt::CaseInsensitive) != 0;
-    const double kept = m_budget.cut(number, em ? PixelsPerEm : 1, PxTextShape::MaxLength, m_weight * m_sides, true);
+    const bool em = isOneOf(unit, {"em", "ex"});
+    const double pixelsPer = em ? PixelsPerEm : 1;
+    const bool horizontal = isOneOf(property, {"margin", "margin-left", "margin-right"});
+    const double bound = horizontal ? std::max(0.0, std::min(PxTextShape::MaxLength, marginBound)) : PxTextShape::MaxLength;
+    const double kept = m_budget.cut(number, pixelsPer, bound, m_weight * m_sides, true);
     // A side's own length left out leaves its declaration out; a shorthand's is none.
     if (m_budget.leftOut() && m_sides == 1)
         return QString();
+    if (horizontal)
+        largestMargin = std::max(largestMargin, std::fabs(kept) * pixelsPer);
     return PxLengthBudget::written(kept) + unit.toString().toLower();
 }
 

@@ -41,12 +41,16 @@ public:
     // (-qt-line-height-type): a fixed, minimum or added one reads a percentage as pixels, so
     // that percentages stay within the font bound too.
     bool typedLines = true;
+    // The pixels a horizontal margin may take: Qt adds a block's to those of the blocks it is
+    // in. largestMargin gets the largest kept.
+    double marginBound = 1e9;
+    double largestMargin = 0;
 
 private:
     QString rules(QStringView css, int *at, bool nested);
     QString declaration(QStringView property, QStringView value);
     QString number(QStringView property, QStringView token);
-    QString length(QStringView unit, double number);
+    QString length(QStringView property, QStringView unit, double number);
     QString lineHeight(QStringView token);
     static QString selector(QStringView text);
 

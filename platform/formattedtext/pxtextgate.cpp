@@ -27,6 +27,7 @@ public:
         setDefaultFont(like->defaultFont());
         setDefaultStyleSheet(like->defaultStyleSheet());
         setIndentWidth(like->indentWidth());
+        setDefaultTextOption(like->defaultTextOption()); // where its lines may break
     }
 
 protected:

@@ -96,6 +96,8 @@ struct Open
     int tableAt = -1; // of the open elements, the place of the nearest table (this one included)
     int listAt = -1;  // of the open elements, the place of the nearest written list (this one included)
     int items = 0;    // of a written list: the paragraphs Qt makes part of it
+    double margins = 0; // the horizontal margins Qt gives a block in it, those of the blocks around added
+    bool lines = false; // whether Qt makes each line of its text a paragraph (white-space: pre)
 };
 
 // One pass over a text's markup, writing again what Qt may lay out.
@@ -106,8 +108,9 @@ public:
         : m_in(in)
         , m_tokens(in)
     {
-        m_elements = countElements(in);
-        m_lineBound = lineBound(in, m_elements);
+        qint64 characters = 0;
+        m_elements = countElements(in, &characters);
+        m_lineBound = lineBound(characters, m_elements);
         m_fontBound = std::max(PxTextShape::MinFontBound, std::min(PxTextShape::MaxFontSize, m_lineBound));
         m_typedLines = mayTypeLines(in);
         m_result.markup.reserve(in.size() + in.size() / 8);
@@ -117,19 +120,9 @@ public:
 
     // The pixels each line of a text of so many characters and elements may take: every
     // character and element (a <br> among them) may start a line.
-    static double lineBound(QStringView in, int elements)
+    static double lineBound(qint64 characters, int elements)
     {
-        qint64 characters = elements;
-        bool inTag = false;
-        for (const QChar c : in) {
-            if (c == QLatin1Char('<'))
-                inTag = true;
-            else if (c == QLatin1Char('>'))
-                inTag = false;
-            else if (!inTag)
-                ++characters;
-        }
-        return PxTextShape::LineBudget / double(std::max<qint64>(1, characters));
+        return PxTextShape::LineBudget / double(std::max<qint64>(1, characters + elements));
     }
 
     // Whether the text may give its line heights a type (-qt-line-height-type), spelt out
@@ -141,8 +134,9 @@ public:
     }
 
     // Elements Qt makes of the text at most: one of each start tag, and the table and row
-    // written for a cell or row without them.
-    static int countElements(QStringView in)
+    // written for a cell or row without them. characters gets the characters of its texts
+    // as Qt reads them (an entity one), so that the text as written again counts no more.
+    static int countElements(QStringView in, qint64 *characters)
     {
         qint64 elements = 0;
         PxMarkupTokenizer tokens(in);
@@ -150,6 +144,9 @@ public:
         while (tokens.next(&token)) {
             if (token.kind == Token::StartTag)
                 elements += Elements::isCell(token.name) ? 3 : token.name == QLatin1String("tr") ? 2 : 1;
+            else if (token.kind == Token::Text)
+                *characters += PxMarkupTokenizer::decoded(in.mid(token.from, token.to - token.from),
+                                                          token.to >= in.size()).size();
         }
         return int(std::min<qint64>(elements, INT_MAX));
     }
@@ -279,7 +276,10 @@ private:
         const int listAt = written && isOneOf(name, {"ul", "ol"}) ? m_open.size()
                            : m_open.isEmpty()                     ? -1
                                                                   : m_open.constLast().listAt;
-        m_open.append({name, written, table, tableAt, listAt, 0});
+        const bool cell = Elements::isCell(name);
+        m_open.append({name, written, table, tableAt, listAt, 0,
+                       cell || m_open.isEmpty() ? 0.0 : m_open.constLast().margins,
+                       !m_open.isEmpty() && m_open.constLast().lines});
         if (written && name == QLatin1String("pre"))
             ++m_writtenPre;
         m_openNames[name] += 1;
@@ -348,6 +348,12 @@ private:
                 push(name, false);
             return;
         }
+        if (!isVoid && !admitMargins(name)) {
+            m_result.simplified |= PxTextShape::ElementsLeftOut;
+            if (!token.selfClosing)
+                push(name, false);
+            return;
+        }
         if (name == QLatin1String("table"))
             closeTableOutsideCells();
         // Qt closes what is open above the parent it finds, unknown elements included.
@@ -369,13 +375,49 @@ private:
             startRow(m_tables[tableOf()]);
         else if (Elements::isCell(name))
             placeCell(token);
+        m_styleMargin = 0;
+        m_stylePre = false;
         for (const PxMarkupTokenizer::Attribute &attribute : token.attributes)
             tag += shownAttribute(name, attribute);
         // An element closed at once is written so, as Qt closes it (a <body/> among them).
         const bool closed = token.selfClosing && !isVoid;
         m_result.markup += tag + (closed ? QLatin1String(" />") : QLatin1String(">"));
-        if (!isVoid && !closed)
+        if (!isVoid && !closed) {
             push(name, true, table);
+            Open &open = m_open.last();
+            open.lines = open.lines || m_stylePre || m_sheetPre;
+            if (hasSummedMargins(name))
+                open.margins = m_marginsAround + std::max({m_styleMargin, m_sheetMargin, defaultMargin(name)});
+        }
+    }
+
+    // Blocks whose horizontal margins Qt adds to those of the blocks they are in (a table
+    // cell starts anew).
+    static bool hasSummedMargins(const QString &name)
+    {
+        return name == QLatin1String("table") || (Elements::isBlock(name) && !Elements::isTablePart(name));
+    }
+
+    // The horizontal margin Qt gives an element of its own.
+    static double defaultMargin(const QString &name)
+    {
+        return name == QLatin1String("blockquote") ? 40 : name == QLatin1String("dd") ? 30 : 0;
+    }
+
+    // Whether a block's horizontal margins, added by Qt to those of the blocks around it (its
+    // own style's, a sheet's or its kind's), stay within a length's bound, and within what is
+    // left of the text's total as Qt gives those around to it once more. m_marginsAround gets
+    // the margins around it.
+    bool admitMargins(const QString &name)
+    {
+        m_marginsAround = 0;
+        if (!hasSummedMargins(name))
+            return true;
+        const int parent = parentFor(name);
+        m_marginsAround = parent < 0 ? 0 : m_open.at(m_written.at(parent)).margins;
+        if (m_marginsAround + std::max(m_sheetMargin, defaultMargin(name)) > PxTextShape::MaxLength)
+            return false;
+        return m_budget.admitSum(2 * m_marginsAround);
     }
 
     // The list Qt adds an item to: the nearest written one open; null for none.
@@ -404,18 +446,26 @@ private:
         return false;
     }
 
-    // Text as written again. In a preformatted element each line is a paragraph of its
-    // own, of the list it is in: past what the list holds, the lines are written as breaks.
+    // Text as written again. In a preformatted element (or one a style makes so) each line
+    // is a paragraph of its own, of the list it is in, with the margins of the blocks around:
+    // past what the list or the text's lengths hold, the lines are written as breaks.
     void text(const Token &token)
     {
         QString shown = shownText(m_in.mid(token.from, token.to - token.from), token.to >= m_in.size());
-        Open *list = m_writtenPre > 0 ? openList() : nullptr;
-        if (list) {
-            list->items += int(shown.count(QLatin1Char('\n')));
-            if (list->items > PxTextShape::MaxListItems && shown.contains(QLatin1Char('\n'))) {
-                shown.replace(QLatin1Char('\n'), QLatin1String("<br>"));
-                m_result.simplified |= PxTextShape::ElementsLeftOut;
-            }
+        const bool lines = (m_writtenPre > 0 || (!m_open.isEmpty() && m_open.constLast().lines))
+                           && shown.contains(QLatin1Char('\n'));
+        if (!lines) {
+            m_result.markup += shown;
+            return;
+        }
+        const int breaks = int(shown.count(QLatin1Char('\n')));
+        Open *list = openList();
+        if (list)
+            list->items += breaks;
+        if ((list && list->items > PxTextShape::MaxListItems)
+            || !m_budget.admitSum(2 * m_open.constLast().margins * breaks)) {
+            shown.replace(QLatin1Char('\n'), QLatin1String("<br>"));
+            m_result.simplified |= PxTextShape::ElementsLeftOut;
         }
         m_result.markup += shown;
     }
@@ -583,7 +633,11 @@ private:
             style.lineBound = m_lineBound;
             style.typedLines = m_typedLines;
             style.admitPicture = [this](const QString &source) { return admitPicture(source); };
+            if (hasSummedMargins(name))
+                style.marginBound = PxTextShape::MaxLength - m_marginsAround;
             value = style.declarations(value);
+            m_styleMargin = std::max(m_styleMargin, style.largestMargin);
+            m_stylePre = m_stylePre || value.contains(QLatin1String("white-space:pre"));
         } else if (key == QLatin1String("background")) {
             if (!admitPicture(value))
                 return QString();
@@ -669,6 +723,8 @@ private:
         style.typedLines = m_typedLines;
         style.admitPicture = [this](const QString &source) { return admitPicture(source); };
         const QString sheet = style.sheet(read);
+        m_sheetMargin = std::max(m_sheetMargin, style.largestMargin);
+        m_sheetPre = m_sheetPre || sheet.contains(QLatin1String("white-space:pre"));
         m_result.imports += style.imports;
         m_result.markup += sheet;
     }
@@ -713,8 +769,10 @@ private:
         if (m_openNames.value(token.name) <= 0) {
             // After a sheet, Qt reads the sheet at any end tag: one that closes nothing is
             // written, so that it reads it there too.
-            if (afterSheet && m_hiddenWritten && isWritableName(token.name))
-                m_result.markup += QLatin1String("</") + token.name + QLatin1Char('>');
+            // A name not written again is written as none, which closes nothing either.
+            if (afterSheet && m_hiddenWritten)
+                m_result.markup += QLatin1String("</") + (isWritableName(token.name) ? token.name : QString())
+                                   + QLatin1Char('>');
             return true;
         }
         endHidden();
@@ -760,6 +818,11 @@ private:
     QString m_columnSpan; // of the cell being written
     QString m_rowSpan;
     PxLengthBudget m_budget;
+    double m_sheetMargin = 0;   // the largest horizontal margin of the sheets read
+    bool m_sheetPre = false;    // a sheet read makes lines paragraphs (white-space: pre) somewhere
+    double m_marginsAround = 0; // of the element being written: the horizontal margins of those around
+    double m_styleMargin = 0;   // the largest horizontal margin of its style
+    bool m_stylePre = false;    // its style makes lines paragraphs
     PxTextShape::Result m_result;
 };
 

@@ -62,9 +62,11 @@ public:
     // A length or size given in percent.
     static constexpr double MaxPercent = 1000;
     // The lengths of a style sheet apply to every element of the text: together
-    // (a sheet's length times the text's elements, plus every length of the elements)
-    // they stay within this many pixels, well below the 16 million Qt's layout holds;
-    // lengths beyond what is left are left out.
+    // (a sheet's length times the text's elements, plus every length of the elements, plus
+    // the horizontal margins Qt gives a block once more from the blocks it is in) they stay
+    // within this many pixels, well below the 16 million Qt's layout holds; lengths beyond
+    // what is left are left out, and so are the tags of blocks whose margins, added to those
+    // around them, would pass MaxLength or what is left.
     static constexpr double MaxTotalLength = 4000000;
     // Cells of the tables of one text, each table counted as its rows times its columns,
     // spans included, as Qt holds them: a table of 200 rows of one cell spanning a
@@ -74,7 +76,8 @@ public:
     // Paragraphs of one list: Qt's document marks every paragraph of a list anew as each
     // joins it, so a list costs Qt's reader the square of its paragraphs (2,000 items read in
     // 60 ms, 20,000 in 14 s). Further items of a list are left out, their texts kept a line
-    // each; the lines of a preformatted text in a list that is full are written as breaks.
+    // each; the lines of a preformatted text (or one a style keeps as lines, white-space: pre)
+    // in a list that is full are written as breaks.
     static constexpr int MaxListItems = 2000;
     // Qt's reader matches every rule of a text's style sheets against every element: 2,200
     // rules over 2,200 paragraphs take it 1.6 s. The rules' selectors times the elements

@@ -25,6 +25,8 @@
 #include "pxtestlanguages.h"
 #include "pxtestlimits.h"
 #include "pxtestworkdir.h"
+#include "pxtextgate.h"
+#include "pxtextmarkup.h"
 #include "quizsmithtesthelpers.h"
 
 namespace {
@@ -145,6 +147,7 @@ private slots:
     void textNearTheLimitTakesACharacter();
     void editedDescriptionKeepsItsMarkup();
     void refusedEditLeavesTheMarkup();
+    void editIsReadBackThroughTheGate();
     void linkedStyleSheetIsShown();
     void saveBeyondTheReadersIsRefused_data();
     void saveBeyondTheReadersIsRefused();
@@ -389,6 +392,27 @@ void tst_EditedFormattedTexts::refusedEditLeavesTheMarkup()
     QVERIFY2(questions().first()->name.endsWith(QStringLiteral("!</td></tr><tr><td></td></tr></table>")),
              qPrintable(questions().first()->name.right(100)));
     QCOMPARE(messages.shown.size(), 1);
+}
+
+// Each way of writing an edit is read back as a text shown is, through the gate: Qt's model
+// of it is measured before it is compared, so that no text stalls the check.
+void tst_EditedFormattedTexts::editIsReadBackThroughTheGate()
+{
+    PxTextMarkup markup;
+    markup.setSource(QStringLiteral("<p>one <b>two</b></p>"), {});
+    QTextDocument document;
+    PxTextGate::read(&document, markup.shown());
+    markup.shownAs(&document, false);
+    QTextCursor cursor(&document);
+    cursor.movePosition(QTextCursor::End);
+    const int at = cursor.position();
+    cursor.insertText(QStringLiteral("!"));
+    markup.noteChange(at, 0, 1);
+    const quint64 before = PxTextGate::readsMade();
+    const QString written = markup.markup(&document);
+    QVERIFY(markup.faithful());
+    QVERIFY2(written.contains(QStringLiteral("two!")), qPrintable(written));
+    QVERIFY(PxTextGate::readsMade() > before);
 }
 
 // A text that links its style sheet is shown with it, as its class names it; typed into,

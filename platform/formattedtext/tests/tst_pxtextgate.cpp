@@ -29,6 +29,8 @@ private slots:
     void insertionIsMeasuredInItsDocument_data();
     void insertionIsMeasuredInItsDocument();
     void wordsStayWithinTheHeight();
+    void heightCountsWhereLinesMayStart_data();
+    void heightCountsWhereLinesMayStart();
     void readsOnceIntoTheShownDocument_data();
     void readsOnceIntoTheShownDocument();
 };
@@ -281,6 +283,56 @@ void tst_PxTextGate::wordsStayWithinTheHeight()
     QCOMPARE(PxQtModel::of(PxTextGate::wordsOf(QStringLiteral("a < b\n\nc & d"))).plain, QStringLiteral("a < b\n\nc & d"));
     // The empty lines around tables made flat are one.
     QCOMPARE(PxQtModel::of(PxTextGate::wordsOf(QStringLiteral("\n\na\n\n\n\nb"))).plain, QStringLiteral("a\n\nb"));
+}
+
+void tst_PxTextGate::heightCountsWhereLinesMayStart_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<int>("wrap");
+    QTest::addColumn<bool>("formatted");
+    const int words = QTextOption::WordWrap;
+    const int anywhere = QTextOption::WrapAtWordBoundaryOrAnywhere;
+    // A lesson's text as long as a teacher writes one, in the largest letters of the editor
+    // (the text's own font, 72 pt): every character a line of its own would be 12.3 million
+    // pixels high.
+    const QString paragraph =
+        "<p>" + QStringLiteral("A half is one of two equal parts of a whole; a quarter is one of four. ").repeated(5) + "</p>";
+    const QString lesson = paragraph.repeated(300); // 106,000 characters
+    QTest::newRow("106,000 characters of paragraphs") << lesson << words << true;
+    QTest::newRow("the same where a line may break a word") << lesson << anywhere << false;
+    QTest::newRow("106,000 ideographs, a line may start at each")
+        << "<p>" + QString(106000, QChar(0x4E00)) + "</p>" << words << false;
+    QTest::newRow("13,000 broken lines of a 200 px font at 1000%")
+        << "<div style=\"font-size:200px; line-height:1000%\">" + QStringLiteral("x<br>").repeated(13000) + "</div>"
+        << words << false;
+    QTest::newRow("12,000 fixed lines of 1000 px")
+        << "<style>p{line-height:1000%;-qt-line-height-type:fixed}</style>" + QStringLiteral("<p>x</p>").repeated(12000)
+        << words << false;
+}
+
+// The height no arrangement of a text escapes counts a line where one may start in the
+// document it is read for: a long text of words opens formatted, as written, where lines
+// break between words (a lesson's text items); texts of that many lines at any width are
+// shown simplified or as their words, and held.
+void tst_PxTextGate::heightCountsWhereLinesMayStart()
+{
+    QFETCH(QString, html);
+    QFETCH(int, wrap);
+    QFETCH(bool, formatted);
+    QTextDocument document;
+    QFont font = document.defaultFont();
+    font.setPointSize(72);
+    document.setDefaultFont(font);
+    QTextOption option = document.defaultTextOption();
+    option.setWrapMode(QTextOption::WrapMode(wrap));
+    document.setDefaultTextOption(option);
+    PxTextShape::Result result;
+    PxQtModel model;
+    PxTextGate::read(&document, html, &result, &model);
+    QVERIFY2(model.brokenBound().isEmpty(), qPrintable(model.brokenBound()));
+    QCOMPARE(result.simplified == 0, formatted);
+    if (formatted)
+        QCOMPARE(result.markup, PxTextShape::shown(html));
 }
 
 void tst_PxTextGate::readsOnceIntoTheShownDocument_data()

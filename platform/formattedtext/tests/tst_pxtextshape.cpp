@@ -24,6 +24,8 @@ private slots:
     void teachersTextsShowAsWritten();
     void writtenOneWay_data();
     void writtenOneWay();
+    void shapedTwiceStaysAsShaped_data();
+    void shapedTwiceStaysAsShaped();
     void everyPictureIsNamed();
     void linesKeepWithinTheBudget_data();
     void linesKeepWithinTheBudget();
@@ -175,6 +177,21 @@ void tst_PxTextShape::shapes_data()
                                               << 0 << 0 << "x";
     QTest::newRow("a sheet's margins over 1,000 bare cells")
         << "<style>*{margin:989px}</style>" + QStringLiteral("<td></tr>").repeated(1000) << (cut | flat) << 1 << 0 << 0 << "";
+    // Qt gives a block the horizontal margins of the blocks it is in as well as its own.
+    QTest::newRow("a sheet's margin on three nested blocks")
+        << "<style>.c{margin-left:3000px}</style>" + nested("<div class=c>", "inner", "</div>", 3) << deep << 0 << 0
+        << 0 << "inner";
+    QTest::newRow("margins of two nested blocks") << nested("<div style=\"margin-left:3000px\">", "inner", "</div>", 2)
+                                                  << cut << 0 << 0 << 0 << "inner";
+    QTest::newRow("a block's margin given again to 2,000 paragraphs")
+        << "<div style=\"margin-left:3000px\">" + QStringLiteral("<p>x</p>").repeated(2000) + "</div>" << deep << 0
+        << 0 << 0 << "x";
+    QTest::newRow("a block's margin given again to 2,000 preformatted lines")
+        << "<div style=\"margin-left:3000px\"><p style=\"white-space:pre\">" + QStringLiteral("x\n").repeated(2000)
+               + "</p></div>"
+        << deep << 0 << 0 << 0 << "x";
+    QTest::newRow("margins in percent, pixels to Qt, on 10,000 paragraphs")
+        << QStringLiteral("<p style=\"margin-left:1000%\">x</p>").repeated(10000) << cut << 0 << 0 << 0 << "x";
     QTest::newRow("cells after 99 spans") << QStringLiteral("<span>").repeated(99) + "<td>x" << deep << 0 << 0 << 0
                                           << "x";
 }
@@ -310,6 +327,33 @@ void tst_PxTextShape::writtenOneWay()
     QCOMPARE(PxTextShape::shown(html), written);
 }
 
+void tst_PxTextShape::shapedTwiceStaysAsShaped_data()
+{
+    QTest::addColumn<QString>("html");
+    // The bounds of a text's line heights and font sizes count its characters as Qt reads
+    // them: written as entities, they are no more.
+    QTest::newRow("a line height over quotes written as entities")
+        << "<p style=\"line-height:20\">" + QStringLiteral("\"").repeated(3000) + "</p>";
+    QTest::newRow("a font size over ampersands written as entities")
+        << "<p style=\"font-size:200px\">" + QStringLiteral("&").repeated(40000) + "</p>";
+    QTest::newRow("a line height after a style sheet written longer")
+        << "<style>" + QStringLiteral("p{color:red}").repeated(400) + "</style><p style=\"line-height:20\">x</p>";
+    // Qt reads a style element's sheet at any end tag, one whose name closes nothing too.
+    QTest::newRow("a sheet read at an end tag of no element") << "<style>p{color:red}</1>x";
+    QTest::newRow("a sheet read at an end tag cut short") << "<style>p{color:red}</";
+}
+
+// What the rule writes, shaped again, stays as it is: the bounds it keeps to are those of the
+// text as Qt reads it, whichever way it is written.
+void tst_PxTextShape::shapedTwiceStaysAsShaped()
+{
+    QFETCH(QString, html);
+    const PxTextShape::Result once = PxTextShape::shape(html);
+    const PxTextShape::Result twice = PxTextShape::shape(once.markup);
+    QCOMPARE(twice.markup, once.markup);
+    QCOMPARE(twice.fontBound, once.fontBound);
+}
+
 namespace {
 
 // The height a text's lines may take together in Qt's document, whatever the width: each
@@ -430,6 +474,10 @@ void tst_PxTextShape::workIsLinear_data()
     QTest::newRow("items inside bold") << "<ul>" << "<li><b>x" << "" << "" << 2000;
     QTest::newRow("items of a list in a cell") << "<table><tr><td><ul>" << "<li>x" << "" << "" << 2000;
     QTest::newRow("preformatted lines in a list") << "<ul><li><pre>" << "x\n" << "" << "" << 2000;
+    QTest::newRow("lines of a list a sheet keeps as paragraphs")
+        << "<style>li{white-space:pre}</style><ul><li>" << "x\n" << "" << "" << 2000;
+    QTest::newRow("lines of a list its style keeps as paragraphs")
+        << "<ul style=\"white-space:pre-wrap\"><li>" << "x\n" << "" << "" << 2000;
 }
 
 // The rule's work, and what Qt reads of what it writes (elements, cells, style rules times

@@ -511,8 +511,9 @@ void tst_PxShapedTexts::refusedPasteSaysWhy()
     static_cast<QGraphicsTextItem *>(item.textItem())->setTextCursor(after);
     const QString before = item.document()->toPlainText();
     auto *copied = new QMimeData;
-    copied->setHtml("<span style=\"font-size:200px\">" + QStringLiteral("pasted ").repeated(1000) + "</span>");
-    copied->setText(QStringLiteral("pasted ").repeated(1000));
+    // 16,000 words, each of which may start a line of 1,920 pixels.
+    copied->setHtml("<span style=\"font-size:200px\">" + QStringLiteral("w ").repeated(16000) + "</span>");
+    copied->setText(QStringLiteral("w ").repeated(16000));
     insertThrough(Keys, &view, item.textItem(), copied);
     QCOMPARE(item.document()->toPlainText(), before);
     auto *box = view.findChild<QMessageBox *>(QStringLiteral("textRefused"));
