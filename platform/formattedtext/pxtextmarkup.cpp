@@ -36,11 +36,22 @@ const ushort FrameStart = 0xFDD0;
 const ushort FrameEnd = 0xFDD1;
 
 // A document that reads the style sheets of a text as the shown one does, and no picture:
-// where the texts lie does not depend on what a picture holds.
+// where the texts lie does not depend on what a picture holds. It is set up as the shown
+// one (its margin, default sheet and options), as the program that reads the text back
+// sets up its own.
 class MarkedDocument : public QTextDocument
 {
 public:
-    explicit MarkedDocument(const PxTextMarkup::Sheets &sheets) : m_sheets(sheets) {}
+    MarkedDocument(const PxTextMarkup::Sheets &sheets, const QTextDocument *like) : m_sheets(sheets)
+    {
+        if (!like)
+            return;
+        setDocumentMargin(like->documentMargin());
+        setDefaultStyleSheet(like->defaultStyleSheet());
+        setDefaultTextOption(like->defaultTextOption());
+        setDefaultFont(like->defaultFont());
+        setIndentWidth(like->indentWidth());
+    }
 
 protected:
     QVariant loadResource(int type, const QUrl &name) override
@@ -288,6 +299,15 @@ void PxTextMarkup::setSource(const QString &markup, Sheets sheets)
     m_faithful = true;
 }
 
+bool PxTextMarkup::setWritten(const QTextDocument *document, Sheets sheets)
+{
+    setSource(QString(), std::move(sheets));
+    const Sheets kept = m_sheets;
+    setSource(wholeRewrite(document), kept);
+    shownAs(document, false);
+    return showsAs(m_source, document);
+}
+
 void PxTextMarkup::shownAs(const QTextDocument *document, bool simplified)
 {
     m_shownText = document->toRawText();
@@ -388,12 +408,12 @@ bool PxTextMarkup::chooseMarks(const QString &plain)
 
 bool PxTextMarkup::showsAs(const QString &markup, const QTextDocument *document) const
 {
-    MarkedDocument read(m_sheets);
+    MarkedDocument read(m_sheets, document);
     read.setHtml(PxTextShape::shown(PxLinkedSheets::inlined(markup, m_sheets)));
     return PxDocumentEquality::alike(document, &read);
 }
 
-bool PxTextMarkup::place(const QString &plain)
+bool PxTextMarkup::place(const QString &plain, const QTextDocument *like)
 {
     m_runs.clear();
     const QVector<PxMarkupTokens::Token> &tokens = m_tokens.tokens();
@@ -409,7 +429,7 @@ bool PxTextMarkup::place(const QString &plain)
             m_runs.append(run);
     }
     // Shaped as the text shown is, by the same rule.
-    MarkedDocument document(m_sheets);
+    MarkedDocument document(m_sheets, like);
     document.setHtml(PxTextShape::shown(composed(true)));
     const QString raw = document.toRawText();
     QString stripped;
@@ -458,7 +478,7 @@ QString PxTextMarkup::markup(const QTextDocument *document)
         return m_source;
     }
     if (!m_placed)
-        m_placed = place(m_shownText);
+        m_placed = place(m_shownText, document);
     const Before current = { m_source, m_tokens, m_runs, m_placed, m_shownText };
     const int delta = m_delta;
     QString next;
@@ -489,7 +509,7 @@ QString PxTextMarkup::markup(const QTextDocument *document)
     m_hasBefore = true;
     m_source = next;
     m_tokens = PxMarkupTokens(next);
-    m_placed = place(raw);
+    m_placed = place(raw, document);
     m_shownText = raw;
     m_dirty = m_textChanged = m_formatChanged = false;
     m_delta = 0;

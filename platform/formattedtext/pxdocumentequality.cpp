@@ -83,6 +83,14 @@ QVector<QTextFrame *> framesOf(const QTextBlock &block)
     return frames;
 }
 
+// format without what makes it a link or a named place.
+QTextCharFormat withoutLink(QTextCharFormat format)
+{
+    for (int property : { int(QTextFormat::IsAnchor), int(QTextFormat::AnchorHref), int(QTextFormat::AnchorName) })
+        format.clearProperty(property);
+    return format;
+}
+
 struct Piece
 {
     QTextBlock::iterator it;
@@ -171,9 +179,10 @@ QString PxDocumentEquality::blockDifference(const QTextBlock &a, const QTextBloc
     if (!format.isEmpty())
         return QStringLiteral("paragraph's ") + format;
     // The paragraph's own character format is drawn as the height of an empty one and
-    // as the mark of a list item; elsewhere Qt neither draws nor writes it.
+    // as the mark of a list item; elsewhere Qt neither draws nor writes it. A link there
+    // is drawn by neither, and Qt writes none (Enter just after a link leaves one).
     if (a.length() == 1 || a.textList()) {
-        const QString own = formatDifference(a.charFormat(), b.charFormat());
+        const QString own = formatDifference(withoutLink(a.charFormat()), withoutLink(b.charFormat()));
         if (!own.isEmpty())
             return QStringLiteral("paragraph's characters' ") + own;
     }
