@@ -146,6 +146,24 @@ QString styleBetween(const QTextCharFormat &f, const QTextCharFormat &c)
         add(QStringLiteral("font-size"), sizeWord(f.intProperty(QTextFormat::FontSizeAdjustment)));
     if (f.verticalAlignment() != c.verticalAlignment())
         add(QStringLiteral("vertical-align"), alignment(f.verticalAlignment()));
+    if (f.hasProperty(QTextFormat::FontLetterSpacing)
+        && (f.fontLetterSpacing() != c.fontLetterSpacing() || f.fontLetterSpacingType() != c.fontLetterSpacingType())) {
+        // Qt reads a length in em as a percentage of the font's own spacing, 1em more.
+        if (f.fontLetterSpacingType() == QFont::PercentageSpacing)
+            add(QStringLiteral("letter-spacing"), QString::number(f.fontLetterSpacing() / 100 - 1) + QStringLiteral("em"));
+        else
+            add(QStringLiteral("letter-spacing"), QString::number(f.fontLetterSpacing()) + QStringLiteral("px"));
+    }
+    if (f.hasProperty(QTextFormat::FontWordSpacing) && f.fontWordSpacing() != c.fontWordSpacing())
+        add(QStringLiteral("word-spacing"), QString::number(f.fontWordSpacing()) + QStringLiteral("px"));
+    if (f.fontCapitalization() != c.fontCapitalization()) {
+        switch (f.fontCapitalization()) {
+        case QFont::SmallCaps: add(QStringLiteral("font-variant"), QStringLiteral("small-caps")); break;
+        case QFont::AllUppercase: add(QStringLiteral("text-transform"), QStringLiteral("uppercase")); break;
+        case QFont::AllLowercase: add(QStringLiteral("text-transform"), QStringLiteral("lowercase")); break;
+        default: add(QStringLiteral("font-variant"), QStringLiteral("normal")); break;
+        }
+    }
     return style;
 }
 

@@ -1,0 +1,229 @@
+#include <QDomDocument>
+#include <QGraphicsScene>
+#include <QGraphicsView>
+#include <QImage>
+#include <QMessageBox>
+#include <QPainter>
+#include <QStyleOptionGraphicsItem>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QtTest>
+
+#include "items/text/pxfaithfultext.h"
+#include "items/text/pxgtaphicstextitem.h"
+#include "items/text/pxgtaphicstextitemprivate.h"
+#include "pxdocumentequality.h"
+#include "pxplainpageitem.h"
+
+// A teacher edits a lesson's text with the keys, the lesson is saved and opened again:
+// the text opened is the text that was shown, on Qt's model (PxDocumentEquality) and as
+// drawn, the drawing being the judge apart from the code under test.
+class tst_PxEditedLessonTexts : public QObject
+{
+    Q_OBJECT
+private slots:
+    void reopenedAsShown_data();
+    void reopenedAsShown();
+    void enterAfterLinkReopensAsShown();
+    void unstorableEditIsTakenBackAndTold();
+    void brokenCheckFailsARow();
+
+private:
+    static void addRows();
+};
+
+namespace {
+
+// Focus follows only in an active scene; the offscreen view is never activated by itself.
+void activate(QGraphicsScene &scene)
+{
+    QEvent activation(QEvent::WindowActivate);
+    QApplication::sendEvent(&scene, &activation);
+}
+
+// An item being edited on the stage, showing html, its cursor at the text's start.
+PxGtaphicsTextItem *editedItem(PxTestStage &stage, const QString &html)
+{
+    activate(stage.scene);
+    auto *item = new PxGtaphicsTextItem;
+    stage.scene.addItem(item);
+    item->setPos(10, 10);
+    item->setSize(QSizeF(600, 100), Qt::IgnoreAspectRatio);
+    item->safeSetHtml(html);
+    item->setSelected(true);
+    item->enableEditMode(true);
+    QTest::keyClick(&stage.view, Qt::Key_Home, Qt::ControlModifier);
+    return item;
+}
+
+void press(PxTestStage &stage, Qt::Key key, int times, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    for (int i = 0; i < times; ++i)
+        QTest::keyClick(&stage.view, key, modifiers);
+}
+
+// The item saved as a lesson saves it and opened again, as a lesson opens it.
+QDomElement saved(PxGtaphicsTextItem &item, QDomDocument &doc)
+{
+    QDomElement page = doc.createElement(QStringLiteral("Page"));
+    doc.appendChild(page);
+    item.save(QString(), doc, page);
+    return page.firstChildElement();
+}
+
+// The text drawn on white, at the width it is shown at.
+QImage drawn(const QTextDocument *document, qreal width)
+{
+    QTextDocument *copy = document->clone();
+    copy->setTextWidth(width);
+    QImage image(QSize(int(width), qMax(1, int(copy->size().height()))), QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    copy->drawContents(&painter);
+    painter.end();
+    delete copy;
+    return image;
+}
+
+// Empty when item, saved and opened again, is the text it shows; else in what it differs.
+QString reopenedDifference(PxGtaphicsTextItem &item)
+{
+    QDomDocument doc;
+    QDomElement element = saved(item, doc);
+    PxGtaphicsTextItem reopened;
+    reopened.setSize(QSizeF(600, 100), Qt::IgnoreAspectRatio);
+    if (!reopened.reconstruct(QString(), element))
+        return QStringLiteral("not read back");
+    const QTextDocument *shown = item.m_textItem->document();
+    const QTextDocument *read = reopened.m_textItem->document();
+    const QString model = PxDocumentEquality::difference(shown, read);
+    if (!model.isEmpty())
+        return QStringLiteral("on the model: ") + model;
+    if (drawn(shown, 600) != drawn(read, 600))
+        return QStringLiteral("drawn otherwise");
+    return QString();
+}
+
+} // namespace
+
+// Each row a text with a span of one property, "ab" before it and "ef" after it.
+void tst_PxEditedLessonTexts::addRows()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<int>("takenBack"); // edits taken back, each with its message
+    const auto row = [](const char *name, const QString &style) {
+        QTest::newRow(name) << QStringLiteral("<p>ab <span style=\"%1\">cd cd</span> ef</p><p>gh</p>").arg(style) << 0;
+    };
+    row("letter spacing in px", QStringLiteral("letter-spacing:3px"));
+    row("letter spacing in em", QStringLiteral("letter-spacing:0.2em"));
+    row("small capitals", QStringLiteral("font-variant:small-caps"));
+    row("upper case", QStringLiteral("text-transform:uppercase"));
+    row("word spacing", QStringLiteral("word-spacing:6px"));
+    row("bold and spaced", QStringLiteral("font-weight:700; letter-spacing:2px"));
+    row("coloured", QStringLiteral("color:#c02020"));
+    QTest::newRow("paragraph of fixed line height")
+        << QStringLiteral("<p style=\"line-height:30px; -qt-line-height-type:fixed\">ab cd cd ef</p><p>gh</p>") << 0;
+    // Enter there leaves an empty right-to-left paragraph, which no way of writing an edit
+    // stores yet as it shows: it is taken back, and the text stays as shown.
+    QTest::newRow("right to left paragraph") << QStringLiteral("<p dir=\"rtl\">ab cd cd ef</p><p>gh</p>") << 1;
+}
+
+void tst_PxEditedLessonTexts::reopenedAsShown_data()
+{
+    addRows();
+}
+
+// Typed beside the span, typed within it, deleted across it, a new paragraph: after each
+// edit the text saved and opened again is the text shown. An edit taken back leaves the
+// text as it was, which reopens as shown as well.
+void tst_PxEditedLessonTexts::reopenedAsShown()
+{
+    QFETCH(QString, html);
+    QFETCH(int, takenBack);
+    PxTestStage stage;
+    PxGtaphicsTextItem *item = editedItem(stage, html);
+    QSignalSpy told(item->m_textItem->findChild<PxFaithfulText *>(), &PxFaithfulText::takenBack);
+    QCOMPARE(reopenedDifference(*item), QString());
+
+    press(stage, Qt::Key_Right, 3);
+    QTest::keyClicks(&stage.view, QStringLiteral("x"));
+    QCOMPARE(reopenedDifference(*item), QString());
+
+    press(stage, Qt::Key_Right, 2);
+    QTest::keyClicks(&stage.view, QStringLiteral("y"));
+    QCOMPARE(reopenedDifference(*item), QString());
+
+    // From inside the span to beyond its end, and away.
+    press(stage, Qt::Key_Right, 6, Qt::ShiftModifier);
+    QTest::keyClick(&stage.view, Qt::Key_Delete);
+    QCOMPARE(reopenedDifference(*item), QString());
+
+    // From before the span into it.
+    press(stage, Qt::Key_Home, 1, Qt::ControlModifier);
+    press(stage, Qt::Key_Right, 1);
+    press(stage, Qt::Key_Right, 4, Qt::ShiftModifier);
+    QTest::keyClick(&stage.view, Qt::Key_Backspace);
+    QCOMPARE(reopenedDifference(*item), QString());
+
+    QTest::keyClick(&stage.view, Qt::Key_Return);
+    QTest::keyClicks(&stage.view, QStringLiteral("z"));
+    QCOMPARE(reopenedDifference(*item), QString());
+
+    QCoreApplication::processEvents();
+    QCOMPARE(told.count(), takenBack);
+}
+
+// Enter just after a link leaves a paragraph whose own format is the link's, which no
+// stored text keeps and nothing draws: the text reopens as shown, and nothing is taken back.
+void tst_PxEditedLessonTexts::enterAfterLinkReopensAsShown()
+{
+    PxTestStage stage;
+    PxGtaphicsTextItem *item = editedItem(stage, QStringLiteral("<p>go <a href=\"http://example.org\">there</a></p>"));
+    QSignalSpy takenBack(item->m_textItem->findChild<PxFaithfulText *>(), &PxFaithfulText::takenBack);
+    QTest::keyClick(&stage.view, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(&stage.view, Qt::Key_Return);
+    QCOMPARE(item->m_textItem->document()->blockCount(), 2);
+    QCOMPARE(reopenedDifference(*item), QString());
+    QCoreApplication::processEvents();
+    QCOMPARE(takenBack.count(), 0);
+}
+
+// A format no stored text keeps (a colour of the underline alone, which Qt neither writes
+// nor reads) is taken back as it is made, and the teacher reads why in a message.
+void tst_PxEditedLessonTexts::unstorableEditIsTakenBackAndTold()
+{
+    PxTestStage stage;
+    PxGtaphicsTextItem *item = editedItem(stage, QStringLiteral("<p>one two</p>"));
+    QSignalSpy takenBack(item->m_textItem->findChild<PxFaithfulText *>(), &PxFaithfulText::takenBack);
+    const QString before = item->markup();
+    press(stage, Qt::Key_Right, 4, Qt::ShiftModifier);
+    QTextCharFormat lined;
+    lined.setUnderlineStyle(QTextCharFormat::SingleUnderline);
+    lined.setUnderlineColor(Qt::red);
+    item->safeMergeCharFormat(lined);
+    QVERIFY(!item->m_textItem->document()->begin().begin().fragment().charFormat().hasProperty(
+        QTextFormat::TextUnderlineColor));
+    QCOMPARE(item->markup(), before);
+    QVERIFY(takenBack.wait(2000));
+    QMessageBox *box = stage.view.window()->findChild<QMessageBox *>(QStringLiteral("textTakenBack"));
+    QVERIFY(box);
+    QCOMPARE(box->text(), PxFaithfulText::takenBackNote());
+    box->close();
+    QCOMPARE(reopenedDifference(*item), QString());
+}
+
+// The check proven: a document that differs from the one shown in a single property of
+// one row (letter spacing left out) is told apart, on the model and as drawn.
+void tst_PxEditedLessonTexts::brokenCheckFailsARow()
+{
+    QTextDocument shown;
+    shown.setHtml(QStringLiteral("<p>ab <span style=\"letter-spacing:3px\">cd cd</span> ef</p>"));
+    QTextDocument lost;
+    lost.setHtml(QStringLiteral("<p>ab <span>cd cd</span> ef</p>"));
+    QCOMPARE(PxDocumentEquality::difference(&shown, &lost), QStringLiteral("paragraph 0 at 0: FontLetterSpacing at character 3"));
+    QVERIFY(drawn(&shown, 600) != drawn(&lost, 600));
+}
+
+QTEST_MAIN(tst_PxEditedLessonTexts)
+#include "tst_pxeditedlessontexts.moc"
