@@ -175,7 +175,14 @@ QString PxDocumentEquality::blockDifference(const QTextBlock &a, const QTextBloc
 {
     if (a.text() != b.text())
         return QStringLiteral("characters \"%1\" and \"%2\"").arg(a.text().left(60), b.text().left(60));
-    const QString format = formatDifference(a.blockFormat(), b.blockFormat());
+    // A paragraph's direction as Qt resolves it from its text, which is what it draws and
+    // what its writer stores (a dir attribute for right to left alone): Qt's reader gives
+    // the paragraphs of its own writing an explicit left to right where the text had none.
+    QTextBlockFormat f = a.blockFormat();
+    QTextBlockFormat g = b.blockFormat();
+    f.clearProperty(QTextFormat::LayoutDirection);
+    g.clearProperty(QTextFormat::LayoutDirection);
+    const QString format = firstOf({ formatDifference(f, g), differs("direction", a.textDirection(), b.textDirection()) });
     if (!format.isEmpty())
         return QStringLiteral("paragraph's ") + format;
     // The paragraph's own character format is drawn as the height of an empty one and

@@ -44,20 +44,33 @@ void PxFaithfulText::read(const QString &html, PxTextShape::Result *shaped)
 {
     m_showing = true;
     PxLessonTexts::readGated(m_item, html, shaped);
-    m_markup.setSource(html, sheets());
-    m_markup.shownAs(document(), shaped->isSimplified());
+    // A lesson's text shown simplified is stored as it came while untouched; once edited,
+    // what it shows, as Qt writes it.
+    m_readSimplified = shaped->isSimplified() ? html : QString();
+    if (shaped->isSimplified()) {
+        m_markup.setWritten(document(), sheets());
+    } else {
+        m_markup.setSource(html, sheets());
+        m_markup.shownAs(document(), false);
+    }
     m_edited = false;
     m_showing = false;
 }
 
 void PxFaithfulText::showWritten()
 {
+    m_readSimplified.clear();
     m_markup.setWritten(document(), sheets());
     m_edited = false;
 }
 
 QString PxFaithfulText::markup()
 {
+    if (!m_readSimplified.isNull()) {
+        if (!m_edited)
+            return m_readSimplified;
+        m_markup.setWritten(document(), sheets());
+    }
     const QString stored = m_markup.markup(document());
     // A stored text is read back as formatted only where it looks so (Qt::mightBeRichText):
     // one that begins with text on its first line is put in the elements Qt reads it in anyway.
@@ -79,7 +92,7 @@ void PxFaithfulText::noteChange(int position, int removed, int added)
 // markup stored is shown again in place.
 void PxFaithfulText::keepFaithful()
 {
-    if (m_showing || m_keepingFaithful)
+    if (m_showing || m_keepingFaithful || !m_readSimplified.isNull())
         return;
     QTextDocument *text = document();
     m_markup.markup(text);

@@ -3,6 +3,7 @@
 #include <QGraphicsView>
 #include <QImage>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>
 #include <QTextBlock>
@@ -14,6 +15,7 @@
 #include "items/text/pxgtaphicstextitem.h"
 #include "items/text/pxgtaphicstextitemprivate.h"
 #include "pxdocumentequality.h"
+#include "pxoutsidetext.h"
 #include "pxplainpageitem.h"
 
 // A teacher edits a lesson's text with the keys, the lesson is saved and opened again:
@@ -28,6 +30,9 @@ private slots:
     void enterAfterLinkReopensAsShown();
     void unstorableEditIsTakenBackAndTold();
     void brokenCheckFailsARow();
+    void directionComparedAsResolved_data();
+    void directionComparedAsResolved();
+    void tableDroppedAheadOfTextIsTakenBack();
 
 private:
     static void addRows();
@@ -223,6 +228,58 @@ void tst_PxEditedLessonTexts::brokenCheckFailsARow()
     lost.setHtml(QStringLiteral("<p>ab <span>cd cd</span> ef</p>"));
     QCOMPARE(PxDocumentEquality::difference(&shown, &lost), QStringLiteral("paragraph 0 at 0: FontLetterSpacing at character 3"));
     QVERIFY(drawn(&shown, 600) != drawn(&lost, 600));
+}
+
+// Tables dropped ahead of a paragraph's text leave that text right after the table, which
+// Qt's writing stores with an empty paragraph between them: the drop is taken back and
+// told, and the text reopens as it shows.
+void tst_PxEditedLessonTexts::tableDroppedAheadOfTextIsTakenBack()
+{
+    PxTestStage stage;
+    PxGtaphicsTextItem *item = editedItem(stage, QStringLiteral("before"));
+    QSignalSpy takenBack(item->m_textItem->findChild<PxFaithfulText *>(), &PxFaithfulText::takenBack);
+    auto *copied = new QMimeData;
+    copied->setHtml(QStringLiteral("<table border=\"1\"><tr><td><table border=\"1\"><tr><td>inner</td></tr></table></td></tr></table>"));
+    copied->setText(QStringLiteral("inner"));
+    PxOutsideText::drop(stage.view.viewport(), stage.view.mapFromScene(item->m_textItem->mapToScene(QPointF(1, 4))), copied);
+    QVERIFY(takenBack.wait(2000));
+    QCOMPARE(item->m_textItem->document()->toPlainText(), QStringLiteral("before"));
+    QCOMPARE(reopenedDifference(*item), QString());
+    QMessageBox *box = stage.view.window()->findChild<QMessageBox *>(QStringLiteral("textTakenBack"));
+    QVERIFY(box);
+    box->close();
+}
+
+void tst_PxEditedLessonTexts::directionComparedAsResolved_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("direction"); // given explicitly to the second paragraph
+    QTest::addColumn<bool>("alike");
+    QTest::newRow("left to right given to latin text") << QStringLiteral("ab cd") << int(Qt::LeftToRight) << true;
+    QTest::newRow("right to left given to hebrew text") << QString::fromUtf8("שלום עולם") << int(Qt::RightToLeft) << true;
+    QTest::newRow("right to left given to latin text") << QStringLiteral("ab cd") << int(Qt::RightToLeft) << false;
+    QTest::newRow("left to right given to hebrew text") << QString::fromUtf8("שלום עולם") << int(Qt::LeftToRight) << false;
+}
+
+// A paragraph's direction is compared as Qt resolves it from its text: one given where the
+// text resolves to it anyway changes neither what is drawn nor what Qt's writer stores, and
+// one that resolves otherwise is told apart.
+void tst_PxEditedLessonTexts::directionComparedAsResolved()
+{
+    QFETCH(QString, text);
+    QFETCH(int, direction);
+    QFETCH(bool, alike);
+    QTextDocument shown;
+    shown.setPlainText(QStringLiteral("first\n") + text);
+    QTextDocument given;
+    given.setPlainText(QStringLiteral("first\n") + text);
+    QTextCursor cursor(given.lastBlock());
+    QTextBlockFormat format;
+    format.setLayoutDirection(Qt::LayoutDirection(direction));
+    cursor.mergeBlockFormat(format);
+    QCOMPARE(PxDocumentEquality::alike(&shown, &given), alike);
+    QCOMPARE(drawn(&shown, 300) == drawn(&given, 300), alike);
+    QCOMPARE(shown.toHtml() == given.toHtml(), alike);
 }
 
 QTEST_MAIN(tst_PxEditedLessonTexts)
