@@ -182,7 +182,7 @@ QString PxDocumentEquality::blockDifference(const QTextBlock &a, const QTextBloc
     QTextBlockFormat g = b.blockFormat();
     f.clearProperty(QTextFormat::LayoutDirection);
     g.clearProperty(QTextFormat::LayoutDirection);
-    const QString format = firstOf({ formatDifference(f, g), differs("direction", a.textDirection(), b.textDirection()) });
+    const QString format = firstOf({ formatDifference(f, g), differs("LayoutDirection", a.textDirection(), b.textDirection()) });
     if (!format.isEmpty())
         return QStringLiteral("paragraph's ") + format;
     // The paragraph's own character format is drawn as the height of an empty one and

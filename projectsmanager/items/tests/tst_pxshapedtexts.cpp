@@ -203,15 +203,15 @@ QString pathName(Path path)
 void insertThrough(Path path, QGraphicsView *view, QGraphicsItem *text, QMimeData *copied)
 {
     QWidget *viewport = view->viewport();
-    // A drop or the middle button on a text item at the end of its first line's text: what
+    // A drop or the middle button on a text at the end of its first paragraph's text: what
     // goes in goes after the text there. (What goes in ahead of text and ends in a table,
     // Qt's writing does not store as it shows: that edit is taken back,
     // tst_pxeditedlessontexts.)
     QPointF end(4, 4);
-    auto *item = dynamic_cast<PxGtaphicsTextItemPrivate *>(text);
+    auto *item = dynamic_cast<QGraphicsTextItem *>(text);
     if ((path == Drop || path == Middle) && item) {
         const QTextBlock block = item->document()->begin();
-        const QTextLine line = block.layout()->lineAt(0);
+        const QTextLine line = block.layout()->lineForTextPosition(block.length() - 1);
         end = block.layout()->position() + QPointF(line.cursorToX(block.length() - 1) - 1, line.y() + line.height() / 2);
     }
     const QPoint at = view->mapFromScene(text->mapToScene(end));

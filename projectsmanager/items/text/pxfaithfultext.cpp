@@ -64,6 +64,14 @@ void PxFaithfulText::showWritten()
     m_edited = false;
 }
 
+void PxFaithfulText::showAs(const QString &markup)
+{
+    m_readSimplified.clear();
+    m_markup.setSource(markup, sheets());
+    m_markup.shownAs(document(), false);
+    m_edited = false;
+}
+
 QString PxFaithfulText::markup()
 {
     if (!m_readSimplified.isNull()) {

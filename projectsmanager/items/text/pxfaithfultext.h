@@ -34,6 +34,8 @@ public:
     void read(const QString &html, PxTextShape::Result *shaped);
     // The item's text, set by other means, is stored as Qt writes it now.
     void showWritten();
+    // The item's text, set by other means, is stored as markup until it is edited.
+    void showAs(const QString &markup);
     // The markup stored for the text as it shows now.
     QString markup();
     // Whether the text was changed since it was read or written.

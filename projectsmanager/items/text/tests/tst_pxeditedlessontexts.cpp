@@ -102,12 +102,11 @@ QString reopenedDifference(PxGtaphicsTextItem &item)
         return QStringLiteral("not read back");
     const QTextDocument *shown = item.m_textItem->document();
     const QTextDocument *read = reopened.m_textItem->document();
-    const QString model = PxDocumentEquality::difference(shown, read);
-    if (!model.isEmpty())
-        return QStringLiteral("on the model: ") + model;
+    // The drawing first: the judge apart from the check under test.
     if (drawn(shown, 600) != drawn(read, 600))
         return QStringLiteral("drawn otherwise");
-    return QString();
+    const QString model = PxDocumentEquality::difference(shown, read);
+    return model.isEmpty() ? QString() : QStringLiteral("on the model: ") + model;
 }
 
 } // namespace
