@@ -5,6 +5,8 @@
 #include "pxlinkedsheets.h"
 #include "pxtextshape.h"
 
+#include <QGuiApplication>
+#include <QPalette>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QRegularExpression>
@@ -262,7 +264,14 @@ QString pieceMarkup(const QString &text, const QTextCharFormat &f, const QTextCh
     } else {
         inner = textMarkup(text, before, after, &keepsSpaces);
     }
-    QString style = styleBetween(f, c);
+    // A link written here gets the look Qt's reader gives a link (underlined, in the link
+    // colour) before its own style: what the piece differs in is written against that.
+    QTextCharFormat around = c;
+    if (f.isAnchor() && f.anchorHref() != c.anchorHref()) {
+        around.setUnderlineStyle(QTextCharFormat::SingleUnderline);
+        around.setForeground(QGuiApplication::palette().link());
+    }
+    QString style = styleBetween(f, around);
     if (keepsSpaces)
         style += QStringLiteral("white-space:pre-wrap;");
     if (!style.isEmpty())
