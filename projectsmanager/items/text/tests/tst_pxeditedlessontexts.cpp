@@ -11,12 +11,16 @@
 #include <QTextDocument>
 #include <QtTest>
 
+#include "items/table/pxgraphicstablecellitem.h"
+#include "items/table/pxgraphicstableitem.h"
+#include "items/testlauncher/pxgraphicstestitem.h"
 #include "items/text/pxfaithfultext.h"
 #include "items/text/pxgtaphicstextitem.h"
 #include "items/text/pxgtaphicstextitemprivate.h"
 #include "pxdocumentequality.h"
 #include "pxoutsidetext.h"
 #include "pxplainpageitem.h"
+#include "pxwrittenelement.h"
 
 // A teacher edits a lesson's text with the keys, the lesson is saved and opened again:
 // the text opened is the text that was shown, on Qt's model (PxDocumentEquality) and as
@@ -33,9 +37,14 @@ private slots:
     void directionComparedAsResolved_data();
     void directionComparedAsResolved();
     void tableDroppedAheadOfTextIsTakenBack();
+    void tableCellReopenedAsShown();
+    void tableCellReopenedAsShown_data();
+    void launcherCaptionReopenedAsShown();
+    void launcherCaptionReopenedAsShown_data();
 
 private:
     static void addRows();
+    static void addSpannedRows();
 };
 
 namespace {
@@ -91,6 +100,16 @@ QImage drawn(const QTextDocument *document, qreal width)
     return image;
 }
 
+// Empty when read is the text shown; else in what it differs.
+QString difference(const QTextDocument *shown, const QTextDocument *read, qreal width = 600)
+{
+    // The drawing first: the judge apart from the check under test.
+    if (drawn(shown, width) != drawn(read, width))
+        return QStringLiteral("drawn otherwise");
+    const QString model = PxDocumentEquality::difference(shown, read);
+    return model.isEmpty() ? QString() : QStringLiteral("on the model: ") + model;
+}
+
 // Empty when item, saved and opened again, is the text it shows; else in what it differs.
 QString reopenedDifference(PxGtaphicsTextItem &item)
 {
@@ -100,13 +119,17 @@ QString reopenedDifference(PxGtaphicsTextItem &item)
     reopened.setSize(QSizeF(600, 100), Qt::IgnoreAspectRatio);
     if (!reopened.reconstruct(QString(), element))
         return QStringLiteral("not read back");
-    const QTextDocument *shown = item.m_textItem->document();
-    const QTextDocument *read = reopened.m_textItem->document();
-    // The drawing first: the judge apart from the check under test.
-    if (drawn(shown, 600) != drawn(read, 600))
-        return QStringLiteral("drawn otherwise");
-    const QString model = PxDocumentEquality::difference(shown, read);
-    return model.isEmpty() ? QString() : QStringLiteral("on the model: ") + model;
+    return difference(item.m_textItem->document(), reopened.m_textItem->document());
+}
+
+// Typed beside the span and within it.
+void typeBesideSpan(PxTestStage &stage)
+{
+    QTest::keyClick(&stage.view, Qt::Key_Home, Qt::ControlModifier);
+    press(stage, Qt::Key_Right, 3);
+    QTest::keyClicks(&stage.view, QStringLiteral("x"));
+    press(stage, Qt::Key_Right, 2);
+    QTest::keyClicks(&stage.view, QStringLiteral("y"));
 }
 
 } // namespace
@@ -279,6 +302,79 @@ void tst_PxEditedLessonTexts::directionComparedAsResolved()
     QCOMPARE(PxDocumentEquality::alike(&shown, &given), alike);
     QCOMPARE(drawn(&shown, 300) == drawn(&given, 300), alike);
     QCOMPARE(shown.toHtml() == given.toHtml(), alike);
+}
+
+// A span of one property between "ab" and "ef".
+void tst_PxEditedLessonTexts::addSpannedRows()
+{
+    QTest::addColumn<QString>("html");
+    const auto row = [](const char *name, const QString &style) {
+        QTest::newRow(name) << QStringLiteral("<p>ab <span style=\"%1\">cd cd</span> ef</p>").arg(style);
+    };
+    row("letter spacing", QStringLiteral("letter-spacing:3px"));
+    row("small capitals", QStringLiteral("font-variant:small-caps"));
+}
+
+void tst_PxEditedLessonTexts::tableCellReopenedAsShown_data()
+{
+    addSpannedRows();
+}
+
+// A cell of a lesson's table edited with the keys, the table saved and its cell read again
+// as a lesson reads it: the cell opened is the cell shown.
+void tst_PxEditedLessonTexts::tableCellReopenedAsShown()
+{
+    QFETCH(QString, html);
+    PxTestStage stage;
+    activate(stage.scene);
+    auto *table = new PxGraphicsTableItem(2, 1);
+    stage.scene.addItem(table);
+    table->setPos(10, 10);
+    PxGraphicsTableCellItem *cell = table->cellAt(0, 1);
+    cell->setHtml(html);
+    cell->setFocus(Qt::OtherFocusReason);
+    QVERIFY(cell->hasFocus());
+    typeBesideSpan(stage);
+    QVERIFY(cell->document()->toPlainText().contains(QLatin1Char('y')));
+
+    QDomDocument doc;
+    const QDomElement td = writtenElement(*table, doc).firstChildElement("TR").firstChildElement("TD").nextSiblingElement("TD");
+    QVERIFY(!td.isNull());
+    PxGraphicsTableItem copy(2, 1);
+    PxGraphicsTableCellItem *reopened = copy.cellAt(0, 1);
+    reopened->setHtml(td.text());
+    reopened->setTextWidth(cell->textWidth());
+    QCOMPARE(difference(cell->document(), reopened->document(), cell->textWidth()), QString());
+}
+
+void tst_PxEditedLessonTexts::launcherCaptionReopenedAsShown_data()
+{
+    addSpannedRows();
+}
+
+// A test launcher's caption edited with the keys, the launcher saved and opened again.
+void tst_PxEditedLessonTexts::launcherCaptionReopenedAsShown()
+{
+    QFETCH(QString, html);
+    PxTestStage stage;
+    activate(stage.scene);
+    auto *launcher = new PxGraphicsTestItem(QString());
+    stage.scene.addItem(launcher);
+    launcher->setCaptionText(html);
+    PxGtaphicsTextItem *caption = launcher->caption();
+    caption->m_textItem->setTextInteractionFlags(Qt::TextEditorInteraction);
+    caption->m_textItem->setFocus(Qt::OtherFocusReason);
+    QVERIFY(caption->m_textItem->hasFocus());
+    typeBesideSpan(stage);
+    QVERIFY(caption->m_textItem->document()->toPlainText().contains(QLatin1Char('y')));
+
+    QDomDocument doc;
+    QDomElement element = writtenElement(*launcher, doc);
+    PxGraphicsTestItem reopened{QString()};
+    QVERIFY(reopened.reconstruct(QString(), element));
+    const qreal width = caption->m_textItem->textWidth();
+    QCOMPARE(difference(caption->m_textItem->document(), reopened.caption()->m_textItem->document(), width),
+             QString());
 }
 
 QTEST_MAIN(tst_PxEditedLessonTexts)
