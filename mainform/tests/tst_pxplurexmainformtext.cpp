@@ -318,7 +318,12 @@ void tst_PxPlurexMainFormText::characterStyles()
     QTextCursor styled(documentOf(item));
     styled.setPosition(SelStart);
     styled.setPosition(SelEnd, QTextCursor::KeepAnchor);
-    styled.mergeCharFormat(before);
+    {
+        // Given past the text's edit check, which takes back what no stored text holds
+        // (a dashed or wavy underline): the commands must still read such a look right.
+        const QSignalBlocker unchecked(documentOf(item));
+        styled.mergeCharFormat(before);
+    }
     const QTextCharFormat outside = formatAt(documentOf(item), 0);
     const int steps = undoSteps();
 
@@ -837,6 +842,8 @@ void tst_PxPlurexMainFormText::editHyperlinkAtCursor()
         QTextCharFormat anchor;
         anchor.setAnchor(true);
         anchor.setAnchorHref(QString());
+        // Past the text's edit check, which takes back what no stored text holds.
+        const QSignalBlocker unchecked(doc);
         run.mergeCharFormat(anchor);
         QCOMPARE(item->m_textItem->getHyperlinkRange(cursor).start, linkStart);
     }

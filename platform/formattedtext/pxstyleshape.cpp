@@ -459,7 +459,9 @@ QString PxStyleShape::lineHeight(QStringView token)
     const double read = token.chopped(int(unit.size())).toString().toDouble(&ok);
     if (!ok)
         return QString();
-    const double percent = std::max(100.0, std::min(PxTextShape::MaxPercent, 100 * lineBound / m_fontBound));
+    // In hundredths, down: a percentage Qt writes again as it reads it (to six digits),
+    // so that a text edited and stored keeps the heights it showed.
+    const double percent = std::floor(std::max(100.0, std::min(PxTextShape::MaxPercent, 100 * lineBound / m_fontBound)) * 100) / 100;
     const bool pixels = !unit.isEmpty() && unit != QLatin1String("%");
     const double bound = pixels ? std::min(m_fontBound, percent)
                          : unit.isEmpty() ? std::min(m_fontBound, percent / 100)

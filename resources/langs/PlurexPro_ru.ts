@@ -598,6 +598,13 @@
     </message>
 </context>
 <context>
+    <name>PxFaithfulText</name>
+    <message>
+        <source>This change could not be saved as the text shows it, so it was undone.</source>
+        <translation>Это изменение нельзя сохранить так, как его показывает текст, поэтому оно отменено.</translation>
+    </message>
+</context>
+<context>
     <name>PxFontColorDlg</name>
     <message>
         <source>Dialog</source>

@@ -533,7 +533,8 @@ void tst_PxPxfRoundTrip::storedTextGrowsAsBefore()
                                     .firstChildElement("TextObject");
     QCOMPARE(written.attribute("text_width").toDouble(), expected->size().width());
     QCOMPARE(written.attribute("text_height").toDouble(), expected->size().height());
-    QCOMPARE(QString::fromUtf8(QByteArray::fromBase64(written.text().toLatin1())), expected->m_textItem->toHtml());
+    // The text stored as it was read: its markup, not Qt's writing of it.
+    QCOMPARE(QString::fromUtf8(QByteArray::fromBase64(written.text().toLatin1())), expected->markup());
 }
 
 // The cells of a stored table left empty build their text documents when first needed;

@@ -8,9 +8,9 @@
 #include <QStyleOptionGraphicsItem>
 #include <QTextDocument>
 #include "items/table/pxgraphicstableitem.h"
+#include "items/text/pxfaithfultext.h"
 #include "items/text/pxlessontexts.h"
 #include "pxtextdocument.h"
-#include "pxlinkedsheets.h"
 #include "pxtextshape.h"
 #include "items/text/pxtextmetrics.h"
 
@@ -62,6 +62,7 @@ PxGraphicsTableCellItem::PxGraphicsTableCellItem(quint16 row, quint16 column, Px
     , m_rowPos(row)
     , m_columnPos(column)
 {
+    m_faithful = new PxFaithfulText(this);
     if (!deferred)
         setUpDocument();
     setAcceptHoverEvents(true);
@@ -86,6 +87,9 @@ QString PxGraphicsTableCellItem::freshHtml()
 void PxGraphicsTableCellItem::setUpDocument()
 {
     setDocument(PxLessonTexts::newDocument(m_table ? m_table->textPictures() : PxLessonTexts::picturesOf(this), this));
+    m_faithful->watch();
+    // A fresh cell stores what it always has: Qt's writing of its empty text.
+    m_faithful->showAs(QGraphicsTextItem::toHtml());
 }
 
 void PxGraphicsTableCellItem::build()
@@ -110,20 +114,14 @@ QTextDocument *PxGraphicsTableCellItem::document() const
 QString PxGraphicsTableCellItem::toHtml() const
 {
     const_cast<PxGraphicsTableCellItem *>(this)->build();
-    const QString written = QGraphicsTextItem::toHtml();
-    if (m_readMarkup.isNull())
-        return written;
-    // Edited, the text still names the style sheets it was read with.
-    return written == m_shownHtml ? m_readMarkup : PxLinkedSheets::withLinksOf(written, m_readMarkup);
+    return m_faithful->markup();
 }
 
 void PxGraphicsTableCellItem::setHtml(const QString &html)
 {
     build();
     PxTextShape::Result shaped;
-    PxLessonTexts::readGated(this, html, &shaped);
-    m_readMarkup = shaped.keepsRead() ? html : QString();
-    m_shownHtml = shaped.keepsRead() ? QGraphicsTextItem::toHtml() : QString();
+    m_faithful->read(html, &shaped);
     setToolTip(PxTextShape::note(shaped.simplified));
 }
 

@@ -3,6 +3,7 @@
 #include <QGraphicsTextItem>
 #include "pxprojectsmanagerlib_export.h"
 
+class PxFaithfulText;
 class PxGraphicsTableItem;
 
 // One rich-text cell of a table, a child item of the table; never shorter than its
@@ -23,8 +24,8 @@ public:
 
     // These stand for the text item's own, so a deferred cell is built before its document is used.
     QTextDocument *document() const;
-    // The text as it is stored: the markup set, as it came, while the text shown
-    // simplified is not edited; else Qt's writing of it.
+    // The text as it is stored: the markup set, as it came, with what was edited since
+    // written again as it shows (PxFaithfulText); a fresh cell's, Qt's writing of it.
     QString toHtml() const;
     // Shown as the text shape rule lets Qt lay it out (PxTextShape): a text beyond its
     // bounds is shown simplified and says so in its tool tip.
@@ -64,8 +65,7 @@ private:
     void setUpDocument();
 
     PxGraphicsTableItem *m_table;
-    QString m_readMarkup; // the markup set, while Qt shows it simplified or with its linked sheets in place
-    QString m_shownHtml;  // Qt's writing of that text as first shown
+    PxFaithfulText *m_faithful = nullptr; // what is stored of the text
     bool m_deferred = false;
     qreal m_deferredWidth = -1;
     bool m_editable = true;

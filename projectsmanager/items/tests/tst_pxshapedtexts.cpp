@@ -9,6 +9,8 @@
 #include <QTextFrame>
 #include <QTextTable>
 #include <QTextTableCell>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QtTest>
 
 #include "items/table/pxgraphicstablecellitem.h"
@@ -201,7 +203,18 @@ QString pathName(Path path)
 void insertThrough(Path path, QGraphicsView *view, QGraphicsItem *text, QMimeData *copied)
 {
     QWidget *viewport = view->viewport();
-    const QPoint at = view->mapFromScene(text->mapToScene(QPointF(4, 4)));
+    // A drop or the middle button on a text at the end of its first paragraph's text: what
+    // goes in goes after the text there. (What goes in ahead of text and ends in a table,
+    // Qt's writing does not store as it shows: that edit is taken back,
+    // tst_pxeditedlessontexts.)
+    QPointF end(4, 4);
+    auto *item = dynamic_cast<QGraphicsTextItem *>(text);
+    if ((path == Drop || path == Middle) && item) {
+        const QTextBlock block = item->document()->begin();
+        const QTextLine line = block.layout()->lineForTextPosition(block.length() - 1);
+        end = block.layout()->position() + QPointF(line.cursorToX(block.length() - 1) - 1, line.y() + line.height() / 2);
+    }
+    const QPoint at = view->mapFromScene(text->mapToScene(end));
     if (path == Drop) {
         PxOutsideText::drop(viewport, at, copied);
     } else if (path == Menu) {

@@ -10,6 +10,7 @@
 #include <QTextDocument>
 #include "items/pxitemelement.h"
 #include "items/text/pxbase64text.h"
+#include "items/text/pxfaithfultext.h"
 #include "items/text/pxgtaphicstextitemprivate.h"
 #include "items/text/pxlessontexts.h"
 #include "pxtextpictures.h"
@@ -44,12 +45,14 @@ PxGtaphicsTextItem::PxGtaphicsTextItem(QGraphicsItem *parent, bool deferred)
 {
     m_textItem.m_child = new PxGtaphicsTextItemPrivate(this);
     PxGtaphicsTextItemPrivate *text = m_textItem.peek();
+    m_faithful = new PxFaithfulText(text);
     if (deferred) {
         deferContent();
     } else {
         text->setUpDocument();
         text->setHtml(QStringLiteral("New Text..."));
         setUpText();
+        m_faithful->showWritten();
     }
     text->setFlag(QGraphicsItem::ItemIsSelectable, false);
     text->setFlag(QGraphicsItem::ItemIsMovable, false);
@@ -86,6 +89,7 @@ void PxGtaphicsTextItem::setUpText()
     text->setFont(font);
     if (!connect(text->document(), &QTextDocument::contentsChanged, this, &PxGtaphicsTextItem::onDocContentsChanged))
         qCWarning(pxProjects, "failed to connect signal to slot\n");
+    m_faithful->watch();
 }
 
 // In the order an item made at once gets them: the width it was given, then its text,
@@ -198,7 +202,7 @@ QVariant PxGtaphicsTextItem::itemChange(GraphicsItemChange change, const QVarian
     // for its extent. Pictures of the lesson's folder asked for before the item was on a lesson:
     if (change == ItemParentHasChanged && !isContentDeferred() && PxLessonTexts::placeChanged(m_textItem.peek()->document())) {
         // and its style sheets, given to Qt in place: the text untouched is set again.
-        if (!m_readMarkup.isNull() && PxLinkedSheets::mayLink(m_readMarkup) && m_textItem.peek()->toHtml() == m_shownHtml)
+        if (!m_readMarkup.isNull() && PxLinkedSheets::mayLink(m_readMarkup) && !m_faithful->edited())
             safeSetHtml(m_readMarkup);
         onDocContentsChanged();
     }
@@ -231,9 +235,9 @@ void PxGtaphicsTextItem::afterTextChange()
 void PxGtaphicsTextItem::safeSetPlainText(const QString &text)
 {
     m_readMarkup.clear();
-    m_shownHtml.clear();
     setToolTip(QString());
     m_textItem->setPlainText(text);
+    m_faithful->showWritten();
     afterTextChange();
 }
 
@@ -245,9 +249,8 @@ void PxGtaphicsTextItem::safeSetHtml(const QString &html)
     }
     prepareGeometryChange();
     PxTextShape::Result shaped;
-    PxLessonTexts::readGated(m_textItem, html, &shaped);
+    m_faithful->read(html, &shaped);
     m_readMarkup = shaped.keepsRead() ? html : QString();
-    m_shownHtml = shaped.keepsRead() ? m_textItem->toHtml() : QString();
     setToolTip(PxTextShape::note(shaped.simplified));
     afterTextChange();
 }
@@ -256,11 +259,7 @@ QString PxGtaphicsTextItem::markup() const
 {
     if (isContentDeferred())
         return m_deferredHtml;
-    const QString written = m_textItem.peek()->toHtml();
-    if (m_readMarkup.isNull())
-        return written;
-    // Edited, the text still names the style sheets it was read with.
-    return written == m_shownHtml ? m_readMarkup : PxLinkedSheets::withLinksOf(written, m_readMarkup);
+    return m_faithful->markup();
 }
 
 void PxGtaphicsTextItem::safeMergeCharFormat(QTextCharFormat format)
@@ -376,7 +375,8 @@ void PxGtaphicsTextItem::setHyperlink(QString href)
     QTextCharFormat format;
     format.setAnchor(true);
     format.setAnchorHref(href);
-    format.setUnderlineColor(QColor(Qt::blue));
+    // Underlined in the colour of its characters: a colour of the line alone is one no
+    // stored text keeps.
     format.setUnderlineStyle(QTextCharFormat::SingleUnderline);
     format.setForeground(QBrush(Qt::blue, Qt::SolidPattern));
     safeMergeCharFormat(format);
@@ -400,7 +400,13 @@ void PxGtaphicsTextItem::removeHyperlink()
     const QTextBlock last = document->findBlock(end);
     // Every link fragment overlapping the selection, gathered before any format changes
     // split the fragments under the walk.
-    QList<QPair<int, int>> overlaps;
+    struct Overlap
+    {
+        int from;
+        int to;
+        QTextCharFormat format;
+    };
+    QList<Overlap> overlaps;
     for (QTextBlock block = document->findBlock(start); block.isValid(); block = block.next()) {
         for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
@@ -409,22 +415,23 @@ void PxGtaphicsTextItem::removeHyperlink()
             const int from = qMax(fragment.position(), start);
             const int to = qMin(fragment.position() + fragment.length(), end);
             if (to > from)
-                overlaps.append(qMakePair(from, to));
+                overlaps.append({ from, to, fragment.charFormat() });
         }
         if (block.position() == last.position())
             break;
     }
-    QTextCharFormat plain;
-    plain.setAnchor(false);
-    plain.setAnchorHref(QString());
-    plain.setAnchorNames(QStringList(QString()));
-    plain.setUnderlineStyle(QTextCharFormat::NoUnderline);
-    plain.setForeground(QBrush(Qt::black, Qt::SolidPattern));
-    for (const auto &overlap : qAsConst(overlaps)) {
+    // The link goes as if it had never been: its properties are taken away, not set empty,
+    // so the text stores as it shows.
+    for (const Overlap &overlap : qAsConst(overlaps)) {
+        QTextCharFormat plain = overlap.format;
+        for (int property : { int(QTextFormat::IsAnchor), int(QTextFormat::AnchorHref), int(QTextFormat::AnchorName) })
+            plain.clearProperty(property);
+        plain.setUnderlineStyle(QTextCharFormat::NoUnderline);
+        plain.setForeground(QBrush(Qt::black, Qt::SolidPattern));
         QTextCursor cursor(document);
-        cursor.setPosition(overlap.first);
-        cursor.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor, overlap.second - overlap.first);
-        cursor.mergeCharFormat(plain);
+        cursor.setPosition(overlap.from);
+        cursor.setPosition(overlap.to, QTextCursor::KeepAnchor);
+        cursor.setCharFormat(plain);
     }
     m_textItem->recalcMinWidth();
 }

@@ -4,6 +4,7 @@
 #include "model/pxpageelement.h"
 #include "pxprojectsmanagerlib_export.h"
 
+class PxFaithfulText;
 class PxGtaphicsTextItemPrivate;
 
 // The rich-text item of a page: a page element owning one text child that holds and
@@ -60,8 +61,9 @@ public:
     // Shown as the text shape rule lets Qt lay it out (PxTextShape): a text beyond its
     // bounds is shown simplified and says so in its tool tip.
     void safeSetHtml(const QString &html);
-    // The text as it is stored: the markup last set, as it came, while the text shown
-    // simplified is not edited; Qt's writing of the text once edited or never simplified.
+    // The text as it is stored: the markup last set, as it came, with what was edited
+    // since written again as it shows (PxFaithfulText); an edit that can't be stored as it
+    // shows is taken back, and the teacher is told.
     QString markup() const;
     // Onto the selection, or the word under the text cursor; the child's cursor is kept.
     void safeMergeCharFormat(QTextCharFormat format);
@@ -93,7 +95,7 @@ private:
 
     QString m_deferredHtml;
     QString m_readMarkup; // the markup set, while Qt shows it simplified or with its linked sheets in place
-    QString m_shownHtml;  // Qt's writing of that text as first shown
+    PxFaithfulText *m_faithful = nullptr; // what is stored of the text, owned by the text child
     qreal m_deferredTextWidth = -1; // the width last asked for while deferred
 };
 

@@ -356,7 +356,8 @@ void tst_PxGraphicsTableItem::savedElementIsWellFormed()
     const QString answer = QString::fromUtf8(xmllint.readAllStandardOutput());
     QVERIFY2(answer.startsWith("3 2 "), qPrintable(answer));
     QTextDocument cellText;
-    cellText.setHtml(answer.mid(4));
+    // Without the line end xmllint puts after what it prints.
+    cellText.setHtml(answer.mid(4).chopped(answer.endsWith(QLatin1Char('\n')) ? 1 : 0));
     QCOMPARE(cellText.toPlainText(), QString::fromUtf8("a < b & \"c\" — ё"));
 }
 

@@ -139,7 +139,11 @@ void tst_PxTextElement::contentIsBase64OfUtf8Html()
     const QDomElement element = writtenElement(item, doc);
     const QString content = element.firstChild().toText().data();
     QVERIFY(QRegularExpression("^[A-Za-z0-9+/]+=*$").match(content).hasMatch());
-    QCOMPARE(QString::fromUtf8(QByteArray::fromBase64(content.toLatin1())), item.m_textItem->toHtml());
+    const QString decoded = QString::fromUtf8(QByteArray::fromBase64(content.toLatin1()));
+    QCOMPARE(decoded, item.markup());
+    // Read back as formatted: the text as set, in the elements Qt reads it in anyway.
+    QVERIFY(Qt::mightBeRichText(decoded));
+    QVERIFY(decoded.contains(QString::fromUtf8("Жёлтый")));
 }
 
 void tst_PxTextElement::childOrder_data()

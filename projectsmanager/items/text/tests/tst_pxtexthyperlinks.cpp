@@ -218,7 +218,8 @@ void tst_PxTextHyperlinks::setHyperlinkOnWordUnderCursor()
     QCOMPARE(format.foreground().color(), QColor(Qt::blue));
     QCOMPARE(format.foreground().style(), Qt::SolidPattern);
     QCOMPARE(format.underlineStyle(), QTextCharFormat::SingleUnderline);
-    QCOMPARE(format.underlineColor(), QColor(Qt::blue));
+    // The line is drawn in the characters' colour, as the stored text keeps it.
+    QVERIFY(!format.hasProperty(QTextFormat::TextUnderlineColor));
     QCOMPARE(m_item->m_textItem->textCursor().position(), 29);
     QVERIFY(!m_item->m_textItem->textCursor().hasSelection());
 }

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "pxmarkuptokens.h"
+#include "pxformattedtextlib_export.h"
 
 class QTextDocument;
 
@@ -21,7 +22,7 @@ class QTextDocument;
 // and links kept at its head (never for a text shown simplified, whose document is not
 // the text). Where no way shows the document, the markup stays as last written and
 // faithful() says so. Each edit costs a few readings of the markup: linear in its length.
-class PxTextMarkup
+class PXFORMATTEDTEXTLIB_EXPORT PxTextMarkup
 {
 public:
     // The contents of a style sheet a text links, by the address it names it by.
@@ -29,6 +30,10 @@ public:
 
     // Starts over from markup as read.
     void setSource(const QString &markup, Sheets sheets);
+    // Starts over from a text that came from no markup (typed into a new text, plain text):
+    // document as Qt writes it (the last way of writing an edit) is its markup. False when
+    // that markup does not show as document does.
+    bool setWritten(const QTextDocument *document, Sheets sheets);
     // What Qt is given to show the text: its linked style sheets in place as style elements
     // (PxLinkedSheets), which Qt's reader does not read from a link.
     QString shown() const { return composed(false); }
@@ -76,8 +81,8 @@ private:
     // Where the document changed since the markup was last written: m_dirtyFrom and m_dirtyTo.
     void findChange(const QString &raw);
     // Finds the runs in the document made of the markup; false when its characters are
-    // not those of plain (the raw text of the document shown).
-    bool place(const QString &plain);
+    // not those of plain (the raw text of the document shown), read as like is set up to.
+    bool place(const QString &plain, const QTextDocument *like);
     // The first and last runs around the change; false when the change lies outside them.
     bool touched(int *first, int *last) const;
     // The runs from first to last written again; where alone, one run of them alone when

@@ -83,6 +83,27 @@ QVector<QTextFrame *> framesOf(const QTextBlock &block)
     return frames;
 }
 
+// The side a paragraph is aligned to as drawn: a leading or trailing side by its direction.
+int drawnAlignment(const QTextBlock &block)
+{
+    // One not given is Qt's default, the leading side.
+    const QTextBlockFormat format = block.blockFormat();
+    int alignment = format.hasProperty(QTextFormat::BlockAlignment) ? int(format.alignment() & Qt::AlignHorizontal_Mask)
+                                                                     : int(Qt::AlignLeft);
+    if (!(alignment & Qt::AlignAbsolute) && block.textDirection() == Qt::RightToLeft
+        && (alignment & (Qt::AlignLeft | Qt::AlignRight)))
+        alignment ^= Qt::AlignLeft | Qt::AlignRight;
+    return alignment & ~Qt::AlignAbsolute;
+}
+
+// format without what makes it a link or a named place.
+QTextCharFormat withoutLink(QTextCharFormat format)
+{
+    for (int property : { int(QTextFormat::IsAnchor), int(QTextFormat::AnchorHref), int(QTextFormat::AnchorName) })
+        format.clearProperty(property);
+    return format;
+}
+
 struct Piece
 {
     QTextBlock::iterator it;
@@ -167,13 +188,26 @@ QString PxDocumentEquality::blockDifference(const QTextBlock &a, const QTextBloc
 {
     if (a.text() != b.text())
         return QStringLiteral("characters \"%1\" and \"%2\"").arg(a.text().left(60), b.text().left(60));
-    const QString format = formatDifference(a.blockFormat(), b.blockFormat());
+    // A paragraph's direction as Qt resolves it from its text, which is what it draws and
+    // what its writer stores (a dir attribute for right to left alone): Qt's reader gives
+    // the paragraphs of its own writing an explicit left to right where the text had none.
+    // Its alignment likewise, as drawn in that direction (right is right in either, told
+    // apart from the trailing side only in a paragraph right to left).
+    QTextBlockFormat f = a.blockFormat();
+    QTextBlockFormat g = b.blockFormat();
+    for (int property : { int(QTextFormat::LayoutDirection), int(QTextFormat::BlockAlignment) }) {
+        f.clearProperty(property);
+        g.clearProperty(property);
+    }
+    const QString format = firstOf({ formatDifference(f, g), differs("LayoutDirection", a.textDirection(), b.textDirection()),
+                                     differs("BlockAlignment", drawnAlignment(a), drawnAlignment(b)) });
     if (!format.isEmpty())
         return QStringLiteral("paragraph's ") + format;
     // The paragraph's own character format is drawn as the height of an empty one and
-    // as the mark of a list item; elsewhere Qt neither draws nor writes it.
+    // as the mark of a list item; elsewhere Qt neither draws nor writes it. A link there
+    // is drawn by neither, and Qt writes none (Enter just after a link leaves one).
     if (a.length() == 1 || a.textList()) {
-        const QString own = formatDifference(a.charFormat(), b.charFormat());
+        const QString own = formatDifference(withoutLink(a.charFormat()), withoutLink(b.charFormat()));
         if (!own.isEmpty())
             return QStringLiteral("paragraph's characters' ") + own;
     }

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QVector>
+#include "pxformattedtextlib_export.h"
 
 class QTextBlock;
 class QTextCharFormat;
@@ -17,7 +18,7 @@ class QTextFrame;
 // paragraphs' own character format is compared where it is drawn: in an empty paragraph
 // and in a list item, whose mark it gives. The documents are walked side by side,
 // fragment by fragment: linear in their lengths.
-class PxDocumentEquality
+class PXFORMATTEDTEXTLIB_EXPORT PxDocumentEquality
 {
 public:
     // Empty when a and b show alike; else where they first differ and in what, in words

@@ -6,6 +6,8 @@
 #include "pxtextgate.h"
 #include "pxtextshape.h"
 
+#include <QGuiApplication>
+#include <QPalette>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QRegularExpression>
@@ -37,11 +39,22 @@ const ushort FrameStart = 0xFDD0;
 const ushort FrameEnd = 0xFDD1;
 
 // A document that reads the style sheets of a text as the shown one does, and no picture:
-// where the texts lie does not depend on what a picture holds.
+// where the texts lie does not depend on what a picture holds. It is set up as the shown
+// one (its margin, default sheet and options), as the program that reads the text back
+// sets up its own.
 class MarkedDocument : public QTextDocument
 {
 public:
-    explicit MarkedDocument(const PxTextMarkup::Sheets &sheets) : m_sheets(sheets) {}
+    MarkedDocument(const PxTextMarkup::Sheets &sheets, const QTextDocument *like) : m_sheets(sheets)
+    {
+        if (!like)
+            return;
+        setDocumentMargin(like->documentMargin());
+        setDefaultStyleSheet(like->defaultStyleSheet());
+        setDefaultTextOption(like->defaultTextOption());
+        setDefaultFont(like->defaultFont());
+        setIndentWidth(like->indentWidth());
+    }
 
 protected:
     QVariant loadResource(int type, const QUrl &name) override
@@ -136,6 +149,24 @@ QString styleBetween(const QTextCharFormat &f, const QTextCharFormat &c)
         add(QStringLiteral("font-size"), sizeWord(f.intProperty(QTextFormat::FontSizeAdjustment)));
     if (f.verticalAlignment() != c.verticalAlignment())
         add(QStringLiteral("vertical-align"), alignment(f.verticalAlignment()));
+    if (f.hasProperty(QTextFormat::FontLetterSpacing)
+        && (f.fontLetterSpacing() != c.fontLetterSpacing() || f.fontLetterSpacingType() != c.fontLetterSpacingType())) {
+        // Qt reads a length in em as a percentage of the font's own spacing, 1em more.
+        if (f.fontLetterSpacingType() == QFont::PercentageSpacing)
+            add(QStringLiteral("letter-spacing"), QString::number(f.fontLetterSpacing() / 100 - 1) + QStringLiteral("em"));
+        else
+            add(QStringLiteral("letter-spacing"), QString::number(f.fontLetterSpacing()) + QStringLiteral("px"));
+    }
+    if (f.hasProperty(QTextFormat::FontWordSpacing) && f.fontWordSpacing() != c.fontWordSpacing())
+        add(QStringLiteral("word-spacing"), QString::number(f.fontWordSpacing()) + QStringLiteral("px"));
+    if (f.fontCapitalization() != c.fontCapitalization()) {
+        switch (f.fontCapitalization()) {
+        case QFont::SmallCaps: add(QStringLiteral("font-variant"), QStringLiteral("small-caps")); break;
+        case QFont::AllUppercase: add(QStringLiteral("text-transform"), QStringLiteral("uppercase")); break;
+        case QFont::AllLowercase: add(QStringLiteral("text-transform"), QStringLiteral("lowercase")); break;
+        default: add(QStringLiteral("font-variant"), QStringLiteral("normal")); break;
+        }
+    }
     return style;
 }
 
@@ -234,7 +265,14 @@ QString pieceMarkup(const QString &text, const QTextCharFormat &f, const QTextCh
     } else {
         inner = textMarkup(text, before, after, &keepsSpaces);
     }
-    QString style = styleBetween(f, c);
+    // A link written here gets the look Qt's reader gives a link (underlined, in the link
+    // colour) before its own style: what the piece differs in is written against that.
+    QTextCharFormat around = c;
+    if (f.isAnchor() && f.anchorHref() != c.anchorHref()) {
+        around.setUnderlineStyle(QTextCharFormat::SingleUnderline);
+        around.setForeground(QGuiApplication::palette().link());
+    }
+    QString style = styleBetween(f, around);
     if (keepsSpaces)
         style += QStringLiteral("white-space:pre-wrap;");
     if (!style.isEmpty())
@@ -287,6 +325,15 @@ void PxTextMarkup::setSource(const QString &markup, Sheets sheets)
     m_shownText.clear();
     m_simplified = false;
     m_faithful = true;
+}
+
+bool PxTextMarkup::setWritten(const QTextDocument *document, Sheets sheets)
+{
+    setSource(QString(), std::move(sheets));
+    const Sheets kept = m_sheets;
+    setSource(wholeRewrite(document), kept);
+    shownAs(document, false);
+    return showsAs(m_source, document);
 }
 
 void PxTextMarkup::shownAs(const QTextDocument *document, bool simplified)
@@ -391,12 +438,12 @@ bool PxTextMarkup::showsAs(const QString &markup, const QTextDocument *document)
 {
     // Read as every text shown is, through the gate: measured on Qt's model before anything
     // more is done with it, a text beyond a bound holds its words.
-    MarkedDocument read(m_sheets);
+    MarkedDocument read(m_sheets, document);
     PxTextGate::read(&read, PxLinkedSheets::inlined(markup, m_sheets));
     return PxDocumentEquality::alike(document, &read);
 }
 
-bool PxTextMarkup::place(const QString &plain)
+bool PxTextMarkup::place(const QString &plain, const QTextDocument *like)
 {
     m_runs.clear();
     const QVector<PxMarkupTokens::Token> &tokens = m_tokens.tokens();
@@ -412,7 +459,7 @@ bool PxTextMarkup::place(const QString &plain)
             m_runs.append(run);
     }
     // Shaped as the text shown is, by the same rule.
-    MarkedDocument document(m_sheets);
+    MarkedDocument document(m_sheets, like);
     document.setHtml(PxTextShape::shown(composed(true)));
     const QString raw = document.toRawText();
     QString stripped;
@@ -461,7 +508,7 @@ QString PxTextMarkup::markup(const QTextDocument *document)
         return m_source;
     }
     if (!m_placed)
-        m_placed = place(m_shownText);
+        m_placed = place(m_shownText, document);
     const Before current = { m_source, m_tokens, m_runs, m_placed, m_shownText };
     const int delta = m_delta;
     QString next;
@@ -492,7 +539,7 @@ QString PxTextMarkup::markup(const QTextDocument *document)
     m_hasBefore = true;
     m_source = next;
     m_tokens = PxMarkupTokens(next);
-    m_placed = place(raw);
+    m_placed = place(raw, document);
     m_shownText = raw;
     m_dirty = m_textChanged = m_formatChanged = false;
     m_delta = 0;

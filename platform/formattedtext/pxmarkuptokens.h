@@ -3,13 +3,14 @@
 #include <QHash>
 #include <QString>
 #include <QVector>
+#include "pxformattedtextlib_export.h"
 
 // The markup of a formatted text cut into its pieces as written (read as Qt reads it,
 // PxMarkupTokenizer): texts, tags and what is neither (comments, declarations, the insides
 // of style and script elements), each with where it lies in the markup. Elements are
 // paired as Qt's reader pairs the usual ones: a closing tag closes the nearest open element
 // of its name and whatever was left open inside it. Linear in the markup's length.
-class PxMarkupTokens
+class PXFORMATTEDTEXTLIB_EXPORT PxMarkupTokens
 {
 public:
     struct Token

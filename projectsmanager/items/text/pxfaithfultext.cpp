@@ -1,0 +1,155 @@
+#include "items/text/pxfaithfultext.h"
+
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
+#include <QGraphicsView>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTimer>
+#include "items/text/pxlessontexts.h"
+#include "pxlinkedsheets.h"
+#include "pxtextdocument.h"
+
+PxFaithfulText::PxFaithfulText(QGraphicsTextItem *item)
+    : QObject(item)
+    , m_item(item)
+{
+}
+
+QTextDocument *PxFaithfulText::document() const
+{
+    return m_item->document();
+}
+
+// The sheets a text links, read as the text shown reads them: from the lesson's folder.
+PxTextMarkup::Sheets PxFaithfulText::sheets() const
+{
+    auto *text = qobject_cast<PxTextDocument *>(document());
+    return text ? PxTextMarkup::Sheets(PxLinkedSheets::readerOf(text->pictures())) : PxTextMarkup::Sheets();
+}
+
+void PxFaithfulText::watch()
+{
+    if (m_watching)
+        return;
+    m_watching = true;
+    connect(document(), &QTextDocument::contentsChange, this, &PxFaithfulText::noteChange);
+    // After the edit is complete: the document may be changed again there.
+    connect(document(), &QTextDocument::contentsChanged, this, &PxFaithfulText::keepFaithful);
+}
+
+void PxFaithfulText::read(const QString &html, PxTextShape::Result *shaped)
+{
+    m_showing = true;
+    PxLessonTexts::readGated(m_item, html, shaped);
+    // A lesson's text shown simplified is stored as it came while untouched; once edited,
+    // what it shows, as Qt writes it.
+    m_readSimplified = shaped->isSimplified() ? html : QString();
+    if (shaped->isSimplified()) {
+        m_markup.setWritten(document(), sheets());
+    } else {
+        m_markup.setSource(html, sheets());
+        m_markup.shownAs(document(), false);
+    }
+    m_edited = false;
+    m_showing = false;
+}
+
+void PxFaithfulText::showWritten()
+{
+    m_readSimplified.clear();
+    m_markup.setWritten(document(), sheets());
+    m_edited = false;
+}
+
+void PxFaithfulText::showAs(const QString &markup)
+{
+    m_readSimplified.clear();
+    m_markup.setSource(markup, sheets());
+    m_markup.shownAs(document(), false);
+    m_edited = false;
+}
+
+QString PxFaithfulText::markup()
+{
+    if (!m_readSimplified.isNull()) {
+        if (!m_edited)
+            return m_readSimplified;
+        m_markup.setWritten(document(), sheets());
+    }
+    const QString stored = m_markup.markup(document());
+    // A stored text is read back as formatted only where it looks so (Qt::mightBeRichText):
+    // one that begins with text on its first line is put in the elements Qt reads it in anyway.
+    if (stored.isEmpty() || Qt::mightBeRichText(stored))
+        return stored;
+    return QStringLiteral("<html><body>") + stored + QStringLiteral("</body></html>");
+}
+
+void PxFaithfulText::noteChange(int position, int removed, int added)
+{
+    if (m_showing)
+        return;
+    m_edited = true;
+    m_markup.noteChange(position, removed, added);
+}
+
+// An edit whose markup would not read back as the text shows is undone step by step to
+// what the markup last written shows; where no step Qt holds comes back to it, the
+// markup stored is shown again in place.
+void PxFaithfulText::keepFaithful()
+{
+    if (m_showing || m_keepingFaithful || !m_readSimplified.isNull())
+        return;
+    QTextDocument *text = document();
+    m_markup.markup(text);
+    if (m_markup.faithful())
+        return;
+    m_keepingFaithful = true;
+    while (!m_markup.faithful() && text->isUndoAvailable()) {
+        text->undo();
+        m_markup.markup(text);
+    }
+    if (!m_markup.faithful())
+        showStored();
+    m_keepingFaithful = false;
+    tellTakenBack();
+}
+
+void PxFaithfulText::showStored()
+{
+    const QString stored = m_markup.markup(document());
+    const int position = m_item->textCursor().position();
+    PxTextShape::Result shaped;
+    read(stored, &shaped);
+    m_edited = true;
+    QTextCursor cursor(document());
+    cursor.setPosition(qBound(0, position, document()->characterCount() - 1));
+    m_item->setTextCursor(cursor);
+}
+
+// Said once for the edits of one event, without holding the window up.
+void PxFaithfulText::tellTakenBack()
+{
+    if (m_tellPending)
+        return;
+    m_tellPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_tellPending = false;
+        QWidget *parent = nullptr;
+        if (m_item->scene() && !m_item->scene()->views().isEmpty())
+            parent = m_item->scene()->views().constFirst()->window();
+        auto *box = new QMessageBox(QMessageBox::Information, QGuiApplication::applicationDisplayName(),
+                                    takenBackNote(), QMessageBox::Ok, parent);
+        box->setObjectName(QStringLiteral("textTakenBack"));
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->open();
+        emit takenBack();
+    });
+}
+
+QString PxFaithfulText::takenBackNote()
+{
+    return tr("This change could not be saved as the text shows it, so it was undone.");
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QObject>
+#include <QString>
+#include "pxprojectsmanagerlib_export.h"
+#include "pxtextmarkup.h"
+#include "pxtextshape.h"
+
+class QGraphicsTextItem;
+class QTextDocument;
+
+// What a lesson's text (a text item, a table cell) stores: the teacher's markup as read,
+// with only what an edit touched written again (PxTextMarkup), or, for a text that came
+// from no markup (a new item's, a plain text), Qt's writing of it as the text first showed.
+// A text shown simplified (PxTextShape), which its tool tip marks, stores the markup read
+// while untouched and, once edited, Qt's writing of what it shows, unchecked: read again,
+// the shape rule bounds it anew for the whole it then is, never quite as it was shown.
+// Every edit is checked as it is made: what would be stored, read back, must be the
+// document shown, characters and every property of every format (PxDocumentEquality).
+// An edit that can't be stored so is undone, step by step, to what the markup last
+// written shows, and the teacher reads why (takenBackNote()).
+class PXPROJECTSMANAGERLIB_EXPORT PxFaithfulText : public QObject
+{
+    Q_OBJECT
+public:
+    // Keeps item's text; the item owns it.
+    explicit PxFaithfulText(QGraphicsTextItem *item);
+
+    // Follows the edits of the item's document: once it has the document it keeps.
+    void watch();
+    // html read into the item through the text gate (PxLessonTexts::readGated), as the
+    // markup stored until it is edited.
+    void read(const QString &html, PxTextShape::Result *shaped);
+    // The item's text, set by other means, is stored as Qt writes it now.
+    void showWritten();
+    // The item's text, set by other means, is stored as markup until it is edited.
+    void showAs(const QString &markup);
+    // The markup stored for the text as it shows now.
+    QString markup();
+    // Whether the text was changed since it was read or written.
+    bool edited() const { return m_edited; }
+
+    // What the teacher reads of an edit taken back.
+    static QString takenBackNote();
+
+signals:
+    // An edit was taken back: its note is on its way to the teacher.
+    void takenBack();
+
+private:
+    void noteChange(int position, int removed, int added);
+    void keepFaithful();
+    // The markup last written read again in place, the cursor kept where it was.
+    void showStored();
+    void tellTakenBack();
+    QTextDocument *document() const;
+    PxTextMarkup::Sheets sheets() const;
+
+    QGraphicsTextItem *m_item;
+    PxTextMarkup m_markup;
+    QString m_readSimplified; // the markup read, while it is shown simplified
+    bool m_showing = false;
+    bool m_keepingFaithful = false;
+    bool m_edited = false;
+    bool m_tellPending = false;
+    bool m_watching = false;
+};

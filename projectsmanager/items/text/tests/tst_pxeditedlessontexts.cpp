@@ -1,0 +1,381 @@
+#include <QDomDocument>
+#include <QGraphicsScene>
+#include <QGraphicsView>
+#include <QImage>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPainter>
+#include <QStyleOptionGraphicsItem>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QtTest>
+
+#include "items/table/pxgraphicstablecellitem.h"
+#include "items/table/pxgraphicstableitem.h"
+#include "items/testlauncher/pxgraphicstestitem.h"
+#include "items/text/pxfaithfultext.h"
+#include "items/text/pxgtaphicstextitem.h"
+#include "items/text/pxgtaphicstextitemprivate.h"
+#include "pxdocumentequality.h"
+#include "pxoutsidetext.h"
+#include "pxplainpageitem.h"
+#include "pxwrittenelement.h"
+
+// A teacher edits a lesson's text with the keys, the lesson is saved and opened again:
+// the text opened is the text that was shown, on Qt's model (PxDocumentEquality) and as
+// drawn, the drawing being the judge apart from the code under test.
+class tst_PxEditedLessonTexts : public QObject
+{
+    Q_OBJECT
+private slots:
+    void reopenedAsShown_data();
+    void reopenedAsShown();
+    void enterAfterLinkReopensAsShown();
+    void unstorableEditIsTakenBackAndTold();
+    void brokenCheckFailsARow();
+    void directionComparedAsResolved_data();
+    void directionComparedAsResolved();
+    void tableDroppedAheadOfTextIsTakenBack();
+    void tableCellReopenedAsShown();
+    void tableCellReopenedAsShown_data();
+    void launcherCaptionReopenedAsShown();
+    void launcherCaptionReopenedAsShown_data();
+
+private:
+    static void addRows();
+    static void addSpannedRows();
+};
+
+namespace {
+
+// Focus follows only in an active scene; the offscreen view is never activated by itself.
+void activate(QGraphicsScene &scene)
+{
+    QEvent activation(QEvent::WindowActivate);
+    QApplication::sendEvent(&scene, &activation);
+}
+
+// An item being edited on the stage, showing html, its cursor at the text's start.
+PxGtaphicsTextItem *editedItem(PxTestStage &stage, const QString &html)
+{
+    activate(stage.scene);
+    auto *item = new PxGtaphicsTextItem;
+    stage.scene.addItem(item);
+    item->setPos(10, 10);
+    item->setSize(QSizeF(600, 100), Qt::IgnoreAspectRatio);
+    item->safeSetHtml(html);
+    item->setSelected(true);
+    item->enableEditMode(true);
+    QTest::keyClick(&stage.view, Qt::Key_Home, Qt::ControlModifier);
+    return item;
+}
+
+void press(PxTestStage &stage, Qt::Key key, int times, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    for (int i = 0; i < times; ++i)
+        QTest::keyClick(&stage.view, key, modifiers);
+}
+
+// The item saved as a lesson saves it and opened again, as a lesson opens it.
+QDomElement saved(PxGtaphicsTextItem &item, QDomDocument &doc)
+{
+    QDomElement page = doc.createElement(QStringLiteral("Page"));
+    doc.appendChild(page);
+    item.save(QString(), doc, page);
+    return page.firstChildElement();
+}
+
+// The text drawn on white, at the width it is shown at.
+QImage drawn(const QTextDocument *document, qreal width)
+{
+    QTextDocument *copy = document->clone();
+    copy->setTextWidth(width);
+    QImage image(QSize(int(width), qMax(1, int(copy->size().height()))), QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    copy->drawContents(&painter);
+    painter.end();
+    delete copy;
+    return image;
+}
+
+// Empty when read is the text shown; else in what it differs.
+QString difference(const QTextDocument *shown, const QTextDocument *read, qreal width = 600)
+{
+    // The drawing first: the judge apart from the check under test.
+    if (drawn(shown, width) != drawn(read, width))
+        return QStringLiteral("drawn otherwise");
+    const QString model = PxDocumentEquality::difference(shown, read);
+    return model.isEmpty() ? QString() : QStringLiteral("on the model: ") + model;
+}
+
+// Empty when item, saved and opened again, is the text it shows; else in what it differs.
+QString reopenedDifference(PxGtaphicsTextItem &item)
+{
+    QDomDocument doc;
+    QDomElement element = saved(item, doc);
+    PxGtaphicsTextItem reopened;
+    reopened.setSize(QSizeF(600, 100), Qt::IgnoreAspectRatio);
+    if (!reopened.reconstruct(QString(), element))
+        return QStringLiteral("not read back");
+    return difference(item.m_textItem->document(), reopened.m_textItem->document());
+}
+
+// Typed beside the span and within it.
+void typeBesideSpan(PxTestStage &stage)
+{
+    QTest::keyClick(&stage.view, Qt::Key_Home, Qt::ControlModifier);
+    press(stage, Qt::Key_Right, 3);
+    QTest::keyClicks(&stage.view, QStringLiteral("x"));
+    press(stage, Qt::Key_Right, 2);
+    QTest::keyClicks(&stage.view, QStringLiteral("y"));
+}
+
+} // namespace
+
+// Each row a text with a span of one property, "ab" before it and "ef" after it.
+void tst_PxEditedLessonTexts::addRows()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<int>("takenBack"); // edits taken back, each with its message
+    const auto row = [](const char *name, const QString &style) {
+        QTest::newRow(name) << QStringLiteral("<p>ab <span style=\"%1\">cd cd</span> ef</p><p>gh</p>").arg(style) << 0;
+    };
+    row("letter spacing in px", QStringLiteral("letter-spacing:3px"));
+    row("letter spacing in em", QStringLiteral("letter-spacing:0.2em"));
+    row("small capitals", QStringLiteral("font-variant:small-caps"));
+    row("upper case", QStringLiteral("text-transform:uppercase"));
+    row("word spacing", QStringLiteral("word-spacing:6px"));
+    row("bold and spaced", QStringLiteral("font-weight:700; letter-spacing:2px"));
+    row("coloured", QStringLiteral("color:#c02020"));
+    QTest::newRow("paragraph of fixed line height")
+        << QStringLiteral("<p style=\"line-height:30px; -qt-line-height-type:fixed\">ab cd cd ef</p><p>gh</p>") << 0;
+    // Enter there leaves an empty right-to-left paragraph, which no way of writing an edit
+    // stores yet as it shows: it is taken back, and the text stays as shown.
+    QTest::newRow("right to left paragraph") << QStringLiteral("<p dir=\"rtl\">ab cd cd ef</p><p>gh</p>") << 1;
+}
+
+void tst_PxEditedLessonTexts::reopenedAsShown_data()
+{
+    addRows();
+}
+
+// Typed beside the span, typed within it, deleted across it, a new paragraph: after each
+// edit the text saved and opened again is the text shown. An edit taken back leaves the
+// text as it was, which reopens as shown as well.
+void tst_PxEditedLessonTexts::reopenedAsShown()
+{
+    QFETCH(QString, html);
+    QFETCH(int, takenBack);
+    PxTestStage stage;
+    PxGtaphicsTextItem *item = editedItem(stage, html);
+    QSignalSpy told(item->m_textItem->findChild<PxFaithfulText *>(), &PxFaithfulText::takenBack);
+    QCOMPARE(reopenedDifference(*item), QString());
+
+    press(stage, Qt::Key_Right, 3);
+    QTest::keyClicks(&stage.view, QStringLiteral("x"));
+    QCOMPARE(reopenedDifference(*item), QString());
+
+    press(stage, Qt::Key_Right, 2);
+    QTest::keyClicks(&stage.view, QStringLiteral("y"));
+    QCOMPARE(reopenedDifference(*item), QString());
+
+    // From inside the span to beyond its end, and away.
+    press(stage, Qt::Key_Right, 6, Qt::ShiftModifier);
+    QTest::keyClick(&stage.view, Qt::Key_Delete);
+    QCOMPARE(reopenedDifference(*item), QString());
+
+    // From before the span into it.
+    press(stage, Qt::Key_Home, 1, Qt::ControlModifier);
+    press(stage, Qt::Key_Right, 1);
+    press(stage, Qt::Key_Right, 4, Qt::ShiftModifier);
+    QTest::keyClick(&stage.view, Qt::Key_Backspace);
+    QCOMPARE(reopenedDifference(*item), QString());
+
+    QTest::keyClick(&stage.view, Qt::Key_Return);
+    QTest::keyClicks(&stage.view, QStringLiteral("z"));
+    QCOMPARE(reopenedDifference(*item), QString());
+
+    QCoreApplication::processEvents();
+    QCOMPARE(told.count(), takenBack);
+}
+
+// Enter just after a link leaves a paragraph whose own format is the link's, which no
+// stored text keeps and nothing draws: the text reopens as shown, and nothing is taken back.
+void tst_PxEditedLessonTexts::enterAfterLinkReopensAsShown()
+{
+    PxTestStage stage;
+    PxGtaphicsTextItem *item = editedItem(stage, QStringLiteral("<p>go <a href=\"http://example.org\">there</a></p>"));
+    QSignalSpy takenBack(item->m_textItem->findChild<PxFaithfulText *>(), &PxFaithfulText::takenBack);
+    QTest::keyClick(&stage.view, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(&stage.view, Qt::Key_Return);
+    QCOMPARE(item->m_textItem->document()->blockCount(), 2);
+    QCOMPARE(reopenedDifference(*item), QString());
+    QCoreApplication::processEvents();
+    QCOMPARE(takenBack.count(), 0);
+}
+
+// A format no stored text keeps (a colour of the underline alone, which Qt neither writes
+// nor reads) is taken back as it is made, and the teacher reads why in a message.
+void tst_PxEditedLessonTexts::unstorableEditIsTakenBackAndTold()
+{
+    PxTestStage stage;
+    PxGtaphicsTextItem *item = editedItem(stage, QStringLiteral("<p>one two</p>"));
+    QSignalSpy takenBack(item->m_textItem->findChild<PxFaithfulText *>(), &PxFaithfulText::takenBack);
+    const QString before = item->markup();
+    press(stage, Qt::Key_Right, 4, Qt::ShiftModifier);
+    QTextCharFormat lined;
+    lined.setUnderlineStyle(QTextCharFormat::SingleUnderline);
+    lined.setUnderlineColor(Qt::red);
+    item->safeMergeCharFormat(lined);
+    QVERIFY(!item->m_textItem->document()->begin().begin().fragment().charFormat().hasProperty(
+        QTextFormat::TextUnderlineColor));
+    QCOMPARE(item->markup(), before);
+    QVERIFY(takenBack.wait(2000));
+    QMessageBox *box = stage.view.window()->findChild<QMessageBox *>(QStringLiteral("textTakenBack"));
+    QVERIFY(box);
+    QCOMPARE(box->text(), PxFaithfulText::takenBackNote());
+    box->close();
+    QCOMPARE(reopenedDifference(*item), QString());
+}
+
+// The check proven: a document that differs from the one shown in a single property of
+// one row (letter spacing left out) is told apart, on the model and as drawn.
+void tst_PxEditedLessonTexts::brokenCheckFailsARow()
+{
+    QTextDocument shown;
+    shown.setHtml(QStringLiteral("<p>ab <span style=\"letter-spacing:3px\">cd cd</span> ef</p>"));
+    QTextDocument lost;
+    lost.setHtml(QStringLiteral("<p>ab <span>cd cd</span> ef</p>"));
+    QCOMPARE(PxDocumentEquality::difference(&shown, &lost), QStringLiteral("paragraph 0 at 0: FontLetterSpacing at character 3"));
+    QVERIFY(drawn(&shown, 600) != drawn(&lost, 600));
+}
+
+// Tables dropped ahead of a paragraph's text leave that text right after the table, which
+// Qt's writing stores with an empty paragraph between them: the drop is taken back and
+// told, and the text reopens as it shows.
+void tst_PxEditedLessonTexts::tableDroppedAheadOfTextIsTakenBack()
+{
+    PxTestStage stage;
+    PxGtaphicsTextItem *item = editedItem(stage, QStringLiteral("before"));
+    QSignalSpy takenBack(item->m_textItem->findChild<PxFaithfulText *>(), &PxFaithfulText::takenBack);
+    auto *copied = new QMimeData;
+    copied->setHtml(QStringLiteral("<table border=\"1\"><tr><td><table border=\"1\"><tr><td>inner</td></tr></table></td></tr></table>"));
+    copied->setText(QStringLiteral("inner"));
+    PxOutsideText::drop(stage.view.viewport(), stage.view.mapFromScene(item->m_textItem->mapToScene(QPointF(1, 4))), copied);
+    QVERIFY(takenBack.wait(2000));
+    QCOMPARE(item->m_textItem->document()->toPlainText(), QStringLiteral("before"));
+    QCOMPARE(reopenedDifference(*item), QString());
+    QMessageBox *box = stage.view.window()->findChild<QMessageBox *>(QStringLiteral("textTakenBack"));
+    QVERIFY(box);
+    box->close();
+}
+
+void tst_PxEditedLessonTexts::directionComparedAsResolved_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("direction"); // given explicitly to the second paragraph
+    QTest::addColumn<bool>("alike");
+    QTest::newRow("left to right given to latin text") << QStringLiteral("ab cd") << int(Qt::LeftToRight) << true;
+    QTest::newRow("right to left given to hebrew text") << QString::fromUtf8("שלום עולם") << int(Qt::RightToLeft) << true;
+    QTest::newRow("right to left given to latin text") << QStringLiteral("ab cd") << int(Qt::RightToLeft) << false;
+    QTest::newRow("left to right given to hebrew text") << QString::fromUtf8("שלום עולם") << int(Qt::LeftToRight) << false;
+}
+
+// A paragraph's direction is compared as Qt resolves it from its text: one given where the
+// text resolves to it anyway changes neither what is drawn nor what Qt's writer stores, and
+// one that resolves otherwise is told apart.
+void tst_PxEditedLessonTexts::directionComparedAsResolved()
+{
+    QFETCH(QString, text);
+    QFETCH(int, direction);
+    QFETCH(bool, alike);
+    QTextDocument shown;
+    shown.setPlainText(QStringLiteral("first\n") + text);
+    QTextDocument given;
+    given.setPlainText(QStringLiteral("first\n") + text);
+    QTextCursor cursor(given.lastBlock());
+    QTextBlockFormat format;
+    format.setLayoutDirection(Qt::LayoutDirection(direction));
+    cursor.mergeBlockFormat(format);
+    QCOMPARE(PxDocumentEquality::alike(&shown, &given), alike);
+    QCOMPARE(drawn(&shown, 300) == drawn(&given, 300), alike);
+    QCOMPARE(shown.toHtml() == given.toHtml(), alike);
+}
+
+// A span of one property between "ab" and "ef".
+void tst_PxEditedLessonTexts::addSpannedRows()
+{
+    QTest::addColumn<QString>("html");
+    const auto row = [](const char *name, const QString &style) {
+        QTest::newRow(name) << QStringLiteral("<p>ab <span style=\"%1\">cd cd</span> ef</p>").arg(style);
+    };
+    row("letter spacing", QStringLiteral("letter-spacing:3px"));
+    row("small capitals", QStringLiteral("font-variant:small-caps"));
+}
+
+void tst_PxEditedLessonTexts::tableCellReopenedAsShown_data()
+{
+    addSpannedRows();
+}
+
+// A cell of a lesson's table edited with the keys, the table saved and its cell read again
+// as a lesson reads it: the cell opened is the cell shown.
+void tst_PxEditedLessonTexts::tableCellReopenedAsShown()
+{
+    QFETCH(QString, html);
+    PxTestStage stage;
+    activate(stage.scene);
+    auto *table = new PxGraphicsTableItem(2, 1);
+    stage.scene.addItem(table);
+    table->setPos(10, 10);
+    PxGraphicsTableCellItem *cell = table->cellAt(0, 1);
+    cell->setHtml(html);
+    cell->setFocus(Qt::OtherFocusReason);
+    QVERIFY(cell->hasFocus());
+    typeBesideSpan(stage);
+    QVERIFY(cell->document()->toPlainText().contains(QLatin1Char('y')));
+
+    QDomDocument doc;
+    const QDomElement td = writtenElement(*table, doc).firstChildElement("TR").firstChildElement("TD").nextSiblingElement("TD");
+    QVERIFY(!td.isNull());
+    PxGraphicsTableItem copy(2, 1);
+    PxGraphicsTableCellItem *reopened = copy.cellAt(0, 1);
+    reopened->setHtml(td.text());
+    reopened->setTextWidth(cell->textWidth());
+    QCOMPARE(difference(cell->document(), reopened->document(), cell->textWidth()), QString());
+}
+
+void tst_PxEditedLessonTexts::launcherCaptionReopenedAsShown_data()
+{
+    addSpannedRows();
+}
+
+// A test launcher's caption edited with the keys, the launcher saved and opened again.
+void tst_PxEditedLessonTexts::launcherCaptionReopenedAsShown()
+{
+    QFETCH(QString, html);
+    PxTestStage stage;
+    activate(stage.scene);
+    auto *launcher = new PxGraphicsTestItem(QString());
+    stage.scene.addItem(launcher);
+    launcher->setCaptionText(html);
+    PxGtaphicsTextItem *caption = launcher->caption();
+    caption->m_textItem->setTextInteractionFlags(Qt::TextEditorInteraction);
+    caption->m_textItem->setFocus(Qt::OtherFocusReason);
+    QVERIFY(caption->m_textItem->hasFocus());
+    typeBesideSpan(stage);
+    QVERIFY(caption->m_textItem->document()->toPlainText().contains(QLatin1Char('y')));
+
+    QDomDocument doc;
+    QDomElement element = writtenElement(*launcher, doc);
+    PxGraphicsTestItem reopened{QString()};
+    QVERIFY(reopened.reconstruct(QString(), element));
+    const qreal width = caption->m_textItem->textWidth();
+    QCOMPARE(difference(caption->m_textItem->document(), reopened.caption()->m_textItem->document(), width),
+             QString());
+}
+
+QTEST_MAIN(tst_PxEditedLessonTexts)
+#include "tst_pxeditedlessontexts.moc"
