@@ -149,7 +149,7 @@ public:
         Token token;
         while (tokens.next(&token)) {
             if (token.kind == Token::StartTag)
-                elements += Elements::isCell(token.name) ? 3 : token.name == QLatin1String("tr") ? 2 : 1;
+                elements += token.name == QLatin1String("td") ? 3 : token.name == QLatin1String("tr") ? 2 : 1;
         }
         return int(std::min<qint64>(elements, INT_MAX));
     }
@@ -354,7 +354,7 @@ private:
         const int parent = parentFor(name);
         if (parent != m_written.size() - 1)
             closeAbove(parent);
-        if (Elements::isCell(name) && nearestWritten(QLatin1String("tr")) < 0)
+        if (name == QLatin1String("td") && nearestWritten(QLatin1String("tr")) < 0)
             impliedRow();
         else if (name == QLatin1String("tr") && nearestWritten(QLatin1String("table")) < 0)
             impliedTable();
@@ -367,8 +367,10 @@ private:
         QString tag = QLatin1Char('<') + name;
         if (name == QLatin1String("tr"))
             startRow(m_tables[tableOf()]);
-        else if (Elements::isCell(name))
+        else if (Elements::isCell(name) && nearestWritten(QLatin1String("tr")) >= 0)
             placeCell(token);
+        else
+            m_columnSpan = m_rowSpan = QString(); // a th out of a row spans nothing
         for (const PxMarkupTokenizer::Attribute &attribute : token.attributes)
             tag += shownAttribute(name, attribute);
         // An element closed at once is written so, as Qt closes it (a <body/> among them).
@@ -427,7 +429,7 @@ private:
         const int parent = parentFor(name);
         int implied = 0;
         if (impliesTable(name))
-            implied = Elements::isCell(name) ? 2 : 1;
+            implied = name == QLatin1String("td") ? 2 : 1;
         return parent + 1 + implied + 1;
     }
 
@@ -721,10 +723,11 @@ private:
         return false;
     }
 
-    // Whether Qt makes a table (and row) for a cell or row name, where none is open.
+    // Whether Qt makes a table (and row) for a cell or row name, where none is open. It
+    // makes them for a td only: a th out of a row is a block at the text's root.
     bool impliesTable(const QString &name) const
     {
-        return (Elements::isCell(name) && nearestWritten(QLatin1String("tr")) < 0)
+        return (name == QLatin1String("td") && nearestWritten(QLatin1String("tr")) < 0)
                || (name == QLatin1String("tr") && nearestWritten(QLatin1String("table")) < 0);
     }
 
