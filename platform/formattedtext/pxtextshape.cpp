@@ -245,7 +245,8 @@ private:
         return p;
     }
 
-    void pop()
+    // Takes the last open element off; its end tag written when writeEnd.
+    void pop(bool writeEnd = true)
     {
         const Open open = m_open.takeLast();
         m_openNames[open.name] -= 1;
@@ -255,7 +256,8 @@ private:
             m_written.removeLast();
             if (open.name == QLatin1String("pre"))
                 --m_writtenPre;
-            m_result.markup += QLatin1String("</") + open.name + QLatin1Char('>');
+            if (writeEnd)
+                m_result.markup += QLatin1String("</") + open.name + QLatin1Char('>');
         } else if (open.name == QLatin1String("tr")) {
             m_result.markup += QLatin1String("<br>");
         } else if (Elements::isCell(open.name)) {
@@ -266,9 +268,28 @@ private:
     // Closes what is open above the written element at k of the written ones.
     void closeAbove(int k)
     {
-        const int keep = k < 0 ? 0 : m_written.at(k) + 1;
-        while (m_open.size() > keep)
-            pop();
+        closeFrom(k < 0 ? 0 : m_written.at(k) + 1);
+    }
+
+    // Closes the open elements from place from on. Qt closes an element and all it holds at
+    // one stroke, and so does one end tag: the outermost written element's is written, where
+    // Qt finds that element by it, and no other. An end tag of each would let Qt's reader
+    // carry the direction or alignment of one closed on to the element that follows.
+    void closeFrom(int from)
+    {
+        int outer = m_written.size();
+        while (outer > 0 && m_written.at(outer - 1) >= from) {
+            ++m_steps;
+            --outer;
+        }
+        bool found = true;
+        for (int k = outer + 1; k < m_written.size(); ++k) {
+            ++m_steps;
+            found = found && writtenName(k) != writtenName(outer);
+        }
+        const int outerAt = outer < m_written.size() ? m_written.at(outer) : -1;
+        while (m_open.size() > from)
+            pop(!found || m_open.size() - 1 == outerAt);
     }
 
     void push(const QString &name, bool written, int table = -1)
@@ -289,15 +310,17 @@ private:
             m_written.append(m_open.size() - 1);
     }
 
+    // An end tag closes the nearest open element of its name and what that holds.
     void endTag(const QString &name)
     {
         if (m_openNames.value(name) <= 0)
             return;
-        while (!m_open.isEmpty() && m_open.constLast().name != name) {
+        int from = m_open.size() - 1;
+        while (m_open.at(from).name != name) {
             ++m_steps;
-            pop();
+            --from;
         }
-        pop();
+        closeFrom(from);
     }
 
     // The table whose part name is, when it is written; -1 when it is shown flat.

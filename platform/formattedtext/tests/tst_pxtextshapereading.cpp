@@ -57,6 +57,9 @@ void tst_PxTextShapeReading::readsAsQt_data()
     QTest::newRow("line height with its type") << "<p style=\"line-height:10;-qt-line-height-type:line-distance\">x</p>";
     QTest::newRow("a break at the end") << "<b>x<br/>";
     QTest::newRow("a dd under a body in a cell") << "<table><tr><td><body><dd>x</dd>y</td></tr></table>z";
+    QTest::newRow("a th out of a row") << "<th>a</tr>x";
+    QTest::newRow("an end tag closing what a paragraph with a direction holds") << "<p dir=rtl><b>x</p>y";
+    QTest::newRow("a term out of its list, out of the html element") << "<html><b><dd>x";
 }
 
 void tst_PxTextShapeReading::readsAsQt()
