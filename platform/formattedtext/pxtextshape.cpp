@@ -43,7 +43,7 @@ bool isLengthAttribute(QStringView name)
 // Text as written again: the characters Qt reads of it, escaped.
 QString shownText(QStringView text, bool endsMarkup)
 {
-    return PxMarkupTokenizer::escaped(PxMarkupTokenizer::decoded(text, endsMarkup));
+    return PxMarkupTokenizer::rewritten(text, endsMarkup);
 }
 
 // Of a text pasted from a program, the part between its fragment marks, as Qt's reader

@@ -60,6 +60,8 @@ void tst_PxTextShapeReading::readsAsQt_data()
     QTest::newRow("a th out of a row") << "<th>a</tr>x";
     QTest::newRow("an end tag closing what a paragraph with a direction holds") << "<p dir=rtl><b>x</p>y";
     QTest::newRow("a term out of its list, out of the html element") << "<html><b><dd>x";
+    QTest::newRow("a blank read from an entity after a comment") << "<p><!-- c -->&nbsp;x</p>";
+    QTest::newRow("a line break read from an entity at a preformatted start") << "<pre>&#10;x</pre>";
 }
 
 void tst_PxTextShapeReading::readsAsQt()
