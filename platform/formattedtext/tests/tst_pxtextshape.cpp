@@ -269,8 +269,11 @@ void tst_PxTextShape::writtenOneWay_data()
     QTest::newRow("unknown elements kept, scripts emptied")
         << "<x-y>a</x-y><input value=3>b<script>c</script><a:b&x=1>" << "<x-y>a</x-y><input value=\"3\">b<script></script>";
     QTest::newRow("style values from what was read")
-        << "<p style=\"/**/ FONT-SIZE : 12pt ; margin-top:+1e1px; line-height:1.5; color:red; bogus:<x>\">t</p>"
+        << "<p style=\"/**/ FONT-SIZE : 12pt ; margin-top:+1e1px; line-height:1.5; color:red; bogus\">t</p>"
         << "<p style=\"font-size:12pt; margin-top:10px; line-height:1.5; color:red;\">t</p>";
+    QTest::newRow("style values with a '<', which Qt reads none of")
+        << "<p style=\"/**/ FONT-SIZE : 12pt ; margin-top:+1e1px; line-height:1.5; color:red; bogus:<x>\">t</p>"
+        << "<p>t</p>";
     QTest::newRow("style block from its rules")
         << "<style>p , li{white-space:pre-wrap}\n@import url(a.css); td{padding:4px} <!-- q{} --></style>x"
         << "<style type=\"text/css\">\np , li { white-space:pre-wrap; }\ntd { padding:4px; }\n</style>x";

@@ -62,6 +62,10 @@ void tst_PxTextShapeReading::readsAsQt_data()
     QTest::newRow("a term out of its list, out of the html element") << "<html><b><dd>x";
     QTest::newRow("a blank read from an entity after a comment") << "<p><!-- c -->&nbsp;x</p>";
     QTest::newRow("a line break read from an entity at a preformatted start") << "<pre>&#10;x</pre>";
+    QTest::newRow("declarations after a piece that is none") << "<p style=\"margin-top:0px; - text-indent:0px\">x";
+    QTest::newRow("a first declaration read as none") << "<p style=\"li ne-height:10; -qt-block-indent:2\">x";
+    QTest::newRow("declarations with a '<'") << "<p style=\"color:red; x:1 &lt;\">x";
+    QTest::newRow("a value ended by a ':'") << "<p style=\"line-height:10;-qt-line-h:ight-type:line-distance\">x";
 }
 
 void tst_PxTextShapeReading::readsAsQt()
