@@ -613,7 +613,11 @@ private:
             if (!admitPicture(value))
                 return QString();
         } else if (isLengthAttribute(key)) {
-            value = shownLength(value);
+            bool number = false;
+            attribute.value.toDouble(&number);
+            // Qt marks a picture's size given as what is no number: it is kept as it came.
+            if (number || name != QLatin1String("img") || isOneOf(key, {"border", "cellspacing", "cellpadding"}))
+                value = shownLength(value);
         } else if (isOneOf(key, {"colspan", "rowspan"})) {
             value = !Elements::isCell(name) ? QString() : key == QLatin1String("colspan") ? m_columnSpan : m_rowSpan;
         } else if (key == QLatin1String("size") && name == QLatin1String("font")) {
@@ -710,11 +714,30 @@ private:
             return !m_hiddenOpen.isEmpty();
         }
         if (token.kind == Token::StartTag) {
-            if (m_hiddenOpen.isEmpty() && Elements::needsParent(token.name) && !impliesTable(token.name)) {
+            if (Elements::needsParent(token.name) && !hiddenHolds(token.name)) {
                 // Qt places a part of a table or of a list of terms where it may stand, out
-                // of the hidden element.
+                // of the hidden element; it makes the table of a bare cell or row in it, and
+                // shows that table: what is left of the hidden element holds it, unwritten.
+                const bool implied = impliesTable(token.name);
+                const QString until = m_hiddenUntil;
+                const QVector<QString> open = m_hiddenOpen;
                 endHidden();
+                if (implied) {
+                    push(until, false);
+                    for (const QString &name : open)
+                        push(name, false);
+                }
                 return false;
+            }
+            if (token.name == QLatin1String("p")) {
+                // Qt looks for a paragraph to close past the hidden elements, which are no blocks.
+                int block = m_written.size() - 1;
+                while (block >= 0 && !Elements::isBlock(writtenName(block)))
+                    --block;
+                if (block >= 0 && writtenName(block) == QLatin1String("p")) {
+                    endHidden();
+                    return false;
+                }
             }
             if (!Elements::isVoid(token.name) && !token.selfClosing) {
                 m_hiddenOpen.append(token.name);
@@ -743,6 +766,18 @@ private:
             return true;
         }
         endHidden();
+        return false;
+    }
+
+    // Whether an element opened in the hidden one may hold a part of a table or of a list
+    // of terms.
+    bool hiddenHolds(const QString &name) const
+    {
+        for (const char *parent : {"dt", "dl", "table", "thead", "tbody", "tfoot", "tr"}) {
+            const QString held = QLatin1String(parent);
+            if (m_hiddenNames.value(held) > 0 && Elements::allowedIn(name, held))
+                return true;
+        }
         return false;
     }
 

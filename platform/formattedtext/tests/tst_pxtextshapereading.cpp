@@ -66,6 +66,11 @@ void tst_PxTextShapeReading::readsAsQt_data()
     QTest::newRow("a first declaration read as none") << "<p style=\"li ne-height:10; -qt-block-indent:2\">x";
     QTest::newRow("declarations with a '<'") << "<p style=\"color:red; x:1 &lt;\">x";
     QTest::newRow("a value ended by a ':'") << "<p style=\"line-height:10;-qt-line-h:ight-type:line-distance\">x";
+    QTest::newRow("a bare cell in a style element") << "<style><td>x</style>y";
+    QTest::newRow("a row in a script") << "<script><tr><td>x</script>y";
+    QTest::newRow("a paragraph in a style element in a paragraph") << "<p>a<style>p{color:red}<p>b";
+    QTest::newRow("a term in a bold element in a style element") << "<style><b><dd>x";
+    QTest::newRow("a picture's height that is no number") << "<img src=\"a.png\" width=\"4\" height=t>";
 }
 
 void tst_PxTextShapeReading::readsAsQt()
