@@ -765,7 +765,12 @@ private:
                 m_result.markup += QLatin1String("</") + token.name + QLatin1Char('>');
             return true;
         }
-        endHidden();
+        // The end tag closes the hidden element with an element open around it: where that
+        // one is written, its end tag closes both at one stroke.
+        int from = m_open.size() - 1;
+        while (m_open.at(from).name != token.name)
+            --from;
+        endHidden(m_written.isEmpty() || m_written.constLast() < from);
         return false;
     }
 
@@ -790,9 +795,9 @@ private:
     }
 
     // The hidden element ends: written closed.
-    void endHidden()
+    void endHidden(bool writeEnd = true)
     {
-        if (m_hiddenWritten)
+        if (m_hiddenWritten && writeEnd)
             m_result.markup += QLatin1String("</") + m_hiddenUntil + QLatin1Char('>');
         m_hiddenUntil.clear();
         m_hiddenOpen.clear();

@@ -71,6 +71,7 @@ void tst_PxTextShapeReading::readsAsQt_data()
     QTest::newRow("a paragraph in a style element in a paragraph") << "<p>a<style>p{color:red}<p>b";
     QTest::newRow("a term in a bold element in a style element") << "<style><b><dd>x";
     QTest::newRow("a picture's height that is no number") << "<img src=\"a.png\" width=\"4\" height=t>";
+    QTest::newRow("a style element closed with a paragraph with a direction") << "<p dir=rtl><style>p{color:red}</p>x";
 }
 
 void tst_PxTextShapeReading::readsAsQt()
