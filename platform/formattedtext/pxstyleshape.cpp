@@ -191,7 +191,11 @@ PxStyleShape::PxStyleShape(PxLengthBudget &budget, double fontBound, double weig
 QString PxStyleShape::declarations(QStringView css)
 {
     const QString text = withoutComments(css);
-    const QStringView in(text);
+    QStringView in(text);
+    // A '}' with nothing after it ends the declarations where Qt reads them as a rule's.
+    const int close = pieceEnd(in, 0, QLatin1String("}"));
+    if (close < in.size() && in.mid(close + 1).trimmed().isEmpty())
+        in = in.left(close);
     QString out;
     int at = 0;
     m_declarationsDropped = false;

@@ -72,6 +72,7 @@ void tst_PxTextShapeReading::readsAsQt_data()
     QTest::newRow("a term in a bold element in a style element") << "<style><b><dd>x";
     QTest::newRow("a picture's height that is no number") << "<img src=\"a.png\" width=\"4\" height=t>";
     QTest::newRow("a style element closed with a paragraph with a direction") << "<p dir=rtl><style>p{color:red}</p>x";
+    QTest::newRow("a style attribute ending in a brace") << "<p style=\"color:red}  \">x";
 }
 
 void tst_PxTextShapeReading::readsAsQt()
@@ -99,8 +100,9 @@ void tst_PxTextShapeReading::generatedTextsReadAsQt()
         if (!difference.isEmpty() && readOtherwise++ == 0)
             first = QStringLiteral("text %1: %2\n%3").arg(k).arg(html, difference);
     }
-    QEXPECT_FAIL("", "Qt still builds some generated texts otherwise (elements out of their place around "
-                     "blocks, lists and cells): about one in thirty", Continue);
+    QEXPECT_FAIL("", "Qt still builds some generated texts otherwise (a title or a table's end in a style "
+                     "element, elements of one name with a direction closed together, a break at the end under "
+                     "a sheet's rules): about one in two hundred", Continue);
     QVERIFY2(readOtherwise == 0, qPrintable(QStringLiteral("%1 read otherwise; the first, %2").arg(readOtherwise).arg(first)));
 }
 
