@@ -278,6 +278,34 @@ QString PxMarkupTokenizer::decoded(QStringView text, bool endsMarkup)
     return out;
 }
 
+QString PxMarkupTokenizer::rewritten(QStringView text, bool endsMarkup)
+{
+    if (!text.contains(QLatin1Char('&')))
+        return escaped(text);
+    PxMarkupTokenizer reader(text);
+    reader.m_endsMarkup = endsMarkup;
+    QString out;
+    out.reserve(text.size());
+    int from = 0; // where the text not yet written starts
+    while (reader.m_at < text.size()) {
+        const int at = reader.m_at;
+        if (text.at(reader.m_at++) != QLatin1Char('&'))
+            continue;
+        out += escaped(text.mid(from, at - from));
+        for (const QChar c : reader.entity()) {
+            if (c == QChar::Nbsp)
+                out += QLatin1String("&nbsp;");
+            else if (c.isSpace())
+                out += QLatin1String("&#") + QString::number(c.unicode()) + QLatin1Char(';');
+            else
+                out += escaped(QStringView(&c, 1));
+        }
+        from = reader.m_at;
+    }
+    out += escaped(text.mid(from));
+    return out;
+}
+
 QString PxMarkupTokenizer::escaped(QStringView text)
 {
     QString out;

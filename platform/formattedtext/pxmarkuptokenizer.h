@@ -55,6 +55,11 @@ public:
     static QString rawContents(QStringView markup, const Token &raw);
     // text written so that it reads back as itself: '<', '>', '&' and '"' as entities.
     static QString escaped(QStringView text);
+    // The text of markup written again: its entities read (as decoded() reads them) and
+    // escaped, a blank read from an entity written as one, since Qt's reader skips the
+    // blanks written as they are after a comment, a tag's name or a preformatted element's
+    // start, but never those read from an entity.
+    static QString rewritten(QStringView text, bool endsMarkup = true);
 
 private:
     QString word();

@@ -57,8 +57,8 @@ public:
     // indents together and the height no arrangement escapes.
     QString brokenBound() const;
 
-    // How deep the elements of markup written by the shape rule nest: each of its elements
-    // is closed by its end tag.
+    // How deep the elements of markup written by the shape rule nest: an end tag closes the
+    // nearest open element of its name and all that element holds.
     static int writtenDepth(const QString &markup);
 
 private:

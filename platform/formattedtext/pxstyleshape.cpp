@@ -46,6 +46,43 @@ bool isNameChar(QChar c)
     return c.isLetterOrNumber() || c == QLatin1Char('-') || c == QLatin1Char('_');
 }
 
+// Whether css holds c outside its quoted strings.
+bool holdsUnquoted(QStringView css, QChar c)
+{
+    QChar quote;
+    for (const QChar k : css) {
+        if (!quote.isNull())
+            quote = k == quote ? QChar() : quote;
+        else if (k == QLatin1Char('"') || k == QLatin1Char('\''))
+            quote = k;
+        else if (k == c)
+            return true;
+    }
+    return false;
+}
+
+// Whether text is a name and nothing else.
+bool isName(QStringView text)
+{
+    for (const QChar c : text) {
+        if (!isNameChar(c))
+            return false;
+    }
+    return !text.isEmpty();
+}
+
+// Whether text starts with a name to Qt's reader of style sheets: a letter, '_', a
+// character beyond ASCII or an escape, after a '-' or not.
+bool startsName(QStringView text)
+{
+    if (text.startsWith(QLatin1Char('-')))
+        text = text.mid(1);
+    if (text.isEmpty())
+        return false;
+    const QChar c = text.at(0);
+    return (c.unicode() < 128 && c.isLetter()) || c == QLatin1Char('_') || c.unicode() >= 128 || c == QLatin1Char('\\');
+}
+
 // Pixels a length of one em or ex stands for at the largest font a text keeps.
 constexpr double PixelsPerEm = 1.5 * PxTextShape::MaxFontSize;
 
@@ -161,17 +198,39 @@ PxStyleShape::PxStyleShape(PxLengthBudget &budget, double fontBound, double weig
 QString PxStyleShape::declarations(QStringView css)
 {
     const QString text = withoutComments(css);
-    const QStringView in(text);
+    QStringView in(text);
+    // A '}' with nothing after it ends the declarations where Qt reads them as a rule's.
+    const int close = pieceEnd(in, 0, QLatin1String("}"));
+    if (close < in.size() && in.mid(close + 1).trimmed().isEmpty())
+        in = in.left(close);
     QString out;
     int at = 0;
+    m_declarationsDropped = false;
+    if (holdsUnquoted(in, QLatin1Char('<')))
+        return QString(); // Qt's reader drops every declaration of a block with a '<' outside strings
     while (at < in.size()) {
         const int end = pieceEnd(in, at, QLatin1String(";"));
         const QStringView piece = in.mid(at, end - at);
+        const bool first = at == 0 && !in.at(0).isSpace();
         at = end + 1;
-        const int colon = int(piece.indexOf(QLatin1Char(':')));
-        if (colon <= 0)
+        // Qt's reader takes a declaration from a name, a ':' and a value; any other piece
+        // between them ends the declarations there and drops them all. One it fails to read
+        // is left out, up to its ';', but where it comes first with no blank before it: it
+        // finds no ';' from there, and drops them all.
+        const QStringView trimmed = piece.trimmed();
+        if (trimmed.isEmpty())
             continue;
+        if (!startsName(trimmed))
+            return QString();
+        const int colon = int(piece.indexOf(QLatin1Char(':')));
+        if (colon <= 0 || !isName(piece.left(colon).trimmed()) || piece.mid(colon + 1).trimmed().isEmpty()) {
+            if (first)
+                return QString();
+            continue;
+        }
         const QString written = declaration(piece.left(colon).trimmed(), piece.mid(colon + 1).trimmed());
+        if (m_declarationsDropped)
+            return QString();
         if (!written.isEmpty())
             out += (out.isEmpty() ? QString() : QStringLiteral(" ")) + written;
     }
@@ -366,7 +425,10 @@ QString PxStyleShape::declaration(QStringView propertyText, QStringView value)
                 part = name.toString();
             }
         } else {
-            return QString(); // what Qt would not read as a value
+            // What Qt reads as no part of a value ends it, where neither ';' nor the end of
+            // the declarations follows: Qt's reader drops all of them.
+            m_declarationsDropped = true;
+            return QString();
         }
         const bool separator = part == QLatin1String(",") || part == QLatin1String("/");
         if (!joined && !separator)

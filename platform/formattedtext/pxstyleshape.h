@@ -59,4 +59,5 @@ private:
     double m_weight;
     double m_sides = 1; // the sides of a box the declaration read sets with each length
     bool m_stopped = false; // Qt's reader stops reading the sheet
+    bool m_declarationsDropped = false; // Qt's reader drops the declarations being read
 };

@@ -43,7 +43,7 @@ bool isLengthAttribute(QStringView name)
 // Text as written again: the characters Qt reads of it, escaped.
 QString shownText(QStringView text, bool endsMarkup)
 {
-    return PxMarkupTokenizer::escaped(PxMarkupTokenizer::decoded(text, endsMarkup));
+    return PxMarkupTokenizer::rewritten(text, endsMarkup);
 }
 
 // Of a text pasted from a program, the part between its fragment marks, as Qt's reader
@@ -143,7 +143,7 @@ public:
         Token token;
         while (tokens.next(&token)) {
             if (token.kind == Token::StartTag)
-                elements += Elements::isCell(token.name) ? 3 : token.name == QLatin1String("tr") ? 2 : 1;
+                elements += token.name == QLatin1String("td") ? 3 : token.name == QLatin1String("tr") ? 2 : 1;
             else if (token.kind == Token::Text)
                 *characters += PxMarkupTokenizer::decoded(in.mid(token.from, token.to - token.from),
                                                           token.to >= in.size()).size();
@@ -242,7 +242,8 @@ private:
         return p;
     }
 
-    void pop()
+    // Takes the last open element off; its end tag written when writeEnd.
+    void pop(bool writeEnd = true)
     {
         const Open open = m_open.takeLast();
         m_openNames[open.name] -= 1;
@@ -252,7 +253,8 @@ private:
             m_written.removeLast();
             if (open.name == QLatin1String("pre"))
                 --m_writtenPre;
-            m_result.markup += QLatin1String("</") + open.name + QLatin1Char('>');
+            if (writeEnd)
+                m_result.markup += QLatin1String("</") + open.name + QLatin1Char('>');
         } else if (open.name == QLatin1String("tr")) {
             m_result.markup += QLatin1String("<br>");
         } else if (Elements::isCell(open.name)) {
@@ -263,9 +265,28 @@ private:
     // Closes what is open above the written element at k of the written ones.
     void closeAbove(int k)
     {
-        const int keep = k < 0 ? 0 : m_written.at(k) + 1;
-        while (m_open.size() > keep)
-            pop();
+        closeFrom(k < 0 ? 0 : m_written.at(k) + 1);
+    }
+
+    // Closes the open elements from place from on. Qt closes an element and all it holds at
+    // one stroke, and so does one end tag: the outermost written element's is written, where
+    // Qt finds that element by it, and no other. An end tag of each would let Qt's reader
+    // carry the direction or alignment of one closed on to the element that follows.
+    void closeFrom(int from)
+    {
+        int outer = m_written.size();
+        while (outer > 0 && m_written.at(outer - 1) >= from) {
+            ++m_steps;
+            --outer;
+        }
+        bool found = true;
+        for (int k = outer + 1; k < m_written.size(); ++k) {
+            ++m_steps;
+            found = found && writtenName(k) != writtenName(outer);
+        }
+        const int outerAt = outer < m_written.size() ? m_written.at(outer) : -1;
+        while (m_open.size() > from)
+            pop(!found || m_open.size() - 1 == outerAt);
     }
 
     void push(const QString &name, bool written, int table = -1)
@@ -289,15 +310,17 @@ private:
             m_written.append(m_open.size() - 1);
     }
 
+    // An end tag closes the nearest open element of its name and what that holds.
     void endTag(const QString &name)
     {
         if (m_openNames.value(name) <= 0)
             return;
-        while (!m_open.isEmpty() && m_open.constLast().name != name) {
+        int from = m_open.size() - 1;
+        while (m_open.at(from).name != name) {
             ++m_steps;
-            pop();
+            --from;
         }
-        pop();
+        closeFrom(from);
     }
 
     // The table whose part name is, when it is written; -1 when it is shown flat.
@@ -360,7 +383,7 @@ private:
         const int parent = parentFor(name);
         if (parent != m_written.size() - 1)
             closeAbove(parent);
-        if (Elements::isCell(name) && nearestWritten(QLatin1String("tr")) < 0)
+        if (name == QLatin1String("td") && nearestWritten(QLatin1String("tr")) < 0)
             impliedRow();
         else if (name == QLatin1String("tr") && nearestWritten(QLatin1String("table")) < 0)
             impliedTable();
@@ -373,8 +396,10 @@ private:
         QString tag = QLatin1Char('<') + name;
         if (name == QLatin1String("tr"))
             startRow(m_tables[tableOf()]);
-        else if (Elements::isCell(name))
+        else if (Elements::isCell(name) && nearestWritten(QLatin1String("tr")) >= 0)
             placeCell(token);
+        else
+            m_columnSpan = m_rowSpan = QString(); // a th out of a row spans nothing
         m_styleMargin = 0;
         m_stylePre = false;
         for (const PxMarkupTokenizer::Attribute &attribute : token.attributes)
@@ -477,7 +502,7 @@ private:
         const int parent = parentFor(name);
         int implied = 0;
         if (impliesTable(name))
-            implied = Elements::isCell(name) ? 2 : 1;
+            implied = name == QLatin1String("td") ? 2 : 1;
         return parent + 1 + implied + 1;
     }
 
@@ -642,7 +667,11 @@ private:
             if (!admitPicture(value))
                 return QString();
         } else if (isLengthAttribute(key)) {
-            value = shownLength(value);
+            bool number = false;
+            attribute.value.toDouble(&number);
+            // Qt marks a picture's size given as what is no number: it is kept as it came.
+            if (number || name != QLatin1String("img") || isOneOf(key, {"border", "cellspacing", "cellpadding"}))
+                value = shownLength(value);
         } else if (isOneOf(key, {"colspan", "rowspan"})) {
             value = !Elements::isCell(name) ? QString() : key == QLatin1String("colspan") ? m_columnSpan : m_rowSpan;
         } else if (key == QLatin1String("size") && name == QLatin1String("font")) {
@@ -741,11 +770,30 @@ private:
             return !m_hiddenOpen.isEmpty();
         }
         if (token.kind == Token::StartTag) {
-            if (m_hiddenOpen.isEmpty() && Elements::needsParent(token.name) && !impliesTable(token.name)) {
+            if (Elements::needsParent(token.name) && !hiddenHolds(token.name)) {
                 // Qt places a part of a table or of a list of terms where it may stand, out
-                // of the hidden element.
+                // of the hidden element; it makes the table of a bare cell or row in it, and
+                // shows that table: what is left of the hidden element holds it, unwritten.
+                const bool implied = impliesTable(token.name);
+                const QString until = m_hiddenUntil;
+                const QVector<QString> open = m_hiddenOpen;
                 endHidden();
+                if (implied) {
+                    push(until, false);
+                    for (const QString &name : open)
+                        push(name, false);
+                }
                 return false;
+            }
+            if (token.name == QLatin1String("p")) {
+                // Qt looks for a paragraph to close past the hidden elements, which are no blocks.
+                int block = m_written.size() - 1;
+                while (block >= 0 && !Elements::isBlock(writtenName(block)))
+                    --block;
+                if (block >= 0 && writtenName(block) == QLatin1String("p")) {
+                    endHidden();
+                    return false;
+                }
             }
             if (!Elements::isVoid(token.name) && !token.selfClosing) {
                 m_hiddenOpen.append(token.name);
@@ -775,21 +823,39 @@ private:
                                    + QLatin1Char('>');
             return true;
         }
-        endHidden();
+        // The end tag closes the hidden element with an element open around it: where that
+        // one is written, its end tag closes both at one stroke.
+        int from = m_open.size() - 1;
+        while (m_open.at(from).name != token.name)
+            --from;
+        endHidden(m_written.isEmpty() || m_written.constLast() < from);
         return false;
     }
 
-    // Whether Qt makes a table (and row) for a cell or row name, where none is open.
+    // Whether an element opened in the hidden one may hold a part of a table or of a list
+    // of terms.
+    bool hiddenHolds(const QString &name) const
+    {
+        for (const char *parent : {"dt", "dl", "table", "thead", "tbody", "tfoot", "tr"}) {
+            const QString held = QLatin1String(parent);
+            if (m_hiddenNames.value(held) > 0 && Elements::allowedIn(name, held))
+                return true;
+        }
+        return false;
+    }
+
+    // Whether Qt makes a table (and row) for a cell or row name, where none is open. It
+    // makes them for a td only: a th out of a row is a block at the text's root.
     bool impliesTable(const QString &name) const
     {
-        return (Elements::isCell(name) && nearestWritten(QLatin1String("tr")) < 0)
+        return (name == QLatin1String("td") && nearestWritten(QLatin1String("tr")) < 0)
                || (name == QLatin1String("tr") && nearestWritten(QLatin1String("table")) < 0);
     }
 
     // The hidden element ends: written closed.
-    void endHidden()
+    void endHidden(bool writeEnd = true)
     {
-        if (m_hiddenWritten)
+        if (m_hiddenWritten && writeEnd)
             m_result.markup += QLatin1String("</") + m_hiddenUntil + QLatin1Char('>');
         m_hiddenUntil.clear();
         m_hiddenOpen.clear();

@@ -279,15 +279,18 @@ void tst_PxTextShape::writtenOneWay_data()
                                           << "<p align=\"center\" class=\"a b\">t</p>";
     QTest::newRow("text escaped") << "<b>a</b> &amp; b & c > d &lt;" << "<b>a</b> &amp; b &amp; c &gt; d &lt;";
     QTest::newRow("values escaped") << "<a href='x\"y&z'>l</a>" << "<a href=\"x&quot;y&amp;z\">l</a>";
-    QTest::newRow("closed as Qt closes") << "<p><b>Foo<p>Bar" << "<p><b>Foo</b></p><p>Bar";
+    QTest::newRow("closed as Qt closes, at one stroke") << "<p><b>Foo<p>Bar" << "<p><b>Foo</p><p>Bar";
     QTest::newRow("items inside bold") << "<ul><li><b>x<li>y" << "<ul><li><b>x<li>y";
     QTest::newRow("cells closed") << "<table><tr><td>a<td>b<tr><td>c</table>"
-                                  << "<table><tr><td>a</td><td>b</td></tr><tr><td>c</td></tr></table>";
+                                  << "<table><tr><td>a</td><td>b</tr><tr><td>c</table>";
     QTest::newRow("unknown elements kept, scripts emptied")
         << "<x-y>a</x-y><input value=3>b<script>c</script><a:b&x=1>" << "<x-y>a</x-y><input value=\"3\">b<script></script>";
     QTest::newRow("style values from what was read")
-        << "<p style=\"/**/ FONT-SIZE : 12pt ; margin-top:+1e1px; line-height:1.5; color:red; bogus:<x>\">t</p>"
+        << "<p style=\"/**/ FONT-SIZE : 12pt ; margin-top:+1e1px; line-height:1.5; color:red; bogus\">t</p>"
         << "<p style=\"font-size:12pt; margin-top:10px; line-height:1.5; color:red;\">t</p>";
+    QTest::newRow("style values with a '<', which Qt reads none of")
+        << "<p style=\"/**/ FONT-SIZE : 12pt ; margin-top:+1e1px; line-height:1.5; color:red; bogus:<x>\">t</p>"
+        << "<p>t</p>";
     QTest::newRow("style block from its rules")
         << "<style>p , li{white-space:pre-wrap}\n@import url(a.css); td{padding:4px} <!-- q{} --></style>x"
         << "<style type=\"text/css\">\np , li { white-space:pre-wrap; }\ntd { padding:4px; }\n</style>x";
@@ -318,7 +321,8 @@ void tst_PxTextShape::writtenOneWay_data()
 }
 
 // Markup is written again in one form: each element Qt knows by its lower-case name, with
-// the attributes Qt uses quoted and escaped and its end tag; what Qt does not take as an
+// the attributes Qt uses quoted and escaped, closed by an end tag (one for the elements Qt
+// closes at one stroke); what Qt does not take as an
 // element left out, its text kept.
 void tst_PxTextShape::writtenOneWay()
 {

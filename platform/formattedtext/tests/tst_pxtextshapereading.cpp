@@ -57,6 +57,22 @@ void tst_PxTextShapeReading::readsAsQt_data()
     QTest::newRow("line height with its type") << "<p style=\"line-height:10;-qt-line-height-type:line-distance\">x</p>";
     QTest::newRow("a break at the end") << "<b>x<br/>";
     QTest::newRow("a dd under a body in a cell") << "<table><tr><td><body><dd>x</dd>y</td></tr></table>z";
+    QTest::newRow("a th out of a row") << "<th>a</tr>x";
+    QTest::newRow("an end tag closing what a paragraph with a direction holds") << "<p dir=rtl><b>x</p>y";
+    QTest::newRow("a term out of its list, out of the html element") << "<html><b><dd>x";
+    QTest::newRow("a blank read from an entity after a comment") << "<p><!-- c -->&nbsp;x</p>";
+    QTest::newRow("a line break read from an entity at a preformatted start") << "<pre>&#10;x</pre>";
+    QTest::newRow("declarations after a piece that is none") << "<p style=\"margin-top:0px; - text-indent:0px\">x";
+    QTest::newRow("a first declaration read as none") << "<p style=\"li ne-height:10; -qt-block-indent:2\">x";
+    QTest::newRow("declarations with a '<'") << "<p style=\"color:red; x:1 &lt;\">x";
+    QTest::newRow("a value ended by a ':'") << "<p style=\"line-height:10;-qt-line-h:ight-type:line-distance\">x";
+    QTest::newRow("a bare cell in a style element") << "<style><td>x</style>y";
+    QTest::newRow("a row in a script") << "<script><tr><td>x</script>y";
+    QTest::newRow("a paragraph in a style element in a paragraph") << "<p>a<style>p{color:red}<p>b";
+    QTest::newRow("a term in a bold element in a style element") << "<style><b><dd>x";
+    QTest::newRow("a picture's height that is no number") << "<img src=\"a.png\" width=\"4\" height=t>";
+    QTest::newRow("a style element closed with a paragraph with a direction") << "<p dir=rtl><style>p{color:red}</p>x";
+    QTest::newRow("a style attribute ending in a brace") << "<p style=\"color:red}  \">x";
 }
 
 void tst_PxTextShapeReading::readsAsQt()
@@ -84,8 +100,9 @@ void tst_PxTextShapeReading::generatedTextsReadAsQt()
         if (!difference.isEmpty() && readOtherwise++ == 0)
             first = QStringLiteral("text %1: %2\n%3").arg(k).arg(html, difference);
     }
-    QEXPECT_FAIL("", "Qt still builds some generated texts otherwise (elements out of their place around "
-                     "blocks, lists and cells): about one in thirty", Continue);
+    QEXPECT_FAIL("", "Qt still builds some generated texts otherwise (a title or a table's end in a style "
+                     "element, elements of one name with a direction closed together, a break at the end under "
+                     "a sheet's rules): about one in two hundred", Continue);
     QVERIFY2(readOtherwise == 0, qPrintable(QStringLiteral("%1 read otherwise; the first, %2").arg(readOtherwise).arg(first)));
 }
 
