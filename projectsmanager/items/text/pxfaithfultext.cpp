@@ -48,7 +48,7 @@ void PxFaithfulText::read(const QString &html, PxTextShape::Result *shaped)
     // what it shows, as Qt writes it.
     m_readSimplified = shaped->isSimplified() ? html : QString();
     if (shaped->isSimplified()) {
-        m_markup.setWritten(document(), sheets());
+        m_markup.setSource(QString(), sheets()); // written from what it shows once edited
     } else {
         m_markup.setSource(html, sheets());
         m_markup.shownAs(document(), false);
