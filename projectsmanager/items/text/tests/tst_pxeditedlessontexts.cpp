@@ -151,9 +151,9 @@ void tst_PxEditedLessonTexts::addRows()
     row("coloured", QStringLiteral("color:#c02020"));
     QTest::newRow("paragraph of fixed line height")
         << QStringLiteral("<p style=\"line-height:30px; -qt-line-height-type:fixed\">ab cd cd ef</p><p>gh</p>") << 0;
-    // Enter there leaves an empty right-to-left paragraph, which no way of writing an edit
-    // stores yet as it shows: it is taken back, and the text stays as shown.
-    QTest::newRow("right to left paragraph") << QStringLiteral("<p dir=\"rtl\">ab cd cd ef</p><p>gh</p>") << 1;
+    // The arrows move backwards there: Enter at the paragraph's start leaves an empty
+    // right-to-left paragraph before it, stored as shown.
+    QTest::newRow("right to left paragraph") << QStringLiteral("<p dir=\"rtl\">ab cd cd ef</p><p>gh</p>") << 0;
 }
 
 void tst_PxEditedLessonTexts::reopenedAsShown_data()
