@@ -208,6 +208,7 @@ QString PxStyleShape::declarations(QStringView css)
     m_declarationsDropped = false;
     if (holdsUnquoted(in, QLatin1Char('<')))
         return QString(); // Qt's reader drops every declaration of a block with a '<' outside strings
+    m_typedHere = givesLineHeightType(in);
     while (at < in.size()) {
         const int end = pieceEnd(in, at, QLatin1String(";"));
         const QStringView piece = in.mid(at, end - at);
@@ -506,6 +507,29 @@ QString PxStyleShape::length(QStringView property, QStringView unit, double numb
     return PxLengthBudget::written(kept) + unit.toString().toLower();
 }
 
+// Whether declarations give a line height type Qt reads: then a number without a unit
+// among them is read as it stands (pixels, or a percentage where proportional), whatever
+// rule's type wins, and never a hundredfold percentage. Qt writes a fixed height so.
+bool PxStyleShape::givesLineHeightType(QStringView in)
+{
+    for (int at = 0; at < in.size();) {
+        const int end = pieceEnd(in, at, QLatin1String(";"));
+        const QStringView piece = in.mid(at, end - at);
+        at = end + 1;
+        const int colon = int(piece.indexOf(QLatin1Char(':')));
+        if (colon <= 0
+            || piece.left(colon).trimmed().compare(QLatin1String("-qt-line-height-type"), Qt::CaseInsensitive) != 0)
+            continue;
+        const QStringView type = piece.mid(colon + 1).trimmed();
+        // Spelt as Qt compares them.
+        for (const char *known : {"fixed", "minimum", "line-distance", "proportional"}) {
+            if (type == QLatin1String(known))
+                return true;
+        }
+    }
+    return false;
+}
+
 // A line height written in the unit it was read in, within the bound of each way Qt may
 // read it (-qt-line-height-type, of this element or another rule, decides): pixels of a
 // fixed, minimum or added height within the font bound, and a percentage (a number
@@ -526,7 +550,7 @@ QString PxStyleShape::lineHeight(QStringView token)
     const double percent = std::floor(std::max(100.0, std::min(PxTextShape::MaxPercent, 100 * lineBound / m_fontBound)) * 100) / 100;
     const bool pixels = !unit.isEmpty() && unit != QLatin1String("%");
     const double bound = pixels ? std::min(m_fontBound, percent)
-                         : unit.isEmpty() ? std::min(m_fontBound, percent / 100)
+                         : unit.isEmpty() ? std::min(m_fontBound, m_typedHere ? percent : percent / 100)
                          : typedLines     ? std::min(m_fontBound, percent)
                                           : percent;
     return PxLengthBudget::written(m_budget.cut(read, 1, bound, 1, false)) + unit.toString().toLower();

@@ -52,6 +52,7 @@ private:
     QString number(QStringView property, QStringView token);
     QString length(QStringView property, QStringView unit, double number);
     QString lineHeight(QStringView token);
+    static bool givesLineHeightType(QStringView declarations);
     static QString selector(QStringView text);
 
     PxLengthBudget &m_budget;
@@ -60,4 +61,5 @@ private:
     double m_sides = 1; // the sides of a box the declaration read sets with each length
     bool m_stopped = false; // Qt's reader stops reading the sheet
     bool m_declarationsDropped = false; // Qt's reader drops the declarations being read
+    bool m_typedHere = false; // the declarations being read give a line height type
 };

@@ -838,7 +838,21 @@ QString PxTextMarkup::spanRewritten(const QTextDocument *document, const QString
     bool ok = true;
     const QString content = contentMarkup(document, start, end, a.format, split, &ok);
     *done = ok;
-    return ok ? m_source.left(a.from) + content + kept + m_source.mid(b.to) : QString();
+    if (!ok)
+        return QString();
+    // A paragraph left empty at the start (Enter at a paragraph's start) is the element the
+    // texts began in, opened already: it is marked empty as well, which Qt's reader would
+    // drop else. Only where no text of the markup lies in it before the ones written.
+    QString head = m_source.left(a.from);
+    const QTextBlock firstBlock = document->findBlock(start);
+    if (splitAt >= 0 && !lines && firstBlock.position() == start && firstBlock.length() == 1) {
+        const PxMarkupTokens::Token &tag = tokens.at(around.at(splitAt));
+        if (first > 0 && m_runs.at(first - 1).token > around.at(splitAt))
+            return QString();
+        head = m_source.left(tag.from) + markedEmpty(m_source.mid(tag.from, tag.to - tag.from))
+               + m_source.mid(tag.to, a.from - tag.to);
+    }
+    return head + content + kept + m_source.mid(b.to);
 }
 
 QString PxTextMarkup::contentMarkup(const QTextDocument *document, int start, int end, const QTextCharFormat &context,
@@ -907,6 +921,10 @@ QString PxTextMarkup::wholeRewrite(const QTextDocument *document) const
     body.remove(QLatin1String("<!--EndFragment-->"));
     if (body.startsWith(QLatin1Char('\n')))
         body.remove(0, 1);
+    // Qt's reader carries the direction of a paragraph ending in a line break on to the
+    // paragraphs after it: an empty one, marked so, is kept without the break Qt writes in it.
+    static const QRegularExpression emptyBreak(QStringLiteral("(-qt-paragraph-type:empty;[^<>]*>)<br />(</p>)"));
+    body.replace(emptyBreak, QStringLiteral("\\1\\2"));
     // The text's background, which Qt writes on the body only.
     const QBrush background = document->rootFrame()->frameFormat().background();
     if (background.style() != Qt::NoBrush)

@@ -560,6 +560,21 @@ void tst_EditedFormattedTexts::editStoresWhatIsShown_data()
     QTest::newRow("table format: a line begun in a cell") << table << "home|r2|enter|'Y" << -1;
     QTest::newRow("cell format: typed into") << cell << "home|r1|'X" << 0;
     QTest::newRow("cell format: a line begun in a cell") << cell << "home|r2|enter|'Y" << -1;
+    // A cell of a paragraph format of its own: Enter at its end leaves an empty paragraph of
+    // that format, and within a fixed line height the new one takes it, as shown. (The arrows
+    // move as drawn, backwards through right to left text: End goes to the cell's end.)
+    const QList<QPair<const char *, QString>> cellParagraphs = {
+        { "right to left cell", QStringLiteral("dir=\"rtl\"") },
+        { "cell of fixed line height", QStringLiteral("style=\"-qt-line-height-type:fixed;line-height:30px\"") },
+    };
+    for (const auto &paragraph : cellParagraphs) {
+        const QString text = QStringLiteral("<table border=\"1\"><tr><td %1>a b</td><td>c</td></tr></table><p>d</p>")
+                                 .arg(paragraph.second);
+        QTest::addRow("%s: Enter at its end", paragraph.first) << text << "home|r1|end|enter" << -1;
+        QTest::addRow("%s: Enter at its end, typed", paragraph.first) << text << "home|r1|end|enter|'Y" << -1;
+        if (paragraph.second.contains(QLatin1String("fixed")))
+            QTest::addRow("%s: Enter within", paragraph.first) << text << "home|r1|end|l2|enter|'Y" << -1;
+    }
     const QString widths = QStringLiteral("<table border=\"1\" width=\"100%\"><tr><td>h</td><td width=\"30%\">a</td>"
                                           "<td width=\"60\">b</td></tr></table>");
     QTest::newRow("column widths: typed into") << widths << "home|r3|'X" << 0;

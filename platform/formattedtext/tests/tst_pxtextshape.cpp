@@ -318,6 +318,13 @@ void tst_PxTextShape::writtenOneWay_data()
     QTest::newRow("a type hidden in a character reference")
         << "<p style=\"font-size:200px; line-height:800%; -qt-line-&#104;eight-type:fixed\">x</p>"
         << "<p style=\"font-size:200px; line-height:200%; -qt-line-height-type:fixed;\">x</p>";
+    // Qt writes a fixed line height as a number without a unit, its type beside it.
+    QTest::newRow("a number of a typed line height read as it stands")
+        << "<p style=\"line-height:30; -qt-line-height-type: fixed;\">x</p>"
+        << "<p style=\"line-height:30; -qt-line-height-type:fixed;\">x</p>";
+    QTest::newRow("a number of a line height without a type read a hundredfold")
+        << "<p style=\"line-height:30; -qt-line-height-type:FIXED\">x</p>"
+        << "<p style=\"line-height:10; -qt-line-height-type:FIXED;\">x</p>";
 }
 
 // Markup is written again in one form: each element Qt knows by its lower-case name, with
@@ -443,6 +450,11 @@ void tst_PxTextShape::linesKeepWithinTheBudget_data()
     QTest::newRow("a proportional type of a pixel height")
         << "<style>p{-qt-line-height-type:proportional}</style>"
                + QStringLiteral("<p style=\"font-size:200px;line-height:4000px\">x y</p>").repeated(3000);
+    QTest::newRow("a typed number of pixels over 13,000 lines")
+        << "<p style=\"font-size:200px; line-height:4000; -qt-line-height-type:fixed\">" + QStringLiteral("x<br>").repeated(13000) + "</p>";
+    QTest::newRow("a number typed proportional elsewhere")
+        << "<style>p{-qt-line-height-type:proportional !important}</style>"
+               + QStringLiteral("<p style=\"font-size:200px;line-height:4000;-qt-line-height-type:fixed\">x y</p>").repeated(3000);
 }
 
 // Every character may start a line: the lines of what Qt builds of the text shown stay

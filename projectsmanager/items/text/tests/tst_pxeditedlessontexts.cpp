@@ -32,6 +32,8 @@ private slots:
     void reopenedAsShown_data();
     void reopenedAsShown();
     void enterAfterLinkReopensAsShown();
+    void enterAtParagraphEndReopensAsShown_data();
+    void enterAtParagraphEndReopensAsShown();
     void unstorableEditIsTakenBackAndTold();
     void brokenCheckFailsARow();
     void directionComparedAsResolved_data();
@@ -151,9 +153,9 @@ void tst_PxEditedLessonTexts::addRows()
     row("coloured", QStringLiteral("color:#c02020"));
     QTest::newRow("paragraph of fixed line height")
         << QStringLiteral("<p style=\"line-height:30px; -qt-line-height-type:fixed\">ab cd cd ef</p><p>gh</p>") << 0;
-    // Enter there leaves an empty right-to-left paragraph, which no way of writing an edit
-    // stores yet as it shows: it is taken back, and the text stays as shown.
-    QTest::newRow("right to left paragraph") << QStringLiteral("<p dir=\"rtl\">ab cd cd ef</p><p>gh</p>") << 1;
+    // The arrows move backwards there: Enter at the paragraph's start leaves an empty
+    // right-to-left paragraph before it, stored as shown.
+    QTest::newRow("right to left paragraph") << QStringLiteral("<p dir=\"rtl\">ab cd cd ef</p><p>gh</p>") << 0;
 }
 
 void tst_PxEditedLessonTexts::reopenedAsShown_data()
@@ -211,6 +213,36 @@ void tst_PxEditedLessonTexts::enterAfterLinkReopensAsShown()
     QTest::keyClick(&stage.view, Qt::Key_End, Qt::ControlModifier);
     QTest::keyClick(&stage.view, Qt::Key_Return);
     QCOMPARE(item->m_textItem->document()->blockCount(), 2);
+    QCOMPARE(reopenedDifference(*item), QString());
+    QCoreApplication::processEvents();
+    QCOMPARE(takenBack.count(), 0);
+}
+
+void tst_PxEditedLessonTexts::enterAtParagraphEndReopensAsShown_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::newRow("right to left") << QStringLiteral("<p dir=\"rtl\">ab cd</p><p>gh</p>");
+    QTest::newRow("fixed line height")
+        << QStringLiteral("<p style=\"-qt-line-height-type:fixed; line-height:30px\">ab cd</p><p>gh</p>");
+}
+
+// Enter at the end of a paragraph of its own direction or line height leaves an empty
+// paragraph of that format, which reopens as shown and is not taken back; a word typed
+// into it as well.
+void tst_PxEditedLessonTexts::enterAtParagraphEndReopensAsShown()
+{
+    QFETCH(QString, html);
+    PxTestStage stage;
+    PxGtaphicsTextItem *item = editedItem(stage, html);
+    QSignalSpy takenBack(item->m_textItem->findChild<PxFaithfulText *>(), &PxFaithfulText::takenBack);
+    QTest::keyClick(&stage.view, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(&stage.view, Qt::Key_End);
+    QTest::keyClick(&stage.view, Qt::Key_Return);
+    QCOMPARE(item->m_textItem->document()->blockCount(), 3);
+    QCOMPARE(item->m_textItem->document()->findBlockByNumber(1).text(), QString());
+    QCOMPARE(reopenedDifference(*item), QString());
+    QTest::keyClicks(&stage.view, QStringLiteral("z"));
+    QCOMPARE(item->m_textItem->document()->findBlockByNumber(1).text(), QStringLiteral("z"));
     QCOMPARE(reopenedDifference(*item), QString());
     QCoreApplication::processEvents();
     QCOMPARE(takenBack.count(), 0);
