@@ -245,6 +245,17 @@ QString PxStyleShape::sheet(QStringView css)
     return rules(text, &at, false);
 }
 
+namespace {
+
+// Whether c goes on a name in a sheet ("@mediascreen" is no media rule).
+bool isNameCharacter(QChar c)
+{
+    return c.isLetterOrNumber() || c == QLatin1Char('-') || c == QLatin1Char('_') || c == QLatin1Char('\\')
+           || c.unicode() >= 0x80;
+}
+
+} // namespace
+
 QString PxStyleShape::rules(QStringView in, int *at, bool nested)
 {
     QString out;
@@ -277,7 +288,8 @@ QString PxStyleShape::rules(QStringView in, int *at, bool nested)
             continue; // a statement: @import, @charset or what Qt reads as nothing
         }
         *at = end + 1;
-        if (prelude.startsWith(QLatin1String("@media"), Qt::CaseInsensitive)) {
+        if (prelude.startsWith(QLatin1String("@media"), Qt::CaseInsensitive)
+            && (prelude.size() == 6 || !isNameCharacter(prelude.at(6)))) {
             if (nested) {
                 // Qt's reader takes no media rule in another: it stops reading the sheet there.
                 m_stopped = true;
@@ -293,6 +305,11 @@ QString PxStyleShape::rules(QStringView in, int *at, bool nested)
             continue;
         }
         const int close = pieceEnd(in, *at, QLatin1String("}"));
+        if (close >= in.size()) {
+            // Qt's reader drops a rule the sheet's end leaves open.
+            *at = close;
+            break;
+        }
         const QStringView block = in.mid(*at, close - *at);
         *at = close + 1;
         if (prelude.startsWith(QLatin1Char('@')))
@@ -302,6 +319,8 @@ QString PxStyleShape::rules(QStringView in, int *at, bool nested)
         if (!chosen.isEmpty() && !written.isEmpty() && m_budget.admitRule(int(chosen.count(QLatin1Char(','))) + 1, m_weight))
             out += chosen + QStringLiteral(" { ") + written + QStringLiteral(" }\n");
     }
+    // A media rule the sheet's end leaves open is dropped with what it holds.
+    m_stopped = m_stopped || nested;
     return out;
 }
 

@@ -158,6 +158,21 @@ public:
         while (pending || m_tokens.next(&token)) {
             pending = false;
             ++m_steps;
+            if (token.name.isEmpty() && token.attributes.isEmpty() && token.to > token.from
+                && m_in.at(token.to - 1) == QLatin1Char('>')) {
+                if (token.kind == Token::StartTag) {
+                    // Qt makes a tag without a name ("<>") a place of its own that holds
+                    // nothing, as it makes the place after an element closed at once: written
+                    // as one.
+                    token.name = QStringLiteral("b");
+                    token.selfClosing = true;
+                } else if (token.kind == Token::EndTag && m_hiddenUntil.isEmpty()) {
+                    // An end tag without a name closes such a place (or the one after an
+                    // element's end) where it is the last: written as it stands.
+                    m_result.markup += QLatin1String("</>");
+                    continue;
+                }
+            }
             if (!m_hiddenUntil.isEmpty() && hidden(token))
                 continue;
             switch (token.kind) {
@@ -342,6 +357,7 @@ private:
             // Qt shows nothing of a script or style element: a script is written empty, a
             // style element with the sheet Qt reads of it.
             m_hiddenUntil = name;
+            m_hiddenEmptyLast = false;
             m_hiddenWritten = m_written.size() < PxTextShape::MaxElementDepth;
             if (!m_hiddenWritten)
                 m_result.simplified |= PxTextShape::ElementsLeftOut;
@@ -765,6 +781,28 @@ private:
     {
         const bool afterSheet = m_afterSheet;
         m_afterSheet = false;
+        if (m_hiddenTitle) {
+            // Qt takes the document's title from a title element wherever it stands: its
+            // text up to the next tag (past comments) is written in one, left open (the
+            // hidden element's end closes it: an end tag of its own there makes Qt hide
+            // what follows).
+            if (token.kind == Token::Text) {
+                m_result.markup += PxMarkupTokenizer::escaped(
+                    PxMarkupTokenizer::decoded(m_in.mid(token.from, token.to - token.from), token.to >= m_in.size()));
+                return true;
+            }
+            if (token.kind == Token::Comment || token.kind == Token::Declaration)
+                return true;
+            m_hiddenTitle = false;
+        }
+        if (token.kind == Token::Text) {
+            // Text in it fills Qt's empty place, but for one blank, which Qt lets stand there.
+            const QString text = PxMarkupTokenizer::decoded(m_in.mid(token.from, token.to - token.from),
+                                                            token.to >= m_in.size());
+            if (!(text.size() == 1 && text.at(0).isSpace()))
+                m_hiddenEmptyLast = false;
+            return true;
+        }
         if (token.kind == Token::RawText) {
             m_afterSheet = m_hiddenOpen.isEmpty() && token.name == QLatin1String("style");
             return !m_hiddenOpen.isEmpty();
@@ -795,6 +833,13 @@ private:
                     return false;
                 }
             }
+            if (token.name == QLatin1String("title") && m_hiddenWritten && !token.selfClosing) {
+                m_result.markup += QLatin1String("<title>");
+                m_hiddenTitle = true;
+            }
+            // An element closed at once leaves Qt an empty place after it; one left open holds
+            // what follows.
+            m_hiddenEmptyLast = Elements::isVoid(token.name) || token.selfClosing;
             if (!Elements::isVoid(token.name) && !token.selfClosing) {
                 m_hiddenOpen.append(token.name);
                 m_hiddenNames[token.name] += 1;
@@ -808,9 +853,11 @@ private:
             while (m_hiddenOpen.constLast() != token.name)
                 m_hiddenNames[m_hiddenOpen.takeLast()] -= 1;
             m_hiddenNames[m_hiddenOpen.takeLast()] -= 1;
+            m_hiddenEmptyLast = true;
             return true;
         }
         if (token.name == m_hiddenUntil) {
+            keepEmptyPlace();
             endHidden();
             return true;
         }
@@ -828,6 +875,7 @@ private:
         int from = m_open.size() - 1;
         while (m_open.at(from).name != token.name)
             --from;
+        keepEmptyPlace();
         endHidden(m_written.isEmpty() || m_written.constLast() < from);
         return false;
     }
@@ -852,6 +900,16 @@ private:
                || (name == QLatin1String("tr") && nearestWritten(QLatin1String("table")) < 0);
     }
 
+    // An element closed in the hidden one, with nothing after it, leaves Qt an empty place
+    // that takes the place after the hidden element's end, hidden too: Qt hides the text
+    // that follows up to the next tag. An element closed at once is written there for it.
+    void keepEmptyPlace()
+    {
+        if (m_hiddenEmptyLast && m_hiddenWritten)
+            m_result.markup += QLatin1String("<b/>");
+        m_hiddenEmptyLast = false;
+    }
+
     // The hidden element ends: written closed.
     void endHidden(bool writeEnd = true)
     {
@@ -867,6 +925,8 @@ private:
     QString m_hiddenUntil; // the element whose contents are left out
     bool m_hiddenWritten = false; // whether it is written (within the depth bound)
     bool m_afterSheet = false;    // the token before was a style element's sheet
+    bool m_hiddenTitle = false;   // a title element in it is open, its text written
+    bool m_hiddenEmptyLast = false; // Qt's last place in it is an empty one an element left
     QVector<QString> m_hiddenOpen; // the elements open in it
     QHash<QString, int> m_hiddenNames; // of those, how many are open by each name
     mutable qint64 m_steps = 0;

@@ -73,6 +73,16 @@ void tst_PxTextShapeReading::readsAsQt_data()
     QTest::newRow("a picture's height that is no number") << "<img src=\"a.png\" width=\"4\" height=t>";
     QTest::newRow("a style element closed with a paragraph with a direction") << "<p dir=rtl><style>p{color:red}</p>x";
     QTest::newRow("a style attribute ending in a brace") << "<p style=\"color:red}  \">x";
+    QTest::newRow("a title in a style element") << "<title>a</title><style>p{color:red}</b><title>b<!-- c -->d</style>";
+    QTest::newRow("a title closed in a style element, its end next") << "<p><style><title>t</title></p>y";
+    QTest::newRow("an element closed in a style element, its end next") << "<style><b>x</b></style>y<i>z</i>";
+    QTest::newRow("a void element and a blank in a style element") << "<style><br> </style>y";
+    QTest::newRow("a tag without a name") << "<ol><>.";
+    QTest::newRow("a tag without a name after a comment") << "b<!-----><> ";
+    QTest::newRow("an end tag without a name") << "b<!-----></> ";
+    QTest::newRow("a rule the sheet's end leaves open") << "<style>p{color:red}b{color:blue</style><p>x<b>y";
+    QTest::newRow("a media rule the sheet's end leaves open") << "<style>@media screen{p{color:red}</style><p>x";
+    QTest::newRow("an at-rule named on from media") << "<style>@mediascreen{p{color:red}}</style><p>x";
 }
 
 void tst_PxTextShapeReading::readsAsQt()
@@ -100,9 +110,10 @@ void tst_PxTextShapeReading::generatedTextsReadAsQt()
         if (!difference.isEmpty() && readOtherwise++ == 0)
             first = QStringLiteral("text %1: %2\n%3").arg(k).arg(html, difference);
     }
-    QEXPECT_FAIL("", "Qt still builds some generated texts otherwise (a title or a table's end in a style "
-                     "element, elements of one name with a direction closed together, a break at the end under "
-                     "a sheet's rules): about one in two hundred", Continue);
+    QEXPECT_FAIL("", "Qt still builds some generated texts otherwise (a table's part in a style element, "
+                     "elements of one name with a direction closed together, a sheet's rules after a stray brace "
+                     "or under a media rule, names Qt reads that the rule does not write): 15 of the 3000",
+                 Continue);
     QVERIFY2(readOtherwise == 0, qPrintable(QStringLiteral("%1 read otherwise; the first, %2").arg(readOtherwise).arg(first)));
 }
 
