@@ -18,7 +18,7 @@ PACKAGES=(
     libphonon4qt5-dev phonon4qt5-backend-null
     libqwtmathml-qt5-dev
     libzip-dev zlib1g-dev libxcb1-dev
-    fonts-liberation
+    fonts-liberation fonts-dejavu-core
     python3 python3-docx unzip zip libxml2-utils xvfb xauth openbox locales time
     ca-certificates
 )

@@ -102,6 +102,19 @@ QImage drawn(const QTextDocument *document, qreal width)
     return image;
 }
 
+// Whether anything but the white ground is drawn.
+bool drawsInk(const QImage &image)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        const QRgb *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (line[x] != qRgb(255, 255, 255))
+                return true;
+        }
+    }
+    return false;
+}
+
 // Empty when read is the text shown; else in what it differs.
 QString difference(const QTextDocument *shown, const QTextDocument *read, qreal width = 600)
 {
@@ -332,6 +345,11 @@ void tst_PxEditedLessonTexts::directionComparedAsResolved()
     format.setLayoutDirection(Qt::LayoutDirection(direction));
     cursor.mergeBlockFormat(format);
     QCOMPARE(PxDocumentEquality::alike(&shown, &given), alike);
+    QTextDocument letters;
+    letters.setPlainText(text);
+    QVERIFY2(drawsInk(drawn(&letters, 300)),
+             "no installed font draws these letters, so their drawings can't tell directions apart "
+             "(fonts-dejavu-core draws them)");
     QCOMPARE(drawn(&shown, 300) == drawn(&given, 300), alike);
     QCOMPARE(shown.toHtml() == given.toHtml(), alike);
 }
