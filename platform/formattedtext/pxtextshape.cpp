@@ -358,6 +358,7 @@ private:
             // style element with the sheet Qt reads of it.
             m_hiddenUntil = name;
             m_hiddenEmptyLast = false;
+            m_titleWritten = false;
             m_hiddenWritten = m_written.size() < PxTextShape::MaxElementDepth;
             if (!m_hiddenWritten)
                 m_result.simplified |= PxTextShape::ElementsLeftOut;
@@ -833,9 +834,11 @@ private:
                     return false;
                 }
             }
-            if (token.name == QLatin1String("title") && m_hiddenWritten && !token.selfClosing) {
+            // One title is written: each is left open, and more would nest without end.
+            if (token.name == QLatin1String("title") && m_hiddenWritten && !token.selfClosing && !m_titleWritten) {
                 m_result.markup += QLatin1String("<title>");
                 m_hiddenTitle = true;
+                m_titleWritten = true;
             }
             // An element closed at once leaves Qt an empty place after it; one left open holds
             // what follows.
@@ -926,6 +929,7 @@ private:
     bool m_hiddenWritten = false; // whether it is written (within the depth bound)
     bool m_afterSheet = false;    // the token before was a style element's sheet
     bool m_hiddenTitle = false;   // a title element in it is open, its text written
+    bool m_titleWritten = false;  // a title element is written in it
     bool m_hiddenEmptyLast = false; // Qt's last place in it is an empty one an element left
     QVector<QString> m_hiddenOpen; // the elements open in it
     QHash<QString, int> m_hiddenNames; // of those, how many are open by each name

@@ -194,6 +194,8 @@ void tst_PxTextShape::shapes_data()
         << QStringLiteral("<p style=\"margin-left:1000%\">x</p>").repeated(10000) << cut << 0 << 0 << 0 << "x";
     QTest::newRow("cells after 99 spans") << QStringLiteral("<span>").repeated(99) + "<td>x" << deep << 0 << 0 << 0
                                           << "x";
+    QTest::newRow("titles in a style element, 200 times")
+        << "<style>p{" + QStringLiteral("<title>x<br>").repeated(200) + "</style><p>x</p>" << 0 << 0 << 0 << 0 << "x";
 }
 
 void tst_PxTextShape::shapes()
