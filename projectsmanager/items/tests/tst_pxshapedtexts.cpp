@@ -228,6 +228,14 @@ void insertThrough(Path path, QGraphicsView *view, QGraphicsItem *text, QMimeDat
     }
 }
 
+// view shown at the size of the teacher's window, drawn.
+bool shownExposed(QGraphicsView *view)
+{
+    view->resize(800, 600);
+    view->show();
+    return QTest::qWaitForWindowExposed(view);
+}
+
 // view shown and active, as the teacher's window is.
 bool shownActive(QGraphicsView *view)
 {
@@ -292,9 +300,7 @@ void tst_PxShapedTexts::anyShapeOpensDrawsAndEdits()
         [kind, html] {
             QGraphicsScene scene;
             QGraphicsView view(&scene);
-            view.resize(800, 600);
-            view.show();
-            if (!QTest::qWaitForWindowExposed(&view))
+            if (!shownExposed(&view))
                 return false;
             Item item{Kind(kind)};
             scene.addItem(item.item());
@@ -429,10 +435,7 @@ void tst_PxShapedTexts::anyShapeInsertedStaysWithin()
         [kind, path, html] {
             QGraphicsScene scene;
             QGraphicsView view(&scene);
-            view.resize(800, 600);
-            view.show();
-            view.activateWindow();
-            if (!QTest::qWaitForWindowActive(&view))
+            if (!shownActive(&view))
                 return false;
             Item item{Kind(kind)};
             scene.addItem(item.item());
@@ -570,9 +573,7 @@ void tst_PxShapedTexts::simplifiedTextIsMarked()
     QVERIFY(!simplified || note.contains(cyrillic()) == (language == QLatin1String("ru")));
     QGraphicsScene scene;
     QGraphicsView view(&scene);
-    view.resize(800, 600);
-    view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QVERIFY(shownExposed(&view));
     Item item{Kind(kind)};
     scene.addItem(item.item());
     item.setHtml(html);
