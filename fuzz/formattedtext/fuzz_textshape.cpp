@@ -1,10 +1,11 @@
 // Feeds one input to the text shape rule as a formatted text (UTF-8) and lets Qt read the
 // rule's text into a document, without laying it out. A finding is: a bound broken in Qt's
-// model, written markup nesting deeper than the bound or growing beyond a small multiple
-// of the input, a text the rule does not write again as it wrote it (shaped twice, it must
-// stay as shaped once), a text within the bounds that Qt reads otherwise from the rule's
-// markup than from the text itself (every property of every format, PxDocumentDump), or
-// any memory fault under the sanitizers. The driver (replay_main.cpp) counts each kind.
+// model or in what Qt's reading itself costs (PxParseBound), written markup nesting deeper
+// than the bound or growing beyond a small multiple of the input, a text the rule does not
+// write again as it wrote it (shaped twice, it must stay as shaped once), a text within the
+// bounds that Qt reads otherwise from the rule's markup than from the text itself (every
+// property of every format, PxDocumentDump), or any memory fault under the sanitizers. The
+// driver (replay_main.cpp) counts each kind.
 #include <QByteArray>
 #include <QGuiApplication>
 #include <QString>
@@ -13,6 +14,7 @@
 #include <cstdlib>
 
 #include "pxdocumentdump.h"
+#include "pxparsebound.h"
 #include "pxqtmodel.h"
 #include "pxtextshape.h"
 #include "textshapefindings.h"
@@ -44,6 +46,12 @@ TextShapeFinding textShapeFinding(const QString &text, QString *detail)
     const QString broken = model.brokenBound(shaped.fontBound);
     if (!broken.isEmpty()) {
         *detail = broken;
+        return TextShapeFinding::BoundBroken;
+    }
+    // What would cost Qt's reading itself more than its length.
+    const QString costly = PxParseBound::of(shaped.markup).brokenBound();
+    if (!costly.isEmpty()) {
+        *detail = costly;
         return TextShapeFinding::BoundBroken;
     }
     if (PxQtModel::writtenDepth(shaped.markup) > PxTextShape::MaxElementDepth) {

@@ -1,6 +1,5 @@
 #include "pxqtmodel.h"
 
-#include <QHash>
 #include <QTextBlock>
 #include <QTextBoundaryFinder>
 #include <QTextDocument>
@@ -11,7 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "pxmarkuptokenizer.h"
+#include "pxparsebound.h"
 #include "pxtextshape.h"
 
 namespace {
@@ -94,32 +93,7 @@ QString PxQtModel::brokenBound(double fontBound) const
 
 int PxQtModel::writtenDepth(const QString &markup)
 {
-    QVector<QString> open;
-    QHash<QString, int> openNames;
-    int deepest = 0;
-    for (const PxMarkupTokenizer::Token &token : PxMarkupTokenizer::tokens(markup)) {
-        if (token.kind == PxMarkupTokenizer::Token::StartTag && !PxMarkupTokenizer::isVoid(token.name)
-            && !token.selfClosing) {
-            // Qt makes the table and row of a td without them, and the table of a tr.
-            QStringList names;
-            if (token.name == QLatin1String("td") && openNames.value(QStringLiteral("tr")) <= 0)
-                names << QStringLiteral("table") << QStringLiteral("tr");
-            else if (token.name == QLatin1String("tr") && openNames.value(QStringLiteral("table")) <= 0)
-                names << QStringLiteral("table");
-            names << token.name;
-            for (const QString &name : names) {
-                open.append(name);
-                openNames[name] += 1;
-            }
-            deepest = std::max(deepest, int(open.size()));
-        } else if (token.kind == PxMarkupTokenizer::Token::EndTag && openNames.value(token.name) > 0) {
-            // It closes the nearest element of its name and all that holds.
-            while (open.constLast() != token.name)
-                openNames[open.takeLast()] -= 1;
-            openNames[open.takeLast()] -= 1;
-        }
-    }
-    return deepest;
+    return PxParseBound::of(markup).depth;
 }
 
 void PxQtModel::length(double value, bool summed)

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 
+#include "pxparsebound.h"
 #include "pxqtmodel.h"
 
 namespace {
@@ -60,10 +61,14 @@ void readMeasured(QTextDocument *document, const QTextDocument *like, bool shows
                   PxTextShape::Result *shaped, PxQtModel *model)
 {
     ++reads;
-    document->setHtml(*shown);
-    PxQtModel measured = PxQtModel::of(*document);
-    if (!PxTextGate::holds(measured)) {
-        *shown = PxTextGate::wordsOf(measured.plain, like);
+    // What would cost Qt's reading itself too much is never given to it.
+    const PxParseBound cost = PxParseBound::of(*shown);
+    const bool readable = cost.brokenBound().isEmpty();
+    if (readable)
+        document->setHtml(*shown);
+    PxQtModel measured = readable ? PxQtModel::of(*document) : PxQtModel();
+    if (!readable || !PxTextGate::holds(measured)) {
+        *shown = PxTextGate::wordsOf(readable ? measured.plain : cost.plain, like);
         shaped->markup = *shown;
         shaped->simplified |= PxTextShape::ShownAsWords;
         if (!shows && !model)
