@@ -72,15 +72,31 @@ QFont plainFont(const QTextCharFormat &format, const QTextDocument *document)
     return font;
 }
 
-// The mean advance of the characters of text, as Qt lays them out in font.
-qreal meanAdvance(const QFont &font, QString text)
+int characterCount(const QString &text)
 {
-    text.remove(QChar::LineSeparator).remove(QChar::ObjectReplacementCharacter);
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
     int characters = 0;
     while (finder.toNextBoundary() > 0)
         ++characters;
-    return characters ? QFontMetricsF(font).horizontalAdvance(text) / characters : 0;
+    return characters;
+}
+
+// The mean of what a spacing in percent adds to each character of text: the run as Qt
+// spaces it, less the run as a font made without the spacing draws it (Qt keeps the small
+// capitals of a font from the font it was copied from, spacing included).
+qreal meanSpacing(const QTextCharFormat &format, QString text, const QTextDocument *document)
+{
+    text.remove(QChar::LineSeparator).remove(QChar::ObjectReplacementCharacter);
+    const int characters = characterCount(text);
+    if (characters == 0)
+        return 0;
+    QTextCharFormat unspaced = format;
+    unspaced.clearProperty(QTextFormat::FontLetterSpacing);
+    unspaced.clearProperty(QTextFormat::FontLetterSpacingType);
+    const QFont font = document->defaultFont();
+    return (QFontMetricsF(format.font().resolve(font)).horizontalAdvance(text)
+            - QFontMetricsF(unspaced.font().resolve(font)).horizontalAdvance(text))
+        / characters;
 }
 
 QString letterSpacing(const QTextCharFormat &format, const QString &text, const QTextDocument *document)
@@ -92,7 +108,7 @@ QString letterSpacing(const QTextCharFormat &format, const QString &text, const 
         return "letter-spacing:" + px(spacing) + ";";
     if (spacing == 0 || spacing == 100)
         return QString(); // Qt leaves the advances as they are
-    return "letter-spacing:" + px((spacing - 100) / 100 * meanAdvance(plainFont(format, document), text)) + ";";
+    return "letter-spacing:" + px(meanSpacing(format, text, document)) + ";";
 }
 
 QString decorationStyle(QTextCharFormat::UnderlineStyle style)

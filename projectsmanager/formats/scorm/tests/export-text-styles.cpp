@@ -34,7 +34,9 @@
 
 namespace {
 
-// One text as a teacher's lesson stores it: a paragraph of one styled run.
+// One text as a teacher's lesson stores it: a paragraph of one styled run. No row has small
+// capitals: Qt draws them in a size kept from the font its small-capital font was first
+// copied from, so what it draws depends on what it drew before.
 struct Row
 {
     const char *name;
@@ -71,10 +73,10 @@ QList<Row> rows()
         {"proportional line height", "lines", lines("Proportional"), "", "<p style=\"line-height:150%;\">"},
         {"proportional line height of a larger run", "lines", lines("Larger"), "font-size:30px",
          "<p style=\"line-height:120%;\">"},
-        {"minimum line height", "lines", lines("Minimum"), "", lineHeight("27px", "minimum")},
+        {"minimum line height above the font's", "lines", lines("Minimum"), "", lineHeight("27px", "minimum")},
+        {"minimum line height below the font's", "lines", lines("Least"), "", lineHeight("10px", "minimum")},
         {"line distance", "lines", lines("Distance"), "", lineHeight("7px", "line-distance")},
-        {"small capitals", "width", "Small capitals", "font-variant:small-caps"},
-        {"capitals", "width", "all capitals", "text-transform:uppercase"},
+        {"capitals spaced in percent", "width", "all capitals", "text-transform:uppercase; letter-spacing:0.3em"},
         {"indented paragraph", "left", "Indented twice", "", "<p style=\"-qt-block-indent:2;\">"},
         {"right-to-left paragraph", "left", "Right to left", "", "<p dir=\"rtl\">"},
         {"centred paragraph", "left", "In the middle", "", "<p align=\"center\">"},
