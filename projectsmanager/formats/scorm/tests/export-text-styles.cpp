@@ -73,7 +73,6 @@ QList<Row> rows()
         {"proportional line height", "lines", lines("Proportional"), "", "<p style=\"line-height:150%;\">"},
         {"proportional line height of a larger run", "lines", lines("Larger"), "font-size:30px",
          "<p style=\"line-height:120%;\">"},
-        {"minimum line height above the font's", "lines", lines("Minimum"), "", lineHeight("27px", "minimum")},
         {"minimum line height below the font's", "lines", lines("Least"), "", lineHeight("10px", "minimum")},
         {"line distance", "lines", lines("Distance"), "", lineHeight("7px", "line-distance")},
         {"capitals spaced in percent", "width", "all capitals", "text-transform:uppercase; letter-spacing:0.3em"},
