@@ -29,11 +29,14 @@ QStringList attributeValues(const QString &inner, QString *error)
     if (!page.setContent("<div>" + inner + "</div>", error, &line, &column))
         return {};
     QStringList values;
-    const QDomNodeList elements = page.elementsByTagName("*");
-    for (int i = 0; i < elements.size(); ++i) {
-        const QDomNamedNodeMap attributes = elements.at(i).attributes();
+    QList<QDomElement> elements{page.documentElement()};
+    while (!elements.isEmpty()) {
+        const QDomElement element = elements.takeLast();
+        const QDomNamedNodeMap attributes = element.attributes();
         for (int a = 0; a < attributes.size(); ++a)
             values << attributes.item(a).nodeValue();
+        for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
+            elements << child;
     }
     return values;
 }
@@ -52,6 +55,7 @@ void checkWritten(const QTextDocument &document, bool nbsp)
     QString error;
     const QString values = attributeValues(written, &error).join('\n');
     QVERIFY2(error.isEmpty(), qPrintable(error + "\n" + written));
+    QVERIFY2(values.contains("padding"), qPrintable(written)); // the styles were read
     QVERIFY2(!values.contains("pxscormrun") && !values.contains("-qt-user-state"), qPrintable(written));
     // the characters Qt's own writing of the document holds
     QCOMPARE(readBack(written), readBack(PxScormMarkup::bodyInnerXml(document.toHtml(), nbsp)));
