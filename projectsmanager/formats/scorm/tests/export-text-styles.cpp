@@ -66,6 +66,7 @@ QList<Row> rows()
         {"letter spacing in percent, narrower", "width", "Tight letters", "letter-spacing:-0.2em"},
         {"letter spacing of a run in its own family and size", "width", "Serif letters",
          "font-family:'DejaVu Serif'; font-size:22px; letter-spacing:0.3em"},
+        {"a run in a family the system lacks", "width", "Missing family", "font-family:'Px Missing Sans'"},
         {"a run sized in points", "width", "Point words", "font-size:13pt"},
         {"superscript", "width", "Raised words", "vertical-align:super"},
         {"word spacing", "width", "a few short words here", "word-spacing:7px"},
