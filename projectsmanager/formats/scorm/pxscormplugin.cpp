@@ -449,7 +449,7 @@ QString PxScormPlugin::itemFragment(QGraphicsItem *item)
         auto *text = static_cast<PxGtaphicsTextItem *>(element);
         const QTextDocument *document = text->m_textItem->document();
         return "<div style=\"" + s1 + s3 + p + sizeStyle(element, QString()) + "word-wrap: break-word;"
-            + PxScormTextWriter::holderStyle(document) + "\">" + PxScormTextWriter::bodyInnerXml(document, true)
+            + PxScormTextWriter::holderStyle(document) + "\">" + PxScormTextWriter::bodyInnerXml(document)
             + "</div>";
     }
     case 51:
@@ -543,7 +543,7 @@ QString PxScormPlugin::tableFragment(PxPageElement *item)
         }
         text += "<td valign=\"top\" style=\"width: " + num(cell->textWidth()) + "px;"
             + PxScormTextWriter::holderStyle(cell->document()) + "\">"
-            + PxScormTextWriter::bodyInnerXml(cell->document(), false) + "</td>";
+            + PxScormTextWriter::bodyInnerXml(cell->document()) + "</td>";
         if (rowOpen && cell->columnPos() == table->columnCount() - 1) {
             text += "</tr>";
             rowOpen = false;
@@ -575,7 +575,7 @@ QString PxScormPlugin::testFragment(PxPageElement *item)
     const QTextDocument *caption = launcher->caption()->m_textItem->document();
     return "<a class=\"showBlock\" filename=\"" + id + ".xml\" style=\"" + p + sizeStyle(item, QString())
         + "word-wrap: break-word;" + PxScormTextWriter::holderStyle(caption) + "\">"
-        + PxScormTextWriter::bodyInnerXml(caption, false) + "</a>";
+        + PxScormTextWriter::bodyInnerXml(caption) + "</a>";
 }
 
 PxScormPlugin::MediaResult PxScormPlugin::copyMedia(const QString &source, const QString &name) const

@@ -371,7 +371,7 @@ QString frameStyle(const QTextDocument *document)
 
 } // namespace
 
-QString PxScormTextWriter::bodyInnerXml(const QTextDocument *document, bool spacesAsNbsp)
+QString PxScormTextWriter::bodyInnerXml(const QTextDocument *document)
 {
     // Qt writes every block's user state and every run's family as it finds them: a copy
     // with both set to the block's and the run's number ties Qt's markup to Qt's model.
@@ -396,7 +396,7 @@ QString PxScormTextWriter::bodyInnerXml(const QTextDocument *document, bool spac
         }
     }
     return "<div style=\"" + frameStyle(document) + "\">"
-        + PxScormMarkup::bodyInnerXml(rewriter.rewrite(withoutRootTable(marked->toHtml())), spacesAsNbsp) + "</div>";
+        + PxScormMarkup::bodyInnerXml(rewriter.rewrite(withoutRootTable(marked->toHtml())), false) + "</div>";
 }
 
 QString PxScormTextWriter::holderStyle(const QTextDocument *document)
@@ -407,5 +407,6 @@ QString PxScormTextWriter::holderStyle(const QTextDocument *document)
     css += "font-size:" + px(QFontInfo(font).pixelSize()) + "; ";
     css += "font-weight:" + QString::number(font.weight() * 8) + "; "; // as Qt writes a run's weight
     css += font.italic() ? "font-style:italic; " : "font-style:normal; ";
+    css += "white-space:pre-wrap; "; // Qt's own sheet for its paragraphs
     return css + "padding:0px; "; // the frame's margins are the text's own (bodyInnerXml)
 }

@@ -12,8 +12,9 @@ class PxScormTextWriter
 {
 public:
     // The well-formed inner markup of the document's body (see PxScormMarkup::bodyInnerXml).
-    static QString bodyInnerXml(const QTextDocument *document, bool spacesAsNbsp);
+    static QString bodyInnerXml(const QTextDocument *document);
     // The declarations the element holding the text needs: the document's own font,
-    // which Qt writes on the body a page does not take.
+    // which Qt writes on the body a page does not take, and spaces kept as Qt keeps them,
+    // every one shown and a line broken at any.
     static QString holderStyle(const QTextDocument *document);
 };

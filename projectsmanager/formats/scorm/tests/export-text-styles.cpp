@@ -6,6 +6,7 @@
 // model holds and lays out of it, measured here on Qt's own layout:
 //   width     the sample's advance on its line
 //   left      where the sample starts, from the text's left edge
+//   wrap      how many lines the paragraph takes and where its second line starts
 //   lines     the distance between the sample's lines (pitch) and from its paragraph
 //             to the next one (advance)
 // and the page file that shows the texts.
@@ -66,6 +67,8 @@ QList<Row> rows()
         {"letter spacing in percent, narrower", "width", "Tight letters", "letter-spacing:-0.2em"},
         {"letter spacing of a run in its own family and size", "width", "Serif letters",
          "font-family:'DejaVu Serif'; font-size:22px; letter-spacing:0.3em"},
+        {"a paragraph wrapped at its spaces", "wrap", "Water boils at one hundred degrees at sea level, and "
+         "at less up a mountain", "", "<p>"},
         {"a run in a family the system lacks", "width", "Missing family", "font-family:'Px Missing Sans'"},
         {"a run sized in points", "width", "Point words", "font-size:13pt"},
         {"superscript", "width", "Raised words", "vertical-align:super"},
@@ -99,6 +102,9 @@ QJsonObject measured(QTextDocument *document, const Row &row)
         qt["value"] = std::abs(line.cursorToX(length) - line.cursorToX(0));
     } else if (measure == "left") {
         qt["value"] = qMin(line.cursorToX(length), line.cursorToX(0)) + layout->position().x();
+    } else if (measure == "wrap") {
+        qt["lines"] = layout->lineCount();
+        qt["second"] = layout->lineAt(1).textStart();
     } else {
         qt["pitch"] = layout->lineAt(1).y() - layout->lineAt(0).y();
         const QAbstractTextDocumentLayout *pages = document->documentLayout();
@@ -130,6 +136,7 @@ int main(int argc, char **argv)
     qreal top = 10;
     for (const Row &row : rows()) {
         QTextDocument *text = nullptr;
+        const qreal width = QString(row.measure) == "wrap" ? 170 : 600;
         if (row.inTable) {
             auto *table = new PxGraphicsTableItem(1, 1, page);
             table->setPos(10, top);
@@ -137,7 +144,7 @@ int main(int argc, char **argv)
             table->setColumnSize(0, 300); // as a teacher widens the column
             text = table->cells().at(0)->document();
         } else {
-            PxGtaphicsTextItem *item = manager.createTextItem(page, row.markup(), QPointF(10, top), QSizeF(600, 100));
+            PxGtaphicsTextItem *item = manager.createTextItem(page, row.markup(), QPointF(10, top), QSizeF(width, 100));
             text = item->m_textItem->document();
         }
         QJsonObject entry{{"name", row.name}, {"measure", row.measure}, {"sample", row.sample.section("<br/>", 0, 0)},

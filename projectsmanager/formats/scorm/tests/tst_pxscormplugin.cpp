@@ -534,7 +534,9 @@ void tst_PxScormPlugin::wholeLesson()
     const QByteArray manifest = readAll(unpacked + "/imsmanifest.xml");
     QVERIFY(manifest.contains(scoAttribute.toUtf8() + "=\"sco\""));
     const QString pageA = QString::fromUtf8(readAll(unpacked + "/page" + a->uniqueId() + ".html"));
-    QVERIFY(pageA.contains("Two&#160;&#160;spaces&#160;&amp;&#160;&lt;tag&gt;"));
+    // every space shown, a line broken at any, as Qt does
+    QVERIFY(pageA.contains("white-space:pre-wrap;"));
+    QVERIFY(pageA.contains("Two  spaces &amp; &lt;tag&gt;"));
     QVERIFY(pageA.contains("box-shadow: 3px 4px 5px #000000; "));
     QVERIFY(pageA.contains("onVisit: function(){course.setPass();}"));
     QVERIFY(pageA.contains("onPass: function(){course.setPassPageChilds(\"page" + a->uniqueId() + ".html\");}"));

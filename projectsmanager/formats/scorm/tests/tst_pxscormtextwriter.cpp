@@ -45,20 +45,20 @@ QStringList attributeValues(const QString &inner, QString *error)
 QString readBack(const QString &inner)
 {
     QTextDocument document;
-    document.setHtml(inner);
+    document.setHtml("<style>p, li { white-space: pre-wrap; }</style>" + inner);
     return document.toPlainText().replace(QChar::Nbsp, ' ');
 }
 
-void checkWritten(const QTextDocument &document, bool nbsp)
+void checkWritten(const QTextDocument &document)
 {
-    const QString written = PxScormTextWriter::bodyInnerXml(&document, nbsp);
+    const QString written = PxScormTextWriter::bodyInnerXml(&document);
     QString error;
     const QString values = attributeValues(written, &error).join('\n');
     QVERIFY2(error.isEmpty(), qPrintable(error + "\n" + written));
     QVERIFY2(values.contains("padding"), qPrintable(written)); // the styles were read
     QVERIFY2(!values.contains("pxscormrun") && !values.contains("-qt-user-state"), qPrintable(written));
     // the characters Qt's own writing of the document holds
-    QCOMPARE(readBack(written), readBack(PxScormMarkup::bodyInnerXml(document.toHtml(), nbsp)));
+    QCOMPARE(readBack(written), readBack(PxScormMarkup::bodyInnerXml(document.toHtml(), false)));
 }
 
 } // namespace
@@ -87,8 +87,7 @@ void tst_PxScormTextWriter::keepsTheText()
     QTextDocument document;
     document.setDocumentMargin(0); // as a lesson's text item has it
     document.setHtml(html);
-    checkWritten(document, true);
-    checkWritten(document, false);
+    checkWritten(document);
 }
 
 // Texts using every property Qt's reader applies.
@@ -98,7 +97,7 @@ void tst_PxScormTextWriter::randomTexts()
         PxRandomMarkup markup(seed, "picture.png");
         QTextDocument document;
         document.setHtml(markup.text());
-        checkWritten(document, seed % 2);
+        checkWritten(document);
         if (QTest::currentTestFailed())
             QFAIL(qPrintable("seed " + QString::number(seed)));
     }

@@ -3,7 +3,8 @@
 //   node check-text-styles.js EXPORTER
 // EXPORTER (export-text-styles) writes html5.zip and rows.json: one row a text holding
 // one formatted sample, with Qt's measure of it. The browser is the oracle here: the
-// sample's width, start, line pitch and paragraph advance as Chromium lays it out. Both lay the texts out in the same system fonts.
+// sample's width, start, line pitch, paragraph advance and line breaks as Chromium lays
+// it out. Both lay the texts out in the same system fonts.
 // Fails, naming what is missing, when puppeteer or Chromium can't be had.
 "use strict";
 
@@ -23,7 +24,7 @@ try {
 const CHROMIUM = process.env.PX_CHROMIUM || "/usr/bin/chromium";
 // How far Chromium's and Qt's layouts of the same text in the same font may lie apart:
 // both place glyphs at fractional positions, but round some metrics otherwise.
-const SLACK = { value: 1.5, pitch: 0.5, advance: 1 };
+const SLACK = { value: 1.5, pitch: 0.5, advance: 1, lines: 0, second: 0 };
 
 /* What the browser shows of every row's sample. */
 function browserMeasures(rows) {
@@ -53,6 +54,24 @@ function browserMeasures(rows) {
             return { value: rect.width };
         case "left":
             return { value: rect.left - holder.getBoundingClientRect().left };
+        case "wrap": {
+            // the lines the characters are drawn on, by their tops
+            const tops = [];
+            let second = -1;
+            for (let i = 0; i < node.data.length; i++) {
+                const character = document.createRange();
+                character.setStart(node, i);
+                character.setEnd(node, i + 1);
+                const top = Math.round(character.getBoundingClientRect().top);
+                if (tops.length && top > tops[tops.length - 1] && second < 0) {
+                    second = i;
+                }
+                if (!tops.length || top > tops[tops.length - 1]) {
+                    tops.push(top);
+                }
+            }
+            return { lines: tops.length, second };
+        }
         default: {
             const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
             walker.currentNode = node;
