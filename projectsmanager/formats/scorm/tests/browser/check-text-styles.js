@@ -22,6 +22,7 @@ try {
     process.exit(1);
 }
 const CHROMIUM = process.env.PX_CHROMIUM || "/usr/bin/chromium";
+const VALIDATOR = path.join(__dirname, "..", "..", "..", "tests", "data", "xsd", "validate-manifest.sh");
 // How far Chromium's and Qt's layouts of the same text in the same font may lie apart:
 // both place glyphs at fractional positions, but round some metrics otherwise.
 const SLACK = { value: 1.5, pitch: 0.5, advance: 1, lines: 0, second: 0 };
@@ -109,6 +110,14 @@ async function main() {
         childProcess.execFileSync("python3", ["-m", "zipfile", "-e", path.join(root, "out", "html5.zip"),
                                               path.join(root, "pkg")]);
         const written = JSON.parse(fs.readFileSync(path.join(root, "out", "rows.json"), "utf8"));
+        // the package as the package checks read it: every page parses as XML
+        let packageProblem = null;
+        try {
+            childProcess.execFileSync("python3", [path.join(__dirname, "..", "check-package.py"),
+                                                  path.join(root, "out", "html5.zip"), "scorm2004", VALIDATOR]);
+        } catch (error) {
+            packageProblem = String(error.stdout || error.message);
+        }
         try {
             browser = await puppeteer.launch({
                 executablePath: CHROMIUM, ignoreDefaultArgs: true, pipe: true, timeout: 60000,
@@ -132,6 +141,10 @@ async function main() {
             failed += problem ? 1 : 0;
             console.log((problem ? "FAIL   " : "PASS   ") + row.name + (problem ? "\n       " + problem : ""));
         });
+        if (packageProblem) {
+            failed++;
+            console.log("FAIL   the package passes check-package.py\n       " + packageProblem);
+        }
         if (errors.length) {
             failed++;
             console.log("FAIL   the page logs no error\n       " + errors.join("\n       "));
