@@ -14,13 +14,13 @@
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QTextDocument>
-#include "pxtextgate.h"
 #include <QTextStream>
 #include <QUrl>
 #include <cmath>
 #include "formats/scorm/pxscormmarkup.h"
 #include "formats/scorm/pxscormscenario.h"
 #include "formats/scorm/pxscormtestlimits.h"
+#include "formats/scorm/pxscormtextwriter.h"
 #include "items/audio/pxgraphicsaudioplayitem.h"
 #include "items/formula/pxgraphicsformulaitem.h"
 #include "items/pixmap/pxgraphicspixmapitem.h"
@@ -447,8 +447,10 @@ QString PxScormPlugin::itemFragment(QGraphicsItem *item)
     switch (item->type() - QGraphicsItem::UserType) {
     case 50: {
         auto *text = static_cast<PxGtaphicsTextItem *>(element);
-        return "<div style=\"" + s1 + s3 + p + sizeStyle(element, QString()) + "word-wrap: break-word;\">"
-            + PxScormMarkup::bodyInnerXml(text->m_textItem->document()->toHtml(), true) + "</div>";
+        const QTextDocument *document = text->m_textItem->document();
+        return "<div style=\"" + s1 + s3 + p + sizeStyle(element, QString()) + "word-wrap: break-word;"
+            + PxScormTextWriter::holderStyle(document) + "\">" + PxScormTextWriter::bodyInnerXml(document)
+            + "</div>";
     }
     case 51:
     case 54:
@@ -539,8 +541,9 @@ QString PxScormPlugin::tableFragment(PxPageElement *item)
             text += "<tr style=\"height: " + num(cell->boundingRect().height()) + "px;\">";
             rowOpen = true;
         }
-        text += "<td valign=\"top\" style=\"width: " + num(cell->textWidth()) + "px;\">"
-            + PxScormMarkup::bodyInnerXml(cell->document()->toHtml(), false) + "</td>";
+        text += "<td valign=\"top\" style=\"width: " + num(cell->textWidth()) + "px;"
+            + PxScormTextWriter::holderStyle(cell->document()) + "\">"
+            + PxScormTextWriter::bodyInnerXml(cell->document()) + "</td>";
         if (rowOpen && cell->columnPos() == table->columnCount() - 1) {
             text += "</tr>";
             rowOpen = false;
@@ -569,9 +572,10 @@ QString PxScormPlugin::testFragment(PxPageElement *item)
     if (copied == MediaNotWritten)
         fail("test " + item->resFileName());
     const QString p = positionStyle(item);
+    const QTextDocument *caption = launcher->caption()->m_textItem->document();
     return "<a class=\"showBlock\" filename=\"" + id + ".xml\" style=\"" + p + sizeStyle(item, QString())
-        + "word-wrap: break-word;\">"
-        + PxScormMarkup::bodyInnerXml(PxTextGate::shown(launcher->captionText()), false) + "</a>";
+        + "word-wrap: break-word;" + PxScormTextWriter::holderStyle(caption) + "\">"
+        + PxScormTextWriter::bodyInnerXml(caption) + "</a>";
 }
 
 PxScormPlugin::MediaResult PxScormPlugin::copyMedia(const QString &source, const QString &name) const

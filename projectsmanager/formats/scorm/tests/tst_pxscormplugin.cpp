@@ -403,7 +403,7 @@ void tst_PxScormPlugin::launcherTakesWholeTest()
     const QString pageText = QString::fromUtf8(readAll(unpacked + "/page" + a->uniqueId() + ".html"));
     QVERIFY2(pageText.contains("<a class=\"showBlock\" filename=\"" + id + ".xml\" style=\"left: 0px; top: 0px; "
                                "position:absolute; width: 200px;height: "
-                               + QString::number(laidOut.size().height()) + "px;word-wrap: break-word;\">"),
+                               + QString::number(laidOut.size().height()) + "px;word-wrap: break-word;"),
              qPrintable(pageText));
     QVERIFY(!QFileInfo::exists(m_manager->workPath() + "/tmp_path"));
 }
@@ -471,6 +471,12 @@ void tst_PxScormPlugin::wholeLesson()
     b->setLock(false);
 
     m_manager->createTextItem(a, QString(), QPointF(10, 10), QSizeF(300, 60))->safeSetPlainText("Two  spaces & <tag>");
+    // written as a browser shows it, line heights, spacing and families in its styles
+    m_manager->createTextItem(a,
+                              "<p style=\"line-height:150%\"><span style=\"font-family:'x;y', 'a&amp;b'; "
+                              "letter-spacing:0.2em; font-size:11pt; vertical-align:super\">Styled &amp; "
+                              "\"quoted\"</span></p><p style=\"-qt-block-indent:1\">indented</p>",
+                              QPointF(10, 400), QSizeF(300, 60));
     auto *shadow = new QGraphicsDropShadowEffect;
     shadow->setOffset(3, 4);
     shadow->setBlurRadius(5);
@@ -496,6 +502,8 @@ void tst_PxScormPlugin::wholeLesson()
     auto *table = new PxGraphicsTableItem(2, 2, b);
     table->cells().at(0)->setPlainText("a & b < c");
     table->cells().at(3)->setHtml("<p>x<br/>y</p>");
+    table->cells().at(1)->setHtml("<p style=\"line-height:20px; -qt-line-height-type:fixed\">"
+                                  "<span style=\"letter-spacing:2px\">spaced</span></p>");
     auto *launcher = new PxGraphicsTestItem(makeTest("quiz", true), a);
     addAction(launcher, "onTestPassed", "setUnLock", PxScenarioActionElement::Other, b->uniqueId());
 
@@ -526,7 +534,9 @@ void tst_PxScormPlugin::wholeLesson()
     const QByteArray manifest = readAll(unpacked + "/imsmanifest.xml");
     QVERIFY(manifest.contains(scoAttribute.toUtf8() + "=\"sco\""));
     const QString pageA = QString::fromUtf8(readAll(unpacked + "/page" + a->uniqueId() + ".html"));
-    QVERIFY(pageA.contains("Two&#160;&#160;spaces&#160;&amp;&#160;&lt;tag&gt;"));
+    // every space shown, a line broken at any, as Qt does
+    QVERIFY(pageA.contains("white-space:pre-wrap;"));
+    QVERIFY(pageA.contains("Two  spaces &amp; &lt;tag&gt;"));
     QVERIFY(pageA.contains("box-shadow: 3px 4px 5px #000000; "));
     QVERIFY(pageA.contains("onVisit: function(){course.setPass();}"));
     QVERIFY(pageA.contains("onPass: function(){course.setPassPageChilds(\"page" + a->uniqueId() + ".html\");}"));
