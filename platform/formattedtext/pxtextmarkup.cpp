@@ -283,6 +283,42 @@ QString pieceMarkup(const QString &text, const QTextCharFormat &f, const QTextCh
     return inner;
 }
 
+// The opening tag of a div that begins a paragraph after text that stands in no paragraph
+// element of its own (right in the body or a cell): Qt's reader gives the paragraph neither
+// the line height nor, everywhere, the direction the text around it takes from its cell,
+// so the div says them as the paragraph shown has them. An empty paragraph's is marked so.
+QString divTag(const QTextBlock &block)
+{
+    const QTextBlockFormat format = block.blockFormat();
+    QString tag = QStringLiteral("<div");
+    if (format.layoutDirection() == Qt::RightToLeft)
+        tag += QStringLiteral(" dir=\"rtl\"");
+    else if (format.layoutDirection() == Qt::LeftToRight)
+        tag += QStringLiteral(" dir=\"ltr\"");
+    QString style = block.length() == 1 ? QStringLiteral("-qt-paragraph-type:empty;") : QString();
+    // As Qt's writer writes a line height, which its reader reads back alike.
+    const QString height = QString::number(format.lineHeight());
+    switch (format.lineHeightType()) {
+    case QTextBlockFormat::ProportionalHeight:
+        style += QStringLiteral("line-height:") + height + QStringLiteral("%;");
+        break;
+    case QTextBlockFormat::FixedHeight:
+        style += QStringLiteral("line-height:") + height + QStringLiteral("; -qt-line-height-type: fixed;");
+        break;
+    case QTextBlockFormat::MinimumHeight:
+        style += QStringLiteral("line-height:") + height + QStringLiteral("px;");
+        break;
+    case QTextBlockFormat::LineDistanceHeight:
+        style += QStringLiteral("line-height:") + height + QStringLiteral("; -qt-line-height-type: line-distance;");
+        break;
+    default:
+        break;
+    }
+    if (!style.isEmpty())
+        tag += QStringLiteral(" style=\"") + style + QLatin1Char('"');
+    return tag + QLatin1Char('>');
+}
+
 // The document's characters from start to end written in a text of format: not ok unless
 // each of them has that format, within one paragraph, and no picture or table among them.
 QString alikeMarkup(const QTextDocument *document, const QString &raw, int start, int end,
@@ -781,11 +817,13 @@ QString PxTextMarkup::spanRewritten(const QTextDocument *document, const QString
         // outside the paragraphs written.
         if (before.contains(QChar(ParagraphBreak)))
             return QString();
+        // A cell's edge ends the paragraph as a paragraph break does.
+        const auto between = [this](int k) {
+            return m_shownText.mid(m_runs.at(k).end, m_runs.at(k + 1).start - m_runs.at(k).end);
+        };
         int paragraphLast = last;
         while (paragraphLast + 1 < m_runs.size() && m_runs.at(paragraphLast + 1).start >= 0
-               && !m_shownText.midRef(m_runs.at(paragraphLast).end,
-                                      m_runs.at(paragraphLast + 1).start - m_runs.at(paragraphLast).end)
-                           .contains(QChar(ParagraphBreak)))
+               && !between(paragraphLast).contains(QChar(ParagraphBreak)) && !holdsFrames(between(paragraphLast)))
             ++paragraphLast;
         const int after = m_runs.at(paragraphLast).end;
         if (after < m_shownText.size() && !foldsBeside(m_shownText.at(after)))
@@ -859,15 +897,14 @@ QString PxTextMarkup::contentMarkup(const QTextDocument *document, int start, in
                                     const Split &split, bool *ok)
 {
     QString out;
-    bool inDiv = false;
     for (QTextBlock block = document->findBlock(start); block.isValid() && block.position() <= end;
          block = block.next()) {
         if (block.position() > start && split.wraps) {
-            out += split.close + (inDiv ? QStringLiteral("</div>") : QString())
-                   + (block.length() == 1 ? QStringLiteral("<div style=\"-qt-paragraph-type:empty;\">")
-                                          : QStringLiteral("<div>"))
-                   + split.open;
-            inDiv = true;
+            // A paragraph after text in no paragraph element is begun by an empty div,
+            // its text right after it as the first one's is: a cell that ends in a div
+            // gives the cell after it its direction, read again. A paragraph left empty
+            // is the div itself.
+            out += split.close + divTag(block) + QStringLiteral("</div>") + split.open;
         } else if (block.position() > start) {
             out += split.close + (block.length() == 1 ? split.openEmpty : split.open);
         }
@@ -884,8 +921,6 @@ QString PxTextMarkup::contentMarkup(const QTextDocument *document, int start, in
             out += pieceMarkup(piece, fragment.charFormat(), context, before, after, ok);
         }
     }
-    if (inDiv)
-        out += split.close + QStringLiteral("</div>") + split.open;
     return out;
 }
 

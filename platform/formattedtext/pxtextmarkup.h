@@ -95,9 +95,9 @@ private:
         QString close;      // the elements a paragraph break ends, innermost first
         QString open;       // the same opened again, outermost first
         QString openEmpty;  // the same for a paragraph left empty, which Qt's reader would drop
-        // In a paragraph of no element of its own (text right in the body or a cell): the
-        // paragraphs after the first are written as div elements, close and open being the
-        // inline elements around.
+        // In a paragraph of no element of its own (text right in the body or a cell): each
+        // paragraph after the first is begun by an empty div of its direction and line
+        // height, close and open being the inline elements around.
         bool wraps = false;
     };
     // The document's characters from start to end, written where the characters around have

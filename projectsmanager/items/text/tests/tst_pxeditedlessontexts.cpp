@@ -34,6 +34,8 @@ private slots:
     void enterAfterLinkReopensAsShown();
     void enterAtParagraphEndReopensAsShown_data();
     void enterAtParagraphEndReopensAsShown();
+    void enterInCellTextStoredBesideIt_data();
+    void enterInCellTextStoredBesideIt();
     void unstorableEditIsTakenBackAndTold();
     void brokenCheckFailsARow();
     void directionComparedAsResolved_data();
@@ -256,6 +258,44 @@ void tst_PxEditedLessonTexts::enterAtParagraphEndReopensAsShown()
     QCOMPARE(reopenedDifference(*item), QString());
     QTest::keyClicks(&stage.view, QStringLiteral("z"));
     QCOMPARE(item->m_textItem->document()->findBlockByNumber(1).text(), QStringLiteral("z"));
+    QCOMPARE(reopenedDifference(*item), QString());
+    QCoreApplication::processEvents();
+    QCOMPARE(takenBack.count(), 0);
+}
+
+void tst_PxEditedLessonTexts::enterInCellTextStoredBesideIt_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<int>("left"); // arrows back from the cell's end before Enter
+    QTest::addColumn<QString>("typed");
+    const QString text = QStringLiteral("<table border=\"1\"><tr><td %1>a b</td><td>c</td></tr></table><p>d</p>");
+    const QString rtl = text.arg(QStringLiteral("dir=\"rtl\""));
+    const QString fixed = text.arg(QStringLiteral("style=\"-qt-line-height-type:fixed;line-height:30px\""));
+    QTest::newRow("right to left, typed") << rtl << 0 << QStringLiteral("Y");
+    QTest::newRow("fixed line height") << fixed << 0 << QString();
+    QTest::newRow("fixed line height, typed") << fixed << 0 << QStringLiteral("Y");
+    QTest::newRow("fixed line height, within") << fixed << 2 << QStringLiteral("Y");
+}
+
+// Text right in a cell, of the cell's direction or line height: Enter there makes a new
+// paragraph of that format, stored beside the text, which reopens as shown; nothing is taken
+// back. Stored as Qt writes the whole, the text would be some 800 characters.
+void tst_PxEditedLessonTexts::enterInCellTextStoredBesideIt()
+{
+    QFETCH(QString, html);
+    QFETCH(int, left);
+    QFETCH(QString, typed);
+    PxTestStage stage;
+    PxGtaphicsTextItem *item = editedItem(stage, html);
+    QSignalSpy takenBack(item->m_textItem->findChild<PxFaithfulText *>(), &PxFaithfulText::takenBack);
+    press(stage, Qt::Key_Right, 1);
+    QTest::keyClick(&stage.view, Qt::Key_End);
+    press(stage, Qt::Key_Left, left);
+    QTest::keyClick(&stage.view, Qt::Key_Return);
+    QTest::keyClicks(&stage.view, typed);
+    QCOMPARE(item->m_textItem->document()->blockCount(), 6);
+    const QString stored = item->markup();
+    QVERIFY2(stored.size() < 2 * html.size(), qPrintable(stored));
     QCOMPARE(reopenedDifference(*item), QString());
     QCoreApplication::processEvents();
     QCOMPARE(takenBack.count(), 0);
