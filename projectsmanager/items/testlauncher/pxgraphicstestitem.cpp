@@ -233,6 +233,18 @@ void PxGraphicsTestItem::mousePressEvent(QGraphicsSceneMouseEvent *event)
     PxPageElement::mousePressEvent(event);
 }
 
+void PxGraphicsTestItem::mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event)
+{
+    // Where the caption's text is drawn: its frame reaches out beyond it.
+    const QGraphicsItem *text = caption()->m_textItem.peek();
+    if (isEditableMode() && isSelected() && text->contains(text->mapFromItem(this, event->pos()))) {
+        enableEditMode(true);
+        event->accept();
+        return;
+    }
+    PxPageElement::mouseDoubleClickEvent(event);
+}
+
 void PxGraphicsTestItem::save(QString folder, QDomDocument &doc, QDomElement &parent)
 {
     QDomElement element = PxItemElement::createElement(doc, testForm(), this);

@@ -56,6 +56,9 @@ public slots:
 
 protected:
     void mousePressEvent(QGraphicsSceneMouseEvent *event) override;
+    // A double-click on the caption of a launcher being edited begins editing the caption;
+    // elsewhere it is the page element's.
+    void mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event) override;
     void hoverMoveEvent(QGraphicsSceneHoverEvent *event) override;
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
     void buildDeferredContent() override;

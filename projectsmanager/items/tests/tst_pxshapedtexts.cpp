@@ -17,6 +17,7 @@
 #include "items/table/pxgraphicstableitem.h"
 #include "items/testlauncher/pxgraphicstestitem.h"
 #include "items/text/pxbase64text.h"
+#include "items/text/pxfaithfultext.h"
 #include "items/text/pxgtaphicstextitem.h"
 #include "items/text/pxgtaphicstextitemprivate.h"
 #include "pxqtmodel.h"
@@ -56,6 +57,19 @@ private slots:
 namespace {
 
 enum Kind { TextItem, TableCell, TestCaption };
+
+// Just after the first letter or digit the document shows, else its start: an edit in a
+// word of a text shown simplified is written into the markup read, where one ahead of the
+// words may be written nowhere and is taken back.
+int inAWord(const QTextDocument *document)
+{
+    const QString plain = document->toPlainText();
+    for (int i = 0; i < plain.size(); ++i) {
+        if (plain.at(i).isLetterOrNumber())
+            return i + 1;
+    }
+    return 0;
+}
 
 QString tables(int depth, const QString &inner = QStringLiteral("inner"))
 {
@@ -311,9 +325,19 @@ void tst_PxShapedTexts::anyShapeOpensDrawsAndEdits()
             if (item.text)
                 item.text->setSelected(true), item.text->enableEditMode(true);
             QTest::keyClick(view.viewport(), Qt::Key_Z);
-            QTextCursor(item.document()).insertText(QStringLiteral("q"));
+            // An edit the markup read can't hold as shown is taken back, and told.
+            int takenBack = 0;
+            auto *text = dynamic_cast<QObject *>(item.textItem());
+            if (auto *faithful = text ? text->findChild<PxFaithfulText *>() : nullptr)
+                QObject::connect(faithful, &PxFaithfulText::takenBack, [&takenBack] { ++takenBack; });
+            const QString before = item.document()->toPlainText();
+            QTextCursor cursor(item.document());
+            cursor.setPosition(inAWord(item.document()));
+            cursor.insertText(QStringLiteral("q"));
             view.viewport()->grab();
-            return item.document()->toPlainText().contains(QLatin1Char('q'));
+            QCoreApplication::processEvents();
+            const QString after = item.document()->toPlainText();
+            return after.contains(QLatin1Char('q')) || (takenBack > 0 && after == before);
         },
         20000, &cost, &outcome);
     QVERIFY2(done, qPrintable(outcome));
@@ -329,7 +353,8 @@ void tst_PxShapedTexts::untouchedTextIsSavedAsRead_data()
             QStringLiteral("<table><tr><td style=\"padding:5000000px\">x</td></tr></table>"));
 }
 
-// Shown simplified, saved as it came while untouched; once edited, what is shown is saved.
+// Shown simplified, saved as it came while untouched; once edited in its words, saved as it
+// came with what was typed, the rest as read.
 void tst_PxShapedTexts::untouchedTextIsSavedAsRead()
 {
     QFETCH(int, kind);
@@ -341,11 +366,13 @@ void tst_PxShapedTexts::untouchedTextIsSavedAsRead()
     QCOMPARE(item.tipItem()->toolTip(), PxTextShape::note(PxTextShape::TablesFlattened));
     QCOMPARE(item.saved(), html);
 
-    QTextCursor(item.document()).insertText(QStringLiteral("typed"));
+    QTextCursor cursor(item.document());
+    cursor.setPosition(inAWord(item.document()));
+    cursor.insertText(QStringLiteral("typed"));
+    QVERIFY(item.document()->toPlainText().contains(QStringLiteral("typed")));
     const QString edited = item.saved();
-    QVERIFY(edited != html);
     QVERIFY(edited.contains(QStringLiteral("typed")));
-    QVERIFY(edited.size() < html.size() * 4 + 2000);
+    QCOMPARE(edited.size(), html.size() + 5);
 }
 
 void tst_PxShapedTexts::pastedTextIsShaped_data()

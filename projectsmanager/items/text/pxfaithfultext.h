@@ -13,9 +13,8 @@ class QTextDocument;
 // What a lesson's text (a text item, a table cell) stores: the teacher's markup as read,
 // with only what an edit touched written again (PxTextMarkup), or, for a text that came
 // from no markup (a new item's, a plain text), Qt's writing of it as the text first showed.
-// A text shown simplified (PxTextShape), which its tool tip marks, stores the markup read
-// while untouched and, once edited, Qt's writing of what it shows, unchecked: read again,
-// the shape rule bounds it anew for the whole it then is, never quite as it was shown.
+// A text shown simplified (PxTextShape), which its tool tip marks, is no exception: its
+// edits are written into the markup read, never as Qt writes what it shows.
 // Every edit is checked as it is made: what would be stored, read back, must be the
 // document shown, characters and every property of every format (PxDocumentEquality).
 // An edit that can't be stored so is undone, step by step, to what the markup last
@@ -59,7 +58,6 @@ private:
 
     QGraphicsTextItem *m_item;
     PxTextMarkup m_markup;
-    QString m_readSimplified; // the markup read, while it is shown simplified
     bool m_showing = false;
     bool m_keepingFaithful = false;
     bool m_edited = false;

@@ -17,6 +17,7 @@
 #include "items/text/pxfaithfultext.h"
 #include "items/text/pxgtaphicstextitem.h"
 #include "items/text/pxgtaphicstextitemprivate.h"
+#include "pxgraphicsscene.h"
 #include "pxdocumentequality.h"
 #include "pxoutsidetext.h"
 #include "pxplainpageitem.h"
@@ -37,6 +38,8 @@ private slots:
     void enterInCellTextStoredBesideIt_data();
     void enterInCellTextStoredBesideIt();
     void unstorableEditIsTakenBackAndTold();
+    void simplifiedTextEditReopensAsShown_data();
+    void simplifiedTextEditReopensAsShown();
     void brokenCheckFailsARow();
     void directionComparedAsResolved_data();
     void directionComparedAsResolved();
@@ -140,13 +143,15 @@ QString reopenedDifference(PxGtaphicsTextItem &item)
 }
 
 // Typed beside the span and within it.
-void typeBesideSpan(PxTestStage &stage)
+void typeBesideSpan(QGraphicsView &view)
 {
-    QTest::keyClick(&stage.view, Qt::Key_Home, Qt::ControlModifier);
-    press(stage, Qt::Key_Right, 3);
-    QTest::keyClicks(&stage.view, QStringLiteral("x"));
-    press(stage, Qt::Key_Right, 2);
-    QTest::keyClicks(&stage.view, QStringLiteral("y"));
+    QTest::keyClick(&view, Qt::Key_Home, Qt::ControlModifier);
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(&view, Qt::Key_Right);
+    QTest::keyClicks(&view, QStringLiteral("x"));
+    QTest::keyClick(&view, Qt::Key_Right);
+    QTest::keyClick(&view, Qt::Key_Right);
+    QTest::keyClicks(&view, QStringLiteral("y"));
 }
 
 } // namespace
@@ -325,6 +330,49 @@ void tst_PxEditedLessonTexts::unstorableEditIsTakenBackAndTold()
     QCOMPARE(reopenedDifference(*item), QString());
 }
 
+void tst_PxEditedLessonTexts::simplifiedTextEditReopensAsShown_data()
+{
+    QTest::addColumn<int>("right"); // arrows from the text's start before typing; -1: from its end
+    QTest::addColumn<bool>("takenBack");
+    QTest::newRow("typed into the tables' words") << 6 << false;
+    QTest::newRow("typed at the text's end") << -1 << false;
+    // Ahead of the tables' words, in an empty paragraph shown for them: only Qt's writing of
+    // the whole would hold it, and that is the simplified text, not the teacher's.
+    QTest::newRow("typed ahead of the tables' words") << 0 << true;
+}
+
+// A text beyond a bound of the gate (tables nested deeper than a text is laid out) is shown
+// simplified, as its words. Edited with the keys, it is saved as what it shows or the edit is
+// taken back and told; either way the text reopens as shown, its tables kept as read.
+void tst_PxEditedLessonTexts::simplifiedTextEditReopensAsShown()
+{
+    QFETCH(int, right);
+    QFETCH(bool, takenBack);
+    const QString tables = QStringLiteral("<table><tr><td>").repeated(7);
+    PxTestStage stage;
+    PxGtaphicsTextItem *item = editedItem(stage, tables + QStringLiteral("deep") + QStringLiteral("</td></tr></table>").repeated(7)
+                                                     + QStringLiteral("<p>after <i>it</i></p>"));
+    QVERIFY(!item->toolTip().isEmpty()); // the note of a text shown simplified
+    QSignalSpy told(item->m_textItem->findChild<PxFaithfulText *>(), &PxFaithfulText::takenBack);
+    const QString before = item->m_textItem->document()->toPlainText();
+    if (right < 0)
+        QTest::keyClick(&stage.view, Qt::Key_End, Qt::ControlModifier);
+    press(stage, Qt::Key_Right, right);
+    QTest::keyClicks(&stage.view, QStringLiteral("X"));
+    QCOMPARE(item->m_textItem->document()->toPlainText() == before, takenBack);
+    QCOMPARE(reopenedDifference(*item), QString());
+    QVERIFY2(item->markup().startsWith(tables), qPrintable(item->markup()));
+    QCOMPARE(item->markup().contains(QLatin1Char('X')), !takenBack);
+    QCoreApplication::processEvents();
+    QCOMPARE(told.count(), int(takenBack));
+    if (takenBack) {
+        QMessageBox *box = stage.view.window()->findChild<QMessageBox *>(QStringLiteral("textTakenBack"));
+        QVERIFY(box);
+        QCOMPARE(box->text(), PxFaithfulText::takenBackNote());
+        box->close();
+    }
+}
+
 // The check proven: a document that differs from the one shown in a single property of
 // one row (letter spacing left out) is told apart, on the model and as drawn.
 void tst_PxEditedLessonTexts::brokenCheckFailsARow()
@@ -424,7 +472,7 @@ void tst_PxEditedLessonTexts::tableCellReopenedAsShown()
     cell->setHtml(html);
     cell->setFocus(Qt::OtherFocusReason);
     QVERIFY(cell->hasFocus());
-    typeBesideSpan(stage);
+    typeBesideSpan(stage.view);
     QVERIFY(cell->document()->toPlainText().contains(QLatin1Char('y')));
 
     QDomDocument doc;
@@ -442,20 +490,36 @@ void tst_PxEditedLessonTexts::launcherCaptionReopenedAsShown_data()
     addSpannedRows();
 }
 
-// A test launcher's caption edited with the keys, the launcher saved and opened again.
+// A test launcher's caption edited as the teacher edits it, in the editor's scene: a click
+// on the caption selects the launcher, a double-click there begins editing the caption (and
+// is the caption's alone: the launcher does not ask for another test file), and the keys
+// edit it. The launcher saved and opened again shows the caption as it was shown.
 void tst_PxEditedLessonTexts::launcherCaptionReopenedAsShown()
 {
     QFETCH(QString, html);
-    PxTestStage stage;
-    activate(stage.scene);
+    PxGraphicsScene scene;
+    scene.setSceneRect(0, 0, 800, 600);
+    QGraphicsView view(&scene);
+    view.setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    view.resize(800, 600);
+    view.show();
+    activate(scene);
     auto *launcher = new PxGraphicsTestItem(QString());
-    stage.scene.addItem(launcher);
+    scene.addItem(launcher);
+    launcher->setPos(10, 10);
     launcher->setCaptionText(html);
     PxGtaphicsTextItem *caption = launcher->caption();
-    caption->m_textItem->setTextInteractionFlags(Qt::TextEditorInteraction);
-    caption->m_textItem->setFocus(Qt::OtherFocusReason);
+    QSignalSpy otherTest(launcher, &PxPageElement::pageElementEnterEditMode);
+    const QPoint at = view.mapFromScene(caption->m_textItem->mapToScene(QPointF(4, 4)));
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QVERIFY(launcher->isSelected());
+    QVERIFY(!(caption->m_textItem->textInteractionFlags() & Qt::TextEditable));
+    QTest::mouseDClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QVERIFY(caption->m_textItem->textInteractionFlags() & Qt::TextEditable);
     QVERIFY(caption->m_textItem->hasFocus());
-    typeBesideSpan(stage);
+    QCOMPARE(otherTest.count(), 0);
+    QVERIFY(launcher->isSelected());
+    typeBesideSpan(view);
     QVERIFY(caption->m_textItem->document()->toPlainText().contains(QLatin1Char('y')));
 
     QDomDocument doc;
