@@ -644,6 +644,18 @@ bool PxTextMarkup::written(int way, const QTextDocument *document, const QString
     return true;
 }
 
+bool PxTextMarkup::undoUntilFaithful(const QTextDocument *document, const std::function<void()> &undo)
+{
+    markup(document);
+    if (m_faithful)
+        return false;
+    while (!m_faithful && document->isUndoAvailable()) {
+        undo();
+        markup(document);
+    }
+    return true;
+}
+
 bool PxTextMarkup::takeBack(const QTextDocument *document)
 {
     if (!m_hasBefore)

@@ -47,6 +47,12 @@ public:
     QString markup(const QTextDocument *document);
     // Whether the markup last returned shows as the document it was asked for.
     bool faithful() const { return m_faithful; }
+    // Keeps the markup faithful to document as an editor does after each edit: where no way
+    // writes the edit as document shows it, the edit is undone, step by step through undo
+    // (the editor's own, which keeps its cursor), until the markup last written shows the
+    // document again. True when anything was undone; faithful() then tells whether the
+    // steps there were reached it, else the editor shows the markup again.
+    bool undoUntilFaithful(const QTextDocument *document, const std::function<void()> &undo);
     // The change last written was taken back from document, whole or in part: the markup is
     // again the one before it, with what still differs written again. False when there
     // was no change written.

@@ -91,18 +91,13 @@ void PxFaithfulText::keepFaithful()
     if (m_showing || m_keepingFaithful)
         return;
     QTextDocument *text = document();
-    m_markup.markup(text);
-    if (m_markup.faithful())
-        return;
     m_keepingFaithful = true;
-    while (!m_markup.faithful() && text->isUndoAvailable()) {
-        text->undo();
-        m_markup.markup(text);
-    }
-    if (!m_markup.faithful())
+    const bool undone = m_markup.undoUntilFaithful(text, [text] { text->undo(); });
+    if (undone && !m_markup.faithful())
         showStored();
     m_keepingFaithful = false;
-    tellTakenBack();
+    if (undone)
+        tellTakenBack();
 }
 
 void PxFaithfulText::showStored()
