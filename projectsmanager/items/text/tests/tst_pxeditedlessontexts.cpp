@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QScreen>
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>
 #include <QTextBlock>
@@ -21,6 +22,10 @@
 #include "pxdocumentequality.h"
 #include "pxoutsidetext.h"
 #include "pxplainpageitem.h"
+#include "pxscreenrun.h"
+#include "pxscreenshot.h"
+#include "pxtestlanguages.h"
+#include "pxwidgetchecks.h"
 #include "pxwrittenelement.h"
 
 // A teacher edits a lesson's text with the keys, the lesson is saved and opened again:
@@ -38,6 +43,8 @@ private slots:
     void enterInCellTextStoredBesideIt_data();
     void enterInCellTextStoredBesideIt();
     void unstorableEditIsTakenBackAndTold();
+    void takenBackNoteFitsTheScreen_data();
+    void takenBackNoteFitsTheScreen();
     void simplifiedTextEditReopensAsShown_data();
     void simplifiedTextEditReopensAsShown();
     void brokenCheckFailsARow();
@@ -328,6 +335,47 @@ void tst_PxEditedLessonTexts::unstorableEditIsTakenBackAndTold()
     QCOMPARE(box->text(), PxFaithfulText::takenBackNote());
     box->close();
     QCOMPARE(reopenedDifference(*item), QString());
+}
+
+void tst_PxEditedLessonTexts::takenBackNoteFitsTheScreen_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("note");
+    QTest::newRow("en") << "en" << "This change could not be saved as the text shows it, so it was undone.";
+    QTest::newRow("ru") << "ru" << QStringLiteral("Это изменение нельзя сохранить так, как его показывает текст, поэтому оно отменено.");
+}
+
+// The message of an edit taken back, in the teacher's language, on the 1366 x 768 screen of
+// a lesson editor's window: whole, nothing of it cut, and on the screen.
+void tst_PxEditedLessonTexts::takenBackNoteFitsTheScreen()
+{
+    PX_REQUIRE_SCREEN_RUN(QStringLiteral("the message of an edit taken back fits the screen"));
+    QFETCH(QString, language);
+    QFETCH(QString, note);
+    PxTestLanguages languages;
+    QVERIFY2(languages.use(language), qPrintable(languages.failure()));
+    PxTestStage stage;
+    stage.view.resize(1366, 768);
+    PxGtaphicsTextItem *item = editedItem(stage, QStringLiteral("<p>one two</p>"));
+    QSignalSpy takenBack(item->m_textItem->findChild<PxFaithfulText *>(), &PxFaithfulText::takenBack);
+    press(stage, Qt::Key_Right, 4, Qt::ShiftModifier);
+    QTextCharFormat lined;
+    lined.setUnderlineStyle(QTextCharFormat::SingleUnderline);
+    lined.setUnderlineColor(Qt::red);
+    item->safeMergeCharFormat(lined);
+    QVERIFY(takenBack.wait(2000));
+    auto *box = stage.view.window()->findChild<QMessageBox *>(QStringLiteral("textTakenBack"));
+    QVERIFY(box);
+    QTRY_VERIFY(box->isVisible());
+    QCOMPARE(box->text(), note);
+    pxSaveScreenshot(box, QStringLiteral("lesson-text-taken-back-") + language);
+    const QStringList cut = pxClippedTexts(box);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+    const QRect screen = box->screen()->availableGeometry();
+    QVERIFY2(screen.contains(box->frameGeometry()),
+             qPrintable(QStringLiteral("%1,%2 %3x%4").arg(box->frameGeometry().x()).arg(box->frameGeometry().y())
+                            .arg(box->frameGeometry().width()).arg(box->frameGeometry().height())));
+    box->close();
 }
 
 void tst_PxEditedLessonTexts::simplifiedTextEditReopensAsShown_data()
