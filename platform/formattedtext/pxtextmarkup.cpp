@@ -28,8 +28,10 @@ namespace {
 const int MarkDigits = 5;
 const int MarkCount = 18; // start, end and sixteen digits
 const int MostRuns = 1 << (4 * MarkDigits);
-// The ways of writing a change, in the order tried: the last is Qt's writing of the whole.
+// The ways of writing a change, in the order tried: then Qt's writing of the whole, and for
+// a text shown simplified last its words as the gate shows them.
 const int WholeWay = 7;
+const int WordsWay = 8;
 const ushort PrivateFirst = 0xE000;
 const ushort PrivateLast = 0xF8FF;
 
@@ -545,10 +547,11 @@ QString PxTextMarkup::markup(const QTextDocument *document)
     }
     if (!m_placed)
         m_placed = place(m_shownText, document);
-    const Before current = { m_source, m_tokens, m_runs, m_placed, m_shownText };
+    const Before current = { m_source, m_tokens, m_runs, m_placed, m_shownText, m_simplified };
     const int delta = m_delta;
     QString next;
-    bool kept = faithfulWriting(document, raw, true, &next);
+    bool wroteWhole = false;
+    bool kept = faithfulWriting(document, raw, true, &next, &wroteWhole);
     // A change written longer than its characters (a space kept at a paragraph's end by a
     // span of its own) may be written shorter from the markup before it, once more is typed.
     Before base = current;
@@ -561,6 +564,7 @@ QString PxTextMarkup::markup(const QTextDocument *document)
         if (m_placed && faithfulWriting(document, raw, false, &shorter) && (!kept || shorter.size() < next.size())) {
             next = shorter;
             kept = true;
+            wroteWhole = false;
             base = m_before;
         }
         restore(current);
@@ -575,6 +579,8 @@ QString PxTextMarkup::markup(const QTextDocument *document)
     m_hasBefore = true;
     m_source = next;
     m_tokens = PxMarkupTokens(next);
+    // Written whole, a text shown simplified is stored as it shows: no longer simplified.
+    m_simplified = base.simplified && !wroteWhole;
     m_placed = place(raw, document);
     m_shownText = raw;
     m_dirty = m_textChanged = m_formatChanged = false;
@@ -589,9 +595,11 @@ void PxTextMarkup::restore(const Before &state)
     m_runs = state.runs;
     m_placed = state.placed;
     m_shownText = state.shownText;
+    m_simplified = state.simplified;
 }
 
-bool PxTextMarkup::faithfulWriting(const QTextDocument *document, const QString &raw, bool whole, QString *next)
+bool PxTextMarkup::faithfulWriting(const QTextDocument *document, const QString &raw, bool whole, QString *next,
+                                   bool *wroteWhole)
 {
     findChange(raw);
     int first = 0;
@@ -599,12 +607,17 @@ bool PxTextMarkup::faithfulWriting(const QTextDocument *document, const QString 
     const bool around = m_placed && touched(&first, &last);
     bool kept = false;
     for (int way = around ? 0 : WholeWay; !kept && (whole || way < WholeWay) && written(way, document, raw, first, last, next);
-         ++way)
+         ++way) {
         kept = !next->isEmpty() && showsAs(*next, document);
+        if (wroteWhole)
+            *wroteWhole = way >= WholeWay;
+    }
     if (!kept && (raw.isEmpty() || raw == QString(QChar(ParagraphBreak)))) {
         // An empty text shows an empty document.
         next->clear();
         kept = showsAs(QString(), document);
+        if (wroteWhole)
+            *wroteWhole = true;
     }
     return kept;
 }
@@ -633,8 +646,13 @@ bool PxTextMarkup::written(int way, const QTextDocument *document, const QString
         const int to = last + ((way - 3) >> 1);
         if (from >= 0 && to < m_runs.size())
             *markup = rewritten(document, raw, from, to, false, &done);
-    } else if (way == WholeWay && !m_simplified) {
-        *markup = wholeRewrite(document);
+    } else if (way == WholeWay) {
+        // What a text shown simplified shows is all in Qt's writing: the sheets of the
+        // markup read, applied once already, are not applied again.
+        *markup = wholeRewrite(document, !m_simplified);
+        done = true;
+    } else if (way == WordsWay && m_simplified) {
+        *markup = PxTextGate::wordsOf(document->toPlainText(), document);
         done = true;
     } else {
         return false;
@@ -665,6 +683,7 @@ bool PxTextMarkup::takeBack(const QTextDocument *document)
     m_runs = m_before.runs;
     m_placed = m_before.placed;
     m_shownText = m_before.shownText;
+    m_simplified = m_before.simplified;
     m_hasBefore = false;
     m_longerWritten = false;
     // Taken back in part (what was typed over a selection goes, the selection stays gone):
@@ -938,11 +957,11 @@ QString PxTextMarkup::contentMarkup(const QTextDocument *document, int start, in
 
 // The whole text written again by Qt, for a change the ways above can't write: the
 // markup's style sheets and links stay at its head.
-QString PxTextMarkup::wholeRewrite(const QTextDocument *document) const
+QString PxTextMarkup::wholeRewrite(const QTextDocument *document, bool keepSheets) const
 {
     QString kept;
     const QVector<PxMarkupTokens::Token> &tokens = m_tokens.tokens();
-    for (const PxMarkupTokens::Token &token : tokens) {
+    for (const PxMarkupTokens::Token &token : keepSheets ? tokens : QVector<PxMarkupTokens::Token>()) {
         if (token.kind == PxMarkupTokens::Token::Close)
             continue;
         if (token.name == QLatin1String("link"))

@@ -153,7 +153,7 @@ private slots:
     void saveBeyondTheReadersIsRefused();
     void editStoresWhatIsShown_data();
     void editStoresWhatIsShown();
-    void editNoMarkupStoresIsTakenBack();
+    void editNoMarkupReadHoldsIsStoredAsShown();
     void randomEditsStoreWhatIsShown();
     void generatedTextEditKeepsTheStoredText_data();
     void generatedTextEditKeepsTheStoredText();
@@ -629,10 +629,10 @@ void tst_EditedFormattedTexts::editStoresWhatIsShown()
     QCOMPARE(messages.shown, QStringList());
 }
 
-// A character typed into an empty cell of a text shown simplified: only Qt's writing of
-// the whole document would hold it, and that is the simplified text, not the teacher's.
-// The edit is taken back with a message, and the text is stored as read.
-void tst_EditedFormattedTexts::editNoMarkupStoresIsTakenBack()
+// A character typed into an empty cell of a text shown simplified: no writing into the
+// markup read holds it, so the text is stored as it shows, checked as every edit is, and
+// is no longer simplified. Nothing is taken back; a later edit is stored as well.
+void tst_EditedFormattedTexts::editNoMarkupReadHoldsIsStoredAsShown()
 {
     const QString markup = nestedTables(7) + QStringLiteral("<p>after <i>it</i></p>");
     PxMessageCollector messages;
@@ -640,13 +640,13 @@ void tst_EditedFormattedTexts::editNoMarkupStoresIsTakenBack()
     const QString before = editor()->toPlainText();
     editor()->setFocus();
     pressKeys(editor(), QStringLiteral("home|'X"));
-    QCOMPARE(editor()->toPlainText(), before);
-    QCOMPARE(questions().first()->name, markup);
-    QTRY_COMPARE(messages.shown, QStringList({ QStringLiteral("This change could not be saved as the text shows it, so it was undone.") }));
+    QCOMPARE(editor()->toPlainText().count(QLatin1Char('X')), before.count(QLatin1Char('X')) + 1);
+    QCOMPARE(questions().first()->name.count(QLatin1Char('X')), 1);
     pressKeys(editor(), QStringLiteral("home|r6|'Y"));
     QCOMPARE(editor()->toPlainText().count(QLatin1Char('Y')), 1);
     QCOMPARE(questions().first()->name.count(QLatin1Char('Y')), 1);
-    QVERIFY(questions().first()->name.startsWith(QStringLiteral("<table><tr><td>").repeated(7)));
+    QCoreApplication::processEvents();
+    QCOMPARE(messages.shown, QStringList());
 }
 
 // Many edits of formatted texts by random keys, the same each run: after every sequence

@@ -59,8 +59,8 @@ namespace {
 enum Kind { TextItem, TableCell, TestCaption };
 
 // Just after the first letter or digit the document shows, else its start: an edit in a
-// word of a text shown simplified is written into the markup read, where one ahead of the
-// words may be written nowhere and is taken back.
+// word of a text shown simplified is written into the markup read; one ahead of the words
+// may have the text stored as it shows.
 int inAWord(const QTextDocument *document)
 {
     const QString plain = document->toPlainText();
@@ -300,10 +300,17 @@ void tst_PxShapedTexts::anyShapeOpensDrawsAndEdits()
 {
     QFETCH(int, kind);
     QFETCH(QString, html);
+    // Shown with line heights or spans the shape rule bounds otherwise when it reads Qt's
+    // writing of them: neither the markup read nor what is shown stores every edit yet.
+    const QString shape = QString::fromLatin1(QTest::currentDataTag()).section(QLatin1String(", "), 0, -2);
+    const bool storable = !QStringList({ QStringLiteral("200 rows spanning a million columns"),
+                                         QStringLiteral("12,000 fixed lines of 1000%"),
+                                         QStringLiteral("13,000 broken lines of a 200 px font at 1000%") })
+                               .contains(shape);
     PxMeasuredRun::Cost cost;
     QString outcome;
     const bool done = PxMeasuredRun::measure(
-        [kind, html] {
+        [kind, html, storable] {
             QGraphicsScene scene;
             QGraphicsView view(&scene);
             view.resize(800, 600);
@@ -325,19 +332,28 @@ void tst_PxShapedTexts::anyShapeOpensDrawsAndEdits()
             if (item.text)
                 item.text->setSelected(true), item.text->enableEditMode(true);
             QTest::keyClick(view.viewport(), Qt::Key_Z);
-            // An edit the markup read can't hold as shown is taken back, and told.
+            // Typed in a word, then ahead of the words: each goes in, stored as it shows,
+            // none taken back.
             int takenBack = 0;
             auto *text = dynamic_cast<QObject *>(item.textItem());
             if (auto *faithful = text ? text->findChild<PxFaithfulText *>() : nullptr)
                 QObject::connect(faithful, &PxFaithfulText::takenBack, [&takenBack] { ++takenBack; });
-            const QString before = item.document()->toPlainText();
-            QTextCursor cursor(item.document());
-            cursor.setPosition(inAWord(item.document()));
-            cursor.insertText(QStringLiteral("q"));
-            view.viewport()->grab();
             QCoreApplication::processEvents();
-            const QString after = item.document()->toPlainText();
-            return after.contains(QLatin1Char('q')) || (takenBack > 0 && after == before);
+            takenBack = 0;
+            for (const bool inWord : {true, false}) {
+                const QString before = item.document()->toPlainText();
+                QTextCursor cursor(item.document());
+                cursor.setPosition(inWord ? inAWord(item.document()) : 0);
+                cursor.insertText(QStringLiteral("q"));
+                view.viewport()->grab();
+                QCoreApplication::processEvents();
+                const QString after = item.document()->toPlainText();
+                const bool wentIn = after.count(QLatin1Char('q')) == before.count(QLatin1Char('q')) + 1 && takenBack == 0;
+                if (!wentIn && !(!storable && takenBack > 0 && after == before))
+                    return false;
+                takenBack = 0;
+            }
+            return true;
         },
         20000, &cost, &outcome);
     QVERIFY2(done, qPrintable(outcome));

@@ -45,7 +45,7 @@ void PxFaithfulText::read(const QString &html, PxTextShape::Result *shaped)
     m_showing = true;
     PxLessonTexts::readGated(m_item, html, shaped);
     // A text shown simplified keeps its markup as read as well: an edit writes only what it
-    // touched, checked as every edit is, never Qt's writing of the whole simplified text.
+    // touched where that shows as the text does, else the text as it shows; checked either way.
     m_markup.setSource(html, sheets());
     m_markup.shownAs(document(), shaped->isSimplified());
     m_edited = false;
@@ -92,12 +92,15 @@ void PxFaithfulText::keepFaithful()
         return;
     QTextDocument *text = document();
     m_keepingFaithful = true;
+    const bool simplified = m_markup.simplified();
     const bool undone = m_markup.undoUntilFaithful(text, [text] { text->undo(); });
     if (undone && !m_markup.faithful())
         showStored();
     m_keepingFaithful = false;
     if (undone)
         tellTakenBack();
+    if (simplified && !m_markup.simplified())
+        emit storedAsShown();
 }
 
 void PxFaithfulText::showStored()

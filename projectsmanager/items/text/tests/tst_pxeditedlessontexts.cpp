@@ -380,26 +380,36 @@ void tst_PxEditedLessonTexts::takenBackNoteFitsTheScreen()
 
 void tst_PxEditedLessonTexts::simplifiedTextEditReopensAsShown_data()
 {
+    QTest::addColumn<QString>("html");
     QTest::addColumn<int>("right"); // arrows from the text's start before typing; -1: from its end
-    QTest::addColumn<bool>("takenBack");
-    QTest::newRow("typed into the tables' words") << 6 << false;
-    QTest::newRow("typed at the text's end") << -1 << false;
-    // Ahead of the tables' words, in an empty paragraph shown for them: only Qt's writing of
-    // the whole would hold it, and that is the simplified text, not the teacher's.
-    QTest::newRow("typed ahead of the tables' words") << 0 << true;
+    QTest::addColumn<bool>("keptAsRead"); // the markup read kept, the edit written into it
+    const QString tables = QStringLiteral("<table><tr><td>").repeated(7) + QStringLiteral("deep")
+                           + QStringLiteral("</td></tr></table>").repeated(7) + QStringLiteral("<p>after <i>it</i></p>");
+    QTest::newRow("typed into the tables' words") << tables << 6 << true;
+    QTest::newRow("typed at the text's end") << tables << -1 << true;
+    // Ahead of the tables' words, in an empty paragraph shown for them: no markup as read
+    // holds it, the text is stored as it shows.
+    QTest::newRow("typed ahead of the tables' words") << tables << 0 << false;
+    // Lines higher than any text is laid out: the text is shown as its words, here the
+    // lines of the markup read, which holds what is typed into them.
+    const QString high = QStringLiteral("<p style=\"-qt-line-height-type:fixed; line-height:1000000px\">line</p>");
+    QTest::newRow("shown as its lines' words") << high.repeated(20) << 2 << true;
+    // Shown as words no markup read holds: what it shows is stored.
+    QTest::newRow("shown as words: 5,000 pictures")
+        << QStringLiteral("<img src=\"data:,\" width=\"4\" height=\"4\">").repeated(5000) << 0 << false;
 }
 
-// A text beyond a bound of the gate (tables nested deeper than a text is laid out) is shown
-// simplified, as its words. Edited with the keys, it is saved as what it shows or the edit is
-// taken back and told; either way the text reopens as shown, its tables kept as read.
+// A text beyond a bound of the gate is shown simplified (tables nested deeper than a text is
+// laid out, its words). Edited with the keys, the edit goes in and is stored: written into
+// the markup read where that shows as the text does, else the text stored as it shows, which
+// is then simplified no longer. Nothing is taken back, and the text reopens as shown.
 void tst_PxEditedLessonTexts::simplifiedTextEditReopensAsShown()
 {
+    QFETCH(QString, html);
     QFETCH(int, right);
-    QFETCH(bool, takenBack);
-    const QString tables = QStringLiteral("<table><tr><td>").repeated(7);
+    QFETCH(bool, keptAsRead);
     PxTestStage stage;
-    PxGtaphicsTextItem *item = editedItem(stage, tables + QStringLiteral("deep") + QStringLiteral("</td></tr></table>").repeated(7)
-                                                     + QStringLiteral("<p>after <i>it</i></p>"));
+    PxGtaphicsTextItem *item = editedItem(stage, html);
     QVERIFY(!item->toolTip().isEmpty()); // the note of a text shown simplified
     QSignalSpy told(item->m_textItem->findChild<PxFaithfulText *>(), &PxFaithfulText::takenBack);
     const QString before = item->m_textItem->document()->toPlainText();
@@ -407,18 +417,21 @@ void tst_PxEditedLessonTexts::simplifiedTextEditReopensAsShown()
         QTest::keyClick(&stage.view, Qt::Key_End, Qt::ControlModifier);
     press(stage, Qt::Key_Right, right);
     QTest::keyClicks(&stage.view, QStringLiteral("X"));
-    QCOMPARE(item->m_textItem->document()->toPlainText() == before, takenBack);
+    QCOMPARE(item->m_textItem->document()->toPlainText().count(QLatin1Char('X')), before.count(QLatin1Char('X')) + 1);
     QCOMPARE(reopenedDifference(*item), QString());
-    QVERIFY2(item->markup().startsWith(tables), qPrintable(item->markup()));
-    QCOMPARE(item->markup().contains(QLatin1Char('X')), !takenBack);
+    QCOMPARE(item->markup().startsWith(html.left(40)), keptAsRead);
+    QVERIFY2(item->markup().contains(QLatin1Char('X')), qPrintable(item->markup()));
+    // Stored as it shows, the text is simplified no longer, and says so no longer.
+    QCOMPARE(item->toolTip().isEmpty(), !keptAsRead);
     QCoreApplication::processEvents();
-    QCOMPARE(told.count(), int(takenBack));
-    if (takenBack) {
-        QMessageBox *box = stage.view.window()->findChild<QMessageBox *>(QStringLiteral("textTakenBack"));
-        QVERIFY(box);
-        QCOMPARE(box->text(), PxFaithfulText::takenBackNote());
-        box->close();
-    }
+    QCOMPARE(told.count(), 0);
+    QVERIFY(!stage.view.window()->findChild<QMessageBox *>(QStringLiteral("textTakenBack")));
+    // Typed again, the text stored as it shows keeps what was typed before.
+    QTest::keyClicks(&stage.view, QStringLiteral("Y"));
+    QCOMPARE(reopenedDifference(*item), QString());
+    QVERIFY(item->markup().contains(QLatin1Char('Y')));
+    QCoreApplication::processEvents();
+    QCOMPARE(told.count(), 0);
 }
 
 // The check proven: a document that differs from the one shown in a single property of
