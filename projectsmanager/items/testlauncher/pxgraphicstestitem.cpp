@@ -8,6 +8,7 @@
 #include <QGraphicsSceneHoverEvent>
 #include <QGraphicsSceneMouseEvent>
 #include <QPainter>
+#include <QTextCursor>
 #include <QTextDocument>
 #include "items/audio/pxgraphicspromenubutton.h"
 #include "items/pxitemelement.h"
@@ -243,6 +244,19 @@ void PxGraphicsTestItem::mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event)
         return;
     }
     PxPageElement::mouseDoubleClickEvent(event);
+}
+
+QVariant PxGraphicsTestItem::itemChange(GraphicsItemChange change, const QVariant &value)
+{
+    if (change == ItemSelectedChange && !value.toBool() && isSelected() && !isContentDeferred()) {
+        PxGtaphicsTextItemPrivate *text = caption()->m_textItem.peek();
+        QTextCursor cursor = text->textCursor();
+        cursor.clearSelection();
+        text->setTextCursor(cursor);
+        text->clearFocus();
+        enableEditMode(false);
+    }
+    return PxPageElement::itemChange(change, value);
 }
 
 void PxGraphicsTestItem::save(QString folder, QDomDocument &doc, QDomElement &parent)
