@@ -248,6 +248,9 @@ void PxLimitedTextEdit::keepFaithful()
         showStored();
     m_trimming = false;
     m_keepingFaithful = false;
+    // Stored as it shows, the text is simplified no longer: its note goes.
+    if (!m_markup.simplified() && !toolTip().isEmpty())
+        setToolTip(QString());
     if (!undone)
         return;
     tell(&m_takenBackPending, &PxLimitedTextEdit::takenBack);

@@ -638,10 +638,12 @@ void tst_EditedFormattedTexts::editNoMarkupReadHoldsIsStoredAsShown()
     PxMessageCollector messages;
     open(packed(QStringLiteral("back"), markup));
     const QString before = editor()->toPlainText();
+    QVERIFY(!editor()->toolTip().isEmpty()); // the note of a text shown simplified
     editor()->setFocus();
     pressKeys(editor(), QStringLiteral("home|'X"));
     QCOMPARE(editor()->toPlainText().count(QLatin1Char('X')), before.count(QLatin1Char('X')) + 1);
     QCOMPARE(questions().first()->name.count(QLatin1Char('X')), 1);
+    QVERIFY(editor()->toolTip().isEmpty());
     pressKeys(editor(), QStringLiteral("home|r6|'Y"));
     QCOMPARE(editor()->toPlainText().count(QLatin1Char('Y')), 1);
     QCOMPARE(questions().first()->name.count(QLatin1Char('Y')), 1);
