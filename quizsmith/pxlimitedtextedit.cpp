@@ -241,19 +241,18 @@ void PxLimitedTextEdit::keepFaithful()
 {
     if (!m_showsFormatted || m_showing || m_takingBack || m_keepingFaithful)
         return;
-    m_markup.markup(document());
-    if (m_markup.faithful())
-        return;
     m_keepingFaithful = true;
     m_trimming = true;
-    while (!m_markup.faithful() && document()->isUndoAvailable()) {
-        undo();
-        m_markup.markup(document());
-    }
-    if (!m_markup.faithful())
+    const bool undone = m_markup.undoUntilFaithful(document(), [this] { undo(); });
+    if (undone && !m_markup.faithful())
         showStored();
     m_trimming = false;
     m_keepingFaithful = false;
+    // Stored as it shows, the text is simplified no longer: its note goes.
+    if (!m_markup.simplified() && !toolTip().isEmpty())
+        setToolTip(QString());
+    if (!undone)
+        return;
     tell(&m_takenBackPending, &PxLimitedTextEdit::takenBack);
     emit textChanged();
 }

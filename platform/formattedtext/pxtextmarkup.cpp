@@ -28,8 +28,10 @@ namespace {
 const int MarkDigits = 5;
 const int MarkCount = 18; // start, end and sixteen digits
 const int MostRuns = 1 << (4 * MarkDigits);
-// The ways of writing a change, in the order tried: the last is Qt's writing of the whole.
+// The ways of writing a change, in the order tried: then Qt's writing of the whole, and for
+// a text shown simplified last its words as the gate shows them.
 const int WholeWay = 7;
+const int WordsWay = 8;
 const ushort PrivateFirst = 0xE000;
 const ushort PrivateLast = 0xF8FF;
 
@@ -283,6 +285,42 @@ QString pieceMarkup(const QString &text, const QTextCharFormat &f, const QTextCh
     return inner;
 }
 
+// The opening tag of a div that begins a paragraph after text that stands in no paragraph
+// element of its own (right in the body or a cell): Qt's reader gives the paragraph neither
+// the line height nor, everywhere, the direction the text around it takes from its cell,
+// so the div says them as the paragraph shown has them. An empty paragraph's is marked so.
+QString divTag(const QTextBlock &block)
+{
+    const QTextBlockFormat format = block.blockFormat();
+    QString tag = QStringLiteral("<div");
+    if (format.layoutDirection() == Qt::RightToLeft)
+        tag += QStringLiteral(" dir=\"rtl\"");
+    else if (format.layoutDirection() == Qt::LeftToRight)
+        tag += QStringLiteral(" dir=\"ltr\"");
+    QString style = block.length() == 1 ? QStringLiteral("-qt-paragraph-type:empty;") : QString();
+    // As Qt's writer writes a line height, which its reader reads back alike.
+    const QString height = QString::number(format.lineHeight());
+    switch (format.lineHeightType()) {
+    case QTextBlockFormat::ProportionalHeight:
+        style += QStringLiteral("line-height:") + height + QStringLiteral("%;");
+        break;
+    case QTextBlockFormat::FixedHeight:
+        style += QStringLiteral("line-height:") + height + QStringLiteral("; -qt-line-height-type: fixed;");
+        break;
+    case QTextBlockFormat::MinimumHeight:
+        style += QStringLiteral("line-height:") + height + QStringLiteral("px;");
+        break;
+    case QTextBlockFormat::LineDistanceHeight:
+        style += QStringLiteral("line-height:") + height + QStringLiteral("; -qt-line-height-type: line-distance;");
+        break;
+    default:
+        break;
+    }
+    if (!style.isEmpty())
+        tag += QStringLiteral(" style=\"") + style + QLatin1Char('"');
+    return tag + QLatin1Char('>');
+}
+
 // The document's characters from start to end written in a text of format: not ok unless
 // each of them has that format, within one paragraph, and no picture or table among them.
 QString alikeMarkup(const QTextDocument *document, const QString &raw, int start, int end,
@@ -509,10 +547,11 @@ QString PxTextMarkup::markup(const QTextDocument *document)
     }
     if (!m_placed)
         m_placed = place(m_shownText, document);
-    const Before current = { m_source, m_tokens, m_runs, m_placed, m_shownText };
+    const Before current = { m_source, m_tokens, m_runs, m_placed, m_shownText, m_simplified };
     const int delta = m_delta;
     QString next;
-    bool kept = faithfulWriting(document, raw, true, &next);
+    bool wroteWhole = false;
+    bool kept = faithfulWriting(document, raw, true, &next, &wroteWhole);
     // A change written longer than its characters (a space kept at a paragraph's end by a
     // span of its own) may be written shorter from the markup before it, once more is typed.
     Before base = current;
@@ -525,6 +564,7 @@ QString PxTextMarkup::markup(const QTextDocument *document)
         if (m_placed && faithfulWriting(document, raw, false, &shorter) && (!kept || shorter.size() < next.size())) {
             next = shorter;
             kept = true;
+            wroteWhole = false;
             base = m_before;
         }
         restore(current);
@@ -539,6 +579,8 @@ QString PxTextMarkup::markup(const QTextDocument *document)
     m_hasBefore = true;
     m_source = next;
     m_tokens = PxMarkupTokens(next);
+    // Written whole, a text shown simplified is stored as it shows: no longer simplified.
+    m_simplified = base.simplified && !wroteWhole;
     m_placed = place(raw, document);
     m_shownText = raw;
     m_dirty = m_textChanged = m_formatChanged = false;
@@ -553,9 +595,11 @@ void PxTextMarkup::restore(const Before &state)
     m_runs = state.runs;
     m_placed = state.placed;
     m_shownText = state.shownText;
+    m_simplified = state.simplified;
 }
 
-bool PxTextMarkup::faithfulWriting(const QTextDocument *document, const QString &raw, bool whole, QString *next)
+bool PxTextMarkup::faithfulWriting(const QTextDocument *document, const QString &raw, bool whole, QString *next,
+                                   bool *wroteWhole)
 {
     findChange(raw);
     int first = 0;
@@ -563,12 +607,17 @@ bool PxTextMarkup::faithfulWriting(const QTextDocument *document, const QString 
     const bool around = m_placed && touched(&first, &last);
     bool kept = false;
     for (int way = around ? 0 : WholeWay; !kept && (whole || way < WholeWay) && written(way, document, raw, first, last, next);
-         ++way)
+         ++way) {
         kept = !next->isEmpty() && showsAs(*next, document);
+        if (wroteWhole)
+            *wroteWhole = way >= WholeWay;
+    }
     if (!kept && (raw.isEmpty() || raw == QString(QChar(ParagraphBreak)))) {
         // An empty text shows an empty document.
         next->clear();
         kept = showsAs(QString(), document);
+        if (wroteWhole)
+            *wroteWhole = true;
     }
     return kept;
 }
@@ -597,14 +646,31 @@ bool PxTextMarkup::written(int way, const QTextDocument *document, const QString
         const int to = last + ((way - 3) >> 1);
         if (from >= 0 && to < m_runs.size())
             *markup = rewritten(document, raw, from, to, false, &done);
-    } else if (way == WholeWay && !m_simplified) {
-        *markup = wholeRewrite(document);
+    } else if (way == WholeWay) {
+        // What a text shown simplified shows is all in Qt's writing: the sheets of the
+        // markup read, applied once already, are not applied again.
+        *markup = wholeRewrite(document, !m_simplified);
+        done = true;
+    } else if (way == WordsWay && m_simplified) {
+        *markup = PxTextGate::wordsOf(document->toPlainText(), document);
         done = true;
     } else {
         return false;
     }
     if (!done)
         markup->clear();
+    return true;
+}
+
+bool PxTextMarkup::undoUntilFaithful(const QTextDocument *document, const std::function<void()> &undo)
+{
+    markup(document);
+    if (m_faithful)
+        return false;
+    while (!m_faithful && document->isUndoAvailable()) {
+        undo();
+        markup(document);
+    }
     return true;
 }
 
@@ -617,6 +683,7 @@ bool PxTextMarkup::takeBack(const QTextDocument *document)
     m_runs = m_before.runs;
     m_placed = m_before.placed;
     m_shownText = m_before.shownText;
+    m_simplified = m_before.simplified;
     m_hasBefore = false;
     m_longerWritten = false;
     // Taken back in part (what was typed over a selection goes, the selection stays gone):
@@ -781,11 +848,13 @@ QString PxTextMarkup::spanRewritten(const QTextDocument *document, const QString
         // outside the paragraphs written.
         if (before.contains(QChar(ParagraphBreak)))
             return QString();
+        // A cell's edge ends the paragraph as a paragraph break does.
+        const auto between = [this](int k) {
+            return m_shownText.mid(m_runs.at(k).end, m_runs.at(k + 1).start - m_runs.at(k).end);
+        };
         int paragraphLast = last;
         while (paragraphLast + 1 < m_runs.size() && m_runs.at(paragraphLast + 1).start >= 0
-               && !m_shownText.midRef(m_runs.at(paragraphLast).end,
-                                      m_runs.at(paragraphLast + 1).start - m_runs.at(paragraphLast).end)
-                           .contains(QChar(ParagraphBreak)))
+               && !between(paragraphLast).contains(QChar(ParagraphBreak)) && !holdsFrames(between(paragraphLast)))
             ++paragraphLast;
         const int after = m_runs.at(paragraphLast).end;
         if (after < m_shownText.size() && !foldsBeside(m_shownText.at(after)))
@@ -859,15 +928,14 @@ QString PxTextMarkup::contentMarkup(const QTextDocument *document, int start, in
                                     const Split &split, bool *ok)
 {
     QString out;
-    bool inDiv = false;
     for (QTextBlock block = document->findBlock(start); block.isValid() && block.position() <= end;
          block = block.next()) {
         if (block.position() > start && split.wraps) {
-            out += split.close + (inDiv ? QStringLiteral("</div>") : QString())
-                   + (block.length() == 1 ? QStringLiteral("<div style=\"-qt-paragraph-type:empty;\">")
-                                          : QStringLiteral("<div>"))
-                   + split.open;
-            inDiv = true;
+            // A paragraph after text in no paragraph element is begun by an empty div,
+            // its text right after it as the first one's is: a cell that ends in a div
+            // gives the cell after it its direction, read again. A paragraph left empty
+            // is the div itself.
+            out += split.close + divTag(block) + QStringLiteral("</div>") + split.open;
         } else if (block.position() > start) {
             out += split.close + (block.length() == 1 ? split.openEmpty : split.open);
         }
@@ -884,18 +952,16 @@ QString PxTextMarkup::contentMarkup(const QTextDocument *document, int start, in
             out += pieceMarkup(piece, fragment.charFormat(), context, before, after, ok);
         }
     }
-    if (inDiv)
-        out += split.close + QStringLiteral("</div>") + split.open;
     return out;
 }
 
 // The whole text written again by Qt, for a change the ways above can't write: the
 // markup's style sheets and links stay at its head.
-QString PxTextMarkup::wholeRewrite(const QTextDocument *document) const
+QString PxTextMarkup::wholeRewrite(const QTextDocument *document, bool keepSheets) const
 {
     QString kept;
     const QVector<PxMarkupTokens::Token> &tokens = m_tokens.tokens();
-    for (const PxMarkupTokens::Token &token : tokens) {
+    for (const PxMarkupTokens::Token &token : keepSheets ? tokens : QVector<PxMarkupTokens::Token>()) {
         if (token.kind == PxMarkupTokens::Token::Close)
             continue;
         if (token.name == QLatin1String("link"))

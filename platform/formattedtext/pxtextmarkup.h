@@ -19,9 +19,10 @@ class QTextDocument;
 // hold), so the places are Qt's own. Every way of writing an edit is read back and kept
 // only where it shows as the document does (PxDocumentEquality): the texts around the
 // change, then more of them, then the whole text by Qt's own writer, its style sheets
-// and links kept at its head (never for a text shown simplified, whose document is not
-// the text). Where no way shows the document, the markup stays as last written and
-// faithful() says so. Each edit costs a few readings of the markup: linear in its length.
+// and links kept at its head. A text shown simplified keeps its markup as read while an
+// edit can be written so; where it can't, it is stored as it shows (Qt's writing of what
+// it shows, else its words) and is no longer simplified. Where no way shows the document,
+// the markup stays as last written and faithful() says so. Each edit costs a few readings of the markup: linear in its length.
 class PXFORMATTEDTEXTLIB_EXPORT PxTextMarkup
 {
 public:
@@ -47,6 +48,15 @@ public:
     QString markup(const QTextDocument *document);
     // Whether the markup last returned shows as the document it was asked for.
     bool faithful() const { return m_faithful; }
+    // Whether the document is still shown simplified from the markup: false once an edit
+    // had the whole text stored as it shows.
+    bool simplified() const { return m_simplified; }
+    // Keeps the markup faithful to document as an editor does after each edit: where no way
+    // writes the edit as document shows it, the edit is undone, step by step through undo
+    // (the editor's own, which keeps its cursor), until the markup last written shows the
+    // document again. True when anything was undone; faithful() then tells whether the
+    // steps there were reached it, else the editor shows the markup again.
+    bool undoUntilFaithful(const QTextDocument *document, const std::function<void()> &undo);
     // The change last written was taken back from document, whole or in part: the markup is
     // again the one before it, with what still differs written again. False when there
     // was no change written.
@@ -66,7 +76,9 @@ private:
     QString composed(bool marked) const;
     // The change written the first way whose markup shows as document does, Qt's writing of
     // the whole text among the ways where whole; false when none does.
-    bool faithfulWriting(const QTextDocument *document, const QString &raw, bool whole, QString *next);
+    // wroteWhole tells whether that was the whole text written again.
+    bool faithfulWriting(const QTextDocument *document, const QString &raw, bool whole, QString *next,
+                         bool *wroteWhole = nullptr);
     // Whether markup, read as the text shown is, shows as document.
     bool showsAs(const QString &markup, const QTextDocument *document) const;
     // The next way of writing the change in order, or empty where way can't write it;
@@ -95,16 +107,17 @@ private:
         QString close;      // the elements a paragraph break ends, innermost first
         QString open;       // the same opened again, outermost first
         QString openEmpty;  // the same for a paragraph left empty, which Qt's reader would drop
-        // In a paragraph of no element of its own (text right in the body or a cell): the
-        // paragraphs after the first are written as div elements, close and open being the
-        // inline elements around.
+        // In a paragraph of no element of its own (text right in the body or a cell): each
+        // paragraph after the first is begun by an empty div of its direction and line
+        // height, close and open being the inline elements around.
         bool wraps = false;
     };
     // The document's characters from start to end, written where the characters around have
     // format context; a paragraph break as split gives it. ok is cleared where that can't be.
     static QString contentMarkup(const QTextDocument *document, int start, int end, const QTextCharFormat &context,
                                  const Split &split, bool *ok);
-    QString wholeRewrite(const QTextDocument *document) const;
+    // keepSheets: the style sheets and links of the markup stay at its head.
+    QString wholeRewrite(const QTextDocument *document, bool keepSheets = true) const;
 
     // What the markup was before the change last written.
     struct Before
@@ -114,6 +127,7 @@ private:
         QVector<Run> runs;
         bool placed = false;
         QString shownText;
+        bool simplified = false;
     };
 
     void restore(const Before &state);

@@ -153,7 +153,7 @@ private slots:
     void saveBeyondTheReadersIsRefused();
     void editStoresWhatIsShown_data();
     void editStoresWhatIsShown();
-    void editNoMarkupStoresIsTakenBack();
+    void editNoMarkupReadHoldsIsStoredAsShown();
     void randomEditsStoreWhatIsShown();
     void generatedTextEditKeepsTheStoredText_data();
     void generatedTextEditKeepsTheStoredText();
@@ -562,7 +562,11 @@ void tst_EditedFormattedTexts::editStoresWhatIsShown_data()
     QTest::newRow("cell format: a line begun in a cell") << cell << "home|r2|enter|'Y" << -1;
     // A cell of a paragraph format of its own: Enter at its end leaves an empty paragraph of
     // that format, and within a fixed line height the new one takes it, as shown. (The arrows
-    // move as drawn, backwards through right to left text: End goes to the cell's end.)
+    // move as drawn, backwards through right to left text: End goes to the cell's end.) The
+    // text stands right in the cell: the new paragraph is stored beside it, of the cell's
+    // direction and line height, the rest as read. Only a right to left cell left ending in an
+    // empty paragraph is Qt's writing of the whole: read again, such a cell gives its direction
+    // to the cell after it, however it is written.
     const QList<QPair<const char *, QString>> cellParagraphs = {
         { "right to left cell", QStringLiteral("dir=\"rtl\"") },
         { "cell of fixed line height", QStringLiteral("style=\"-qt-line-height-type:fixed;line-height:30px\"") },
@@ -570,10 +574,14 @@ void tst_EditedFormattedTexts::editStoresWhatIsShown_data()
     for (const auto &paragraph : cellParagraphs) {
         const QString text = QStringLiteral("<table border=\"1\"><tr><td %1>a b</td><td>c</td></tr></table><p>d</p>")
                                  .arg(paragraph.second);
-        QTest::addRow("%s: Enter at its end", paragraph.first) << text << "home|r1|end|enter" << -1;
-        QTest::addRow("%s: Enter at its end, typed", paragraph.first) << text << "home|r1|end|enter|'Y" << -1;
-        if (paragraph.second.contains(QLatin1String("fixed")))
-            QTest::addRow("%s: Enter within", paragraph.first) << text << "home|r1|end|l2|enter|'Y" << -1;
+        const bool fixed = paragraph.second.contains(QLatin1String("fixed"));
+        // What the new paragraph says of its format (its direction, its line height, that it
+        // is empty): far less than Qt's writing of the whole, some 800 characters.
+        const int says = fixed ? 80 : 10;
+        QTest::addRow("%s: Enter at its end", paragraph.first) << text << "home|r1|end|enter" << (fixed ? says : -1);
+        QTest::addRow("%s: Enter at its end, typed", paragraph.first) << text << "home|r1|end|enter|'Y" << says;
+        if (fixed)
+            QTest::addRow("%s: Enter within", paragraph.first) << text << "home|r1|end|l2|enter|'Y" << says;
     }
     const QString widths = QStringLiteral("<table border=\"1\" width=\"100%\"><tr><td>h</td><td width=\"30%\">a</td>"
                                           "<td width=\"60\">b</td></tr></table>");
@@ -621,24 +629,26 @@ void tst_EditedFormattedTexts::editStoresWhatIsShown()
     QCOMPARE(messages.shown, QStringList());
 }
 
-// A character typed into an empty cell of a text shown simplified: only Qt's writing of
-// the whole document would hold it, and that is the simplified text, not the teacher's.
-// The edit is taken back with a message, and the text is stored as read.
-void tst_EditedFormattedTexts::editNoMarkupStoresIsTakenBack()
+// A character typed into an empty cell of a text shown simplified: no writing into the
+// markup read holds it, so the text is stored as it shows, checked as every edit is, and
+// is no longer simplified. Nothing is taken back; a later edit is stored as well.
+void tst_EditedFormattedTexts::editNoMarkupReadHoldsIsStoredAsShown()
 {
     const QString markup = nestedTables(7) + QStringLiteral("<p>after <i>it</i></p>");
     PxMessageCollector messages;
     open(packed(QStringLiteral("back"), markup));
     const QString before = editor()->toPlainText();
+    QVERIFY(!editor()->toolTip().isEmpty()); // the note of a text shown simplified
     editor()->setFocus();
     pressKeys(editor(), QStringLiteral("home|'X"));
-    QCOMPARE(editor()->toPlainText(), before);
-    QCOMPARE(questions().first()->name, markup);
-    QTRY_COMPARE(messages.shown, QStringList({ QStringLiteral("This change could not be saved as the text shows it, so it was undone.") }));
+    QCOMPARE(editor()->toPlainText().count(QLatin1Char('X')), before.count(QLatin1Char('X')) + 1);
+    QCOMPARE(questions().first()->name.count(QLatin1Char('X')), 1);
+    QVERIFY(editor()->toolTip().isEmpty());
     pressKeys(editor(), QStringLiteral("home|r6|'Y"));
     QCOMPARE(editor()->toPlainText().count(QLatin1Char('Y')), 1);
     QCOMPARE(questions().first()->name.count(QLatin1Char('Y')), 1);
-    QVERIFY(questions().first()->name.startsWith(QStringLiteral("<table><tr><td>").repeated(7)));
+    QCoreApplication::processEvents();
+    QCOMPARE(messages.shown, QStringList());
 }
 
 // Many edits of formatted texts by random keys, the same each run: after every sequence

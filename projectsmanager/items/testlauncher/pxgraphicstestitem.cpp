@@ -8,6 +8,7 @@
 #include <QGraphicsSceneHoverEvent>
 #include <QGraphicsSceneMouseEvent>
 #include <QPainter>
+#include <QTextCursor>
 #include <QTextDocument>
 #include "items/audio/pxgraphicspromenubutton.h"
 #include "items/pxitemelement.h"
@@ -231,6 +232,31 @@ void PxGraphicsTestItem::mousePressEvent(QGraphicsSceneMouseEvent *event)
         return;
     }
     PxPageElement::mousePressEvent(event);
+}
+
+void PxGraphicsTestItem::mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event)
+{
+    // Where the caption's text is drawn: its frame reaches out beyond it.
+    const QGraphicsItem *text = caption()->m_textItem.peek();
+    if (isEditableMode() && isSelected() && text->contains(text->mapFromItem(this, event->pos()))) {
+        enableEditMode(true);
+        event->accept();
+        return;
+    }
+    PxPageElement::mouseDoubleClickEvent(event);
+}
+
+QVariant PxGraphicsTestItem::itemChange(GraphicsItemChange change, const QVariant &value)
+{
+    if (change == ItemSelectedChange && !value.toBool() && isSelected() && !isContentDeferred()) {
+        PxGtaphicsTextItemPrivate *text = caption()->m_textItem.peek();
+        QTextCursor cursor = text->textCursor();
+        cursor.clearSelection();
+        text->setTextCursor(cursor);
+        text->clearFocus();
+        enableEditMode(false);
+    }
+    return PxPageElement::itemChange(change, value);
 }
 
 void PxGraphicsTestItem::save(QString folder, QDomDocument &doc, QDomElement &parent)

@@ -56,6 +56,11 @@ public slots:
 
 protected:
     void mousePressEvent(QGraphicsSceneMouseEvent *event) override;
+    // A double-click on the caption of a launcher being edited begins editing the caption;
+    // elsewhere it is the page element's.
+    void mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event) override;
+    // Deselected, the launcher ends the editing of its caption, which is never selected itself.
+    QVariant itemChange(GraphicsItemChange change, const QVariant &value) override;
     void hoverMoveEvent(QGraphicsSceneHoverEvent *event) override;
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
     void buildDeferredContent() override;

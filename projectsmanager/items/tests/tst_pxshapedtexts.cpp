@@ -17,6 +17,7 @@
 #include "items/table/pxgraphicstableitem.h"
 #include "items/testlauncher/pxgraphicstestitem.h"
 #include "items/text/pxbase64text.h"
+#include "items/text/pxfaithfultext.h"
 #include "items/text/pxgtaphicstextitem.h"
 #include "items/text/pxgtaphicstextitemprivate.h"
 #include "pxqtmodel.h"
@@ -56,6 +57,19 @@ private slots:
 namespace {
 
 enum Kind { TextItem, TableCell, TestCaption };
+
+// Just after the first letter or digit the document shows, else its start: an edit in a
+// word of a text shown simplified is written into the markup read; one ahead of the words
+// may have the text stored as it shows.
+int inAWord(const QTextDocument *document)
+{
+    const QString plain = document->toPlainText();
+    for (int i = 0; i < plain.size(); ++i) {
+        if (plain.at(i).isLetterOrNumber())
+            return i + 1;
+    }
+    return 0;
+}
 
 QString tables(int depth, const QString &inner = QStringLiteral("inner"))
 {
@@ -294,10 +308,17 @@ void tst_PxShapedTexts::anyShapeOpensDrawsAndEdits()
 {
     QFETCH(int, kind);
     QFETCH(QString, html);
+    // Shown with line heights or spans the shape rule bounds otherwise when it reads Qt's
+    // writing of them: neither the markup read nor what is shown stores every edit yet.
+    const QString shape = QString::fromLatin1(QTest::currentDataTag()).section(QLatin1String(", "), 0, -2);
+    const bool storable = !QStringList({ QStringLiteral("200 rows spanning a million columns"),
+                                         QStringLiteral("12,000 fixed lines of 1000%"),
+                                         QStringLiteral("13,000 broken lines of a 200 px font at 1000%") })
+                               .contains(shape);
     PxMeasuredRun::Cost cost;
     QString outcome;
     const bool done = PxMeasuredRun::measure(
-        [kind, html] {
+        [kind, html, storable] {
             QGraphicsScene scene;
             QGraphicsView view(&scene);
             if (!shownExposed(&view))
@@ -317,9 +338,28 @@ void tst_PxShapedTexts::anyShapeOpensDrawsAndEdits()
             if (item.text)
                 item.text->setSelected(true), item.text->enableEditMode(true);
             QTest::keyClick(view.viewport(), Qt::Key_Z);
-            QTextCursor(item.document()).insertText(QStringLiteral("q"));
-            view.viewport()->grab();
-            return item.document()->toPlainText().contains(QLatin1Char('q'));
+            // Typed in a word, then ahead of the words: each goes in, stored as it shows,
+            // none taken back.
+            int takenBack = 0;
+            auto *text = dynamic_cast<QObject *>(item.textItem());
+            if (auto *faithful = text ? text->findChild<PxFaithfulText *>() : nullptr)
+                QObject::connect(faithful, &PxFaithfulText::takenBack, [&takenBack] { ++takenBack; });
+            QCoreApplication::processEvents();
+            takenBack = 0;
+            for (const bool inWord : {true, false}) {
+                const QString before = item.document()->toPlainText();
+                QTextCursor cursor(item.document());
+                cursor.setPosition(inWord ? inAWord(item.document()) : 0);
+                cursor.insertText(QStringLiteral("q"));
+                view.viewport()->grab();
+                QCoreApplication::processEvents();
+                const QString after = item.document()->toPlainText();
+                const bool wentIn = after.count(QLatin1Char('q')) == before.count(QLatin1Char('q')) + 1 && takenBack == 0;
+                if (!wentIn && !(!storable && takenBack > 0 && after == before))
+                    return false;
+                takenBack = 0;
+            }
+            return true;
         },
         20000, &cost, &outcome);
     QVERIFY2(done, qPrintable(outcome));
@@ -335,7 +375,8 @@ void tst_PxShapedTexts::untouchedTextIsSavedAsRead_data()
             QStringLiteral("<table><tr><td style=\"padding:5000000px\">x</td></tr></table>"));
 }
 
-// Shown simplified, saved as it came while untouched; once edited, what is shown is saved.
+// Shown simplified, saved as it came while untouched; once edited in its words, saved as it
+// came with what was typed, the rest as read.
 void tst_PxShapedTexts::untouchedTextIsSavedAsRead()
 {
     QFETCH(int, kind);
@@ -347,11 +388,13 @@ void tst_PxShapedTexts::untouchedTextIsSavedAsRead()
     QCOMPARE(item.tipItem()->toolTip(), PxTextShape::note(PxTextShape::TablesFlattened));
     QCOMPARE(item.saved(), html);
 
-    QTextCursor(item.document()).insertText(QStringLiteral("typed"));
+    QTextCursor cursor(item.document());
+    cursor.setPosition(inAWord(item.document()));
+    cursor.insertText(QStringLiteral("typed"));
+    QVERIFY(item.document()->toPlainText().contains(QStringLiteral("typed")));
     const QString edited = item.saved();
-    QVERIFY(edited != html);
     QVERIFY(edited.contains(QStringLiteral("typed")));
-    QVERIFY(edited.size() < html.size() * 4 + 2000);
+    QCOMPARE(edited.size(), html.size() + 5);
 }
 
 void tst_PxShapedTexts::pastedTextIsShaped_data()

@@ -44,29 +44,22 @@ void PxFaithfulText::read(const QString &html, PxTextShape::Result *shaped)
 {
     m_showing = true;
     PxLessonTexts::readGated(m_item, html, shaped);
-    // A lesson's text shown simplified is stored as it came while untouched; once edited,
-    // what it shows, as Qt writes it.
-    m_readSimplified = shaped->isSimplified() ? html : QString();
-    if (shaped->isSimplified()) {
-        m_markup.setSource(QString(), sheets()); // written from what it shows once edited
-    } else {
-        m_markup.setSource(html, sheets());
-        m_markup.shownAs(document(), false);
-    }
+    // A text shown simplified keeps its markup as read as well: an edit writes only what it
+    // touched where that shows as the text does, else the text as it shows; checked either way.
+    m_markup.setSource(html, sheets());
+    m_markup.shownAs(document(), shaped->isSimplified());
     m_edited = false;
     m_showing = false;
 }
 
 void PxFaithfulText::showWritten()
 {
-    m_readSimplified.clear();
     m_markup.setWritten(document(), sheets());
     m_edited = false;
 }
 
 void PxFaithfulText::showAs(const QString &markup)
 {
-    m_readSimplified.clear();
     m_markup.setSource(markup, sheets());
     m_markup.shownAs(document(), false);
     m_edited = false;
@@ -74,11 +67,6 @@ void PxFaithfulText::showAs(const QString &markup)
 
 QString PxFaithfulText::markup()
 {
-    if (!m_readSimplified.isNull()) {
-        if (!m_edited)
-            return m_readSimplified;
-        m_markup.setWritten(document(), sheets());
-    }
     const QString stored = m_markup.markup(document());
     // A stored text is read back as formatted only where it looks so (Qt::mightBeRichText):
     // one that begins with text on its first line is put in the elements Qt reads it in anyway.
@@ -100,21 +88,19 @@ void PxFaithfulText::noteChange(int position, int removed, int added)
 // markup stored is shown again in place.
 void PxFaithfulText::keepFaithful()
 {
-    if (m_showing || m_keepingFaithful || !m_readSimplified.isNull())
+    if (m_showing || m_keepingFaithful)
         return;
     QTextDocument *text = document();
-    m_markup.markup(text);
-    if (m_markup.faithful())
-        return;
     m_keepingFaithful = true;
-    while (!m_markup.faithful() && text->isUndoAvailable()) {
-        text->undo();
-        m_markup.markup(text);
-    }
-    if (!m_markup.faithful())
+    const bool simplified = m_markup.simplified();
+    const bool undone = m_markup.undoUntilFaithful(text, [text] { text->undo(); });
+    if (undone && !m_markup.faithful())
         showStored();
     m_keepingFaithful = false;
-    tellTakenBack();
+    if (undone)
+        tellTakenBack();
+    if (simplified && !m_markup.simplified())
+        emit storedAsShown();
 }
 
 void PxFaithfulText::showStored()

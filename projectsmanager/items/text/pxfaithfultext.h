@@ -13,9 +13,10 @@ class QTextDocument;
 // What a lesson's text (a text item, a table cell) stores: the teacher's markup as read,
 // with only what an edit touched written again (PxTextMarkup), or, for a text that came
 // from no markup (a new item's, a plain text), Qt's writing of it as the text first showed.
-// A text shown simplified (PxTextShape), which its tool tip marks, stores the markup read
-// while untouched and, once edited, Qt's writing of what it shows, unchecked: read again,
-// the shape rule bounds it anew for the whole it then is, never quite as it was shown.
+// A text shown simplified (PxTextShape), which its tool tip marks, is no exception: its
+// edits are written into the markup read where they can be; an edit that can't is stored
+// as the text shows (Qt's writing of it, else its words), checked the same way, and the
+// text is no longer simplified (storedAsShown()).
 // Every edit is checked as it is made: what would be stored, read back, must be the
 // document shown, characters and every property of every format (PxDocumentEquality).
 // An edit that can't be stored so is undone, step by step, to what the markup last
@@ -47,6 +48,8 @@ public:
 signals:
     // An edit was taken back: its note is on its way to the teacher.
     void takenBack();
+    // A text shown simplified is stored as it shows now: it is simplified no longer.
+    void storedAsShown();
 
 private:
     void noteChange(int position, int removed, int added);
@@ -59,7 +62,6 @@ private:
 
     QGraphicsTextItem *m_item;
     PxTextMarkup m_markup;
-    QString m_readSimplified; // the markup read, while it is shown simplified
     bool m_showing = false;
     bool m_keepingFaithful = false;
     bool m_edited = false;

@@ -46,6 +46,11 @@ PxGtaphicsTextItem::PxGtaphicsTextItem(QGraphicsItem *parent, bool deferred)
     m_textItem.m_child = new PxGtaphicsTextItemPrivate(this);
     PxGtaphicsTextItemPrivate *text = m_textItem.peek();
     m_faithful = new PxFaithfulText(text);
+    // Stored as it shows, the text is no longer simplified: its note goes.
+    QObject::connect(m_faithful, &PxFaithfulText::storedAsShown, m_faithful, [this] {
+        setToolTip(QString());
+        update();
+    });
     if (deferred) {
         deferContent();
     } else {
@@ -167,13 +172,21 @@ void PxGtaphicsTextItem::setEditableMode(bool editable)
         text->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
 }
 
+bool PxGtaphicsTextItem::selectedForEditing() const
+{
+    if (isSelected())
+        return true;
+    return !(flags() & QGraphicsItem::ItemIsSelectable) && parentItem() && parentItem()->isSelected();
+}
+
 void PxGtaphicsTextItem::enableEditMode(bool on)
 {
-    if (on && isSelected())
+    const bool selected = selectedForEditing();
+    if (on && selected)
         buildContent();
     PxGtaphicsTextItemPrivate *text = m_textItem.peek();
     if (on) {
-        if (isSelected()) {
+        if (selected) {
             text->setTextInteractionFlags(Qt::TextEditorInteraction);
             text->m_hoveredHref.clear();
             text->setCursor(Qt::OpenHandCursor);
@@ -191,7 +204,8 @@ void PxGtaphicsTextItem::enableEditMode(bool on)
 
 void PxGtaphicsTextItem::mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event)
 {
-    if (isEditableMode())
+    // A caption is edited as the item that shows it decides, by where the click falls.
+    if (isEditableMode() && (isSelected() || !selectedForEditing()))
         enableEditMode(true);
     PxPageElement::mouseDoubleClickEvent(event);
 }

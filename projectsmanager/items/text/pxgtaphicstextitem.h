@@ -92,6 +92,9 @@ private:
     // The selection is one whole link; its href in href when it is.
     bool selectedHyperlink(QString *href) const;
     void afterTextChange();
+    // Whether the text may be edited: selected, or, never selected by itself (a launcher's
+    // caption), shown by an item that is.
+    bool selectedForEditing() const;
 
     QString m_deferredHtml;
     QString m_readMarkup; // the markup set, while Qt shows it simplified or with its linked sheets in place

@@ -48,6 +48,8 @@ private slots:
     void hoverOverButton();
     void buttonInsideLauncher();
     void pressBesideButtonReachesPageElement();
+    void doubleClick_data();
+    void doubleClick();
     void shownLessonLauncher();
     void captionFitsHeight();
     void resultFiresScenario_data();
@@ -203,6 +205,51 @@ void tst_PxGraphicsTestItem::pressBesideButtonReachesPageElement()
     drag(stage.view, item->mapToScene(QPointF(5, 5)), item->mapToScene(QPointF(35, 25)));
     QCOMPARE(clicks.count(), 0);
     QCOMPARE(item->pos(), ItemPos + QPointF(30, 20));
+}
+
+void tst_PxGraphicsTestItem::doubleClick_data()
+{
+    QTest::addColumn<QPointF>("at"); // in the launcher
+    QTest::addColumn<bool>("selected");
+    QTest::addColumn<bool>("editsCaption");
+    QTest::addColumn<bool>("deselected"); // by a click on the empty page after the double-click
+    QTest::newRow("on the caption") << QPointF(24, 24) << true << true << false;
+    QTest::newRow("on the caption, launcher not selected") << QPointF(24, 24) << false << false << false;
+    QTest::newRow("beside the caption") << QPointF(5, 5) << true << false << false;
+    QTest::newRow("on the caption, then the launcher deselected") << QPointF(24, 24) << true << true << true;
+}
+
+// A double-click on the caption of the launcher being edited begins editing the caption,
+// and is the caption's alone; beside it, it is the page element's (another test file asked
+// for), the caption left as it was. Deselecting the launcher ends the caption's editing:
+// the keys no longer reach it.
+void tst_PxGraphicsTestItem::doubleClick()
+{
+    QFETCH(QPointF, at);
+    QFETCH(bool, selected);
+    QFETCH(bool, editsCaption);
+    QFETCH(bool, deselected);
+    PxTestStage stage;
+    auto *item = new PxGraphicsTestItem(QString{});
+    stage.scene.addItem(item);
+    item->setPos(ItemPos);
+    item->setSelected(selected);
+    renderScene(stage.scene);
+    QSignalSpy pageElement(item, &PxPageElement::pageElementEnterEditMode);
+    sendMouse(stage.view, QEvent::MouseButtonDblClick, item->mapToScene(at), Qt::LeftButton, Qt::LeftButton);
+    sendMouse(stage.view, QEvent::MouseButtonRelease, item->mapToScene(at), Qt::LeftButton, Qt::NoButton);
+    QCOMPARE(bool(item->caption()->m_textItem->textInteractionFlags() & Qt::TextEditable), editsCaption);
+    QCOMPARE(pageElement.count(), int(!editsCaption));
+    if (!deselected)
+        return;
+    const QPointF empty(700, 550);
+    QVERIFY(!stage.scene.itemAt(empty, QTransform()));
+    sendMouse(stage.view, QEvent::MouseButtonPress, empty, Qt::LeftButton, Qt::LeftButton);
+    sendMouse(stage.view, QEvent::MouseButtonRelease, empty, Qt::LeftButton, Qt::NoButton);
+    QVERIFY(!item->isSelected());
+    QVERIFY(!(item->caption()->m_textItem->textInteractionFlags() & Qt::TextEditable));
+    QVERIFY(!item->caption()->m_textItem->hasFocus());
+    QVERIFY(!item->caption()->m_textItem->m_isEditing);
 }
 
 void tst_PxGraphicsTestItem::shownLessonLauncher()

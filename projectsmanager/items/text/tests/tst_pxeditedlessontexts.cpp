@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QScreen>
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>
 #include <QTextBlock>
@@ -17,9 +18,14 @@
 #include "items/text/pxfaithfultext.h"
 #include "items/text/pxgtaphicstextitem.h"
 #include "items/text/pxgtaphicstextitemprivate.h"
+#include "pxgraphicsscene.h"
 #include "pxdocumentequality.h"
 #include "pxoutsidetext.h"
 #include "pxplainpageitem.h"
+#include "pxscreenrun.h"
+#include "pxscreenshot.h"
+#include "pxtestlanguages.h"
+#include "pxwidgetchecks.h"
 #include "pxwrittenelement.h"
 
 // A teacher edits a lesson's text with the keys, the lesson is saved and opened again:
@@ -34,7 +40,13 @@ private slots:
     void enterAfterLinkReopensAsShown();
     void enterAtParagraphEndReopensAsShown_data();
     void enterAtParagraphEndReopensAsShown();
+    void enterInCellTextStoredBesideIt_data();
+    void enterInCellTextStoredBesideIt();
     void unstorableEditIsTakenBackAndTold();
+    void takenBackNoteFitsTheScreen_data();
+    void takenBackNoteFitsTheScreen();
+    void simplifiedTextEditReopensAsShown_data();
+    void simplifiedTextEditReopensAsShown();
     void brokenCheckFailsARow();
     void directionComparedAsResolved_data();
     void directionComparedAsResolved();
@@ -138,13 +150,15 @@ QString reopenedDifference(PxGtaphicsTextItem &item)
 }
 
 // Typed beside the span and within it.
-void typeBesideSpan(PxTestStage &stage)
+void typeBesideSpan(QGraphicsView &view)
 {
-    QTest::keyClick(&stage.view, Qt::Key_Home, Qt::ControlModifier);
-    press(stage, Qt::Key_Right, 3);
-    QTest::keyClicks(&stage.view, QStringLiteral("x"));
-    press(stage, Qt::Key_Right, 2);
-    QTest::keyClicks(&stage.view, QStringLiteral("y"));
+    QTest::keyClick(&view, Qt::Key_Home, Qt::ControlModifier);
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(&view, Qt::Key_Right);
+    QTest::keyClicks(&view, QStringLiteral("x"));
+    QTest::keyClick(&view, Qt::Key_Right);
+    QTest::keyClick(&view, Qt::Key_Right);
+    QTest::keyClicks(&view, QStringLiteral("y"));
 }
 
 } // namespace
@@ -261,6 +275,44 @@ void tst_PxEditedLessonTexts::enterAtParagraphEndReopensAsShown()
     QCOMPARE(takenBack.count(), 0);
 }
 
+void tst_PxEditedLessonTexts::enterInCellTextStoredBesideIt_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<int>("left"); // arrows back from the cell's end before Enter
+    QTest::addColumn<QString>("typed");
+    const QString text = QStringLiteral("<table border=\"1\"><tr><td %1>a b</td><td>c</td></tr></table><p>d</p>");
+    const QString rtl = text.arg(QStringLiteral("dir=\"rtl\""));
+    const QString fixed = text.arg(QStringLiteral("style=\"-qt-line-height-type:fixed;line-height:30px\""));
+    QTest::newRow("right to left, typed") << rtl << 0 << QStringLiteral("Y");
+    QTest::newRow("fixed line height") << fixed << 0 << QString();
+    QTest::newRow("fixed line height, typed") << fixed << 0 << QStringLiteral("Y");
+    QTest::newRow("fixed line height, within") << fixed << 2 << QStringLiteral("Y");
+}
+
+// Text right in a cell, of the cell's direction or line height: Enter there makes a new
+// paragraph of that format, stored beside the text, which reopens as shown; nothing is taken
+// back. Stored as Qt writes the whole, the text would be some 800 characters.
+void tst_PxEditedLessonTexts::enterInCellTextStoredBesideIt()
+{
+    QFETCH(QString, html);
+    QFETCH(int, left);
+    QFETCH(QString, typed);
+    PxTestStage stage;
+    PxGtaphicsTextItem *item = editedItem(stage, html);
+    QSignalSpy takenBack(item->m_textItem->findChild<PxFaithfulText *>(), &PxFaithfulText::takenBack);
+    press(stage, Qt::Key_Right, 1);
+    QTest::keyClick(&stage.view, Qt::Key_End);
+    press(stage, Qt::Key_Left, left);
+    QTest::keyClick(&stage.view, Qt::Key_Return);
+    QTest::keyClicks(&stage.view, typed);
+    QCOMPARE(item->m_textItem->document()->blockCount(), 6);
+    const QString stored = item->markup();
+    QVERIFY2(stored.size() < 2 * html.size(), qPrintable(stored));
+    QCOMPARE(reopenedDifference(*item), QString());
+    QCoreApplication::processEvents();
+    QCOMPARE(takenBack.count(), 0);
+}
+
 // A format no stored text keeps (a colour of the underline alone, which Qt neither writes
 // nor reads) is taken back as it is made, and the teacher reads why in a message.
 void tst_PxEditedLessonTexts::unstorableEditIsTakenBackAndTold()
@@ -283,6 +335,103 @@ void tst_PxEditedLessonTexts::unstorableEditIsTakenBackAndTold()
     QCOMPARE(box->text(), PxFaithfulText::takenBackNote());
     box->close();
     QCOMPARE(reopenedDifference(*item), QString());
+}
+
+void tst_PxEditedLessonTexts::takenBackNoteFitsTheScreen_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("note");
+    QTest::newRow("en") << "en" << "This change could not be saved as the text shows it, so it was undone.";
+    QTest::newRow("ru") << "ru" << QStringLiteral("Это изменение нельзя сохранить так, как его показывает текст, поэтому оно отменено.");
+}
+
+// The message of an edit taken back, in the teacher's language, on the 1366 x 768 screen of
+// a lesson editor's window: whole, nothing of it cut, and on the screen.
+void tst_PxEditedLessonTexts::takenBackNoteFitsTheScreen()
+{
+    PX_REQUIRE_SCREEN_RUN(QStringLiteral("the message of an edit taken back fits the screen"));
+    QFETCH(QString, language);
+    QFETCH(QString, note);
+    PxTestLanguages languages;
+    QVERIFY2(languages.use(language), qPrintable(languages.failure()));
+    PxTestStage stage;
+    stage.view.resize(1366, 768);
+    PxGtaphicsTextItem *item = editedItem(stage, QStringLiteral("<p>one two</p>"));
+    QSignalSpy takenBack(item->m_textItem->findChild<PxFaithfulText *>(), &PxFaithfulText::takenBack);
+    press(stage, Qt::Key_Right, 4, Qt::ShiftModifier);
+    QTextCharFormat lined;
+    lined.setUnderlineStyle(QTextCharFormat::SingleUnderline);
+    lined.setUnderlineColor(Qt::red);
+    item->safeMergeCharFormat(lined);
+    QVERIFY(takenBack.wait(2000));
+    auto *box = stage.view.window()->findChild<QMessageBox *>(QStringLiteral("textTakenBack"));
+    QVERIFY(box);
+    QTRY_VERIFY(box->isVisible());
+    QCOMPARE(box->text(), note);
+    pxSaveScreenshot(box, QStringLiteral("lesson-text-taken-back-") + language);
+    const QStringList cut = pxClippedTexts(box);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+    const QRect screen = box->screen()->availableGeometry();
+    QVERIFY2(screen.contains(box->frameGeometry()),
+             qPrintable(QStringLiteral("%1,%2 %3x%4").arg(box->frameGeometry().x()).arg(box->frameGeometry().y())
+                            .arg(box->frameGeometry().width()).arg(box->frameGeometry().height())));
+    box->close();
+}
+
+void tst_PxEditedLessonTexts::simplifiedTextEditReopensAsShown_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<int>("right"); // arrows from the text's start before typing; -1: from its end
+    QTest::addColumn<bool>("keptAsRead"); // the markup read kept, the edit written into it
+    const QString tables = QStringLiteral("<table><tr><td>").repeated(7) + QStringLiteral("deep")
+                           + QStringLiteral("</td></tr></table>").repeated(7) + QStringLiteral("<p>after <i>it</i></p>");
+    QTest::newRow("typed into the tables' words") << tables << 6 << true;
+    QTest::newRow("typed at the text's end") << tables << -1 << true;
+    // Ahead of the tables' words, in an empty paragraph shown for them: no markup as read
+    // holds it, the text is stored as it shows.
+    QTest::newRow("typed ahead of the tables' words") << tables << 0 << false;
+    // Lines higher than any text is laid out: the text is shown as its words, here the
+    // lines of the markup read, which holds what is typed into them.
+    const QString high = QStringLiteral("<p style=\"-qt-line-height-type:fixed; line-height:1000000px\">line</p>");
+    QTest::newRow("shown as its lines' words") << high.repeated(20) << 2 << true;
+    // Shown as words no markup read holds: what it shows is stored.
+    QTest::newRow("shown as words: 5,000 pictures")
+        << QStringLiteral("<img src=\"data:,\" width=\"4\" height=\"4\">").repeated(5000) << 0 << false;
+}
+
+// A text beyond a bound of the gate is shown simplified (tables nested deeper than a text is
+// laid out, its words). Edited with the keys, the edit goes in and is stored: written into
+// the markup read where that shows as the text does, else the text stored as it shows, which
+// is then simplified no longer. Nothing is taken back, and the text reopens as shown.
+void tst_PxEditedLessonTexts::simplifiedTextEditReopensAsShown()
+{
+    QFETCH(QString, html);
+    QFETCH(int, right);
+    QFETCH(bool, keptAsRead);
+    PxTestStage stage;
+    PxGtaphicsTextItem *item = editedItem(stage, html);
+    QVERIFY(!item->toolTip().isEmpty()); // the note of a text shown simplified
+    QSignalSpy told(item->m_textItem->findChild<PxFaithfulText *>(), &PxFaithfulText::takenBack);
+    const QString before = item->m_textItem->document()->toPlainText();
+    if (right < 0)
+        QTest::keyClick(&stage.view, Qt::Key_End, Qt::ControlModifier);
+    press(stage, Qt::Key_Right, right);
+    QTest::keyClicks(&stage.view, QStringLiteral("X"));
+    QCOMPARE(item->m_textItem->document()->toPlainText().count(QLatin1Char('X')), before.count(QLatin1Char('X')) + 1);
+    QCOMPARE(reopenedDifference(*item), QString());
+    QCOMPARE(item->markup().startsWith(html.left(40)), keptAsRead);
+    QVERIFY2(item->markup().contains(QLatin1Char('X')), qPrintable(item->markup()));
+    // Stored as it shows, the text is simplified no longer, and says so no longer.
+    QCOMPARE(item->toolTip().isEmpty(), !keptAsRead);
+    QCoreApplication::processEvents();
+    QCOMPARE(told.count(), 0);
+    QVERIFY(!stage.view.window()->findChild<QMessageBox *>(QStringLiteral("textTakenBack")));
+    // Typed again, the text stored as it shows keeps what was typed before.
+    QTest::keyClicks(&stage.view, QStringLiteral("Y"));
+    QCOMPARE(reopenedDifference(*item), QString());
+    QVERIFY(item->markup().contains(QLatin1Char('Y')));
+    QCoreApplication::processEvents();
+    QCOMPARE(told.count(), 0);
 }
 
 // The check proven: a document that differs from the one shown in a single property of
@@ -384,7 +533,7 @@ void tst_PxEditedLessonTexts::tableCellReopenedAsShown()
     cell->setHtml(html);
     cell->setFocus(Qt::OtherFocusReason);
     QVERIFY(cell->hasFocus());
-    typeBesideSpan(stage);
+    typeBesideSpan(stage.view);
     QVERIFY(cell->document()->toPlainText().contains(QLatin1Char('y')));
 
     QDomDocument doc;
@@ -402,20 +551,36 @@ void tst_PxEditedLessonTexts::launcherCaptionReopenedAsShown_data()
     addSpannedRows();
 }
 
-// A test launcher's caption edited with the keys, the launcher saved and opened again.
+// A test launcher's caption edited as the teacher edits it, in the editor's scene: a click
+// on the caption selects the launcher, a double-click there begins editing the caption (and
+// is the caption's alone: the launcher does not ask for another test file), and the keys
+// edit it. The launcher saved and opened again shows the caption as it was shown.
 void tst_PxEditedLessonTexts::launcherCaptionReopenedAsShown()
 {
     QFETCH(QString, html);
-    PxTestStage stage;
-    activate(stage.scene);
+    PxGraphicsScene scene;
+    scene.setSceneRect(0, 0, 800, 600);
+    QGraphicsView view(&scene);
+    view.setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    view.resize(800, 600);
+    view.show();
+    activate(scene);
     auto *launcher = new PxGraphicsTestItem(QString());
-    stage.scene.addItem(launcher);
+    scene.addItem(launcher);
+    launcher->setPos(10, 10);
     launcher->setCaptionText(html);
     PxGtaphicsTextItem *caption = launcher->caption();
-    caption->m_textItem->setTextInteractionFlags(Qt::TextEditorInteraction);
-    caption->m_textItem->setFocus(Qt::OtherFocusReason);
+    QSignalSpy otherTest(launcher, &PxPageElement::pageElementEnterEditMode);
+    const QPoint at = view.mapFromScene(caption->m_textItem->mapToScene(QPointF(4, 4)));
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QVERIFY(launcher->isSelected());
+    QVERIFY(!(caption->m_textItem->textInteractionFlags() & Qt::TextEditable));
+    QTest::mouseDClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QVERIFY(caption->m_textItem->textInteractionFlags() & Qt::TextEditable);
     QVERIFY(caption->m_textItem->hasFocus());
-    typeBesideSpan(stage);
+    QCOMPARE(otherTest.count(), 0);
+    QVERIFY(launcher->isSelected());
+    typeBesideSpan(view);
     QVERIFY(caption->m_textItem->document()->toPlainText().contains(QLatin1Char('y')));
 
     QDomDocument doc;
