@@ -221,8 +221,10 @@ QString PxStyleShape::declarations(QStringView css)
         const QStringView trimmed = piece.trimmed();
         if (trimmed.isEmpty())
             continue;
-        if (!startsName(trimmed))
+        if (!startsName(trimmed)) {
+            m_declarationsDropped = true;
             return QString();
+        }
         const int colon = int(piece.indexOf(QLatin1Char(':')));
         if (colon <= 0 || !isName(piece.left(colon).trimmed()) || piece.mid(colon + 1).trimmed().isEmpty()) {
             if (first)
@@ -242,7 +244,13 @@ QString PxStyleShape::sheet(QStringView css)
 {
     const QString text = withoutComments(css);
     int at = 0;
-    return rules(text, &at, false);
+    m_stopped = false;
+    QString out = rules(text, &at, false);
+    // Where Qt's reader stops, it weighs each rule read by its selector alone, never by its
+    // place: a '}' stops it where the rules written end, so that it weighs them so too.
+    if (m_stopped && !out.isEmpty())
+        out += QStringLiteral("}\n");
+    return out;
 }
 
 namespace {
@@ -254,73 +262,160 @@ bool isNameCharacter(QChar c)
            || c.unicode() >= 0x80;
 }
 
+// The name of an at-rule at the start of text ('@' and a name), empty where none starts.
+QStringView atKeyword(QStringView text)
+{
+    if (!startsName(text.mid(1)))
+        return QStringView();
+    int end = 1;
+    while (end < text.size() && isNameCharacter(text.at(end)))
+        ++end;
+    return text.mid(1, end - 1);
+}
+
+// Whether text starts with what Qt's reader takes for a rule's selector: a name, '*', an
+// id, a class, an attribute or a pseudo-class.
+bool startsSelector(QStringView text)
+{
+    const QChar c = text.at(0);
+    return startsName(text) || c == QLatin1Char('*') || c == QLatin1Char('#') || c == QLatin1Char('.')
+           || c == QLatin1Char('[') || c == QLatin1Char(':');
+}
+
+// From at, just past the '}' that ends an at-rule Qt does not know, as Qt's reader finds it
+// (the first outside every block, bracket and parenthesis opened after at); -1 where none does.
+int unknownRuleEnd(QStringView css, int at)
+{
+    QChar quote;
+    int braces = 0;
+    int brackets = 0;
+    int parentheses = 0;
+    for (; at < css.size(); ++at) {
+        const QChar c = css.at(at);
+        if (!quote.isNull()) {
+            quote = c == quote ? QChar() : quote;
+            continue;
+        }
+        if (c == QLatin1Char('"') || c == QLatin1Char('\''))
+            quote = c;
+        braces += c == QLatin1Char('{') ? 1 : c == QLatin1Char('}') ? -1 : 0;
+        brackets += c == QLatin1Char('[') ? 1 : c == QLatin1Char(']') ? -1 : 0;
+        parentheses += c == QLatin1Char('(') ? 1 : c == QLatin1Char(')') ? -1 : 0;
+        if (c == QLatin1Char('}') && braces <= 0 && brackets <= 0 && parentheses <= 0)
+            return at + 1;
+        if (braces < 0 || brackets < 0 || parentheses < 0)
+            return -1;
+    }
+    return -1;
+}
+
 } // namespace
 
+// The rules of in from at (a media rule's, nested, up to its '}') read as Qt's reader reads
+// them: where it meets what is none of its rules it stops reading the sheet (m_stopped),
+// keeping the rules read before.
 QString PxStyleShape::rules(QStringView in, int *at, bool nested)
 {
     QString out;
-    while (*at < in.size()) {
-        m_budget.count();
-        const QChar c = in.at(*at);
-        if (c.isSpace() || c == QLatin1Char(';')) {
-            ++*at;
-            continue;
-        }
-        if (c == QLatin1Char('}')) {
-            ++*at;
-            if (nested)
-                return out;
-            continue;
-        }
-        if (in.mid(*at).startsWith(QLatin1String("<!--")) || in.mid(*at).startsWith(QLatin1String("-->"))) {
-            *at += in.mid(*at).startsWith(QLatin1String("<!--")) ? 4 : 3;
-            continue;
-        }
-        const int end = pieceEnd(in, *at, QLatin1String("{;}"));
-        const QStringView prelude = in.mid(*at, end - *at).trimmed();
-        if (end >= in.size() || in.at(end) != QLatin1Char('{')) {
-            *at = end + (end < in.size() && in.at(end) == QLatin1Char(';') ? 1 : 0);
-            if (prelude.startsWith(QLatin1String("@import"), Qt::CaseInsensitive)) {
-                const QString named = imported(prelude.mid(7).trimmed());
-                if (!named.isEmpty())
-                    imports.append(named);
-            }
-            continue; // a statement: @import, @charset or what Qt reads as nothing
-        }
-        *at = end + 1;
-        if (prelude.startsWith(QLatin1String("@media"), Qt::CaseInsensitive)
-            && (prelude.size() == 6 || !isNameCharacter(prelude.at(6)))) {
-            if (nested) {
-                // Qt's reader takes no media rule in another: it stops reading the sheet there.
-                m_stopped = true;
-                return out;
-            }
-            const QString media = selector(prelude.mid(6));
-            const QString inner = rules(in, at, true);
-            if (m_stopped)
-                return out;
-            m_budget.count(inner.size()); // copied into the rule around it
-            if (!media.isEmpty() && !inner.isEmpty())
-                out += QStringLiteral("@media ") + media + QStringLiteral(" {\n") + inner + QStringLiteral("}\n");
-            continue;
-        }
-        const int close = pieceEnd(in, *at, QLatin1String("}"));
-        if (close >= in.size()) {
-            // Qt's reader drops a rule the sheet's end leaves open.
-            *at = close;
+    bool opening = !nested; // Qt's reader takes @charset and @import rules ahead of the others
+    bool stopped = true;    // left at a break: Qt's reader stops there
+    for (;;) {
+        if (*at >= in.size()) {
+            stopped = false;
             break;
         }
-        const QStringView block = in.mid(*at, close - *at);
+        m_budget.count();
+        const QChar c = in.at(*at);
+        const QStringView rest = in.mid(*at);
+        if (c.isSpace()) {
+            ++*at;
+            continue;
+        }
+        if (nested && c == QLatin1Char('}')) {
+            ++*at;
+            return out;
+        }
+        if (!nested && (rest.startsWith(QLatin1String("<!--")) || rest.startsWith(QLatin1String("-->")))) {
+            *at += rest.startsWith(QLatin1String("<!--")) ? 4 : 3;
+            continue;
+        }
+        if (c == QLatin1Char('@') && !nested) {
+            const QStringView keyword = atKeyword(rest);
+            if (keyword.isEmpty())
+                break;
+            const int end = pieceEnd(in, *at, QLatin1String("{;}"));
+            const QStringView prelude = in.mid(*at, end - *at).trimmed();
+            if (opening
+                && (keyword.endsWith(QLatin1String("import"), Qt::CaseInsensitive)
+                    || keyword.endsWith(QLatin1String("charset"), Qt::CaseInsensitive))) {
+                // A statement up to its ';'.
+                if (end >= in.size() || in.at(end) != QLatin1Char(';'))
+                    break;
+                *at = end + 1;
+                if (keyword.endsWith(QLatin1String("import"), Qt::CaseInsensitive)) {
+                    const QString named = imported(prelude.mid(1 + keyword.size()).trimmed());
+                    if (named.isEmpty())
+                        break;
+                    imports.append(named);
+                }
+                continue;
+            }
+            opening = false;
+            if (keyword.endsWith(QLatin1String("media"), Qt::CaseInsensitive)) {
+                if (end >= in.size() || in.at(end) != QLatin1Char('{'))
+                    break;
+                *at = end + 1;
+                const QString media = selector(prelude.mid(1 + keyword.size()));
+                if (media.isEmpty())
+                    break;
+                const QString inner = rules(in, at, true);
+                if (m_stopped)
+                    return out;
+                m_budget.count(inner.size()); // copied into the rule around it
+                if (!inner.isEmpty())
+                    out += QStringLiteral("@media ") + media + QStringLiteral(" {\n") + inner + QStringLiteral("}\n");
+                continue;
+            }
+            if (keyword.endsWith(QLatin1String("page"), Qt::CaseInsensitive)) {
+                // Qt lays no page rule out.
+                const int close = end < in.size() && in.at(end) == QLatin1Char('{')
+                                      ? pieceEnd(in, end + 1, QLatin1String("}"))
+                                      : int(in.size());
+                if (close >= in.size())
+                    break;
+                *at = close + 1;
+                continue;
+            }
+            // @font-face and the like: Qt lays none of them out.
+            const int after = unknownRuleEnd(in, *at + 1 + int(keyword.size()));
+            if (after < 0)
+                break;
+            *at = after;
+            continue;
+        }
+        opening = false;
+        if (!startsSelector(rest))
+            break;
+        const int end = pieceEnd(in, *at, QLatin1String("{;}"));
+        if (end >= in.size() || in.at(end) != QLatin1Char('{'))
+            break;
+        const QStringView prelude = in.mid(*at, end - *at).trimmed();
+        const int close = pieceEnd(in, end + 1, QLatin1String("}"));
+        if (close >= in.size())
+            break; // a rule the sheet's end leaves open
+        const QStringView block = in.mid(end + 1, close - end - 1);
         *at = close + 1;
-        if (prelude.startsWith(QLatin1Char('@')))
-            continue; // @page, @font-face and the like: Qt lays none of them out
         const QString chosen = selector(prelude);
+        if (chosen.isEmpty())
+            break;
         const QString written = declarations(block);
-        if (!chosen.isEmpty() && !written.isEmpty() && m_budget.admitRule(int(chosen.count(QLatin1Char(','))) + 1, m_weight))
+        if (m_declarationsDropped)
+            break;
+        if (!written.isEmpty() && m_budget.admitRule(int(chosen.count(QLatin1Char(','))) + 1, m_weight))
             out += chosen + QStringLiteral(" { ") + written + QStringLiteral(" }\n");
     }
-    // A media rule the sheet's end leaves open is dropped with what it holds.
-    m_stopped = m_stopped || nested;
+    // Stopped, or a media rule the sheet's end leaves open: dropped with what it holds.
+    m_stopped = m_stopped || nested || stopped;
     return out;
 }
 

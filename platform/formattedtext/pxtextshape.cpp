@@ -62,14 +62,16 @@ QString fragmentOf(const QString &markup)
 }
 
 // Whether an element's name, written, reads back as itself: Qt takes an element it does
-// not know as one that runs in a line, its style rules applied.
+// not know as one that runs in a line, its style rules applied (a sheet's rule for every
+// element among them). A '/' is part of a name Qt reads where no '>' follows it, or only
+// one at the text's end ("<r/x>", a last "<r/>"): the name is written as it came.
 bool isWritableName(QStringView name)
 {
     if (name.isEmpty() || name.size() > 40 || !name.at(0).isLetter())
         return false;
     for (const QChar c : name) {
         if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != QLatin1Char('-') && c != QLatin1Char('_')
-            && c != QLatin1Char('.') && c != QLatin1Char(':'))
+            && c != QLatin1Char('.') && c != QLatin1Char(':') && c != QLatin1Char('/'))
             return false;
     }
     return true;
@@ -879,7 +881,21 @@ private:
         while (m_open.at(from).name != token.name)
             --from;
         keepEmptyPlace();
-        endHidden(m_written.isEmpty() || m_written.constLast() < from);
+        endHidden(m_written.isEmpty() || m_written.constLast() < from || leftOutWritesAbove(m_written.constLast()));
+        return false;
+    }
+
+    // Whether a row or cell left out above the open element at k writes its break or blank
+    // as it is closed, ahead of any end tag: after the hidden element's own end, which is
+    // then written. Those are closed at once, so each is looked at once.
+    bool leftOutWritesAbove(int k) const
+    {
+        for (int at = k + 1; at < m_open.size(); ++at) {
+            ++m_steps;
+            const QString &name = m_open.at(at).name;
+            if (!m_open.at(at).written && (name == QLatin1String("tr") || Elements::isCell(name)))
+                return true;
+        }
         return false;
     }
 
