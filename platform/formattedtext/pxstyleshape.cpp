@@ -17,6 +17,11 @@ bool isDigit(QChar c)
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
 
+bool isHexDigit(QChar c)
+{
+    return isDigit(c) || (c >= QLatin1Char('a') && c <= QLatin1Char('f')) || (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
+}
+
 // Whether text starts with what Qt reads as a number.
 bool startsNumber(QStringView text)
 {
@@ -41,9 +46,10 @@ bool readsAsNumber(QStringView word)
     return ok;
 }
 
+// Whether c goes on a name to Qt's reader of style sheets: any character beyond ASCII too.
 bool isNameChar(QChar c)
 {
-    return c.isLetterOrNumber() || c == QLatin1Char('-') || c == QLatin1Char('_');
+    return c.isLetterOrNumber() || c == QLatin1Char('-') || c == QLatin1Char('_') || c.unicode() >= 0x80;
 }
 
 // Whether css holds c outside its quoted strings.
@@ -59,6 +65,22 @@ bool holdsUnquoted(QStringView css, QChar c)
             return true;
     }
     return false;
+}
+
+// Whether css holds a quote left open, with no line break after it to end it.
+bool quoteRunsToEnd(QStringView css)
+{
+    QChar quote;
+    for (const QChar c : css) {
+        if (!quote.isNull()) {
+            if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QLatin1Char('\f'))
+                return false; // what follows is read on past the line's end; left as it was
+            quote = c == quote ? QChar() : quote;
+        } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            quote = c;
+        }
+    }
+    return !quote.isNull();
 }
 
 // Whether text is a name and nothing else.
@@ -83,8 +105,79 @@ bool startsName(QStringView text)
     return (c.unicode() < 128 && c.isLetter()) || c == QLatin1Char('_') || c.unicode() >= 128 || c == QLatin1Char('\\');
 }
 
+// The length of css that Qt's reader of style sheets reads: it ends at the first character
+// outside strings that starts none of its tokens (a '`', '?' or '&', a control character, a
+// '$' or '^' before no '=', a '%' after no digit, a '#' or '@' before no name, a '<' that
+// starts no "<!--", a '\' that ends a line).
+int scannedLength(QStringView css)
+{
+    static const QLatin1String tokens("-_{}:;,.*!+>~/[]=()| \t\n\r\f");
+    QChar quote;
+    for (int at = 0; at < css.size(); ++at) {
+        const QChar c = css.at(at);
+        const QChar next = at + 1 < css.size() ? css.at(at + 1) : QChar();
+        if (!quote.isNull()) {
+            if (c == quote || c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QLatin1Char('\f'))
+                quote = QChar();
+            else if (c == QLatin1Char('\\'))
+                ++at;
+            continue;
+        }
+        if (c.unicode() >= 0x80 || c.isLetterOrNumber() || tokens.contains(c))
+            continue;
+        if (c == QLatin1Char('"') || c == QLatin1Char('\''))
+            quote = c;
+        else if ((c == QLatin1Char('$') || c == QLatin1Char('^')) && next == QLatin1Char('='))
+            ++at;
+        else if (c == QLatin1Char('<') && css.mid(at).startsWith(QLatin1String("<!--")))
+            at += 3;
+        else if (c == QLatin1Char('\\') && !next.isNull() && next != QLatin1Char('\n') && next != QLatin1Char('\r')
+                 && next != QLatin1Char('\f'))
+            ++at;
+        else if (!((c == QLatin1Char('%') && at > 0 && isDigit(css.at(at - 1)))
+                   || (c == QLatin1Char('#') && !next.isNull() && (isNameChar(next) || next == QLatin1Char('\\')))
+                   || (c == QLatin1Char('@') && startsName(css.mid(at + 1)))))
+            return at;
+    }
+    return int(css.size());
+}
+
 // Pixels a length of one em or ex stands for at the largest font a text keeps.
 constexpr double PixelsPerEm = 1.5 * PxTextShape::MaxFontSize;
+
+// css with its escapes read as Qt's reader reads them ahead of all else: a '\' and up to
+// six hex digits as the character they number (left as written where that is a '\' or a
+// control character), and a '\' before a letter beyond them or a '_' as that character, as
+// in a name.
+QString unescaped(QStringView css)
+{
+    if (!css.contains(QLatin1Char('\\')))
+        return css.toString();
+    QString out;
+    out.reserve(css.size());
+    for (int at = 0; at < css.size();) {
+        const QChar c = css.at(at++);
+        if (c != QLatin1Char('\\')) {
+            out += c;
+            continue;
+        }
+        int digits = 0;
+        while (at + digits < css.size() && digits < 6 && isHexDigit(css.at(at + digits)))
+            ++digits;
+        bool ok = false;
+        const ushort code = digits > 0 ? css.mid(at, digits).toString().toUShort(&ok, 16) : 0;
+        if (ok && code != '\\' && (code >= 0x20 || QChar(code).isSpace()) && code != 0x7f && !QChar::isSurrogate(code)) {
+            out += QChar(code);
+            at += digits;
+        } else if (digits == 0 && at < css.size() && css.at(at).unicode() < 128
+                   && (css.at(at).isLetter() || css.at(at) == QLatin1Char('_'))) {
+            out += css.at(at++);
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
 
 // css without its comments, as Qt's reader leaves them out.
 QString withoutComments(QStringView css)
@@ -197,7 +290,17 @@ PxStyleShape::PxStyleShape(PxLengthBudget &budget, double fontBound, double weig
 
 QString PxStyleShape::declarations(QStringView css)
 {
-    const QString text = withoutComments(css);
+    const QString text = withoutComments(unescaped(css));
+    if (scannedLength(text) < text.size()) {
+        // Qt's reader never reads the block's '}' after it: it drops every declaration.
+        m_declarationsDropped = true;
+        return QString();
+    }
+    return blockDeclarations(text);
+}
+
+QString PxStyleShape::blockDeclarations(QStringView text)
+{
     QStringView in(text);
     // A '}' with nothing after it ends the declarations where Qt reads them as a rule's.
     const int close = pieceEnd(in, 0, QLatin1String("}"));
@@ -208,6 +311,12 @@ QString PxStyleShape::declarations(QStringView css)
     m_declarationsDropped = false;
     if (holdsUnquoted(in, QLatin1Char('<')))
         return QString(); // Qt's reader drops every declaration of a block with a '<' outside strings
+    if (quoteRunsToEnd(in)) {
+        // A string left open runs to the end of its line in Qt's reader, past the block's
+        // '}': it drops every declaration of the block.
+        m_declarationsDropped = true;
+        return QString();
+    }
     m_typedHere = givesLineHeightType(in);
     while (at < in.size()) {
         const int end = pieceEnd(in, at, QLatin1String(";"));
@@ -242,7 +351,8 @@ QString PxStyleShape::declarations(QStringView css)
 
 QString PxStyleShape::sheet(QStringView css)
 {
-    const QString text = withoutComments(css);
+    QString text = withoutComments(unescaped(css));
+    text.truncate(scannedLength(text)); // where Qt's reader reads no more
     int at = 0;
     m_stopped = false;
     QString out = rules(text, &at, false);
@@ -408,7 +518,7 @@ QString PxStyleShape::rules(QStringView in, int *at, bool nested)
         const QString chosen = selector(prelude);
         if (chosen.isEmpty())
             break;
-        const QString written = declarations(block);
+        const QString written = blockDeclarations(block);
         if (m_declarationsDropped)
             break;
         if (!written.isEmpty() && m_budget.admitRule(int(chosen.count(QLatin1Char(','))) + 1, m_weight))

@@ -48,6 +48,7 @@ public:
 
 private:
     QString rules(QStringView css, int *at, bool nested);
+    QString blockDeclarations(QStringView css);
     QString declaration(QStringView property, QStringView value);
     QString number(QStringView property, QStringView token);
     QString length(QStringView property, QStringView unit, double number);

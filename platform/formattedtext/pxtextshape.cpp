@@ -128,11 +128,11 @@ public:
     }
 
     // Whether the text may give its line heights a type (-qt-line-height-type), spelt out
-    // or hidden in character references or escapes.
+    // or hidden in character references, escapes or around a comment Qt leaves out of a sheet.
     static bool mayTypeLines(QStringView in)
     {
         return in.contains(QLatin1String("height-type"), Qt::CaseInsensitive) || in.contains(QLatin1String("&#"))
-               || in.contains(QLatin1Char('\\'));
+               || in.contains(QLatin1Char('\\')) || in.contains(QLatin1String("<!"));
     }
 
     // Elements Qt makes of the text at most: one of each start tag, and the table and row

@@ -318,6 +318,10 @@ void tst_PxTextShape::writtenOneWay_data()
         << "<style>p{-qt-line-height-type:fixed}</style><p style=\"font-size:200px; line-height:800%\">x</p>"
         << "<style type=\"text/css\">\np { -qt-line-height-type:fixed; }\n</style><p style=\"font-size:200px; "
            "line-height:200%;\">x</p>";
+    QTest::newRow("a type split by a comment Qt leaves out of a sheet")
+        << "<style>p{-qt-line-he<!--EndFragment-->ight-type:fixed}</style><p style=\"font-size:200px; line-height:800%\">x</p>"
+        << "<style type=\"text/css\">\np { -qt-line-height-type:fixed; }\n</style><p style=\"font-size:200px; "
+           "line-height:200%;\">x</p>";
     QTest::newRow("a type hidden in a character reference")
         << "<p style=\"font-size:200px; line-height:800%; -qt-line-&#104;eight-type:fixed\">x</p>"
         << "<p style=\"font-size:200px; line-height:200%; -qt-line-height-type:fixed;\">x</p>";

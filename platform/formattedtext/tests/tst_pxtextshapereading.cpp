@@ -88,6 +88,13 @@ void tst_PxTextShapeReading::readsAsQt_data()
     QTest::newRow("rules of a sheet Qt stops reading, weighed alike") << "<style>p{color:red} p{color:blue} }</style><p>x";
     QTest::newRow("an import after a rule, up to the next brace")
         << "<style>b{color:blue} @import url(a.css); p{color:red}</style><p>x";
+    QTest::newRow("a quote left open in a style attribute") << "<p style=\"margin-top:5px; line-height:'5\">x";
+    QTest::newRow("escapes in a style attribute's names and words")
+        << "<p style=\"margin-top:5px; line-h\\65ight:2; li\\ne-height:3; color:r\\65d\">x";
+    QTest::newRow("escapes in a sheet's names") << "<style>p{m\\61rgin-top:5px; line-\\height:2}</style><p>x";
+    QTest::newRow("a character no token starts, in a style attribute") << "<p style=\"margin-top:5px; g?\">x";
+    QTest::newRow("a character no token starts, in a sheet")
+        << "<style>b{color:red} p{margin-top:5px; a`b; color:blue}</style><p>x<b>y";
     QTest::newRow("a sheet's rule for every element, on a last one named with its '/'")
         << "<style>*{line-height:2}</style><body/><b/>";
     QTest::newRow("a sheet's rule for every element, on one named with a '/'")
