@@ -429,6 +429,10 @@ QString PxStyleShape::rules(QStringView in, int *at, bool nested)
     QString out;
     bool opening = !nested; // Qt's reader takes @charset and @import rules ahead of the others
     bool stopped = true;    // left at a break: Qt's reader stops there
+    // Rules Qt's reader keeps that are written as none: Qt weighs a rule by its place among
+    // a sheet's (past a rule of another sheet of its selector's weight), so that each keeps
+    // its place as an empty rule ahead of the next one written.
+    int placesKept = 0;
     for (;;) {
         if (*at >= in.size()) {
             stopped = false;
@@ -521,8 +525,17 @@ QString PxStyleShape::rules(QStringView in, int *at, bool nested)
         const QString written = blockDeclarations(block);
         if (m_declarationsDropped)
             break;
-        if (!written.isEmpty() && m_budget.admitRule(int(chosen.count(QLatin1Char(','))) + 1, m_weight))
-            out += chosen + QStringLiteral(" { ") + written + QStringLiteral(" }\n");
+        if (written.isEmpty()) {
+            placesKept += nested ? 0 : 1; // a media rule's rules have no place of their own to Qt
+            continue;
+        }
+        if ((placesKept == 0 || m_budget.admitRule(placesKept, m_weight))
+            && m_budget.admitRule(int(chosen.count(QLatin1Char(','))) + 1, m_weight)) {
+            m_budget.count(placesKept);
+            out += QStringLiteral("* { }\n").repeated(placesKept) + chosen + QStringLiteral(" { ") + written
+                   + QStringLiteral(" }\n");
+        }
+        placesKept = 0;
     }
     // Stopped, or a media rule the sheet's end leaves open: dropped with what it holds.
     m_stopped = m_stopped || nested || stopped;

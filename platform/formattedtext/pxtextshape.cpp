@@ -61,10 +61,17 @@ QString fragmentOf(const QString &markup)
     return fragment;
 }
 
+// An element's name as written in a tag: one that ends in a '/' with a blank after it, where
+// Qt's reader takes a "/>" for the tag's end.
+QString tagName(const QString &name)
+{
+    return name.endsWith(QLatin1Char('/')) ? name + QLatin1Char(' ') : name;
+}
+
 // Whether an element's name, written, reads back as itself: Qt takes an element it does
 // not know as one that runs in a line, its style rules applied (a sheet's rule for every
 // element among them). A '/' is part of a name Qt reads where no '>' follows it, or only
-// one at the text's end ("<r/x>", a last "<r/>"): the name is written as it came.
+// one at the text's end ("<r/x>", "<r/ >", a last "<r/>"): written so (tagName).
 bool isWritableName(QStringView name)
 {
     if (name.isEmpty() || name.size() > 40 || !name.at(0).isLetter())
@@ -271,7 +278,7 @@ private:
             if (open.name == QLatin1String("pre"))
                 --m_writtenPre;
             if (writeEnd)
-                m_result.markup += QLatin1String("</") + open.name + QLatin1Char('>');
+                m_result.markup += QLatin1String("</") + tagName(open.name) + QLatin1Char('>');
         } else if (open.name == QLatin1String("tr")) {
             m_result.markup += QLatin1String("<br>");
         } else if (Elements::isCell(open.name)) {
@@ -412,7 +419,7 @@ private:
             m_tables.append(TableCells());
             ++m_result.tables;
         }
-        QString tag = QLatin1Char('<') + name;
+        QString tag = QLatin1Char('<') + tagName(name);
         if (name == QLatin1String("tr"))
             startRow(m_tables[tableOf()]);
         else if (Elements::isCell(name) && nearestWritten(QLatin1String("tr")) >= 0)
@@ -646,7 +653,7 @@ private:
             Open &open = m_open[i];
             if (!open.written)
                 continue;
-            m_result.markup += QLatin1String("</") + open.name + QLatin1Char('>');
+            m_result.markup += QLatin1String("</") + tagName(open.name) + QLatin1Char('>');
             open.written = false;
             m_written.removeLast();
             if (open.name == QLatin1String("pre"))
@@ -871,7 +878,7 @@ private:
             // written, so that it reads it there too.
             // A name not written again is written as none, which closes nothing either.
             if (afterSheet && m_hiddenWritten)
-                m_result.markup += QLatin1String("</") + (isWritableName(token.name) ? token.name : QString())
+                m_result.markup += QLatin1String("</") + (isWritableName(token.name) ? tagName(token.name) : QString())
                                    + QLatin1Char('>');
             return true;
         }

@@ -364,6 +364,9 @@ void tst_PxTextShape::shapedTwiceStaysAsShaped_data()
     QTest::newRow("a row left out closed with a style element")
         << "<p><td><table><tr><td><table><tr><td><table><tr><td><table><table><tr><style></p";
     QTest::newRow("a cell left out closed with a style element") << "<p><td><caption><td><style></p";
+    // Qt takes a '/' before no '>' for a part of an element's name.
+    QTest::newRow("a name ending in a '/' before a tag") << "<d/<>t";
+    QTest::newRow("a name ending in a '/' before a blank") << "<t/ >n</t/ >x";
 }
 
 // What the rule writes, shaped again, stays as it is: the bounds it keeps to are those of the
@@ -464,6 +467,8 @@ void tst_PxTextShape::linesKeepWithinTheBudget_data()
                + QStringLiteral("<p style=\"font-size:200px;line-height:4000px\">x y</p>").repeated(3000);
     QTest::newRow("a typed number of pixels over 13,000 lines")
         << "<p style=\"font-size:200px; line-height:4000; -qt-line-height-type:fixed\">" + QStringLiteral("x<br>").repeated(13000) + "</p>";
+    QTest::newRow("a type split by a declaration Qt leaves out of a sheet")
+        << "<style>p{line-height:1000%;-qt-line-he<!>ight-type:fixed}</style><p>x";
     QTest::newRow("a number typed proportional elsewhere")
         << "<style>p{-qt-line-height-type:proportional !important}</style>"
                + QStringLiteral("<p style=\"font-size:200px;line-height:4000;-qt-line-height-type:fixed\">x y</p>").repeated(3000);

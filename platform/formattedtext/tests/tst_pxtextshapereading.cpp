@@ -95,6 +95,8 @@ void tst_PxTextShapeReading::readsAsQt_data()
     QTest::newRow("a character no token starts, in a style attribute") << "<p style=\"margin-top:5px; g?\">x";
     QTest::newRow("a character no token starts, in a sheet")
         << "<style>b{color:red} p{margin-top:5px; a`b; color:blue}</style><p>x<b>y";
+    QTest::newRow("a rule written as none keeping its place in its sheet")
+        << "<style>p{color:blue}</style><style>p{} p{color:red}</style><p>x";
     QTest::newRow("a sheet's rule for every element, on a last one named with its '/'")
         << "<style>*{line-height:2}</style><body/><b/>";
     QTest::newRow("a sheet's rule for every element, on one named with a '/'")
