@@ -17,6 +17,11 @@ bool isDigit(QChar c)
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
 
+bool isHexDigit(QChar c)
+{
+    return isDigit(c) || (c >= QLatin1Char('a') && c <= QLatin1Char('f')) || (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
+}
+
 // Whether text starts with what Qt reads as a number.
 bool startsNumber(QStringView text)
 {
@@ -41,9 +46,10 @@ bool readsAsNumber(QStringView word)
     return ok;
 }
 
+// Whether c goes on a name to Qt's reader of style sheets: any character beyond ASCII too.
 bool isNameChar(QChar c)
 {
-    return c.isLetterOrNumber() || c == QLatin1Char('-') || c == QLatin1Char('_');
+    return c.isLetterOrNumber() || c == QLatin1Char('-') || c == QLatin1Char('_') || c.unicode() >= 0x80;
 }
 
 // Whether css holds c outside its quoted strings.
@@ -59,6 +65,22 @@ bool holdsUnquoted(QStringView css, QChar c)
             return true;
     }
     return false;
+}
+
+// Whether css holds a quote left open, with no line break after it to end it.
+bool quoteRunsToEnd(QStringView css)
+{
+    QChar quote;
+    for (const QChar c : css) {
+        if (!quote.isNull()) {
+            if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QLatin1Char('\f'))
+                return false; // what follows is read on past the line's end; left as it was
+            quote = c == quote ? QChar() : quote;
+        } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            quote = c;
+        }
+    }
+    return !quote.isNull();
 }
 
 // Whether text is a name and nothing else.
@@ -83,8 +105,79 @@ bool startsName(QStringView text)
     return (c.unicode() < 128 && c.isLetter()) || c == QLatin1Char('_') || c.unicode() >= 128 || c == QLatin1Char('\\');
 }
 
+// The length of css that Qt's reader of style sheets reads: it ends at the first character
+// outside strings that starts none of its tokens (a '`', '?' or '&', a control character, a
+// '$' or '^' before no '=', a '%' after no digit, a '#' or '@' before no name, a '<' that
+// starts no "<!--", a '\' that ends a line).
+int scannedLength(QStringView css)
+{
+    static const QLatin1String tokens("-_{}:;,.*!+>~/[]=()| \t\n\r\f");
+    QChar quote;
+    for (int at = 0; at < css.size(); ++at) {
+        const QChar c = css.at(at);
+        const QChar next = at + 1 < css.size() ? css.at(at + 1) : QChar();
+        if (!quote.isNull()) {
+            if (c == quote || c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QLatin1Char('\f'))
+                quote = QChar();
+            else if (c == QLatin1Char('\\'))
+                ++at;
+            continue;
+        }
+        if (c.unicode() >= 0x80 || c.isLetterOrNumber() || tokens.contains(c))
+            continue;
+        if (c == QLatin1Char('"') || c == QLatin1Char('\''))
+            quote = c;
+        else if ((c == QLatin1Char('$') || c == QLatin1Char('^')) && next == QLatin1Char('='))
+            ++at;
+        else if (c == QLatin1Char('<') && css.mid(at).startsWith(QLatin1String("<!--")))
+            at += 3;
+        else if (c == QLatin1Char('\\') && !next.isNull() && next != QLatin1Char('\n') && next != QLatin1Char('\r')
+                 && next != QLatin1Char('\f'))
+            ++at;
+        else if (!((c == QLatin1Char('%') && at > 0 && isDigit(css.at(at - 1)))
+                   || (c == QLatin1Char('#') && !next.isNull() && (isNameChar(next) || next == QLatin1Char('\\')))
+                   || (c == QLatin1Char('@') && startsName(css.mid(at + 1)))))
+            return at;
+    }
+    return int(css.size());
+}
+
 // Pixels a length of one em or ex stands for at the largest font a text keeps.
 constexpr double PixelsPerEm = 1.5 * PxTextShape::MaxFontSize;
+
+// css with its escapes read as Qt's reader reads them ahead of all else: a '\' and up to
+// six hex digits as the character they number (left as written where that is a '\' or a
+// control character), and a '\' before a letter beyond them or a '_' as that character, as
+// in a name.
+QString unescaped(QStringView css)
+{
+    if (!css.contains(QLatin1Char('\\')))
+        return css.toString();
+    QString out;
+    out.reserve(css.size());
+    for (int at = 0; at < css.size();) {
+        const QChar c = css.at(at++);
+        if (c != QLatin1Char('\\')) {
+            out += c;
+            continue;
+        }
+        int digits = 0;
+        while (at + digits < css.size() && digits < 6 && isHexDigit(css.at(at + digits)))
+            ++digits;
+        bool ok = false;
+        const ushort code = digits > 0 ? css.mid(at, digits).toString().toUShort(&ok, 16) : 0;
+        if (ok && code != '\\' && (code >= 0x20 || QChar(code).isSpace()) && code != 0x7f && !QChar::isSurrogate(code)) {
+            out += QChar(code);
+            at += digits;
+        } else if (digits == 0 && at < css.size() && css.at(at).unicode() < 128
+                   && (css.at(at).isLetter() || css.at(at) == QLatin1Char('_'))) {
+            out += css.at(at++);
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
 
 // css without its comments, as Qt's reader leaves them out.
 QString withoutComments(QStringView css)
@@ -197,7 +290,17 @@ PxStyleShape::PxStyleShape(PxLengthBudget &budget, double fontBound, double weig
 
 QString PxStyleShape::declarations(QStringView css)
 {
-    const QString text = withoutComments(css);
+    const QString text = withoutComments(unescaped(css));
+    if (scannedLength(text) < text.size()) {
+        // Qt's reader never reads the block's '}' after it: it drops every declaration.
+        m_declarationsDropped = true;
+        return QString();
+    }
+    return blockDeclarations(text);
+}
+
+QString PxStyleShape::blockDeclarations(QStringView text)
+{
     QStringView in(text);
     // A '}' with nothing after it ends the declarations where Qt reads them as a rule's.
     const int close = pieceEnd(in, 0, QLatin1String("}"));
@@ -208,6 +311,12 @@ QString PxStyleShape::declarations(QStringView css)
     m_declarationsDropped = false;
     if (holdsUnquoted(in, QLatin1Char('<')))
         return QString(); // Qt's reader drops every declaration of a block with a '<' outside strings
+    if (quoteRunsToEnd(in)) {
+        // A string left open runs to the end of its line in Qt's reader, past the block's
+        // '}': it drops every declaration of the block.
+        m_declarationsDropped = true;
+        return QString();
+    }
     m_typedHere = givesLineHeightType(in);
     while (at < in.size()) {
         const int end = pieceEnd(in, at, QLatin1String(";"));
@@ -221,8 +330,10 @@ QString PxStyleShape::declarations(QStringView css)
         const QStringView trimmed = piece.trimmed();
         if (trimmed.isEmpty())
             continue;
-        if (!startsName(trimmed))
+        if (!startsName(trimmed)) {
+            m_declarationsDropped = true;
             return QString();
+        }
         const int colon = int(piece.indexOf(QLatin1Char(':')));
         if (colon <= 0 || !isName(piece.left(colon).trimmed()) || piece.mid(colon + 1).trimmed().isEmpty()) {
             if (first)
@@ -240,9 +351,16 @@ QString PxStyleShape::declarations(QStringView css)
 
 QString PxStyleShape::sheet(QStringView css)
 {
-    const QString text = withoutComments(css);
+    QString text = withoutComments(unescaped(css));
+    text.truncate(scannedLength(text)); // where Qt's reader reads no more
     int at = 0;
-    return rules(text, &at, false);
+    m_stopped = false;
+    QString out = rules(text, &at, false);
+    // Where Qt's reader stops, it weighs each rule read by its selector alone, never by its
+    // place: a '}' stops it where the rules written end, so that it weighs them so too.
+    if (m_stopped && !out.isEmpty())
+        out += QStringLiteral("}\n");
+    return out;
 }
 
 namespace {
@@ -254,73 +372,173 @@ bool isNameCharacter(QChar c)
            || c.unicode() >= 0x80;
 }
 
+// The name of an at-rule at the start of text ('@' and a name), empty where none starts.
+QStringView atKeyword(QStringView text)
+{
+    if (!startsName(text.mid(1)))
+        return QStringView();
+    int end = 1;
+    while (end < text.size() && isNameCharacter(text.at(end)))
+        ++end;
+    return text.mid(1, end - 1);
+}
+
+// Whether text starts with what Qt's reader takes for a rule's selector: a name, '*', an
+// id, a class, an attribute or a pseudo-class.
+bool startsSelector(QStringView text)
+{
+    const QChar c = text.at(0);
+    return startsName(text) || c == QLatin1Char('*') || c == QLatin1Char('#') || c == QLatin1Char('.')
+           || c == QLatin1Char('[') || c == QLatin1Char(':');
+}
+
+// From at, just past the '}' that ends an at-rule Qt does not know, as Qt's reader finds it
+// (the first outside every block, bracket and parenthesis opened after at); -1 where none does.
+int unknownRuleEnd(QStringView css, int at)
+{
+    QChar quote;
+    int braces = 0;
+    int brackets = 0;
+    int parentheses = 0;
+    for (; at < css.size(); ++at) {
+        const QChar c = css.at(at);
+        if (!quote.isNull()) {
+            quote = c == quote ? QChar() : quote;
+            continue;
+        }
+        if (c == QLatin1Char('"') || c == QLatin1Char('\''))
+            quote = c;
+        braces += c == QLatin1Char('{') ? 1 : c == QLatin1Char('}') ? -1 : 0;
+        brackets += c == QLatin1Char('[') ? 1 : c == QLatin1Char(']') ? -1 : 0;
+        parentheses += c == QLatin1Char('(') ? 1 : c == QLatin1Char(')') ? -1 : 0;
+        if (c == QLatin1Char('}') && braces <= 0 && brackets <= 0 && parentheses <= 0)
+            return at + 1;
+        if (braces < 0 || brackets < 0 || parentheses < 0)
+            return -1;
+    }
+    return -1;
+}
+
 } // namespace
 
+// The rules of in from at (a media rule's, nested, up to its '}') read as Qt's reader reads
+// them: where it meets what is none of its rules it stops reading the sheet (m_stopped),
+// keeping the rules read before.
 QString PxStyleShape::rules(QStringView in, int *at, bool nested)
 {
     QString out;
-    while (*at < in.size()) {
-        m_budget.count();
-        const QChar c = in.at(*at);
-        if (c.isSpace() || c == QLatin1Char(';')) {
-            ++*at;
-            continue;
-        }
-        if (c == QLatin1Char('}')) {
-            ++*at;
-            if (nested)
-                return out;
-            continue;
-        }
-        if (in.mid(*at).startsWith(QLatin1String("<!--")) || in.mid(*at).startsWith(QLatin1String("-->"))) {
-            *at += in.mid(*at).startsWith(QLatin1String("<!--")) ? 4 : 3;
-            continue;
-        }
-        const int end = pieceEnd(in, *at, QLatin1String("{;}"));
-        const QStringView prelude = in.mid(*at, end - *at).trimmed();
-        if (end >= in.size() || in.at(end) != QLatin1Char('{')) {
-            *at = end + (end < in.size() && in.at(end) == QLatin1Char(';') ? 1 : 0);
-            if (prelude.startsWith(QLatin1String("@import"), Qt::CaseInsensitive)) {
-                const QString named = imported(prelude.mid(7).trimmed());
-                if (!named.isEmpty())
-                    imports.append(named);
-            }
-            continue; // a statement: @import, @charset or what Qt reads as nothing
-        }
-        *at = end + 1;
-        if (prelude.startsWith(QLatin1String("@media"), Qt::CaseInsensitive)
-            && (prelude.size() == 6 || !isNameCharacter(prelude.at(6)))) {
-            if (nested) {
-                // Qt's reader takes no media rule in another: it stops reading the sheet there.
-                m_stopped = true;
-                return out;
-            }
-            const QString media = selector(prelude.mid(6));
-            const QString inner = rules(in, at, true);
-            if (m_stopped)
-                return out;
-            m_budget.count(inner.size()); // copied into the rule around it
-            if (!media.isEmpty() && !inner.isEmpty())
-                out += QStringLiteral("@media ") + media + QStringLiteral(" {\n") + inner + QStringLiteral("}\n");
-            continue;
-        }
-        const int close = pieceEnd(in, *at, QLatin1String("}"));
-        if (close >= in.size()) {
-            // Qt's reader drops a rule the sheet's end leaves open.
-            *at = close;
+    bool opening = !nested; // Qt's reader takes @charset and @import rules ahead of the others
+    bool stopped = true;    // left at a break: Qt's reader stops there
+    // Rules Qt's reader keeps that are written as none: Qt weighs a rule by its place among
+    // a sheet's (past a rule of another sheet of its selector's weight), so that each keeps
+    // its place as an empty rule ahead of the next one written.
+    int placesKept = 0;
+    for (;;) {
+        if (*at >= in.size()) {
+            stopped = false;
             break;
         }
-        const QStringView block = in.mid(*at, close - *at);
+        m_budget.count();
+        const QChar c = in.at(*at);
+        const QStringView rest = in.mid(*at);
+        if (c.isSpace()) {
+            ++*at;
+            continue;
+        }
+        if (nested && c == QLatin1Char('}')) {
+            ++*at;
+            return out;
+        }
+        if (!nested && (rest.startsWith(QLatin1String("<!--")) || rest.startsWith(QLatin1String("-->")))) {
+            *at += rest.startsWith(QLatin1String("<!--")) ? 4 : 3;
+            continue;
+        }
+        if (c == QLatin1Char('@') && !nested) {
+            const QStringView keyword = atKeyword(rest);
+            if (keyword.isEmpty())
+                break;
+            const int end = pieceEnd(in, *at, QLatin1String("{;}"));
+            const QStringView prelude = in.mid(*at, end - *at).trimmed();
+            if (opening
+                && (keyword.endsWith(QLatin1String("import"), Qt::CaseInsensitive)
+                    || keyword.endsWith(QLatin1String("charset"), Qt::CaseInsensitive))) {
+                // A statement up to its ';'.
+                if (end >= in.size() || in.at(end) != QLatin1Char(';'))
+                    break;
+                *at = end + 1;
+                if (keyword.endsWith(QLatin1String("import"), Qt::CaseInsensitive)) {
+                    const QString named = imported(prelude.mid(1 + keyword.size()).trimmed());
+                    if (named.isEmpty())
+                        break;
+                    imports.append(named);
+                }
+                continue;
+            }
+            opening = false;
+            if (keyword.endsWith(QLatin1String("media"), Qt::CaseInsensitive)) {
+                if (end >= in.size() || in.at(end) != QLatin1Char('{'))
+                    break;
+                *at = end + 1;
+                const QString media = selector(prelude.mid(1 + keyword.size()));
+                if (media.isEmpty())
+                    break;
+                const QString inner = rules(in, at, true);
+                if (m_stopped)
+                    return out;
+                m_budget.count(inner.size()); // copied into the rule around it
+                if (!inner.isEmpty())
+                    out += QStringLiteral("@media ") + media + QStringLiteral(" {\n") + inner + QStringLiteral("}\n");
+                continue;
+            }
+            if (keyword.endsWith(QLatin1String("page"), Qt::CaseInsensitive)) {
+                // Qt lays no page rule out.
+                const int close = end < in.size() && in.at(end) == QLatin1Char('{')
+                                      ? pieceEnd(in, end + 1, QLatin1String("}"))
+                                      : int(in.size());
+                if (close >= in.size())
+                    break;
+                *at = close + 1;
+                continue;
+            }
+            // @font-face and the like: Qt lays none of them out.
+            const int after = unknownRuleEnd(in, *at + 1 + int(keyword.size()));
+            if (after < 0)
+                break;
+            *at = after;
+            continue;
+        }
+        opening = false;
+        if (!startsSelector(rest))
+            break;
+        const int end = pieceEnd(in, *at, QLatin1String("{;}"));
+        if (end >= in.size() || in.at(end) != QLatin1Char('{'))
+            break;
+        const QStringView prelude = in.mid(*at, end - *at).trimmed();
+        const int close = pieceEnd(in, end + 1, QLatin1String("}"));
+        if (close >= in.size())
+            break; // a rule the sheet's end leaves open
+        const QStringView block = in.mid(end + 1, close - end - 1);
         *at = close + 1;
-        if (prelude.startsWith(QLatin1Char('@')))
-            continue; // @page, @font-face and the like: Qt lays none of them out
         const QString chosen = selector(prelude);
-        const QString written = declarations(block);
-        if (!chosen.isEmpty() && !written.isEmpty() && m_budget.admitRule(int(chosen.count(QLatin1Char(','))) + 1, m_weight))
-            out += chosen + QStringLiteral(" { ") + written + QStringLiteral(" }\n");
+        if (chosen.isEmpty())
+            break;
+        const QString written = blockDeclarations(block);
+        if (m_declarationsDropped)
+            break;
+        if (written.isEmpty()) {
+            placesKept += nested ? 0 : 1; // a media rule's rules have no place of their own to Qt
+            continue;
+        }
+        if ((placesKept == 0 || m_budget.admitRule(placesKept, m_weight))
+            && m_budget.admitRule(int(chosen.count(QLatin1Char(','))) + 1, m_weight)) {
+            m_budget.count(placesKept);
+            out += QStringLiteral("* { }\n").repeated(placesKept) + chosen + QStringLiteral(" { ") + written
+                   + QStringLiteral(" }\n");
+        }
+        placesKept = 0;
     }
-    // A media rule the sheet's end leaves open is dropped with what it holds.
-    m_stopped = m_stopped || nested;
+    // Stopped, or a media rule the sheet's end leaves open: dropped with what it holds.
+    m_stopped = m_stopped || nested || stopped;
     return out;
 }
 

@@ -15,11 +15,16 @@ class PxLengthBudget;
 // from it (1e9px, +99999999, 1E9PX alike), in the unit Qt reads it in, cut to its bound: a
 // length to PxTextShape::MaxLength pixels and the text's total, a font size or line height
 // to the text's font bound (a line height within the bounds of every way Qt may read it).
-// What Qt would not read as a declaration is left out, and so are a media rule in another
-// and what follows it (Qt's reader stops there), rules beyond what the text's elements
-// bear (PxTextShape::MaxStyleMatches), @import rules (the
-// sheets they name are given in place, PxLinkedSheets), comments and anything that could
-// end the style element: what is written holds no '<' and no '&'.
+// Escapes are read as the characters they stand for. What Qt would not read as a
+// declaration is left out, and so is all from where Qt's reader stops reading a sheet (a
+// media rule in another, a stray '}', a rule left open, a character that starts none of
+// its tokens): a sheet it stops reading is written ending in a '}', so that it stops there
+// too and weighs the rules by their selectors alone. A rule Qt keeps with nothing written
+// of it keeps its place as "* { }" ahead of the next rule written. Left out too are rules
+// beyond what the text's elements bear (PxTextShape::MaxStyleMatches), the @import rules
+// ahead of the others (the sheets they name are given in place, PxLinkedSheets; Qt reads
+// one after a rule as an unknown rule, up to the next '}'), comments and anything that
+// could end the style element: what is written holds no '<' and no '&'.
 class PXFORMATTEDTEXTLIB_EXPORT PxStyleShape
 {
 public:
@@ -48,6 +53,7 @@ public:
 
 private:
     QString rules(QStringView css, int *at, bool nested);
+    QString blockDeclarations(QStringView css);
     QString declaration(QStringView property, QStringView value);
     QString number(QStringView property, QStringView token);
     QString length(QStringView property, QStringView unit, double number);

@@ -61,15 +61,24 @@ QString fragmentOf(const QString &markup)
     return fragment;
 }
 
+// An element's name as written in a tag: one that ends in a '/' with a blank after it, where
+// Qt's reader takes a "/>" for the tag's end.
+QString tagName(const QString &name)
+{
+    return name.endsWith(QLatin1Char('/')) ? name + QLatin1Char(' ') : name;
+}
+
 // Whether an element's name, written, reads back as itself: Qt takes an element it does
-// not know as one that runs in a line, its style rules applied.
+// not know as one that runs in a line, its style rules applied (a sheet's rule for every
+// element among them). A '/' is part of a name Qt reads where no '>' follows it, or only
+// one at the text's end ("<r/x>", "<r/ >", a last "<r/>"): written so (tagName).
 bool isWritableName(QStringView name)
 {
     if (name.isEmpty() || name.size() > 40 || !name.at(0).isLetter())
         return false;
     for (const QChar c : name) {
         if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != QLatin1Char('-') && c != QLatin1Char('_')
-            && c != QLatin1Char('.') && c != QLatin1Char(':'))
+            && c != QLatin1Char('.') && c != QLatin1Char(':') && c != QLatin1Char('/'))
             return false;
     }
     return true;
@@ -126,11 +135,11 @@ public:
     }
 
     // Whether the text may give its line heights a type (-qt-line-height-type), spelt out
-    // or hidden in character references or escapes.
+    // or hidden in character references, escapes or around a comment Qt leaves out of a sheet.
     static bool mayTypeLines(QStringView in)
     {
         return in.contains(QLatin1String("height-type"), Qt::CaseInsensitive) || in.contains(QLatin1String("&#"))
-               || in.contains(QLatin1Char('\\'));
+               || in.contains(QLatin1Char('\\')) || in.contains(QLatin1String("<!"));
     }
 
     // Elements Qt makes of the text at most: one of each start tag, and the table and row
@@ -269,7 +278,7 @@ private:
             if (open.name == QLatin1String("pre"))
                 --m_writtenPre;
             if (writeEnd)
-                m_result.markup += QLatin1String("</") + open.name + QLatin1Char('>');
+                m_result.markup += QLatin1String("</") + tagName(open.name) + QLatin1Char('>');
         } else if (open.name == QLatin1String("tr")) {
             m_result.markup += QLatin1String("<br>");
         } else if (Elements::isCell(open.name)) {
@@ -410,7 +419,7 @@ private:
             m_tables.append(TableCells());
             ++m_result.tables;
         }
-        QString tag = QLatin1Char('<') + name;
+        QString tag = QLatin1Char('<') + tagName(name);
         if (name == QLatin1String("tr"))
             startRow(m_tables[tableOf()]);
         else if (Elements::isCell(name) && nearestWritten(QLatin1String("tr")) >= 0)
@@ -644,7 +653,7 @@ private:
             Open &open = m_open[i];
             if (!open.written)
                 continue;
-            m_result.markup += QLatin1String("</") + open.name + QLatin1Char('>');
+            m_result.markup += QLatin1String("</") + tagName(open.name) + QLatin1Char('>');
             open.written = false;
             m_written.removeLast();
             if (open.name == QLatin1String("pre"))
@@ -869,7 +878,7 @@ private:
             // written, so that it reads it there too.
             // A name not written again is written as none, which closes nothing either.
             if (afterSheet && m_hiddenWritten)
-                m_result.markup += QLatin1String("</") + (isWritableName(token.name) ? token.name : QString())
+                m_result.markup += QLatin1String("</") + (isWritableName(token.name) ? tagName(token.name) : QString())
                                    + QLatin1Char('>');
             return true;
         }
@@ -879,7 +888,21 @@ private:
         while (m_open.at(from).name != token.name)
             --from;
         keepEmptyPlace();
-        endHidden(m_written.isEmpty() || m_written.constLast() < from);
+        endHidden(m_written.isEmpty() || m_written.constLast() < from || leftOutWritesAbove(m_written.constLast()));
+        return false;
+    }
+
+    // Whether a row or cell left out above the open element at k writes its break or blank
+    // as it is closed, ahead of any end tag: after the hidden element's own end, which is
+    // then written. Those are closed at once, so each is looked at once.
+    bool leftOutWritesAbove(int k) const
+    {
+        for (int at = k + 1; at < m_open.size(); ++at) {
+            ++m_steps;
+            const QString &name = m_open.at(at).name;
+            if (!m_open.at(at).written && (name == QLatin1String("tr") || Elements::isCell(name)))
+                return true;
+        }
         return false;
     }
 

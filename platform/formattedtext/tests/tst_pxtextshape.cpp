@@ -293,9 +293,10 @@ void tst_PxTextShape::writtenOneWay_data()
     QTest::newRow("style values with a '<', which Qt reads none of")
         << "<p style=\"/**/ FONT-SIZE : 12pt ; margin-top:+1e1px; line-height:1.5; color:red; bogus:<x>\">t</p>"
         << "<p>t</p>";
+    // An @import after a rule is to Qt an at-rule it does not know, up to the next '}'.
     QTest::newRow("style block from its rules")
         << "<style>p , li{white-space:pre-wrap}\n@import url(a.css); td{padding:4px} <!-- q{} --></style>x"
-        << "<style type=\"text/css\">\np , li { white-space:pre-wrap; }\ntd { padding:4px; }\n</style>x";
+        << "<style type=\"text/css\">\np , li { white-space:pre-wrap; }\n</style>x";
     QTest::newRow("parts read apart written apart") << "<p style=\"font-size:20+999999990px;margin:1px+2px\">t</p>"
                                                    << "<p style=\"font-size:20 200px; margin:1px 2px;\">t</p>";
     QTest::newRow("a quoted length read as written again")
@@ -315,6 +316,10 @@ void tst_PxTextShape::writtenOneWay_data()
         << "<div style=\"font-size:200px; line-height:800%;\">inner</div>";
     QTest::newRow("a line height in percent where a type may read it as pixels")
         << "<style>p{-qt-line-height-type:fixed}</style><p style=\"font-size:200px; line-height:800%\">x</p>"
+        << "<style type=\"text/css\">\np { -qt-line-height-type:fixed; }\n</style><p style=\"font-size:200px; "
+           "line-height:200%;\">x</p>";
+    QTest::newRow("a type split by a comment Qt leaves out of a sheet")
+        << "<style>p{-qt-line-he<!--EndFragment-->ight-type:fixed}</style><p style=\"font-size:200px; line-height:800%\">x</p>"
         << "<style type=\"text/css\">\np { -qt-line-height-type:fixed; }\n</style><p style=\"font-size:200px; "
            "line-height:200%;\">x</p>";
     QTest::newRow("a type hidden in a character reference")
@@ -354,6 +359,14 @@ void tst_PxTextShape::shapedTwiceStaysAsShaped_data()
     // Qt reads a style element's sheet at any end tag, one whose name closes nothing too.
     QTest::newRow("a sheet read at an end tag of no element") << "<style>p{color:red}</1>x";
     QTest::newRow("a sheet read at an end tag cut short") << "<style>p{color:red}</";
+    // A row or cell left out writes its break or blank where it is closed: after the style
+    // element an end tag closes with it, never in it.
+    QTest::newRow("a row left out closed with a style element")
+        << "<p><td><table><tr><td><table><tr><td><table><tr><td><table><table><tr><style></p";
+    QTest::newRow("a cell left out closed with a style element") << "<p><td><caption><td><style></p";
+    // Qt takes a '/' before no '>' for a part of an element's name.
+    QTest::newRow("a name ending in a '/' before a tag") << "<d/<>t";
+    QTest::newRow("a name ending in a '/' before a blank") << "<t/ >n</t/ >x";
 }
 
 // What the rule writes, shaped again, stays as it is: the bounds it keeps to are those of the
@@ -454,6 +467,8 @@ void tst_PxTextShape::linesKeepWithinTheBudget_data()
                + QStringLiteral("<p style=\"font-size:200px;line-height:4000px\">x y</p>").repeated(3000);
     QTest::newRow("a typed number of pixels over 13,000 lines")
         << "<p style=\"font-size:200px; line-height:4000; -qt-line-height-type:fixed\">" + QStringLiteral("x<br>").repeated(13000) + "</p>";
+    QTest::newRow("a type split by a declaration Qt leaves out of a sheet")
+        << "<style>p{line-height:1000%;-qt-line-he<!>ight-type:fixed}</style><p>x";
     QTest::newRow("a number typed proportional elsewhere")
         << "<style>p{-qt-line-height-type:proportional !important}</style>"
                + QStringLiteral("<p style=\"font-size:200px;line-height:4000;-qt-line-height-type:fixed\">x y</p>").repeated(3000);

@@ -83,6 +83,25 @@ void tst_PxTextShapeReading::readsAsQt_data()
     QTest::newRow("a rule the sheet's end leaves open") << "<style>p{color:red}b{color:blue</style><p>x<b>y";
     QTest::newRow("a media rule the sheet's end leaves open") << "<style>@media screen{p{color:red}</style><p>x";
     QTest::newRow("an at-rule named on from media") << "<style>@mediascreen{p{color:red}}</style><p>x";
+    QTest::newRow("a stray brace before a sheet's rules") << "<style>}dd{line-height:2}</><dd";
+    QTest::newRow("a rule after one Qt stops at") << "<style>p{color:red} {color:blue} p{color:green}</style><p>x";
+    QTest::newRow("rules of a sheet Qt stops reading, weighed alike") << "<style>p{color:red} p{color:blue} }</style><p>x";
+    QTest::newRow("an import after a rule, up to the next brace")
+        << "<style>b{color:blue} @import url(a.css); p{color:red}</style><p>x";
+    QTest::newRow("a quote left open in a style attribute") << "<p style=\"margin-top:5px; line-height:'5\">x";
+    QTest::newRow("escapes in a style attribute's names and words")
+        << "<p style=\"margin-top:5px; line-h\\65ight:2; li\\ne-height:3; color:r\\65d\">x";
+    QTest::newRow("escapes in a sheet's names") << "<style>p{m\\61rgin-top:5px; line-\\height:2}</style><p>x";
+    QTest::newRow("a character no token starts, in a style attribute") << "<p style=\"margin-top:5px; g?\">x";
+    QTest::newRow("a character no token starts, in a sheet")
+        << "<style>b{color:red} p{margin-top:5px; a`b; color:blue}</style><p>x<b>y";
+    QTest::newRow("a rule written as none keeping its place in its sheet")
+        << "<style>p{color:blue}</style><style>p{} p{color:red}</style><p>x";
+    QTest::newRow("a sheet's rule for every element, on a last one named with its '/'")
+        << "<style>*{line-height:2}</style><body/><b/>";
+    QTest::newRow("a sheet's rule for every element, on one named with a '/'")
+        << "<style>*{line-height:2}</style><body/><r/x>b";
+    QTest::newRow("an unknown at-rule holding a block") << "<style>@font-face{a{b:c} p{color:red}}</style><p>x";
 }
 
 void tst_PxTextShapeReading::readsAsQt()
