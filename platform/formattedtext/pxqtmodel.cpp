@@ -98,20 +98,24 @@ int PxQtModel::writtenDepth(const QString &markup)
     QHash<QString, int> openNames;
     int deepest = 0;
     for (const PxMarkupTokenizer::Token &token : PxMarkupTokenizer::tokens(markup)) {
+        // A tag without a name is no element: Qt makes it a place for the text that follows.
         if (token.kind == PxMarkupTokenizer::Token::StartTag && !PxMarkupTokenizer::isVoid(token.name)
-            && !token.selfClosing) {
-            // Qt makes the table and row of a td without them, and the table of a tr.
+            && !token.name.isEmpty()) {
+            // Qt makes the table and row of a td without them, and the table of a tr, and
+            // keeps them open when it closes the cell or row at once.
             QStringList names;
             if (token.name == QLatin1String("td") && openNames.value(QStringLiteral("tr")) <= 0)
                 names << QStringLiteral("table") << QStringLiteral("tr");
             else if (token.name == QLatin1String("tr") && openNames.value(QStringLiteral("table")) <= 0)
                 names << QStringLiteral("table");
-            names << token.name;
+            if (!token.selfClosing)
+                names << token.name;
             for (const QString &name : names) {
                 open.append(name);
                 openNames[name] += 1;
             }
-            deepest = std::max(deepest, int(open.size()));
+            // An element closed at once nests as deep as one left open.
+            deepest = std::max(deepest, int(open.size()) + (token.selfClosing ? 1 : 0));
         } else if (token.kind == PxMarkupTokenizer::Token::EndTag && openNames.value(token.name) > 0) {
             // It closes the nearest element of its name and all that holds.
             while (open.constLast() != token.name)

@@ -158,19 +158,25 @@ public:
         while (pending || m_tokens.next(&token)) {
             pending = false;
             ++m_steps;
-            if (token.name.isEmpty() && token.attributes.isEmpty() && token.to > token.from
-                && m_in.at(token.to - 1) == QLatin1Char('>')) {
+            if (token.name.isEmpty() && (token.kind == Token::StartTag || token.kind == Token::EndTag)) {
+                if (m_hiddenUntil.isEmpty()) {
+                    // Qt makes a tag without a name ("<>", or a '<' at the end) a place of its
+                    // own, for the text up to the next tag, under the element open there: it
+                    // takes the place an element's end or one closed at once left empty, or
+                    // starts one. An end tag without a name closes such a place (or the one
+                    // after an element's end) where it is the last. Both written as they stand;
+                    // one a '/' closes at once (a place made anew, without the style rules of
+                    // "*") with an empty quoted name, '<' alone being an end tag's start there.
+                    m_result.markup += token.kind == Token::EndTag ? QLatin1String("</>")
+                                       : token.selfClosing        ? QLatin1String("<\"\"/>")
+                                                                  : QLatin1String("<>");
+                    continue;
+                }
                 if (token.kind == Token::StartTag) {
-                    // Qt makes a tag without a name ("<>") a place of its own that holds
-                    // nothing, as it makes the place after an element closed at once: written
-                    // as one.
+                    // In a hidden element it leaves an empty place, as an element closed at
+                    // once does.
                     token.name = QStringLiteral("b");
                     token.selfClosing = true;
-                } else if (token.kind == Token::EndTag && m_hiddenUntil.isEmpty()) {
-                    // An end tag without a name closes such a place (or the one after an
-                    // element's end) where it is the last: written as it stands.
-                    m_result.markup += QLatin1String("</>");
-                    continue;
                 }
             }
             if (!m_hiddenUntil.isEmpty() && hidden(token))
@@ -213,6 +219,21 @@ public:
     }
 
 private:
+    // An element's name as written. Qt takes an element it does not know for one that runs
+    // in a line, under any name its reader reads; a name that does not read back as itself
+    // (a '<', a quote, a first character that is no letter) is written as a number, one for
+    // each such name in the order they are written, which no style rule selects, as none
+    // selects such a name.
+    QString shownName(const QString &name)
+    {
+        if (PxMarkupTokenizer::isKnown(name) || isWritableName(name))
+            return name;
+        auto found = m_shownNames.constFind(name);
+        if (found == m_shownNames.constEnd())
+            found = m_shownNames.insert(name, QString::number(m_shownNames.size() + 1));
+        return found.value();
+    }
+
     // The written element at k of the written ones.
     const QString &writtenName(int k) const { return m_open.at(m_written.at(k)).name; }
 
@@ -269,7 +290,7 @@ private:
             if (open.name == QLatin1String("pre"))
                 --m_writtenPre;
             if (writeEnd)
-                m_result.markup += QLatin1String("</") + open.name + QLatin1Char('>');
+                m_result.markup += QLatin1String("</") + shownName(open.name) + QLatin1Char('>');
         } else if (open.name == QLatin1String("tr")) {
             m_result.markup += QLatin1String("<br>");
         } else if (Elements::isCell(open.name)) {
@@ -367,12 +388,6 @@ private:
                                                                   : QStringLiteral("<script>");
             return;
         }
-        if (!PxMarkupTokenizer::isKnown(name) && !isWritableName(name)) {
-            // Qt shows the contents of what it does not know; its end tag closes what it holds.
-            if (!token.selfClosing)
-                push(name, false);
-            return;
-        }
         if (name == QLatin1String("link"))
             return; // links come in place (PxLinkedSheets)
         if (name == QLatin1String("img") && !admitPicture(token.attribute(u"src")))
@@ -410,7 +425,7 @@ private:
             m_tables.append(TableCells());
             ++m_result.tables;
         }
-        QString tag = QLatin1Char('<') + name;
+        QString tag = QLatin1Char('<') + shownName(name);
         if (name == QLatin1String("tr"))
             startRow(m_tables[tableOf()]);
         else if (Elements::isCell(name) && nearestWritten(QLatin1String("tr")) >= 0)
@@ -644,7 +659,7 @@ private:
             Open &open = m_open[i];
             if (!open.written)
                 continue;
-            m_result.markup += QLatin1String("</") + open.name + QLatin1Char('>');
+            m_result.markup += QLatin1String("</") + shownName(open.name) + QLatin1Char('>');
             open.written = false;
             m_written.removeLast();
             if (open.name == QLatin1String("pre"))
@@ -943,6 +958,7 @@ private:
     QVector<Open> m_open;
     QVector<int> m_written;       // of m_open, the places of those written
     QHash<QString, int> m_openNames; // of m_open, how many are open by each name
+    QHash<QString, QString> m_shownNames; // names written as numbers: the number of each
     QVector<TableCells> m_tables;
     qint64 m_cellsHeld = 0;
     QString m_columnSpan; // of the cell being written

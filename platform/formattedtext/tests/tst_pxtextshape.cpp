@@ -194,6 +194,10 @@ void tst_PxTextShape::shapes_data()
         << QStringLiteral("<p style=\"margin-left:1000%\">x</p>").repeated(10000) << cut << 0 << 0 << 0 << "x";
     QTest::newRow("cells after 99 spans") << QStringLiteral("<span>").repeated(99) + "<td>x" << deep << 0 << 0 << 0
                                           << "x";
+    // Qt keeps the table and row it makes for a cell closed at once open: the row after it
+    // is placed in them, not in a table of its own.
+    QTest::newRow("a cell closed at once under 95 elements, a row after it")
+        << QStringLiteral("<span>").repeated(95) + "<td/><b><i><u><tr><b>x" << 0 << 1 << 0 << 0 << "x";
     QTest::newRow("titles in a style element, 200 times")
         << "<style>p{" + QStringLiteral("<title>x<br>").repeated(200) + "</style><p>x</p>" << 0 << 0 << 0 << 0 << "x";
 }
@@ -285,8 +289,9 @@ void tst_PxTextShape::writtenOneWay_data()
     QTest::newRow("items inside bold") << "<ul><li><b>x<li>y" << "<ul><li><b>x<li>y";
     QTest::newRow("cells closed") << "<table><tr><td>a<td>b<tr><td>c</table>"
                                   << "<table><tr><td>a</td><td>b</tr><tr><td>c</table>";
-    QTest::newRow("unknown elements kept, scripts emptied")
-        << "<x-y>a</x-y><input value=3>b<script>c</script><a:b&x=1>" << "<x-y>a</x-y><input value=\"3\">b<script></script>";
+    QTest::newRow("unknown elements kept, scripts emptied, a name that does not read back as a number")
+        << "<x-y>a</x-y><input value=3>b<script>c</script><a:b&x=1>"
+        << "<x-y>a</x-y><input value=\"3\">b<script></script><1>";
     QTest::newRow("style values from what was read")
         << "<p style=\"/**/ FONT-SIZE : 12pt ; margin-top:+1e1px; line-height:1.5; color:red; bogus\">t</p>"
         << "<p style=\"font-size:12pt; margin-top:10px; line-height:1.5; color:red;\">t</p>";

@@ -82,6 +82,14 @@ void tst_PxTextShapeReading::readsAsQt_data()
     QTest::newRow("an end tag without a name") << "b<!-----></> ";
     QTest::newRow("a rule the sheet's end leaves open") << "<style>p{color:red}b{color:blue</style><p>x<b>y";
     QTest::newRow("a media rule the sheet's end leaves open") << "<style>@media screen{p{color:red}</style><p>x";
+    QTest::newRow("a name that does not read back, in a table") << "<table><f\">>";
+    QTest::newRow("a name that does not read back, its end tag closing what it holds") << "<ul><;>a<li>b</;>c";
+    QTest::newRow("a tag without a name after an element closed at once") << "<p/><>";
+    QTest::newRow("a tag without a name closed at once") << "<p/><</x>";
+    QTest::newRow("a tag without a name in a row") << "<tr><><td";
+    QTest::newRow("a tag without a name takes the rules for every element")
+        << "<style>*{font-weight:900}</style>a<>b";
+    QTest::newRow("a '<' at the end") << "<dl><dt>m</dt><";
     QTest::newRow("an at-rule named on from media") << "<style>@mediascreen{p{color:red}}</style><p>x";
 }
 
