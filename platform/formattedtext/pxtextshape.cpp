@@ -98,6 +98,7 @@ struct Open
     int items = 0;    // of a written list: the paragraphs Qt makes part of it
     double margins = 0; // the horizontal margins Qt gives a block in it, those of the blocks around added
     bool lines = false; // whether Qt makes each line of its text a paragraph (white-space: pre)
+    bool hides = false; // a hidden element, or one open in it, that holds a table Qt made
 };
 
 // One pass over a text's markup, writing again what Qt may lay out.
@@ -158,6 +159,10 @@ public:
         while (pending || m_tokens.next(&token)) {
             pending = false;
             ++m_steps;
+            if (m_hiddenUntil.isEmpty() && !m_open.isEmpty() && m_open.constLast().hides)
+                resumeHidden();
+            m_afterComment = m_atComment;
+            m_atComment = token.kind == Token::Comment || token.kind == Token::Declaration;
             if (token.name.isEmpty() && (token.kind == Token::StartTag || token.kind == Token::EndTag)) {
                 if (m_hiddenUntil.isEmpty()) {
                     // Qt makes a tag without a name ("<>", or a '<' at the end) a place of its
@@ -195,6 +200,7 @@ public:
             case Token::Declaration:
                 // Qt reads nothing of it but the blanks it takes after it.
                 m_result.markup += QLatin1String("<!>");
+                m_commentEnd = int(m_result.markup.size());
                 break;
             case Token::RawText: {
                 // Qt reads a style block's sheet when an end tag follows its text.
@@ -299,16 +305,21 @@ private:
     }
 
     // Closes what is open above the written element at k of the written ones.
-    void closeAbove(int k)
+    void closeAbove(int k, bool placing = false)
     {
-        closeFrom(k < 0 ? 0 : m_written.at(k) + 1);
+        closeFrom(k < 0 ? 0 : m_written.at(k) + 1, placing);
     }
 
     // Closes the open elements from place from on. Qt closes an element and all it holds at
     // one stroke, and so does one end tag: the outermost written element's is written, where
     // Qt finds that element by it, and no other. An end tag of each would let Qt's reader
     // carry the direction or alignment of one closed on to the element that follows.
-    void closeFrom(int from)
+    // Where one of the same name is open inside it, an end tag is written for each: the
+    // place each leaves for what follows, made under the one around it, is then taken by an
+    // element of another name left open in the outermost before its end tag, where Qt
+    // places an element (placing) in a place of its own and all those closed run in a line
+    // (after a block, it would make a line of its own).
+    void closeFrom(int from, bool placing = false)
     {
         int outer = m_written.size();
         while (outer > 0 && m_written.at(outer - 1) >= from) {
@@ -316,13 +327,43 @@ private:
             --outer;
         }
         bool found = true;
+        bool inLine = outer < m_written.size() && Elements::isInline(writtenName(outer));
         for (int k = outer + 1; k < m_written.size(); ++k) {
             ++m_steps;
             found = found && writtenName(k) != writtenName(outer);
+            inLine = inLine && Elements::isInline(writtenName(k));
         }
         const int outerAt = outer < m_written.size() ? m_written.at(outer) : -1;
-        while (m_open.size() > from)
+        const bool takePlace = !found && placing && inLine && !emptyPlaceLast();
+        while (m_open.size() > from) {
+            if (takePlace && m_open.size() - 1 == outerAt)
+                m_result.markup += writtenName(outer) == QLatin1String("span") ? QLatin1String("<b>")
+                                                                               : QLatin1String("<span>");
             pop(!found || m_open.size() - 1 == outerAt);
+        }
+    }
+
+    // Whether what Qt read last of the markup written is an empty place an element's end, or
+    // one closed at once, left: Qt puts the next element there, with the formats it has.
+    bool emptyPlaceLast() const
+    {
+        const QString &markup = m_result.markup;
+        int end = int(markup.size());
+        while (end >= 3 && markup.midRef(end - 3, 3) == QLatin1String("<!>")) {
+            ++m_steps;
+            end -= 3;
+        }
+        if (end == 0 || markup.at(end - 1) != QLatin1Char('>'))
+            return false;
+        const int start = int(markup.lastIndexOf(QLatin1Char('<'), end - 1));
+        m_steps += end - start;
+        const QStringView tag = QStringView(markup).mid(start, end - start);
+        if (tag.startsWith(QLatin1String("</")) || tag.endsWith(QLatin1String("/>")) || tag == QLatin1String("<>"))
+            return true;
+        int nameEnd = 1;
+        while (nameEnd < tag.size() && tag.at(nameEnd) != QLatin1Char(' ') && tag.at(nameEnd) != QLatin1Char('>'))
+            ++nameEnd;
+        return Elements::isVoid(tag.mid(1, nameEnd - 1));
     }
 
     void push(const QString &name, bool written, int table = -1)
@@ -377,15 +418,7 @@ private:
         if (Elements::isRaw(name) && !token.selfClosing) {
             // Qt shows nothing of a script or style element: a script is written empty, a
             // style element with the sheet Qt reads of it.
-            m_hiddenUntil = name;
-            m_hiddenEmptyLast = false;
-            m_titleWritten = false;
-            m_hiddenWritten = m_written.size() < PxTextShape::MaxElementDepth;
-            if (!m_hiddenWritten)
-                m_result.simplified |= PxTextShape::ElementsLeftOut;
-            else
-                m_result.markup += name == QLatin1String("style") ? QStringLiteral("<style type=\"text/css\">\n")
-                                                                  : QStringLiteral("<script>");
+            startHidden(name);
             return;
         }
         if (name == QLatin1String("link"))
@@ -414,7 +447,7 @@ private:
         // Qt closes what is open above the parent it finds, unknown elements included.
         const int parent = parentFor(name);
         if (parent != m_written.size() - 1)
-            closeAbove(parent);
+            closeAbove(parent, true);
         if (name == QLatin1String("td") && nearestWritten(QLatin1String("tr")) < 0)
             impliedRow();
         else if (name == QLatin1String("tr") && nearestWritten(QLatin1String("table")) < 0)
@@ -509,6 +542,8 @@ private:
     void text(const Token &token)
     {
         QString shown = shownText(m_in.mid(token.from, token.to - token.from), token.to >= m_in.size());
+        if (!m_afterComment && m_result.markup.size() == m_commentEnd)
+            keepLeadingBlanks(&shown);
         const bool lines = (m_writtenPre > 0 || (!m_open.isEmpty() && m_open.constLast().lines))
                            && shown.contains(QLatin1Char('\n'));
         if (!lines) {
@@ -525,6 +560,20 @@ private:
             m_result.simplified |= PxTextShape::ElementsLeftOut;
         }
         m_result.markup += shown;
+    }
+
+    // Text written right after a comment where markup left out stood between them: Qt
+    // skips the blanks written after a comment, never those read from an entity, so its
+    // first blanks are written as entities.
+    static void keepLeadingBlanks(QString *shown)
+    {
+        int blanks = 0;
+        while (blanks < shown->size() && shown->at(blanks).isSpace() && shown->at(blanks) != QChar::ParagraphSeparator)
+            ++blanks;
+        QString entities;
+        for (int k = 0; k < blanks; ++k)
+            entities += QLatin1String("&#") + QString::number(shown->at(k).unicode()) + QLatin1Char(';');
+        shown->replace(0, blanks, entities);
     }
 
     // How deep the written elements nest with name placed: its parent's depth, the table
@@ -831,11 +880,15 @@ private:
                 const bool implied = impliesTable(token.name);
                 const QString until = m_hiddenUntil;
                 const QVector<QString> open = m_hiddenOpen;
+                if (implied)
+                    leaveOutEmptyHidden();
                 endHidden();
                 if (implied) {
                     push(until, false);
                     for (const QString &name : open)
                         push(name, false);
+                    for (int k = m_open.size() - 1 - int(open.size()); k < m_open.size(); ++k)
+                        m_open[k].hides = true;
                 }
                 return false;
             }
@@ -910,6 +963,68 @@ private:
         return false;
     }
 
+    void startHidden(const QString &name)
+    {
+        m_hiddenUntil = name;
+        m_hiddenEmptyLast = false;
+        m_titleWritten = false;
+        m_hiddenTitle = false;
+        m_hiddenWritten = m_written.size() < PxTextShape::MaxElementDepth;
+        m_hiddenStart = int(m_result.markup.size());
+        if (!m_hiddenWritten)
+            m_result.simplified |= PxTextShape::ElementsLeftOut;
+        else
+            m_result.markup += name == QLatin1String("style") ? QStringLiteral("<style type=\"text/css\">\n")
+                                                              : QStringLiteral("<script>");
+    }
+
+    // A table part Qt places out of the hidden element before anything of it is written: Qt
+    // makes a new place for the part, after the hidden element, with none of the formats of
+    // the element around; written without the hidden element, unless its place is one an
+    // element left empty (Qt would put the part there).
+    void leaveOutEmptyHidden()
+    {
+        if (!m_hiddenWritten || m_hiddenStart < 0)
+            return;
+        const QString start = m_result.markup.mid(m_hiddenStart);
+        if (start != QLatin1String("<style type=\"text/css\">\n") && start != QLatin1String("<script>"))
+            return;
+        m_result.markup.truncate(m_hiddenStart);
+        if (emptyPlaceLast()) {
+            m_result.markup += start;
+            return;
+        }
+        m_hiddenWritten = false;
+    }
+
+    // A table Qt made for a bare cell or row in a hidden element is closed, the hidden
+    // element not: what follows is hidden again. Written in a hidden element of its own,
+    // the place the table's end left empty in it kept; the elements open in the hidden one
+    // are open in it.
+    void resumeHidden()
+    {
+        int at = m_open.size();
+        while (at > 0 && m_open.at(at - 1).hides) {
+            ++m_steps;
+            --at;
+        }
+        const QString name = m_open.at(at).name;
+        QVector<QString> open;
+        for (int k = at + 1; k < m_open.size(); ++k)
+            open.append(m_open.at(k).name);
+        while (m_open.size() > at) {
+            const Open left = m_open.takeLast(); // none of them written
+            m_openNames[left.name] -= 1;
+            if (left.name == QLatin1String("table"))
+                --m_tableDepth;
+        }
+        startHidden(name);
+        m_hiddenEmptyLast = true;
+        m_hiddenOpen = open;
+        for (const QString &held : open)
+            m_hiddenNames[held] += 1;
+    }
+
     // Whether Qt makes a table (and row) for a cell or row name, where none is open. It
     // makes them for a td only: a th out of a row is a block at the text's root.
     bool impliesTable(const QString &name) const
@@ -942,6 +1057,7 @@ private:
     PxMarkupTokenizer m_tokens;
     QString m_hiddenUntil; // the element whose contents are left out
     bool m_hiddenWritten = false; // whether it is written (within the depth bound)
+    int m_hiddenStart = -1;       // where its start tag is written in the markup
     bool m_afterSheet = false;    // the token before was a style element's sheet
     bool m_hiddenTitle = false;   // a title element in it is open, its text written
     bool m_titleWritten = false;  // a title element is written in it
@@ -959,6 +1075,9 @@ private:
     QVector<int> m_written;       // of m_open, the places of those written
     QHash<QString, int> m_openNames; // of m_open, how many are open by each name
     QHash<QString, QString> m_shownNames; // names written as numbers: the number of each
+    int m_commentEnd = -1;       // where the last comment written ends in the markup
+    bool m_atComment = false;    // the token read is a comment
+    bool m_afterComment = false; // the token before it was
     QVector<TableCells> m_tables;
     qint64 m_cellsHeld = 0;
     QString m_columnSpan; // of the cell being written

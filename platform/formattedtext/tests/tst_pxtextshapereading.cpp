@@ -90,6 +90,14 @@ void tst_PxTextShapeReading::readsAsQt_data()
     QTest::newRow("a tag without a name takes the rules for every element")
         << "<style>*{font-weight:900}</style>a<>b";
     QTest::newRow("a '<' at the end") << "<dl><dt>m</dt><";
+    QTest::newRow("elements of one name with a direction, closed where Qt places a head cell")
+        << "<font dir=rtl><font><th";
+    QTest::newRow("elements of one name with a direction, closed where Qt places a term") << "<b dir=rtl><b><dt>x";
+    QTest::newRow("a blank after a comment and an end tag that closes nothing") << "b<!></e> x";
+    QTest::newRow("text after the table of a bare cell in a style element") << "<style><td></table>e";
+    QTest::newRow("the table of a bare cell in a style element closed by a bold element's end")
+        << "<style><b><td>x</b>y</style>z";
+    QTest::newRow("a bare cell in a style element in the html element") << "<html><style><td";
     QTest::newRow("an at-rule named on from media") << "<style>@mediascreen{p{color:red}}</style><p>x";
 }
 
@@ -118,9 +126,9 @@ void tst_PxTextShapeReading::generatedTextsReadAsQt()
         if (!difference.isEmpty() && readOtherwise++ == 0)
             first = QStringLiteral("text %1: %2\n%3").arg(k).arg(html, difference);
     }
-    QEXPECT_FAIL("", "Qt still builds some generated texts otherwise (a table's part in a style element, "
-                     "elements of one name with a direction closed together, a sheet's rules after a stray brace "
-                     "or under a media rule, names Qt reads that the rule does not write): 15 of the 3000",
+    QEXPECT_FAIL("", "Qt still builds some generated texts otherwise (a sheet's rules after a stray brace or "
+                     "end tag, under a media rule or left open, a style attribute with a brace; elements of one "
+                     "name closed together where a block between them has a direction): 11 of the 3000",
                  Continue);
     QVERIFY2(readOtherwise == 0, qPrintable(QStringLiteral("%1 read otherwise; the first, %2").arg(readOtherwise).arg(first)));
 }
