@@ -904,8 +904,10 @@ private:
             }
             // One title is written: each is left open, and more would nest without end.
             if (token.name == QLatin1String("title") && m_hiddenWritten && !token.selfClosing && !m_titleWritten) {
-                m_result.markup += QLatin1String("<title>");
-                m_hiddenTitle = true;
+                if (hiddenRoom()) {
+                    m_result.markup += QLatin1String("<title>");
+                    m_hiddenTitle = true;
+                }
                 m_titleWritten = true;
             }
             // An element closed at once leaves Qt an empty place after it; one left open holds
@@ -970,6 +972,7 @@ private:
         m_titleWritten = false;
         m_hiddenTitle = false;
         m_hiddenWritten = m_written.size() < PxTextShape::MaxElementDepth;
+        m_hiddenDepth = int(m_written.size()) + 1;
         m_hiddenStart = int(m_result.markup.size());
         if (!m_hiddenWritten)
             m_result.simplified |= PxTextShape::ElementsLeftOut;
@@ -1038,9 +1041,19 @@ private:
     // that follows up to the next tag. An element closed at once is written there for it.
     void keepEmptyPlace()
     {
-        if (m_hiddenEmptyLast && m_hiddenWritten)
+        if (m_hiddenEmptyLast && m_hiddenWritten && hiddenRoom())
             m_result.markup += QLatin1String("<b/>");
         m_hiddenEmptyLast = false;
+    }
+
+    // Whether an element fits in the hidden one within the depth bound; where it does not,
+    // the text is shown simplified.
+    bool hiddenRoom()
+    {
+        if (m_hiddenDepth < PxTextShape::MaxElementDepth)
+            return true;
+        m_result.simplified |= PxTextShape::ElementsLeftOut;
+        return false;
     }
 
     // The hidden element ends: written closed.
@@ -1058,6 +1071,7 @@ private:
     QString m_hiddenUntil; // the element whose contents are left out
     bool m_hiddenWritten = false; // whether it is written (within the depth bound)
     int m_hiddenStart = -1;       // where its start tag is written in the markup
+    int m_hiddenDepth = 0;        // how deep it is written
     bool m_afterSheet = false;    // the token before was a style element's sheet
     bool m_hiddenTitle = false;   // a title element in it is open, its text written
     bool m_titleWritten = false;  // a title element is written in it
