@@ -164,6 +164,11 @@ public:
             m_afterComment = m_atComment;
             m_atComment = token.kind == Token::Comment || token.kind == Token::Declaration;
             if (token.name.isEmpty() && (token.kind == Token::StartTag || token.kind == Token::EndTag)) {
+                if (m_hiddenUntil.isEmpty() && token.kind == Token::StartTag && !token.selfClosing
+                    && !admitPlaceInTable()) {
+                    m_result.simplified |= PxTextShape::TablesFlattened;
+                    continue;
+                }
                 if (m_hiddenUntil.isEmpty()) {
                     // Qt makes a tag without a name ("<>", or a '<' at the end) a place of its
                     // own, for the text up to the next tag, under the element open there: it
@@ -225,6 +230,36 @@ public:
     }
 
 private:
+    // Whether a place without a name (<>) fits where it stands: right in a table (or a row)
+    // Qt gives it a row (or a cell) of its own, counted among the text's cells.
+    bool admitPlaceInTable()
+    {
+        if (m_open.isEmpty() || !m_open.constLast().written)
+            return true;
+        const QString &name = m_open.constLast().name;
+        const bool row = Elements::isRowHolder(name);
+        if (!row && name != QLatin1String("tr"))
+            return true;
+        const int table = tableOf();
+        if (table < 0)
+            return true;
+        TableCells &cells = m_tables[table];
+        const qint64 before = cells.grid();
+        const qint64 room = PxTextShape::MaxTableCells - m_cellsHeld + before;
+        if (row) {
+            if (qint64(std::max(cells.rows + 1, cells.rowsReached)) * std::max(cells.columns, 1) > room)
+                return false;
+            startRow(cells);
+            return true;
+        }
+        if (qint64(std::max({cells.rows, cells.rowsReached, 1})) * std::max(cells.columns, cells.rowColumns + 1) > room)
+            return false;
+        cells.rowColumns += 1;
+        cells.columns = std::max(cells.columns, cells.rowColumns);
+        grow(cells, before);
+        return true;
+    }
+
     // An element's name as written. Qt takes an element it does not know for one that runs
     // in a line, under any name its reader reads; a name that does not read back as itself
     // (a '<', a quote, a first character that is no letter) is written as a number, one for
@@ -880,7 +915,7 @@ private:
                 const bool implied = impliesTable(token.name);
                 const QString until = m_hiddenUntil;
                 const QVector<QString> open = m_hiddenOpen;
-                if (implied)
+                if (!m_hiddenEmptyLast)
                     leaveOutEmptyHidden();
                 endHidden();
                 if (implied) {
@@ -981,9 +1016,9 @@ private:
                                                               : QStringLiteral("<script>");
     }
 
-    // A table part Qt places out of the hidden element before anything of it is written: Qt
-    // makes a new place for the part, after the hidden element, with none of the formats of
-    // the element around; written without the hidden element, unless its place is one an
+    // A part of a table or of a list of terms Qt places out of the hidden element before
+    // anything of it is written: Qt makes a new place for the part, with none of the formats
+    // of the elements around; written without the hidden element, unless its place is one an
     // element left empty (Qt would put the part there).
     void leaveOutEmptyHidden()
     {

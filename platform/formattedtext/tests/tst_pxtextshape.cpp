@@ -198,6 +198,9 @@ void tst_PxTextShape::shapes_data()
     // is placed in them, not in a table of its own.
     QTest::newRow("a cell closed at once under 95 elements, a row after it")
         << QStringLiteral("<span>").repeated(95) + "<td/><b><i><u><tr><b>x" << 0 << 1 << 0 << 0 << "x";
+    // Qt gives a tag without a name right in a table a row of its own.
+    QTest::newRow("a tag without a name between rows, at the cells' bound")
+        << "<table><tr><td colspan=6666>x</td></tr><><tr></tr><tr><td>y" << flat << 1 << 0 << 0 << "y";
     QTest::newRow("a title and an empty place in a style element 99 elements deep")
         << QStringLiteral("<span>").repeated(99) + "<style><title>t<b/></span>x" << deep << 0 << 0 << 0 << "x";
     QTest::newRow("titles in a style element, 200 times")

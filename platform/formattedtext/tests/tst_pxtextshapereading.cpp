@@ -98,6 +98,7 @@ void tst_PxTextShapeReading::readsAsQt_data()
     QTest::newRow("the table of a bare cell in a style element closed by a bold element's end")
         << "<style><b><td>x</b>y</style>z";
     QTest::newRow("a bare cell in a style element in the html element") << "<html><style><td";
+    QTest::newRow("a caption in a style element in the html element") << "<html><style><caption";
     QTest::newRow("an at-rule named on from media") << "<style>@mediascreen{p{color:red}}</style><p>x";
 }
 
