@@ -234,13 +234,13 @@ private:
     // Qt gives it a row (or a cell) of its own, counted among the text's cells.
     bool admitPlaceInTable()
     {
-        if (m_open.isEmpty() || !m_open.constLast().written)
+        if (m_written.isEmpty())
             return true;
-        const QString &name = m_open.constLast().name;
-        const bool row = Elements::isRowHolder(name);
-        if (!row && name != QLatin1String("tr"))
+        const Open &held = m_open.at(m_written.constLast()); // where Qt places it in what is written
+        const bool row = Elements::isRowHolder(held.name);
+        if (!row && held.name != QLatin1String("tr"))
             return true;
-        const int table = tableOf();
+        const int table = writtenTableAt(held.tableAt);
         if (table < 0)
             return true;
         TableCells &cells = m_tables[table];

@@ -364,6 +364,10 @@ void tst_PxTextShape::shapedTwiceStaysAsShaped_data()
     // Qt reads a style element's sheet at any end tag, one whose name closes nothing too.
     QTest::newRow("a sheet read at an end tag of no element") << "<style>p{color:red}</1>x";
     QTest::newRow("a sheet read at an end tag cut short") << "<style>p{color:red}</";
+    // A tag without a name is counted where Qt places it in what is written: a cell left out
+    // at the cells' bound holds it in the text, not in what is written.
+    QTest::newRow("a tag without a name after a cell left out at the cells' bound")
+        << "<td colspan=10000></tr><><td><";
 }
 
 // What the rule writes, shaped again, stays as it is: the bounds it keeps to are those of the
