@@ -230,8 +230,9 @@ public:
     }
 
 private:
-    // Whether a place without a name (<>) fits where it stands: right in a table (or a row)
-    // Qt gives it a row (or a cell) of its own, counted among the text's cells.
+    // Whether a place without a name (<>) fits where it stands: right in a table Qt gives it
+    // a row of its own, counted among the text's cells; in a row, a cell as wide as the
+    // next one, which is left out.
     bool admitPlaceInTable()
     {
         if (m_written.isEmpty())
@@ -252,12 +253,8 @@ private:
             startRow(cells);
             return true;
         }
-        if (qint64(std::max({cells.rows, cells.rowsReached, 1})) * std::max(cells.columns, cells.rowColumns + 1) > room)
-            return false;
-        cells.rowColumns += 1;
-        cells.columns = std::max(cells.columns, cells.rowColumns);
-        grow(cells, before);
-        return true;
+        // In a row Qt gives it a cell as wide as the next one: shown simplified.
+        return false;
     }
 
     // An element's name as written. Qt takes an element it does not know for one that runs

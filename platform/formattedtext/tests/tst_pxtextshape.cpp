@@ -201,6 +201,9 @@ void tst_PxTextShape::shapes_data()
     // Qt gives a tag without a name right in a table a row of its own.
     QTest::newRow("a tag without a name between rows, at the cells' bound")
         << "<table><tr><td colspan=6666>x</td></tr><><tr></tr><tr><td>y" << flat << 1 << 0 << 0 << "y";
+    // In a row, Qt gives it a cell as wide as the next one.
+    QTest::newRow("a tag without a name in a row before a wide cell")
+        << "<tr></tr><tr><><td colspan=9999>x" << flat << 1 << 0 << 0 << "x";
     QTest::newRow("a title and an empty place in a style element 99 elements deep")
         << QStringLiteral("<span>").repeated(99) + "<style><title>t<b/></span>x" << deep << 0 << 0 << 0 << "x";
     QTest::newRow("titles in a style element, 200 times")
