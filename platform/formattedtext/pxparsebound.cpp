@@ -137,6 +137,9 @@ PxParseBound PxParseBound::of(const QString &markup)
             }
             continue;
         }
+        // A tag without a name is no element: Qt makes it a place for the text that follows.
+        if (name.isEmpty())
+            continue;
         ++elements;
         if (PxHtmlElements::isVoid(name))
             continue;

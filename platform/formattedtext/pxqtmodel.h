@@ -58,7 +58,8 @@ public:
     QString brokenBound() const;
 
     // How deep the elements of markup written by the shape rule nest: an end tag closes the
-    // nearest open element of its name and all that element holds.
+    // nearest open element of its name and all that element holds; a bare cell or row nests
+    // in the table (and row) Qt makes for it.
     static int writtenDepth(const QString &markup);
 
 private:

@@ -107,6 +107,7 @@ struct Open
     int items = 0;    // of a written list: the paragraphs Qt makes part of it
     double margins = 0; // the horizontal margins Qt gives a block in it, those of the blocks around added
     bool lines = false; // whether Qt makes each line of its text a paragraph (white-space: pre)
+    bool hides = false; // a hidden element, or one open in it, that holds a table Qt made
 };
 
 // One pass over a text's markup, writing again what Qt may lay out.
@@ -167,19 +168,34 @@ public:
         while (pending || m_tokens.next(&token)) {
             pending = false;
             ++m_steps;
-            if (token.name.isEmpty() && token.attributes.isEmpty() && token.to > token.from
-                && m_in.at(token.to - 1) == QLatin1Char('>')) {
+            if (m_hiddenUntil.isEmpty() && !m_open.isEmpty() && m_open.constLast().hides)
+                resumeHidden();
+            m_afterComment = m_atComment;
+            m_atComment = token.kind == Token::Comment || token.kind == Token::Declaration;
+            if (token.name.isEmpty() && (token.kind == Token::StartTag || token.kind == Token::EndTag)) {
+                if (m_hiddenUntil.isEmpty() && token.kind == Token::StartTag && !token.selfClosing
+                    && !admitPlaceInTable()) {
+                    m_result.simplified |= PxTextShape::TablesFlattened;
+                    continue;
+                }
+                if (m_hiddenUntil.isEmpty()) {
+                    // Qt makes a tag without a name ("<>", or a '<' at the end) a place of its
+                    // own, for the text up to the next tag, under the element open there: it
+                    // takes the place an element's end or one closed at once left empty, or
+                    // starts one. An end tag without a name closes such a place (or the one
+                    // after an element's end) where it is the last. Both written as they stand;
+                    // one a '/' closes at once (a place made anew, without the style rules of
+                    // "*") with an empty quoted name, '<' alone being an end tag's start there.
+                    m_result.markup += token.kind == Token::EndTag ? QLatin1String("</>")
+                                       : token.selfClosing        ? QLatin1String("<\"\"/>")
+                                                                  : QLatin1String("<>");
+                    continue;
+                }
                 if (token.kind == Token::StartTag) {
-                    // Qt makes a tag without a name ("<>") a place of its own that holds
-                    // nothing, as it makes the place after an element closed at once: written
-                    // as one.
+                    // In a hidden element it leaves an empty place, as an element closed at
+                    // once does.
                     token.name = QStringLiteral("b");
                     token.selfClosing = true;
-                } else if (token.kind == Token::EndTag && m_hiddenUntil.isEmpty()) {
-                    // An end tag without a name closes such a place (or the one after an
-                    // element's end) where it is the last: written as it stands.
-                    m_result.markup += QLatin1String("</>");
-                    continue;
                 }
             }
             if (!m_hiddenUntil.isEmpty() && hidden(token))
@@ -198,6 +214,7 @@ public:
             case Token::Declaration:
                 // Qt reads nothing of it but the blanks it takes after it.
                 m_result.markup += QLatin1String("<!>");
+                m_commentEnd = int(m_result.markup.size());
                 break;
             case Token::RawText: {
                 // Qt reads a style block's sheet when an end tag follows its text.
@@ -222,6 +239,48 @@ public:
     }
 
 private:
+    // Whether a place without a name (<>) fits where it stands: right in a table Qt gives it
+    // a row of its own, counted among the text's cells; in a row, a cell as wide as the
+    // next one, which is left out.
+    bool admitPlaceInTable()
+    {
+        if (m_written.isEmpty())
+            return true;
+        const Open &held = m_open.at(m_written.constLast()); // where Qt places it in what is written
+        const bool row = Elements::isRowHolder(held.name);
+        if (!row && held.name != QLatin1String("tr"))
+            return true;
+        const int table = writtenTableAt(held.tableAt);
+        if (table < 0)
+            return true;
+        TableCells &cells = m_tables[table];
+        const qint64 before = cells.grid();
+        const qint64 room = PxTextShape::MaxTableCells - m_cellsHeld + before;
+        if (row) {
+            if (qint64(std::max(cells.rows + 1, cells.rowsReached)) * std::max(cells.columns, 1) > room)
+                return false;
+            startRow(cells);
+            return true;
+        }
+        // In a row Qt gives it a cell as wide as the next one: shown simplified.
+        return false;
+    }
+
+    // An element's name as written. Qt takes an element it does not know for one that runs
+    // in a line, under any name its reader reads; a name that does not read back as itself
+    // (a '<', a quote, a first character that is no letter) is written as a number, one for
+    // each such name in the order they are written, which no style rule selects, as none
+    // selects such a name.
+    QString shownName(const QString &name)
+    {
+        if (PxMarkupTokenizer::isKnown(name) || isWritableName(name))
+            return name;
+        auto found = m_shownNames.constFind(name);
+        if (found == m_shownNames.constEnd())
+            found = m_shownNames.insert(name, QString::number(m_shownNames.size() + 1));
+        return found.value();
+    }
+
     // The written element at k of the written ones.
     const QString &writtenName(int k) const { return m_open.at(m_written.at(k)).name; }
 
@@ -278,7 +337,7 @@ private:
             if (open.name == QLatin1String("pre"))
                 --m_writtenPre;
             if (writeEnd)
-                m_result.markup += QLatin1String("</") + tagName(open.name) + QLatin1Char('>');
+                m_result.markup += QLatin1String("</") + tagName(shownName(open.name)) + QLatin1Char('>');
         } else if (open.name == QLatin1String("tr")) {
             m_result.markup += QLatin1String("<br>");
         } else if (Elements::isCell(open.name)) {
@@ -287,16 +346,21 @@ private:
     }
 
     // Closes what is open above the written element at k of the written ones.
-    void closeAbove(int k)
+    void closeAbove(int k, bool placing = false)
     {
-        closeFrom(k < 0 ? 0 : m_written.at(k) + 1);
+        closeFrom(k < 0 ? 0 : m_written.at(k) + 1, placing);
     }
 
     // Closes the open elements from place from on. Qt closes an element and all it holds at
     // one stroke, and so does one end tag: the outermost written element's is written, where
     // Qt finds that element by it, and no other. An end tag of each would let Qt's reader
     // carry the direction or alignment of one closed on to the element that follows.
-    void closeFrom(int from)
+    // Where one of the same name is open inside it, an end tag is written for each: the
+    // place each leaves for what follows, made under the one around it, is then taken by an
+    // element of another name left open in the outermost before its end tag, where Qt
+    // places an element (placing) in a place of its own and all those closed run in a line
+    // (after a block, it would make a line of its own).
+    void closeFrom(int from, bool placing = false)
     {
         int outer = m_written.size();
         while (outer > 0 && m_written.at(outer - 1) >= from) {
@@ -304,13 +368,43 @@ private:
             --outer;
         }
         bool found = true;
+        bool inLine = outer < m_written.size() && Elements::isInline(writtenName(outer));
         for (int k = outer + 1; k < m_written.size(); ++k) {
             ++m_steps;
             found = found && writtenName(k) != writtenName(outer);
+            inLine = inLine && Elements::isInline(writtenName(k));
         }
         const int outerAt = outer < m_written.size() ? m_written.at(outer) : -1;
-        while (m_open.size() > from)
+        const bool takePlace = !found && placing && inLine && !emptyPlaceLast();
+        while (m_open.size() > from) {
+            if (takePlace && m_open.size() - 1 == outerAt)
+                m_result.markup += writtenName(outer) == QLatin1String("span") ? QLatin1String("<b>")
+                                                                               : QLatin1String("<span>");
             pop(!found || m_open.size() - 1 == outerAt);
+        }
+    }
+
+    // Whether what Qt read last of the markup written is an empty place an element's end, or
+    // one closed at once, left: Qt puts the next element there, with the formats it has.
+    bool emptyPlaceLast() const
+    {
+        const QString &markup = m_result.markup;
+        int end = int(markup.size());
+        while (end >= 3 && markup.midRef(end - 3, 3) == QLatin1String("<!>")) {
+            ++m_steps;
+            end -= 3;
+        }
+        if (end == 0 || markup.at(end - 1) != QLatin1Char('>'))
+            return false;
+        const int start = int(markup.lastIndexOf(QLatin1Char('<'), end - 1));
+        m_steps += end - start;
+        const QStringView tag = QStringView(markup).mid(start, end - start);
+        if (tag.startsWith(QLatin1String("</")) || tag.endsWith(QLatin1String("/>")) || tag == QLatin1String("<>"))
+            return true;
+        int nameEnd = 1;
+        while (nameEnd < tag.size() && tag.at(nameEnd) != QLatin1Char(' ') && tag.at(nameEnd) != QLatin1Char('>'))
+            ++nameEnd;
+        return Elements::isVoid(tag.mid(1, nameEnd - 1));
     }
 
     void push(const QString &name, bool written, int table = -1)
@@ -365,21 +459,7 @@ private:
         if (Elements::isRaw(name) && !token.selfClosing) {
             // Qt shows nothing of a script or style element: a script is written empty, a
             // style element with the sheet Qt reads of it.
-            m_hiddenUntil = name;
-            m_hiddenEmptyLast = false;
-            m_titleWritten = false;
-            m_hiddenWritten = m_written.size() < PxTextShape::MaxElementDepth;
-            if (!m_hiddenWritten)
-                m_result.simplified |= PxTextShape::ElementsLeftOut;
-            else
-                m_result.markup += name == QLatin1String("style") ? QStringLiteral("<style type=\"text/css\">\n")
-                                                                  : QStringLiteral("<script>");
-            return;
-        }
-        if (!PxMarkupTokenizer::isKnown(name) && !isWritableName(name)) {
-            // Qt shows the contents of what it does not know; its end tag closes what it holds.
-            if (!token.selfClosing)
-                push(name, false);
+            startHidden(name);
             return;
         }
         if (name == QLatin1String("link"))
@@ -408,7 +488,7 @@ private:
         // Qt closes what is open above the parent it finds, unknown elements included.
         const int parent = parentFor(name);
         if (parent != m_written.size() - 1)
-            closeAbove(parent);
+            closeAbove(parent, true);
         if (name == QLatin1String("td") && nearestWritten(QLatin1String("tr")) < 0)
             impliedRow();
         else if (name == QLatin1String("tr") && nearestWritten(QLatin1String("table")) < 0)
@@ -419,7 +499,7 @@ private:
             m_tables.append(TableCells());
             ++m_result.tables;
         }
-        QString tag = QLatin1Char('<') + tagName(name);
+        QString tag = QLatin1Char('<') + tagName(shownName(name));
         if (name == QLatin1String("tr"))
             startRow(m_tables[tableOf()]);
         else if (Elements::isCell(name) && nearestWritten(QLatin1String("tr")) >= 0)
@@ -503,6 +583,8 @@ private:
     void text(const Token &token)
     {
         QString shown = shownText(m_in.mid(token.from, token.to - token.from), token.to >= m_in.size());
+        if (!m_afterComment && m_result.markup.size() == m_commentEnd)
+            keepLeadingBlanks(&shown);
         const bool lines = (m_writtenPre > 0 || (!m_open.isEmpty() && m_open.constLast().lines))
                            && shown.contains(QLatin1Char('\n'));
         if (!lines) {
@@ -519,6 +601,20 @@ private:
             m_result.simplified |= PxTextShape::ElementsLeftOut;
         }
         m_result.markup += shown;
+    }
+
+    // Text written right after a comment where markup left out stood between them: Qt
+    // skips the blanks written after a comment, never those read from an entity, so its
+    // first blanks are written as entities.
+    static void keepLeadingBlanks(QString *shown)
+    {
+        int blanks = 0;
+        while (blanks < shown->size() && shown->at(blanks).isSpace() && shown->at(blanks) != QChar::ParagraphSeparator)
+            ++blanks;
+        QString entities;
+        for (int k = 0; k < blanks; ++k)
+            entities += QLatin1String("&#") + QString::number(shown->at(k).unicode()) + QLatin1Char(';');
+        shown->replace(0, blanks, entities);
     }
 
     // How deep the written elements nest with name placed: its parent's depth, the table
@@ -653,7 +749,7 @@ private:
             Open &open = m_open[i];
             if (!open.written)
                 continue;
-            m_result.markup += QLatin1String("</") + tagName(open.name) + QLatin1Char('>');
+            m_result.markup += QLatin1String("</") + tagName(shownName(open.name)) + QLatin1Char('>');
             open.written = false;
             m_written.removeLast();
             if (open.name == QLatin1String("pre"))
@@ -825,11 +921,15 @@ private:
                 const bool implied = impliesTable(token.name);
                 const QString until = m_hiddenUntil;
                 const QVector<QString> open = m_hiddenOpen;
+                if (!m_hiddenEmptyLast)
+                    leaveOutEmptyHidden();
                 endHidden();
                 if (implied) {
                     push(until, false);
                     for (const QString &name : open)
                         push(name, false);
+                    for (int k = m_open.size() - 1 - int(open.size()); k < m_open.size(); ++k)
+                        m_open[k].hides = true;
                 }
                 return false;
             }
@@ -845,8 +945,10 @@ private:
             }
             // One title is written: each is left open, and more would nest without end.
             if (token.name == QLatin1String("title") && m_hiddenWritten && !token.selfClosing && !m_titleWritten) {
-                m_result.markup += QLatin1String("<title>");
-                m_hiddenTitle = true;
+                if (hiddenRoom()) {
+                    m_result.markup += QLatin1String("<title>");
+                    m_hiddenTitle = true;
+                }
                 m_titleWritten = true;
             }
             // An element closed at once leaves Qt an empty place after it; one left open holds
@@ -918,6 +1020,69 @@ private:
         return false;
     }
 
+    void startHidden(const QString &name)
+    {
+        m_hiddenUntil = name;
+        m_hiddenEmptyLast = false;
+        m_titleWritten = false;
+        m_hiddenTitle = false;
+        m_hiddenWritten = m_written.size() < PxTextShape::MaxElementDepth;
+        m_hiddenDepth = int(m_written.size()) + 1;
+        m_hiddenStart = int(m_result.markup.size());
+        if (!m_hiddenWritten)
+            m_result.simplified |= PxTextShape::ElementsLeftOut;
+        else
+            m_result.markup += name == QLatin1String("style") ? QStringLiteral("<style type=\"text/css\">\n")
+                                                              : QStringLiteral("<script>");
+    }
+
+    // A part of a table or of a list of terms Qt places out of the hidden element before
+    // anything of it is written: Qt makes a new place for the part, with none of the formats
+    // of the elements around; written without the hidden element, unless its place is one an
+    // element left empty (Qt would put the part there).
+    void leaveOutEmptyHidden()
+    {
+        if (!m_hiddenWritten || m_hiddenStart < 0)
+            return;
+        const QString start = m_result.markup.mid(m_hiddenStart);
+        if (start != QLatin1String("<style type=\"text/css\">\n") && start != QLatin1String("<script>"))
+            return;
+        m_result.markup.truncate(m_hiddenStart);
+        if (emptyPlaceLast()) {
+            m_result.markup += start;
+            return;
+        }
+        m_hiddenWritten = false;
+    }
+
+    // A table Qt made for a bare cell or row in a hidden element is closed, the hidden
+    // element not: what follows is hidden again. Written in a hidden element of its own,
+    // the place the table's end left empty in it kept; the elements open in the hidden one
+    // are open in it.
+    void resumeHidden()
+    {
+        int at = m_open.size();
+        while (at > 0 && m_open.at(at - 1).hides) {
+            ++m_steps;
+            --at;
+        }
+        const QString name = m_open.at(at).name;
+        QVector<QString> open;
+        for (int k = at + 1; k < m_open.size(); ++k)
+            open.append(m_open.at(k).name);
+        while (m_open.size() > at) {
+            const Open left = m_open.takeLast(); // none of them written
+            m_openNames[left.name] -= 1;
+            if (left.name == QLatin1String("table"))
+                --m_tableDepth;
+        }
+        startHidden(name);
+        m_hiddenEmptyLast = true;
+        m_hiddenOpen = open;
+        for (const QString &held : open)
+            m_hiddenNames[held] += 1;
+    }
+
     // Whether Qt makes a table (and row) for a cell or row name, where none is open. It
     // makes them for a td only: a th out of a row is a block at the text's root.
     bool impliesTable(const QString &name) const
@@ -931,9 +1096,19 @@ private:
     // that follows up to the next tag. An element closed at once is written there for it.
     void keepEmptyPlace()
     {
-        if (m_hiddenEmptyLast && m_hiddenWritten)
+        if (m_hiddenEmptyLast && m_hiddenWritten && hiddenRoom())
             m_result.markup += QLatin1String("<b/>");
         m_hiddenEmptyLast = false;
+    }
+
+    // Whether an element fits in the hidden one within the depth bound; where it does not,
+    // the text is shown simplified.
+    bool hiddenRoom()
+    {
+        if (m_hiddenDepth < PxTextShape::MaxElementDepth)
+            return true;
+        m_result.simplified |= PxTextShape::ElementsLeftOut;
+        return false;
     }
 
     // The hidden element ends: written closed.
@@ -950,6 +1125,8 @@ private:
     PxMarkupTokenizer m_tokens;
     QString m_hiddenUntil; // the element whose contents are left out
     bool m_hiddenWritten = false; // whether it is written (within the depth bound)
+    int m_hiddenStart = -1;       // where its start tag is written in the markup
+    int m_hiddenDepth = 0;        // how deep it is written
     bool m_afterSheet = false;    // the token before was a style element's sheet
     bool m_hiddenTitle = false;   // a title element in it is open, its text written
     bool m_titleWritten = false;  // a title element is written in it
@@ -966,6 +1143,10 @@ private:
     QVector<Open> m_open;
     QVector<int> m_written;       // of m_open, the places of those written
     QHash<QString, int> m_openNames; // of m_open, how many are open by each name
+    QHash<QString, QString> m_shownNames; // names written as numbers: the number of each
+    int m_commentEnd = -1;       // where the last comment written ends in the markup
+    bool m_atComment = false;    // the token read is a comment
+    bool m_afterComment = false; // the token before it was
     QVector<TableCells> m_tables;
     qint64 m_cellsHeld = 0;
     QString m_columnSpan; // of the cell being written

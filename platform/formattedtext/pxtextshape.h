@@ -23,13 +23,14 @@ class QTextDocument;
 // The rule reads the markup as Qt's reader does (PxMarkupTokenizer), builds what Qt would
 // build of it (which element holds which, elements closed where Qt closes them) and
 // writes again only what it admitted, in one form Qt reads one way: each element by its
-// lower-case name with the attributes Qt uses, quoted and escaped, and closed by an end
+// lower-case name (a number for one that would not read back as itself, such as "<;>")
+// with the attributes Qt uses, quoted and escaped, and closed by an end
 // tag: one for the elements Qt closes at one stroke, the outermost's (those open at the end
 // left open, the table and row Qt makes for a bare cell left to Qt); text
 // with its entities read and '<', '>', '&' and '"' escaped; style attributes, style blocks
 // and sheets written from the declarations read (PxStyleShape); nothing of a script or of
-// what a style element hides. Markup Qt would not read as an element of its own is left
-// out, its text kept. What is written is written again as it is. One pass front to back,
+// what a style element hides. A tag without a name, which Qt makes a place for the text
+// that follows, is written as it stands. What is written is written again as it is. One pass front to back,
 // holding the elements open: its work (Result::steps) and memory are linear in the text's
 // length.
 class PXFORMATTEDTEXTLIB_EXPORT PxTextShape

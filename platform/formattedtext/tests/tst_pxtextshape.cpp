@@ -194,6 +194,18 @@ void tst_PxTextShape::shapes_data()
         << QStringLiteral("<p style=\"margin-left:1000%\">x</p>").repeated(10000) << cut << 0 << 0 << 0 << "x";
     QTest::newRow("cells after 99 spans") << QStringLiteral("<span>").repeated(99) + "<td>x" << deep << 0 << 0 << 0
                                           << "x";
+    // Qt keeps the table and row it makes for a cell closed at once open: the row after it
+    // is placed in them, not in a table of its own.
+    QTest::newRow("a cell closed at once under 95 elements, a row after it")
+        << QStringLiteral("<span>").repeated(95) + "<td/><b><i><u><tr><b>x" << 0 << 1 << 0 << 0 << "x";
+    // Qt gives a tag without a name right in a table a row of its own.
+    QTest::newRow("a tag without a name between rows, at the cells' bound")
+        << "<table><tr><td colspan=6666>x</td></tr><><tr></tr><tr><td>y" << flat << 1 << 0 << 0 << "y";
+    // In a row, Qt gives it a cell as wide as the next one.
+    QTest::newRow("a tag without a name in a row before a wide cell")
+        << "<tr></tr><tr><><td colspan=9999>x" << flat << 1 << 0 << 0 << "x";
+    QTest::newRow("a title and an empty place in a style element 99 elements deep")
+        << QStringLiteral("<span>").repeated(99) + "<style><title>t<b/></span>x" << deep << 0 << 0 << 0 << "x";
     QTest::newRow("titles in a style element, 200 times")
         << "<style>p{" + QStringLiteral("<title>x<br>").repeated(200) + "</style><p>x</p>" << 0 << 0 << 0 << 0 << "x";
 }
@@ -285,8 +297,9 @@ void tst_PxTextShape::writtenOneWay_data()
     QTest::newRow("items inside bold") << "<ul><li><b>x<li>y" << "<ul><li><b>x<li>y";
     QTest::newRow("cells closed") << "<table><tr><td>a<td>b<tr><td>c</table>"
                                   << "<table><tr><td>a</td><td>b</tr><tr><td>c</table>";
-    QTest::newRow("unknown elements kept, scripts emptied")
-        << "<x-y>a</x-y><input value=3>b<script>c</script><a:b&x=1>" << "<x-y>a</x-y><input value=\"3\">b<script></script>";
+    QTest::newRow("unknown elements kept, scripts emptied, a name that does not read back as a number")
+        << "<x-y>a</x-y><input value=3>b<script>c</script><a:b&x=1>"
+        << "<x-y>a</x-y><input value=\"3\">b<script></script><1>";
     QTest::newRow("style values from what was read")
         << "<p style=\"/**/ FONT-SIZE : 12pt ; margin-top:+1e1px; line-height:1.5; color:red; bogus\">t</p>"
         << "<p style=\"font-size:12pt; margin-top:10px; line-height:1.5; color:red;\">t</p>";
@@ -367,6 +380,10 @@ void tst_PxTextShape::shapedTwiceStaysAsShaped_data()
     // Qt takes a '/' before no '>' for a part of an element's name.
     QTest::newRow("a name ending in a '/' before a tag") << "<d/<>t";
     QTest::newRow("a name ending in a '/' before a blank") << "<t/ >n</t/ >x";
+    // A tag without a name is counted where Qt places it in what is written: a cell left out
+    // at the cells' bound holds it in the text, not in what is written.
+    QTest::newRow("a tag without a name after a cell left out at the cells' bound")
+        << "<td colspan=10000></tr><><td><";
 }
 
 // What the rule writes, shaped again, stays as it is: the bounds it keeps to are those of the

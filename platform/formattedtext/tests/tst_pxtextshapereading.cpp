@@ -82,6 +82,23 @@ void tst_PxTextShapeReading::readsAsQt_data()
     QTest::newRow("an end tag without a name") << "b<!-----></> ";
     QTest::newRow("a rule the sheet's end leaves open") << "<style>p{color:red}b{color:blue</style><p>x<b>y";
     QTest::newRow("a media rule the sheet's end leaves open") << "<style>@media screen{p{color:red}</style><p>x";
+    QTest::newRow("a name that does not read back, in a table") << "<table><f\">>";
+    QTest::newRow("a name that does not read back, its end tag closing what it holds") << "<ul><;>a<li>b</;>c";
+    QTest::newRow("a tag without a name after an element closed at once") << "<p/><>";
+    QTest::newRow("a tag without a name closed at once") << "<p/><</x>";
+    QTest::newRow("a tag without a name between rows") << "<table><tr><td>a</td></tr><><tr><td>b";
+    QTest::newRow("a tag without a name takes the rules for every element")
+        << "<style>*{font-weight:900}</style>a<>b";
+    QTest::newRow("a '<' at the end") << "<dl><dt>m</dt><";
+    QTest::newRow("elements of one name with a direction, closed where Qt places a head cell")
+        << "<font dir=rtl><font><th";
+    QTest::newRow("elements of one name with a direction, closed where Qt places a term") << "<b dir=rtl><b><dt>x";
+    QTest::newRow("a blank after a comment and an end tag that closes nothing") << "b<!></e> x";
+    QTest::newRow("text after the table of a bare cell in a style element") << "<style><td></table>e";
+    QTest::newRow("the table of a bare cell in a style element closed by a bold element's end")
+        << "<style><b><td>x</b>y</style>z";
+    QTest::newRow("a bare cell in a style element in the html element") << "<html><style><td";
+    QTest::newRow("a caption in a style element in the html element") << "<html><style><caption";
     QTest::newRow("an at-rule named on from media") << "<style>@mediascreen{p{color:red}}</style><p>x";
     QTest::newRow("a stray brace before a sheet's rules") << "<style>}dd{line-height:2}</><dd";
     QTest::newRow("a rule after one Qt stops at") << "<style>p{color:red} {color:blue} p{color:green}</style><p>x";
@@ -129,9 +146,9 @@ void tst_PxTextShapeReading::generatedTextsReadAsQt()
         if (!difference.isEmpty() && readOtherwise++ == 0)
             first = QStringLiteral("text %1: %2\n%3").arg(k).arg(html, difference);
     }
-    QEXPECT_FAIL("", "Qt still builds some generated texts otherwise (a table's part in a style element, "
-                     "elements of one name with a direction closed together, a sheet's rules after a stray brace "
-                     "or under a media rule, names Qt reads that the rule does not write): 15 of the 3000",
+    QEXPECT_FAIL("", "Qt still builds some generated texts otherwise (a style element's sheet Qt reads again at "
+                     "each end tag while it is open, rules under media rules among several sheets; elements of one "
+                     "name closed together where a block between them has a direction): 4 of the 3000",
                  Continue);
     QVERIFY2(readOtherwise == 0, qPrintable(QStringLiteral("%1 read otherwise; the first, %2").arg(readOtherwise).arg(first)));
 }
