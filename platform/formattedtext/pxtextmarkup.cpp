@@ -3,6 +3,7 @@
 #include "pxdocumentequality.h"
 #include "pxhtmlelements.h"
 #include "pxlinkedsheets.h"
+#include "pxparsebound.h"
 #include "pxtextgate.h"
 #include "pxtextshape.h"
 
@@ -496,9 +497,13 @@ bool PxTextMarkup::place(const QString &plain, const QTextDocument *like)
         if (run.to > run.from)
             m_runs.append(run);
     }
-    // Shaped as the text shown is, by the same rule.
+    // Shaped as the text shown is, by the same rule, and never read by Qt where its reading
+    // alone would cost more than its length (as the gate reads every text).
+    const QString shaped = PxTextShape::shown(composed(true));
+    if (!PxParseBound::of(shaped).brokenBound().isEmpty())
+        return false;
     MarkedDocument document(m_sheets, like);
-    document.setHtml(PxTextShape::shown(composed(true)));
+    document.setHtml(shaped);
     const QString raw = document.toRawText();
     QString stripped;
     stripped.reserve(raw.size());
