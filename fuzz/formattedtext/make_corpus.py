@@ -82,6 +82,11 @@ CASES = {
     "terms_at_root": "<table><tr><td><body><dd>x</dd>y</td></tr></table>z<dl><dt>t<dd>d</dl>",
     "items_of_one_list": "<ol>" + "<li>x</li>" * 20000 + "</ol>",
     "lines_in_a_list": "<ul><li><pre>" + "x\n" * 20000 + "</pre></ul>",
+    "caption_margins_lists": "<style>*{margin:989px}</style><td></tr><caption>x</caption><caption>x"
+                             + "<ul><li>" * 10 + "y",
+    "sheet_fixed_line_cells": "<style>p{line-height:200;-qt-line-height-type:fixed}</style>"
+                              + "<p>x<span><td>y</p>" * 50,
+    "cell_left_out_script": "<p><td><caption><td><x><script></p>y",
 }
 
 

@@ -290,6 +290,7 @@ PxStyleShape::PxStyleShape(PxLengthBudget &budget, double fontBound, double weig
 
 QString PxStyleShape::declarations(QStringView css)
 {
+    m_inSheet = false;
     const QString text = withoutComments(unescaped(css));
     if (scannedLength(text) < text.size()) {
         // Qt's reader never reads the block's '}' after it: it drops every declaration.
@@ -351,6 +352,7 @@ QString PxStyleShape::blockDeclarations(QStringView text)
 
 QString PxStyleShape::sheet(QStringView css)
 {
+    m_inSheet = true;
     QString text = withoutComments(unescaped(css));
     text.truncate(scannedLength(text)); // where Qt's reader reads no more
     int at = 0;
@@ -770,7 +772,9 @@ bool PxStyleShape::givesLineHeightType(QStringView in)
 // A line height written in the unit it was read in, within the bound of each way Qt may
 // read it (-qt-line-height-type, of this element or another rule, decides): pixels of a
 // fixed, minimum or added height within the font bound, and a percentage (a number
-// without a unit a hundredfold one) within what the text's lines leave for each.
+// without a unit a hundredfold one) within what the text's lines leave for each. A sheet's
+// line height reaches the blocks inside those its rule names without its type: there a
+// number without a unit is a hundredfold percentage again.
 QString PxStyleShape::lineHeight(QStringView token)
 {
     QStringView unit;
@@ -787,7 +791,7 @@ QString PxStyleShape::lineHeight(QStringView token)
     const double percent = std::floor(std::max(100.0, std::min(PxTextShape::MaxPercent, 100 * lineBound / m_fontBound)) * 100) / 100;
     const bool pixels = !unit.isEmpty() && unit != QLatin1String("%");
     const double bound = pixels ? std::min(m_fontBound, percent)
-                         : unit.isEmpty() ? std::min(m_fontBound, m_typedHere ? percent : percent / 100)
+                         : unit.isEmpty() ? std::min(m_fontBound, m_typedHere && !m_inSheet ? percent : percent / 100)
                          : typedLines     ? std::min(m_fontBound, percent)
                                           : percent;
     return PxLengthBudget::written(m_budget.cut(read, 1, bound, 1, false)) + unit.toString().toLower();

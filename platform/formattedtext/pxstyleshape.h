@@ -68,4 +68,5 @@ private:
     bool m_stopped = false; // Qt's reader stops reading the sheet
     bool m_declarationsDropped = false; // Qt's reader drops the declarations being read
     bool m_typedHere = false; // the declarations being read give a line height type
+    bool m_inSheet = false;   // reading a sheet, not a style attribute
 };

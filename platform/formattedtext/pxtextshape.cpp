@@ -523,10 +523,10 @@ private:
     }
 
     // Blocks whose horizontal margins Qt adds to those of the blocks they are in (a table
-    // cell starts anew).
+    // cell starts anew; a caption is a block of its own to Qt).
     static bool hasSummedMargins(const QString &name)
     {
-        return name == QLatin1String("table") || (Elements::isBlock(name) && !Elements::isTablePart(name));
+        return isOneOf(name, {"table", "caption"}) || (Elements::isBlock(name) && !Elements::isTablePart(name));
     }
 
     // The horizontal margin Qt gives an element of its own.
@@ -990,13 +990,14 @@ private:
         while (m_open.at(from).name != token.name)
             --from;
         keepEmptyPlace();
-        endHidden(m_written.isEmpty() || m_written.constLast() < from || leftOutWritesAbove(m_written.constLast()));
+        endHidden(m_written.isEmpty() || m_written.constLast() < from || leftOutWritesAbove(from));
         return false;
     }
 
-    // Whether a row or cell left out above the open element at k writes its break or blank
-    // as it is closed, ahead of any end tag: after the hidden element's own end, which is
-    // then written. Those are closed at once, so each is looked at once.
+    // Whether a row or cell left out above the open element at k (the one an end tag closes,
+    // with all it holds) writes its break or blank as it is closed, ahead of any end tag:
+    // after the hidden element's own end, which is then written. Those are closed at once,
+    // so each is looked at once.
     bool leftOutWritesAbove(int k) const
     {
         for (int at = k + 1; at < m_open.size(); ++at) {

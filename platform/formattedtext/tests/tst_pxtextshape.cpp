@@ -206,6 +206,15 @@ void tst_PxTextShape::shapes_data()
         << "<tr></tr><tr><><td colspan=9999>x" << flat << 1 << 0 << 0 << "x";
     QTest::newRow("a title and an empty place in a style element 99 elements deep")
         << QStringLiteral("<span>").repeated(99) + "<style><title>t<b/></span>x" << deep << 0 << 0 << 0 << "x";
+    // Qt adds a caption's margins to those of the blocks in it, as a block's.
+    QTest::newRow("a sheet's margins over captions holding lists")
+        << "<style>*{margin:989px}</style><td></tr><caption>x</caption><caption>x<ul><li><ul><li>y" << deep << 1 << 1
+        << 0 << "y";
+    // A sheet's line height reaches the blocks inside those its rule names without its type:
+    // a number read as pixels there is a hundredfold percentage in a cell of the paragraph.
+    QTest::newRow("a sheet's fixed line height reaching a cell")
+        << "<style>p{line-height:200;-qt-line-height-type:fixed}</style><p>x<span><td>y</p>" << cut << 1 << 0 << 0
+        << "y";
     QTest::newRow("titles in a style element, 200 times")
         << "<style>p{" + QStringLiteral("<title>x<br>").repeated(200) + "</style><p>x</p>" << 0 << 0 << 0 << 0 << "x";
 }
@@ -377,6 +386,7 @@ void tst_PxTextShape::shapedTwiceStaysAsShaped_data()
     QTest::newRow("a row left out closed with a style element")
         << "<p><td><table><tr><td><table><tr><td><table><tr><td><table><table><tr><style></p";
     QTest::newRow("a cell left out closed with a style element") << "<p><td><caption><td><style></p";
+    QTest::newRow("a cell left out below an element, closed with a script") << "<p><td><caption><td><x><script></p";
     // Qt takes a '/' before no '>' for a part of an element's name.
     QTest::newRow("a name ending in a '/' before a tag") << "<d/<>t";
     QTest::newRow("a name ending in a '/' before a blank") << "<t/ >n</t/ >x";
