@@ -67,6 +67,36 @@ bool holdsUnquoted(QStringView css, QChar c)
     return false;
 }
 
+// Where Qt's reader, looking from the start of a block's declarations for the block's '}',
+// finds one in css that closes it past the braces before it: its place, or -1 for none.
+// open gets how many braces are open after css, the block's own counted.
+int closingBrace(QStringView css, int *open)
+{
+    QChar quote;
+    *open = 1;
+    for (int at = 0; at < css.size(); ++at) {
+        const QChar c = css.at(at);
+        if (!quote.isNull()) {
+            quote = c == quote ? QChar() : quote;
+        } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            quote = c;
+        } else if (c == QLatin1Char('{')) {
+            ++*open;
+        } else if (c == QLatin1Char('}') && --*open == 0) {
+            return at;
+        }
+    }
+    return -1;
+}
+
+// Whether Qt's reader finds the block's '}' (which follows css) from the start of its
+// declarations: the braces in css never hold it open.
+bool bracesClose(QStringView css)
+{
+    int open = 0;
+    return closingBrace(css, &open) >= 0 || open == 1;
+}
+
 // Whether css holds a quote left open, with no line break after it to end it.
 bool quoteRunsToEnd(QStringView css)
 {
@@ -303,9 +333,11 @@ QString PxStyleShape::declarations(QStringView css)
 QString PxStyleShape::blockDeclarations(QStringView text)
 {
     QStringView in(text);
-    // A '}' with nothing after it ends the declarations where Qt reads them as a rule's.
-    const int close = pieceEnd(in, 0, QLatin1String("}"));
-    if (close < in.size() && in.mid(close + 1).trimmed().isEmpty())
+    // A '}' ends the declarations where Qt reads them as a rule's, when what follows makes
+    // no rule of its own (it holds no '{').
+    int open = 0;
+    const int close = closingBrace(in, &open);
+    if (close >= 0 && !holdsUnquoted(in.mid(close + 1), QLatin1Char('{')))
         in = in.left(close);
     QString out;
     int at = 0;
@@ -336,14 +368,18 @@ QString PxStyleShape::blockDeclarations(QStringView text)
             return QString();
         }
         const int colon = int(piece.indexOf(QLatin1Char(':')));
-        if (colon <= 0 || !isName(piece.left(colon).trimmed()) || piece.mid(colon + 1).trimmed().isEmpty()) {
-            if (first)
-                return QString();
-            continue;
-        }
-        const QString written = declaration(piece.left(colon).trimmed(), piece.mid(colon + 1).trimmed());
-        if (m_declarationsDropped)
+        m_declarationFailed = colon <= 0 || !isName(piece.left(colon).trimmed()) || piece.mid(colon + 1).trimmed().isEmpty();
+        const QString written =
+            m_declarationFailed ? QString() : declaration(piece.left(colon).trimmed(), piece.mid(colon + 1).trimmed());
+        if (m_declarationsDropped || (m_declarationFailed && first))
             return QString();
+        if (m_declarationFailed && end >= in.size()) {
+            // No ';' after it: Qt keeps those before and reads no more, where it finds the
+            // block's '}' past the braces in it.
+            return bracesClose(in) ? out : QString();
+        }
+        if (m_declarationFailed)
+            continue;
         if (!written.isEmpty())
             out += (out.isEmpty() ? QString() : QStringLiteral(" ")) + written;
     }
@@ -664,6 +700,11 @@ QString PxStyleShape::declaration(QStringView propertyText, QStringView value)
             } else {
                 part = name.toString();
             }
+        } else if (value.left(at).trimmed().isEmpty()) {
+            // A value that starts with what Qt reads as no part of one fails to be read: the
+            // declaration is left out, up to its ';'.
+            m_declarationFailed = true;
+            return QString();
         } else {
             // What Qt reads as no part of a value ends it, where neither ';' nor the end of
             // the declarations follows: Qt's reader drops all of them.
@@ -687,6 +728,10 @@ QString PxStyleShape::number(QStringView property, QStringView token)
 {
     if (property == QLatin1String("line-height"))
         return lineHeight(token);
+    // Qt reads a first-line indent in pixels only.
+    if (property == QLatin1String("text-indent")
+        && (token.size() < 3 || token.right(2).compare(QLatin1String("px"), Qt::CaseInsensitive) != 0))
+        return QString();
     if (token.endsWith(QLatin1Char('%'))) {
         bool ok = false;
         const double percent = token.chopped(1).toString().toDouble(&ok);
@@ -717,6 +762,9 @@ QString PxStyleShape::number(QStringView property, QStringView token)
     if (isFontProperty(property) || isPlainNumberProperty(property)) {
         const double plain = token.toString().toDouble(&ok);
         const double bound = property.endsWith(QLatin1String("-indent")) ? PxTextShape::MaxLength / 40 : 1000;
+        // Qt sets a block's indent and user state from any value, one it can't read as 0.
+        if (!ok && isOneOf(property, {"-qt-block-indent", "-qt-user-state"}))
+            return QStringLiteral("0");
         if (!ok)
             return QString();
         const double kept = m_budget.cut(plain, 1, bound, 1, false);
@@ -725,8 +773,9 @@ QString PxStyleShape::number(QStringView property, QStringView token)
     const bool em = unit.compare(QLatin1String("em"), Qt::CaseInsensitive) == 0
                     || unit.compare(QLatin1String("ex"), Qt::CaseInsensitive) == 0;
     const QStringView digits = px || em ? token.chopped(2) : token;
+    // Qt reads a number too large for a double as an infinite one.
     const double read = digits.toString().toDouble(&ok);
-    return length(property, em ? unit : QStringView(u"px"), ok ? read : 0);
+    return length(property, em ? unit : QStringView(u"px"), ok || std::isinf(read) ? read : 0);
 }
 
 // A length of number units (px, em, ex, or % read as px) of property within its bound and
@@ -785,7 +834,7 @@ QString PxStyleShape::lineHeight(QStringView token)
     bool ok = false;
     const double read = token.chopped(int(unit.size())).toString().toDouble(&ok);
     if (!ok)
-        return QString();
+        return QStringLiteral("normal"); // one Qt can't read is a single line height to it
     // In hundredths, down: a percentage Qt writes again as it reads it (to six digits),
     // so that a text edited and stored keeps the heights it showed.
     const double percent = std::floor(std::max(100.0, std::min(PxTextShape::MaxPercent, 100 * lineBound / m_fontBound)) * 100) / 100;

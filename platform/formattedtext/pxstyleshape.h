@@ -67,6 +67,7 @@ private:
     double m_sides = 1; // the sides of a box the declaration read sets with each length
     bool m_stopped = false; // Qt's reader stops reading the sheet
     bool m_declarationsDropped = false; // Qt's reader drops the declarations being read
+    bool m_declarationFailed = false;   // Qt's reader fails to read the declaration being read
     bool m_typedHere = false; // the declarations being read give a line height type
     bool m_inSheet = false;   // reading a sheet, not a style attribute
 };

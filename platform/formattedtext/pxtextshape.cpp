@@ -415,7 +415,7 @@ private:
         const int listAt = written && isOneOf(name, {"ul", "ol"}) ? m_open.size()
                            : m_open.isEmpty()                     ? -1
                                                                   : m_open.constLast().listAt;
-        const bool cell = Elements::isCell(name);
+        const bool cell = written && Elements::isCell(name); // one left out is no cell to Qt
         m_open.append({name, written, table, tableAt, listAt, 0,
                        cell || m_open.isEmpty() ? 0.0 : m_open.constLast().margins,
                        !m_open.isEmpty() && m_open.constLast().lines});

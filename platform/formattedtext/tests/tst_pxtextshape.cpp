@@ -215,6 +215,8 @@ void tst_PxTextShape::shapes_data()
     QTest::newRow("a sheet's fixed line height reaching a cell")
         << "<style>p{line-height:200;-qt-line-height-type:fixed}</style><p>x<span><td>y</p>" << cut << 1 << 0 << 0
         << "y";
+    // Qt reads a number too large for a double as an infinite one.
+    QTest::newRow("a margin too large for a double") << "<p style=\"margin-top:3e700\">x" << cut << 0 << 0 << 0 << "x";
     QTest::newRow("titles in a style element, 200 times")
         << "<style>p{" + QStringLiteral("<title>x<br>").repeated(200) + "</style><p>x</p>" << 0 << 0 << 0 << 0 << "x";
 }
@@ -387,6 +389,9 @@ void tst_PxTextShape::shapedTwiceStaysAsShaped_data()
         << "<p><td><table><tr><td><table><tr><td><table><tr><td><table><table><tr><style></p";
     QTest::newRow("a cell left out closed with a style element") << "<p><td><caption><td><style></p";
     QTest::newRow("a cell left out below an element, closed with a script") << "<p><td><caption><td><x><script></p";
+    // A cell left out is none to Qt: the margins of the blocks around it go on into what it holds.
+    QTest::newRow("lists in a cell left out, in a caption with a sheet's margins")
+        << "<style>*{margin:989px}</style><caption><td><l><li><ul><li><ul>y";
     // Qt takes a '/' before no '>' for a part of an element's name.
     QTest::newRow("a name ending in a '/' before a tag") << "<d/<>t";
     QTest::newRow("a name ending in a '/' before a blank") << "<t/ >n</t/ >x";

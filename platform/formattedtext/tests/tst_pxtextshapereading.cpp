@@ -119,6 +119,18 @@ void tst_PxTextShapeReading::readsAsQt_data()
     QTest::newRow("a sheet's rule for every element, on one named with a '/'")
         << "<style>*{line-height:2}</style><body/><r/x>b";
     QTest::newRow("an unknown at-rule holding a block") << "<style>@font-face{a{b:c} p{color:red}}</style><p>x";
+    // A declaration Qt fails to start reading is left out up to its ';'; with none after it,
+    // those before are kept, where the block's braces close.
+    QTest::newRow("a value Qt can't start, after one it reads") << "<b style=\"color:red;e::''\">x</b>";
+    QTest::newRow("a value Qt can't start, between two it reads")
+        << "<b style=\"color:red;e::'';font-weight:400\">x</b>";
+    QTest::newRow("a brace left open in a declaration's name") << "<b style=\"font-family:'s';f{\">h</b>";
+    QTest::newRow("a brace closed in a declaration's name") << "<b style=\"color:red;f{x}\">x</b>";
+    QTest::newRow("a block's brace with words after it") << "<p style=margin-top:p}x>y";
+    QTest::newRow("a first-line indent without pixels") << "<p style=\"text-indent:20\">x<p style=\"text-indent:2em\">y";
+    QTest::newRow("a line height Qt can't read, after one it reads")
+        << "<p style=\"line-height:150%;line-height:0p\">x";
+    QTest::newRow("a block indent Qt can't read") << "<p style=\"-qt-block-indent:0p\">x";
 }
 
 void tst_PxTextShapeReading::readsAsQt()
