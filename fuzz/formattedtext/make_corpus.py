@@ -87,6 +87,10 @@ CASES = {
     "sheet_fixed_line_cells": "<style>p{line-height:200;-qt-line-height-type:fixed}</style>"
                               + "<p>x<span><td>y</p>" * 50,
     "cell_left_out_script": "<p><td><caption><td><x><script></p>y",
+    "bare_cell_in_lists": "<style>*{margin:989px}</style>" + "<li><ul>" * 3 + "<td>x",
+    "paragraph_in_implied_row": "<p><td/><p><td></p>" + "<table><tr><td>" * 5 + "x",
+    "declarations_read_apart": "<b style=\"color:red;e::'';f{x}\">x</b><p style=margin-top:p}x>y"
+                               "<p style=\"text-indent:20;line-height:0p;-qt-block-indent:0p;margin-top:3e700\">z",
 }
 
 

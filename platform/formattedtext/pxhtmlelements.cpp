@@ -131,6 +131,11 @@ bool PxHtmlElements::isRowHolder(QStringView name)
     return isOneOf(name, {"table", "thead", "tbody", "tfoot"});
 }
 
+bool PxHtmlElements::isTableDisplay(QStringView name)
+{
+    return isRowHolder(name) || name == QLatin1String("tr");
+}
+
 bool PxHtmlElements::isNotSelfNesting(QStringView name)
 {
     return isOneOf(name, {"p", "li"});

@@ -37,6 +37,8 @@ public:
     static bool isCell(QStringView name);
     // The parts a row sits in: a table and its row groups.
     static bool isRowHolder(QStringView name);
+    // Laid out as a table, not as a block: Qt looks past them for the paragraph a new one closes.
+    static bool isTableDisplay(QStringView name);
     // Elements Qt does not nest in one of their own kind: a new one closes the one open.
     static bool isNotSelfNesting(QStringView name);
     // Whether Qt lets name be held by parent; elsewhere it closes what is open up to one.

@@ -108,6 +108,7 @@ struct Open
     double margins = 0; // the horizontal margins Qt gives a block in it, those of the blocks around added
     bool lines = false; // whether Qt makes each line of its text a paragraph (white-space: pre)
     bool hides = false; // a hidden element, or one open in it, that holds a table Qt made
+    int lists = 0;      // written lists open at it since the nearest cell: Qt indents a table in them
 };
 
 // One pass over a text's markup, writing again what Qt may lay out.
@@ -294,6 +295,17 @@ private:
         return -1;
     }
 
+    // The nearest written element from k down that Qt takes for a block, to find the paragraph
+    // a new one closes: tables, their rows and row groups are passed.
+    int nearestBlock(int k) const
+    {
+        while (k >= 0 && (!Elements::isBlock(writtenName(k)) || Elements::isTableDisplay(writtenName(k)))) {
+            ++m_steps;
+            --k;
+        }
+        return k;
+    }
+
     // The written element (its place among them, -1 for none) Qt makes the parent of a
     // new name element, as its reader resolves it.
     int parentFor(QStringView name) const
@@ -302,9 +314,7 @@ private:
         if (impliesTable(name.toString()))
             return p; // the table and row made for it stand where it stands
         if (name == QLatin1String("p")) {
-            int block = p;
-            while (block >= 0 && !Elements::isBlock(writtenName(block)))
-                --block;
+            const int block = nearestBlock(p);
             if (block >= 0 && writtenName(block) == QLatin1String("p"))
                 p = block;
         }
@@ -419,6 +429,10 @@ private:
         m_open.append({name, written, table, tableAt, listAt, 0,
                        cell || m_open.isEmpty() ? 0.0 : m_open.constLast().margins,
                        !m_open.isEmpty() && m_open.constLast().lines});
+        if (!cell && m_open.size() > 1)
+            m_open.last().lists = m_open.at(m_open.size() - 2).lists + (listAt == m_open.size() - 1 ? 1 : 0);
+        else if (!cell)
+            m_open.last().lists = listAt == 0 ? 1 : 0;
         if (written && name == QLatin1String("pre"))
             ++m_writtenPre;
         m_openNames[name] += 1;
@@ -538,14 +552,18 @@ private:
     // Whether a block's horizontal margins, added by Qt to those of the blocks around it (its
     // own style's, a sheet's or its kind's), stay within a length's bound, and within what is
     // left of the text's total as Qt gives those around to it once more. m_marginsAround gets
-    // the margins around it.
+    // the margins around it. A table, or one Qt makes for a bare cell or row, takes those of
+    // the blocks around it, and 40 pixels for each list it is in.
     bool admitMargins(const QString &name)
     {
         m_marginsAround = 0;
-        if (!hasSummedMargins(name))
+        const bool table = name == QLatin1String("table") || impliesTable(name);
+        if (!hasSummedMargins(name) && !table)
             return true;
         const int parent = parentFor(name);
         m_marginsAround = parent < 0 ? 0 : m_open.at(m_written.at(parent)).margins;
+        if (table && parent >= 0)
+            m_marginsAround += 40 * m_open.at(m_written.at(parent)).lists;
         if (m_marginsAround + std::max(m_sheetMargin, defaultMargin(name)) > PxTextShape::MaxLength)
             return false;
         return m_budget.admitSum(2 * m_marginsAround);
@@ -935,9 +953,7 @@ private:
             }
             if (token.name == QLatin1String("p")) {
                 // Qt looks for a paragraph to close past the hidden elements, which are no blocks.
-                int block = m_written.size() - 1;
-                while (block >= 0 && !Elements::isBlock(writtenName(block)))
-                    --block;
+                const int block = nearestBlock(m_written.size() - 1);
                 if (block >= 0 && writtenName(block) == QLatin1String("p")) {
                     endHidden();
                     return false;

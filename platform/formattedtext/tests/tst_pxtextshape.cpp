@@ -215,6 +215,13 @@ void tst_PxTextShape::shapes_data()
     QTest::newRow("a sheet's fixed line height reaching a cell")
         << "<style>p{line-height:200;-qt-line-height-type:fixed}</style><p>x<span><td>y</p>" << cut << 1 << 0 << 0
         << "y";
+    // Qt indents a table in lists 40 pixels for each, one it makes for a bare cell too.
+    QTest::newRow("a bare cell in lists, with a sheet's margins")
+        << "<style>*{margin:989px}</style><li><ul><li><ul><td>x" << deep << 0 << 2 << 0 << "x";
+    // A paragraph closes the one a table is in, and the table, when it comes right in the
+    // table or a row: the tables after it are no deeper.
+    QTest::newRow("a paragraph after a cell closed at once, tables after it")
+        << "<p><td/><p><td></p>" + tables(5) << 0 << 5 << 0 << 0 << "inner";
     // Qt reads a number too large for a double as an infinite one.
     QTest::newRow("a margin too large for a double") << "<p style=\"margin-top:3e700\">x" << cut << 0 << 0 << 0 << "x";
     QTest::newRow("titles in a style element, 200 times")
