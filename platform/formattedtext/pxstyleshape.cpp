@@ -27,9 +27,11 @@ bool startsNumber(QStringView text)
 {
     if (text.isEmpty())
         return false;
-    const QChar c = text.at(0);
-    return isDigit(c) || c == QLatin1Char('.') || c == QLatin1Char('+')
-           || (c == QLatin1Char('-') && text.size() > 1 && (isDigit(text.at(1)) || text.at(1) == QLatin1Char('.')));
+    // A sign, a point, then a digit: a '.' or sign alone is none.
+    int at = text.at(0) == QLatin1Char('+') || text.at(0) == QLatin1Char('-') ? 1 : 0;
+    if (at < text.size() && text.at(at) == QLatin1Char('.'))
+        ++at;
+    return at < text.size() && isDigit(text.at(at));
 }
 
 // Whether a word is a number to Qt's reader of lengths (inf, nan, with a unit or without).
@@ -69,11 +71,14 @@ bool holdsUnquoted(QStringView css, QChar c)
 
 // Where Qt's reader, looking from the start of a block's declarations for the block's '}',
 // finds one in css that closes it past the braces before it: its place, or -1 for none.
-// open gets how many braces are open after css, the block's own counted.
-int closingBrace(QStringView css, int *open)
+// open gets how many braces are open after css, the block's own counted; closed gets
+// whether a ']' or ')' with none open before it stops the search (Qt's reader finds none).
+int closingBrace(QStringView css, int *open, bool *stopped = nullptr)
 {
     QChar quote;
     *open = 1;
+    int brackets = 0;
+    int parens = 0;
     for (int at = 0; at < css.size(); ++at) {
         const QChar c = css.at(at);
         if (!quote.isNull()) {
@@ -82,19 +87,30 @@ int closingBrace(QStringView css, int *open)
             quote = c;
         } else if (c == QLatin1Char('{')) {
             ++*open;
-        } else if (c == QLatin1Char('}') && --*open == 0) {
+        } else if (c == QLatin1Char('[') || c == QLatin1Char('(')) {
+            ++(c == QLatin1Char('[') ? brackets : parens);
+        } else if (c == QLatin1Char(']') || c == QLatin1Char(')')) {
+            if (--(c == QLatin1Char(']') ? brackets : parens) < 0) {
+                if (stopped)
+                    *stopped = true;
+                return -1;
+            }
+        } else if (c == QLatin1Char('}') && --*open <= 0 && brackets <= 0 && parens <= 0) {
             return at;
         }
     }
+    if (brackets > 0 || parens > 0)
+        *open = 0; // the block's own '}' closes nothing to it
     return -1;
 }
 
 // Whether Qt's reader finds the block's '}' (which follows css) from the start of its
-// declarations: the braces in css never hold it open.
+// declarations: the braces and brackets in css never hold it open or stop it.
 bool bracesClose(QStringView css)
 {
     int open = 0;
-    return closingBrace(css, &open) >= 0 || open == 1;
+    bool stopped = false;
+    return closingBrace(css, &open, &stopped) >= 0 || (!stopped && open == 1);
 }
 
 // Whether css holds a quote left open, with no line break after it to end it.
@@ -373,9 +389,9 @@ QString PxStyleShape::blockDeclarations(QStringView text)
             m_declarationFailed ? QString() : declaration(piece.left(colon).trimmed(), piece.mid(colon + 1).trimmed());
         if (m_declarationsDropped || (m_declarationFailed && first))
             return QString();
-        if (m_declarationFailed && end >= in.size()) {
-            // No ';' after it: Qt keeps those before and reads no more, where it finds the
-            // block's '}' past the braces in it.
+        if (m_declarationFailed && (end >= in.size() || !bracesClose(piece))) {
+            // No ';' after it that Qt finds: it keeps those before and reads no more, where
+            // it finds the block's '}' past the braces in it.
             return bracesClose(in) ? out : QString();
         }
         if (m_declarationFailed)
@@ -662,7 +678,9 @@ QString PxStyleShape::declaration(QStringView propertyText, QStringView value)
                 ++end;
             if (end < value.size() && value.at(end) == QLatin1Char('%'))
                 ++end;
-            part = number(property, value.mid(at, end - at));
+            // A font's family is named by a number as it stands.
+            part = property == QLatin1String("font-family") ? value.mid(at, end - at).toString()
+                                                            : number(property, value.mid(at, end - at));
             at = end;
             if (part.isEmpty())
                 continue;

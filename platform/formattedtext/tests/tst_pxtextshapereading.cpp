@@ -131,6 +131,12 @@ void tst_PxTextShapeReading::readsAsQt_data()
     QTest::newRow("a line height Qt can't read, after one it reads")
         << "<p style=\"line-height:150%;line-height:0p\">x";
     QTest::newRow("a block indent Qt can't read") << "<p style=\"-qt-block-indent:0p\">x";
+    // Qt looks for a ';' or the block's '}' past brackets: one closing none stops it.
+    QTest::newRow("a bracket closing none after a declaration") << "<y style=\"font-family:'s';o]\">h</y>";
+    QTest::newRow("a parenthesis left open in a declaration Qt fails to read")
+        << "<p style=\"color:red;e:(1;font-weight:400\">x";
+    QTest::newRow("a point alone as a value") << "<style>.c{color:.}</style><p class=c>x<p style=line-height:.>y";
+    QTest::newRow("a font family named by a number") << "<b style=\"font-family:1.50\">n</b>";
 }
 
 void tst_PxTextShapeReading::readsAsQt()
