@@ -88,6 +88,10 @@ CASES = {
                               + "<p>x<span><td>y</p>" * 50,
     "cell_left_out_script": "<p><td><caption><td><x><script></p>y",
     "bare_cell_in_lists": "<style>*{margin:989px}</style>" + "<li><ul>" * 3 + "<td>x",
+    "places_between_rows": "<table><tr><td>x</td></tr>" + "<</tr>" * 300 + "<tr>" + "<td>y" * 100 + "</tr></table>",
+    "place_table_in_wide_cell": "<td colspan=10000><table><></table>" * 3 + "<tr><td>x",
+    "place_kept_long_line": '<p style="line-height:20">' + "x" * 4000
+                            + "</p><table><tr><td>x</td></tr><trtd>x</td></tr><trtd>x</td></tr><tr><td>y",
     "paragraph_in_implied_row": "<p><td/><p><td></p>" + "<table><tr><td>" * 5 + "x",
     "declarations_read_apart": "<b style=\"color:red;e::'';f{x}\">x</b><p style=margin-top:p}x>y"
                                "<p style=\"text-indent:20;line-height:0p;-qt-block-indent:0p;margin-top:3e700\">z",

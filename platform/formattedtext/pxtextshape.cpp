@@ -115,12 +115,15 @@ struct Open
 class MarkupShaper
 {
 public:
-    explicit MarkupShaper(QStringView in)
+    // Its bounds are those of a text of the characters and elements it holds, or of those
+    // given where they are more.
+    explicit MarkupShaper(QStringView in, qint64 leastCharacters = 0, int leastElements = 0)
         : m_in(in)
         , m_tokens(in)
     {
         qint64 characters = 0;
-        m_elements = countElements(in, &characters);
+        m_elements = std::max(leastElements, countElements(in, &characters));
+        characters = std::max(characters, leastCharacters);
         m_lineBound = lineBound(characters, m_elements);
         m_fontBound = std::max(PxTextShape::MinFontBound, std::min(PxTextShape::MaxFontSize, m_lineBound));
         m_typedLines = mayTypeLines(in);
@@ -147,17 +150,23 @@ public:
     // Elements Qt makes of the text at most: one of each start tag, and the table and row
     // written for a cell or row without them. characters gets the characters of its texts
     // as Qt reads them (an entity one), so that the text as written again counts no more.
+    // A line's end counts as an element, not a character: a preformatted line is a paragraph
+    // of its own, and one written as a break is an element.
     static int countElements(QStringView in, qint64 *characters)
     {
         qint64 elements = 0;
         PxMarkupTokenizer tokens(in);
         Token token;
         while (tokens.next(&token)) {
-            if (token.kind == Token::StartTag)
+            if (token.kind == Token::StartTag) {
                 elements += token.name == QLatin1String("td") ? 3 : token.name == QLatin1String("tr") ? 2 : 1;
-            else if (token.kind == Token::Text)
-                *characters += PxMarkupTokenizer::decoded(in.mid(token.from, token.to - token.from),
-                                                          token.to >= in.size()).size();
+            } else if (token.kind == Token::Text) {
+                const QString text = PxMarkupTokenizer::decoded(in.mid(token.from, token.to - token.from),
+                                                                token.to >= in.size());
+                const qint64 lines = text.count(QLatin1Char('\n'));
+                elements += lines;
+                *characters += text.size() - lines;
+            }
         }
         return int(std::min<qint64>(elements, INT_MAX));
     }
@@ -174,8 +183,7 @@ public:
             m_afterComment = m_atComment;
             m_atComment = token.kind == Token::Comment || token.kind == Token::Declaration;
             if (token.name.isEmpty() && (token.kind == Token::StartTag || token.kind == Token::EndTag)) {
-                if (m_hiddenUntil.isEmpty() && token.kind == Token::StartTag && !token.selfClosing
-                    && !admitPlaceInTable()) {
+                if (m_hiddenUntil.isEmpty() && token.kind == Token::StartTag && !admitPlaceInTable()) {
                     m_result.simplified |= PxTextShape::TablesFlattened;
                     continue;
                 }
@@ -240,9 +248,9 @@ public:
     }
 
 private:
-    // Whether a place without a name (<>) fits where it stands: right in a table Qt gives it
-    // a row of its own, counted among the text's cells; in a row, a cell as wide as the
-    // next one, which is left out.
+    // Whether a place without a name (<>, or one closed at once) fits where it stands: right
+    // in a table Qt gives it a row of its own, counted among the text's cells; in a row, a
+    // cell as wide as the next one, which is left out.
     bool admitPlaceInTable()
     {
         if (m_written.isEmpty())
@@ -261,6 +269,10 @@ private:
             if (qint64(std::max(cells.rows + 1, cells.rowsReached)) * std::max(cells.columns, 1) > room)
                 return false;
             startRow(cells);
+            // The row holds a cell of its own: a table of no other cell is one cell wide.
+            const qint64 grown = cells.grid();
+            cells.columns = std::max(cells.columns, 1);
+            grow(cells, grown);
             return true;
         }
         // In a row Qt gives it a cell as wide as the next one: shown simplified.
@@ -1186,7 +1198,19 @@ PxTextShape::Result PxTextShape::shape(const QString &markup)
         plain.markup = markup;
         return plain;
     }
-    return MarkupShaper(fragmentOf(markup)).run();
+    const QString in = fragmentOf(markup);
+    Result shaped = MarkupShaper(in).run();
+    // What is written may hold an element more than was read (a place kept for what follows
+    // elements of one name closed together): then it is written within the bounds of what it
+    // holds, so that written again it stays as it is.
+    qint64 characters = 0;
+    const int elements = MarkupShaper::countElements(shaped.markup, &characters);
+    if (elements > shaped.elements) {
+        const qint64 steps = shaped.steps;
+        shaped = MarkupShaper(in, characters, elements).run();
+        shaped.steps += steps;
+    }
+    return shaped;
 }
 
 QString PxTextShape::shown(const QString &markup)

@@ -201,6 +201,17 @@ void tst_PxTextShape::shapes_data()
     // Qt gives a tag without a name right in a table a row of its own.
     QTest::newRow("a tag without a name between rows, at the cells' bound")
         << "<table><tr><td colspan=6666>x</td></tr><><tr></tr><tr><td>y" << flat << 1 << 0 << 0 << "y";
+    // One closed at once gets a row of its own too, each as wide as the widest row after it.
+    QTest::newRow("tags without a name closed at once between rows, a wide row after them")
+        << "<table><tr><td>x</td></tr>" + QStringLiteral("<</tr>").repeated(300) + "<tr>"
+               + QStringLiteral("<td>y").repeated(100) + "</tr></table>"
+        << flat << 1 << 0 << 0 << "y";
+    // A table of such a row alone is a cell to Qt, counted among the text's.
+    QTest::newRow("a table of a tag without a name in a cell at the cells' bound")
+        << "<td colspan=10000><table><></table><tr><td>x" << flat << 1 << 0 << 0 << "x";
+    // In a row, one closed at once gets a cell as wide as the next one too.
+    QTest::newRow("a tag without a name closed at once in a row before a wide cell")
+        << "<table><tr><</tr><td colspan=\"1000000\">x</table>" << flat << 1 << 0 << 0 << "x";
     // In a row, Qt gives it a cell as wide as the next one.
     QTest::newRow("a tag without a name in a row before a wide cell")
         << "<tr></tr><tr><><td colspan=9999>x" << flat << 1 << 0 << 0 << "x";
@@ -396,6 +407,15 @@ void tst_PxTextShape::shapedTwiceStaysAsShaped_data()
         << "<p><td><table><tr><td><table><tr><td><table><tr><td><table><table><tr><style></p";
     QTest::newRow("a cell left out closed with a style element") << "<p><td><caption><td><style></p";
     QTest::newRow("a cell left out below an element, closed with a script") << "<p><td><caption><td><x><script></p";
+    // The lines of a preformatted text past a full list are written as breaks: counted as
+    // elements before, so that a sheet's lengths over them are cut alike.
+    QTest::newRow("lines past a full list, with a sheet's margins")
+        << "<style>*{margin:989px}</style><ul><li><pre>" + QStringLiteral("x\n").repeated(2100) + "</pre></ul>";
+    // Elements of one name closed together leave a place kept by an element more: the line
+    // heights of a long text are bounded as for what is written.
+    QTest::newRow("a place kept after elements of one name, a long text's line height")
+        << "<p style=\"line-height:20\">" + QStringLiteral("x").repeated(4000)
+               + "</p><table><tr><td>x</td></tr><trtd>x</td></tr><trtd>x</td></tr><tr><td>y";
     // A cell left out is none to Qt: the margins of the blocks around it go on into what it holds.
     QTest::newRow("lists in a cell left out, in a caption with a sheet's margins")
         << "<style>*{margin:989px}</style><caption><td><l><li><ul><li><ul>y";
