@@ -248,35 +248,18 @@ public:
     }
 
 private:
-    // Whether a place without a name (<>, or one closed at once) fits where it stands: right
-    // in a table Qt gives it a row of its own, counted among the text's cells; in a row, a
-    // cell as wide as the next one, which is left out.
+    // Whether a place without a name (<>, or one closed at once) fits where it stands: not
+    // right in a table, a row group or a row, where Qt makes rows and cells of such places,
+    // more as they follow each other (it gives one in a row a cell as wide as the next one);
+    // there it is left out and the text shown simplified.
     bool admitPlaceInTable()
     {
         if (m_written.isEmpty())
             return true;
         const Open &held = m_open.at(m_written.constLast()); // where Qt places it in what is written
-        const bool row = Elements::isRowHolder(held.name);
-        if (!row && held.name != QLatin1String("tr"))
+        if (!Elements::isRowHolder(held.name) && held.name != QLatin1String("tr"))
             return true;
-        const int table = writtenTableAt(held.tableAt);
-        if (table < 0)
-            return true;
-        TableCells &cells = m_tables[table];
-        const qint64 before = cells.grid();
-        const qint64 room = PxTextShape::MaxTableCells - m_cellsHeld + before;
-        if (row) {
-            if (qint64(std::max(cells.rows + 1, cells.rowsReached)) * std::max(cells.columns, 1) > room)
-                return false;
-            startRow(cells);
-            // The row holds a cell of its own: a table of no other cell is one cell wide.
-            const qint64 grown = cells.grid();
-            cells.columns = std::max(cells.columns, 1);
-            grow(cells, grown);
-            return true;
-        }
-        // In a row Qt gives it a cell as wide as the next one: shown simplified.
-        return false;
+        return writtenTableAt(held.tableAt) < 0;
     }
 
     // An element's name as written. Qt takes an element it does not know for one that runs

@@ -201,6 +201,14 @@ void tst_PxTextShape::shapes_data()
     // Qt gives a tag without a name right in a table a row of its own.
     QTest::newRow("a tag without a name between rows, at the cells' bound")
         << "<table><tr><td colspan=6666>x</td></tr><><tr></tr><tr><td>y" << flat << 1 << 0 << 0 << "y";
+    // Qt makes rows of such places right in a table, more for each row group after them: the
+    // square of their number. They are left out there.
+    QTest::newRow("a tag without a name between rows") << "<table><tr><td>a</td></tr><><tr><td>b" << flat << 1 << 0
+                                                      << 0 << "b";
+    QTest::newRow("tags without a name in a table and in a row group after them")
+        << "<table><tr><td>a</td></tr>" + QStringLiteral("<>").repeated(57) + "<thead>"
+               + QStringLiteral("<>").repeated(57) + "<tr><td>b<td>c<td>d<td>e<td>f<td>g<td>h"
+        << flat << 1 << 0 << 0 << "b";
     // One closed at once gets a row of its own too, each as wide as the widest row after it.
     QTest::newRow("tags without a name closed at once between rows, a wide row after them")
         << "<table><tr><td>x</td></tr>" + QStringLiteral("<</tr>").repeated(300) + "<tr>"

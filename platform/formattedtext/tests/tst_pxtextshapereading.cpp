@@ -86,7 +86,6 @@ void tst_PxTextShapeReading::readsAsQt_data()
     QTest::newRow("a name that does not read back, its end tag closing what it holds") << "<ul><;>a<li>b</;>c";
     QTest::newRow("a tag without a name after an element closed at once") << "<p/><>";
     QTest::newRow("a tag without a name closed at once") << "<p/><</x>";
-    QTest::newRow("a tag without a name between rows") << "<table><tr><td>a</td></tr><><tr><td>b";
     QTest::newRow("a tag without a name takes the rules for every element")
         << "<style>*{font-weight:900}</style>a<>b";
     QTest::newRow("a '<' at the end") << "<dl><dt>m</dt><";
