@@ -424,10 +424,8 @@ private:
         m_open.append({name, written, table, tableAt, listAt, 0,
                        cell || m_open.isEmpty() ? 0.0 : m_open.constLast().margins,
                        !m_open.isEmpty() && m_open.constLast().lines});
-        if (!cell && m_open.size() > 1)
-            m_open.last().lists = m_open.at(m_open.size() - 2).lists + (listAt == m_open.size() - 1 ? 1 : 0);
-        else if (!cell)
-            m_open.last().lists = listAt == 0 ? 1 : 0;
+        const int around = cell || m_open.size() < 2 ? 0 : m_open.at(m_open.size() - 2).lists;
+        m_open.last().lists = cell ? 0 : around + (listAt == m_open.size() - 1 ? 1 : 0);
         if (written && name == QLatin1String("pre"))
             ++m_writtenPre;
         m_openNames[name] += 1;
