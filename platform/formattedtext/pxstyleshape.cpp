@@ -268,14 +268,15 @@ int pieceEnd(QStringView css, int at, QLatin1String stops)
     return at;
 }
 
-// A quoted string's characters as written again, in single quotes: without quotes, '\',
-// '<', '&' or line breaks.
-QString quotable(QStringView text)
+// A quoted string's characters as written again, in single quotes: without quotes, '\' or
+// line breaks, and in a sheet, where they would end it or be read as an entity, without
+// '<' or '&' (an attribute's value is escaped as a whole).
+QString quotable(QStringView text, bool inSheet)
 {
     QString out;
     for (const QChar c : text) {
-        if (c != QLatin1Char('\'') && c != QLatin1Char('"') && c != QLatin1Char('\\') && c != QLatin1Char('<')
-            && c != QLatin1Char('&') && c != QLatin1Char('\n') && c != QLatin1Char('\r'))
+        if (c != QLatin1Char('\'') && c != QLatin1Char('"') && c != QLatin1Char('\\') && c != QLatin1Char('\n')
+            && c != QLatin1Char('\r') && !(inSheet && (c == QLatin1Char('<') || c == QLatin1Char('&'))))
             out += c;
     }
     return out;
@@ -337,11 +338,17 @@ PxStyleShape::PxStyleShape(PxLengthBudget &budget, double fontBound, double weig
 QString PxStyleShape::declarations(QStringView css)
 {
     m_inSheet = false;
-    const QString text = withoutComments(unescaped(css));
-    if (scannedLength(text) < text.size()) {
-        // Qt's reader never reads the block's '}' after it: it drops every declaration.
-        m_declarationsDropped = true;
-        return QString();
+    QString text = withoutComments(unescaped(css));
+    const int scanned = scannedLength(text);
+    if (scanned < text.size()) {
+        // Qt's reader reads no more from there: where it has read the block's '}' before,
+        // it keeps the declarations; otherwise it never reads one and drops them all.
+        int open = 0;
+        if (closingBrace(QStringView(text).left(scanned), &open) < 0) {
+            m_declarationsDropped = true;
+            return QString();
+        }
+        text.truncate(scanned);
     }
     return blockDeclarations(text);
 }
@@ -358,8 +365,6 @@ QString PxStyleShape::blockDeclarations(QStringView text)
     QString out;
     int at = 0;
     m_declarationsDropped = false;
-    if (holdsUnquoted(in, QLatin1Char('<')))
-        return QString(); // Qt's reader drops every declaration of a block with a '<' outside strings
     if (quoteRunsToEnd(in)) {
         // A string left open runs to the end of its line in Qt's reader, past the block's
         // '}': it drops every declaration of the block.
@@ -648,7 +653,7 @@ QString PxStyleShape::declaration(QStringView propertyText, QStringView value)
         } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
             const int close = int(value.indexOf(c, at + 1));
             const int end = close < 0 ? int(value.size()) : close;
-            const QString kept = quotable(value.mid(at + 1, end - at - 1));
+            const QString kept = quotable(value.mid(at + 1, end - at - 1), m_inSheet);
             const QStringView inside = QStringView(kept).trimmed();
             at = end + 1;
             // Qt reads a length from a string too: beyond fonts' family names, one that

@@ -279,7 +279,8 @@ QString pieceMarkup(const QString &text, const QTextCharFormat &f, const QTextCh
     if (keepsSpaces)
         style += QStringLiteral("white-space:pre-wrap;");
     if (!style.isEmpty())
-        inner = QStringLiteral("<span style=\"") + style + QStringLiteral("\">") + inner + QStringLiteral("</span>");
+        inner = QStringLiteral("<span style=\"") + style.toHtmlEscaped() + QStringLiteral("\">") + inner
+                + QStringLiteral("</span>");
     if (f.isAnchor() && f.anchorHref() != c.anchorHref())
         inner = QStringLiteral("<a href=\"") + f.anchorHref().toHtmlEscaped() + QStringLiteral("\">") + inner
                 + QStringLiteral("</a>");

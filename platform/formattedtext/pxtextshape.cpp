@@ -808,9 +808,11 @@ private:
         } else if (isOneOf(key, {"colspan", "rowspan"})) {
             value = !Elements::isCell(name) ? QString() : key == QLatin1String("colspan") ? m_columnSpan : m_rowSpan;
         } else if (key == QLatin1String("size") && name == QLatin1String("font")) {
-            // Qt reads a size with a sign as a step from the text's, any other as a size.
+            // Qt reads a size with a sign as a step from the text's, any other as a size. It
+            // keeps the number as it reads it, and draws every one beyond the largest step as
+            // that step.
             const bool sign = value.startsWith(QLatin1Char('+')) || value.startsWith(QLatin1Char('-'));
-            const int number = qBound(-100000, value.toInt(), 100000);
+            const int number = value.toInt();
             value = (sign && number >= 0 ? QStringLiteral("+") : QString()) + QString::number(number);
         } else if (isOneOf(key, {"start", "value", "size"})) {
             bool ok = false;
@@ -925,6 +927,11 @@ private:
             return !m_hiddenOpen.isEmpty();
         }
         if (token.kind == Token::StartTag) {
+            // Qt builds a table or its parts in a script or style element into the document
+            // around it, in ways that hang on what closes them: written as best read, and the
+            // text marked as simplified.
+            if (Elements::isTablePart(token.name))
+                m_result.simplified |= PxTextShape::ElementsLeftOut;
             if (Elements::needsParent(token.name) && !hiddenHolds(token.name)) {
                 // Qt places a part of a table or of a list of terms where it may stand, out
                 // of the hidden element; it makes the table of a bare cell or row in it, and

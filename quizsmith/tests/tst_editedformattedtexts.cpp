@@ -497,8 +497,11 @@ void tst_EditedFormattedTexts::editStoresWhatIsShown_data()
     const QString sheet = QStringLiteral("<link rel=\"stylesheet\" href=\"sheet.css\"><p>a <span class=\"c\">red</span> b</p>");
     const QString sized = QStringLiteral("<p>a <span style=\"font-size:20px\">big</span> b</p>");
     const QString lit = QStringLiteral("<p>a <span style=\"background-color:#ffff00\">lit</span> b</p>");
+    // A family named with what markup escapes.
+    const QString family = QStringLiteral("<p>a <span style=\"font-family:'&amp;lt;&lt;&quot;'\">odd</span> b</p>");
     const QList<QPair<const char *, QString>> spans = { { "colour", red }, { "class colour", sheet },
-                                                         { "size", sized }, { "background", lit } };
+                                                         { "size", sized }, { "background", lit },
+                                                         { "family", family } };
     for (const auto &span : spans) {
         QTest::addRow("%s: before", span.first) << span.second << "home|r2|'X" << 0;
         QTest::addRow("%s: inside", span.first) << span.second << "home|r3|'X" << 0;

@@ -70,6 +70,21 @@ void tst_PxTextShape::shapes_data()
     QTest::newRow("tables 300 deep") << tables(300) << flat << 5 << 0 << 0 << "inner";
     QTest::newRow("tables 300 deep, unclosed") << QStringLiteral("<table><tr><td>").repeated(300) + "inner"
                                                << flat << 5 << 0 << 0 << "inner";
+    // Qt builds the parts of a table in a script or style element into the document around
+    // it, in ways that hang on what closes them: a row closed there marks the paragraph
+    // with an indent, a second row closed after it does not.
+    QTest::newRow("a bare cell in a style element") << "<style><td>x</style>y" << deep << 1 << 0 << 0 << "x";
+    QTest::newRow("a row in a script") << "<script><tr><td>x</script>y" << deep << 1 << 0 << 0 << "x";
+    QTest::newRow("text after the table of a bare cell in a style element") << "<style><td></table>e" << deep << 1
+                                                                              << 0 << 0 << "";
+    QTest::newRow("the table of a bare cell in a style element closed by a bold element's end")
+        << "<style><b><td>x</b>y</style>z" << deep << 1 << 0 << 0 << "x";
+    QTest::newRow("a bare cell in a style element in the html element") << "<html><style><td" << deep << 1 << 0 << 0
+                                                                          << "";
+    QTest::newRow("a caption in a style element in the html element") << "<html><style><caption" << deep << 0 << 0
+                                                                        << 0 << "";
+    QTest::newRow("a row closed in a style element") << "<style><table><tr></tr>" << deep << 0 << 0 << 0 << "";
+    QTest::newRow("a row closed at once in a style element") << "<style><table><tr</" << deep << 0 << 0 << 0 << "";
     QTest::newRow("padding 1e9px") << cell.arg("padding:1e9px") << cut << 1 << 0 << 0 << "x";
     QTest::newRow("padding 1000000000px") << cell.arg("padding:1000000000px") << cut << 1 << 0 << 0 << "x";
     QTest::newRow("padding-left 5e7pt, read by Qt as none") << cell.arg("padding-left:5e7pt") << 0 << 1 << 0 << 0 << "x";
@@ -349,9 +364,9 @@ void tst_PxTextShape::writtenOneWay_data()
         << "<style type=\"text/css\">\np , li { white-space:pre-wrap; }\n</style>x";
     QTest::newRow("parts read apart written apart") << "<p style=\"font-size:20+999999990px;margin:1px+2px\">t</p>"
                                                    << "<p style=\"font-size:20 200px; margin:1px 2px;\">t</p>";
-    QTest::newRow("a quoted length read as written again")
+    QTest::newRow("a quoted string with a '<' or '&', no length")
         << "<p style=\"margin-top:'< 12px'; margin-left:'&amp;1e9px'; margin-right:'<inf'\">t</p>"
-        << "<p style=\"margin-top:12px;\">t</p>";
+        << "<p style=\"margin-top:'&lt; 12px'; margin-left:'&amp;1e9px'; margin-right:'&lt;inf';\">t</p>";
     QTest::newRow("a length in quotes read as Qt reads it") << "<p style=\"margin-top:' 12px'; font-family:'1px'\">t</p>"
                                                            << "<p style=\"margin-top:12px; font-family:'1px';\">t</p>";
     QTest::newRow("words Qt reads as numbers") << "<p style=\"margin-top:inf; margin-left:'-INFpx'; color:red\">t</p>"

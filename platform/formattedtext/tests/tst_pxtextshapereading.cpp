@@ -47,6 +47,7 @@ void tst_PxTextShapeReading::readsAsQt_data()
     QTest::newRow("a script's elements") << "<p>a<script>s<b>t</b>";
     QTest::newRow("a font size with a sign") << "<font size=+2>larger</font><font size=\"-1\">smaller</font>";
     QTest::newRow("a font size without a number") << "<font size=abc>x</font>";
+    QTest::newRow("a font size far beyond the largest") << "<font size=999999>x</font><font size=\"-2000000\">y</font>";
     QTest::newRow("an entity without its ; at the end") << "x&amp";
     QTest::newRow("an unclosed style element") << "<style>p{color:red}<p>x</p>";
     QTest::newRow("a style element closed by another end tag") << "<p>a<style>p{color:red}</b>q</p>r";
@@ -66,8 +67,6 @@ void tst_PxTextShapeReading::readsAsQt_data()
     QTest::newRow("a first declaration read as none") << "<p style=\"li ne-height:10; -qt-block-indent:2\">x";
     QTest::newRow("declarations with a '<'") << "<p style=\"color:red; x:1 &lt;\">x";
     QTest::newRow("a value ended by a ':'") << "<p style=\"line-height:10;-qt-line-h:ight-type:line-distance\">x";
-    QTest::newRow("a bare cell in a style element") << "<style><td>x</style>y";
-    QTest::newRow("a row in a script") << "<script><tr><td>x</script>y";
     QTest::newRow("a paragraph in a style element in a paragraph") << "<p>a<style>p{color:red}<p>b";
     QTest::newRow("a term in a bold element in a style element") << "<style><b><dd>x";
     QTest::newRow("a picture's height that is no number") << "<img src=\"a.png\" width=\"4\" height=t>";
@@ -93,11 +92,6 @@ void tst_PxTextShapeReading::readsAsQt_data()
         << "<font dir=rtl><font><th";
     QTest::newRow("elements of one name with a direction, closed where Qt places a term") << "<b dir=rtl><b><dt>x";
     QTest::newRow("a blank after a comment and an end tag that closes nothing") << "b<!></e> x";
-    QTest::newRow("text after the table of a bare cell in a style element") << "<style><td></table>e";
-    QTest::newRow("the table of a bare cell in a style element closed by a bold element's end")
-        << "<style><b><td>x</b>y</style>z";
-    QTest::newRow("a bare cell in a style element in the html element") << "<html><style><td";
-    QTest::newRow("a caption in a style element in the html element") << "<html><style><caption";
     QTest::newRow("an at-rule named on from media") << "<style>@mediascreen{p{color:red}}</style><p>x";
     QTest::newRow("a stray brace before a sheet's rules") << "<style>}dd{line-height:2}</><dd";
     QTest::newRow("a rule after one Qt stops at") << "<style>p{color:red} {color:blue} p{color:green}</style><p>x";
@@ -135,7 +129,15 @@ void tst_PxTextShapeReading::readsAsQt_data()
     QTest::newRow("a parenthesis left open in a declaration Qt fails to read")
         << "<p style=\"color:red;e:(1;font-weight:400\">x";
     QTest::newRow("a point alone as a value") << "<style>.c{color:.}</style><p class=c>x<p style=line-height:.>y";
+    QTest::newRow("a font family with a '<' and a '&'") << "<y style=\"font-family:'<&amp;b'\">h</y>";
     QTest::newRow("a font family named by a number") << "<b style=\"font-family:1.50\">n</b>";
+    // Qt's reader stops at a character no token starts: after the block's '}', it has read
+    // the declarations before it.
+    QTest::newRow("a character no token starts after the block's brace")
+        << "<b style=\"color:red}<\">z</b><p style=\"margin-top:x}<\">y";
+    // "<!--" is a token to Qt's reader of style sheets, not a character it stops at.
+    QTest::newRow("a comment's start in a declaration's name") << "<b style=\"color:red;e<!--\">x</b>";
+    QTest::newRow("a comment's start after a value") << "<b style=\"color:red<!--\">x</b><i style=\"color:<!--red\">y";
 }
 
 void tst_PxTextShapeReading::readsAsQt()
