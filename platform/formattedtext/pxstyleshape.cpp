@@ -48,10 +48,35 @@ bool readsAsNumber(QStringView word)
     return ok;
 }
 
-// Whether c goes on a name to Qt's reader of style sheets: any character beyond ASCII too.
+// Whether c is beyond Latin-1: Qt's reader of style sheets takes such a character into a
+// name, where it stops at one of U+0080 to U+00FF outside strings.
+bool isBeyondLatin1(QChar c)
+{
+    return c.unicode() >= 0x100;
+}
+
+// Whether c goes on a name to Qt's reader of style sheets.
 bool isNameChar(QChar c)
 {
-    return c.isLetterOrNumber() || c == QLatin1Char('-') || c == QLatin1Char('_') || c.unicode() >= 0x80;
+    return (c.unicode() < 128 && c.isLetterOrNumber()) || c == QLatin1Char('-') || c == QLatin1Char('_')
+           || isBeyondLatin1(c);
+}
+
+// Whether c is a blank to Qt's reader of style sheets: a no-break space is none.
+bool isBlank(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r')
+           || c == QLatin1Char('\f');
+}
+
+// text without the blanks at its ends.
+QStringView blankTrimmed(QStringView text)
+{
+    while (!text.isEmpty() && isBlank(text.front()))
+        text = text.mid(1);
+    while (!text.isEmpty() && isBlank(text.back()))
+        text.chop(1);
+    return text;
 }
 
 // Whether css holds c outside its quoted strings.
@@ -140,7 +165,7 @@ bool isName(QStringView text)
 }
 
 // Whether text starts with a name to Qt's reader of style sheets: a letter, '_', a
-// character beyond ASCII or an escape, after a '-' or not.
+// character beyond Latin-1 or an escape, after a '-' or not.
 bool startsName(QStringView text)
 {
     if (text.startsWith(QLatin1Char('-')))
@@ -148,13 +173,13 @@ bool startsName(QStringView text)
     if (text.isEmpty())
         return false;
     const QChar c = text.at(0);
-    return (c.unicode() < 128 && c.isLetter()) || c == QLatin1Char('_') || c.unicode() >= 128 || c == QLatin1Char('\\');
+    return (c.unicode() < 128 && c.isLetter()) || c == QLatin1Char('_') || isBeyondLatin1(c) || c == QLatin1Char('\\');
 }
 
 // The length of css that Qt's reader of style sheets reads: it ends at the first character
 // outside strings that starts none of its tokens (a '`', '?' or '&', a control character, a
-// '$' or '^' before no '=', a '%' after no digit, a '#' or '@' before no name, a '<' that
-// starts no "<!--", a '\' that ends a line).
+// character of U+0080 to U+00FF, a '$' or '^' before no '=', a '%' after no digit, a '#' or
+// '@' before no name, a '<' that starts no "<!--", a '\' that ends a line).
 int scannedLength(QStringView css)
 {
     static const QLatin1String tokens("-_{}:;,.*!+>~/[]=()| \t\n\r\f");
@@ -169,7 +194,7 @@ int scannedLength(QStringView css)
                 ++at;
             continue;
         }
-        if (c.unicode() >= 0x80 || c.isLetterOrNumber() || tokens.contains(c))
+        if (isNameChar(c) || tokens.contains(c))
             continue;
         if (c == QLatin1Char('"') || c == QLatin1Char('\''))
             quote = c;
@@ -375,13 +400,13 @@ QString PxStyleShape::blockDeclarations(QStringView text)
     while (at < in.size()) {
         const int end = pieceEnd(in, at, QLatin1String(";"));
         const QStringView piece = in.mid(at, end - at);
-        const bool first = at == 0 && !in.at(0).isSpace();
+        const bool first = at == 0 && !isBlank(in.at(0));
         at = end + 1;
         // Qt's reader takes a declaration from a name, a ':' and a value; any other piece
         // between them ends the declarations there and drops them all. One it fails to read
         // is left out, up to its ';', but where it comes first with no blank before it: it
         // finds no ';' from there, and drops them all.
-        const QStringView trimmed = piece.trimmed();
+        const QStringView trimmed = blankTrimmed(piece);
         if (trimmed.isEmpty())
             continue;
         if (!startsName(trimmed)) {
@@ -389,9 +414,9 @@ QString PxStyleShape::blockDeclarations(QStringView text)
             return QString();
         }
         const int colon = int(piece.indexOf(QLatin1Char(':')));
-        m_declarationFailed = colon <= 0 || !isName(piece.left(colon).trimmed()) || piece.mid(colon + 1).trimmed().isEmpty();
+        m_declarationFailed = colon <= 0 || !isName(blankTrimmed(piece.left(colon))) || blankTrimmed(piece.mid(colon + 1)).isEmpty();
         const QString written =
-            m_declarationFailed ? QString() : declaration(piece.left(colon).trimmed(), piece.mid(colon + 1).trimmed());
+            m_declarationFailed ? QString() : declaration(blankTrimmed(piece.left(colon)), blankTrimmed(piece.mid(colon + 1)));
         if (m_declarationsDropped || (m_declarationFailed && first))
             return QString();
         if (m_declarationFailed && (end >= in.size() || !bracesClose(piece))) {
@@ -427,8 +452,7 @@ namespace {
 // Whether c goes on a name in a sheet ("@mediascreen" is no media rule).
 bool isNameCharacter(QChar c)
 {
-    return c.isLetterOrNumber() || c == QLatin1Char('-') || c == QLatin1Char('_') || c == QLatin1Char('\\')
-           || c.unicode() >= 0x80;
+    return isNameChar(c) || c == QLatin1Char('\\');
 }
 
 // The name of an at-rule at the start of text ('@' and a name), empty where none starts.
@@ -643,7 +667,7 @@ QString PxStyleShape::declaration(QStringView propertyText, QStringView value)
         m_budget.count();
         const QChar c = value.at(at);
         QString part;
-        if (c.isSpace()) {
+        if (isBlank(c)) {
             ++at;
             continue;
         }
@@ -668,7 +692,7 @@ QString PxStyleShape::declaration(QStringView propertyText, QStringView value)
             }
         } else if (c == QLatin1Char('!') || c == QLatin1Char('#')) {
             int from = at + 1;
-            while (c == QLatin1Char('!') && from < value.size() && value.at(from).isSpace())
+            while (c == QLatin1Char('!') && from < value.size() && isBlank(value.at(from)))
                 ++from; // Qt reads "! important" as "!important"
             int end = from;
             while (end < value.size() && isNameChar(value.at(end)))
@@ -723,7 +747,7 @@ QString PxStyleShape::declaration(QStringView propertyText, QStringView value)
             } else {
                 part = name.toString();
             }
-        } else if (value.left(at).trimmed().isEmpty()) {
+        } else if (blankTrimmed(value.left(at)).isEmpty()) {
             // A value that starts with what Qt reads as no part of one fails to be read: the
             // declaration is left out, up to its ';'.
             m_declarationFailed = true;
@@ -829,9 +853,9 @@ bool PxStyleShape::givesLineHeightType(QStringView in)
         at = end + 1;
         const int colon = int(piece.indexOf(QLatin1Char(':')));
         if (colon <= 0
-            || piece.left(colon).trimmed().compare(QLatin1String("-qt-line-height-type"), Qt::CaseInsensitive) != 0)
+            || blankTrimmed(piece.left(colon)).compare(QLatin1String("-qt-line-height-type"), Qt::CaseInsensitive) != 0)
             continue;
-        const QStringView type = piece.mid(colon + 1).trimmed();
+        const QStringView type = blankTrimmed(piece.mid(colon + 1));
         // Spelt as Qt compares them.
         for (const char *known : {"fixed", "minimum", "line-distance", "proportional"}) {
             if (type == QLatin1String(known))

@@ -136,6 +136,15 @@ void tst_PxTextShapeReading::readsAsQt_data()
     QTest::newRow("a character no token starts after the block's brace")
         << "<b style=\"color:red}<\">z</b><p style=\"margin-top:x}<\">y";
     // "<!--" is a token to Qt's reader of style sheets, not a character it stops at.
+    // A no-break space is no blank to Qt's reader of style sheets, and it stops at a character
+    // of U+0080 to U+00FF outside strings (but reads one beyond in a name).
+    QTest::newRow("a no-break space in declarations")
+        << "<table><tr><td style=\"padding:e&nbsp;\">x</td></tr></table><p style=\"margin-top&nbsp;:0\">y"
+           "<p style=\"line-height:0&nbsp;\">z";
+    QTest::newRow("a Latin-1 letter outside strings") << QStringLiteral(
+        "<style>p{margin-top:3px;font-family:a\u00c0b} b.\u00e9{color:red}</style><p>x<b class=\u00e9>y</b>"
+        "<p style=\"margin-left:3px;font-family:a\u00c0b\">z<p style=\"margin-left:3px;font-family:'a\u00c0b'\">w"
+        "<p style=\"margin-left:3px;font-family:\u041f\u0440\u0438\">v<p style=\"margin-top:3px;\u00c0x\">u");
     QTest::newRow("a comment's start in a declaration's name") << "<b style=\"color:red;e<!--\">x</b>";
     QTest::newRow("a comment's start after a value") << "<b style=\"color:red<!--\">x</b><i style=\"color:<!--red\">y";
 }
