@@ -79,6 +79,27 @@ QStringView blankTrimmed(QStringView text)
     return text;
 }
 
+// Where the number that starts at at in css ends to Qt's reader of style sheets: its sign and
+// digits, a '.' before more of them, then a unit's name or a '%'.
+int numberEnd(QStringView css, int at)
+{
+    int end = at;
+    if (css.at(end) == QLatin1Char('+') || css.at(end) == QLatin1Char('-'))
+        ++end;
+    while (end < css.size() && isDigit(css.at(end)))
+        ++end;
+    if (end + 1 < css.size() && css.at(end) == QLatin1Char('.') && isDigit(css.at(end + 1))) {
+        end += 2;
+        while (end < css.size() && isDigit(css.at(end)))
+            ++end;
+    }
+    while (end < css.size() && isNameChar(css.at(end)))
+        ++end;
+    if (end < css.size() && css.at(end) == QLatin1Char('%'))
+        ++end;
+    return end;
+}
+
 // Whether css holds c outside its quoted strings.
 bool holdsUnquoted(QStringView css, QChar c)
 {
@@ -702,11 +723,7 @@ QString PxStyleShape::declaration(QStringView propertyText, QStringView value)
                 return QString();
             at = end;
         } else if (startsNumber(value.mid(at))) {
-            int end = at + 1;
-            while (end < value.size() && (isNameChar(value.at(end)) || value.at(end) == QLatin1Char('.')))
-                ++end;
-            if (end < value.size() && value.at(end) == QLatin1Char('%'))
-                ++end;
+            const int end = numberEnd(value, at);
             // A font's family is named by a number as it stands.
             part = property == QLatin1String("font-family") ? value.mid(at, end - at).toString()
                                                             : number(property, value.mid(at, end - at));

@@ -128,6 +128,9 @@ void tst_PxTextShapeReading::readsAsQt_data()
     QTest::newRow("a bracket closing none after a declaration") << "<y style=\"font-family:'s';o]\">h</y>";
     QTest::newRow("a parenthesis left open in a declaration Qt fails to read")
         << "<p style=\"color:red;e:(1;font-weight:400\">x";
+    QTest::newRow("a point after a number's digits")
+        << "<table><tr><td style=\"padding:0.\">x</td></tr></table><p style=\"margin-top:1.5.5px\">y"
+           "<p style=\"margin-top:1.px\">z";
     QTest::newRow("a point alone as a value") << "<style>.c{color:.}</style><p class=c>x<p style=line-height:.>y";
     QTest::newRow("a font family with a '<' and a '&'") << "<y style=\"font-family:'<&amp;b'\">h</y>";
     QTest::newRow("a font family named by a number") << "<b style=\"font-family:1.50\">n</b>";
