@@ -197,6 +197,22 @@ bool startsName(QStringView text)
     return (c.unicode() < 128 && c.isLetter()) || c == QLatin1Char('_') || isBeyondLatin1(c) || c == QLatin1Char('\\');
 }
 
+// Whether css ends with a number's digits, which a '%' may follow, not with a name or a
+// number's unit that holds digits.
+bool endsNumber(QStringView css)
+{
+    int at = int(css.size());
+    while (at > 0 && isDigit(css.at(at - 1)))
+        --at;
+    if (at == css.size())
+        return false;
+    if (at == 0 || css.at(at - 1) != QLatin1Char('-'))
+        return at == 0 || !isNameChar(css.at(at - 1));
+    // A '-' after a name goes on it; after anything else it is a sign.
+    const QChar before = at > 1 ? css.at(at - 2) : QChar();
+    return before.isNull() || isDigit(before) || !isNameChar(before);
+}
+
 // The length of css that Qt's reader of style sheets reads: it ends at the first character
 // outside strings that starts none of its tokens (a '`', '?' or '&', a control character, a
 // character of U+0080 to U+00FF, a '$' or '^' before no '=', a '%' after no digit, a '#' or
@@ -226,7 +242,7 @@ int scannedLength(QStringView css)
         else if (c == QLatin1Char('\\') && !next.isNull() && next != QLatin1Char('\n') && next != QLatin1Char('\r')
                  && next != QLatin1Char('\f'))
             ++at;
-        else if (!((c == QLatin1Char('%') && at > 0 && isDigit(css.at(at - 1)))
+        else if (!((c == QLatin1Char('%') && endsNumber(css.left(at)))
                    || (c == QLatin1Char('#') && !next.isNull() && (isNameChar(next) || next == QLatin1Char('\\')))
                    || (c == QLatin1Char('@') && startsName(css.mid(at + 1)))))
             return at;
@@ -238,9 +254,9 @@ int scannedLength(QStringView css)
 constexpr double PixelsPerEm = 1.5 * PxTextShape::MaxFontSize;
 
 // css with its escapes read as Qt's reader reads them ahead of all else: a '\' and up to
-// six hex digits as the character they number (left as written where that is a '\' or a
-// control character), and a '\' before a letter beyond them or a '_' as that character, as
-// in a name.
+// six hex digits as the character they number (left as written where that is a '\'; a
+// control character stops the reading outside strings), and a '\' before a letter beyond
+// them or a '_' as that character, as in a name.
 QString unescaped(QStringView css)
 {
     if (!css.contains(QLatin1Char('\\')))
@@ -258,7 +274,7 @@ QString unescaped(QStringView css)
             ++digits;
         bool ok = false;
         const ushort code = digits > 0 ? css.mid(at, digits).toString().toUShort(&ok, 16) : 0;
-        if (ok && code != '\\' && (code >= 0x20 || QChar(code).isSpace()) && code != 0x7f && !QChar::isSurrogate(code)) {
+        if (ok && code != '\\' && !QChar::isSurrogate(code)) {
             out += QChar(code);
             at += digits;
         } else if (digits == 0 && at < css.size() && css.at(at).unicode() < 128
@@ -315,14 +331,14 @@ int pieceEnd(QStringView css, int at, QLatin1String stops)
 }
 
 // A quoted string's characters as written again, in single quotes: without quotes, '\' or
-// line breaks, and in a sheet, where they would end it or be read as an entity, without
-// '<' or '&' (an attribute's value is escaped as a whole).
+// control characters, and in a sheet, where they would end it or be read as an entity,
+// without '<' or '&' (an attribute's value is escaped as a whole).
 QString quotable(QStringView text, bool inSheet)
 {
     QString out;
     for (const QChar c : text) {
-        if (c != QLatin1Char('\'') && c != QLatin1Char('"') && c != QLatin1Char('\\') && c != QLatin1Char('\n')
-            && c != QLatin1Char('\r') && !(inSheet && (c == QLatin1Char('<') || c == QLatin1Char('&'))))
+        if (c != QLatin1Char('\'') && c != QLatin1Char('"') && c != QLatin1Char('\\') && c.unicode() >= 0x20
+            && c.unicode() != 0x7f && !(inSheet && (c == QLatin1Char('<') || c == QLatin1Char('&'))))
             out += c;
     }
     return out;

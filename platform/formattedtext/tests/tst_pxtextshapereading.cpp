@@ -128,6 +128,10 @@ void tst_PxTextShapeReading::readsAsQt_data()
     QTest::newRow("a bracket closing none after a declaration") << "<y style=\"font-family:'s';o]\">h</y>";
     QTest::newRow("a parenthesis left open in a declaration Qt fails to read")
         << "<p style=\"color:red;e:(1;font-weight:400\">x";
+    QTest::newRow("an escaped control character") << "<p style=\"margin-top:3px;\\0\">x<p style=\"margin-top:3px;\\7f\">y"
+                                                      "<style>p{margin-bottom:3px;\\1}</style><p>z";
+    QTest::newRow("a '%' after a name's digits")
+        << "<b style=\"font-size:20px;l0%\">x</b><b style=\"font-size:20px;x:5px2%\">y</b><b style=\"font-size:20px;x:a.5%\">z</b>";
     QTest::newRow("a point after a number's digits")
         << "<table><tr><td style=\"padding:0.\">x</td></tr></table><p style=\"margin-top:1.5.5px\">y"
            "<p style=\"margin-top:1.px\">z";
