@@ -79,27 +79,6 @@ QStringView blankTrimmed(QStringView text)
     return text;
 }
 
-// Where the number that starts at at in css ends to Qt's reader of style sheets: its sign and
-// digits, a '.' before more of them, then a unit's name or a '%'.
-int numberEnd(QStringView css, int at)
-{
-    int end = at;
-    if (css.at(end) == QLatin1Char('+') || css.at(end) == QLatin1Char('-'))
-        ++end;
-    while (end < css.size() && isDigit(css.at(end)))
-        ++end;
-    if (end + 1 < css.size() && css.at(end) == QLatin1Char('.') && isDigit(css.at(end + 1))) {
-        end += 2;
-        while (end < css.size() && isDigit(css.at(end)))
-            ++end;
-    }
-    while (end < css.size() && isNameChar(css.at(end)))
-        ++end;
-    if (end < css.size() && css.at(end) == QLatin1Char('%'))
-        ++end;
-    return end;
-}
-
 // Whether css holds c outside its quoted strings.
 bool holdsUnquoted(QStringView css, QChar c)
 {
@@ -195,6 +174,47 @@ bool startsName(QStringView text)
         return false;
     const QChar c = text.at(0);
     return (c.unicode() < 128 && c.isLetter()) || c == QLatin1Char('_') || isBeyondLatin1(c) || c == QLatin1Char('\\');
+}
+
+// Where the number that starts at at in css ends to Qt's reader of style sheets: its sign and
+// digits, a '.' before more of them, then a unit's name or a '%'.
+int numberEnd(QStringView css, int at)
+{
+    int end = at;
+    if (css.at(end) == QLatin1Char('+') || css.at(end) == QLatin1Char('-'))
+        ++end;
+    while (end < css.size() && isDigit(css.at(end)))
+        ++end;
+    if (end + 1 < css.size() && css.at(end) == QLatin1Char('.') && isDigit(css.at(end + 1))) {
+        end += 2;
+        while (end < css.size() && isDigit(css.at(end)))
+            ++end;
+    }
+    if (startsName(css.mid(end))) {
+        while (end < css.size() && isNameChar(css.at(end)))
+            ++end;
+    } else if (end < css.size() && css.at(end) == QLatin1Char('%')) {
+        ++end;
+    }
+    return end;
+}
+
+// Whether Qt files a rule of selectors apart from those for every element: each of them
+// names an element or an id in its last part.
+bool filedApart(QStringView selectors)
+{
+    for (const QStringView one : selectors.split(QLatin1Char(','))) {
+        QStringView last = blankTrimmed(one);
+        for (int k = int(last.size()) - 1; k >= 0; --k) {
+            if (isBlank(last.at(k)) || QLatin1String(">+~").contains(last.at(k))) {
+                last = last.mid(k + 1);
+                break;
+            }
+        }
+        if (!startsName(last) && !last.contains(QLatin1Char('#')))
+            return false;
+    }
+    return true;
 }
 
 // Whether css ends with a number's digits, which a '%' may follow, not with a name or a
@@ -419,10 +439,14 @@ QString PxStyleShape::blockDeclarations(QStringView text)
 {
     QStringView in(text);
     // A '}' ends the declarations where Qt reads them as a rule's, when what follows makes
-    // no rule of its own (it holds no '{').
+    // no rule of its own that Qt keeps beside them.
     int open = 0;
     const int close = closingBrace(in, &open);
-    if (close >= 0 && !holdsUnquoted(in.mid(close + 1), QLatin1Char('{')))
+    if (close >= 0 && holdsUnquoted(in.mid(close + 1), QLatin1Char('{')) && readsOtherRules(in.mid(close + 1))) {
+        m_declarationsDropped = true;
+        return QString();
+    }
+    if (close >= 0)
         in = in.left(close);
     QString out;
     int at = 0;
@@ -662,6 +686,47 @@ QString PxStyleShape::rules(QStringView in, int *at, bool nested)
     return out;
 }
 
+// Whether Qt's reader, past the '}' of a style attribute's declarations, reads rules from
+// rest (what follows, then the '}' it closes the attribute with) that it keeps beside them:
+// then it applies none of them. Where it reads on to the end, it files the rules for an
+// element's name or an id apart; where it stops, it keeps every rule read before.
+bool PxStyleShape::readsOtherRules(QStringView rest)
+{
+    const QString tail = rest.toString() + QLatin1Char('}');
+    int read = 0;
+    int kept = 0;
+    int at = 0;
+    for (;;) {
+        while (at < tail.size() && isBlank(tail.at(at)))
+            ++at;
+        if (at >= tail.size())
+            return kept > 0;
+        const QStringView from = QStringView(tail).mid(at);
+        if (from.startsWith(QLatin1String("<!--")) || from.startsWith(QLatin1String("-->"))) {
+            at += from.startsWith(QLatin1Char('<')) ? 4 : 3;
+            continue;
+        }
+        if (from.startsWith(QLatin1Char('@'))) {
+            // An at-rule: Qt passes over it up to the '}' that closes it, or the first one.
+            const int end = unknownRuleEnd(from, 1);
+            if (end < 0)
+                return read > 0;
+            at += end;
+            continue;
+        }
+        const int brace = int(from.indexOf(QLatin1Char('{')));
+        const QString selectors = brace > 0 ? selector(from.left(brace)) : QString();
+        int open = 0;
+        const int close = brace > 0 ? closingBrace(from.mid(brace + 1), &open) : -1;
+        if (selectors.isEmpty() || !startsSelector(selectors) || selectors.contains(QLatin1String(",,"))
+            || selectors.endsWith(QLatin1Char(',')) || close < 0)
+            return read > 0;
+        ++read;
+        kept += filedApart(selectors) ? 0 : 1;
+        at += brace + 1 + close + 1;
+    }
+}
+
 // A selector (or media list) written again with its blanks as one; empty when it holds
 // what a selector may not.
 QString PxStyleShape::selector(QStringView text)
@@ -708,6 +773,11 @@ QString PxStyleShape::declaration(QStringView propertyText, QStringView value)
             ++at;
             continue;
         }
+        if ((c == QLatin1Char(',') || c == QLatin1Char('/') || c == QLatin1Char('!')) && out.isEmpty()) {
+            // Qt's reader starts a value with none of them: the declaration is left out.
+            m_declarationFailed = true;
+            return QString();
+        }
         if (c == QLatin1Char(',') || c == QLatin1Char('/')) {
             part = c;
             ++at;
@@ -735,8 +805,13 @@ QString PxStyleShape::declaration(QStringView propertyText, QStringView value)
             while (end < value.size() && isNameChar(value.at(end)))
                 ++end;
             part = c + value.mid(from, end - from).toString();
-            if (c == QLatin1Char('!') && part.compare(QLatin1String("!important"), Qt::CaseInsensitive) != 0)
+            if (c == QLatin1Char('!')
+                && (part.compare(QLatin1String("!important"), Qt::CaseInsensitive) != 0
+                    || !blankTrimmed(value.mid(end)).isEmpty())) {
+                // Qt's reader ends the value there, before no ';' or '}': it drops them all.
+                m_declarationsDropped = true;
                 return QString();
+            }
             at = end;
         } else if (startsNumber(value.mid(at))) {
             const int end = numberEnd(value, at);

@@ -60,6 +60,7 @@ private:
     QString lineHeight(QStringView token);
     static bool givesLineHeightType(QStringView declarations);
     static QString selector(QStringView text);
+    static bool readsOtherRules(QStringView rest);
 
     PxLengthBudget &m_budget;
     double m_fontBound;

@@ -920,12 +920,19 @@ private:
                                                             token.to >= m_in.size());
             if (!(text.size() == 1 && text.at(0).isSpace()))
                 m_hiddenEmptyLast = false;
+            // Past an end tag that closes nothing, text goes on the style element's sheet,
+            // which Qt reads again, whole, at each end tag: only the sheet before is written.
+            if (m_inSheetText && !text.trimmed().isEmpty())
+                m_result.simplified |= PxTextShape::ElementsLeftOut;
             return true;
         }
         if (token.kind == Token::RawText) {
             m_afterSheet = m_hiddenOpen.isEmpty() && token.name == QLatin1String("style");
+            m_inSheetText = m_afterSheet;
             return !m_hiddenOpen.isEmpty();
         }
+        if (token.kind != Token::Comment && !(token.kind == Token::EndTag && closesNothing(token.name)))
+            m_inSheetText = false;
         if (token.kind == Token::StartTag) {
             // Qt builds a table or its parts in a script or style element into the document
             // around it, in ways that hang on what closes them: written as best read, and the
@@ -1037,6 +1044,12 @@ private:
         return false;
     }
 
+    // Whether an end tag of name, met in a hidden element, closes nothing in it or around it.
+    bool closesNothing(const QString &name) const
+    {
+        return m_hiddenNames.value(name) <= 0 && name != m_hiddenUntil && m_openNames.value(name) <= 0;
+    }
+
     void startHidden(const QString &name)
     {
         m_hiddenUntil = name;
@@ -1145,6 +1158,7 @@ private:
     int m_hiddenStart = -1;       // where its start tag is written in the markup
     int m_hiddenDepth = 0;        // how deep it is written
     bool m_afterSheet = false;    // the token before was a style element's sheet
+    bool m_inSheetText = false;   // text here goes on a style element's sheet, read before
     bool m_hiddenTitle = false;   // a title element in it is open, its text written
     bool m_titleWritten = false;  // a title element is written in it
     bool m_hiddenEmptyLast = false; // Qt's last place in it is an empty one an element left

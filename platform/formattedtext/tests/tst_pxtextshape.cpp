@@ -85,6 +85,10 @@ void tst_PxTextShape::shapes_data()
                                                                         << 0 << "";
     QTest::newRow("a row closed in a style element") << "<style><table><tr></tr>" << deep << 0 << 0 << 0 << "";
     QTest::newRow("a row closed at once in a style element") << "<style><table><tr</" << deep << 0 << 0 << 0 << "";
+    // Past an end tag that closes nothing, text goes on a style element's sheet, which Qt
+    // reads again at each end tag.
+    QTest::newRow("a sheet's text after an end tag that closes nothing")
+        << "<style>*{margin:9</>}</style><ul><li>x</ul>" << deep << 0 << 1 << 0 << "x";
     QTest::newRow("padding 1e9px") << cell.arg("padding:1e9px") << cut << 1 << 0 << 0 << "x";
     QTest::newRow("padding 1000000000px") << cell.arg("padding:1000000000px") << cut << 1 << 0 << 0 << "x";
     QTest::newRow("padding-left 5e7pt, read by Qt as none") << cell.arg("padding-left:5e7pt") << 0 << 1 << 0 << 0 << "x";

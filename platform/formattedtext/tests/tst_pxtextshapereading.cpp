@@ -50,7 +50,7 @@ void tst_PxTextShapeReading::readsAsQt_data()
     QTest::newRow("a font size far beyond the largest") << "<font size=999999>x</font><font size=\"-2000000\">y</font>";
     QTest::newRow("an entity without its ; at the end") << "x&amp";
     QTest::newRow("an unclosed style element") << "<style>p{color:red}<p>x</p>";
-    QTest::newRow("a style element closed by another end tag") << "<p>a<style>p{color:red}</b>q</p>r";
+    QTest::newRow("a style element closed by another end tag") << "<p>a<style>p{color:red}</b></p>r";
     QTest::newRow("an unknown element's end tag") << "<x><b>a</x>c";
     QTest::newRow("important after a blank") << "<p style=\"color:red ! important\">x</p>";
     QTest::newRow("a media rule in another") << "<style>p{color:red} @media screen { b{font-weight:900} @media screen "
@@ -119,6 +119,13 @@ void tst_PxTextShapeReading::readsAsQt_data()
         << "<b style=\"color:red;e::'';font-weight:400\">x</b>";
     QTest::newRow("a brace left open in a declaration's name") << "<b style=\"font-family:'s';f{\">h</b>";
     QTest::newRow("a brace closed in a declaration's name") << "<b style=\"color:red;f{x}\">x</b>";
+    // Qt files the rules for an element's name or an id apart from those for every element,
+    // where it reads to the end: those after the block's '}' keep it from applying the
+    // block's declarations where they stay beside them.
+    QTest::newRow("rules after a block's brace") << "<p style=\"margin-top:3px} x{color:red\">a<p style=\"margin-top:3px} .c{color:red\">b"
+                                                   "<p style=\"margin-top:3px} x{color:red}\">c<p style=\"margin-top:3px} #c{\">d"
+                                                   "<p style=\"margin-top:3px}{\">e<p style=\"margin-top:3px} @x;x{}.c{\">f"
+                                                   "<p style=\"margin-top:3px} a, b c{\">g<p style=\"margin-top:3px} x,{\">h";
     QTest::newRow("a block's brace with words after it") << "<p style=margin-top:p}x>y";
     QTest::newRow("a first-line indent without pixels") << "<p style=\"text-indent:20\">x<p style=\"text-indent:2em\">y";
     QTest::newRow("a line height Qt can't read, after one it reads")
@@ -132,6 +139,10 @@ void tst_PxTextShapeReading::readsAsQt_data()
                                                       "<style>p{margin-bottom:3px;\\1}</style><p>z";
     QTest::newRow("a '%' after a name's digits")
         << "<b style=\"font-size:20px;l0%\">x</b><b style=\"font-size:20px;x:5px2%\">y</b><b style=\"font-size:20px;x:a.5%\">z</b>";
+    QTest::newRow("a value started by an operator or a '!'")
+        << "<p style=\"margin-top:3px;x:,>\">a<p style=\"margin-top:x;t:/>\">b<p style=\"margin-top:3px;x:!important\">c";
+    QTest::newRow("a '!' that makes no priority") << "<p style=\"line-height:0;e:e!\">a<p style=\"margin-top:3px;color:red !important x\">b";
+    QTest::newRow("a number's unit that starts no name") << "<style>*{margin:9-9}</style><table><tr><td>x";
     QTest::newRow("a point after a number's digits")
         << "<table><tr><td style=\"padding:0.\">x</td></tr></table><p style=\"margin-top:1.5.5px\">y"
            "<p style=\"margin-top:1.px\">z";
