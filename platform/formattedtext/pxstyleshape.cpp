@@ -1,5 +1,6 @@
 #include "pxstyleshape.h"
 
+#include <algorithm>
 #include <cmath>
 #include "pxhtmlelements.h"
 #include "pxlengthbudget.h"
@@ -67,6 +68,12 @@ bool isBlank(QChar c)
 {
     return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r')
            || c == QLatin1Char('\f');
+}
+
+// Whether c ends a line, and a string, to Qt's reader of style sheets.
+bool isLineBreak(QChar c)
+{
+    return c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QLatin1Char('\f');
 }
 
 // text without the blanks at its ends.
@@ -144,9 +151,7 @@ bool quoteRunsToEnd(QStringView css)
     QChar quote;
     for (const QChar c : css) {
         if (!quote.isNull()) {
-            if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QLatin1Char('\f'))
-                return false; // what follows is read on past the line's end; left as it was
-            quote = c == quote ? QChar() : quote;
+            quote = c == quote || isLineBreak(c) ? QChar() : quote;
         } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
             quote = c;
         }
@@ -245,7 +250,7 @@ int scannedLength(QStringView css)
         const QChar c = css.at(at);
         const QChar next = at + 1 < css.size() ? css.at(at + 1) : QChar();
         if (!quote.isNull()) {
-            if (c == quote || c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QLatin1Char('\f'))
+            if (c == quote || isLineBreak(c))
                 quote = QChar();
             else if (c == QLatin1Char('\\'))
                 ++at;
@@ -335,7 +340,7 @@ int pieceEnd(QStringView css, int at, QLatin1String stops)
     for (; at < css.size(); ++at) {
         const QChar c = css.at(at);
         if (!quote.isNull()) {
-            if (c == quote)
+            if (c == quote || isLineBreak(c))
                 quote = QChar();
         } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
             quote = c;
@@ -350,15 +355,15 @@ int pieceEnd(QStringView css, int at, QLatin1String stops)
     return at;
 }
 
-// A quoted string's characters as written again, in single quotes: without quotes, '\' or
-// control characters, and in a sheet, where they would end it or be read as an entity,
-// without '<' or '&' (an attribute's value is escaped as a whole).
+// A quoted string's characters as written again, in single quotes: without quotes, '\',
+// line breaks or a null character, and in a sheet, where they would end it or be read as an
+// entity, without '<' or '&' (an attribute's value is escaped as a whole).
 QString quotable(QStringView text, bool inSheet)
 {
     QString out;
     for (const QChar c : text) {
-        if (c != QLatin1Char('\'') && c != QLatin1Char('"') && c != QLatin1Char('\\') && c.unicode() >= 0x20
-            && c.unicode() != 0x7f && !(inSheet && (c == QLatin1Char('<') || c == QLatin1Char('&'))))
+        if (c != QLatin1Char('\'') && c != QLatin1Char('"') && c != QLatin1Char('\\') && c != QLatin1Char('\n')
+            && c != QLatin1Char('\r') && !c.isNull() && !(inSheet && (c == QLatin1Char('<') || c == QLatin1Char('&'))))
             out += c;
     }
     return out;
@@ -784,6 +789,13 @@ QString PxStyleShape::declaration(QStringView propertyText, QStringView value)
         } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
             const int close = int(value.indexOf(c, at + 1));
             const int end = close < 0 ? int(value.size()) : close;
+            if (close < 0 || std::any_of(value.begin() + at + 1, value.begin() + end, isLineBreak)) {
+                // A line's end ends the string as none to Qt's reader (one left open here runs
+                // to a line's end: the declarations hold none that runs to their end): where it
+                // starts the value, the declaration is left out; after a part, all are dropped.
+                (out.isEmpty() ? m_declarationFailed : m_declarationsDropped) = true;
+                return QString();
+            }
             const QString kept = quotable(value.mid(at + 1, end - at - 1), m_inSheet);
             const QStringView inside = QStringView(kept).trimmed();
             at = end + 1;

@@ -143,6 +143,11 @@ void tst_PxTextShapeReading::readsAsQt_data()
         << "<p style=\"margin-top:3px;x:,>\">a<p style=\"margin-top:x;t:/>\">b<p style=\"margin-top:3px;x:!important\">c";
     QTest::newRow("a '!' that makes no priority") << "<p style=\"line-height:0;e:e!\">a<p style=\"margin-top:3px;color:red !important x\">b";
     QTest::newRow("a number's unit that starts no name") << "<style>*{margin:9-9}</style><table><tr><td>x";
+    QTest::newRow("a string a line's end breaks")
+        << "<p style=\"margin-top:'\n\">a<p style=\"margin-top:3px;font-family:'a\nb;margin-bottom:4px\">b"
+           "<p style=\"margin-top:3px;font-family:'a\nb';margin-bottom:4px\">c<p style=\"margin-top:3px;font-family:a 'a\n;x:y\">d"
+           "<style>p{margin-top:3px;font-family:'a\f;margin-bottom:4px}</style><p>e";
+    QTest::newRow("control characters in a font's family") << "<b style=\"font-family:'\x12'\">x</b>";
     QTest::newRow("a point after a number's digits")
         << "<table><tr><td style=\"padding:0.\">x</td></tr></table><p style=\"margin-top:1.5.5px\">y"
            "<p style=\"margin-top:1.px\">z";
