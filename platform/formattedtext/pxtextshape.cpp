@@ -910,7 +910,9 @@ private:
                     PxMarkupTokenizer::decoded(m_in.mid(token.from, token.to - token.from), token.to >= m_in.size()));
                 return true;
             }
-            if (token.kind == Token::Comment || token.kind == Token::Declaration)
+            // An end tag that closes nothing leaves Qt in the title too.
+            if (token.kind == Token::Comment || token.kind == Token::Declaration
+                || (token.kind == Token::EndTag && closesNothing(token.name)))
                 return true;
             m_hiddenTitle = false;
         }
@@ -966,7 +968,10 @@ private:
                     return false;
                 }
             }
-            // One title is written: each is left open, and more would nest without end.
+            // One title is written: each is left open, and more would nest without end. Qt
+            // takes the last one's text: after the first, the text is marked simplified.
+            if (token.name == QLatin1String("title") && m_titleWritten)
+                m_result.simplified |= PxTextShape::ElementsLeftOut;
             if (token.name == QLatin1String("title") && m_hiddenWritten && !token.selfClosing && !m_titleWritten) {
                 if (hiddenRoom()) {
                     m_result.markup += QLatin1String("<title>");

@@ -262,8 +262,9 @@ void tst_PxTextShape::shapes_data()
         << "<p><td/><p><td></p>" + tables(5) << 0 << 5 << 0 << 0 << "inner";
     // Qt reads a number too large for a double as an infinite one.
     QTest::newRow("a margin too large for a double") << "<p style=\"margin-top:3e700\">x" << cut << 0 << 0 << 0 << "x";
+    // Qt takes the last title's text; one is written.
     QTest::newRow("titles in a style element, 200 times")
-        << "<style>p{" + QStringLiteral("<title>x<br>").repeated(200) + "</style><p>x</p>" << 0 << 0 << 0 << 0 << "x";
+        << "<style>p{" + QStringLiteral("<title>x<br>").repeated(200) + "</style><p>x</p>" << deep << 0 << 0 << 0 << "x";
 }
 
 void tst_PxTextShape::shapes()

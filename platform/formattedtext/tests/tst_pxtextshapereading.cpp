@@ -148,6 +148,8 @@ void tst_PxTextShapeReading::readsAsQt_data()
            "<p style=\"margin-top:3px;font-family:'a\nb';margin-bottom:4px\">c<p style=\"margin-top:3px;font-family:a 'a\n;x:y\">d"
            "<style>p{margin-top:3px;font-family:'a\f;margin-bottom:4px}</style><p>e";
     QTest::newRow("control characters in a font's family") << "<b style=\"font-family:'\x12'\">x</b>";
+    QTest::newRow("a title in a style element, past an end tag that closes nothing")
+        << "<style><title>a</x>b</title>c</style><p>d<style><title></>e";
     QTest::newRow("a point after a number's digits")
         << "<table><tr><td style=\"padding:0.\">x</td></tr></table><p style=\"margin-top:1.5.5px\">y"
            "<p style=\"margin-top:1.px\">z";
