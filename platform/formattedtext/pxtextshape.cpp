@@ -469,8 +469,12 @@ private:
             startHidden(name);
             return;
         }
-        if (name == QLatin1String("link"))
-            return; // links come in place (PxLinkedSheets)
+        if (name == QLatin1String("link")) {
+            // Links come in place (PxLinkedSheets), and the text after one is shown, as a
+            // browser shows it: Qt's reader would hide it in the link.
+            ++m_result.links;
+            return;
+        }
         if (name == QLatin1String("img") && !admitPicture(token.attribute(u"src")))
             return;
         if (Elements::isTablePart(name) && !admitTablePart(token))

@@ -19,6 +19,7 @@ private slots:
     void sheetsOfOneTextAreBounded();
     void shownThroughTheTextsPictures_data();
     void shownThroughTheTextsPictures();
+    void linkLeftInTheShapeIsTold();
     void sheetCannotEndItsElement_data();
     void sheetCannotEndItsElement();
 };
@@ -119,6 +120,17 @@ void tst_PxLinkedSheets::shownThroughTheTextsPictures_data()
     QTest::newRow("data: address") << QStringLiteral("data:text/css,.c%7Bcolor:%23c01020%7D") << true;
     QTest::newRow("file with no folder") << QStringLiteral("sheet.css") << false;
     QTest::newRow("absolute path") << QStringLiteral("/etc/hostname") << false;
+}
+
+// A link the shape rule meets (none is left through prepare()) is left out and its text
+// shown, as a browser shows it; Qt's reader would hide the text in the link: the rule tells
+// that the text is not given to Qt as read.
+void tst_PxLinkedSheets::linkLeftInTheShapeIsTold()
+{
+    const PxTextShape::Result shaped = PxTextShape::shape(QStringLiteral("<link>shown<p>too</p>"));
+    QCOMPARE(shaped.links, 1);
+    QVERIFY(shaped.keepsRead());
+    QCOMPARE(shaped.markup, QStringLiteral("shown<p>too</p>"));
 }
 
 // Through prepare(), a PxTextDocument's text shows its words in the sheet its pictures
