@@ -150,6 +150,8 @@ void tst_PxTextShapeReading::readsAsQt_data()
     QTest::newRow("control characters in a font's family") << "<b style=\"font-family:'\x12'\">x</b>";
     QTest::newRow("a title in a style element, past an end tag that closes nothing")
         << "<style><title>a</x>b</title>c</style><p>d<style><title></>e";
+    QTest::newRow("a cell's span given twice, the last no number")
+        << "<table><tr><td rowspan=2 rowspan=x colspan=3 colspan=l>a<td>b</td></tr><tr><td>c</td></tr></table>";
     QTest::newRow("a point after a number's digits")
         << "<table><tr><td style=\"padding:0.\">x</td></tr></table><p style=\"margin-top:1.5.5px\">y"
            "<p style=\"margin-top:1.px\">z";
