@@ -483,13 +483,15 @@ QString PxStyleShape::blockDeclarations(QStringView text)
         m_declarationFailed = colon <= 0 || !isName(blankTrimmed(piece.left(colon))) || blankTrimmed(piece.mid(colon + 1)).isEmpty();
         const QString written =
             m_declarationFailed ? QString() : declaration(blankTrimmed(piece.left(colon)), blankTrimmed(piece.mid(colon + 1)));
+        // Where Qt fails on a declaration and finds no ';' after it, it keeps those before
+        // and reads no more, where it finds the block's '}' past the braces in it; where it
+        // finds none, the rule is none to it (and a sheet read no further).
+        if (m_declarationFailed && (first || end >= in.size() || !bracesClose(piece)))
+            m_declarationsDropped = m_declarationsDropped || !bracesClose(in);
         if (m_declarationsDropped || (m_declarationFailed && first))
             return QString();
-        if (m_declarationFailed && (end >= in.size() || !bracesClose(piece))) {
-            // No ';' after it that Qt finds: it keeps those before and reads no more, where
-            // it finds the block's '}' past the braces in it.
-            return bracesClose(in) ? out : QString();
-        }
+        if (m_declarationFailed && (end >= in.size() || !bracesClose(piece)))
+            return out;
         if (m_declarationFailed)
             continue;
         if (!written.isEmpty())
@@ -663,7 +665,14 @@ QString PxStyleShape::rules(QStringView in, int *at, bool nested)
         if (end >= in.size() || in.at(end) != QLatin1Char('{'))
             break;
         const QStringView prelude = in.mid(*at, end - *at).trimmed();
-        const int close = pieceEnd(in, end + 1, QLatin1String("}"));
+        int close = pieceEnd(in, end + 1, QLatin1String("}"));
+        if (close < in.size() && holdsUnquoted(in.mid(end + 1, close - end - 1), QLatin1Char('{'))) {
+            // Qt fails on the declaration with the '{' and looks for the block's '}' past
+            // the braces after it.
+            int open = 0;
+            const int nested = closingBrace(in.mid(end + 1), &open);
+            close = nested < 0 ? int(in.size()) : end + 1 + nested;
+        }
         if (close >= in.size())
             break; // a rule the sheet's end leaves open
         const QStringView block = in.mid(end + 1, close - end - 1);

@@ -152,6 +152,10 @@ void tst_PxTextShapeReading::readsAsQt_data()
         << "<style><title>a</x>b</title>c</style><p>d<style><title></>e";
     QTest::newRow("a cell's span given twice, the last no number")
         << "<table><tr><td rowspan=2 rowspan=x colspan=3 colspan=l>a<td>b</td></tr><tr><td>c</td></tr></table>";
+    // Qt fails on a declaration with a '{' in its name, and looks for the block's '}' past
+    // the braces after it: with none, it reads no more of the sheet.
+    QTest::newRow("a brace in a sheet's declaration, closed") << "<style>c{color:red;o{}}.c{color:blue}</style><p class=c>x<c>y";
+    QTest::newRow("a brace in a sheet's declaration, left open") << "<style>c{o{}.c{color:blue}</style><p class=c>x";
     QTest::newRow("a point after a number's digits")
         << "<table><tr><td style=\"padding:0.\">x</td></tr></table><p style=\"margin-top:1.5.5px\">y"
            "<p style=\"margin-top:1.px\">z";
