@@ -956,8 +956,9 @@ private:
         if (token.kind == Token::StartTag) {
             // Qt builds a table or its parts in a script or style element into the document
             // around it, in ways that hang on what closes them: written as best read, and the
-            // text marked as simplified.
-            if (Elements::isTablePart(token.name))
+            // text marked as simplified. A style element in one is marked too: Qt reads its
+            // sheet, which is not written.
+            if (Elements::isTablePart(token.name) || token.name == QLatin1String("style"))
                 m_result.simplified |= PxTextShape::ElementsLeftOut;
             if (Elements::needsParent(token.name) && !hiddenHolds(token.name)) {
                 // Qt places a part of a table or of a list of terms where it may stand, out

@@ -83,6 +83,8 @@ void tst_PxTextShape::shapes_data()
                                                                           << "";
     QTest::newRow("a caption in a style element in the html element") << "<html><style><caption" << deep << 0 << 0
                                                                         << 0 << "";
+    QTest::newRow("a style element in a style element") << "<p><style><style>p{color:red}</><p>x" << deep << 0 << 0
+                                                          << 0 << "x";
     QTest::newRow("a row closed in a style element") << "<style><table><tr></tr>" << deep << 0 << 0 << 0 << "";
     QTest::newRow("a row closed at once in a style element") << "<style><table><tr</" << deep << 0 << 0 << 0 << "";
     // Past an end tag that closes nothing, text goes on a style element's sheet, which Qt
