@@ -156,6 +156,12 @@ void tst_PxTextShapeReading::readsAsQt_data()
     // the braces after it: with none, it reads no more of the sheet.
     QTest::newRow("a brace in a sheet's declaration, closed") << "<style>c{color:red;o{}}.c{color:blue}</style><p class=c>x<c>y";
     QTest::newRow("a brace in a sheet's declaration, left open") << "<style>c{o{}.c{color:blue}</style><p class=c>x";
+    // Qt puts an element it places after an html element's end in an empty place left last
+    // in it, with the html element's direction: an end written there leaves no such place.
+    QTest::newRow("a term placed past html elements of one name") << "<html><html><dt>x";
+    QTest::newRow("a term placed past spans of one name around an html element") << "<span><html><span><dd>x";
+    QTest::newRow("a term placed past a style element in an html element") << "<html><><style><dt>x";
+    QTest::newRow("a term placed past an empty place in an html element") << "<html><b></b><dd>x<html><br><dt>y";
     QTest::newRow("a point after a number's digits")
         << "<table><tr><td style=\"padding:0.\">x</td></tr></table><p style=\"margin-top:1.5.5px\">y"
            "<p style=\"margin-top:1.px\">z";
