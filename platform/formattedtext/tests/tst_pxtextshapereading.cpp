@@ -161,6 +161,9 @@ void tst_PxTextShapeReading::readsAsQt_data()
     QTest::newRow("a term placed past html elements of one name") << "<html><html><dt>x";
     QTest::newRow("a term placed past spans of one name around an html element") << "<span><html><span><dd>x";
     QTest::newRow("a term placed past a style element in an html element") << "<html><><style><dt>x";
+    QTest::newRow("a head cell placed past inline elements of one name around a block with a direction")
+        << "<font><ol dir=rtl><font><th>x</th></tr></table><b><p dir=rtl><b><th>y";
+    QTest::newRow("a head cell placed past blocks of one name") << "<dl><x><dl><th>x</th></tr></table><h1><l><f><h1><th>y";
     QTest::newRow("a term placed past an empty place in an html element") << "<html><b></b><dd>x<html><br><dt>y";
     QTest::newRow("a point after a number's digits")
         << "<table><tr><td style=\"padding:0.\">x</td></tr></table><p style=\"margin-top:1.5.5px\">y"
