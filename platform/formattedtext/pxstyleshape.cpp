@@ -427,7 +427,8 @@ QString PxStyleShape::declarations(QStringView css)
     m_inSheet = false;
     QString text = withoutComments(unescaped(css));
     const int scanned = scannedLength(text);
-    if (scanned < text.size()) {
+    m_cutShort = scanned < text.size();
+    if (m_cutShort) {
         // Qt's reader reads no more from there: where it has read the block's '}' before,
         // it keeps the declarations; otherwise it never reads one and drops them all.
         int open = 0;
@@ -447,7 +448,8 @@ QString PxStyleShape::blockDeclarations(QStringView text)
     // no rule of its own that Qt keeps beside them.
     int open = 0;
     const int close = closingBrace(in, &open);
-    if (close >= 0 && holdsUnquoted(in.mid(close + 1), QLatin1Char('{')) && readsOtherRules(in.mid(close + 1))) {
+    if (close >= 0 && holdsUnquoted(in.mid(close + 1), QLatin1Char('{'))
+        && readsOtherRules(in.mid(close + 1), !m_cutShort)) {
         m_declarationsDropped = true;
         return QString();
     }
@@ -503,6 +505,7 @@ QString PxStyleShape::blockDeclarations(QStringView text)
 QString PxStyleShape::sheet(QStringView css)
 {
     m_inSheet = true;
+    m_cutShort = false;
     QString text = withoutComments(unescaped(css));
     text.truncate(scannedLength(text)); // where Qt's reader reads no more
     int at = 0;
@@ -701,12 +704,13 @@ QString PxStyleShape::rules(QStringView in, int *at, bool nested)
 }
 
 // Whether Qt's reader, past the '}' of a style attribute's declarations, reads rules from
-// rest (what follows, then the '}' it closes the attribute with) that it keeps beside them:
-// then it applies none of them. Where it reads on to the end, it files the rules for an
-// element's name or an id apart; where it stops, it keeps every rule read before.
-bool PxStyleShape::readsOtherRules(QStringView rest)
+// rest (what follows, then the '}' it closes the attribute with, where it reads on to that:
+// closed) that it keeps beside them: then it applies none of them. Where it reads on to the
+// end, it files the rules for an element's name or an id apart; where it stops, it keeps
+// every rule read before.
+bool PxStyleShape::readsOtherRules(QStringView rest, bool closed)
 {
-    const QString tail = rest.toString() + QLatin1Char('}');
+    const QString tail = rest.toString() + (closed ? QStringLiteral("}") : QString());
     int read = 0;
     int kept = 0;
     int at = 0;

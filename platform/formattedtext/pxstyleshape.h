@@ -60,7 +60,7 @@ private:
     QString lineHeight(QStringView token);
     static bool givesLineHeightType(QStringView declarations);
     static QString selector(QStringView text);
-    static bool readsOtherRules(QStringView rest);
+    static bool readsOtherRules(QStringView rest, bool closed);
 
     PxLengthBudget &m_budget;
     double m_fontBound;
@@ -69,6 +69,7 @@ private:
     bool m_stopped = false; // Qt's reader stops reading the sheet
     bool m_declarationsDropped = false; // Qt's reader drops the declarations being read
     bool m_declarationFailed = false;   // Qt's reader fails to read the declaration being read
+    bool m_cutShort = false;            // Qt's reader stops within the declarations being read
     bool m_typedHere = false; // the declarations being read give a line height type
     bool m_inSheet = false;   // reading a sheet, not a style attribute
 };

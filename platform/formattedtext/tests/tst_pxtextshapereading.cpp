@@ -125,7 +125,8 @@ void tst_PxTextShapeReading::readsAsQt_data()
     QTest::newRow("rules after a block's brace") << "<p style=\"margin-top:3px} x{color:red\">a<p style=\"margin-top:3px} .c{color:red\">b"
                                                    "<p style=\"margin-top:3px} x{color:red}\">c<p style=\"margin-top:3px} #c{\">d"
                                                    "<p style=\"margin-top:3px}{\">e<p style=\"margin-top:3px} @x;x{}.c{\">f"
-                                                   "<p style=\"margin-top:3px} a, b c{\">g<p style=\"margin-top:3px} x,{\">h";
+                                                   "<p style=\"margin-top:3px} a, b c{\">g<p style=\"margin-top:3px} x,{\">h"
+                                                   "<p style=\"margin-top:3px}b{}d{<\">i";
     QTest::newRow("a block's brace with words after it") << "<p style=margin-top:p}x>y";
     QTest::newRow("a first-line indent without pixels") << "<p style=\"text-indent:20\">x<p style=\"text-indent:2em\">y";
     QTest::newRow("a line height Qt can't read, after one it reads")
@@ -214,9 +215,9 @@ void tst_PxTextShapeReading::generatedTextsReadAsQt()
         if (!difference.isEmpty() && readOtherwise++ == 0)
             first = QStringLiteral("text %1: %2\n%3").arg(k).arg(html, difference);
     }
-    QEXPECT_FAIL("", "Qt still builds some generated texts otherwise (a style element's sheet Qt reads again at "
-                     "each end tag while it is open, rules under media rules among several sheets; elements of one "
-                     "name closed together where a block between them has a direction): 4 of the 3000",
+    QEXPECT_FAIL("", "Qt still builds some generated texts otherwise (a head cell Qt places out of elements of one "
+                     "name closed together around a block, or around an inline element with a direction; a "
+                     "preformatted line's end before an end tag the text's end leaves open): 4 of the 3000",
                  Continue);
     QVERIFY2(readOtherwise == 0, qPrintable(QStringLiteral("%1 read otherwise; the first, %2").arg(readOtherwise).arg(first)));
 }
