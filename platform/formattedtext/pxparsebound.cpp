@@ -1,6 +1,7 @@
 #include "pxparsebound.h"
 
 #include <QHash>
+#include <QMap>
 #include <QStringList>
 #include <QVector>
 #include <algorithm>
@@ -49,8 +50,13 @@ public:
     {
         Table &open = m_tables.last();
         open.widest = std::max(open.widest, open.width);
-        open.width = open.spanned;
         ++open.rows;
+        // The spans of cells above that end before this row hold no column of it.
+        while (!open.spansEnd.isEmpty() && open.spansEnd.firstKey() <= open.rows) {
+            open.spanned -= open.spansEnd.first();
+            open.spansEnd.erase(open.spansEnd.begin());
+        }
+        open.width = open.spanned;
     }
     // A header cell out of any table is a block to Qt, and makes none.
     void cell(int columns, int rows)
@@ -61,8 +67,10 @@ public:
             row();
         Table &open = m_tables.last();
         open.width += columns;
-        if (rows > 1)
-            open.spanned += columns; // held in the rows below too
+        if (rows > 1) {
+            open.spanned += columns; // held in the rows below too, up to the span's last
+            open.spansEnd[qint64(open.rows) + rows] += columns;
+        }
     }
     void endTable()
     {
@@ -85,6 +93,7 @@ private:
         qint64 width = 0;
         qint64 widest = 0;
         qint64 spanned = 0;
+        QMap<qint64, qint64> spansEnd; // the row each span ends before: the columns it held
     };
     QVector<Table> m_tables;
     qint64 m_cells = 0;

@@ -48,6 +48,10 @@ void tst_PxParseBound::costlyReadingsAreFound_data()
     QTest::newRow("a cell holding rows below it")
         << "<table>" + QStringLiteral("<tr><td rowspan=9 colspan=900>w</td></tr>").repeated(60) + "</table>" << "cells"
         << "w";
+    // Spans end with their rows: 120 columns to Qt, 18,000 cells.
+    QTest::newRow("cells spanning two rows, row after row")
+        << "<table>" + QStringLiteral("<tr><td rowspan=2 colspan=60>w</td></tr>").repeated(150) + "</table>" << QString()
+        << "w";
     // Every rule tried on every element.
     QTest::newRow("2,200 class rules over their paragraphs") << classRules(2200) << "4842200 style matches" << "x";
     QTest::newRow("tables five deep") << QStringLiteral("<table><tr><td>").repeated(5) + "w" << QString() << "w";
