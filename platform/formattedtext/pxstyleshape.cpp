@@ -113,7 +113,9 @@ int closingBrace(QStringView css, int *open, bool *stopped = nullptr)
     int parens = 0;
     for (int at = 0; at < css.size(); ++at) {
         const QChar c = css.at(at);
-        if (!quote.isNull()) {
+        if (c == QLatin1Char('\\')) {
+            ++at; // an escaped character is none of the braces
+        } else if (!quote.isNull()) {
             quote = c == quote ? QChar() : quote;
         } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
             quote = c;
@@ -179,6 +181,15 @@ bool startsName(QStringView text)
         return false;
     const QChar c = text.at(0);
     return (c.unicode() < 128 && c.isLetter()) || c == QLatin1Char('_') || isBeyondLatin1(c) || c == QLatin1Char('\\');
+}
+
+// Whether a number's token goes on past its digits with a unit's name.
+bool hasUnit(QStringView token)
+{
+    int end = token.startsWith(QLatin1Char('+')) || token.startsWith(QLatin1Char('-')) ? 1 : 0;
+    while (end < token.size() && (isDigit(token.at(end)) || token.at(end) == QLatin1Char('.')))
+        ++end;
+    return end < token.size();
 }
 
 // Where the number that starts at at in css ends to Qt's reader of style sheets: its sign and
@@ -782,6 +793,7 @@ QString PxStyleShape::declaration(QStringView propertyText, QStringView value)
     // Parts read apart are written apart, so that Qt reads them as the same parts: only
     // ',' and '/' stand between parts without a blank.
     bool joined = true;
+    bool lastOperator = false; // the part read last is a ',' or '/'
     int at = 0;
     while (at < value.size()) {
         m_budget.count();
@@ -791,12 +803,20 @@ QString PxStyleShape::declaration(QStringView propertyText, QStringView value)
             ++at;
             continue;
         }
-        if ((c == QLatin1Char(',') || c == QLatin1Char('/') || c == QLatin1Char('!')) && out.isEmpty()) {
+        const bool atStart = blankTrimmed(value.left(at)).isEmpty();
+        const bool afterOperator = lastOperator;
+        lastOperator = c == QLatin1Char(',') || c == QLatin1Char('/');
+        if ((c == QLatin1Char(',') || c == QLatin1Char('/') || c == QLatin1Char('!')) && atStart) {
             // Qt's reader starts a value with none of them: the declaration is left out.
             m_declarationFailed = true;
             return QString();
         }
         if (c == QLatin1Char(',') || c == QLatin1Char('/')) {
+            if (afterOperator) {
+                // Qt reads no part between them: the value ends before no ';' or '}'.
+                m_declarationsDropped = true;
+                return QString();
+            }
             part = c;
             ++at;
         } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
@@ -806,7 +826,7 @@ QString PxStyleShape::declaration(QStringView propertyText, QStringView value)
                 // A line's end ends the string as none to Qt's reader (one left open here runs
                 // to a line's end: the declarations hold none that runs to their end): where it
                 // starts the value, the declaration is left out; after a part, all are dropped.
-                (out.isEmpty() ? m_declarationFailed : m_declarationsDropped) = true;
+                (atStart ? m_declarationFailed : m_declarationsDropped) = true;
                 return QString();
             }
             const QString kept = quotable(value.mid(at + 1, end - at - 1), m_inSheet);
@@ -838,6 +858,11 @@ QString PxStyleShape::declaration(QStringView propertyText, QStringView value)
                 return QString();
             }
             at = end;
+        } else if ((c == QLatin1Char('+') || c == QLatin1Char('-')) && !startsNumber(value.mid(at))
+                   && !(c == QLatin1Char('-') && startsName(value.mid(at)))) {
+            // A sign before no number: Qt fails to read the part, and the declaration.
+            m_declarationFailed = true;
+            return QString();
         } else if (startsNumber(value.mid(at))) {
             const int end = numberEnd(value, at);
             // A font's family is named by a number as it stands.
@@ -854,8 +879,11 @@ QString PxStyleShape::declaration(QStringView propertyText, QStringView value)
             at = end;
             if (at < value.size() && value.at(at) == QLatin1Char('(')) {
                 const int close = int(value.indexOf(QLatin1Char(')'), at));
-                if (close < 0)
+                if (close < 0) {
+                    // Qt fails on it, and looks for the block's '}' past the '(' left open.
+                    m_declarationFailed = true;
                     return QString();
+                }
                 const QStringView inside = value.mid(at + 1, close - at - 1);
                 at = close + 1;
                 if (name.compare(QLatin1String("url"), Qt::CaseInsensitive) == 0) {
@@ -880,7 +908,7 @@ QString PxStyleShape::declaration(QStringView propertyText, QStringView value)
             } else {
                 part = name.toString();
             }
-        } else if (blankTrimmed(value.left(at)).isEmpty()) {
+        } else if (atStart) {
             // A value that starts with what Qt reads as no part of one fails to be read: the
             // declaration is left out, up to its ';'.
             m_declarationFailed = true;
@@ -892,6 +920,8 @@ QString PxStyleShape::declaration(QStringView propertyText, QStringView value)
             return QString();
         }
         const bool separator = part == QLatin1String(",") || part == QLatin1String("/");
+        if (separator && out.isEmpty())
+            continue; // after parts left out: a value Qt starts with one fails
         if (!joined && !separator)
             out += QLatin1Char(' ');
         out += part;
@@ -940,7 +970,10 @@ QString PxStyleShape::number(QStringView property, QStringView token)
                   : QString();
     }
     if (isFontProperty(property) || isPlainNumberProperty(property)) {
-        const double plain = token.toString().toDouble(&ok);
+        // A count or weight is a number without a unit to Qt.
+        double plain = token.toString().toDouble(&ok);
+        if (isPlainNumberProperty(property) && hasUnit(token))
+            ok = false;
         const double bound = property.endsWith(QLatin1String("-indent")) ? PxTextShape::MaxLength / 40 : 1000;
         // Qt sets a block's indent and user state from any value, one it can't read as 0.
         if (!ok && isOneOf(property, {"-qt-block-indent", "-qt-user-state"}))
@@ -955,6 +988,9 @@ QString PxStyleShape::number(QStringView property, QStringView token)
     const QStringView digits = px || em ? token.chopped(2) : token;
     // Qt reads a number too large for a double as an infinite one.
     const double read = digits.toString().toDouble(&ok);
+    // Qt sets a first-line indent it can't read to none, any other length to 0.
+    if (!ok && !std::isinf(read) && property == QLatin1String("text-indent"))
+        return QString();
     return length(property, em ? unit : QStringView(u"px"), ok || std::isinf(read) ? read : 0);
 }
 

@@ -166,6 +166,14 @@ void tst_PxTextShapeReading::readsAsQt_data()
         << "<font><ol dir=rtl><font><th>x</th></tr></table><b><p dir=rtl><b><th>y";
     QTest::newRow("a head cell placed past blocks of one name") << "<dl><x><dl><th>x</th></tr></table><h1><l><f><h1><th>y";
     QTest::newRow("a term placed past an empty place in an html element") << "<html><b></b><dd>x<html><br><dt>y";
+    QTest::newRow("a first-line indent with a unit that ends in pixels") << "<p style=\"margin-top:0;text-indent:0tpx\">x";
+    QTest::newRow("a sign before no number") << "<p style=\"line-height:0;y:d+\">a<b style=\"font-size:20px;t:->\">b</b>";
+    QTest::newRow("a function left open") << "<p style=\"line-height:0;e:i(\">x";
+    QTest::newRow("an escaped brace in a declaration Qt fails on") << "<b style=\"color:red;e''{\\}\">x</b>";
+    QTest::newRow("a weight with a unit") << "<b style=\"font-weight:6E0\">x</b><p style=\"-qt-block-indent:2px\">y";
+    QTest::newRow("operators without a part between them, or after one left out")
+        << "<p style=\"margin-top:3px;text-indent:0,,5px\">a<p style=\"margin-top:x;text-indent:0/>\">b"
+           "<p style=\"margin-top:3px;font-family:a,/b\">c<p style=\"margin-top:x;text-indent:0/x\">d";
     QTest::newRow("a point after a number's digits")
         << "<table><tr><td style=\"padding:0.\">x</td></tr></table><p style=\"margin-top:1.5.5px\">y"
            "<p style=\"margin-top:1.px\">z";
