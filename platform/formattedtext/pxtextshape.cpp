@@ -384,40 +384,19 @@ private:
         // Whether Qt reads an empty place last where the text left one, not an end written.
         const bool placeLeft = emptyPlaceLast() && !m_placeLeftByEnd;
         m_placeLeftByEnd = false;
-        bool inLineEnded = true; // whether the end written last here left a place in a line
-        bool endedHere = false;
         while (m_open.size() > from) {
             const bool writeEnd = !found || m_open.size() - 1 == outerAt;
-            const Open &last = m_open.constLast();
             if (takePlace && m_open.size() - 1 == outerAt)
                 m_result.markup += writtenName(outer) == QLatin1String("span") ? QLatin1String("<b>")
                                                                                : QLatin1String("<span>");
-            else if (placing && writeEnd && !placeLeft && inLineEnded && last.written
-                     && !Elements::isInline(last.name) && emptyPlaceLast())
-                // Qt would put the element placed after a block's end in the empty place an
-                // end written here left in a line in it, with the block's direction (where the
-                // text left none): a span takes it. (After a block, it would make a line.)
+            else if (placing && writeEnd && !placeLeft && m_open.constLast().written
+                     && m_open.constLast().name == QLatin1String("html") && emptyPlaceLast())
+                // Qt would put the element placed after the html element's end in the empty
+                // place an end written here left in it, with the html element's direction
+                // (where the text left none): a span takes it.
                 m_result.markup += QLatin1String("<span>");
-            if (last.written && writeEnd) {
-                // An inline element ends in a line where what it holds last does.
-                const bool inLine = last.name == QLatin1String("html") || Elements::isInline(last.name);
-                inLineEnded = inLine && (endedHere ? inLineEnded : !blockEndLast());
-                endedHere = true;
-            }
             pop(writeEnd);
         }
-    }
-
-    // Whether the markup written ends with the end tag of a block.
-    bool blockEndLast() const
-    {
-        const QString &markup = m_result.markup;
-        if (!markup.endsWith(QLatin1Char('>')))
-            return false;
-        const int start = int(markup.lastIndexOf(QLatin1Char('<')));
-        m_steps += markup.size() - start;
-        const QStringView tag = QStringView(markup).mid(start + 2, markup.size() - start - 3);
-        return markup.midRef(start, 2) == QLatin1String("</") && !tag.isEmpty() && !Elements::isInline(tag);
     }
 
     // Whether what Qt read last of the markup written is an empty place an element's end, or

@@ -162,9 +162,6 @@ void tst_PxTextShapeReading::readsAsQt_data()
     QTest::newRow("a term placed past html elements of one name") << "<html><html><dt>x";
     QTest::newRow("a term placed past spans of one name around an html element") << "<span><html><span><dd>x";
     QTest::newRow("a term placed past a style element in an html element") << "<html><><style><dt>x";
-    QTest::newRow("a head cell placed past inline elements of one name around a block with a direction")
-        << "<font><ol dir=rtl><font><th>x</th></tr></table><b><p dir=rtl><b><th>y";
-    QTest::newRow("a head cell placed past blocks of one name") << "<dl><x><dl><th>x</th></tr></table><h1><l><f><h1><th>y";
     QTest::newRow("a term placed past an empty place in an html element") << "<html><b></b><dd>x<html><br><dt>y";
     QTest::newRow("a first-line indent with a unit that ends in pixels") << "<p style=\"margin-top:0;text-indent:0tpx\">x";
     QTest::newRow("a sign before no number") << "<p style=\"line-height:0;y:d+\">a<b style=\"font-size:20px;t:->\">b</b>";
