@@ -381,21 +381,11 @@ private:
         }
         const int outerAt = outer < m_written.size() ? m_written.at(outer) : -1;
         const bool takePlace = !found && placing && inLine && !emptyPlaceLast();
-        // Whether Qt reads an empty place last where the text left one, not an end written.
-        const bool placeLeft = emptyPlaceLast() && !m_placeLeftByEnd;
-        m_placeLeftByEnd = false;
         while (m_open.size() > from) {
-            const bool writeEnd = !found || m_open.size() - 1 == outerAt;
             if (takePlace && m_open.size() - 1 == outerAt)
                 m_result.markup += writtenName(outer) == QLatin1String("span") ? QLatin1String("<b>")
                                                                                : QLatin1String("<span>");
-            else if (placing && writeEnd && !placeLeft && m_open.constLast().written
-                     && m_open.constLast().name == QLatin1String("html") && emptyPlaceLast())
-                // Qt would put the element placed after the html element's end in the empty
-                // place an end written here left in it, with the html element's direction
-                // (where the text left none): a span takes it.
-                m_result.markup += QLatin1String("<span>");
-            pop(writeEnd);
+            pop(!found || m_open.size() - 1 == outerAt);
         }
     }
 
@@ -980,7 +970,6 @@ private:
                 if (!m_hiddenEmptyLast)
                     leaveOutEmptyHidden();
                 endHidden();
-                m_placeLeftByEnd = !m_hiddenEmptyLast; // no empty place to Qt, but for the end written
                 if (implied) {
                     push(until, false);
                     for (const QString &name : open)
@@ -1194,7 +1183,6 @@ private:
     int m_hiddenDepth = 0;        // how deep it is written
     bool m_afterSheet = false;    // the token before was a style element's sheet
     bool m_inSheetText = false;   // text here goes on a style element's sheet, read before
-    bool m_placeLeftByEnd = false; // the empty place last written is one a hidden element's end left
     bool m_hiddenTitle = false;   // a title element in it is open, its text written
     bool m_titleWritten = false;  // a title element is written in it
     bool m_hiddenEmptyLast = false; // Qt's last place in it is an empty one an element left

@@ -157,12 +157,6 @@ void tst_PxTextShapeReading::readsAsQt_data()
     // the braces after it: with none, it reads no more of the sheet.
     QTest::newRow("a brace in a sheet's declaration, closed") << "<style>c{color:red;o{}}.c{color:blue}</style><p class=c>x<c>y";
     QTest::newRow("a brace in a sheet's declaration, left open") << "<style>c{o{}.c{color:blue}</style><p class=c>x";
-    // Qt puts an element it places after an html element's end in an empty place left last
-    // in it, with the html element's direction: an end written there leaves no such place.
-    QTest::newRow("a term placed past html elements of one name") << "<html><html><dt>x";
-    QTest::newRow("a term placed past spans of one name around an html element") << "<span><html><span><dd>x";
-    QTest::newRow("a term placed past a style element in an html element") << "<html><><style><dt>x";
-    QTest::newRow("a term placed past an empty place in an html element") << "<html><b></b><dd>x<html><br><dt>y";
     QTest::newRow("a first-line indent with a unit that ends in pixels") << "<p style=\"margin-top:0;text-indent:0tpx\">x";
     QTest::newRow("a sign before no number") << "<p style=\"line-height:0;y:d+\">a<b style=\"font-size:20px;t:->\">b</b>";
     QTest::newRow("a function left open") << "<p style=\"line-height:0;e:i(\">x";
