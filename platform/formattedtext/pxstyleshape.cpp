@@ -858,6 +858,8 @@ QString PxStyleShape::declaration(QStringView propertyText, QStringView value)
                 return QString();
             }
             at = end;
+            if (c == QLatin1Char('!') && out.isEmpty())
+                continue; // every part before it left out: a value Qt starts with it fails
         } else if ((c == QLatin1Char('+') || c == QLatin1Char('-')) && !startsNumber(value.mid(at))
                    && !(c == QLatin1Char('-') && startsName(value.mid(at)))) {
             // A sign before no number: Qt fails to read the part, and the declaration.

@@ -374,6 +374,8 @@ void tst_PxTextShape::writtenOneWay_data()
     QTest::newRow("a quoted string with a '<' or '&', no length")
         << "<p style=\"margin-top:'< 12px'; margin-left:'&amp;1e9px'; margin-right:'<inf'\">t</p>"
         << "<p style=\"margin-top:'&lt; 12px'; margin-left:'&amp;1e9px'; margin-right:'&lt;inf';\">t</p>";
+    QTest::newRow("a priority after a length left out")
+        << "<p style=\"margin-top:3e7px !important; p:'3e7px'!important; n:inf!important\">t</p>" << "<p>t</p>";
     QTest::newRow("a length in quotes read as Qt reads it") << "<p style=\"margin-top:' 12px'; font-family:'1px'\">t</p>"
                                                            << "<p style=\"margin-top:12px; font-family:'1px';\">t</p>";
     QTest::newRow("words Qt reads as numbers") << "<p style=\"margin-top:inf; margin-left:'-INFpx'; color:red\">t</p>"
