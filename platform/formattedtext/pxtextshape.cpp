@@ -291,10 +291,13 @@ private:
     }
 
     // The nearest written element from k down that Qt takes for a block, to find the paragraph
-    // a new one closes: tables, their rows and row groups are passed.
+    // a new one closes: tables, their rows and row groups are passed, and so is an html
+    // element, but where an element's end left Qt an empty place last in it.
     int nearestBlock(int k) const
     {
-        while (k >= 0 && (!Elements::isBlock(writtenName(k)) || Elements::isTableDisplay(writtenName(k)))) {
+        while (k >= 0
+               && (!Elements::isBlock(writtenName(k)) || Elements::isTableDisplay(writtenName(k))
+                   || (writtenName(k) == QLatin1String("html") && !(k == m_written.size() - 1 && emptyPlaceLast())))) {
             ++m_steps;
             --k;
         }

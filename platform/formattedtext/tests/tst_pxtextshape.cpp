@@ -262,6 +262,9 @@ void tst_PxTextShape::shapes_data()
     // table or a row: the tables after it are no deeper.
     QTest::newRow("a paragraph after a cell closed at once, tables after it")
         << "<p><td/><p><td></p>" + tables(5) << 0 << 5 << 0 << 0 << "inner";
+    // A paragraph closes the one it is in past an html element.
+    QTest::newRow("a paragraph in the row Qt makes for a cell, in an html element")
+        << "<p><html><td/><p><td></p>" + tables(5) << 0 << 5 << 0 << 0 << "inner";
     // Qt reads a number too large for a double as an infinite one.
     QTest::newRow("a margin too large for a double") << "<p style=\"margin-top:3e700\">x" << cut << 0 << 0 << 0 << "x";
     // Qt takes the last title's text; one is written.

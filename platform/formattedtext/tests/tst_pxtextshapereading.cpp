@@ -165,6 +165,10 @@ void tst_PxTextShapeReading::readsAsQt_data()
     QTest::newRow("operators without a part between them, or after one left out")
         << "<p style=\"margin-top:3px;text-indent:0,,5px\">a<p style=\"margin-top:x;text-indent:0/>\">b"
            "<p style=\"margin-top:3px;font-family:a,/b\">c<p style=\"margin-top:x;text-indent:0/x\">d";
+    // A paragraph closes the one it is in past an html element, but for an empty place an
+    // element's end left last in the html element, which it takes.
+    QTest::newRow("a paragraph after an html element in a paragraph")
+        << "<p>a<html dir=rtl><p>b<p>c<html><b></b><p>d<p>e<html><br><p>f<p>g<html>h<p>i";
     QTest::newRow("a point after a number's digits")
         << "<table><tr><td style=\"padding:0.\">x</td></tr></table><p style=\"margin-top:1.5.5px\">y"
            "<p style=\"margin-top:1.px\">z";
