@@ -39,6 +39,18 @@ QString PxMarkupTokenizer::Token::attribute(QStringView attributeName) const
     return value;
 }
 
+int PxMarkupTokenizer::Token::number(QStringView attributeName, int none) const
+{
+    int value = none;
+    for (const Attribute &a : attributes) {
+        bool ok = false;
+        const int read = a.value.toInt(&ok);
+        if (a.name == attributeName && ok)
+            value = read; // Qt passes over one it can't read
+    }
+    return value;
+}
+
 PxMarkupTokenizer::PxMarkupTokenizer(QStringView markup)
     : m_in(markup)
 {

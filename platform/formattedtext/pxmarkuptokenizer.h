@@ -34,6 +34,9 @@ public:
         bool selfClosing = false; // a '/' before the start tag's '>': Qt closes the element at once
 
         QString attribute(QStringView attributeName) const;
+        // The last of its attributes of that name that reads as a whole number, as Qt takes
+        // one (a span, a count); none where none does.
+        int number(QStringView attributeName, int none) const;
     };
 
     explicit PxMarkupTokenizer(QStringView markup);

@@ -34,11 +34,9 @@ int selectorsOf(QStringView sheet)
     return selectors;
 }
 
-int spanOf(const PxMarkupTokenizer::Token &token, const char *name)
+int spanOf(const PxMarkupTokenizer::Token &token, QStringView name)
 {
-    bool ok = false;
-    const int span = token.attribute(QString::fromLatin1(name)).trimmed().toInt(&ok);
-    return ok ? std::clamp(span, 1, PxParseBound::MaxColumnSpan) : 1;
+    return std::clamp(token.number(name, 1), 1, PxParseBound::MaxColumnSpan);
 }
 
 // The tables open, each with its rows and widest row so far.
@@ -168,7 +166,7 @@ PxParseBound PxParseBound::of(const QString &markup)
                 grid.row();
         }
         if (PxHtmlElements::isCell(name))
-            grid.cell(spanOf(token, "colspan"), spanOf(token, "rowspan"));
+            grid.cell(spanOf(token, u"colspan"), spanOf(token, u"rowspan"));
         bound.depth = std::max(bound.depth, int(open.size()));
         if (token.selfClosing) // closed at once, in what Qt made for it
             close();

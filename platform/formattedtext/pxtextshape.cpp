@@ -850,20 +850,6 @@ private:
                   : QString();
     }
 
-    // A cell's span as Qt reads it: the last of its attributes of name that reads as a
-    // number (0 for none).
-    static int spanOf(const Token &token, QStringView name)
-    {
-        int span = 0;
-        for (const auto &attribute : token.attributes) {
-            bool ok = false;
-            const int read = attribute.value.toInt(&ok);
-            if (attribute.name == name && ok)
-                span = read;
-        }
-        return span;
-    }
-
     // A cell's spans as Qt reads them, within what the text's cells leave; the cell's
     // place in its table accounted. Only a span over one is written.
     void placeCell(const Token &token)
@@ -871,8 +857,8 @@ private:
         TableCells &cells = m_tables[tableOf()];
         const qint64 before = cells.grid();
         const qint64 room = PxTextShape::MaxTableCells - m_cellsHeld + before;
-        int columns = std::max(1, spanOf(token, u"colspan"));
-        int rows = std::max(1, spanOf(token, u"rowspan"));
+        int columns = std::max(1, token.number(u"colspan", 1));
+        int rows = std::max(1, token.number(u"rowspan", 1));
         const qint64 tall = std::max({cells.rows, cells.rowsReached, 1});
         const qint64 columnsLeft = std::max<qint64>(1, room / tall - cells.rowColumns);
         if (columns > columnsLeft) {

@@ -43,6 +43,10 @@ void tst_PxParseBound::costlyReadingsAreFound_data()
     QTest::newRow("200 rows spanning a million columns")
         << "<table>" + QStringLiteral("<tr><td colspan=\"1000000\">x</td></tr>").repeated(200) + "</table>" << "4096000 cells"
         << "x";
+    // Qt passes over a span it can't read, given after one it can.
+    QTest::newRow("200 rows spanning a million columns, then none")
+        << "<table>" + QStringLiteral("<tr><td colspan=\"1000000\" colspan=x>x</td></tr>").repeated(200) + "</table>"
+        << "4096000 cells" << "x";
     QTest::newRow("bare cells spanning columns") << QStringLiteral("<td colspan=20000>w</tr>").repeated(200) << "written"
                                                  << "w";
     QTest::newRow("a cell holding rows below it")
