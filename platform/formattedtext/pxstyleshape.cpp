@@ -323,22 +323,46 @@ QString unescaped(QStringView css)
     return out;
 }
 
-// css without its comments, as Qt's reader leaves them out.
+// The end of the string that starts at at (its quote): its closing quote's next place, or
+// the line break or end that breaks it, as Qt's reader reads strings.
+int stringEnd(QStringView css, int at)
+{
+    const QChar quote = css.at(at++);
+    while (at < css.size()) {
+        const QChar c = css.at(at);
+        if (isLineBreak(c))
+            return at;
+        ++at;
+        if (c == quote)
+            return at;
+        if (c == QLatin1Char('\\') && at < css.size() && !isLineBreak(css.at(at)))
+            ++at;
+    }
+    return at;
+}
+
+// css without its comments, as Qt's reader leaves them out ("/*" in a string starts none).
 QString withoutComments(QStringView css)
 {
+    if (!css.contains(QLatin1String("/*")))
+        return css.toString();
     QString out;
     out.reserve(css.size());
     int at = 0;
     while (at < css.size()) {
-        const int open = int(css.indexOf(QLatin1String("/*"), at));
-        if (open < 0) {
-            out += css.mid(at);
-            break;
+        const QChar c = css.at(at);
+        if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            const int end = stringEnd(css, at);
+            out += css.mid(at, end - at);
+            at = end;
+        } else if (c == QLatin1Char('/') && at + 1 < css.size() && css.at(at + 1) == QLatin1Char('*')) {
+            out += QLatin1Char(' ');
+            const int close = int(css.indexOf(QLatin1String("*/"), at + 2));
+            at = close < 0 ? int(css.size()) : close + 2;
+        } else {
+            out += c;
+            ++at;
         }
-        out += css.mid(at, open - at);
-        out += QLatin1Char(' ');
-        const int close = int(css.indexOf(QLatin1String("*/"), open + 2));
-        at = close < 0 ? int(css.size()) : close + 2;
     }
     return out;
 }
@@ -976,6 +1000,9 @@ QString PxStyleShape::number(QStringView property, QStringView token)
         double plain = token.toString().toDouble(&ok);
         if (isPlainNumberProperty(property) && hasUnit(token))
             ok = false;
+        // Qt takes a weight of more digits than a double holds as an infinite one.
+        else if (!ok && std::isinf(plain) && property == QLatin1String("font-weight"))
+            ok = true;
         const double bound = property.endsWith(QLatin1String("-indent")) ? PxTextShape::MaxLength / 40 : 1000;
         // Qt sets a block's indent and user state from any value, one it can't read as 0.
         if (!ok && isOneOf(property, {"-qt-block-indent", "-qt-user-state"}))

@@ -109,6 +109,7 @@ struct Open
     bool lines = false; // whether Qt makes each line of its text a paragraph (white-space: pre)
     bool hides = false; // a hidden element, or one open in it, that holds a table Qt made
     int lists = 0;      // written lists open at it since the nearest cell: Qt indents a table in them
+    bool direction = false; // a written html element, one with a direction, or one in them
 };
 
 // One pass over a text's markup, writing again what Qt may lay out.
@@ -324,12 +325,6 @@ private:
         }
         if (p < 0 && Elements::needsParent(name))
             return p; // Qt places it at the text's root
-        // The text's body and html stay open to the end.
-        for (int k = 0; k < m_written.size() && k > p; ++k) {
-            ++m_steps;
-            if (isOneOf(writtenName(k), {"html", "body"}))
-                p = k;
-        }
         return p;
     }
 
@@ -377,13 +372,22 @@ private:
         }
         bool found = true;
         bool inLine = outer < m_written.size() && Elements::isInline(writtenName(outer));
+        bool direction = outer < m_written.size() && m_open.at(m_written.at(outer)).direction;
         for (int k = outer + 1; k < m_written.size(); ++k) {
             ++m_steps;
             found = found && writtenName(k) != writtenName(outer);
             inLine = inLine && Elements::isInline(writtenName(k));
+            direction = direction || m_open.at(m_written.at(k)).direction;
         }
         const int outerAt = outer < m_written.size() ? m_written.at(outer) : -1;
         const bool takePlace = !found && placing && inLine && !emptyPlaceLast();
+        // The empty place the first of several end tags leaves (or the one a hidden element's
+        // end left) is taken by each end tag after it and by the element placed, which keeps
+        // the direction Qt gave the place where it was made, and more that hangs on what is
+        // closed there. No program writes elements of one name, one inside the other, closed
+        // by placing in an html element or one with a direction: the text is marked simplified.
+        if (placing && !takePlace && direction && (!found || m_hiddenEnd == m_result.markup.size()))
+            m_result.simplified |= PxTextShape::ElementsLeftOut;
         while (m_open.size() > from) {
             if (takePlace && m_open.size() - 1 == outerAt)
                 m_result.markup += writtenName(outer) == QLatin1String("span") ? QLatin1String("<b>")
@@ -470,6 +474,8 @@ private:
             // Qt shows nothing of a script or style element: a script is written empty, a
             // style element with the sheet Qt reads of it.
             startHidden(name);
+            // A sheet Qt reads at the next end tag, empty where text follows none.
+            m_afterSheet = m_inSheetText = name == QLatin1String("style");
             return;
         }
         if (name == QLatin1String("link")) {
@@ -480,6 +486,13 @@ private:
         }
         if (name == QLatin1String("img") && !admitPicture(token.attribute(u"src")))
             return;
+        // Qt shows nothing of a head element but the tables it makes in it, which then take
+        // in what follows by rules of their own: no program writes one there. The head is
+        // closed first, so that the table and what follows it are shown.
+        if (Elements::isTablePart(name) && m_openNames.value(QStringLiteral("head")) > 0) {
+            m_result.simplified |= PxTextShape::ElementsLeftOut;
+            closeFrom(outermost(QStringLiteral("head")));
+        }
         if (Elements::isTablePart(name) && !admitTablePart(token))
             return;
         if (name == QLatin1String("li") && !admitListItem(token))
@@ -501,6 +514,8 @@ private:
             closeTableOutsideCells();
         // Qt closes what is open above the parent it finds, unknown elements included.
         const int parent = parentFor(name);
+        if (termsClosedInTerm(name, parent))
+            m_result.simplified |= PxTextShape::ElementsLeftOut;
         if (parent != m_written.size() - 1)
             closeAbove(parent, true);
         if (name == QLatin1String("td") && nearestWritten(QLatin1String("tr")) < 0)
@@ -530,10 +545,51 @@ private:
         if (!isVoid && !closed) {
             push(name, true, table);
             Open &open = m_open.last();
+            open.direction = name == QLatin1String("html") || !token.attribute(u"dir").isEmpty()
+                             || (m_written.size() > 1 && m_open.at(m_written.at(m_written.size() - 2)).direction);
             open.lines = open.lines || m_stylePre || m_sheetPre;
             if (hasSummedMargins(name))
                 open.margins = m_marginsAround + std::max({m_styleMargin, m_sheetMargin, defaultMargin(name)});
         }
+    }
+
+    // The place of the outermost open element of name, which is open: what is above it is
+    // looked at, as it is closed.
+    int outermost(const QString &name) const
+    {
+        int left = m_openNames.value(name);
+        int k = m_open.size() - 1;
+        for (; k >= 0; --k) {
+            ++m_steps;
+            if (m_open.at(k).name == name && --left == 0)
+                break;
+        }
+        return k;
+    }
+
+    // Whether a term placed in a list of terms that stands in a term (not in a description)
+    // closes a description in a term by placing. Qt gives a block the margin of the list's
+    // end by what closes the two there: no program writes a list of terms in a term.
+    bool termsClosedInTerm(const QString &name, int parent) const
+    {
+        if (!isOneOf(name, {"dt", "dd"}) || parent < 0 || writtenName(parent) != QLatin1String("dl")
+            || m_written.size() - parent < 3)
+            return false;
+        bool term = false;
+        bool description = false;
+        for (int k = parent + 1; k < m_written.size(); ++k) {
+            ++m_steps;
+            term = term || writtenName(k) == QLatin1String("dt");
+            description = description || (term && writtenName(k) == QLatin1String("dd"));
+        }
+        if (!description)
+            return false;
+        for (int k = parent - 1; k >= 0; --k) {
+            ++m_steps;
+            if (isOneOf(writtenName(k), {"dt", "dd"}))
+                return writtenName(k) == QLatin1String("dt");
+        }
+        return false;
     }
 
     // Blocks whose horizontal margins Qt adds to those of the blocks they are in (a table
@@ -1157,8 +1213,10 @@ private:
     // The hidden element ends: written closed.
     void endHidden(bool writeEnd = true)
     {
-        if (m_hiddenWritten && writeEnd)
+        if (m_hiddenWritten && writeEnd) {
             m_result.markup += QLatin1String("</") + m_hiddenUntil + QLatin1Char('>');
+            m_hiddenEnd = m_result.markup.size();
+        }
         m_hiddenUntil.clear();
         m_hiddenOpen.clear();
         m_hiddenNames.clear();
@@ -1170,6 +1228,7 @@ private:
     bool m_hiddenWritten = false; // whether it is written (within the depth bound)
     int m_hiddenStart = -1;       // where its start tag is written in the markup
     int m_hiddenDepth = 0;        // how deep it is written
+    qsizetype m_hiddenEnd = -1;   // where its end tag, written, ends in the markup
     bool m_afterSheet = false;    // the token before was a style element's sheet
     bool m_inSheetText = false;   // text here goes on a style element's sheet, read before
     bool m_hiddenTitle = false;   // a title element in it is open, its text written

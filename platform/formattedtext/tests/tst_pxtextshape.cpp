@@ -91,6 +91,28 @@ void tst_PxTextShape::shapes_data()
     // reads again at each end tag.
     QTest::newRow("a sheet's text after an end tag that closes nothing")
         << "<style>*{margin:9</>}</style><ul><li>x</ul>" << deep << 0 << 1 << 0 << "x";
+    // Qt takes a weight of more digits than a double holds as an infinite one.
+    QTest::newRow("a weight of more digits than a double holds")
+        << "<b style=\"font-weight:" + QString(320, QLatin1Char('4')) + "\">x</b>" << cut << 0 << 0 << 0 << "x";
+    QTest::newRow("an empty sheet's text after an end tag without a name")
+        << "<style></>*{margin:9}</style><ul><li>x</ul>" << deep << 0 << 1 << 0 << "x";
+    // Qt shows nothing of a head element but the tables it makes in it, which take in the
+    // paragraph after them.
+    QTest::newRow("a cell in a head element") << "<head><p><td/><p>x" << deep << 1 << 0 << 0 << "x";
+    QTest::newRow("cells in head elements") << QStringLiteral("<head>a<td>b</td>").repeated(3) << deep << 1 << 0 << 0
+                                            << "b";
+    QTest::newRow("a cell in a head element in another") << "<head><head><td>x" << deep << 1 << 0 << 0 << "x";
+    // The place the first of the end tags written leaves keeps the direction Qt gave it in
+    // the html element (or the one with a direction), and the element placed takes it.
+    QTest::newRow("html elements closed by placing a term") << "<html><html><dt>x" << deep << 0 << 0 << 0 << "x";
+    QTest::newRow("html elements closed by placing a row") << "<table><html><html><tr><td>x" << deep << 1 << 0 << 0
+                                                           << "x";
+    QTest::newRow("fonts around a list with a direction closed by placing a head cell")
+        << "<font><ol dir=rtl><font><th>x" << deep << 0 << 0 << 0 << "x";
+    QTest::newRow("a style element's end and an html element closed by placing a description")
+        << "<html><><style><dd>x" << deep << 0 << 0 << 0 << "x";
+    QTest::newRow("a term and its description closed by placing in a list of terms in a term")
+        << "<dt><dl><dt><dd>x<dt>y" << deep << 0 << 0 << 0 << "y";
     QTest::newRow("padding 1e9px") << cell.arg("padding:1e9px") << cut << 1 << 0 << 0 << "x";
     QTest::newRow("padding 1000000000px") << cell.arg("padding:1000000000px") << cut << 1 << 0 << 0 << "x";
     QTest::newRow("padding-left 5e7pt, read by Qt as none") << cell.arg("padding-left:5e7pt") << 0 << 1 << 0 << 0 << "x";
@@ -357,6 +379,8 @@ void tst_PxTextShape::writtenOneWay_data()
     QTest::newRow("values escaped") << "<a href='x\"y&z'>l</a>" << "<a href=\"x&quot;y&amp;z\">l</a>";
     QTest::newRow("closed as Qt closes, at one stroke") << "<p><b>Foo<p>Bar" << "<p><b>Foo</p><p>Bar";
     QTest::newRow("items inside bold") << "<ul><li><b>x<li>y" << "<ul><li><b>x<li>y";
+    QTest::newRow("a paragraph closed past an html element") << "<p>a<html><e><p>b" << "<p>a<html><e></p><p>b";
+    QTest::newRow("a head element closed before a cell in it") << "<head><p><td/><p>x" << "<head><p></head><td /><p>x";
     QTest::newRow("cells closed") << "<table><tr><td>a<td>b<tr><td>c</table>"
                                   << "<table><tr><td>a</td><td>b</tr><tr><td>c</table>";
     QTest::newRow("unknown elements kept, scripts emptied, a name that does not read back as a number")
@@ -427,6 +451,7 @@ void tst_PxTextShape::shapedTwiceStaysAsShaped_data()
     QTest::addColumn<QString>("html");
     // The bounds of a text's line heights and font sizes count its characters as Qt reads
     // them: written as entities, they are no more.
+    QTest::newRow("a cell in a head element in another") << "<head><head><td>x";
     QTest::newRow("a line height over quotes written as entities")
         << "<p style=\"line-height:20\">" + QStringLiteral("\"").repeated(3000) + "</p>";
     QTest::newRow("a font size over ampersands written as entities")

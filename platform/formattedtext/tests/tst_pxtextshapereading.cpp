@@ -190,6 +190,11 @@ void tst_PxTextShapeReading::readsAsQt_data()
         "<p style=\"margin-left:3px;font-family:a\u00c0b\">z<p style=\"margin-left:3px;font-family:'a\u00c0b'\">w"
         "<p style=\"margin-left:3px;font-family:\u041f\u0440\u0438\">v<p style=\"margin-top:3px;\u00c0x\">u");
     QTest::newRow("a comment's start in a declaration's name") << "<b style=\"color:red;e<!--\">x</b>";
+    QTest::newRow("a comment's start in a string")
+        << "<b style=\"font-family:'/*'\">x</b><style>p{font-family:\"a/*\";color:red}</style><p>y";
+    QTest::newRow("a paragraph after an html element and one unknown in a paragraph") << "<p>a<html><e><p>b";
+    QTest::newRow("terms closed by placing in a list of terms in a description")
+        << "<dl><dt>a<dd><dl><dt>b<dd>c<dt>d</dl></dl>";
     QTest::newRow("a comment's start after a value") << "<b style=\"color:red<!--\">x</b><i style=\"color:<!--red\">y";
 }
 
