@@ -112,6 +112,23 @@ struct Open
     bool direction = false; // a written html element, one with a direction, or one in them
 };
 
+// Of declarations as written again, whether the last white-space one keeps lines as they
+// stand (pre, pre-wrap or pre-line): 1, or not: 0; -1 where none is given. With anyOne,
+// 1 for any of them that keeps lines.
+int keptLines(QStringView declarations, bool anyOne = false)
+{
+    const QLatin1String property("white-space:");
+    int kept = -1;
+    for (qsizetype at = declarations.indexOf(property); at >= 0; at = declarations.indexOf(property, at + 1)) {
+        if (at > 0 && !isOneOf(declarations.mid(at - 1, 1), {" ", ";", "{"}))
+            continue;
+        kept = declarations.mid(at + property.size()).startsWith(QLatin1String("pre")) ? 1 : 0;
+        if (anyOne && kept == 1)
+            return kept;
+    }
+    return kept;
+}
+
 // One pass over a text's markup, writing again what Qt may lay out.
 class MarkupShaper
 {
@@ -176,9 +193,12 @@ public:
     {
         Token token;
         bool pending = false;
+        qsizetype lastFrom = -1; // where what the last token wrote starts
         while (pending || m_tokens.next(&token)) {
             pending = false;
             ++m_steps;
+            m_leftOutBefore = lastFrom == m_result.markup.size();
+            lastFrom = m_result.markup.size();
             if (m_hiddenUntil.isEmpty() && !m_open.isEmpty() && m_open.constLast().hides)
                 resumeHidden();
             m_afterComment = m_atComment;
@@ -218,7 +238,10 @@ public:
                 startTag(token);
                 break;
             case Token::EndTag:
-                endTag(token.name);
+                if (m_openNames.value(token.name) <= 0)
+                    endTagClosingNothing(token);
+                else
+                    endTag(token.name);
                 break;
             case Token::Comment:
             case Token::Declaration:
@@ -238,6 +261,10 @@ public:
             }
             }
         }
+        // A line's end that was followed by a tag is no line of its own to Qt, as one that ends
+        // the text may be: a tag left out there is written as a comment, which Qt reads as none.
+        if (lastFrom == m_result.markup.size() && m_hiddenUntil.isEmpty() && m_result.markup.endsWith(QLatin1Char('\n')))
+            m_result.markup += QLatin1String("<!>");
         // What is open at the end is left open, as it came: Qt builds an element closed at
         // the end otherwise than one the end closes (an empty <pre></pre> loses its margins).
         if (m_budget.wasCut())
@@ -380,7 +407,7 @@ private:
             direction = direction || m_open.at(m_written.at(k)).direction;
         }
         const int outerAt = outer < m_written.size() ? m_written.at(outer) : -1;
-        const bool takePlace = !found && placing && inLine && !emptyPlaceLast();
+        const bool takePlace = !found && placing && inLine && !emptyPlaceLast() && !blankAfterBlockLast();
         // The empty place the first of several end tags leaves (or the one a hidden element's
         // end left) is taken by each end tag after it and by the element placed, which keeps
         // the direction Qt gave the place where it was made, and more that hangs on what is
@@ -388,6 +415,10 @@ private:
         // by placing in an html element or one with a direction: the text is marked simplified.
         if (placing && !takePlace && direction && (!found || m_hiddenEnd == m_result.markup.size()))
             m_result.simplified |= PxTextShape::ElementsLeftOut;
+        // Qt takes a preformatted text's last line end off at a block's end tag, not where
+        // it closes the block by placing: a line end is written for the end tag to take.
+        if (placing && outer < m_written.size() && takesLineEnd(found ? outer : int(m_written.size()) - 1))
+            m_result.markup += QLatin1Char('\n');
         while (m_open.size() > from) {
             if (takePlace && m_open.size() - 1 == outerAt)
                 m_result.markup += writtenName(outer) == QLatin1String("span") ? QLatin1String("<b>")
@@ -419,6 +450,40 @@ private:
         return Elements::isVoid(tag.mid(1, nameEnd - 1));
     }
 
+    // Whether what Qt read last of the markup written is a text of one blank (an entity's
+    // among them) after a block's end or one closed at once: Qt lets the next element take
+    // that text's place, as an empty one.
+    bool blankAfterBlockLast() const
+    {
+        const QString &markup = m_result.markup;
+        const int end = int(markup.size());
+        int blank = end;
+        if (markup.endsWith(QLatin1String("&nbsp;"))) {
+            blank = end - 6;
+        } else if (markup.endsWith(QLatin1Char(';'))) {
+            const int entity = int(markup.lastIndexOf(QLatin1String("&#"), end - 1));
+            bool ok = false;
+            const ushort code = entity >= 0 && end - entity <= 9 ? markup.midRef(entity + 2, end - entity - 3).toUShort(&ok)
+                                                                 : 0;
+            if (ok && QChar(code).isSpace())
+                blank = entity;
+        } else if (end > 0 && markup.at(end - 1).isSpace()) {
+            blank = end - 1;
+        }
+        if (blank == end || blank == 0 || markup.at(blank - 1) != QLatin1Char('>'))
+            return false;
+        const int start = int(markup.lastIndexOf(QLatin1Char('<'), blank - 1));
+        m_steps += blank - start;
+        const QStringView tag = QStringView(markup).mid(start, blank - start);
+        const int nameStart = tag.startsWith(QLatin1String("</")) ? 2 : 1;
+        if (nameStart == 1 && !tag.endsWith(QLatin1String("/>")))
+            return false;
+        int nameEnd = nameStart;
+        while (nameEnd < tag.size() && !isOneOf(tag.mid(nameEnd, 1), {" ", ">", "/"}))
+            ++nameEnd;
+        return Elements::isBlock(tag.mid(nameStart, nameEnd - nameStart));
+    }
+
     void push(const QString &name, bool written, int table = -1)
     {
         const int tableAt = name == QLatin1String("table") ? m_open.size()
@@ -443,6 +508,15 @@ private:
     }
 
     // An end tag closes the nearest open element of its name and what that holds.
+    // An end tag that closes nothing is left out, but where it stands between a block's start
+    // tag and a line's end, which Qt would skip right after the start tag.
+    void endTagClosingNothing(const Token &token)
+    {
+        if (token.to < m_in.size() && m_in.at(token.to) == QLatin1Char('\n') && isWritableName(token.name)
+            && blockStartLast(m_result.markup.size()))
+            m_result.markup += QLatin1String("</") + tagName(token.name) + QLatin1Char('>');
+    }
+
     void endTag(const QString &name)
     {
         if (m_openNames.value(name) <= 0)
@@ -536,7 +610,7 @@ private:
         else
             m_columnSpan = m_rowSpan = QString(); // a th out of a row spans nothing
         m_styleMargin = 0;
-        m_stylePre = false;
+        m_styleLines = -1;
         for (const PxMarkupTokenizer::Attribute &attribute : token.attributes)
             tag += shownAttribute(name, attribute);
         // An element closed at once is written so, as Qt closes it (a <body/> among them).
@@ -547,7 +621,9 @@ private:
             Open &open = m_open.last();
             open.direction = name == QLatin1String("html") || !token.attribute(u"dir").isEmpty()
                              || (m_written.size() > 1 && m_open.at(m_written.at(m_written.size() - 2)).direction);
-            open.lines = open.lines || m_stylePre || m_sheetPre;
+            // A nobr element, or a style of its own, sets how its lines are kept.
+            open.lines = m_styleLines == 1 || (m_styleLines < 0 && open.lines && name != QLatin1String("nobr"))
+                         || m_sheetPre;
             if (hasSummedMargins(name))
                 open.margins = m_marginsAround + std::max({m_styleMargin, m_sheetMargin, defaultMargin(name)});
         }
@@ -665,6 +741,10 @@ private:
             m_result.markup += shown;
             return;
         }
+        // Qt skips a line's end right after a start tag: where markup left out stood between
+        // them, a comment is written there, which Qt reads as none.
+        if (m_leftOutBefore && shown.startsWith(QLatin1Char('\n')) && keepsLines() && blockStartLast(m_result.markup.size()))
+            m_result.markup += QLatin1String("<!>");
         const int breaks = int(shown.count(QLatin1Char('\n')));
         Open *list = openList();
         if (list)
@@ -675,6 +755,47 @@ private:
             m_result.simplified |= PxTextShape::ElementsLeftOut;
         }
         m_result.markup += shown;
+    }
+
+    // Whether Qt surely keeps the lines of a text here as they stand: in a preformatted
+    // element, or by a style of its own where no sheet's rule may set it otherwise.
+    bool keepsLines() const
+    {
+        return m_writtenPre > 0 || (!m_sheetPre && !m_open.isEmpty() && m_open.constLast().lines);
+    }
+
+    // Whether the end tag of the written element at k takes the line end the markup ends
+    // with off, as Qt does a block's (but a table part's, the body's or html's) in a
+    // preformatted text. One right after a block's start tag is none to Qt.
+    bool takesLineEnd(int k) const
+    {
+        const QString name = writtenName(k);
+        if (!Elements::isBlock(name) || Elements::isTablePart(name) || isOneOf(name, {"html", "body"})
+            || !m_result.markup.endsWith(QLatin1Char('\n')) || blockStartLast(m_result.markup.size() - 1))
+            return false;
+        if (!m_sheetPre && m_open.at(m_written.at(k)).lines)
+            return true;
+        for (int at = k; at >= 0; --at) {
+            ++m_steps;
+            if (writtenName(at) == QLatin1String("pre"))
+                return true;
+        }
+        return false;
+    }
+
+    // Whether the markup written, up to end, ends with a block's start tag (or one closed at
+    // once).
+    bool blockStartLast(qsizetype end) const
+    {
+        const QStringView markup = QStringView(m_result.markup).left(end);
+        if (!markup.endsWith(QLatin1Char('>')))
+            return false;
+        const int start = int(markup.lastIndexOf(QLatin1Char('<')));
+        m_steps += markup.size() - start;
+        int nameEnd = start + 1;
+        while (nameEnd < markup.size() && !isOneOf(markup.mid(nameEnd, 1), {" ", ">", "/"}))
+            ++nameEnd;
+        return start >= 0 && Elements::isBlock(markup.mid(start + 1, nameEnd - start - 1));
     }
 
     // Text written right after a comment where markup left out stood between them: Qt
@@ -858,7 +979,7 @@ private:
                 style.marginBound = PxTextShape::MaxLength - m_marginsAround;
             value = style.declarations(value);
             m_styleMargin = std::max(m_styleMargin, style.largestMargin);
-            m_stylePre = m_stylePre || value.contains(QLatin1String("white-space:pre"));
+            m_styleLines = std::max(m_styleLines, keptLines(value));
         } else if (key == QLatin1String("background")) {
             if (!admitPicture(value))
                 return QString();
@@ -951,7 +1072,7 @@ private:
         style.admitPicture = [this](const QString &source) { return admitPicture(source); };
         const QString sheet = style.sheet(read);
         m_sheetMargin = std::max(m_sheetMargin, style.largestMargin);
-        m_sheetPre = m_sheetPre || sheet.contains(QLatin1String("white-space:pre"));
+        m_sheetPre = m_sheetPre || keptLines(sheet, true) == 1;
         m_result.imports += style.imports;
         m_result.markup += sheet;
     }
@@ -1229,6 +1350,7 @@ private:
     int m_hiddenStart = -1;       // where its start tag is written in the markup
     int m_hiddenDepth = 0;        // how deep it is written
     qsizetype m_hiddenEnd = -1;   // where its end tag, written, ends in the markup
+    bool m_leftOutBefore = false; // nothing was written of the token before this one
     bool m_afterSheet = false;    // the token before was a style element's sheet
     bool m_inSheetText = false;   // text here goes on a style element's sheet, read before
     bool m_hiddenTitle = false;   // a title element in it is open, its text written
@@ -1259,7 +1381,7 @@ private:
     bool m_sheetPre = false;    // a sheet read makes lines paragraphs (white-space: pre) somewhere
     double m_marginsAround = 0; // of the element being written: the horizontal margins of those around
     double m_styleMargin = 0;   // the largest horizontal margin of its style
-    bool m_stylePre = false;    // its style makes lines paragraphs
+    int m_styleLines = -1;      // its style makes lines paragraphs: 1, or not: 0; -1 for no word of it
     PxTextShape::Result m_result;
 };
 

@@ -195,6 +195,26 @@ void tst_PxTextShapeReading::readsAsQt_data()
     QTest::newRow("a paragraph after an html element and one unknown in a paragraph") << "<p>a<html><e><p>b";
     QTest::newRow("terms closed by placing in a list of terms in a description")
         << "<dl><dt>a<dd><dl><dt>b<dd>c<dt>d</dl></dl>";
+    // Qt skips a preformatted line's end right after a start tag, takes the last one off at
+    // an end tag, and makes a line of one that ends the text.
+    QTest::newRow("a line's end after a start tag, an end tag that closes nothing between")
+        << "<pre></e>\nx</pre><p style=\"white-space:pre-wrap\"></e>\ny";
+    QTest::newRow("a preformatted text's last line end where an element placed closes it")
+        << "<pre>x\n<th>y</th><p style=\"white-space:pre\">z\n<th>w";
+    QTest::newRow("a line's end that ends the text before an end tag that closes nothing") << "<pre><hr>\n</x";
+    QTest::newRow("an end tag that closes nothing between a block and a line's end, lines kept by a sheet")
+        << "<style>p{white-space:pre-wrap}</style><p></x>\ny<p/></x>\nz";
+    QTest::newRow("a preformatted line's end in an inline element where an element placed closes it")
+        << "<pre><x>\n<th>y";
+    QTest::newRow("a preformatted text in a block an element placed closes") << "<center><pre>>\n<th>y";
+    QTest::newRow("lines kept in an element the body, a row group or a head cell holds, closed by placing")
+        << "<body><t style=\"white-space:pre-wrap\">p\n<th>y</th><tbody><t style=\"white-space:pre-wrap\">q\n<th>z"
+           "<th><l style=\"white-space:pre-wrap\">r\n<th>w";
+    QTest::newRow("lines kept by no style but white-space, nor in a nobr element")
+        << "<h style=\"owhite-space:pre\">;<r></t>\n<h style=\"white-space:pre\"><nobr></r>\n";
+    // Qt gives the place of a text of one blank after a block to the element that follows.
+    QTest::newRow("a blank after a block closed at once, closed by placing with an element of its name")
+        << "<font><font><center/>&nbsp;<th>y";
     QTest::newRow("a comment's start after a value") << "<b style=\"color:red<!--\">x</b><i style=\"color:<!--red\">y";
 }
 
@@ -223,10 +243,6 @@ void tst_PxTextShapeReading::generatedTextsReadAsQt()
         if (!difference.isEmpty() && readOtherwise++ == 0)
             first = QStringLiteral("text %1: %2\n%3").arg(k).arg(html, difference);
     }
-    QEXPECT_FAIL("", "Qt still builds some generated texts otherwise (a head cell Qt places out of elements of one "
-                     "name closed together around a block, or around an inline element with a direction; a "
-                     "preformatted line's end before an end tag the text's end leaves open): 4 of the 3000",
-                 Continue);
     QVERIFY2(readOtherwise == 0, qPrintable(QStringLiteral("%1 read otherwise; the first, %2").arg(readOtherwise).arg(first)));
 }
 
