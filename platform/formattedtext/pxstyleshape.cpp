@@ -884,6 +884,11 @@ QString PxStyleShape::declaration(QStringView propertyText, QStringView value)
             at = end;
             if (c == QLatin1Char('!') && out.isEmpty())
                 continue; // every part before it left out: a value Qt starts with it fails
+        } else if (value.mid(at).startsWith(QLatin1String("-->"))) {
+            // A comment's end is a token of its own to Qt's reader, and no part of a value: as
+            // one that starts none, the declaration fails where it starts it, else all do.
+            (atStart ? m_declarationFailed : m_declarationsDropped) = true;
+            return QString();
         } else if ((c == QLatin1Char('+') || c == QLatin1Char('-')) && !startsNumber(value.mid(at))
                    && !(c == QLatin1Char('-') && startsName(value.mid(at)))) {
             // A sign before no number: Qt fails to read the part, and the declaration.

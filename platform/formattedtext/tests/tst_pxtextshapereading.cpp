@@ -215,6 +215,9 @@ void tst_PxTextShapeReading::readsAsQt_data()
     // Qt gives the place of a text of one blank after a block to the element that follows.
     QTest::newRow("a blank after a block closed at once, closed by placing with an element of its name")
         << "<font><font><center/>&nbsp;<th>y";
+    QTest::newRow("a comment's end in a value")
+        << "<b style=\"font-family:'s';e:0-->\">h</b><p style=\" p:0-->;-qt-block-indent:0\">x"
+           "<b style=\"color:red;e:-->;font-weight:600\">y</b><i style=\" n:''-->;font-size:1pt\">z</i>";
     QTest::newRow("a comment's start after a value") << "<b style=\"color:red<!--\">x</b><i style=\"color:<!--red\">y";
 }
 
