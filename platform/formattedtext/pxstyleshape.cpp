@@ -86,12 +86,21 @@ QStringView blankTrimmed(QStringView text)
     return text;
 }
 
-// Whether css holds c outside its quoted strings.
+// Whether a '\' at at in css escapes the character after it (one no line's end is).
+bool isEscape(QStringView css, int at)
+{
+    return css.at(at) == QLatin1Char('\\') && at + 1 < css.size() && !isLineBreak(css.at(at + 1));
+}
+
+// Whether css holds c outside its quoted strings (an escaped one is none).
 bool holdsUnquoted(QStringView css, QChar c)
 {
     QChar quote;
-    for (const QChar k : css) {
-        if (!quote.isNull())
+    for (int at = 0; at < css.size(); ++at) {
+        const QChar k = css.at(at);
+        if (isEscape(css, at))
+            ++at;
+        else if (!quote.isNull())
             quote = k == quote ? QChar() : quote;
         else if (k == QLatin1Char('"') || k == QLatin1Char('\''))
             quote = k;
@@ -147,12 +156,16 @@ bool bracesClose(QStringView css)
     return closingBrace(css, &open, &stopped) >= 0 || (!stopped && open == 1);
 }
 
-// Whether css holds a quote left open, with no line break after it to end it.
+// Whether css holds a quote left open, with no line break after it to end it (an escaped
+// quote opens or closes none).
 bool quoteRunsToEnd(QStringView css)
 {
     QChar quote;
-    for (const QChar c : css) {
-        if (!quote.isNull()) {
+    for (int at = 0; at < css.size(); ++at) {
+        const QChar c = css.at(at);
+        if (isEscape(css, at)) {
+            ++at;
+        } else if (!quote.isNull()) {
             quote = c == quote || isLineBreak(c) ? QChar() : quote;
         } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
             quote = c;
@@ -207,8 +220,9 @@ int numberEnd(QStringView css, int at)
             ++end;
     }
     if (startsName(css.mid(end))) {
-        while (end < css.size() && isNameChar(css.at(end)))
-            ++end;
+        // A unit's name, an escaped character among its own.
+        while (end < css.size() && (isNameChar(css.at(end)) || isEscape(css, end)))
+            end += isEscape(css, end) ? 2 : 1;
     } else if (end < css.size() && css.at(end) == QLatin1Char('%')) {
         ++end;
     }
@@ -324,17 +338,23 @@ QString unescaped(QStringView css)
 }
 
 // The end of the string that starts at at (its quote): its closing quote's next place, or
-// the line break or end that breaks it, as Qt's reader reads strings.
-int stringEnd(QStringView css, int at)
+// the line break or end that breaks it, as Qt's reader reads strings. closed gets whether
+// a quote closes it.
+int stringEnd(QStringView css, int at, bool *closed = nullptr)
 {
     const QChar quote = css.at(at++);
+    if (closed)
+        *closed = false;
     while (at < css.size()) {
         const QChar c = css.at(at);
         if (isLineBreak(c))
             return at;
         ++at;
-        if (c == quote)
+        if (c == quote) {
+            if (closed)
+                *closed = true;
             return at;
+        }
         if (c == QLatin1Char('\\') && at < css.size() && !isLineBreak(css.at(at)))
             ++at;
     }
@@ -374,7 +394,9 @@ int pieceEnd(QStringView css, int at, QLatin1String stops)
     int depth = 0;
     for (; at < css.size(); ++at) {
         const QChar c = css.at(at);
-        if (!quote.isNull()) {
+        if (isEscape(css, at)) {
+            ++at; // an escaped character stops nothing
+        } else if (!quote.isNull()) {
             if (c == quote || isLineBreak(c))
                 quote = QChar();
         } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
@@ -390,16 +412,31 @@ int pieceEnd(QStringView css, int at, QLatin1String stops)
     return at;
 }
 
-// A quoted string's characters as written again, in single quotes: without quotes, '\',
-// line breaks or a null character, and in a sheet, where they would end it or be read as an
-// entity, without '<' or '&' (an attribute's value is escaped as a whole).
+// A quoted string's characters as written again, in single quotes: a single quote escaped,
+// without double quotes, '\', line breaks or a null character, and in a sheet, where they
+// would end it or be read as an entity, without '<' or '&' (an attribute's value is escaped
+// as a whole).
 QString quotable(QStringView text, bool inSheet)
 {
     QString out;
     for (const QChar c : text) {
-        if (c != QLatin1Char('\'') && c != QLatin1Char('"') && c != QLatin1Char('\\') && c != QLatin1Char('\n')
-            && c != QLatin1Char('\r') && !c.isNull() && !(inSheet && (c == QLatin1Char('<') || c == QLatin1Char('&'))))
+        if (c == QLatin1Char('\''))
+            out += QLatin1String("\\'");
+        else if (c != QLatin1Char('"') && c != QLatin1Char('\\') && c != QLatin1Char('\n') && c != QLatin1Char('\r')
+                 && !c.isNull() && !(inSheet && (c == QLatin1Char('<') || c == QLatin1Char('&'))))
             out += c;
+    }
+    return out;
+}
+
+// The characters of a string's text as Qt's reader holds them: each escaped one as itself.
+QString stringText(QStringView text)
+{
+    QString out;
+    for (int at = 0; at < text.size(); ++at) {
+        if (isEscape(text, at))
+            ++at;
+        out += text.at(at);
     }
     return out;
 }
@@ -818,6 +855,7 @@ QString PxStyleShape::declaration(QStringView propertyText, QStringView value)
     // ',' and '/' stand between parts without a blank.
     bool joined = true;
     bool lastOperator = false; // the part read last is a ',' or '/'
+    int parts = 0;
     int at = 0;
     while (at < value.size()) {
         m_budget.count();
@@ -827,6 +865,7 @@ QString PxStyleShape::declaration(QStringView propertyText, QStringView value)
             ++at;
             continue;
         }
+        ++parts;
         const bool atStart = blankTrimmed(value.left(at)).isEmpty();
         const bool afterOperator = lastOperator;
         lastOperator = c == QLatin1Char(',') || c == QLatin1Char('/');
@@ -844,18 +883,18 @@ QString PxStyleShape::declaration(QStringView propertyText, QStringView value)
             part = c;
             ++at;
         } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
-            const int close = int(value.indexOf(c, at + 1));
-            const int end = close < 0 ? int(value.size()) : close;
-            if (close < 0 || std::any_of(value.begin() + at + 1, value.begin() + end, isLineBreak)) {
+            bool closed = false;
+            const int end = stringEnd(value, at, &closed);
+            if (!closed) {
                 // A line's end ends the string as none to Qt's reader (one left open here runs
                 // to a line's end: the declarations hold none that runs to their end): where it
                 // starts the value, the declaration is left out; after a part, all are dropped.
                 (atStart ? m_declarationFailed : m_declarationsDropped) = true;
                 return QString();
             }
-            const QString kept = quotable(value.mid(at + 1, end - at - 1), m_inSheet);
+            const QString kept = quotable(stringText(value.mid(at + 1, end - at - 2)), m_inSheet);
             const QStringView inside = QStringView(kept).trimmed();
-            at = end + 1;
+            at = end;
             // Qt reads a length from a string too: beyond fonts' family names, one that
             // reads as a number is written as the number it is read as.
             if (!isFontProperty(property) && property != QLatin1String("font-family")
@@ -902,10 +941,11 @@ QString PxStyleShape::declaration(QStringView propertyText, QStringView value)
             at = end;
             if (part.isEmpty())
                 continue;
-        } else if (isNameChar(c)) {
+        } else if (isNameChar(c) || isEscape(value, at)) {
+            // A name, escaped characters among its own.
             int end = at;
-            while (end < value.size() && isNameChar(value.at(end)))
-                ++end;
+            while (end < value.size() && (isNameChar(value.at(end)) || isEscape(value, end)))
+                end += isEscape(value, end) ? 2 : 1;
             const QStringView name = value.mid(at, end - at);
             at = end;
             if (at < value.size() && value.at(at) == QLatin1Char('(')) {
@@ -958,7 +998,9 @@ QString PxStyleShape::declaration(QStringView propertyText, QStringView value)
         out += part;
         joined = separator;
     }
-    if (out.isEmpty())
+    // Qt reads a first-line indent of one part only: of more, none (as written, with a part
+    // left out, it would read one).
+    if (out.isEmpty() || (parts > 1 && property == QLatin1String("text-indent")))
         return QString();
     return property + QLatin1Char(':') + out + QLatin1Char(';');
 }
@@ -1088,6 +1130,10 @@ QString PxStyleShape::lineHeight(QStringView token)
     // In hundredths, down: a percentage Qt writes again as it reads it (to six digits),
     // so that a text edited and stored keeps the heights it showed.
     const double percent = std::floor(std::max(100.0, std::min(PxTextShape::MaxPercent, 100 * lineBound / m_fontBound)) * 100) / 100;
+    // A number with a unit Qt doesn't know (an exponent, 2E0) is to Qt a proportional height
+    // of that number, as a percentage is.
+    if (unit.isEmpty() && hasUnit(token))
+        unit = QStringView(u"%");
     const bool pixels = !unit.isEmpty() && unit != QLatin1String("%");
     const double bound = pixels ? std::min(m_fontBound, percent)
                          : unit.isEmpty() ? std::min(m_fontBound, m_typedHere && !m_inSheet ? percent : percent / 100)

@@ -198,6 +198,7 @@ public:
             pending = false;
             ++m_steps;
             m_leftOutBefore = lastFrom == m_result.markup.size();
+            m_endLeftOutBefore = std::exchange(m_endLeftOut, QString());
             lastFrom = m_result.markup.size();
             if (m_hiddenUntil.isEmpty() && !m_open.isEmpty() && m_open.constLast().hides)
                 resumeHidden();
@@ -508,13 +509,12 @@ private:
     }
 
     // An end tag closes the nearest open element of its name and what that holds.
-    // An end tag that closes nothing is left out, but where it stands between a block's start
-    // tag and a line's end, which Qt would skip right after the start tag.
+    // An end tag that closes nothing is left out; its name is kept for the text after it
+    // (text()).
     void endTagClosingNothing(const Token &token)
     {
-        if (token.to < m_in.size() && m_in.at(token.to) == QLatin1Char('\n') && isWritableName(token.name)
-            && blockStartLast(m_result.markup.size()))
-            m_result.markup += QLatin1String("</") + tagName(token.name) + QLatin1Char('>');
+        if (isWritableName(token.name))
+            m_endLeftOut = token.name;
     }
 
     void endTag(const QString &name)
@@ -643,8 +643,8 @@ private:
         return k;
     }
 
-    // Whether a term placed in a list of terms that stands in a term (not in a description)
-    // closes a description in a term by placing. Qt gives a block the margin of the list's
+    // Whether a term placed in a list of terms that stands in a term (not in a description,
+    // but for one in a term out of any list) closes a description in a term by placing. Qt gives a block the margin of the list's
     // end by what closes the two there: no program writes a list of terms in a term.
     bool termsClosedInTerm(const QString &name, int parent) const
     {
@@ -662,8 +662,19 @@ private:
             return false;
         for (int k = parent - 1; k >= 0; --k) {
             ++m_steps;
-            if (isOneOf(writtenName(k), {"dt", "dd"}))
-                return writtenName(k) == QLatin1String("dt");
+            if (isOneOf(writtenName(k), {"dt", "dd"})) {
+                if (writtenName(k) == QLatin1String("dt"))
+                    return true;
+                break;
+            }
+        }
+        // or in a term that stands in no list of terms (Qt places it at the text's root)
+        for (int k = 0; k < parent; ++k) {
+            ++m_steps;
+            if (writtenName(k) == QLatin1String("dl"))
+                return false;
+            if (writtenName(k) == QLatin1String("dt"))
+                return true;
         }
         return false;
     }
@@ -737,24 +748,33 @@ private:
             keepLeadingBlanks(&shown);
         const bool lines = (m_writtenPre > 0 || (!m_open.isEmpty() && m_open.constLast().lines))
                            && shown.contains(QLatin1Char('\n'));
-        if (!lines) {
-            m_result.markup += shown;
-            return;
+        if (lines)
+            countLines(&shown);
+        // Qt skips a line's end right after a block's start tag: where markup left out stood
+        // between them, the end tag left out (it closes nothing) is written there, or else,
+        // where lines are surely kept, a comment, which Qt reads as none.
+        if (m_leftOutBefore && shown.startsWith(QLatin1Char('\n')) && blockStartLast(m_result.markup.size())) {
+            if (!m_endLeftOutBefore.isEmpty())
+                m_result.markup += QLatin1String("</") + tagName(m_endLeftOutBefore) + QLatin1Char('>');
+            else if (keepsLines())
+                m_result.markup += QLatin1String("<!>");
         }
-        // Qt skips a line's end right after a start tag: where markup left out stood between
-        // them, a comment is written there, which Qt reads as none.
-        if (m_leftOutBefore && shown.startsWith(QLatin1Char('\n')) && keepsLines() && blockStartLast(m_result.markup.size()))
-            m_result.markup += QLatin1String("<!>");
-        const int breaks = int(shown.count(QLatin1Char('\n')));
+        m_result.markup += shown;
+    }
+
+    // The lines of a text Qt makes paragraphs of, counted in the list they join; written as
+    // breaks where the list is full.
+    void countLines(QString *shown)
+    {
+        const int breaks = int(shown->count(QLatin1Char('\n')));
         Open *list = openList();
         if (list)
             list->items += breaks;
         if ((list && list->items > PxTextShape::MaxListItems)
             || !m_budget.admitSum(2 * m_open.constLast().margins * breaks)) {
-            shown.replace(QLatin1Char('\n'), QLatin1String("<br>"));
+            shown->replace(QLatin1Char('\n'), QLatin1String("<br>"));
             m_result.simplified |= PxTextShape::ElementsLeftOut;
         }
-        m_result.markup += shown;
     }
 
     // Whether Qt surely keeps the lines of a text here as they stand: in a preformatted
@@ -1351,6 +1371,8 @@ private:
     int m_hiddenDepth = 0;        // how deep it is written
     qsizetype m_hiddenEnd = -1;   // where its end tag, written, ends in the markup
     bool m_leftOutBefore = false; // nothing was written of the token before this one
+    QString m_endLeftOut;         // the name of this token's end tag left out, closing nothing
+    QString m_endLeftOutBefore;   // the token before's
     bool m_afterSheet = false;    // the token before was a style element's sheet
     bool m_inSheetText = false;   // text here goes on a style element's sheet, read before
     bool m_hiddenTitle = false;   // a title element in it is open, its text written

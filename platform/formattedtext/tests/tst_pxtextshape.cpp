@@ -113,6 +113,8 @@ void tst_PxTextShape::shapes_data()
         << "<html><><style><dd>x" << deep << 0 << 0 << 0 << "x";
     QTest::newRow("a term and its description closed by placing in a list of terms in a term")
         << "<dt><dl><dt><dd>x<dt>y" << deep << 0 << 0 << 0 << "y";
+    QTest::newRow("a term and its description closed by placing in a list in a description in a term out of a list")
+        << "<dt><dl><dd><dl><dt><dd>x<dt>y" << deep << 0 << 0 << 0 << "y";
     QTest::newRow("padding 1e9px") << cell.arg("padding:1e9px") << cut << 1 << 0 << 0 << "x";
     QTest::newRow("padding 1000000000px") << cell.arg("padding:1000000000px") << cut << 1 << 0 << 0 << "x";
     QTest::newRow("padding-left 5e7pt, read by Qt as none") << cell.arg("padding-left:5e7pt") << 0 << 1 << 0 << 0 << "x";
@@ -452,6 +454,9 @@ void tst_PxTextShape::shapedTwiceStaysAsShaped_data()
     // The bounds of a text's line heights and font sizes count its characters as Qt reads
     // them: written as entities, they are no more.
     QTest::newRow("a cell in a head element in another") << "<head><head><td>x";
+    // An end tag that closes nothing, kept before a line's end that a full list makes a break.
+    QTest::newRow("an end tag that closes nothing before the lines of a full list")
+        << "<ul><li><pre>" + QString(2000, QLatin1Char('\n')) + "<td></r>\n\nx";
     QTest::newRow("a line height over quotes written as entities")
         << "<p style=\"line-height:20\">" + QStringLiteral("\"").repeated(3000) + "</p>";
     QTest::newRow("a font size over ampersands written as entities")

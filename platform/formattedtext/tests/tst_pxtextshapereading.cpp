@@ -218,6 +218,16 @@ void tst_PxTextShapeReading::readsAsQt_data()
     QTest::newRow("a comment's end in a value")
         << "<b style=\"font-family:'s';e:0-->\">h</b><p style=\" p:0-->;-qt-block-indent:0\">x"
            "<b style=\"color:red;e:-->;font-weight:600\">y</b><i style=\" n:''-->;font-size:1pt\">z</i>";
+    QTest::newRow("an escaped quote in a string")
+        << "<b style=\"font-family:'a\\'b';color:red\">h</b><i style=\"font-family:'a\\'/*';color:red\">i</i>"
+           "<style>u{font-family:'x\\'y'}</style><u>u</u>";
+    QTest::newRow("escaped characters in a name or a unit")
+        << "<b style=\"y:'';font-size:1pt;t:0\\;\">=</b><p style=\"margin-top:\\;\">a"
+           "<p style=\"margin-top:\\(;color:red\">c<p style=margin-top:\\'";
+    // Qt reads a number with an exponent as one with a unit it doesn't know: as a line
+    // height, a proportional one of the number.
+    QTest::newRow("a line height with an exponent") << "<style>p{line-height:2E0}</style><p>x<p style=\"line-height:3e0\">y";
+    QTest::newRow("a first-line indent of two parts, one Qt can't read") << "<p style=\"t:0;text-indent:0px+9\">x";
     QTest::newRow("a comment's start after a value") << "<b style=\"color:red<!--\">x</b><i style=\"color:<!--red\">y";
 }
 
