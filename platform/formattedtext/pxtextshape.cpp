@@ -513,8 +513,42 @@ private:
     // (text()).
     void endTagClosingNothing(const Token &token)
     {
+        if (Elements::isVoid(token.name) && closesAfterVoid(token.name)) {
+            // Qt takes it for the end of the element of its name right before the one last
+            // opened, and closes that one: written as it stands.
+            m_result.markup += QLatin1String("</") + token.name + QLatin1Char('>');
+            pop(false);
+            return;
+        }
         if (isWritableName(token.name))
             m_endLeftOut = token.name;
+    }
+
+    // Whether the markup written ends with the start tag of the element last opened (and
+    // written) right after one of the void element name, or with that and text in it (which
+    // Qt holds in the element).
+    bool closesAfterVoid(const QString &name)
+    {
+        // A part of a table stands after a table and row Qt makes for it, or in Qt's own table.
+        if (m_open.isEmpty() || !m_open.constLast().written || Elements::isTablePart(m_open.constLast().name))
+            return false;
+        const QString &markup = m_result.markup;
+        const int last = int(markup.lastIndexOf(QLatin1Char('<')));
+        if (last <= 0 || markup.at(last - 1) != QLatin1Char('>') || tagNameAt(last) != tagName(shownName(m_open.constLast().name)))
+            return false;
+        const int before = int(markup.lastIndexOf(QLatin1Char('<'), last - 1));
+        m_steps += markup.size() - before;
+        return before >= 0 && tagNameAt(before) == name;
+    }
+
+    // The name of the start tag written at at in the markup; empty for an end tag or another.
+    QStringView tagNameAt(int at) const
+    {
+        const QString &markup = m_result.markup;
+        int end = at + 1;
+        while (end < markup.size() && !isOneOf(QStringView(markup).mid(end, 1), {" ", ">", "/"}))
+            ++end;
+        return QStringView(markup).mid(at + 1, end - at - 1);
     }
 
     void endTag(const QString &name)

@@ -228,6 +228,11 @@ void tst_PxTextShapeReading::readsAsQt_data()
     // height, a proportional one of the number.
     QTest::newRow("a line height with an exponent") << "<style>p{line-height:2E0}</style><p>x<p style=\"line-height:3e0\">y";
     QTest::newRow("a first-line indent of two parts, one Qt can't read") << "<p style=\"t:0;text-indent:0px+9\">x";
+    // Qt takes a void element's end tag for the end of one of its name right before the
+    // element last opened, and closes that one.
+    QTest::newRow("a void element's end tag after an element opened right after one")
+        << "<img><a></img>g<br><b></br>h<p><img src=a.png><i></img>i<img><b><i></img>j<img><td></img>k"
+           "<img><a>l</img>m<img><u>n<b>o</img>p";
     QTest::newRow("a comment's start after a value") << "<b style=\"color:red<!--\">x</b><i style=\"color:<!--red\">y";
 }
 
