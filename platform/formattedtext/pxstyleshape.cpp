@@ -174,6 +174,18 @@ bool quoteRunsToEnd(QStringView css)
     return !quote.isNull();
 }
 
+// Whether text is a name and nothing else, escaped characters among its own.
+bool isEscapedName(QStringView text)
+{
+    for (int at = 0; at < text.size(); ++at) {
+        if (isEscape(text, at))
+            ++at;
+        else if (!isNameChar(text.at(at)))
+            return false;
+    }
+    return true;
+}
+
 // Whether text is a name and nothing else.
 bool isName(QStringView text)
 {
@@ -458,11 +470,20 @@ bool isFontProperty(QStringView property)
     return isOneOf(property, {"font-size", "font"});
 }
 
+// Properties Qt reads from their first value alone: where that is left out, so is the
+// declaration (another value would take its place).
+bool readsFirstValue(QStringView property);
+
 // Properties whose numbers are counts or weights, not lengths.
 bool isPlainNumberProperty(QStringView property)
 {
     return isOneOf(property, {"font-weight", "-qt-block-indent", "-qt-list-indent", "-qt-user-state",
                               "-qt-paragraph-type", "-qt-table-type", "opacity", "z-index", "orphans", "widows"});
+}
+
+bool readsFirstValue(QStringView property)
+{
+    return isFontProperty(property) || isPlainNumberProperty(property);
 }
 
 // Properties whose lengths Qt reads as pixels, a percentage among them: a box's.
@@ -554,7 +575,8 @@ QString PxStyleShape::blockDeclarations(QStringView text)
             return QString();
         }
         const int colon = int(piece.indexOf(QLatin1Char(':')));
-        m_declarationFailed = colon <= 0 || !isName(blankTrimmed(piece.left(colon))) || blankTrimmed(piece.mid(colon + 1)).isEmpty();
+        m_declarationFailed = colon <= 0 || !isEscapedName(blankTrimmed(piece.left(colon)))
+                              || blankTrimmed(piece.mid(colon + 1)).isEmpty();
         const QString written =
             m_declarationFailed ? QString() : declaration(blankTrimmed(piece.left(colon)), blankTrimmed(piece.mid(colon + 1)));
         // Where Qt fails on a declaration and finds no ';' after it, it keeps those before
@@ -839,7 +861,7 @@ QString PxStyleShape::selector(QStringView text)
 // A declaration written again from its value's parts; empty when Qt would read none of it.
 QString PxStyleShape::declaration(QStringView propertyText, QStringView value)
 {
-    const QString property = propertyText.toString().toLower();
+    const QString property = stringText(propertyText).toLower(); // escaped characters as themselves
     for (const QChar c : property) {
         if (!isNameChar(c))
             return QString();
@@ -900,8 +922,11 @@ QString PxStyleShape::declaration(QStringView propertyText, QStringView value)
             if (!isFontProperty(property) && property != QLatin1String("font-family")
                 && (startsNumber(inside) || readsAsNumber(inside))) {
                 part = number(property, inside);
-                if (part.isEmpty())
+                if (part.isEmpty()) {
+                    if (out.isEmpty() && readsFirstValue(property))
+                        return QString();
                     continue;
+                }
             } else {
                 part = QLatin1Char('\'') + kept + QLatin1Char('\'');
             }
@@ -939,8 +964,11 @@ QString PxStyleShape::declaration(QStringView propertyText, QStringView value)
             part = property == QLatin1String("font-family") ? value.mid(at, end - at).toString()
                                                             : number(property, value.mid(at, end - at));
             at = end;
-            if (part.isEmpty())
+            if (part.isEmpty()) {
+                if (out.isEmpty() && readsFirstValue(property))
+                    return QString();
                 continue;
+            }
         } else if (isNameChar(c) || isEscape(value, at)) {
             // A name, escaped characters among its own.
             int end = at;
@@ -974,8 +1002,11 @@ QString PxStyleShape::declaration(QStringView propertyText, QStringView value)
                 }
             } else if (readsAsNumber(name)) {
                 part = number(property, name); // inf, nan: numbers to Qt
-                if (part.isEmpty())
+                if (part.isEmpty()) {
+                    if (out.isEmpty() && readsFirstValue(property))
+                        return QString();
                     continue;
+                }
             } else {
                 part = name.toString();
             }

@@ -233,6 +233,11 @@ void tst_PxTextShapeReading::readsAsQt_data()
     QTest::newRow("a void element's end tag after an element opened right after one")
         << "<img><a></img>g<br><b></br>h<p><img src=a.png><i></img>i<img><b><i></img>j<img><td></img>k"
            "<img><a>l</img>m<img><u>n<b>o</img>p";
+    QTest::newRow("a property's name with an escaped character")
+        << "<p style=\\-qt-block-indent:0>a<p style=\"c\\olor:red\">b";
+    // Qt reads a font's size or weight from the first value alone.
+    QTest::newRow("a size or weight whose first value Qt can't read")
+        << "<p style=\"font-weight:6d 700\">a<p style=\"font-size:6d 20px\">b<b style=\"font-weight:6d/7\">c</b>";
     QTest::newRow("a comment's start after a value") << "<b style=\"color:red<!--\">x</b><i style=\"color:<!--red\">y";
 }
 
