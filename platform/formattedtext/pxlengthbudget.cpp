@@ -1,5 +1,7 @@
 #include "pxlengthbudget.h"
 
+#include <QLocale>
+
 #include <cmath>
 #include "pxtextshape.h"
 
@@ -48,7 +50,13 @@ bool PxLengthBudget::admitSum(double pixels)
 
 QString PxLengthBudget::written(double value)
 {
-    QString text = QString::number(value, 'f', 4);
+    // The shortest form that reads back as the value (Qt reads it so), without an exponent,
+    // which a style sheet would read as a unit; a value too small for that, to 12 places.
+    QString text = QString::number(value, 'f', QLocale::FloatingPointShortest);
+    if (text.size() > 24)
+        text = QString::number(value, 'f', 12);
+    if (!text.contains(QLatin1Char('.')))
+        return text == QLatin1String("-0") ? QStringLiteral("0") : text;
     while (text.endsWith(QLatin1Char('0')))
         text.chop(1);
     if (text.endsWith(QLatin1Char('.')))

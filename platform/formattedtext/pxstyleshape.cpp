@@ -878,6 +878,7 @@ QString PxStyleShape::declaration(QStringView propertyText, QStringView value)
     bool joined = true;
     bool lastOperator = false; // the part read last is a ',' or '/'
     int parts = 0;
+    bool firstLeftOut = false; // the first part read is left out
     int at = 0;
     while (at < value.size()) {
         m_budget.count();
@@ -923,8 +924,7 @@ QString PxStyleShape::declaration(QStringView propertyText, QStringView value)
                 && (startsNumber(inside) || readsAsNumber(inside))) {
                 part = number(property, inside);
                 if (part.isEmpty()) {
-                    if (out.isEmpty() && readsFirstValue(property))
-                        return QString();
+                    firstLeftOut = firstLeftOut || out.isEmpty();
                     continue;
                 }
             } else {
@@ -965,8 +965,7 @@ QString PxStyleShape::declaration(QStringView propertyText, QStringView value)
                                                             : number(property, value.mid(at, end - at));
             at = end;
             if (part.isEmpty()) {
-                if (out.isEmpty() && readsFirstValue(property))
-                    return QString();
+                firstLeftOut = firstLeftOut || out.isEmpty();
                 continue;
             }
         } else if (isNameChar(c) || isEscape(value, at)) {
@@ -1003,8 +1002,7 @@ QString PxStyleShape::declaration(QStringView propertyText, QStringView value)
             } else if (readsAsNumber(name)) {
                 part = number(property, name); // inf, nan: numbers to Qt
                 if (part.isEmpty()) {
-                    if (out.isEmpty() && readsFirstValue(property))
-                        return QString();
+                    firstLeftOut = firstLeftOut || out.isEmpty();
                     continue;
                 }
             } else {
@@ -1031,7 +1029,8 @@ QString PxStyleShape::declaration(QStringView propertyText, QStringView value)
     }
     // Qt reads a first-line indent of one part only: of more, none (as written, with a part
     // left out, it would read one).
-    if (out.isEmpty() || (parts > 1 && property == QLatin1String("text-indent")))
+    if (out.isEmpty() || (parts > 1 && property == QLatin1String("text-indent"))
+        || (firstLeftOut && readsFirstValue(property)))
         return QString();
     return property + QLatin1Char(':') + out + QLatin1Char(';');
 }

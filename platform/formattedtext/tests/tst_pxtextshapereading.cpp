@@ -237,7 +237,10 @@ void tst_PxTextShapeReading::readsAsQt_data()
         << "<p style=\\-qt-block-indent:0>a<p style=\"c\\olor:red\">b";
     // Qt reads a font's size or weight from the first value alone.
     QTest::newRow("a size or weight whose first value Qt can't read")
-        << "<p style=\"font-weight:6d 700\">a<p style=\"font-size:6d 20px\">b<b style=\"font-weight:6d/7\">c</b>";
+        << "<p style=\"font-weight:6d 700\">a<p style=\"font-size:6d 20px\">b<b style=\"font-weight:6d/7\">c</b>"
+           "<i style=\"font-family:'s';font-size:1t:\">d</i>";
+    QTest::newRow("numbers of more than four places")
+        << "<p style=\"margin-top:1.23456789px;line-height:1.23456\">a<table border=\"1E-9\" cellpadding=\"1e-9\"><tr><td>x";
     QTest::newRow("a comment's start after a value") << "<b style=\"color:red<!--\">x</b><i style=\"color:<!--red\">y";
 }
 
