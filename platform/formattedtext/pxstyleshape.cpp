@@ -174,6 +174,15 @@ bool quoteRunsToEnd(QStringView css)
     return !quote.isNull();
 }
 
+// Whether text starts with a name and a '(' right after it: a function to Qt's reader.
+bool startsFunction(QStringView text)
+{
+    int at = 0;
+    while (at < text.size() && (isNameChar(text.at(at)) || isEscape(text, at)))
+        at += isEscape(text, at) ? 2 : 1;
+    return at > 0 && at < text.size() && text.at(at) == QLatin1Char('(');
+}
+
 // Whether text is a name and nothing else, escaped characters among its own.
 bool isEscapedName(QStringView text)
 {
@@ -570,7 +579,7 @@ QString PxStyleShape::blockDeclarations(QStringView text)
         const QStringView trimmed = blankTrimmed(piece);
         if (trimmed.isEmpty())
             continue;
-        if (!startsName(trimmed)) {
+        if (!startsName(trimmed) || startsFunction(trimmed)) {
             m_declarationsDropped = true;
             return QString();
         }
@@ -636,8 +645,12 @@ QStringView atKeyword(QStringView text)
 bool startsSelector(QStringView text)
 {
     const QChar c = text.at(0);
-    return startsName(text) || c == QLatin1Char('*') || c == QLatin1Char('#') || c == QLatin1Char('.')
-           || c == QLatin1Char('[') || c == QLatin1Char(':');
+    const QStringView after = text.mid(1);
+    // A class or pseudo-state is named; an id is a name's characters.
+    return startsName(text) || c == QLatin1Char('*') || c == QLatin1Char('[')
+           || (c == QLatin1Char('#') && !after.isEmpty() && (isNameChar(after.at(0)) || isEscape(after, 0)))
+           || (c == QLatin1Char('.') && startsName(after))
+           || (c == QLatin1Char(':') && (startsName(after) || after.startsWith(QLatin1Char(':'))));
 }
 
 // From at, just past the '}' that ends an at-rule Qt does not know, as Qt's reader finds it
@@ -830,8 +843,12 @@ bool PxStyleShape::readsOtherRules(QStringView rest, bool closed)
         const QString selectors = brace > 0 ? selector(from.left(brace)) : QString();
         int open = 0;
         const int close = brace > 0 ? closingBrace(from.mid(brace + 1), &open) : -1;
+        // A rule whose block starts with no property's name (past ';') fails to Qt.
+        QStringView body = close < 0 ? QStringView() : from.mid(brace + 1, close);
+        while (!body.isEmpty() && (isBlank(body.at(0)) || body.at(0) == QLatin1Char(';')))
+            body = body.mid(1);
         if (selectors.isEmpty() || !startsSelector(selectors) || selectors.contains(QLatin1String(",,"))
-            || selectors.endsWith(QLatin1Char(',')) || close < 0)
+            || selectors.endsWith(QLatin1Char(',')) || close < 0 || (!body.isEmpty() && !startsName(body)))
             return read > 0;
         ++read;
         kept += filedApart(selectors) ? 0 : 1;

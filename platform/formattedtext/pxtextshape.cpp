@@ -110,6 +110,7 @@ struct Open
     bool hides = false; // a hidden element, or one open in it, that holds a table Qt made
     int lists = 0;      // written lists open at it since the nearest cell: Qt indents a table in them
     bool direction = false; // a written html element, one with a direction, or one in them
+    bool described = false; // a written term that holds (or held) a description
 };
 
 // Of declarations as written again, whether the last white-space one keeps lines as they
@@ -622,6 +623,11 @@ private:
             closeTableOutsideCells();
         // Qt closes what is open above the parent it finds, unknown elements included.
         const int parent = parentFor(name);
+        if (name == QLatin1String("dd")) {
+            const int term = nearestWritten(QLatin1String("dt"));
+            if (term >= 0 && term >= parent)
+                m_open[m_written.at(term)].described = true;
+        }
         if (termsClosedInTerm(name, parent))
             m_result.simplified |= PxTextShape::ElementsLeftOut;
         if (parent != m_written.size() - 1)
@@ -677,32 +683,35 @@ private:
         return k;
     }
 
-    // Whether a term placed in a list of terms that stands in a term (not in a description,
-    // but for one in a term out of any list) closes a description in a term by placing. Qt gives a block the margin of the list's
-    // end by what closes the two there: no program writes a list of terms in a term.
+    // Whether a term placed in a list of terms that stands in a term (or in a list that
+    // does, or in a description in a term out of any list) closes a term that holds a
+    // description by placing. Qt gives a block the margin of the list's end by what closes
+    // the two there: no program writes a list of terms in a term.
     bool termsClosedInTerm(const QString &name, int parent) const
     {
         if (!isOneOf(name, {"dt", "dd"}) || parent < 0 || writtenName(parent) != QLatin1String("dl")
-            || m_written.size() - parent < 3)
+            || m_written.size() - parent < 2)
             return false;
-        bool term = false;
         bool description = false;
         for (int k = parent + 1; k < m_written.size(); ++k) {
             ++m_steps;
-            term = term || writtenName(k) == QLatin1String("dt");
-            description = description || (term && writtenName(k) == QLatin1String("dd"));
+            description = description || m_open.at(m_written.at(k)).described;
         }
         if (!description)
             return false;
-        for (int k = parent - 1; k >= 0; --k) {
+        // The list, or one around it, stands in a term (the nearest term or description
+        // around it is a term),
+        bool list = false;
+        for (int k = parent; k >= 0; --k) {
             ++m_steps;
-            if (isOneOf(writtenName(k), {"dt", "dd"})) {
-                if (writtenName(k) == QLatin1String("dt"))
-                    return true;
-                break;
-            }
+            if (writtenName(k) == QLatin1String("dl"))
+                list = true;
+            else if (writtenName(k) == QLatin1String("dd"))
+                list = false;
+            else if (writtenName(k) == QLatin1String("dt") && list)
+                return true;
         }
-        // or in a term that stands in no list of terms (Qt places it at the text's root)
+        // or a term around it stands in no list of terms (Qt places it at the text's root)
         for (int k = 0; k < parent; ++k) {
             ++m_steps;
             if (writtenName(k) == QLatin1String("dl"))

@@ -115,6 +115,10 @@ void tst_PxTextShape::shapes_data()
         << "<dt><dl><dt><dd>x<dt>y" << deep << 0 << 0 << 0 << "y";
     QTest::newRow("a term and its description closed by placing in a list in a description in a term out of a list")
         << "<dt><dl><dd><dl><dt><dd>x<dt>y" << deep << 0 << 0 << 0 << "y";
+    QTest::newRow("a term that held a description closed by placing in a list of terms in a term")
+        << "<dt><dl><dt><dd/>x<dt>y" << deep << 0 << 0 << 0 << "y";
+    QTest::newRow("a term and its description closed by placing in a list in a list in a term")
+        << "<dl><dt><d><dl><dd><dl><dt><dd>x<dt>y" << deep << 0 << 0 << 0 << "y";
     QTest::newRow("padding 1e9px") << cell.arg("padding:1e9px") << cut << 1 << 0 << 0 << "x";
     QTest::newRow("padding 1000000000px") << cell.arg("padding:1000000000px") << cut << 1 << 0 << 0 << "x";
     QTest::newRow("padding-left 5e7pt, read by Qt as none") << cell.arg("padding-left:5e7pt") << 0 << 1 << 0 << 0 << "x";

@@ -241,6 +241,11 @@ void tst_PxTextShapeReading::readsAsQt_data()
            "<i style=\"font-family:'s';font-size:1t:\">d</i>";
     QTest::newRow("numbers of more than four places")
         << "<p style=\"margin-top:1.23456789px;line-height:1.23456\">a<table border=\"1E-9\" cellpadding=\"1e-9\"><tr><td>x";
+    // A rule after the block's '}' drops it only where Qt reads the rule: its selector
+    // names a class, and its block starts with a property's name (past ';').
+    QTest::newRow("a rule Qt can't read after the block's brace")
+        << "<p style=\"line-height:d}.{\">a<p style=\"line-height:d}.c{:\">b<p style=\"line-height:d}.c{;color:red}\">c";
+    QTest::newRow("a declaration that starts with a function") << "<p style=\"line-height:0;l()\">a";
     QTest::newRow("a comment's start after a value") << "<b style=\"color:red<!--\">x</b><i style=\"color:<!--red\">y";
 }
 
