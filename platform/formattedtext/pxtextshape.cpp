@@ -595,12 +595,16 @@ private:
         }
         if (name == QLatin1String("img") && !admitPicture(token.attribute(u"src")))
             return;
-        // Qt shows nothing of a head element but the tables it makes in it, which then take
-        // in what follows by rules of their own: no program writes one there. The head is
-        // closed first, so that the table and what follows it are shown.
-        if (Elements::isTablePart(name) && m_openNames.value(QStringLiteral("head")) > 0) {
-            m_result.simplified |= PxTextShape::ElementsLeftOut;
-            closeFrom(outermost(QStringLiteral("head")));
+        // Qt shows nothing of a head or title element but the tables it makes in it, which
+        // then take in what follows by rules of their own: no program writes one there. The
+        // element is closed first, so that the table and what follows it are shown.
+        if (Elements::isTablePart(name)) {
+            for (const QString &hiding : {QStringLiteral("head"), QStringLiteral("title")}) {
+                if (m_openNames.value(hiding) > 0) {
+                    m_result.simplified |= PxTextShape::ElementsLeftOut;
+                    closeFrom(outermost(hiding));
+                }
+            }
         }
         if (Elements::isTablePart(name) && !admitTablePart(token))
             return;

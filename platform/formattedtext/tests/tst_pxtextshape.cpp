@@ -102,6 +102,9 @@ void tst_PxTextShape::shapes_data()
     QTest::newRow("cells in head elements") << QStringLiteral("<head>a<td>b</td>").repeated(3) << deep << 1 << 0 << 0
                                             << "b";
     QTest::newRow("a cell in a head element in another") << "<head><head><td>x" << deep << 1 << 0 << 0 << "x";
+    QTest::newRow("a cell in a title element") << "<title><p><td/><p>x" << deep << 1 << 0 << 0 << "x";
+    QTest::newRow("a cell in a title element in a head element") << "<head><title><td>x</td><p>y" << deep << 1 << 0
+                                                                 << 0 << "y";
     // The place the first of the end tags written leaves keeps the direction Qt gave it in
     // the html element (or the one with a direction), and the element placed takes it.
     QTest::newRow("html elements closed by placing a term") << "<html><html><dt>x" << deep << 0 << 0 << 0 << "x";
