@@ -477,13 +477,10 @@ private:
         const int start = int(markup.lastIndexOf(QLatin1Char('<'), blank - 1));
         m_steps += blank - start;
         const QStringView tag = QStringView(markup).mid(start, blank - start);
-        const int nameStart = tag.startsWith(QLatin1String("</")) ? 2 : 1;
-        if (nameStart == 1 && !tag.endsWith(QLatin1String("/>")))
+        const bool endTag = tag.startsWith(QLatin1String("</"));
+        if (!endTag && !tag.endsWith(QLatin1String("/>")))
             return false;
-        int nameEnd = nameStart;
-        while (nameEnd < tag.size() && !isOneOf(tag.mid(nameEnd, 1), {" ", ">", "/"}))
-            ++nameEnd;
-        return Elements::isBlock(tag.mid(nameStart, nameEnd - nameStart));
+        return Elements::isBlock(tagNameAt(endTag ? start + 1 : start));
     }
 
     void push(const QString &name, bool written, int table = -1)
@@ -542,7 +539,8 @@ private:
         return before >= 0 && tagNameAt(before) == name;
     }
 
-    // The name of the start tag written at at in the markup; empty for an end tag or another.
+    // The name of the start tag written at at in the markup (of an end tag, from its '/');
+    // empty for another.
     QStringView tagNameAt(int at) const
     {
         const QString &markup = m_result.markup;
@@ -859,10 +857,7 @@ private:
             return false;
         const int start = int(markup.lastIndexOf(QLatin1Char('<')));
         m_steps += markup.size() - start;
-        int nameEnd = start + 1;
-        while (nameEnd < markup.size() && !isOneOf(markup.mid(nameEnd, 1), {" ", ">", "/"}))
-            ++nameEnd;
-        return start >= 0 && Elements::isBlock(markup.mid(start + 1, nameEnd - start - 1));
+        return start >= 0 && Elements::isBlock(tagNameAt(start));
     }
 
     // Text written right after a comment where markup left out stood between them: Qt
