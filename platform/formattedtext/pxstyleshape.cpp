@@ -663,6 +663,10 @@ int unknownRuleEnd(QStringView css, int at)
     int parentheses = 0;
     for (; at < css.size(); ++at) {
         const QChar c = css.at(at);
+        if (isEscape(css, at)) {
+            ++at; // an escaped character is no quote, brace or bracket
+            continue;
+        }
         if (!quote.isNull()) {
             quote = c == quote ? QChar() : quote;
             continue;

@@ -514,7 +514,7 @@ private:
         if (Elements::isVoid(token.name) && closesAfterVoid(token.name)) {
             // Qt takes it for the end of the element of its name right before the one last
             // opened, and closes that one: written as it stands.
-            m_result.markup += QLatin1String("</") + token.name + QLatin1Char('>');
+            m_result.markup += QLatin1String("</") + tagName(token.name) + QLatin1Char('>');
             pop(false);
             return;
         }

@@ -246,6 +246,7 @@ void tst_PxTextShapeReading::readsAsQt_data()
     QTest::newRow("a rule Qt can't read after the block's brace")
         << "<p style=\"line-height:d}.{\">a<p style=\"line-height:d}.c{:\">b<p style=\"line-height:d}.c{;color:red}\">c";
     QTest::newRow("a declaration that starts with a function") << "<p style=\"line-height:0;l()\">a";
+    QTest::newRow("an escaped brace in an at-rule Qt doesn't know") << "<style>@x { a\\}b } p{color:red}</style><p>x";
     QTest::newRow("a comment's start after a value") << "<b style=\"color:red<!--\">x</b><i style=\"color:<!--red\">y";
 }
 
