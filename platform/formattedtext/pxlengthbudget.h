@@ -22,7 +22,7 @@ public:
     bool admitSum(double pixels);
     // Whether the last counted length was left out.
     bool leftOut() const { return m_leftOut; }
-    // A number as this rule writes it: a plain decimal, at most four places.
+    // A number as this rule writes it: a plain decimal, the shortest that reads back as it.
     static QString written(double value);
 
     double left() const { return m_left; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <QColor>
 #include "pxhtmlelements.h"
 #include "pxlengthbudget.h"
 #include "pxtextshape.h"
@@ -819,7 +820,7 @@ QString PxStyleShape::rules(QStringView in, int *at, bool nested)
 // closed) that it keeps beside them: then it applies none of them. Where it reads on to the
 // end, it files the rules for an element's name or an id apart; where it stops, it keeps
 // every rule read before.
-bool PxStyleShape::readsOtherRules(QStringView rest, bool closed)
+bool PxStyleShape::readsOtherRules(QStringView rest, bool closed) const
 {
     const QString tail = rest.toString() + (closed ? QStringLiteral("}") : QString());
     int read = 0;
@@ -852,12 +853,23 @@ bool PxStyleShape::readsOtherRules(QStringView rest, bool closed)
         while (!body.isEmpty() && (isBlank(body.at(0)) || body.at(0) == QLatin1Char(';')))
             body = body.mid(1);
         if (selectors.isEmpty() || !startsSelector(selectors) || selectors.contains(QLatin1String(",,"))
-            || selectors.endsWith(QLatin1Char(',')) || close < 0 || (!body.isEmpty() && !startsName(body)))
+            || selectors.endsWith(QLatin1Char(',')) || close < 0 || (!body.isEmpty() && !startsName(body))
+            || !readsBlock(body))
             return read > 0;
         ++read;
         kept += filedApart(selectors) ? 0 : 1;
         at += brace + 1 + close + 1;
     }
+}
+
+// Whether Qt's reader reads a rule's block of declarations to its '}' (it may fail on
+// some of them), and so the rule.
+bool PxStyleShape::readsBlock(QStringView block) const
+{
+    PxLengthBudget unused;
+    PxStyleShape reader(unused, m_fontBound, m_weight);
+    reader.blockDeclarations(block);
+    return !reader.m_declarationsDropped;
 }
 
 // A selector (or media list) written again with its blanks as one; empty when it holds
@@ -967,6 +979,12 @@ QString PxStyleShape::declaration(QStringView propertyText, QStringView value)
                 return QString();
             }
             at = end;
+            if (c == QLatin1Char('#') && !QColor::isValidColor(part)) {
+                // Qt reads a '#' part as a colour, whatever the property: one it can't read
+                // fails the declaration.
+                m_declarationFailed = true;
+                return QString();
+            }
             if (c == QLatin1Char('!') && out.isEmpty())
                 continue; // every part before it left out: a value Qt starts with it fails
         } else if (value.mid(at).startsWith(QLatin1String("-->"))) {

@@ -60,7 +60,8 @@ private:
     QString lineHeight(QStringView token);
     static bool givesLineHeightType(QStringView declarations);
     static QString selector(QStringView text);
-    static bool readsOtherRules(QStringView rest, bool closed);
+    bool readsOtherRules(QStringView rest, bool closed) const;
+    bool readsBlock(QStringView block) const;
 
     PxLengthBudget &m_budget;
     double m_fontBound;

@@ -245,8 +245,17 @@ void tst_PxTextShapeReading::readsAsQt_data()
     // names a class, and its block starts with a property's name (past ';').
     QTest::newRow("a rule Qt can't read after the block's brace")
         << "<p style=\"line-height:d}.{\">a<p style=\"line-height:d}.c{:\">b<p style=\"line-height:d}.c{;color:red}\">c";
+    QTest::newRow("a rule after the block's brace whose declarations Qt can't read")
+        << "<p style=\"line-height:d}.c{r:t:\">a<p style=\"margin-top:9px}.c{r:t:}.d{color:red}\">b"
+           "<p style=\"margin-top:9px}.c{r:#0}\">c<p style=\"margin-top:9px}.c{r:t!}\">d";
     QTest::newRow("a declaration that starts with a function") << "<p style=\"line-height:0;l()\">a";
     QTest::newRow("an escaped brace in an at-rule Qt doesn't know") << "<style>@x { a\\}b } p{color:red}</style><p>x";
+    // Qt reads a '#' part as a colour in any declaration, and fails the declaration where it
+    // can't: where it comes first, with those after it.
+    QTest::newRow("a hash part that is no colour")
+        << "<style>p{n:#0;-qt-line-height-type:fixed;line-height:20}</style><p>a"
+           "<p style=\";g:#p;margin-top:9px\">b<p style=\"n:#abcd;margin-top:9px\">c"
+           "<p style=\"n:#abcdef123;margin-top:9px\">d<b style=\"color:#12;font-size:20pt\">e</b>";
     QTest::newRow("a comment's start after a value") << "<b style=\"color:red<!--\">x</b><i style=\"color:<!--red\">y";
 }
 
