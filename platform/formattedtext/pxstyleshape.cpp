@@ -285,10 +285,21 @@ bool endsNumber(QStringView css)
     return before.isNull() || isDigit(before) || !isNameChar(before);
 }
 
+// Whether a '\' at at in css numbers a character beyond U+FFFF (in up to six hex digits),
+// which Qt's reader reads as none: it reads no more from there, in strings too.
+bool escapesBeyondReach(QStringView css, int at)
+{
+    int digits = 0;
+    while (at + 1 + digits < css.size() && digits < 6 && isHexDigit(css.at(at + 1 + digits)))
+        ++digits;
+    return digits > 4 && css.mid(at + 1, digits).toString().toUInt(nullptr, 16) > 0xFFFF;
+}
+
 // The length of css that Qt's reader of style sheets reads: it ends at the first character
 // outside strings that starts none of its tokens (a '`', '?' or '&', a control character, a
 // character of U+0080 to U+00FF, a '$' or '^' before no '=', a '%' after no digit, a '#' or
-// '@' before no name, a '<' that starts no "<!--", a '\' that ends a line).
+// '@' before no name, a '<' that starts no "<!--", a '\' that ends a line), or at an escape
+// beyond U+FFFF.
 int scannedLength(QStringView css)
 {
     static const QLatin1String tokens("-_{}:;,.*!+>~/[]=()| \t\n\r\f");
@@ -296,6 +307,8 @@ int scannedLength(QStringView css)
     for (int at = 0; at < css.size(); ++at) {
         const QChar c = css.at(at);
         const QChar next = at + 1 < css.size() ? css.at(at + 1) : QChar();
+        if (c == QLatin1Char('\\') && escapesBeyondReach(css, at))
+            return at;
         if (!quote.isNull()) {
             if (c == quote || isLineBreak(c))
                 quote = QChar();

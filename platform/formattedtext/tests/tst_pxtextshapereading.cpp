@@ -248,6 +248,11 @@ void tst_PxTextShapeReading::readsAsQt_data()
     QTest::newRow("a rule after the block's brace whose declarations Qt can't read")
         << "<p style=\"line-height:d}.c{r:t:\">a<p style=\"margin-top:9px}.c{r:t:}.d{color:red}\">b"
            "<p style=\"margin-top:9px}.c{r:#0}\">c<p style=\"margin-top:9px}.c{r:t!}\">d";
+    // Qt's reader reads no more of a sheet or style attribute from an escape beyond U+FFFF.
+    QTest::newRow("an escape beyond U+FFFF")
+        << "<p style=n:p;-qt-block-indent:0\\3e700>a<p style=\"margin-bottom:3px;n:'\\10000'\">b"
+           "<p style=\"margin-bottom:3px;font-family:a\\\\3e700\">c<p style=\"margin-bottom:3px;font-family:a\\0003e700\">d"
+           "<style>p{margin-top:3px} /* \\3e700 */ b{n:\\fffff} p{margin-bottom:4px}</style><p>e";
     QTest::newRow("a declaration that starts with a function") << "<p style=\"line-height:0;l()\">a";
     QTest::newRow("an escaped brace in an at-rule Qt doesn't know") << "<style>@x { a\\}b } p{color:red}</style><p>x";
     // Qt reads a '#' part as a colour in any declaration, and fails the declaration where it
