@@ -93,7 +93,8 @@ bool isEscape(QStringView css, int at)
     return css.at(at) == QLatin1Char('\\') && at + 1 < css.size() && !isLineBreak(css.at(at + 1));
 }
 
-// Whether css holds c outside its quoted strings (an escaped one is none).
+// Whether css holds c outside its quoted strings (an escaped one is none; a line's end ends
+// a string).
 bool holdsUnquoted(QStringView css, QChar c)
 {
     QChar quote;
@@ -102,7 +103,7 @@ bool holdsUnquoted(QStringView css, QChar c)
         if (isEscape(css, at))
             ++at;
         else if (!quote.isNull())
-            quote = k == quote ? QChar() : quote;
+            quote = k == quote || isLineBreak(k) ? QChar() : quote;
         else if (k == QLatin1Char('"') || k == QLatin1Char('\''))
             quote = k;
         else if (k == c)
@@ -126,7 +127,7 @@ int closingBrace(QStringView css, int *open, bool *stopped = nullptr)
         if (c == QLatin1Char('\\')) {
             ++at; // an escaped character is none of the braces
         } else if (!quote.isNull()) {
-            quote = c == quote ? QChar() : quote;
+            quote = c == quote || isLineBreak(c) ? QChar() : quote;
         } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
             quote = c;
         } else if (c == QLatin1Char('{')) {

@@ -253,6 +253,9 @@ void tst_PxTextShapeReading::readsAsQt_data()
         << "<p style=n:p;-qt-block-indent:0\\3e700>a<p style=\"margin-bottom:3px;n:'\\10000'\">b"
            "<p style=\"margin-bottom:3px;font-family:a\\\\3e700\">c<p style=\"margin-bottom:3px;font-family:a\\0003e700\">d"
            "<style>p{margin-top:3px} /* \\3e700 */ b{n:\\fffff} p{margin-bottom:4px}</style><p>e";
+    QTest::newRow("a string a line's end breaks before the block's brace")
+        << "<b style=\"color:#d00;e'\n}<\">a</b><i style=\"color:#d00;e:'\n}<\">b</i>"
+           "<u style=\"color:#d00;e:'\n{}\">c</u><p style=\"margin-top:9px;e:'\n}.c{color:red}\">d";
     QTest::newRow("a declaration that starts with a function") << "<p style=\"line-height:0;l()\">a";
     QTest::newRow("an escaped brace in an at-rule Qt doesn't know") << "<style>@x { a\\}b } p{color:red}</style><p>x";
     // Qt reads a '#' part as a colour in any declaration, and fails the declaration where it
