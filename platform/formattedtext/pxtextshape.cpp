@@ -1207,10 +1207,19 @@ private:
                 }
                 return false;
             }
+            // Qt builds blocks in a hidden element hidden, but they leave their formats to the
+            // blocks around in ways that hang on what is open around (a heading's indent, an
+            // html element's direction, a cell): left out, and the text marked as simplified.
+            // A paragraph outside tables is read as Qt reads it.
+            const bool inTable = tableOf() >= 0;
+            if (Elements::isBlock(token.name) && (token.name != QLatin1String("p") || inTable))
+                m_result.simplified |= PxTextShape::ElementsLeftOut;
             if (token.name == QLatin1String("p")) {
                 // Qt looks for a paragraph to close past the hidden elements, which are no blocks.
                 const int block = nearestBlock(m_written.size() - 1);
                 if (block >= 0 && writtenName(block) == QLatin1String("p")) {
+                    if (!m_open.isEmpty() && m_open.constLast().direction)
+                        m_result.simplified |= PxTextShape::ElementsLeftOut;
                     endHidden();
                     return false;
                 }

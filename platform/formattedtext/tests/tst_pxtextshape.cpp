@@ -122,6 +122,17 @@ void tst_PxTextShape::shapes_data()
         << "<dt><dl><dt><dd/>x<dt>y" << deep << 0 << 0 << 0 << "y";
     QTest::newRow("a term and its description closed by placing in a list in a list in a term")
         << "<dl><dt><d><dl><dd><dl><dt><dd>x<dt>y" << deep << 0 << 0 << 0 << "y";
+    // Blocks in a script or style element leave their formats to the blocks around, as the
+    // elements open around them decide.
+    QTest::newRow("a heading closed at once in a style element") << "<style><h1/>w</style>x" << deep << 0 << 0 << 0
+                                                                 << "x";
+    QTest::newRow("a paragraph in a style element in an html element in a paragraph")
+        << "<p>x<html><style><p>" << deep << 0 << 0 << 0 << "x";
+    QTest::newRow("an html element in a script element in a cell")
+        << "<div>x<td><script><html><br></div" << deep << 1 << 0 << 0 << "x";
+    QTest::newRow("a list in a script element in a cell") << "<ul><td>x<script><ul><dd" << deep << 1 << 0 << 0 << "x";
+    QTest::newRow("a paragraph in a script element in a cell")
+        << "<p><td>x<script><p><p/></p" << deep << 1 << 0 << 0 << "x";
     QTest::newRow("padding 1e9px") << cell.arg("padding:1e9px") << cut << 1 << 0 << 0 << "x";
     QTest::newRow("padding 1000000000px") << cell.arg("padding:1000000000px") << cut << 1 << 0 << 0 << "x";
     QTest::newRow("padding-left 5e7pt, read by Qt as none") << cell.arg("padding-left:5e7pt") << 0 << 1 << 0 << 0 << "x";
