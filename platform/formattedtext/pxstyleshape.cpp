@@ -498,6 +498,14 @@ bool isFontProperty(QStringView property)
 // declaration (another value would take its place).
 bool readsFirstValue(QStringView property);
 
+// Whether Qt reads a part of a font's value, as written, as the font's style or weight: a
+// word for one, or a number without a unit.
+bool setsFontStyle(QStringView part)
+{
+    return isOneOf(part, {"normal", "italic", "oblique", "bold"})
+           || (startsNumber(part) && !hasUnit(part));
+}
+
 // Properties whose numbers are counts or weights, not lengths.
 bool isPlainNumberProperty(QStringView property)
 {
@@ -507,7 +515,7 @@ bool isPlainNumberProperty(QStringView property)
 
 bool readsFirstValue(QStringView property)
 {
-    return isFontProperty(property) || isPlainNumberProperty(property);
+    return property == QLatin1String("font-size") || isPlainNumberProperty(property);
 }
 
 // Properties whose lengths Qt reads as pixels, a percentage among them: a box's.
@@ -926,6 +934,10 @@ QString PxStyleShape::declaration(QStringView propertyText, QStringView value)
     bool lastOperator = false; // the part read last is a ',' or '/'
     int parts = 0;
     bool firstLeftOut = false; // the first part read is left out
+    // Qt reads a font's parts by their places: its style and weight, one part for its size,
+    // then its family, named by the parts as they stand.
+    const bool font = property == QLatin1String("font");
+    bool fontSized = false; // the font's size part is read
     int at = 0;
     while (at < value.size()) {
         m_budget.count();
@@ -1014,8 +1026,8 @@ QString PxStyleShape::declaration(QStringView propertyText, QStringView value)
         } else if (startsNumber(value.mid(at))) {
             const int end = numberEnd(value, at);
             // A font's family is named by a number as it stands.
-            part = property == QLatin1String("font-family") ? value.mid(at, end - at).toString()
-                                                            : number(property, value.mid(at, end - at));
+            part = property == QLatin1String("font-family") || fontSized ? value.mid(at, end - at).toString()
+                                                                         : number(property, value.mid(at, end - at));
             at = end;
             if (part.isEmpty()) {
                 firstLeftOut = firstLeftOut || out.isEmpty();
@@ -1052,8 +1064,8 @@ QString PxStyleShape::declaration(QStringView propertyText, QStringView value)
                     part = name.toString().toLower() + QLatin1Char('(') + inside.toString().simplified()
                            + QLatin1Char(')');
                 }
-            } else if (readsAsNumber(name)) {
-                part = number(property, name); // inf, nan: numbers to Qt
+            } else if (readsAsNumber(name) && !font) {
+                part = number(property, name); // inf, nan: numbers to Qt (but as a font's parts)
                 if (part.isEmpty()) {
                     firstLeftOut = firstLeftOut || out.isEmpty();
                     continue;
@@ -1079,6 +1091,7 @@ QString PxStyleShape::declaration(QStringView propertyText, QStringView value)
             out += QLatin1Char(' ');
         out += part;
         joined = separator;
+        fontSized = fontSized || (font && !setsFontStyle(part));
     }
     // Qt reads a first-line indent of one part only: of more, none (as written, with a part
     // left out, it would read one).
@@ -1091,6 +1104,17 @@ QString PxStyleShape::declaration(QStringView propertyText, QStringView value)
 // A number of property's value as Qt reads it, written again within its bound; empty
 // when Qt reads nothing from it.
 QString PxStyleShape::number(QStringView property, QStringView token)
+{
+    const QString read = numberRead(property, token);
+    // Qt reads the parts of a font by their places (its style and weight, its size, then its
+    // family), and resets the style and weight whatever it reads: one it reads nothing from
+    // keeps its place as a word that sets nothing.
+    if (read.isEmpty() && property == QLatin1String("font"))
+        return QStringLiteral("none");
+    return read;
+}
+
+QString PxStyleShape::numberRead(QStringView property, QStringView token)
 {
     if (property == QLatin1String("line-height"))
         return lineHeight(token);
@@ -1128,7 +1152,7 @@ QString PxStyleShape::number(QStringView property, QStringView token)
     if (isFontProperty(property) || isPlainNumberProperty(property)) {
         // A count or weight is a number without a unit to Qt.
         double plain = token.toString().toDouble(&ok);
-        if (isPlainNumberProperty(property) && hasUnit(token))
+        if (hasUnit(token)) // a unit Qt reads none of (an exponent is one to it)
             ok = false;
         // Qt takes a weight of more digits than a double holds as an infinite one.
         else if (!ok && std::isinf(plain) && property == QLatin1String("font-weight"))

@@ -56,6 +56,7 @@ private:
     QString blockDeclarations(QStringView css);
     QString declaration(QStringView property, QStringView value);
     QString number(QStringView property, QStringView token);
+    QString numberRead(QStringView property, QStringView token);
     QString length(QStringView property, QStringView unit, double number);
     QString lineHeight(QStringView token);
     static bool givesLineHeightType(QStringView declarations);

@@ -256,6 +256,12 @@ void tst_PxTextShapeReading::readsAsQt_data()
     QTest::newRow("a string a line's end breaks before the block's brace")
         << "<b style=\"color:#d00;e'\n}<\">a</b><i style=\"color:#d00;e:'\n}<\">b</i>"
            "<u style=\"color:#d00;e:'\n{}\">c</u><p style=\"margin-top:9px;e:'\n}.c{color:red}\">d";
+    // Qt reads a font's parts by their places, and resets its style and weight whatever it
+    // reads of them.
+    QTest::newRow("a font's parts Qt reads nothing from")
+        << "<b style=\"font-family:'Sans'; font:3e7px\">a</b><p style=\"font:italic 30.5px Arial\">b"
+           "<p style=\"font:bold 3e7 Arial\">c<p style=\"font:12px 3e7px Arial\">d<p style=\"font:inf Arial\">e"
+           "<p style=\"font:3em/2 Arial\">f<p style=\"font-size:3e7\">g";
     QTest::newRow("a declaration that starts with a function") << "<p style=\"line-height:0;l()\">a";
     QTest::newRow("an escaped brace in an at-rule Qt doesn't know") << "<style>@x { a\\}b } p{color:red}</style><p>x";
     // Qt reads a '#' part as a colour in any declaration, and fails the declaration where it
