@@ -349,7 +349,10 @@ QString unescaped(QStringView css)
         return css.toString();
     QString out;
     out.reserve(css.size());
+    bool escaped = false; // the '\' before this one, left as written, escapes it
     for (int at = 0; at < css.size();) {
+        const bool afterEscape = escaped;
+        escaped = false;
         const QChar c = css.at(at++);
         if (c != QLatin1Char('\\')) {
             out += c;
@@ -363,11 +366,12 @@ QString unescaped(QStringView css)
         if (ok && code != '\\' && !QChar::isSurrogate(code)) {
             out += QChar(code);
             at += digits;
-        } else if (digits == 0 && at < css.size() && css.at(at).unicode() < 128
+        } else if (digits == 0 && !afterEscape && at < css.size() && css.at(at).unicode() < 128
                    && (css.at(at).isLetter() || css.at(at) == QLatin1Char('_'))) {
             out += css.at(at++);
         } else {
             out += c;
+            escaped = !afterEscape && digits == 0;
         }
     }
     return out;
@@ -448,18 +452,22 @@ int pieceEnd(QStringView css, int at, QLatin1String stops)
     return at;
 }
 
-// A quoted string's characters as written again, in single quotes: a single quote escaped,
-// without double quotes, '\', line breaks or a null character, and in a sheet, where they
-// would end it or be read as an entity, without '<' or '&' (an attribute's value is escaped
-// as a whole).
+// A quoted string's characters as written again, in single quotes, so that Qt's reader
+// holds them as they are: a single quote or '\' escaped, and in the escape of its number
+// (six hex digits) a hex digit after a '\' (Qt would read the two as one escape) and, in a
+// sheet, a '<' or '&', which would end it or be read as an entity (an attribute's value is
+// escaped as a whole); without line breaks or a null character.
 QString quotable(QStringView text, bool inSheet)
 {
     QString out;
-    for (const QChar c : text) {
-        if (c == QLatin1Char('\''))
-            out += QLatin1String("\\'");
-        else if (c != QLatin1Char('"') && c != QLatin1Char('\\') && c != QLatin1Char('\n') && c != QLatin1Char('\r')
-                 && !c.isNull() && !(inSheet && (c == QLatin1Char('<') || c == QLatin1Char('&'))))
+    for (int at = 0; at < text.size(); ++at) {
+        const QChar c = text.at(at);
+        const bool afterBackslash = at > 0 && text.at(at - 1) == QLatin1Char('\\');
+        if (c == QLatin1Char('\'') || c == QLatin1Char('\\'))
+            out += QLatin1Char('\\') + c;
+        else if ((afterBackslash && isHexDigit(c)) || (inSheet && (c == QLatin1Char('<') || c == QLatin1Char('&'))))
+            out += QStringLiteral("\\%1").arg(c.unicode(), 6, 16, QLatin1Char('0'));
+        else if (c != QLatin1Char('\n') && c != QLatin1Char('\r') && !c.isNull())
             out += c;
     }
     return out;

@@ -262,6 +262,10 @@ void tst_PxTextShapeReading::readsAsQt_data()
         << "<b style=\"font-family:'Sans'; font:3e7px\">a</b><p style=\"font:italic 30.5px Arial\">b"
            "<p style=\"font:bold 3e7 Arial\">c<p style=\"font:12px 3e7px Arial\">d<p style=\"font:inf Arial\">e"
            "<p style=\"font:3em/2 Arial\">f<p style=\"font-size:3e7\">g";
+    QTest::newRow("a backslash, a double quote, a '<' or '&' in a string")
+        << "<p style=\"font-family:'a&quot;b'\">a<p style=\"font-family:'a\\\\x'\">b"
+           "<p style=\"font-family:'a\\\\\\x\\\\'\">c<p style=\"font-family:'a\\\\bc\\\\'\">d"
+           "<style>p{font-family:\"a\\\\x\\\\\\\\2\\3c &amp;\"}</style><p>e";
     QTest::newRow("a declaration that starts with a function") << "<p style=\"line-height:0;l()\">a";
     QTest::newRow("an escaped brace in an at-rule Qt doesn't know") << "<style>@x { a\\}b } p{color:red}</style><p>x";
     // Qt reads a '#' part as a colour in any declaration, and fails the declaration where it
