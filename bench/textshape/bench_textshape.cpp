@@ -101,6 +101,9 @@ void gated(const char *label, const QString &html)
             [&] {
                 QTextDocument document;
                 document.setTextWidth(600);
+                QTextOption lines = document.defaultTextOption();
+                lines.setWrapMode(QTextOption::WordWrap); // as a lesson's text item breaks its lines
+                document.setDefaultTextOption(lines);
                 PxTextShape::Result result;
                 QString given;
                 gateMs << cpuOf([&] { given = PxTextGate::prepare(&document, html, &result); });
@@ -148,6 +151,13 @@ void gatedTexts()
     const QString prose = QStringLiteral("<p style=\"margin-top:4px\">Fractions are <b>parts</b> of a whole.</p>");
     for (int n : {1000, 4000})
         gated(qPrintable(QStringLiteral("prose, %1 paragraphs").arg(n)), prose.repeated(n));
+    // A lesson's text as long as a teacher writes one, made 72 pt in the editor.
+    gated("prose of 106,000 characters in 72 pt",
+          "<div style=\"font-size:72pt\">"
+              + ("<p>" + QStringLiteral("A half is one of two equal parts of a whole; a quarter is one of four. ").repeated(5)
+                 + "</p>")
+                    .repeated(300)
+              + "</div>");
 }
 
 } // namespace

@@ -500,7 +500,7 @@ bool PxTextMarkup::place(const QString &plain, const QTextDocument *like)
     }
     // Shaped as the text shown is, by the same rule, and never read by Qt where its reading
     // alone would cost more than its length (as the gate reads every text).
-    const QString shaped = PxTextShape::shown(composed(true));
+    const QString shaped = PxTextShape::shape(composed(true), PxTextShape::breaksOf(like)).markup;
     if (!PxParseBound::of(shaped).brokenBound().isEmpty())
         return false;
     MarkedDocument document(m_sheets, like);

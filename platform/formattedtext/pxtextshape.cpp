@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QMap>
 #include <QTextDocument>
+#include <QTextOption>
 #include <QVector>
 #include "pxhtmlelements.h"
 #include "pxlengthbudget.h"
@@ -136,12 +137,13 @@ class MarkupShaper
 public:
     // Its bounds are those of a text of the characters and elements it holds, or of those
     // given where they are more.
-    explicit MarkupShaper(QStringView in, qint64 leastCharacters = 0, int leastElements = 0)
+    explicit MarkupShaper(QStringView in, PxTextShape::LineBreaks breaks, qint64 leastCharacters = 0,
+                          int leastElements = 0)
         : m_in(in)
         , m_tokens(in)
     {
         qint64 characters = 0;
-        m_elements = std::max(leastElements, countElements(in, &characters));
+        m_elements = std::max(leastElements, countElements(in, breaks, &characters));
         characters = std::max(characters, leastCharacters);
         m_lineBound = lineBound(characters, m_elements);
         m_fontBound = std::max(PxTextShape::MinFontBound, std::min(PxTextShape::MaxFontSize, m_lineBound));
@@ -151,8 +153,24 @@ public:
         m_result.fontBound = m_fontBound;
     }
 
+    // The characters of text a line may start at where lines break between words only: its
+    // first, each after one that is no letter or digit, and each of a script whose lines
+    // break within words (from Thai on: ideographs and the like).
+    static qint64 lineStarts(const QString &text)
+    {
+        qint64 starts = 0;
+        QChar before = QLatin1Char(' ');
+        for (const QChar c : text) {
+            if (c != QLatin1Char('\n') && (!before.isLetterOrNumber() || c.unicode() >= 0x0E00 || before.unicode() >= 0x0E00))
+                ++starts;
+            before = c;
+        }
+        return starts;
+    }
+
     // The pixels each line of a text of so many characters and elements may take: every
-    // character and element (a <br> among them) may start a line.
+    // character (where lines break between words only, every place a line may start there)
+    // and element (a <br> among them) may start a line.
     static double lineBound(qint64 characters, int elements)
     {
         return PxTextShape::LineBudget / double(std::max<qint64>(1, characters + elements));
@@ -171,7 +189,7 @@ public:
     // as Qt reads them (an entity one), so that the text as written again counts no more.
     // A line's end counts as an element, not a character: a preformatted line is a paragraph
     // of its own, and one written as a break is an element.
-    static int countElements(QStringView in, qint64 *characters)
+    static int countElements(QStringView in, PxTextShape::LineBreaks breaks, qint64 *characters)
     {
         qint64 elements = 0;
         PxMarkupTokenizer tokens(in);
@@ -184,7 +202,7 @@ public:
                                                                 token.to >= in.size());
                 const qint64 lines = text.count(QLatin1Char('\n'));
                 elements += lines;
-                *characters += text.size() - lines;
+                *characters += breaks == PxTextShape::BetweenWords ? lineStarts(text) : text.size() - lines;
             }
         }
         return int(std::min<qint64>(elements, INT_MAX));
@@ -1460,7 +1478,16 @@ private:
 
 } // namespace
 
-PxTextShape::Result PxTextShape::shape(const QString &markup)
+PxTextShape::LineBreaks PxTextShape::breaksOf(const QTextDocument *document)
+{
+    if (!document)
+        return WithinWords;
+    const QTextOption::WrapMode wrap = document->defaultTextOption().wrapMode();
+    return wrap == QTextOption::WrapAnywhere || wrap == QTextOption::WrapAtWordBoundaryOrAnywhere ? WithinWords
+                                                                                                 : BetweenWords;
+}
+
+PxTextShape::Result PxTextShape::shape(const QString &markup, LineBreaks breaks)
 {
     if (!markup.contains(QLatin1Char('<'))) {
         Result plain;
@@ -1468,15 +1495,15 @@ PxTextShape::Result PxTextShape::shape(const QString &markup)
         return plain;
     }
     const QString in = fragmentOf(markup);
-    Result shaped = MarkupShaper(in).run();
+    Result shaped = MarkupShaper(in, breaks).run();
     // What is written may hold an element more than was read (a place kept for what follows
     // elements of one name closed together): then it is written within the bounds of what it
     // holds, so that written again it stays as it is.
     qint64 characters = 0;
-    const int elements = MarkupShaper::countElements(shaped.markup, &characters);
+    const int elements = MarkupShaper::countElements(shaped.markup, breaks, &characters);
     if (elements > shaped.elements) {
         const qint64 steps = shaped.steps;
-        shaped = MarkupShaper(in, characters, elements).run();
+        shaped = MarkupShaper(in, breaks, characters, elements).run();
         shaped.steps += steps;
     }
     return shaped;
@@ -1498,7 +1525,8 @@ QString PxTextShape::prepare(QTextDocument *document, const QString &markup, Res
     auto *text = qobject_cast<PxTextDocument *>(document);
     int links = 0;
     Result shaped = shape(PxLinkedSheets::inlined(
-        markup, text ? PxLinkedSheets::readerOf(text->pictures()) : PxLinkedSheets::Reader(), &links));
+                              markup, text ? PxLinkedSheets::readerOf(text->pictures()) : PxLinkedSheets::Reader(), &links),
+                          breaksOf(document));
     shaped.links = links;
     if (document) {
         document->setProperty(ElementsProperty, shaped.elements);

@@ -57,7 +57,7 @@ public:
     // A font size or line height in pixels. Qt's layout never ends once a text is about
     // 16 million pixels high (60,000 lines of 500 pixels; 8 million lay out in 80 ms): a
     // long text's lines keep within LineBudget together, a text of more than 33,000
-    // characters and elements with smaller sizes, down to MinFontBound.
+    // places a line may start (words and elements) with smaller sizes, down to MinFontBound.
     static constexpr double MaxFontSize = 200;
     static constexpr double LineBudget = 6600000;
     static constexpr double MinFontBound = 24;
@@ -113,17 +113,22 @@ public:
         bool keepsRead() const { return simplified != 0 || links != 0 || !imports.isEmpty(); }
     };
 
-    // The text as Qt may lay it out.
-    static Result shape(const QString &markup);
+    // How a document breaks its lines: within words too (as Qt's documents do unless told
+    // otherwise: a line may start at every character), or between words only.
+    enum LineBreaks { WithinWords, BetweenWords };
+    // How document breaks its lines (within words where none is given).
+    static LineBreaks breaksOf(const QTextDocument *document);
+    // The text as Qt may lay it out, in a document that breaks its lines so.
+    static Result shape(const QString &markup, LineBreaks breaks = WithinWords);
     // The same, markup alone.
     static QString shown(const QString &markup);
     // A style sheet (a <style> block's or a linked file's) with its lengths cut to the
     // bounds, each weighing as much as elements elements, font sizes within fontBound.
     static QString shownSheet(const QString &sheet, int elements = 1, double fontBound = MaxFontSize);
-    // The text of markup as Qt may lay it out in document: the style sheets it links are
-    // given in place (PxLinkedSheets), read through document's pictures where it is a
-    // PxTextDocument and left out elsewhere, and cut as its own <style> blocks are.
-    // result gets the whole outcome.
+    // The text of markup as Qt may lay it out in document, as that breaks its lines: the
+    // style sheets it links are given in place (PxLinkedSheets), read through document's
+    // pictures where it is a PxTextDocument and left out elsewhere, and cut as its own
+    // <style> blocks are. result gets the whole outcome.
     static QString prepare(QTextDocument *document, const QString &markup, Result *result = nullptr);
     // A style sheet linked from the text of document, cut as the text's own <style>
     // blocks are (the text set through prepare()).

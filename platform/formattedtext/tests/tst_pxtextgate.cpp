@@ -300,6 +300,10 @@ void tst_PxTextGate::heightCountsWhereLinesMayStart_data()
     const QString lesson = paragraph.repeated(300); // 106,000 characters
     QTest::newRow("106,000 characters of paragraphs") << lesson << words << true;
     QTest::newRow("the same where a line may break a word") << lesson << anywhere << false;
+    // The same text made 72 pt in the editor: the size is in its markup.
+    const QString large = "<div style=\"font-size:72pt\">" + lesson + "</div>";
+    QTest::newRow("106,000 characters of paragraphs in 72 pt") << large << words << true;
+    QTest::newRow("the same in 72 pt where a line may break a word") << large << anywhere << false;
     QTest::newRow("106,000 ideographs, a line may start at each")
         << "<p>" + QString(106000, QChar(0x4E00)) + "</p>" << words << false;
     QTest::newRow("13,000 broken lines of a 200 px font at 1000%")
@@ -332,7 +336,7 @@ void tst_PxTextGate::heightCountsWhereLinesMayStart()
     QVERIFY2(model.brokenBound().isEmpty(), qPrintable(model.brokenBound()));
     QCOMPARE(result.simplified == 0, formatted);
     if (formatted)
-        QCOMPARE(result.markup, PxTextShape::shown(html));
+        QCOMPARE(result.markup, PxTextShape::shape(html, PxTextShape::breaksOf(&document)).markup);
 }
 
 void tst_PxTextGate::readsOnceIntoTheShownDocument_data()

@@ -598,6 +598,12 @@ void tst_PxShapedTexts::simplifiedTextIsMarked_data()
             QTest::newRow(qPrintable(item + QStringLiteral(", a bold word"))) << kind << language
                                                                               << QStringLiteral("<p><b>x</b></p>") << false;
         }
+        // A text item breaks its lines between words: a lesson's text as long as a teacher
+        // writes one, made 72 pt in the editor, is shown as written.
+        const QString lesson = ("<p>" + QStringLiteral("A half is one of two equal parts of a whole. ").repeated(8) + "</p>")
+                                   .repeated(300);
+        QTest::newRow(qPrintable(language + QStringLiteral(", text item, 106,000 characters in 72 pt")))
+            << int(TextItem) << language << "<div style=\"font-size:72pt\">" + lesson + "</div>" << false;
     }
 }
 
