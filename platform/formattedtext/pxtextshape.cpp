@@ -138,7 +138,7 @@ public:
     // Its bounds are those of a text of the characters and elements it holds, or of those
     // given where they are more.
     explicit MarkupShaper(QStringView in, PxTextShape::LineBreaks breaks, qint64 leastCharacters = 0,
-                          int leastElements = 0)
+                          int leastElements = 0, bool typedLines = false)
         : m_in(in)
         , m_tokens(in)
     {
@@ -147,7 +147,7 @@ public:
         characters = std::max(characters, leastCharacters);
         m_lineBound = lineBound(characters, m_elements);
         m_fontBound = std::max(PxTextShape::MinFontBound, std::min(PxTextShape::MaxFontSize, m_lineBound));
-        m_typedLines = mayTypeLines(in);
+        m_typedLines = typedLines || mayTypeLines(in);
         m_result.markup.reserve(in.size() + in.size() / 8);
         m_result.elements = m_elements;
         m_result.fontBound = m_fontBound;
@@ -1496,14 +1496,17 @@ PxTextShape::Result PxTextShape::shape(const QString &markup, LineBreaks breaks)
     }
     const QString in = fragmentOf(markup);
     Result shaped = MarkupShaper(in, breaks).run();
-    // What is written may hold an element more than was read (a place kept for what follows
-    // elements of one name closed together): then it is written within the bounds of what it
-    // holds, so that written again it stays as it is.
+    // What is written may hold an element more than was read (a place kept for what
+    // follows elements of one name closed together), or a line height's type where
+    // the text held none (its words brought together where a tag left out stood between):
+    // then it is written within the bounds of what it holds, so that written again it stays
+    // as it is.
     qint64 characters = 0;
     const int elements = MarkupShaper::countElements(shaped.markup, breaks, &characters);
-    if (elements > shaped.elements) {
+    const bool typed = !MarkupShaper::mayTypeLines(in) && MarkupShaper::mayTypeLines(shaped.markup);
+    if (elements > shaped.elements || typed) {
         const qint64 steps = shaped.steps;
-        shaped = MarkupShaper(in, breaks, characters, elements).run();
+        shaped = MarkupShaper(in, breaks, characters, elements, typed).run();
         shaped.steps += steps;
     }
     return shaped;

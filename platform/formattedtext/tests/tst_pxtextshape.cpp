@@ -483,6 +483,9 @@ void tst_PxTextShape::shapedTwiceStaysAsShaped_data()
         << "<style>" + QStringLiteral("p{color:red}").repeated(400) + "</style><p style=\"line-height:20\">x</p>";
     // Qt reads a style element's sheet at any end tag, one whose name closes nothing too.
     QTest::newRow("a sheet read at an end tag of no element") << "<style>p{color:red}</1>x";
+    // A line height's type named where a tag left out stood between its words.
+    QTest::newRow("a line height's type brought together") << "<div style=\"font-size:100px; line-height:1000%\">"
+                                                              "a-height-typ</caption>e</div>";
     QTest::newRow("a sheet read at an end tag cut short") << "<style>p{color:red}</";
     // A row or cell left out writes its break or blank where it is closed: after the style
     // element an end tag closes with it, never in it.
