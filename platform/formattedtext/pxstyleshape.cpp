@@ -955,7 +955,7 @@ QString PxStyleShape::declaration(QStringView propertyText, QStringView value)
             ++at;
             continue;
         }
-        ++parts;
+        parts += c == QLatin1Char('!') ? 0 : 1; // !important is no part of the value to Qt
         const bool atStart = blankTrimmed(value.left(at)).isEmpty();
         const bool afterOperator = lastOperator;
         lastOperator = c == QLatin1Char(',') || c == QLatin1Char('/');
@@ -1240,8 +1240,10 @@ QString PxStyleShape::lineHeight(QStringView token)
         unit = token.right(2);
     bool ok = false;
     const double read = token.chopped(int(unit.size())).toString().toDouble(&ok);
-    if (!ok)
-        return QStringLiteral("normal"); // one Qt can't read is a single line height to it
+    // One Qt can't read is a single line height to it; a plain number of more digits than a
+    // double holds, an infinite one.
+    if (!ok && !(std::isinf(read) && !hasUnit(token)))
+        return QStringLiteral("normal");
     // In hundredths, down: a percentage Qt writes again as it reads it (to six digits),
     // so that a text edited and stored keeps the heights it showed.
     const double percent = std::floor(std::max(100.0, std::min(PxTextShape::MaxPercent, 100 * lineBound / m_fontBound)) * 100) / 100;

@@ -110,7 +110,9 @@ struct Open
     bool lines = false; // whether Qt makes each line of its text a paragraph (white-space: pre)
     bool hides = false; // a hidden element, or one open in it, that holds a table Qt made
     int lists = 0;      // written lists open at it since the nearest cell: Qt indents a table in them
-    bool direction = false; // a written html element, one with a direction, or one in them
+    // A written html element, one with a direction or an alignment, or one in them: Qt
+    // carries them on to the place an end tag of one in them leaves.
+    bool carries = false;
     bool described = false; // a written term that holds (or held) a description
 };
 
@@ -419,21 +421,22 @@ private:
         }
         bool found = true;
         bool inLine = outer < m_written.size() && Elements::isInline(writtenName(outer));
-        bool direction = outer < m_written.size() && m_open.at(m_written.at(outer)).direction;
+        bool carried = outer < m_written.size() && m_open.at(m_written.at(outer)).carries;
         for (int k = outer + 1; k < m_written.size(); ++k) {
             ++m_steps;
             found = found && writtenName(k) != writtenName(outer);
             inLine = inLine && Elements::isInline(writtenName(k));
-            direction = direction || m_open.at(m_written.at(k)).direction;
+            carried = carried || m_open.at(m_written.at(k)).carries;
         }
         const int outerAt = outer < m_written.size() ? m_written.at(outer) : -1;
         const bool takePlace = !found && placing && inLine && !emptyPlaceLast() && !blankAfterBlockLast();
         // The empty place the first of several end tags leaves (or the one a hidden element's
         // end left) is taken by each end tag after it and by the element placed, which keeps
-        // the direction Qt gave the place where it was made, and more that hangs on what is
-        // closed there. No program writes elements of one name, one inside the other, closed
-        // by placing in an html element or one with a direction: the text is marked simplified.
-        if (placing && !takePlace && direction && (!found || m_hiddenEnd == m_result.markup.size()))
+        // the direction and alignment Qt gave the place where it was made, and more that hangs
+        // on what is closed there. No program writes elements of one name, one inside the
+        // other, closed by placing in an html element or one with a direction or an
+        // alignment: the text is marked simplified.
+        if (placing && !takePlace && carried && (!found || m_hiddenEnd == m_result.markup.size()))
             m_result.simplified |= PxTextShape::ElementsLeftOut;
         // Qt takes a preformatted text's last line end off at a block's end tag, not where
         // it closes the block by placing: a line end is written for the end tag to take.
@@ -679,8 +682,10 @@ private:
         if (!isVoid && !closed) {
             push(name, true, table);
             Open &open = m_open.last();
-            open.direction = name == QLatin1String("html") || !token.attribute(u"dir").isEmpty()
-                             || (m_written.size() > 1 && m_open.at(m_written.at(m_written.size() - 2)).direction);
+            open.carries = isOneOf(name, {"html", "center"}) || !token.attribute(u"dir").isEmpty()
+                           || !token.attribute(u"align").isEmpty()
+                           || token.attribute(u"style").contains(QLatin1String("align"), Qt::CaseInsensitive)
+                           || (m_written.size() > 1 && m_open.at(m_written.at(m_written.size() - 2)).carries);
             // A nobr element, or a style of its own, sets how its lines are kept.
             open.lines = m_styleLines == 1 || (m_styleLines < 0 && open.lines && name != QLatin1String("nobr"))
                          || m_sheetPre;
@@ -856,7 +861,9 @@ private:
         if (!Elements::isBlock(name) || Elements::isTablePart(name) || isOneOf(name, {"html", "body"})
             || !m_result.markup.endsWith(QLatin1Char('\n')) || blockStartLast(m_result.markup.size() - 1))
             return false;
-        if (!m_sheetPre && m_open.at(m_written.at(k)).lines)
+        // Where a sheet may keep lines, so may this block: a line end more is none to Qt
+        // where it doesn't (the last blanks of a block are one, and left out).
+        if (m_open.at(m_written.at(k)).lines)
             return true;
         for (int at = k; at >= 0; --at) {
             ++m_steps;
@@ -1236,7 +1243,7 @@ private:
                 // Qt looks for a paragraph to close past the hidden elements, which are no blocks.
                 const int block = nearestBlock(m_written.size() - 1);
                 if (block >= 0 && writtenName(block) == QLatin1String("p")) {
-                    if (!m_open.isEmpty() && m_open.constLast().direction)
+                    if (!m_open.isEmpty() && m_open.constLast().carries)
                         m_result.simplified |= PxTextShape::ElementsLeftOut;
                     endHidden();
                     return false;

@@ -110,6 +110,10 @@ void tst_PxTextShape::shapes_data()
     QTest::newRow("html elements closed by placing a term") << "<html><html><dt>x" << deep << 0 << 0 << 0 << "x";
     QTest::newRow("html elements closed by placing a row") << "<table><html><html><tr><td>x" << deep << 1 << 0 << 0
                                                            << "x";
+    QTest::newRow("centers closed by placing a row and a list of terms")
+        << "<table><center><center><tr><dl>x" << deep << 0 << 0 << 0 << "x";
+    QTest::newRow("a line height of more digits than a double holds")
+        << "<p style=\"line-height:" + QString(400, QLatin1Char('9')) + "\">x" << cut << 0 << 0 << 0 << "x";
     QTest::newRow("fonts around a list with a direction closed by placing a head cell")
         << "<font><ol dir=rtl><font><th>x" << deep << 0 << 0 << 0 << "x";
     QTest::newRow("a style element's end and an html element closed by placing a description")

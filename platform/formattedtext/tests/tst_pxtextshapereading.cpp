@@ -266,6 +266,17 @@ void tst_PxTextShapeReading::readsAsQt_data()
         << "<p style=\"font-family:'a&quot;b'\">a<p style=\"font-family:'a\\\\x'\">b"
            "<p style=\"font-family:'a\\\\\\x\\\\'\">c<p style=\"font-family:'a\\\\bc\\\\'\">d"
            "<style>p{font-family:\"a\\\\x\\\\\\\\2\\3c &amp;\"}</style><p>e";
+    QTest::newRow("a first-line indent marked important")
+        << "<p style=text-indent:0px!important>a<p style=\"text-indent:5px ! important\">b"
+           "<p style=\"text-indent:0px 5px !important\">c";
+    QTest::newRow("a line height in pixels or percent of more digits than a double holds")
+        << "<p style=\"line-height:" + QString(400, QLatin1Char('9')) + "px\">a<p style=\"line-height:"
+               + QString(400, QLatin1Char('9')) + "%\">b";
+    // Where a sheet may keep a block's lines, a line end before its end written for an
+    // element Qt places is kept as Qt keeps it (a line end more is none to Qt elsewhere).
+    QTest::newRow("a line's end before a block closed by placing, lines kept by a sheet's rule")
+        << "<style>@media screen{p{white-space:pre}}</style><p>a\n<p>b"
+           "<style>b{white-space:pre}</style><p><b>c\n</b>\n<p>d<div>e\n<p>f";
     QTest::newRow("a declaration that starts with a function") << "<p style=\"line-height:0;l()\">a";
     QTest::newRow("an escaped brace in an at-rule Qt doesn't know") << "<style>@x { a\\}b } p{color:red}</style><p>x";
     // Qt reads a '#' part as a colour in any declaration, and fails the declaration where it
