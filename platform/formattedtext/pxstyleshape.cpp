@@ -699,7 +699,7 @@ int unknownRuleEnd(QStringView css, int at)
             continue;
         }
         if (!quote.isNull()) {
-            quote = c == quote ? QChar() : quote;
+            quote = c == quote || isLineBreak(c) ? QChar() : quote;
             continue;
         }
         if (c == QLatin1Char('"') || c == QLatin1Char('\''))

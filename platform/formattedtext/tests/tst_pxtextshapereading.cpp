@@ -277,6 +277,8 @@ void tst_PxTextShapeReading::readsAsQt_data()
     QTest::newRow("a line's end before a block closed by placing, lines kept by a sheet's rule")
         << "<style>@media screen{p{white-space:pre}}</style><p>a\n<p>b"
            "<style>b{white-space:pre}</style><p><b>c\n</b>\n<p>d<div>e\n<p>f";
+    QTest::newRow("a string a line's end breaks in an at-rule Qt doesn't know")
+        << "<style>@x { a:'b\n } p{margin-top:9px}</style><p>x";
     QTest::newRow("a declaration that starts with a function") << "<p style=\"line-height:0;l()\">a";
     QTest::newRow("an escaped brace in an at-rule Qt doesn't know") << "<style>@x { a\\}b } p{color:red}</style><p>x";
     // Qt reads a '#' part as a colour in any declaration, and fails the declaration where it
