@@ -163,7 +163,8 @@ public:
         qint64 starts = 0;
         QChar before = QLatin1Char(' ');
         for (const QChar c : text) {
-            if (c != QLatin1Char('\n') && (!before.isLetterOrNumber() || c.unicode() >= 0x0E00 || before.unicode() >= 0x0E00))
+            const bool breaksWithin = c.unicode() >= 0x0E00 || before.unicode() >= 0x0E00;
+            if (c != QLatin1Char('\n') && (!before.isLetterOrNumber() || breaksWithin))
                 ++starts;
             before = c;
         }
@@ -1534,9 +1535,8 @@ QString PxTextShape::prepare(QTextDocument *document, const QString &markup, Res
 {
     auto *text = qobject_cast<PxTextDocument *>(document);
     int links = 0;
-    Result shaped = shape(PxLinkedSheets::inlined(
-                              markup, text ? PxLinkedSheets::readerOf(text->pictures()) : PxLinkedSheets::Reader(), &links),
-                          breaksOf(document));
+    const PxLinkedSheets::Reader reader = text ? PxLinkedSheets::readerOf(text->pictures()) : PxLinkedSheets::Reader();
+    Result shaped = shape(PxLinkedSheets::inlined(markup, reader, &links), breaksOf(document));
     shaped.links = links;
     if (document) {
         document->setProperty(ElementsProperty, shaped.elements);
