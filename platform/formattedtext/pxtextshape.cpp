@@ -514,8 +514,10 @@ private:
                            : m_open.isEmpty()                     ? -1
                                                                   : m_open.constLast().listAt;
         const bool cell = written && Elements::isCell(name); // one left out is no cell to Qt
+        // The margins of the blocks around are those of the written ones: one left out (a row
+        // shown flat) is none to Qt.
         m_open.append({name, written, table, tableAt, listAt, 0,
-                       cell || m_open.isEmpty() ? 0.0 : m_open.constLast().margins,
+                       cell || m_written.isEmpty() ? 0.0 : m_open.at(m_written.constLast()).margins,
                        !m_open.isEmpty() && m_open.constLast().lines});
         const int around = cell || m_open.size() < 2 ? 0 : m_open.at(m_open.size() - 2).lists;
         m_open.last().lists = cell ? 0 : around + (listAt == m_open.size() - 1 ? 1 : 0);
@@ -577,10 +579,17 @@ private:
         if (m_openNames.value(name) <= 0)
             return;
         int from = m_open.size() - 1;
+        bool list = false; // a list of terms open in the element closed
         while (m_open.at(from).name != name) {
             ++m_steps;
+            list = list || (m_open.at(from).written && m_open.at(from).name == QLatin1String("dl"));
             --from;
         }
+        // Qt closes a term that holds a description with a list of terms in it in ways of
+        // its own: no program writes a list of terms in a term, and the text is marked
+        // simplified.
+        if (list && m_open.at(from).described)
+            m_result.simplified |= PxTextShape::ElementsLeftOut;
         closeFrom(from);
     }
 

@@ -110,6 +110,8 @@ void tst_PxTextShape::shapes_data()
     QTest::newRow("html elements closed by placing a term") << "<html><html><dt>x" << deep << 0 << 0 << 0 << "x";
     QTest::newRow("html elements closed by placing a row") << "<table><html><html><tr><td>x" << deep << 1 << 0 << 0
                                                            << "x";
+    QTest::newRow("a term's end tag closing a description with a list of terms")
+        << "<dt><dd><dl></dt></dl>x" << deep << 0 << 0 << 0 << "x";
     QTest::newRow("centers closed by placing a row and a list of terms")
         << "<table><center><center><tr><dl>x" << deep << 0 << 0 << 0 << "x";
     QTest::newRow("a line height of more digits than a double holds")
@@ -487,6 +489,9 @@ void tst_PxTextShape::shapedTwiceStaysAsShaped_data()
         << "<style>" + QStringLiteral("p{color:red}").repeated(400) + "</style><p style=\"line-height:20\">x</p>";
     // Qt reads a style element's sheet at any end tag, one whose name closes nothing too.
     QTest::newRow("a sheet read at an end tag of no element") << "<style>p{color:red}</1>x";
+    // A row shown flat is none of the blocks whose margins Qt adds to those inside.
+    QTest::newRow("margins around a row shown flat")
+        << "<style>*{margin:989px}</style><li><ul><td><td colspan=10000><tr><i><ul><li><p";
     // A line height's type named where a tag left out stood between its words.
     QTest::newRow("a line height's type brought together") << "<div style=\"font-size:100px; line-height:1000%\">"
                                                               "a-height-typ</caption>e</div>";
