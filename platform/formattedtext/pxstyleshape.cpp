@@ -1064,13 +1064,16 @@ QString PxStyleShape::declaration(QStringView propertyText, QStringView value)
                         return QString();
                     part = QStringLiteral("url(") + named + QLatin1Char(')');
                 } else {
+                    // Its numbers are written again; of other arguments Qt reads no more than
+                    // of none (the declaration holds a value it can't use).
+                    bool numbers = true;
                     for (const QChar k : inside) {
-                        if (!isDigit(k) && !k.isSpace() && k != QLatin1Char(',') && k != QLatin1Char('.')
-                            && k != QLatin1Char('%'))
-                            return QString();
+                        numbers = numbers
+                                  && (isDigit(k) || k.isSpace() || k == QLatin1Char(',') || k == QLatin1Char('.')
+                                      || k == QLatin1Char('%'));
                     }
-                    part = name.toString().toLower() + QLatin1Char('(') + inside.toString().simplified()
-                           + QLatin1Char(')');
+                    part = name.toString().toLower() + QLatin1Char('(')
+                           + (numbers ? inside.toString().simplified() : QString()) + QLatin1Char(')');
                 }
             } else if (readsAsNumber(name) && !font) {
                 part = number(property, name); // inf, nan: numbers to Qt (but as a font's parts)

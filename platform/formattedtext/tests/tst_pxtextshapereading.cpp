@@ -279,6 +279,9 @@ void tst_PxTextShapeReading::readsAsQt_data()
            "<style>b{white-space:pre}</style><p><b>c\n</b>\n<p>d<div>e\n<p>f";
     QTest::newRow("a string a line's end breaks in an at-rule Qt doesn't know")
         << "<style>@x { a:'b\n } p{margin-top:9px}</style><p>x";
+    QTest::newRow("a function of other arguments than numbers")
+        << "<p style=g:0;-qt-line-height-type:l(t)>a<p style=\"color:rgb(a,b,c)\">b"
+           "<p style=\"-qt-block-indent:l(t)\">c<p style=\"font:l(t) Arial\">d<p style=\"font-family:l(t)\">e";
     QTest::newRow("a declaration that starts with a function") << "<p style=\"line-height:0;l()\">a";
     QTest::newRow("an escaped brace in an at-rule Qt doesn't know") << "<style>@x { a\\}b } p{color:red}</style><p>x";
     // Qt reads a '#' part as a colour in any declaration, and fails the declaration where it
