@@ -451,16 +451,23 @@ private:
         }
     }
 
+    // Where the markup written ends but for the comments it ends with, which Qt reads as none.
+    int endPastComments() const
+    {
+        int end = int(m_result.markup.size());
+        while (end >= 3 && QStringView(m_result.markup).mid(end - 3, 3) == QLatin1String("<!>")) {
+            ++m_steps;
+            end -= 3;
+        }
+        return end;
+    }
+
     // Whether what Qt read last of the markup written is an empty place an element's end, or
     // one closed at once, left: Qt puts the next element there, with the formats it has.
     bool emptyPlaceLast() const
     {
         const QString &markup = m_result.markup;
-        int end = int(markup.size());
-        while (end >= 3 && markup.midRef(end - 3, 3) == QLatin1String("<!>")) {
-            ++m_steps;
-            end -= 3;
-        }
+        const int end = endPastComments();
         if (end == 0 || markup.at(end - 1) != QLatin1Char('>'))
             return false;
         const int start = int(markup.lastIndexOf(QLatin1Char('<'), end - 1));
@@ -868,8 +875,9 @@ private:
     bool takesLineEnd(int k) const
     {
         const QString name = writtenName(k);
-        if (!Elements::isBlock(name) || Elements::isTablePart(name) || isOneOf(name, {"html", "body"})
-            || !m_result.markup.endsWith(QLatin1Char('\n')) || blockStartLast(m_result.markup.size() - 1))
+        const int end = endPastComments(); // a comment after the line end leaves it the last to Qt
+        if (!Elements::isBlock(name) || Elements::isTablePart(name) || isOneOf(name, {"html", "body"}) || end == 0
+            || m_result.markup.at(end - 1) != QLatin1Char('\n') || blockStartLast(end - 1))
             return false;
         // Where a sheet may keep lines, so may this block: a line end more is none to Qt
         // where it doesn't (the last blanks of a block are one, and left out).

@@ -282,6 +282,8 @@ void tst_PxTextShapeReading::readsAsQt_data()
     QTest::newRow("a function of other arguments than numbers")
         << "<p style=g:0;-qt-line-height-type:l(t)>a<p style=\"color:rgb(a,b,c)\">b"
            "<p style=\"-qt-block-indent:l(t)\">c<p style=\"font:l(t) Arial\">d<p style=\"font-family:l(t)\">e";
+    QTest::newRow("a preformatted line's end and a comment before a block closed by placing")
+        << "<b style=\"white-space:pre-wrap\"><li>a\n<!><li>b</b><pre>c\n<!-- d --><th>e";
     QTest::newRow("a declaration that starts with a function") << "<p style=\"line-height:0;l()\">a";
     QTest::newRow("an escaped brace in an at-rule Qt doesn't know") << "<style>@x { a\\}b } p{color:red}</style><p>x";
     // Qt reads a '#' part as a colour in any declaration, and fails the declaration where it
