@@ -226,6 +226,13 @@ public:
                 resumeHidden();
             m_afterComment = m_atComment;
             m_atComment = token.kind == Token::Comment || token.kind == Token::Declaration;
+            if (token.kind == Token::Text && !m_voidLast.isEmpty() && !m_textAfterVoid) {
+                m_textAfterVoid = true; // Qt looks at the node before the last one too
+            } else if (token.kind != Token::EndTag) {
+                const bool isVoid = token.kind == Token::StartTag && PxMarkupTokenizer::isVoid(token.name);
+                m_voidLast = isVoid ? token.name : QString();
+                m_closedAfterVoid = m_textAfterVoid = false;
+            }
             if (token.name.isEmpty() && (token.kind == Token::StartTag || token.kind == Token::EndTag)) {
                 if (m_hiddenUntil.isEmpty() && token.kind == Token::StartTag && !admitPlaceInTable()) {
                     m_result.simplified |= PxTextShape::TablesFlattened;
@@ -542,6 +549,12 @@ private:
     // (text()).
     void endTagClosingNothing(const Token &token)
     {
+        // Where the element Qt read last (or before a text read last) is a void one of its
+        // name, and an end tag closed what held it since, Qt takes the end tag for that
+        // element's and goes on in what held it, closed or not: no program writes that, and
+        // the text is marked simplified.
+        if (token.name == m_voidLast && m_closedAfterVoid)
+            m_result.simplified |= PxTextShape::ElementsLeftOut;
         if (Elements::isVoid(token.name) && closesAfterVoid(token.name)) {
             // Qt takes it for the end of the element of its name right before the one last
             // opened, and closes that one: written as it stands.
@@ -597,6 +610,7 @@ private:
         // simplified.
         if (list && m_open.at(from).described)
             m_result.simplified |= PxTextShape::ElementsLeftOut;
+        m_closedAfterVoid = !m_voidLast.isEmpty();
         closeFrom(from);
     }
 
@@ -1467,6 +1481,9 @@ private:
     bool m_leftOutBefore = false; // nothing was written of the token before this one
     QString m_endLeftOut;         // the name of this token's end tag left out, closing nothing
     QString m_endLeftOutBefore;   // the token before's
+    QString m_voidLast;           // the void element read last, where only end tags followed it
+    bool m_closedAfterVoid = false; // one of those end tags closed an element
+    bool m_textAfterVoid = false;   // a text followed it too
     bool m_afterSheet = false;    // the token before was a style element's sheet
     bool m_inSheetText = false;   // text here goes on a style element's sheet, read before
     bool m_hiddenTitle = false;   // a title element in it is open, its text written

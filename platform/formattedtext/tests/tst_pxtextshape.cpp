@@ -112,6 +112,10 @@ void tst_PxTextShape::shapes_data()
                                                            << "x";
     QTest::newRow("a term's end tag closing a description with a list of terms")
         << "<dt><dd><dl></dt></dl>x" << deep << 0 << 0 << 0 << "x";
+    QTest::newRow("a void element's end tag after the end tag of what held it")
+        << "<td><img></td></img>d" << deep << 1 << 0 << 1 << "d";
+    QTest::newRow("a void element's end tag after a text and the end tag of what held them")
+        << "<td><table><tr><td><img></td>n</img></td>d" << deep << 2 << 0 << 1 << "d";
     QTest::newRow("centers closed by placing a row and a list of terms")
         << "<table><center><center><tr><dl>x" << deep << 0 << 0 << 0 << "x";
     QTest::newRow("a line height of more digits than a double holds")
