@@ -443,8 +443,10 @@ private:
         // the direction and alignment Qt gave the place where it was made, and more that hangs
         // on what is closed there. No program writes elements of one name, one inside the
         // other, closed by placing in an html element or one with a direction or an
-        // alignment: the text is marked simplified.
-        if (placing && !takePlace && carried && (!found || m_hiddenEnd == m_result.markup.size()))
+        // alignment, or closed so in a head element (whose end would carry them on): the text
+        // is marked simplified.
+        if (placing && !takePlace && carried
+            && (!found || m_hiddenEnd == m_result.markup.size() || m_openNames.value(QStringLiteral("head")) > 0))
             m_result.simplified |= PxTextShape::ElementsLeftOut;
         // Qt takes a preformatted text's last line end off at a block's end tag, not where
         // it closes the block by placing: a line end is written for the end tag to take.

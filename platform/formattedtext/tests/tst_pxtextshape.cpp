@@ -116,6 +116,8 @@ void tst_PxTextShape::shapes_data()
         << "<td><img></td></img>d" << deep << 1 << 0 << 1 << "d";
     QTest::newRow("a void element's end tag after a text and the end tag of what held them")
         << "<td><table><tr><td><img></td>n</img></td>d" << deep << 2 << 0 << 1 << "d";
+    QTest::newRow("a paragraph closed by placing past an html element in a head element")
+        << "<head><p><html><p/></head><body>x" << deep << 0 << 0 << 0 << "x";
     QTest::newRow("centers closed by placing a row and a list of terms")
         << "<table><center><center><tr><dl>x" << deep << 0 << 0 << 0 << "x";
     QTest::newRow("a line height of more digits than a double holds")
