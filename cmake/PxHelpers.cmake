@@ -36,8 +36,9 @@ endmacro()
 # px_bound_test(<test> <seconds>): the test's bound. run-test.sh stops a test that has
 # run <seconds> by the clock, not counting the time a busy machine kept it waiting for a
 # processor; CTest's and Qt Test's own limits, which count every second by the clock,
-# stand further off so that they only stop what run-test.sh could not.
-set(PX_CLOCK_LIMIT_FACTOR 6)
+# stand a little further off so that they only stop what run-test.sh could not (a
+# machine so busy that a test waits for a processor half the time).
+set(PX_CLOCK_LIMIT_FACTOR 2)
 function(px_bound_test test seconds)
     math(EXPR limit "${seconds} * ${PX_CLOCK_LIMIT_FACTOR}")
     set_tests_properties(${test} PROPERTIES TIMEOUT ${limit})

@@ -1,14 +1,20 @@
 #!/usr/bin/env python3
 """Runs a test program and stops it once it has run longer than its bound by the
-clock, not counting the time a busy machine kept it, or the processes it started,
+clock, not counting the time a busy machine kept it, and the processes it started,
 waiting for a processor.
 
     run-within-bound.py <seconds> <program> [arguments...]
 
-A test that hangs (a modal loop nobody closes, a wait for something that never
-comes) is stopped after its bound, as by a plain clock; a test that only shares its
+What is left out of each second of the clock is the time the test's busiest thread
+(the one that ran and stood ready to run longest in it) spent waiting for a
+processor. A thread that sleeps wants none, so a test that hangs (a modal loop nobody
+closes, a wait for something that never comes) is stopped after its bound, as by a
+plain clock. Threads of the test that only wait for one another's processor are
+still working: a second in which the test's threads and processes ran on a processor
+for a second between them counts whole, so a test spinning in several threads or
+processes on one processor is stopped at its bound too. A test that only shares its
 processors with others is given what the others took. Where the kernel does not tell
-how long a thread stood ready to run, the bound is the plain clock's.
+how long a thread ran or stood ready to run, the bound is the plain clock's.
 The exit status is the program's, or 1 when it was stopped.
 """
 
@@ -53,9 +59,10 @@ def process_tree(root):
     return tree
 
 
-def ready_waits(pids):
-    """Seconds each thread of the processes has stood ready to run, by thread id."""
-    waits = {}
+def thread_times(pids):
+    """Seconds each thread of the processes has run and stood ready to run, by
+    thread id."""
+    times = {}
     for pid in pids:
         try:
             threads = os.listdir("/proc/%d/task" % pid)
@@ -64,10 +71,25 @@ def ready_waits(pids):
         for thread in threads:
             try:
                 with open("/proc/%d/task/%s/schedstat" % (pid, thread)) as stat:
-                    waits[thread] = int(stat.read().split()[1]) / 1e9
+                    fields = stat.read().split()
+                times[(pid, thread)] = (int(fields[0]) / 1e9, int(fields[1]) / 1e9)
             except (OSError, ValueError, IndexError):
                 pass
-    return waits
+    return times
+
+
+def counted_part(tick, before, after):
+    """How much of a tick of the clock counts towards the bound, from each thread's
+    times before and after it. A thread first seen in the tick counts from zero."""
+    ran = 0.0
+    busiest = (0.0, 0.0)  # (ran and waited, waited) of the busiest thread
+    for thread, (run, wait) in after.items():
+        run_before, wait_before = before.get(thread, (0.0, 0.0))
+        ran_now = max(0.0, run - run_before)
+        waited_now = max(0.0, wait - wait_before)
+        ran += ran_now
+        busiest = max(busiest, (ran_now + waited_now, waited_now))
+    return min(tick, max(tick - busiest[1], ran, 0.0))
 
 
 def stop(test, pids):
@@ -95,7 +117,7 @@ def main():
 
     counted = 0.0
     last = time.monotonic()
-    waited = {}
+    times = {}
     while True:
         try:
             status = test.wait(TICK)
@@ -105,10 +127,9 @@ def main():
             pass
         now = time.monotonic()
         pids = process_tree(test.pid)
-        waits = ready_waits(pids)
-        kept = sum(max(0.0, w - waited.get(t, 0.0)) for t, w in waits.items())
-        waited = waits
-        counted += max(0.0, (now - last) - kept)
+        now_times = thread_times(pids)
+        counted += counted_part(now - last, times, now_times)
+        times = now_times
         last = now
         if counted > bound:
             sys.stderr.write("FAIL: the test ran longer than its bound of %d s by the clock, "
