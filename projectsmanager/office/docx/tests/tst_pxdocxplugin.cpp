@@ -2,7 +2,6 @@
 #include <QDir>
 #include <QImage>
 #include <QPainter>
-#include <QProcess>
 #include <QStyleOptionGraphicsItem>
 #include <QFile>
 #include <QTemporaryDir>
@@ -24,6 +23,7 @@
 #include "pxhostilepictures.h"
 #include "pxincompressibletext.h"
 #include "pxprojectsziplib.h"
+#include "pxunicodepatharchive.h"
 
 namespace {
 
@@ -979,24 +979,12 @@ void tst_PxDocxPlugin::entriesGoByTheirUnicodePath()
     QFETCH(QString, secondPath);
     QFETCH(bool, crcMatches);
     QFETCH(QString, text);
-    static const char script[] =
-        "import struct, sys, warnings, zipfile, zlib\n"
-        "warnings.simplefilter('ignore')\n"
-        "def part(text):\n"
-        "    return ('<w:document xmlns:w=\"urn:w\"><w:body><w:p><w:r><w:t>%s</w:t></w:r></w:p>'\n"
-        "            '</w:body></w:document>' % text)\n"
-        "out, name, path, crc = sys.argv[1:]\n"
-        "with zipfile.ZipFile(out, 'w') as z:\n"
-        "    z.writestr('word/document.xml', part('1'))\n"
-        "    second = zipfile.ZipInfo(name)\n"
-        "    field = path.encode()\n"
-        "    check = zlib.crc32(name.encode()) ^ (0 if crc == 'true' else 1)\n"
-        "    second.extra = struct.pack('<HHBI', 0x7075, 5 + len(field), 1, check) + field\n"
-        "    z.writestr(second, part('2'))\n";
+    const auto part = [](const QString &words) {
+        return "<w:document xmlns:w='urn:w'><w:body>" + textParagraph(words) + "</w:body></w:document>";
+    };
     const QString file = m_dir->path() + "/named.docx";
-    QProcess python;
-    python.start("python3", {"-c", script, file, secondName, secondPath, crcMatches ? "true" : "false"});
-    QVERIFY(python.waitForFinished(60000) && python.exitCode() == 0);
+    QVERIFY(pxWriteUnicodePathArchive(file, "word/document.xml", secondName, secondPath, crcMatches,
+                                      {part("1"), part("2")}));
     short error = 0;
     PxDocument *doc = import(file, &error);
     if (text.isEmpty()) {
