@@ -38,3 +38,8 @@ QString PxOfficeRefusal::text(short code)
         return QString();
     }
 }
+
+bool PxOfficeRefusal::isWholeMessage(short code)
+{
+    return code == PasswordProtected || code == NoSlides;
+}

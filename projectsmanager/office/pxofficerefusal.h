@@ -32,4 +32,8 @@ public:
 
     // The reason for code, in the user's language; empty for any other code.
     static QString text(short code);
+    // True when the reason is all the user needs to be told: the file is sound, only not
+    // one an import takes as it is (a password, no slides), so a notice that it has the
+    // wrong format or is corrupted would mislead.
+    static bool isWholeMessage(short code);
 };

@@ -954,23 +954,27 @@ void tst_PxPptxPlugin::reasonsInBothLanguages_data()
     QTest::addColumn<int>("code");
     QTest::addColumn<bool>("russian");
     QTest::addColumn<QString>("reason");
+    QTest::addColumn<bool>("whole"); // shown alone, without the notice of a wrong or damaged file
     const int protectedFile = PxOfficeRefusal::PasswordProtected;
-    QTest::newRow("password") << protectedFile << false << "protected by a password";
-    QTest::newRow("password, in Russian") << protectedFile << true << QString::fromUtf8("защищён паролем");
-    QTest::newRow("no slides") << int(PxOfficeRefusal::NoSlides) << false << "has no slides";
-    QTest::newRow("no slides, in Russian") << int(PxOfficeRefusal::NoSlides) << true
-                                           << QString::fromUtf8("нет слайдов");
-    QTest::newRow("no slide read") << int(PxOfficeRefusal::NoSlideRead) << false << "slides could be read";
-    QTest::newRow("no slide read, in Russian") << int(PxOfficeRefusal::NoSlideRead) << true
-                                               << QString::fromUtf8("ни один слайд");
+    const int noSlides = PxOfficeRefusal::NoSlides;
+    const int noSlideRead = PxOfficeRefusal::NoSlideRead;
+    QTest::newRow("password") << protectedFile << false << "protected by a password" << true;
+    QTest::newRow("password, in Russian") << protectedFile << true << QString::fromUtf8("защищён паролем") << true;
+    QTest::newRow("no slides") << noSlides << false << "has no slides" << true;
+    QTest::newRow("no slides, in Russian") << noSlides << true << QString::fromUtf8("нет слайдов") << true;
+    QTest::newRow("no slide read") << noSlideRead << false << "slides could be read" << false;
+    QTest::newRow("no slide read, in Russian") << noSlideRead << true << QString::fromUtf8("ни один слайд") << false;
+    QTest::newRow("a part nested too deep") << int(PxOfficeRefusal::PartTooDeep) << false << "nested deeper" << false;
 }
 
-// The user reads why in the language of the program.
+// The user reads why in the language of the program; a sound file that cannot be taken as
+// it is is not called wrong or damaged.
 void tst_PxPptxPlugin::reasonsInBothLanguages()
 {
     QFETCH(int, code);
     QFETCH(bool, russian);
     QFETCH(QString, reason);
+    QFETCH(bool, whole);
     QTranslator translator;
     if (russian) {
         QVERIFY(translator.load(QStringLiteral(PX_BINARY_DIR "/langs/PlurexPro_ru.qm")));
@@ -979,6 +983,7 @@ void tst_PxPptxPlugin::reasonsInBothLanguages()
     const QString text = PxOfficeRefusal::text(short(code));
     QCoreApplication::removeTranslator(&translator);
     QVERIFY2(text.contains(reason), qPrintable(text));
+    QCOMPARE(PxOfficeRefusal::isWholeMessage(short(code)), whole);
 }
 
 QTEST_MAIN(tst_PxPptxPlugin)
