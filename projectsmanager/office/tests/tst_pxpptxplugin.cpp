@@ -5,6 +5,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QPainter>
+#include <QProcess>
 #include <QStyleOptionGraphicsItem>
 #include <QTimer>
 #include <QTranslator>
@@ -913,6 +914,8 @@ void tst_PxPptxPlugin::refusedWithTheReason_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<int>("error");
     QTest::newRow("password-protected") << "protected" << int(PxOfficeRefusal::PasswordProtected);
+    QTest::newRow("password-protected, in 4096-byte sectors") << "protected4096"
+                                                              << int(PxOfficeRefusal::PasswordProtected);
     QTest::newRow("no slide, no slides folder") << "noslides" << int(PxOfficeRefusal::NoSlides);
     QTest::newRow("an empty slide list, no slide file") << "emptylist" << int(PxOfficeRefusal::NoSlides);
     QTest::newRow("slides none of which can be read") << "unreadable" << int(PxOfficeRefusal::NoSlideRead);
@@ -927,8 +930,11 @@ void tst_PxPptxPlugin::refusedWithTheReason()
     QString file = m_dir->filePath(kind + ".pptx");
     PxPptxPackage package;
     if (kind == "protected") {
-        QVERIFY(QFile::copy(QStringLiteral(PX_SOURCE_DIR "/projectsmanager/office/tests/data/protected-lesson.docx"),
-                            file));
+        QVERIFY(QFile::copy(dataDir + "/protected-lesson.docx", file));
+    } else if (kind == "protected4096") {
+        QProcess python;
+        python.start("python3", {dataDir + "/make_protected.py", file, "4096"});
+        QVERIFY(python.waitForFinished(60000) && python.exitCode() == 0);
     } else {
         if (kind == "emptylist") {
             package.setPresentation("<p:sldIdLst/><p:sldSz cx=\"9144000\" cy=\"6858000\"/>");
