@@ -28,7 +28,18 @@ QString PxOfficeRefusal::text(short code)
         return tr("The document has more than %L1 paragraphs and pictures.").arg(MaxItems);
     case TooMuchText:
         return tr("The document holds more than %L1 characters of text.").arg(MaxTextCharacters);
+    case PasswordProtected:
+        return tr("The document is protected by a password. Save a copy without the password and import the copy.");
+    case NoSlides:
+        return tr("The presentation has no slides.");
+    case NoSlideRead:
+        return tr("None of the presentation's slides could be read.");
     default:
         return QString();
     }
+}
+
+bool PxOfficeRefusal::isWholeMessage(short code)
+{
+    return code == PasswordProtected || code == NoSlides;
 }

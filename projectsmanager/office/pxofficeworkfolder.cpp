@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include "model/pxfolderhelpers.h"
 #include "model/pxprojectslog.h"
+#include "office/pxofficecompoundfile.h"
+#include "office/pxofficerefusal.h"
 #include "pxprojectsziplib.h"
 
 PxOfficeWorkFolder::PxOfficeWorkFolder(const QString &workPath)
@@ -32,4 +34,9 @@ bool PxOfficeWorkFolder::unpack(const QString &file)
     if (unpacked != 0)
         qCDebug(pxProjects) << "ZIP ERROR " << unpacked << "loadDocument";
     return unpacked == 0;
+}
+
+short PxOfficeWorkFolder::unpackError(const QString &file, short otherwise)
+{
+    return PxOfficeCompoundFile::holdsEncryptedPackage(file) ? short(PxOfficeRefusal::PasswordProtected) : otherwise;
 }

@@ -16,6 +16,9 @@ public:
     QString path() const { return m_path; }
     // Empties the folder and unpacks file into it; false when the file cannot be unpacked.
     bool unpack(const QString &file);
+    // The error of a file that could not be unpacked: a password-protected document is
+    // told apart (PxOfficeRefusal::PasswordProtected), any other file gives otherwise.
+    static short unpackError(const QString &file, short otherwise);
 
 private:
     QString m_path;

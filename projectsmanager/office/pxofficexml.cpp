@@ -30,6 +30,42 @@ QString decoded(const QByteArray &bytes)
     QT_WARNING_POP
 }
 
+// The parser never fetches an entity from outside the file: it leaves a node for the
+// reference, among or ahead of the text around it. Readers take a text element's first
+// child as its text, so the node goes and the text on either side is one text again.
+void dropEntityReferences(QDomDocument &dom)
+{
+    QList<QDomNode> references;
+    QDomNode node = dom.documentElement();
+    while (!node.isNull()) {
+        if (node.isEntityReference()) {
+            references.append(node);
+        } else if (node.hasChildNodes()) {
+            node = node.firstChild();
+            continue;
+        }
+        while (!node.isNull() && node.nextSibling().isNull())
+            node = node.parentNode();
+        if (!node.isNull())
+            node = node.nextSibling();
+    }
+    for (const QDomNode &reference : qAsConst(references)) {
+        QDomNode parent = reference.parentNode();
+        QDomNode before = reference.previousSibling();
+        QDomNode after = reference.nextSibling();
+        parent.removeChild(reference);
+        if (before.isText() && after.isText()) {
+            QDomText text = before.toText();
+            text.appendData(after.toText().data());
+            parent.removeChild(after);
+        }
+    }
+}
+
+const QString StrictRelationships = QStringLiteral("http://purl.oclc.org/ooxml/officeDocument/relationships/");
+const QString UsualRelationships =
+    QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships/");
+
 } // namespace
 
 namespace PxOfficeXml {
@@ -137,8 +173,17 @@ bool parseText(const QString &text, QDomDocument &dom, QString *message, short *
     reader.setFeature(QStringLiteral("http://xml.org/sax/features/namespaces"), false);
     reader.setFeature(QStringLiteral("http://xml.org/sax/features/namespace-prefixes"), true);
     reader.setFeature(QStringLiteral("http://qt-project.org/xml/features/report-whitespace-only-CharData"), true);
-    return dom.setContent(&source, &reader, message);
+    if (!dom.setContent(&source, &reader, message))
+        return false;
     QT_WARNING_POP
+    if (!dom.doctype().name().isEmpty())
+        dropEntityReferences(dom);
+    return true;
+}
+
+QString usualRelationshipType(const QString &type)
+{
+    return type.startsWith(StrictRelationships) ? UsualRelationships + type.mid(StrictRelationships.size()) : type;
 }
 
 } // namespace PxOfficeXml

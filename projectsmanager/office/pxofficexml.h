@@ -37,6 +37,8 @@ short refusal(const QString &text, const PxXmlReadRules::Bounds &bounds, QString
 
 // Parses the file at path without namespace processing, within partBounds(). Text made
 // only of blanks is kept, so a run holding a single space still separates its neighbours.
+// An entity from outside the file is never fetched: a reference to one reads as nothing,
+// and the text around it stays where it was.
 // False when the file cannot be opened, is above the bounds or is not well-formed
 // (message says why); refused, when given, has the code of a refusal by the bounds.
 bool readPart(const QString &path, QDomDocument &dom, QString *message = nullptr, short *refused = nullptr);
@@ -45,5 +47,9 @@ bool parsePart(const QByteArray &text, QDomDocument &dom, QString *message = nul
 bool parseText(const QString &text, QDomDocument &dom, QString *message = nullptr, short *refused = nullptr);
 // The file's text decoded as the parser decodes it, for a file of at most most bytes.
 bool readText(const QString &path, qint64 most, QString &text, QString *message = nullptr, short *refused = nullptr);
+
+// A relationship type of the Strict form of the format in the names of the usual form;
+// any other type as it is. Parts name their relationships either way.
+QString usualRelationshipType(const QString &type);
 
 } // namespace PxOfficeXml

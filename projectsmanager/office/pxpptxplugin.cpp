@@ -56,19 +56,25 @@ PxDocument *PxPptxPlugin::loadDocument(QString file, short &error, bool &cancel)
 
     PxOfficeWorkFolder work(m_manager->workPath());
     if (!work.unpack(file)) {
-        error = UnpackFailed;
+        error = PxOfficeWorkFolder::unpackError(file, UnpackFailed);
         return nullptr;
     }
     const QDir presentation(work.path() + "/ppt");
     QDomDocument settings;
     short refused = PxOfficeRefusal::NotRefused;
-    if (!hasPresentationFolders(presentation) || !readPresentation(presentation, settings, &refused)) {
+    if (!presentation.exists() || !readPresentation(presentation, settings, &refused)) {
         if (refused != PxOfficeRefusal::NotRefused)
             error = refused;
         return nullptr;
     }
-    const QSizeF pageSize = readPageSize(settings.documentElement());
     const QStringList slides = slideFiles(presentation, settings.documentElement());
+    if (slides.isEmpty()) {
+        error = PxOfficeRefusal::NoSlides;
+        return nullptr;
+    }
+    if (!hasPresentationFolders(presentation))
+        return nullptr;
+    const QSizeF pageSize = readPageSize(settings.documentElement());
 
     PxDocument *document = m_manager->createDocument(QFileInfo(file).baseName(), false);
     beginImport(document != nullptr);
@@ -82,6 +88,12 @@ PxDocument *PxPptxPlugin::loadDocument(QString file, short &error, bool &cancel)
             qCDebug(pxProjects) << "Slide №" << i << " not loaded (internal error)!";
     }
     beginImport(false);
+    // A lesson without pages is no import of the presentation.
+    if (document->logicChilds().isEmpty() && !cancel) {
+        delete document;
+        error = PxOfficeRefusal::NoSlideRead;
+        return nullptr;
+    }
     return document;
 }
 
@@ -281,7 +293,8 @@ QList<PxPptxRelation> PxPptxPlugin::getRelationsFromType(QString relsFile, QStri
     for (QDomElement relation = root.firstChildElement("Relationship"); !relation.isNull();
          relation = relation.nextSiblingElement("Relationship")) {
         pumpEvents();
-        if (relation.attribute("Type", "none") != type)
+        if (PxOfficeXml::usualRelationshipType(relation.attribute("Type", "none"))
+            != PxOfficeXml::usualRelationshipType(type))
             continue;
         const QString target = relation.attribute("Target");
         relations.append({target.mid(target.lastIndexOf('/') + 1), relation.attribute("Id")});
@@ -294,6 +307,9 @@ QList<PxPptxRelation> PxPptxPlugin::getRelationsFromType(QString relsFile, QStri
 namespace {
 const char *const presentationNamespace = "http://schemas.openxmlformats.org/presentationml/2006/main";
 const char *const drawingNamespace = "http://schemas.openxmlformats.org/drawingml/2006/main";
+// The same names in the Strict form of the format.
+const char *const strictPresentationNamespace = "http://purl.oclc.org/ooxml/presentationml/main";
+const char *const strictDrawingNamespace = "http://purl.oclc.org/ooxml/drawingml/main";
 
 // The text styles a master has; only these names ever reach the style query.
 bool isKnownTextStyle(const QString &name)
@@ -302,11 +318,14 @@ bool isKnownTextStyle(const QString &name)
     return known.contains(name);
 }
 
-QString textStyleQuery(const QString &styleName)
+// A master of the Strict form names its elements in the Strict namespaces; only the two
+// known forms ever reach the query.
+QString textStyleQuery(const QString &styleName, const QDomDocument &master)
 {
-    return QString("declare namespace p = \"") + presentationNamespace + "\"; declare namespace a = \""
-           + drawingNamespace + "\"; for $x in doc($myDocument)/p:sldMaster/p:txStyles/" + styleName
-           + " return $x";
+    const bool strict = master.documentElement().attribute("xmlns:p") == QLatin1String(strictPresentationNamespace);
+    return QString("declare namespace p = \"") + (strict ? strictPresentationNamespace : presentationNamespace)
+           + "\"; declare namespace a = \"" + (strict ? strictDrawingNamespace : drawingNamespace)
+           + "\"; for $x in doc($myDocument)/p:sldMaster/p:txStyles/" + styleName + " return $x";
 }
 
 // The shape tree of a slide, layout or master part; null when the part lacks one.
@@ -433,7 +452,7 @@ QList<PxPptxTextStyle> PxPptxPlugin::readTextStyles(const QString &masterPath, c
     buffer.open(QIODevice::ReadOnly);
     QXmlQuery query;
     query.bindVariable("myDocument", &buffer);
-    query.setQuery(textStyleQuery(styleName), QUrl());
+    query.setQuery(textStyleQuery(styleName, master), QUrl());
     QString result;
     if (!query.isValid() || !query.evaluateTo(&result))
         return QList<PxPptxTextStyle>();

@@ -29,8 +29,10 @@ public:
     enum ErrorCode : short {
         CreateFailed = -1,                           // the manager made no document
         UnpackFailed = -3,                           // the file is no readable archive
-        PartTooLarge = PxOfficeRefusal::PartTooLarge // and the other refusals of PxOfficeRefusal, of
-                                                     // "presentation.xml" by the part bounds (PxOfficeXml)
+        PartTooLarge = PxOfficeRefusal::PartTooLarge // and the other refusals of PxOfficeRefusal: of
+                                                     // "presentation.xml" by the part bounds (PxOfficeXml),
+                                                     // of a password-protected file, of a presentation
+                                                     // without slides or none of whose slides was read
     };
 
     static const QString slideLayoutType;
@@ -41,7 +43,8 @@ public:
     PxPptxPlugin(PxProjectsManager *manager, QObject *parent);
 
     // The new document, or null; error is set only for the coded failures. A slide, layout
-    // or master part above the limits leaves its slide out, with a warning.
+    // or master part above the limits leaves its slide out, with a warning; a document of no
+    // pages is never returned, unless the import was cancelled.
     PxDocument *loadDocument(QString file, short &error, bool &cancel);
     // One slide file of the presentation folder as a page of document; true when its
     // shapes were reached.

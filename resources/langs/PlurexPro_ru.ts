@@ -1100,6 +1100,18 @@
         <source>The document holds more than %L1 characters of text.</source>
         <translation>В документе больше %L1 символов текста.</translation>
     </message>
+    <message>
+        <source>The document is protected by a password. Save a copy without the password and import the copy.</source>
+        <translation>Документ защищён паролем. Сохраните его копию без пароля и импортируйте копию.</translation>
+    </message>
+    <message>
+        <source>The presentation has no slides.</source>
+        <translation>В презентации нет слайдов.</translation>
+    </message>
+    <message>
+        <source>None of the presentation&apos;s slides could be read.</source>
+        <translation>Не удалось прочитать ни один слайд презентации.</translation>
+    </message>
 </context>
 <context>
     <name>PxOpenSaveFileDlg</name>

@@ -5,6 +5,7 @@
 #include <QSaveFile>
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "zipoperations.h"
 #include "zipspace.h"
 #include "zipentrycheck.h"
+#include "zlibzip.h"
 
 namespace {
 
@@ -26,11 +28,38 @@ QString withSlash(const QString& folder)
     return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
 }
 
-QString nameOf(const ZIP_CENTRAL_RECORD* r)
+QString decodedName(const char* name, unsigned int length)
 {
     Buffer<QChar> units(100, 100);
-    QConvertUTF8toUTF16(reinterpret_cast<const char*>(r + 1), r->nameLength, &units);
+    QConvertUTF8toUTF16(name, length, &units);
     return QString(units.items(), int(units.count));
+}
+
+// The name the format gives the entry: its Unicode-path field's (version 1) when the
+// field's CRC is that of the record's own name, which it then replaces, else the
+// record's name. The layout check has already held the record and its fields to the
+// directory.
+QString nameOf(const ZIP_CENTRAL_RECORD* r)
+{
+    const char* name = reinterpret_cast<const char*>(r + 1);
+    const char* extra = name + r->nameLength;
+    for (unsigned int at = 0; at + 4 <= r->extraLength;) {
+        unsigned short id = 0;
+        unsigned short size = 0;
+        std::memcpy(&id, extra + at, 2);
+        std::memcpy(&size, extra + at + 2, 2);
+        if (at + 4 + size > r->extraLength)
+            break;
+        const char* field = extra + at + 4;
+        if (id == ZIP_UNICODE_PATH_ID && size >= 5 && field[0] == 1) {
+            unsigned int crc = 0;
+            std::memcpy(&crc, field + 1, 4);
+            if (crc == crc32(0, name, r->nameLength))
+                return decodedName(field + 5, size - 5u);
+        }
+        at += 4 + size;
+    }
+    return decodedName(name, r->nameLength);
 }
 
 bool isFolderRecord(const ZIP_CENTRAL_RECORD* r, const QString& name)

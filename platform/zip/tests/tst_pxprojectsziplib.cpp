@@ -23,6 +23,7 @@
 #include "pxzipentrydevice.h"
 #include "zipentrycheck.h"
 #include "pxtestlimits.h"
+#include "pxunicodepatharchive.h"
 #include "zipoperations.h"
 
 typedef QMap<QString, QString> Listing; // file name -> md5 of its content
@@ -222,6 +223,8 @@ private slots:
     void longNamesFailInEveryReader_data();
     void longNamesFailInEveryReader();
     void largestTestReadsInEveryReader();
+    void unicodePathNamesEntriesInEveryReader_data();
+    void unicodePathNamesEntriesInEveryReader();
 
 private:
     QString path(const QString &relative) const { return m_dir->filePath(relative); }
@@ -749,6 +752,47 @@ void tst_PxProjectsZipLib::largestTestReadsInEveryReader()
     QCOMPARE(treeOf(path("out")), treeOf(path("test")));
     QCOMPARE(storageRead(path("test.pxf"), path("storage")), qMakePair(0, int(ZipEntryCheck::Sound)));
     QCOMPARE(treeOf(path("storage")), treeOf(path("test")));
+}
+
+void tst_PxProjectsZipLib::unicodePathNamesEntriesInEveryReader_data()
+{
+    QTest::addColumn<QString>("second"); // the second entry's name in its header
+    QTest::addColumn<QString>("path");   // and in its Unicode-path field
+    QTest::addColumn<bool>("crcMatches");
+    QTest::addColumn<QStringList>("names"); // of "one" and "two" once unpacked; empty: refused
+    QTest::newRow("second of one name renamed by its field")
+        << "doc.xml" << "other.xml" << true << QStringList{"doc.xml", "other.xml"};
+    QTest::newRow("second renamed onto the first") << "other.xml" << "doc.xml" << true << QStringList();
+    QTest::newRow("field of a stale CRC, two of one name") << "doc.xml" << "other.xml" << false << QStringList();
+    QTest::newRow("field of a stale CRC, names apart")
+        << "other.xml" << "doc.xml" << false << QStringList{"doc.xml", "other.xml"};
+    QTest::newRow("field naming a folder of its own")
+        << "doc.xml" << QString::fromUtf8("Übung/other.xml") << true
+        << QStringList{"doc.xml", QString::fromUtf8("Übung/other.xml")};
+}
+
+// Every reader names an entry as the format does: by its Unicode-path field when the
+// field's CRC is that of the header's name. Entries that land at one name refuse the
+// archive whole in each, so one is never unpacked over the other.
+void tst_PxProjectsZipLib::unicodePathNamesEntriesInEveryReader()
+{
+    QFETCH(QString, second);
+    QFETCH(QString, path);
+    QFETCH(bool, crcMatches);
+    QFETCH(QStringList, names);
+    const QString archive = this->path("named.zip");
+    QVERIFY(pxWriteUnicodePathArchive(archive, "doc.xml", second, path, crcMatches, {"one", "two"}));
+    Listing expected;
+    if (!names.isEmpty()) {
+        expected.insert(names.at(0), md5("one"));
+        expected.insert(names.at(1), md5("two"));
+    }
+    const int code = names.isEmpty() ? PxProjectsZipLib::ZipEntryFailed : PxProjectsZipLib::ZipOk;
+    QCOMPARE(int(PxProjectsZipLib::unZip(archive, this->path("out"))), code);
+    QCOMPARE(treeOf(this->path("out")), expected);
+    const QPair<int, int> storage = storageRead(archive, this->path("storage"));
+    QCOMPARE(codeOfVerdict(storage.second), code);
+    QCOMPARE(treeOf(this->path("storage")), expected);
 }
 
 QTEST_GUILESS_MAIN(tst_PxProjectsZipLib)

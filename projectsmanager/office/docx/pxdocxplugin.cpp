@@ -91,7 +91,7 @@ PxDocument *PxDocxPlugin::loadDocument(QString file, short &error, bool &cancel)
         return nullptr;
     PxOfficeWorkFolder work(m_manager->workPath());
     if (!work.unpack(file)) {
-        error = UnpackFailed;
+        error = PxOfficeWorkFolder::unpackError(file, UnpackFailed);
         return nullptr;
     }
     return readBody(file, work.path(), error);
@@ -155,7 +155,8 @@ QList<PxDocxRelation> PxDocxPlugin::getRelationsFromType(QString relsFile, QStri
     }
     for (QDomElement rel = root.firstChildElement(QStringLiteral("Relationship")); !rel.isNull();
          rel = rel.nextSiblingElement(QStringLiteral("Relationship"))) {
-        if (rel.attribute(QStringLiteral("Type"), QStringLiteral("none")) != type)
+        if (PxOfficeXml::usualRelationshipType(rel.attribute(QStringLiteral("Type"), QStringLiteral("none")))
+            != PxOfficeXml::usualRelationshipType(type))
             continue;
         const QString target = rel.attribute(QStringLiteral("Target"));
         relations.append({target.mid(target.lastIndexOf(QLatin1Char('/')) + 1), rel.attribute(QStringLiteral("Id"))});

@@ -1,11 +1,14 @@
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QPainter>
+#include <QProcess>
 #include <QStyleOptionGraphicsItem>
 #include <QTimer>
+#include <QTranslator>
 #include <QtTest>
 
 #include "items/pixmap/pxgraphicspixmapitem.h"
@@ -55,6 +58,12 @@ private slots:
     void slideAboveLimitsIsLeftOut();
     void picturesAbovePixelLimit();
     void loadThroughManager();
+    void strictFormImportsAsTheUsualForm_data();
+    void strictFormImportsAsTheUsualForm();
+    void refusedWithTheReason_data();
+    void refusedWithTheReason();
+    void reasonsInBothLanguages_data();
+    void reasonsInBothLanguages();
 
 private:
     PxDocument *import(const QString &file, short *error = nullptr);
@@ -802,6 +811,185 @@ void tst_PxPptxPlugin::loadThroughManager()
     error = 5;
     QVERIFY(!m_manager->loadDocument(m_dir->filePath("missing.pptx"), PxProjectsManager::PptxFile, error, cancel));
     QCOMPARE(int(error), 0);
+}
+
+namespace {
+// Every part of the unpacked presentation under folder rewritten in the names of the
+// Strict form, as an office suite saves it in that form.
+bool rewriteAsStrict(const QString &folder)
+{
+    const QList<QPair<QByteArray, QByteArray>> names = {
+        {"http://schemas.openxmlformats.org/presentationml/2006/main", "http://purl.oclc.org/ooxml/presentationml/main"},
+        {"http://schemas.openxmlformats.org/drawingml/2006/main", "http://purl.oclc.org/ooxml/drawingml/main"},
+        {"http://schemas.openxmlformats.org/officeDocument/2006/relationships",
+         "http://purl.oclc.org/ooxml/officeDocument/relationships"}};
+    QDirIterator parts(folder, {"*.xml", "*.rels"}, QDir::Files, QDirIterator::Subdirectories);
+    int rewritten = 0;
+    while (parts.hasNext()) {
+        QFile part(parts.next());
+        if (!part.open(QIODevice::ReadOnly))
+            return false;
+        QByteArray text = part.readAll();
+        part.close();
+        const QByteArray before = text;
+        for (const auto &name : names)
+            text.replace(name.first, name.second);
+        text.replace("<p:presentation ", "<p:presentation conformance=\"strict\" ");
+        if (text == before)
+            continue;
+        if (!part.open(QIODevice::WriteOnly | QIODevice::Truncate) || part.write(text) != text.size())
+            return false;
+        ++rewritten;
+    }
+    return rewritten > 0;
+}
+
+// Each page's text items as their HTML, page by page.
+QStringList pagesAsHtml(PxDocument *document)
+{
+    QStringList pages;
+    for (PxGraphicsPageItem *page : pxLessonPages(document)) {
+        QStringList texts;
+        for (QGraphicsItem *child : page->childItems()) {
+            if (child->type() == PxGtaphicsTextItem::Type)
+                texts << static_cast<PxGtaphicsTextItem *>(child)->m_textItem->document()->toHtml();
+        }
+        pages << texts.join("\n");
+    }
+    return pages;
+}
+} // namespace
+
+void tst_PxPptxPlugin::strictFormImportsAsTheUsualForm_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("shown"); // in the HTML of the usual form's pages
+    QTest::newRow("LibreOffice lesson") << "fixture" << "Plants &amp; light";
+    QTest::newRow("title coloured by its master") << "master" << "color:#ff0000";
+}
+
+// A presentation in the Strict form names its parts' elements and relationships otherwise;
+// it imports as the same presentation in the usual form does: slides, pictures, text and
+// the text styles of its master.
+void tst_PxPptxPlugin::strictFormImportsAsTheUsualForm()
+{
+    QFETCH(QString, source);
+    QFETCH(QString, shown);
+    QString usualFile = dataDir + "/impress-lesson.pptx";
+    if (source == "master") {
+        PxPptxPackage package;
+        package.setPart("ppt/slideMasters/slideMaster1.xml",
+                        PxPptxPackage::part("p:sldMaster",
+                                            "<p:cSld><p:spTree/></p:cSld><p:txStyles><p:titleStyle><a:lvl1pPr>"
+                                            "<a:defRPr><a:solidFill><a:srgbClr val=\"ff0000\"/></a:solidFill>"
+                                            "</a:defRPr></a:lvl1pPr></p:titleStyle></p:txStyles>"));
+        package.addSlide("slide1.xml", PxPptxPackage::textShape("<p:ph type=\"title\"/>",
+                                                                PxPptxPackage::transform(0, 0, 3600000, 100),
+                                                                "<a:p><a:r><a:rPr/><a:t>Title</a:t></a:r></a:p>"));
+        usualFile = m_dir->filePath("usual.pptx");
+        QVERIFY(package.write(m_dir->filePath("usual"), usualFile));
+    }
+    const QString folder = m_dir->filePath("strict");
+    const QString strict = m_dir->filePath("strict.pptx");
+    QCOMPARE(int(PxProjectsZipLib::unZip(usualFile, folder)), 0);
+    QVERIFY(rewriteAsStrict(folder));
+    QCOMPARE(int(PxProjectsZipLib::zip(folder, strict, true)), 0);
+
+    PxDocument *usual = import(usualFile);
+    QVERIFY(usual);
+    QVERIFY2(pagesAsHtml(usual).join(QString()).contains(shown), qPrintable(pagesAsHtml(usual).join("")));
+    short error = 5;
+    PxDocument *document = import(strict, &error);
+    QVERIFY(document);
+    QCOMPARE(int(error), 0);
+    QCOMPARE(pageNames(document), pageNames(usual));
+    for (int i = 0; i < pageNames(usual).size(); ++i)
+        QCOMPARE(items<PxGraphicsPixmapItem>(pxLessonPages(document).at(i)).size(),
+                 items<PxGraphicsPixmapItem>(pxLessonPages(usual).at(i)).size());
+    QCOMPARE(pagesAsHtml(document), pagesAsHtml(usual));
+}
+
+void tst_PxPptxPlugin::refusedWithTheReason_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("error");
+    QTest::newRow("password-protected") << "protected" << int(PxOfficeRefusal::PasswordProtected);
+    QTest::newRow("password-protected, in 4096-byte sectors") << "protected4096"
+                                                              << int(PxOfficeRefusal::PasswordProtected);
+    QTest::newRow("no slide, no slides folder") << "noslides" << int(PxOfficeRefusal::NoSlides);
+    QTest::newRow("an empty slide list, no slide file") << "emptylist" << int(PxOfficeRefusal::NoSlides);
+    QTest::newRow("slides none of which can be read") << "unreadable" << int(PxOfficeRefusal::NoSlideRead);
+}
+
+// What the file is decides the refusal, and no document is left: a lesson of no pages is
+// never an import.
+void tst_PxPptxPlugin::refusedWithTheReason()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, error);
+    QString file = m_dir->filePath(kind + ".pptx");
+    PxPptxPackage package;
+    if (kind == "protected") {
+        QVERIFY(QFile::copy(dataDir + "/protected-lesson.docx", file));
+    } else if (kind == "protected4096") {
+        QProcess python;
+        python.start("python3", {dataDir + "/make_protected.py", file, "4096"});
+        QVERIFY(python.waitForFinished(60000) && python.exitCode() == 0);
+    } else {
+        if (kind == "emptylist") {
+            package.setPresentation("<p:sldIdLst/><p:sldSz cx=\"9144000\" cy=\"6858000\"/>");
+            package.setPart("ppt/_rels/presentation.xml.rels", PxPptxPackage::relationships(QString()));
+        } else if (kind == "unreadable") {
+            package.addSlide("slide1.xml", QString());
+            package.setPart("ppt/slides/slide1.xml", "<p:sld");
+            package.addSlide("slide2.xml", QString());
+            package.removePart("ppt/slides/_rels/slide2.xml.rels");
+        }
+        QVERIFY(package.write(m_dir->filePath(kind), file));
+    }
+    const int before = m_manager->documentsCount();
+    short code = 0;
+    QVERIFY(!import(file, &code));
+    QCOMPARE(int(code), error);
+    QCOMPARE(m_manager->documentsCount(), before);
+    QVERIFY(!QFileInfo::exists(m_manager->workPath() + "/pxf_tmp"));
+}
+
+void tst_PxPptxPlugin::reasonsInBothLanguages_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<bool>("russian");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<bool>("whole"); // shown alone, without the notice of a wrong or damaged file
+    const int protectedFile = PxOfficeRefusal::PasswordProtected;
+    const int noSlides = PxOfficeRefusal::NoSlides;
+    const int noSlideRead = PxOfficeRefusal::NoSlideRead;
+    QTest::newRow("password") << protectedFile << false << "protected by a password" << true;
+    QTest::newRow("password, in Russian") << protectedFile << true << QString::fromUtf8("защищён паролем") << true;
+    QTest::newRow("no slides") << noSlides << false << "has no slides" << true;
+    QTest::newRow("no slides, in Russian") << noSlides << true << QString::fromUtf8("нет слайдов") << true;
+    QTest::newRow("no slide read") << noSlideRead << false << "slides could be read" << false;
+    QTest::newRow("no slide read, in Russian") << noSlideRead << true << QString::fromUtf8("ни один слайд") << false;
+    QTest::newRow("a part nested too deep") << int(PxOfficeRefusal::PartTooDeep) << false << "nested deeper" << false;
+}
+
+// The user reads why in the language of the program; a sound file that cannot be taken as
+// it is is not called wrong or damaged.
+void tst_PxPptxPlugin::reasonsInBothLanguages()
+{
+    QFETCH(int, code);
+    QFETCH(bool, russian);
+    QFETCH(QString, reason);
+    QFETCH(bool, whole);
+    QTranslator translator;
+    if (russian) {
+        QVERIFY(translator.load(QStringLiteral(PX_BINARY_DIR "/langs/PlurexPro_ru.qm")));
+        QCoreApplication::installTranslator(&translator);
+    }
+    const QString text = PxOfficeRefusal::text(short(code));
+    QCoreApplication::removeTranslator(&translator);
+    QVERIFY2(text.contains(reason), qPrintable(text));
+    QCOMPARE(PxOfficeRefusal::isWholeMessage(short(code)), whole);
 }
 
 QTEST_MAIN(tst_PxPptxPlugin)

@@ -8,6 +8,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextList>
+#include <QUrl>
 #include <QtTest>
 #include <algorithm>
 
@@ -22,6 +23,7 @@
 #include "pxhostilepictures.h"
 #include "pxincompressibletext.h"
 #include "pxprojectsziplib.h"
+#include "pxunicodepatharchive.h"
 
 namespace {
 
@@ -229,6 +231,10 @@ private slots:
     void partAboveLimitsIsRefused();
     void longDocumentStillImports();
     void documentTypeIsReadWhole();
+    void externalEntityIsNeverRead_data();
+    void externalEntityIsNeverRead();
+    void entriesGoByTheirUnicodePath_data();
+    void entriesGoByTheirUnicodePath();
     void thousandPagesSaveAndReopen();
 
 private:
@@ -648,6 +654,8 @@ void tst_PxDocxPlugin::failures_data()
     QTest::newRow("no document part") << "nopart" << short(0);
     QTest::newRow("part not well-formed") << "broken" << short(0);
     QTest::newRow("no body") << "nobody" << short(0);
+    QTest::newRow("password-protected") << "protected" << short(PxOfficeRefusal::PasswordProtected);
+    QTest::newRow("compound file without an encrypted package") << "compound" << short(-3);
 }
 
 // A failed import leaves nothing behind in the work folder.
@@ -667,6 +675,19 @@ void tst_PxDocxPlugin::failures()
         QCOMPARE(PxProjectsZipLib::zip(m_dir->path() + "/nopart", file, true), qint16(0));
     } else if (kind == "broken") {
         file = makePackage("broken", "<w:p>");
+    } else if (kind == "protected") {
+        file = FixtureDir + "protected-lesson.docx";
+    } else if (kind == "compound") {
+        // The same container with the package stream named otherwise (same length), as a
+        // compound file of another kind holds streams of other names.
+        QByteArray bytes = fileBytes(FixtureDir + "protected-lesson.docx");
+        const auto utf16 = [](const QString &name) {
+            return QByteArray(reinterpret_cast<const char *>(name.utf16()), name.size() * 2);
+        };
+        QVERIFY(bytes.contains(utf16("EncryptedPackage")));
+        bytes.replace(utf16("EncryptedPackage"), utf16("Package contents"));
+        file = m_dir->path() + "/compound.docx";
+        writeBytes(file, bytes);
     } else if (kind == "nobody") {
         file = m_dir->path() + "/nobody.docx";
         writeBytes(m_dir->path() + "/nobody/word/document.xml", "<w:document xmlns:w='urn:w'><w:x/></w:document>");
@@ -728,6 +749,10 @@ void tst_PxDocxPlugin::relations_data()
         << ImageType << QStringList{"rId3=c.png"};
     QTest::newRow("missing attributes are empty")
         << relationsXml("<Relationship Type='" + ImageType + "'/>") << ImageType << QStringList{"="};
+    QTest::newRow("Strict form of the type")
+        << relationsXml("<Relationship Id='rId4' Type='http://purl.oclc.org/ooxml/officeDocument/relationships/image' "
+                        "Target='media/d.png'/>")
+        << ImageType << QStringList{"rId4=d.png"};
     QTest::newRow("empty type") << relationsXml(imageRelation("rId1", "a.png")) << QString() << QStringList();
     QTest::newRow("not well-formed") << QString("<Relationships>") << ImageType << QStringList();
     QTest::newRow("no file") << QString() << ImageType << QStringList();
@@ -889,6 +914,88 @@ void tst_PxDocxPlugin::documentTypeIsReadWhole()
     QCOMPARE(texts.size(), 2);
     QCOMPARE(textOf(texts.at(0))->toPlainText(), QString("Water evaporates from seas."));
     QCOMPARE(textOf(texts.at(1))->toPlainText(), QString("Second"));
+}
+
+void tst_PxDocxPlugin::externalEntityIsNeverRead_data()
+{
+    QTest::addColumn<QString>("doctype"); // %1: the URL of a file beside the test's document
+    QTest::newRow("declared in the document")
+        << "<!DOCTYPE w:document [<!ENTITY ext SYSTEM \"%1\">]>";
+    QTest::newRow("declared in an outside subset")
+        << "<!DOCTYPE w:document SYSTEM \"%1\">";
+    QTest::newRow("both, the subset naming a public identifier")
+        << "<!DOCTYPE w:document PUBLIC \"-//Lesson//Test//EN\" \"%1\" [<!ENTITY ext SYSTEM \"%1\">]>";
+}
+
+// Nine words around references to an entity outside the file: the words import as any
+// other text; the entity is never fetched, its reference reads as nothing.
+void tst_PxDocxPlugin::externalEntityIsNeverRead()
+{
+    QFETCH(QString, doctype);
+    const QString outside = m_dir->path() + "/outside.txt";
+    writeBytes(outside, "Fetched");
+    const QString file = makePackage("external",
+                                     textParagraph("One &ext; two three")
+                                         + "<w:p><w:r><w:t>&ext;four five</w:t></w:r>"
+                                           "<w:r><w:t xml:space='preserve'> six</w:t></w:r></w:p>"
+                                         + textParagraph("seven eight nine&ext;"));
+    const QString part = m_dir->path() + "/src-external/word/document.xml";
+    const QString text = QString::fromUtf8(fileBytes(part)).section('>', 1);
+    writeBytes(part, (doctype.arg(QUrl::fromLocalFile(outside).toString()) + text).toUtf8());
+    QFile::remove(file);
+    QCOMPARE(PxProjectsZipLib::zip(m_dir->path() + "/src-external", file, true), qint16(0));
+    short error = 0;
+    PxDocument *doc = import(file, &error);
+    QVERIFY(doc);
+    QCOMPARE(error, short(0));
+    QStringList words;
+    for (PxGtaphicsTextItem *item : textItems(doc))
+        words << textOf(item)->toPlainText().split(' ', Qt::SkipEmptyParts);
+    QCOMPARE(words.join(' '), QString("One two three four five six seven eight nine"));
+}
+
+void tst_PxDocxPlugin::entriesGoByTheirUnicodePath_data()
+{
+    QTest::addColumn<QString>("secondName"); // as its header gives it
+    QTest::addColumn<QString>("secondPath"); // as its Unicode-path field gives it
+    QTest::addColumn<bool>("crcMatches");    // the field's CRC is that of the header's name
+    QTest::addColumn<QString>("text");       // imported; empty: refused
+    QTest::newRow("second of one name renamed by its field")
+        << "word/document.xml" << "word/other.xml" << true << "1";
+    QTest::newRow("second of another name renamed onto the first")
+        << "word/other.xml" << "word/document.xml" << true << "";
+    QTest::newRow("field of a stale CRC, two of one name")
+        << "word/document.xml" << "word/other.xml" << false << "";
+    QTest::newRow("field of a stale CRC, names apart")
+        << "word/other.xml" << "word/document.xml" << false << "1";
+}
+
+// An entry's name is its Unicode-path field's (0x7075) when the field's CRC is that of the
+// name in the header, as the format has it; two entries landing at one name refuse the
+// archive, so one is never read over the other.
+void tst_PxDocxPlugin::entriesGoByTheirUnicodePath()
+{
+    QFETCH(QString, secondName);
+    QFETCH(QString, secondPath);
+    QFETCH(bool, crcMatches);
+    QFETCH(QString, text);
+    const auto part = [](const QString &words) {
+        return "<w:document xmlns:w='urn:w'><w:body>" + textParagraph(words) + "</w:body></w:document>";
+    };
+    const QString file = m_dir->path() + "/named.docx";
+    QVERIFY(pxWriteUnicodePathArchive(file, "word/document.xml", secondName, secondPath, crcMatches,
+                                      {part("1"), part("2")}));
+    short error = 0;
+    PxDocument *doc = import(file, &error);
+    if (text.isEmpty()) {
+        QVERIFY(!doc);
+        QCOMPARE(error, short(PxDocxPlugin::UnpackFailed));
+        QCOMPARE(m_manager->documentsCount(), 0);
+        return;
+    }
+    QVERIFY(doc);
+    QCOMPARE(textItems(doc).size(), 1);
+    QCOMPARE(textOf(textItems(doc).first())->toPlainText(), text);
 }
 
 // A document of a thousand pages imports whole, and the lesson it makes saves and opens

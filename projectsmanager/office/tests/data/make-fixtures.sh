@@ -3,6 +3,7 @@
 #   impress-lesson.pptx, impress-eleven-slides.pptx   LibreOffice Impress, from the .fodp files
 #   writer-lesson.docx                                LibreOffice Writer, from writer-lesson.fodt
 #   python-docx-lesson.docx                           python3-docx, from make_docx.py
+#   protected-lesson.docx                             make_protected.py (no other tool)
 # Needs the Debian packages libreoffice-impress, libreoffice-writer (installed with
 # --no-install-recommends) and python3-docx. Only for making fixtures: the build and
 # the tests use the committed files.
@@ -17,6 +18,7 @@ for source in impress-lesson.fodp writer-lesson.fodt; do
 done
 
 /usr/bin/python3 make_docx.py python-docx-lesson.docx
+/usr/bin/python3 make_protected.py protected-lesson.docx
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
