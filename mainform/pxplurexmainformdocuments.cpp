@@ -239,7 +239,11 @@ short PxPlurexMainForm::openLocalFile(const QString &path, PxDocument *openCopyA
         const bool office = kind == PxProjectsManager::DocxFile || kind == PxProjectsManager::PptxFile;
         const QString reason = office ? PxOfficeRefusal::text(error) : QString();
         const QString failed = tr("Document has wrong format or corrupted.");
-        showMessage(reason.isEmpty() ? failed : failed + QLatin1Char('\n') + reason);
+        // A protected file or one without slides is no damaged file: its reason says all.
+        if (reason.isEmpty())
+            showMessage(failed);
+        else
+            showMessage(PxOfficeRefusal::isWholeMessage(error) ? reason : failed + QLatin1Char('\n') + reason);
         return error;
     }
     if (openCopy)

@@ -115,6 +115,7 @@ private slots:
     void rtfAndUnknownAreRefused();
     void refusedOfficeFileSaysWhy_data();
     void refusedOfficeFileSaysWhy();
+    void protectedFileSaysOnlyWhy();
     void refusedLessonSaysWhy_data();
     void refusedLessonSaysWhy();
     void reopenKeepsOpenCopyUntilLoaded();
@@ -317,6 +318,20 @@ void tst_PxPlurexMainFormDocuments::rtfAndUnknownAreRefused()
     QVERIFY(!PxModalDriver::findDialog(QStringLiteral("PxQuestionDlg")));
     QCOMPARE(m_form->projectsManager->documentsCount(), 0);
     QVERIFY(!historyText().contains(rtf));
+}
+
+// A password-protected file is no damaged one: its message names the password alone.
+void tst_PxPlurexMainFormDocuments::protectedFileSaysOnlyWhy()
+{
+    const QString path = m_files->filePath(QStringLiteral("protected.docx"));
+    QVERIFY(QFile::copy(QStringLiteral(PX_SOURCE_DIR "/projectsmanager/office/tests/data/protected-lesson.docx"), path));
+    DialogSteps steps({{QStringLiteral("PxQuestionDlg"), QStringLiteral("pushButton"), {}}});
+    QCOMPARE(int(m_form->loadDocumentLocal(path)), int(PxOfficeRefusal::PasswordProtected));
+    QVERIFY(steps.done());
+    const QString shown = steps.texts.first();
+    QVERIFY2(shown.endsWith(QLatin1Char('|') + PxOfficeRefusal::text(PxOfficeRefusal::PasswordProtected)), qPrintable(shown));
+    QVERIFY2(!shown.contains(QStringLiteral("wrong format")), qPrintable(shown));
+    QCOMPARE(m_form->projectsManager->documentsCount(), 0);
 }
 
 void tst_PxPlurexMainFormDocuments::refusedOfficeFileSaysWhy_data()
