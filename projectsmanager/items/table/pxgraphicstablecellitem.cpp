@@ -63,11 +63,6 @@ PxGraphicsTableCellItem::PxGraphicsTableCellItem(quint16 row, quint16 column, Px
     , m_columnPos(column)
 {
     m_faithful = new PxFaithfulText(this);
-    // Stored as it shows, the text is no longer simplified: its note goes.
-    connect(m_faithful, &PxFaithfulText::storedAsShown, this, [this] {
-        setToolTip(QString());
-        update();
-    });
     if (!deferred)
         setUpDocument();
     setAcceptHoverEvents(true);
@@ -127,7 +122,7 @@ void PxGraphicsTableCellItem::setHtml(const QString &html)
     build();
     PxTextShape::Result shaped;
     m_faithful->read(html, &shaped);
-    setToolTip(PxTextShape::note(shaped.simplified));
+    setToolTip(m_faithful->note(shaped.simplified));
 }
 
 qreal PxGraphicsTableCellItem::textWidth() const

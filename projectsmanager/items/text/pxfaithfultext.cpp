@@ -10,7 +10,63 @@
 #include <QTimer>
 #include "items/text/pxlessontexts.h"
 #include "pxlinkedsheets.h"
+#include "pxparsebound.h"
 #include "pxtextdocument.h"
+#include "pxtextgate.h"
+
+namespace {
+
+// Below this many characters of markup no text's words, a line each, grow taller than a
+// text is laid out within at the fonts of a lesson's texts: none is looked at for it.
+const int CutLooksFrom = 100000;
+
+// The lines of plain that hold anything: a text's words as its markup lists them.
+QString filledLines(const QString &plain)
+{
+    QString lines;
+    lines.reserve(plain.size());
+    for (const QStringRef &line : plain.splitRef(QLatin1Char('\n'))) {
+        if (line.trimmed().isEmpty())
+            continue;
+        if (!lines.isEmpty())
+            lines += QLatin1Char('\n');
+        lines += line;
+    }
+    return lines;
+}
+
+// The characters of plain a text's words show: no blanks, no object places.
+int shownCharacters(const QString &plain)
+{
+    int count = 0;
+    for (const QChar c : plain)
+        count += !c.isSpace() && c != QChar::ObjectReplacementCharacter;
+    return count;
+}
+
+// The same of markup written by PxTextGate::wordsOf(): what lies outside its tags, an
+// entity one character.
+int wordsCharacters(const QString &markup)
+{
+    int count = 0;
+    bool inTag = false;
+    bool inEntity = false;
+    for (const QChar c : markup) {
+        if (inTag) {
+            inTag = c != QLatin1Char('>');
+        } else if (inEntity) {
+            inEntity = c != QLatin1Char(';');
+        } else if (c == QLatin1Char('<')) {
+            inTag = true;
+        } else {
+            inEntity = c == QLatin1Char('&');
+            count += !c.isSpace();
+        }
+    }
+    return count;
+}
+
+} // namespace
 
 PxFaithfulText::PxFaithfulText(QGraphicsTextItem *item)
     : QObject(item)
@@ -43,30 +99,69 @@ void PxFaithfulText::watch()
 void PxFaithfulText::read(const QString &html, PxTextShape::Result *shaped)
 {
     m_showing = true;
-    PxLessonTexts::readGated(m_item, html, shaped);
-    // A text shown simplified keeps its markup as read as well: an edit writes only what it
-    // touched where that shows as the text does, else the text as it shows; checked either way.
-    m_markup.setSource(html, sheets());
-    m_markup.shownAs(document(), shaped->isSimplified());
+    m_keptAsRead = readCut(html, shaped);
+    if (m_keptAsRead) {
+        m_markup.setSource(QString(), sheets());
+    } else {
+        PxLessonTexts::readGated(m_item, html, shaped);
+        // A text shown simplified keeps its markup as read as well: an edit writes only what it
+        // touched where that shows as the text does, else the text as it shows; checked either way.
+        m_markup.setSource(html, sheets());
+        m_markup.shownAs(document(), shaped->isSimplified());
+    }
+    m_lastStored = html;
+    m_storedEdited = false;
     m_edited = false;
     m_showing = false;
 }
 
+// Qt's reading of a text holds all of it at once (a text of 360,000 short paragraphs
+// takes it 350 MiB), only for its words to be shown where the text is that long: its
+// words are read from the markup and shown, cut where they grow too tall.
+bool PxFaithfulText::readCut(const QString &html, PxTextShape::Result *shaped)
+{
+    if (html.size() < CutLooksFrom)
+        return false;
+    const QString lines = filledLines(PxParseBound::of(html).plain);
+    const QString words = PxTextGate::wordsOf(lines, document());
+    if (wordsCharacters(words) >= shownCharacters(lines))
+        return false;
+    PxLessonTexts::readGated(m_item, words, shaped);
+    shaped->simplified |= PxTextShape::ShownAsWords;
+    return true;
+}
+
 void PxFaithfulText::showWritten()
 {
+    m_keptAsRead = false;
+    m_lastStored.clear();
     m_markup.setWritten(document(), sheets());
     m_edited = false;
 }
 
 void PxFaithfulText::showAs(const QString &markup)
 {
+    m_keptAsRead = false;
+    m_lastStored.clear();
     m_markup.setSource(markup, sheets());
     m_markup.shownAs(document(), false);
     m_edited = false;
 }
 
+QString PxFaithfulText::note(int simplified) const
+{
+    return m_keptAsRead ? cutNote() : PxTextShape::note(simplified);
+}
+
+PxFaithfulText *PxFaithfulText::of(const QGraphicsTextItem *item)
+{
+    return item ? item->findChild<PxFaithfulText *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
 QString PxFaithfulText::markup()
 {
+    if (m_keptAsRead)
+        return m_lastStored;
     const QString stored = m_markup.markup(document());
     // A stored text is read back as formatted only where it looks so (Qt::mightBeRichText):
     // one that begins with text on its first line is put in the elements Qt reads it in anyway.
@@ -90,29 +185,81 @@ void PxFaithfulText::keepFaithful()
 {
     if (m_showing || m_keepingFaithful)
         return;
+    if (m_keptAsRead) {
+        keepAsRead();
+        return;
+    }
     QTextDocument *text = document();
     m_keepingFaithful = true;
     const bool simplified = m_markup.simplified();
     const bool undone = m_markup.undoUntilFaithful(text, [text] { text->undo(); });
+    if (simplified && !m_markup.simplified()) {
+        keepReduced();
+        m_keepingFaithful = false;
+        refuseEdit(reducedNote());
+        return;
+    }
     if (undone && !m_markup.faithful())
         showStored();
     m_keepingFaithful = false;
     if (undone)
         tellTakenBack();
-    if (simplified && !m_markup.simplified())
-        emit storedAsShown();
+    if (simplified) {
+        m_lastStored = m_markup.markup(text);
+        m_storedEdited = true;
+    }
+}
+
+// Written as it shows, a text shown simplified would lose what it doesn't show (tables
+// deeper than shown, pictures, lengths, all but its words): it is read again as last stored.
+void PxFaithfulText::keepReduced()
+{
+    const bool edited = m_storedEdited;
+    readAgain(m_lastStored);
+    m_edited = m_storedEdited = edited;
 }
 
 void PxFaithfulText::showStored()
 {
-    const QString stored = m_markup.markup(document());
+    readAgain(m_markup.markup(document()));
+    m_edited = true;
+}
+
+void PxFaithfulText::readAgain(const QString &markup)
+{
+    const QString stored = markup; // read() replaces what markup may refer to
     const int position = m_item->textCursor().position();
     PxTextShape::Result shaped;
     read(stored, &shaped);
-    m_edited = true;
     QTextCursor cursor(document());
     cursor.setPosition(qBound(0, position, document()->characterCount() - 1));
     m_item->setTextCursor(cursor);
+}
+
+// The document read (the words shown) holds no step to undo beyond the edits since.
+void PxFaithfulText::keepAsRead()
+{
+    QTextDocument *text = document();
+    m_keepingFaithful = true;
+    while (text->isUndoAvailable())
+        text->undo();
+    if (!PxTextGate::holdsAsRead(text))
+        readAgain(m_lastStored);
+    m_edited = false;
+    m_keepingFaithful = false;
+    refuseEdit();
+}
+
+void PxFaithfulText::tell(const QString &note, const QString &name)
+{
+    QWidget *parent = nullptr;
+    if (m_item->scene() && !m_item->scene()->views().isEmpty())
+        parent = m_item->scene()->views().constFirst()->window();
+    auto *box = new QMessageBox(QMessageBox::Information, QGuiApplication::applicationDisplayName(), note,
+                                QMessageBox::Ok, parent);
+    box->setObjectName(name);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
 }
 
 // Said once for the edits of one event, without holding the window up.
@@ -123,19 +270,43 @@ void PxFaithfulText::tellTakenBack()
     m_tellPending = true;
     QTimer::singleShot(0, this, [this] {
         m_tellPending = false;
-        QWidget *parent = nullptr;
-        if (m_item->scene() && !m_item->scene()->views().isEmpty())
-            parent = m_item->scene()->views().constFirst()->window();
-        auto *box = new QMessageBox(QMessageBox::Information, QGuiApplication::applicationDisplayName(),
-                                    takenBackNote(), QMessageBox::Ok, parent);
-        box->setObjectName(QStringLiteral("textTakenBack"));
-        box->setAttribute(Qt::WA_DeleteOnClose);
-        box->open();
+        tell(takenBackNote(), QStringLiteral("textTakenBack"));
         emit takenBack();
+    });
+}
+
+void PxFaithfulText::refuseEdit(const QString &note)
+{
+    m_refusal = note;
+    if (m_refusalPending)
+        return;
+    m_refusalPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_refusalPending = false;
+        tell(m_refusal, QStringLiteral("textKeptAsRead"));
+        emit editRefused();
     });
 }
 
 QString PxFaithfulText::takenBackNote()
 {
     return tr("This change could not be saved as the text shows it, so it was undone.");
+}
+
+QString PxFaithfulText::keptNote()
+{
+    return tr("This text is too long to be shown whole, so it is kept as it is in the file and can't be "
+              "changed here.");
+}
+
+QString PxFaithfulText::reducedNote()
+{
+    return tr("This text is shown simplified, and this change would have stored it as it is shown, losing what "
+              "it doesn't show, so it was undone. The text is kept as it is in the file.");
+}
+
+QString PxFaithfulText::cutNote()
+{
+    return tr("This text is too long to be shown whole: only its first words are shown, without their "
+              "formatting. It is kept as it is in the file and can't be changed here.");
 }

@@ -14,13 +14,16 @@ class QTextDocument;
 // with only what an edit touched written again (PxTextMarkup), or, for a text that came
 // from no markup (a new item's, a plain text), Qt's writing of it as the text first showed.
 // A text shown simplified (PxTextShape), which its tool tip marks, is no exception: its
-// edits are written into the markup read where they can be; an edit that can't is stored
-// as the text shows (Qt's writing of it, else its words), checked the same way, and the
-// text is no longer simplified (storedAsShown()).
+// edits are written into the markup read where they can be; an edit that can't would store
+// the text as it shows and lose what it doesn't show: it is undone, and the teacher reads
+// why (reducedNote()).
 // Every edit is checked as it is made: what would be stored, read back, must be the
 // document shown, characters and every property of every format (PxDocumentEquality).
 // An edit that can't be stored so is undone, step by step, to what the markup last
 // written shows, and the teacher reads why (takenBackNote()).
+// A text whose words grow taller than any text is laid out is never given to Qt whole: its
+// words are shown, cut there, and the text is kept as read: whatever is done to it is
+// undone, the teacher reads why (keptNote()), and it is stored as it came.
 class PXPROJECTSMANAGERLIB_EXPORT PxFaithfulText : public QObject
 {
     Q_OBJECT
@@ -41,22 +44,49 @@ public:
     QString markup();
     // Whether the text was changed since it was read or written.
     bool edited() const { return m_edited; }
+    // Whether the text is shown cut and kept as it was read, whatever is done to it.
+    bool keptAsRead() const { return m_keptAsRead; }
+    // What the tool tip of the text last read says of it (simplified as the gate showed it);
+    // empty for a text shown as it is.
+    QString note(int simplified) const;
+    // The teacher is told that an edit of a text kept as read was refused (note: why), once
+    // for the edits of one event, without holding the window up.
+    void refuseEdit(const QString &note = keptNote());
+    // The faithful text of item; null where it has none.
+    static PxFaithfulText *of(const QGraphicsTextItem *item);
 
     // What the teacher reads of an edit taken back.
     static QString takenBackNote();
+    // What the teacher reads of an edit of a text kept as read.
+    static QString keptNote();
+    // The tool tip of a text shown cut.
+    static QString cutNote();
+    // What the teacher reads of an edit of a text shown simplified that would lose what it
+    // doesn't show.
+    static QString reducedNote();
 
 signals:
     // An edit was taken back: its note is on its way to the teacher.
     void takenBack();
-    // A text shown simplified is stored as it shows now: it is simplified no longer.
-    void storedAsShown();
+    // An edit of a text kept as read was refused: its note is on its way to the teacher.
+    void editRefused();
 
 private:
     void noteChange(int position, int removed, int added);
     void keepFaithful();
     // The markup last written read again in place, the cursor kept where it was.
     void showStored();
+    // markup read again in place, the cursor kept where it was.
+    void readAgain(const QString &markup);
     void tellTakenBack();
+    // Where the words of html are too many for the window: they are shown, cut, and true.
+    bool readCut(const QString &html, PxTextShape::Result *shaped);
+    // Whatever was done to a text kept as read is undone.
+    void keepAsRead();
+    // The text shown simplified is shown again as last stored, the cursor kept where it was.
+    void keepReduced();
+    // A message box of note, named name, opened over the item's window.
+    void tell(const QString &note, const QString &name);
     QTextDocument *document() const;
     PxTextMarkup::Sheets sheets() const;
 
@@ -67,4 +97,9 @@ private:
     bool m_edited = false;
     bool m_tellPending = false;
     bool m_watching = false;
+    bool m_keptAsRead = false;
+    bool m_refusalPending = false;
+    QString m_refusal; // the note of the edit refused last
+    QString m_lastStored; // the markup last stored of a text shown simplified or kept as read
+    bool m_storedEdited = false; // whether m_lastStored holds an edit
 };

@@ -46,11 +46,6 @@ PxGtaphicsTextItem::PxGtaphicsTextItem(QGraphicsItem *parent, bool deferred)
     m_textItem.m_child = new PxGtaphicsTextItemPrivate(this);
     PxGtaphicsTextItemPrivate *text = m_textItem.peek();
     m_faithful = new PxFaithfulText(text);
-    // Stored as it shows, the text is no longer simplified: its note goes.
-    QObject::connect(m_faithful, &PxFaithfulText::storedAsShown, m_faithful, [this] {
-        setToolTip(QString());
-        update();
-    });
     if (deferred) {
         deferContent();
     } else {
@@ -265,7 +260,7 @@ void PxGtaphicsTextItem::safeSetHtml(const QString &html)
     PxTextShape::Result shaped;
     m_faithful->read(html, &shaped);
     m_readMarkup = shaped.keepsRead() ? html : QString();
-    setToolTip(PxTextShape::note(shaped.simplified));
+    setToolTip(m_faithful->note(shaped.simplified));
     afterTextChange();
 }
 
