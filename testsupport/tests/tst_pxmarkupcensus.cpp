@@ -113,6 +113,28 @@ const Place KnownPlaces[] = {
     {"widgets/editing/colorpalette.cpp", ": QLabel(parent)", "a colour swatch", "no text"},
     {"widgets/dialogs/pxstartbutton.cpp", "auto *label = new QLabel(text);", "a start page button's caption",
      "the program's own translated captions"},
+    {"testtools/pxansweryesnoitem.cpp", "textLabel->setText(value);", "an answer's text", "plain text format"},
+    {"testtools/pxanswersingleitem.cpp", "textLabel->setText(text);", "an answer's text", "plain text format"},
+    {"testtools/pxanswermultyitem.cpp", "textLabel->setText(text);", "an answer's text", "plain text format"},
+    {"testtools/pxtestplayerwidget3000.cpp", "ui->testNameLabel->setText(text);", "a test's name", "plain text format"},
+    {"testtools/pxabstractquestion.cpp", "typeLabel->setText(m_typeText);", "a question type's name",
+     "translated constants (setType's callers)"},
+    {"testtools/pxabstractquestion.cpp", "typeLabel->setText(text);", "a question type's name",
+     "translated constants (setType's callers)"},
+    {"quizsmith/pxquizsmith3000mainwnd.cpp", "ui->testNameLabel->setText(testItem->name);", "a test's name",
+     "plain text format"},
+    {"quizsmith/pxquizsmith3000mainwnd.cpp", "ui->testNameLabel->setText(test ? test->name : QString());",
+     "a test's name", "plain text format"},
+    {"quizsmith/pxquizsmith3000mainwnd_files.cpp", "ui->testNameLabel->setText(test->name);", "a test's name",
+     "plain text format"},
+    {"quizsmith/pxquizsmith3000mainwnd_editor.cpp",
+     "ui->scoreLabel->setText(question->type == 1 ? tr(\"Score\") : tr(\"Correct\"));", "a translated constant",
+     "the translation"},
+    {"utils/pxplaintext.cpp", "label->setText(text);", "any text PxPlainText::show gives a label", "plain text format"},
+    {"widgets/dialogs/pxopensavefiledlg.cpp", "m_ui->label->setText(labelText);", "the label's own text, put back",
+     "its translated text, as it was"},
+    {"widgets/dialogs/pxaboutdlg.cpp", "m_ui->version_label->setText(version);", "the program's build date",
+     "digits the program writes"},
     // Tool tips.
     {"projectsmanager/items/text/pxgtaphicstextitem.cpp", "setToolTip(QString());", "no tool tip", "empty"},
     {"projectsmanager/items/text/pxgtaphicstextitem.cpp", "setToolTip(m_faithful->note(shaped.simplified));",
@@ -170,14 +192,16 @@ const Place KnownPlaces[] = {
 };
 
 // What hands Qt markup: a document's or fragment's HTML or Markdown, a paste's HTML, a label
-// (made with a text, or told its format), a tool tip, a message box.
+// (made with a text, told its format, or given a text that is neither translated, a number
+// nor a constant), a tool tip, a message box.
 const QRegularExpression &placePattern()
 {
     static const QRegularExpression pattern(QStringLiteral(
         "\\b(setHtml|insertHtml|fromHtml|setMarkdown|insertMarkdown|setToolTip|setTextFormat)\\s*\\("
         "|\\b(insertFromMimeData|canInsertFromMimeData|QToolTip::showText)\\b"
         "|\\bQMessageBox(\\s*\\(|::(information|warning|critical|question|about)\\s*\\()"
-        "|\\bQLabel\\s*\\("));
+        "|\\bQLabel\\s*\\("
+        "|\\w*(Label|label|Lbl|lbl)\\w*\\s*->\\s*setText\\s*\\((?!\\s*(tr|QString::number|QStringLiteral)\\s*\\()"));
     return pattern;
 }
 
@@ -310,6 +334,10 @@ void tst_PxMarkupCensus::unguardedPlaceIsFound_data()
     QTest::newRow("a message box's warning") << "mainform/pxnewpanel.cpp"
                                              << "QMessageBox::warning(this, title, error);"
                                              << "mainform/pxnewpanel.cpp: QMessageBox::warning(this, title, error);";
+    QTest::newRow("a label given a text read") << "widgets/dialogs/pxnewdlg.cpp" << "m_ui->nameLabel->setText(entry.name);"
+                                               << "widgets/dialogs/pxnewdlg.cpp: m_ui->nameLabel->setText(entry.name);";
+    QTest::newRow("a label given a translated text") << "widgets/dialogs/pxnewdlg.cpp"
+                                                     << "m_ui->nameLabel->setText(tr(\"Name\"));" << "";
     QTest::newRow("a paste's HTML") << "quizsmith/pxnewedit.cpp"
                                     << "void PxNewEdit::insertFromMimeData(const QMimeData *source) {}"
                                     << "quizsmith/pxnewedit.cpp: void PxNewEdit::insertFromMimeData(const QMimeData *source) {}";
