@@ -608,8 +608,12 @@
         <translation>Этот текст показан упрощённо, и это изменение сохранило бы его таким, каким он показан, потеряв то, что не показано, поэтому оно отменено. Текст сохраняется таким, как записан в файле.</translation>
     </message>
     <message>
-        <source>This text is too long to be shown whole, so it is kept as it is in the file and can&apos;t be changed here.</source>
-        <translation>Этот текст слишком длинный, чтобы показать его целиком, поэтому он сохраняется таким, как записан в файле, и изменить его здесь нельзя.</translation>
+        <source>This text is too large to be shown whole, so it is kept as it is in the file and can&apos;t be changed here.</source>
+        <translation>Этот текст слишком велик, чтобы показать его целиком, поэтому он сохраняется таким, как записан в файле, и изменить его здесь нельзя.</translation>
+    </message>
+    <message>
+        <source>This text is too large to be shown with its formatting: only its words are shown. It is kept as it is in the file and can&apos;t be changed here.</source>
+        <translation>Этот текст слишком велик, чтобы показать его с оформлением: показаны только его слова. Он сохраняется таким, как записан в файле, и изменить его здесь нельзя.</translation>
     </message>
     <message>
         <source>This text is too long to be shown whole: only its first words are shown, without their formatting. It is kept as it is in the file and can&apos;t be changed here.</source>

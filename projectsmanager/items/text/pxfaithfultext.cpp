@@ -17,8 +17,9 @@
 namespace {
 
 // Below this many characters of markup no text's words, a line each, grow taller than a
-// text is laid out within at the fonts of a lesson's texts: none is looked at for it.
-const int CutLooksFrom = 100000;
+// text is laid out within at the fonts of a lesson's texts, nor do its characters and tags
+// pass MaxPlaces: none is looked at for it.
+const int LooksFrom = 100000;
 
 // The lines of plain that hold anything: a text's words as its markup lists them.
 QString filledLines(const QString &plain)
@@ -99,7 +100,7 @@ void PxFaithfulText::watch()
 void PxFaithfulText::read(const QString &html, PxTextShape::Result *shaped)
 {
     m_showing = true;
-    m_keptAsRead = readCut(html, shaped);
+    m_keptAsRead = readTooLarge(html, shaped);
     if (m_keptAsRead) {
         m_markup.setSource(QString(), sheets());
     } else {
@@ -118,13 +119,16 @@ void PxFaithfulText::read(const QString &html, PxTextShape::Result *shaped)
 // Qt's reading of a text holds all of it at once (a text of 360,000 short paragraphs
 // takes it 350 MiB), only for its words to be shown where the text is that long: its
 // words are read from the markup and shown, cut where they grow too tall.
-bool PxFaithfulText::readCut(const QString &html, PxTextShape::Result *shaped)
+bool PxFaithfulText::readTooLarge(const QString &html, PxTextShape::Result *shaped)
 {
-    if (html.size() < CutLooksFrom)
+    if (html.size() < LooksFrom)
         return false;
-    const QString lines = filledLines(PxParseBound::of(html).plain);
+    const PxParseBound cost = PxParseBound::of(html);
+    const QString lines = filledLines(cost.plain);
     const QString words = PxTextGate::wordsOf(lines, document());
-    if (wordsCharacters(words) >= shownCharacters(lines))
+    m_cut = wordsCharacters(words) < shownCharacters(lines);
+    // A tag's '<' stands for the element Qt makes of it; a picture's data address holds none.
+    if (!m_cut && cost.plain.size() + html.count(QLatin1Char('<')) <= MaxPlaces)
         return false;
     PxLessonTexts::readGated(m_item, words, shaped);
     shaped->simplified |= PxTextShape::ShownAsWords;
@@ -150,7 +154,9 @@ void PxFaithfulText::showAs(const QString &markup)
 
 QString PxFaithfulText::note(int simplified) const
 {
-    return m_keptAsRead ? cutNote() : PxTextShape::note(simplified);
+    if (m_keptAsRead)
+        return m_cut ? cutNote() : wordsNote();
+    return PxTextShape::note(simplified);
 }
 
 PxFaithfulText *PxFaithfulText::of(const QGraphicsTextItem *item)
@@ -295,7 +301,7 @@ QString PxFaithfulText::takenBackNote()
 
 QString PxFaithfulText::keptNote()
 {
-    return tr("This text is too long to be shown whole, so it is kept as it is in the file and can't be "
+    return tr("This text is too large to be shown whole, so it is kept as it is in the file and can't be "
               "changed here.");
 }
 
@@ -303,6 +309,12 @@ QString PxFaithfulText::reducedNote()
 {
     return tr("This text is shown simplified, and this change would have stored it as it is shown, losing what "
               "it doesn't show, so it was undone. The text is kept as it is in the file.");
+}
+
+QString PxFaithfulText::wordsNote()
+{
+    return tr("This text is too large to be shown with its formatting: only its words are shown. It is kept as "
+              "it is in the file and can't be changed here.");
 }
 
 QString PxFaithfulText::cutNote()

@@ -21,13 +21,18 @@ class QTextDocument;
 // document shown, characters and every property of every format (PxDocumentEquality).
 // An edit that can't be stored so is undone, step by step, to what the markup last
 // written shows, and the teacher reads why (takenBackNote()).
-// A text whose words grow taller than any text is laid out is never given to Qt whole: its
-// words are shown, cut there, and the text is kept as read: whatever is done to it is
-// undone, the teacher reads why (keptNote()), and it is stored as it came.
+// A text too large for the window (its words grow taller than any text is laid out, or its
+// characters and tags together pass MaxPlaces) is never given to Qt whole: its words are
+// shown, cut where they grow too tall, and the text is kept as read: whatever is done to it
+// is undone, the teacher reads why (keptNote()), and it is stored as it came.
 class PXPROJECTSMANAGERLIB_EXPORT PxFaithfulText : public QObject
 {
     Q_OBJECT
 public:
+    // Characters and tags of a text Qt is given whole at most: Qt's reading of 360,000
+    // line breaks takes it 220 MiB, of 300,000 empty spans 320 MiB.
+    static constexpr int MaxPlaces = 400000;
+
     // Keeps item's text; the item owns it.
     explicit PxFaithfulText(QGraphicsTextItem *item);
 
@@ -44,7 +49,7 @@ public:
     QString markup();
     // Whether the text was changed since it was read or written.
     bool edited() const { return m_edited; }
-    // Whether the text is shown cut and kept as it was read, whatever is done to it.
+    // Whether the text is shown as its words and kept as it was read, whatever is done to it.
     bool keptAsRead() const { return m_keptAsRead; }
     // What the tool tip of the text last read says of it (simplified as the gate showed it);
     // empty for a text shown as it is.
@@ -59,8 +64,9 @@ public:
     static QString takenBackNote();
     // What the teacher reads of an edit of a text kept as read.
     static QString keptNote();
-    // The tool tip of a text shown cut.
+    // The tool tip of a text kept as read: shown cut, or shown as all its words.
     static QString cutNote();
+    static QString wordsNote();
     // What the teacher reads of an edit of a text shown simplified that would lose what it
     // doesn't show.
     static QString reducedNote();
@@ -79,8 +85,9 @@ private:
     // markup read again in place, the cursor kept where it was.
     void readAgain(const QString &markup);
     void tellTakenBack();
-    // Where the words of html are too many for the window: they are shown, cut, and true.
-    bool readCut(const QString &html, PxTextShape::Result *shaped);
+    // Where html is too large for the window: its words are shown, cut where they grow too
+    // tall, and true.
+    bool readTooLarge(const QString &html, PxTextShape::Result *shaped);
     // Whatever was done to a text kept as read is undone.
     void keepAsRead();
     // The text shown simplified is shown again as last stored, the cursor kept where it was.
@@ -98,6 +105,7 @@ private:
     bool m_tellPending = false;
     bool m_watching = false;
     bool m_keptAsRead = false;
+    bool m_cut = false;
     bool m_refusalPending = false;
     QString m_refusal; // the note of the edit refused last
     QString m_lastStored; // the markup last stored of a text shown simplified or kept as read

@@ -28,7 +28,8 @@ class tst_PxReducedTexts : public QObject
 private slots:
     void cutTextRefusesEveryEdit_data();
     void cutTextRefusesEveryEdit();
-    void cutTextNeverGivenToQtWhole();
+    void largeTextNeverGivenToQtWhole_data();
+    void largeTextNeverGivenToQtWhole();
     void longTextShownWholeIsEdited_data();
     void longTextShownWholeIsEdited();
     void simplifiedEditThatWouldLoseIsUndone_data();
@@ -142,19 +143,35 @@ void tst_PxReducedTexts::cutTextRefusesEveryEdit()
     QVERIFY(savedMarkup(*item) == html);
 }
 
-// What is too long for the window is never read by Qt whole: the text's words are, once,
-// cut to what is shown. The 2.9 million characters of markup take the program less than
-// 300 MiB to open.
-void tst_PxReducedTexts::cutTextNeverGivenToQtWhole()
+void tst_PxReducedTexts::largeTextNeverGivenToQtWhole_data()
 {
-    const QString &html = paragraphs360k();
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<bool>("cut");
+    QTest::addColumn<int>("shown"); // characters of the document shown at most
+    QTest::newRow("360,000 paragraphs of a letter") << paragraphs360k() << true << 200000;
+    QTest::newRow("360,000 empty paragraphs") << QStringLiteral("<p></p>").repeated(360000) << false << 1;
+    QTest::newRow("360,000 line breaks") << QStringLiteral("a<br>").repeated(360000) << true << 200000;
+    QTest::newRow("300,000 empty spans")
+        << QStringLiteral("<p>a</p>") + QStringLiteral("<span style=\"color:red\"></span>").repeated(300000) << false << 2;
+}
+
+// What is too large for the window is never read by Qt whole: the text's words are, once,
+// cut to what is shown, and the note says which. The 2.9 million characters of markup of
+// 360,000 paragraphs take the program less than 300 MiB to open.
+void tst_PxReducedTexts::largeTextNeverGivenToQtWhole()
+{
+    QFETCH(QString, html);
+    QFETCH(bool, cut);
+    QFETCH(int, shown);
     PxGtaphicsTextItem item;
     item.setSize(QSizeF(600, 100), Qt::IgnoreAspectRatio);
     const quint64 reads = PxTextGate::readsMade();
     item.safeSetHtml(html);
+    QCOMPARE(item.toolTip(), cut ? PxFaithfulText::cutNote() : PxFaithfulText::wordsNote());
     QCOMPARE(PxTextGate::readsMade() - reads, quint64(1));
-    const int shown = item.m_textItem->document()->characterCount();
-    QVERIFY2(shown < html.size() / 8, qPrintable(QString::number(shown)));
+    const int characters = item.m_textItem->document()->characterCount();
+    QVERIFY2(characters <= shown, qPrintable(QString::number(characters)));
+    QVERIFY(item.markup() == html);
 
     PxMeasuredRun::Cost cost;
     QString outcome;
