@@ -5,6 +5,7 @@
 #include <QGraphicsView>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QScreen>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -17,6 +18,10 @@
 #include "pxmeasuredrun.h"
 #include "pxoutsidetext.h"
 #include "pxplainpageitem.h"
+#include "pxscreenrun.h"
+#include "pxscreenshot.h"
+#include "pxtestlanguages.h"
+#include "pxwidgetchecks.h"
 #include "pxtextgate.h"
 #include "pxwrittenelement.h"
 
@@ -34,6 +39,8 @@ private slots:
     void longTextShownWholeIsEdited();
     void simplifiedEditThatWouldLoseIsUndone_data();
     void simplifiedEditThatWouldLoseIsUndone();
+    void refusalFitsTheScreen_data();
+    void refusalFitsTheScreen();
 };
 
 namespace {
@@ -244,6 +251,56 @@ void tst_PxReducedTexts::simplifiedEditThatWouldLoseIsUndone()
     QCOMPARE(item->m_textItem->document()->toPlainText(), before);
     QCOMPARE(item->toolTip(), note);
     QCOMPARE(savedMarkup(*item), html);
+}
+
+void tst_PxReducedTexts::refusalFitsTheScreen_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QString>("note");
+    const QString large = QStringLiteral("<p></p>").repeated(360000);
+    const QString flat = QStringLiteral("<table><tr><td>").repeated(7) + QStringLiteral("deep")
+                         + QStringLiteral("</td></tr></table>").repeated(7);
+    QTest::newRow("kept as read, en") << "en" << large
+        << "This text is too large to be shown whole, so it is kept as it is in the file and can't be changed here.";
+    QTest::newRow("kept as read, ru") << "ru" << large
+        << QStringLiteral("Этот текст слишком велик, чтобы показать его целиком, поэтому он сохраняется таким, как записан "
+                          "в файле, и изменить его здесь нельзя.");
+    QTest::newRow("simplified, en") << "en" << flat
+        << "This text is shown simplified, and this change would have stored it as it is shown, losing what it "
+           "doesn't show, so it was undone. The text is kept as it is in the file.";
+    QTest::newRow("simplified, ru") << "ru" << flat
+        << QStringLiteral("Этот текст показан упрощённо, и это изменение сохранило бы его таким, каким он показан, "
+                          "потеряв то, что не показано, поэтому оно отменено. Текст сохраняется таким, как записан в файле.");
+}
+
+// The message of an edit refused, in the teacher's language, on the 1366 x 768 screen of a
+// lesson editor's window: whole, nothing of it cut, and on the screen.
+void tst_PxReducedTexts::refusalFitsTheScreen()
+{
+    PX_REQUIRE_SCREEN_RUN(QStringLiteral("the message of an edit refused fits the screen"));
+    QFETCH(QString, language);
+    QFETCH(QString, html);
+    QFETCH(QString, note);
+    PxTestLanguages languages;
+    QVERIFY2(languages.use(language), qPrintable(languages.failure()));
+    PxTestStage stage;
+    stage.view.resize(1366, 768);
+    editedItem(stage, html, 0);
+    QTest::keyClicks(&stage.view, QStringLiteral("X"));
+    QTRY_VERIFY(stage.view.window()->findChild<QMessageBox *>(QStringLiteral("textKeptAsRead")));
+    auto *box = stage.view.window()->findChild<QMessageBox *>(QStringLiteral("textKeptAsRead"));
+    QTRY_VERIFY(box->isVisible());
+    QCOMPARE(box->text(), note);
+    const QString tag = QString::fromUtf8(QTest::currentDataTag()).remove(QLatin1Char(',')).replace(QLatin1Char(' '), QLatin1Char('-'));
+    pxSaveScreenshot(box, QStringLiteral("lesson-text-refused-") + tag);
+    const QStringList cut = pxClippedTexts(box);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+    const QRect screen = box->screen()->availableGeometry();
+    QVERIFY2(screen.contains(box->frameGeometry()),
+             qPrintable(QStringLiteral("%1,%2 %3x%4").arg(box->frameGeometry().x()).arg(box->frameGeometry().y())
+                            .arg(box->frameGeometry().width()).arg(box->frameGeometry().height())));
+    box->close();
 }
 
 QTEST_MAIN(tst_PxReducedTexts)
