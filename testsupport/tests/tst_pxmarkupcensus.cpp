@@ -193,11 +193,12 @@ const Place KnownPlaces[] = {
 
 // What hands Qt markup: a document's or fragment's HTML or Markdown, a paste's HTML, a label
 // (made with a text, told its format, or given a text that is neither translated, a number
-// nor a constant), a tool tip, a message box.
+// nor a constant), a tool tip or "What's this?" text, a message box and its texts.
 const QRegularExpression &placePattern()
 {
     static const QRegularExpression pattern(QStringLiteral(
-        "\\b(setHtml|insertHtml|fromHtml|setMarkdown|insertMarkdown|setToolTip|setTextFormat)\\s*\\("
+        "\\b(setHtml|insertHtml|fromHtml|setMarkdown|insertMarkdown|setToolTip|setWhatsThis|setTextFormat"
+        "|setInformativeText|setDetailedText)\\s*\\("
         "|\\b(insertFromMimeData|canInsertFromMimeData|QToolTip::showText)\\b"
         "|\\bQMessageBox(\\s*\\(|::(information|warning|critical|question|about)\\s*\\()"
         "|\\bQLabel\\s*\\("
@@ -338,6 +339,8 @@ void tst_PxMarkupCensus::unguardedPlaceIsFound_data()
                                                << "widgets/dialogs/pxnewdlg.cpp: m_ui->nameLabel->setText(entry.name);";
     QTest::newRow("a label given a translated text") << "widgets/dialogs/pxnewdlg.cpp"
                                                      << "m_ui->nameLabel->setText(tr(\"Name\"));" << "";
+    QTest::newRow("a message box's further text") << "mainform/pxnewpanel.cpp" << "box.setInformativeText(error);"
+                                                  << "mainform/pxnewpanel.cpp: box.setInformativeText(error);";
     QTest::newRow("a paste's HTML") << "quizsmith/pxnewedit.cpp"
                                     << "void PxNewEdit::insertFromMimeData(const QMimeData *source) {}"
                                     << "quizsmith/pxnewedit.cpp: void PxNewEdit::insertFromMimeData(const QMimeData *source) {}";
