@@ -604,10 +604,6 @@
         <translation>Это изменение нельзя сохранить так, как его показывает текст, поэтому оно отменено.</translation>
     </message>
     <message>
-        <source>This text is shown simplified, and this change would have stored it as it is shown, losing what it doesn&apos;t show, so it was undone. The text is kept as it is in the file.</source>
-        <translation>Этот текст показан упрощённо, и это изменение сохранило бы его таким, каким он показан, потеряв то, что не показано, поэтому оно отменено. Текст сохраняется таким, как записан в файле.</translation>
-    </message>
-    <message>
         <source>This text is too large to be shown whole, so it is kept as it is in the file and can&apos;t be changed here.</source>
         <translation>Этот текст слишком велик, чтобы показать его целиком, поэтому он сохраняется таким, как записан в файле, и изменить его здесь нельзя.</translation>
     </message>

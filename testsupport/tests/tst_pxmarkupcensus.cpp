@@ -139,6 +139,7 @@ const Place KnownPlaces[] = {
     {"projectsmanager/items/text/pxgtaphicstextitem.cpp", "setToolTip(QString());", "no tool tip", "empty"},
     {"projectsmanager/items/text/pxgtaphicstextitem.cpp", "setToolTip(m_faithful->note(shaped.simplified));",
      "the note of a text shown simplified or cut", "translated constants"},
+    {"projectsmanager/items/table/pxgraphicstablecellitem.cpp", "setToolTip(QString());", "no tool tip", "empty"},
     {"projectsmanager/items/table/pxgraphicstablecellitem.cpp", "setToolTip(m_faithful->note(shaped.simplified));",
      "the note of a cell's text shown simplified or cut", "translated constants"},
     {"projectsmanager/items/text/pxgtaphicstextitemprivate.cpp", "QToolTip::showText(QPoint(0, 0), QString());",

@@ -63,6 +63,11 @@ PxGraphicsTableCellItem::PxGraphicsTableCellItem(quint16 row, quint16 column, Px
     , m_columnPos(column)
 {
     m_faithful = new PxFaithfulText(this);
+    // Stored as it shows, the text is no longer simplified: its note goes.
+    connect(m_faithful, &PxFaithfulText::storedAsShown, this, [this] {
+        setToolTip(QString());
+        update();
+    });
     if (!deferred)
         setUpDocument();
     setAcceptHoverEvents(true);

@@ -100,18 +100,23 @@ void PxFaithfulText::watch()
 void PxFaithfulText::read(const QString &html, PxTextShape::Result *shaped)
 {
     m_showing = true;
+    m_cut = false;
     m_keptAsRead = readTooLarge(html, shaped);
+    if (!m_keptAsRead) {
+        PxLessonTexts::readGated(m_item, html, shaped);
+        // Shown as its words (Qt's model of it broke a bound), the text would be stored as its
+        // words alone once edited: it is kept as read too.
+        m_keptAsRead = shaped->simplified & PxTextShape::ShownAsWords;
+    }
     if (m_keptAsRead) {
         m_markup.setSource(QString(), sheets());
     } else {
-        PxLessonTexts::readGated(m_item, html, shaped);
         // A text shown simplified keeps its markup as read as well: an edit writes only what it
         // touched where that shows as the text does, else the text as it shows; checked either way.
         m_markup.setSource(html, sheets());
         m_markup.shownAs(document(), shaped->isSimplified());
     }
-    m_lastStored = html;
-    m_storedEdited = false;
+    m_read = m_keptAsRead ? html : QString();
     m_edited = false;
     m_showing = false;
 }
@@ -138,7 +143,7 @@ bool PxFaithfulText::readTooLarge(const QString &html, PxTextShape::Result *shap
 void PxFaithfulText::showWritten()
 {
     m_keptAsRead = false;
-    m_lastStored.clear();
+    m_read.clear();
     m_markup.setWritten(document(), sheets());
     m_edited = false;
 }
@@ -146,7 +151,7 @@ void PxFaithfulText::showWritten()
 void PxFaithfulText::showAs(const QString &markup)
 {
     m_keptAsRead = false;
-    m_lastStored.clear();
+    m_read.clear();
     m_markup.setSource(markup, sheets());
     m_markup.shownAs(document(), false);
     m_edited = false;
@@ -167,7 +172,7 @@ PxFaithfulText *PxFaithfulText::of(const QGraphicsTextItem *item)
 QString PxFaithfulText::markup()
 {
     if (m_keptAsRead)
-        return m_lastStored;
+        return m_read;
     const QString stored = m_markup.markup(document());
     // A stored text is read back as formatted only where it looks so (Qt::mightBeRichText):
     // one that begins with text on its first line is put in the elements Qt reads it in anyway.
@@ -199,30 +204,13 @@ void PxFaithfulText::keepFaithful()
     m_keepingFaithful = true;
     const bool simplified = m_markup.simplified();
     const bool undone = m_markup.undoUntilFaithful(text, [text] { text->undo(); });
-    if (simplified && !m_markup.simplified()) {
-        keepReduced();
-        m_keepingFaithful = false;
-        refuseEdit(reducedNote());
-        return;
-    }
     if (undone && !m_markup.faithful())
         showStored();
     m_keepingFaithful = false;
     if (undone)
         tellTakenBack();
-    if (simplified) {
-        m_lastStored = m_markup.markup(text);
-        m_storedEdited = true;
-    }
-}
-
-// Written as it shows, a text shown simplified would lose what it doesn't show (tables
-// deeper than shown, pictures, lengths, all but its words): it is read again as last stored.
-void PxFaithfulText::keepReduced()
-{
-    const bool edited = m_storedEdited;
-    readAgain(m_lastStored);
-    m_edited = m_storedEdited = edited;
+    if (simplified && !m_markup.simplified())
+        emit storedAsShown();
 }
 
 void PxFaithfulText::showStored()
@@ -250,7 +238,7 @@ void PxFaithfulText::keepAsRead()
     while (text->isUndoAvailable())
         text->undo();
     if (!PxTextGate::holdsAsRead(text))
-        readAgain(m_lastStored);
+        readAgain(m_read);
     m_edited = false;
     m_keepingFaithful = false;
     refuseEdit();
@@ -281,15 +269,14 @@ void PxFaithfulText::tellTakenBack()
     });
 }
 
-void PxFaithfulText::refuseEdit(const QString &note)
+void PxFaithfulText::refuseEdit()
 {
-    m_refusal = note;
     if (m_refusalPending)
         return;
     m_refusalPending = true;
     QTimer::singleShot(0, this, [this] {
         m_refusalPending = false;
-        tell(m_refusal, QStringLiteral("textKeptAsRead"));
+        tell(keptNote(), QStringLiteral("textKeptAsRead"));
         emit editRefused();
     });
 }
@@ -303,12 +290,6 @@ QString PxFaithfulText::keptNote()
 {
     return tr("This text is too large to be shown whole, so it is kept as it is in the file and can't be "
               "changed here.");
-}
-
-QString PxFaithfulText::reducedNote()
-{
-    return tr("This text is shown simplified, and this change would have stored it as it is shown, losing what "
-              "it doesn't show, so it was undone. The text is kept as it is in the file.");
 }
 
 QString PxFaithfulText::wordsNote()

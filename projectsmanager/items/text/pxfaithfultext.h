@@ -14,9 +14,9 @@ class QTextDocument;
 // with only what an edit touched written again (PxTextMarkup), or, for a text that came
 // from no markup (a new item's, a plain text), Qt's writing of it as the text first showed.
 // A text shown simplified (PxTextShape), which its tool tip marks, is no exception: its
-// edits are written into the markup read where they can be; an edit that can't would store
-// the text as it shows and lose what it doesn't show: it is undone, and the teacher reads
-// why (reducedNote()).
+// edits are written into the markup read where they can be; an edit that can't is stored
+// as the text shows (Qt's writing of it), checked the same way, and the text is no longer
+// simplified (storedAsShown()).
 // Every edit is checked as it is made: what would be stored, read back, must be the
 // document shown, characters and every property of every format (PxDocumentEquality).
 // An edit that can't be stored so is undone, step by step, to what the markup last
@@ -24,7 +24,9 @@ class QTextDocument;
 // A text too large for the window (its words grow taller than any text is laid out, or its
 // characters and tags together pass MaxPlaces) is never given to Qt whole: its words are
 // shown, cut where they grow too tall, and the text is kept as read: whatever is done to it
-// is undone, the teacher reads why (keptNote()), and it is stored as it came.
+// is undone, the teacher reads why (keptNote()), and it is stored as it came. So is a text
+// the gate shows as its words (PxTextShape::ShownAsWords), which an edit would store as its
+// words alone.
 class PXPROJECTSMANAGERLIB_EXPORT PxFaithfulText : public QObject
 {
     Q_OBJECT
@@ -54,9 +56,9 @@ public:
     // What the tool tip of the text last read says of it (simplified as the gate showed it);
     // empty for a text shown as it is.
     QString note(int simplified) const;
-    // The teacher is told that an edit of a text kept as read was refused (note: why), once
-    // for the edits of one event, without holding the window up.
-    void refuseEdit(const QString &note = keptNote());
+    // The teacher is told that an edit of a text kept as read was refused, once for the
+    // edits of one event, without holding the window up.
+    void refuseEdit();
     // The faithful text of item; null where it has none.
     static PxFaithfulText *of(const QGraphicsTextItem *item);
 
@@ -67,13 +69,12 @@ public:
     // The tool tip of a text kept as read: shown cut, or shown as all its words.
     static QString cutNote();
     static QString wordsNote();
-    // What the teacher reads of an edit of a text shown simplified that would lose what it
-    // doesn't show.
-    static QString reducedNote();
 
 signals:
     // An edit was taken back: its note is on its way to the teacher.
     void takenBack();
+    // A text shown simplified is stored as it shows now: it is simplified no longer.
+    void storedAsShown();
     // An edit of a text kept as read was refused: its note is on its way to the teacher.
     void editRefused();
 
@@ -90,8 +91,6 @@ private:
     bool readTooLarge(const QString &html, PxTextShape::Result *shaped);
     // Whatever was done to a text kept as read is undone.
     void keepAsRead();
-    // The text shown simplified is shown again as last stored, the cursor kept where it was.
-    void keepReduced();
     // A message box of note, named name, opened over the item's window.
     void tell(const QString &note, const QString &name);
     QTextDocument *document() const;
@@ -107,7 +106,5 @@ private:
     bool m_keptAsRead = false;
     bool m_cut = false;
     bool m_refusalPending = false;
-    QString m_refusal; // the note of the edit refused last
-    QString m_lastStored; // the markup last stored of a text shown simplified or kept as read
-    bool m_storedEdited = false; // whether m_lastStored holds an edit
+    QString m_read; // the markup of a text kept as read, stored as it came
 };

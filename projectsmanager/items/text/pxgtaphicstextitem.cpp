@@ -46,6 +46,11 @@ PxGtaphicsTextItem::PxGtaphicsTextItem(QGraphicsItem *parent, bool deferred)
     m_textItem.m_child = new PxGtaphicsTextItemPrivate(this);
     PxGtaphicsTextItemPrivate *text = m_textItem.peek();
     m_faithful = new PxFaithfulText(text);
+    // Stored as it shows, the text is no longer simplified: its note goes.
+    QObject::connect(m_faithful, &PxFaithfulText::storedAsShown, m_faithful, [this] {
+        setToolTip(QString());
+        update();
+    });
     if (deferred) {
         deferContent();
     } else {

@@ -387,17 +387,22 @@ void tst_PxEditedLessonTexts::simplifiedTextEditReopensAsShown_data()
                            + QStringLiteral("</td></tr></table>").repeated(7) + QStringLiteral("<p>after <i>it</i></p>");
     QTest::newRow("typed into the tables' words") << tables << 6 << true;
     QTest::newRow("typed at the text's end") << tables << -1 << true;
+    // Ahead of the tables' words, in an empty paragraph shown for them: no markup as read
+    // holds it, the text is stored as it shows.
+    QTest::newRow("typed ahead of the tables' words") << tables << 0 << false;
     // Lines higher than any text is laid out: the text is shown as its words, here the
     // lines of the markup read, which holds what is typed into them.
     const QString high = QStringLiteral("<p style=\"-qt-line-height-type:fixed; line-height:1000000px\">line</p>");
     QTest::newRow("shown as its lines' words") << high.repeated(20) << 2 << true;
-    // An edit no markup read holds would store the text as it shows: it is undone
-    // (tst_PxReducedTexts::simplifiedEditThatWouldLoseIsUndone).
+    // Shown as words no markup read holds: what it shows is stored.
+    QTest::newRow("shown as words: 5,000 pictures")
+        << QStringLiteral("<img src=\"data:,\" width=\"4\" height=\"4\">").repeated(5000) << 0 << false;
 }
 
 // A text beyond a bound of the gate is shown simplified (tables nested deeper than a text is
-// laid out, its words). Edited with the keys where the markup read holds the edit, the edit
-// goes in and is written into that markup. Nothing is taken back, and the text reopens as shown.
+// laid out, its words). Edited with the keys, the edit goes in and is stored: written into
+// the markup read where that shows as the text does, else the text stored as it shows, which
+// is then simplified no longer. Nothing is taken back, and the text reopens as shown.
 void tst_PxEditedLessonTexts::simplifiedTextEditReopensAsShown()
 {
     QFETCH(QString, html);
@@ -416,13 +421,13 @@ void tst_PxEditedLessonTexts::simplifiedTextEditReopensAsShown()
     QCOMPARE(reopenedDifference(*item), QString());
     QCOMPARE(item->markup().startsWith(html.left(40)), keptAsRead);
     QVERIFY2(item->markup().contains(QLatin1Char('X')), qPrintable(item->markup()));
-    // Still shown simplified, the text keeps its note.
+    // Stored as it shows, the text is simplified no longer, and says so no longer.
     QCOMPARE(item->toolTip().isEmpty(), !keptAsRead);
     QCoreApplication::processEvents();
     QCOMPARE(told.count(), 0);
     QVERIFY(!stage.view.window()->findChild<QMessageBox *>(QStringLiteral("textTakenBack")));
     QVERIFY(!stage.view.window()->findChild<QMessageBox *>(QStringLiteral("textKeptAsRead")));
-    // Typed again, the text keeps what was typed before.
+    // Typed again, the text stored as it shows keeps what was typed before.
     QTest::keyClicks(&stage.view, QStringLiteral("Y"));
     QCOMPARE(reopenedDifference(*item), QString());
     QVERIFY(item->markup().contains(QLatin1Char('Y')));

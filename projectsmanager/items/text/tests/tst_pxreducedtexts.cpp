@@ -37,8 +37,6 @@ private slots:
     void largeTextNeverGivenToQtWhole();
     void longTextShownWholeIsEdited_data();
     void longTextShownWholeIsEdited();
-    void simplifiedEditThatWouldLoseIsUndone_data();
-    void simplifiedEditThatWouldLoseIsUndone();
     void refusalFitsTheScreen_data();
     void refusalFitsTheScreen();
 };
@@ -217,61 +215,17 @@ void tst_PxReducedTexts::longTextShownWholeIsEdited()
     QVERIFY(!stage.view.window()->findChild<QMessageBox *>(QStringLiteral("textKeptAsRead")));
 }
 
-void tst_PxReducedTexts::simplifiedEditThatWouldLoseIsUndone_data()
-{
-    QTest::addColumn<QString>("html");
-    QTest::addColumn<int>("right"); // arrows from the text's start before typing
-    // Ahead of the tables' words, in an empty paragraph shown for them: no markup as read
-    // holds it, and written as it shows, the tables would be flat.
-    const QString tables = QStringLiteral("<table><tr><td>").repeated(7) + QStringLiteral("deep")
-                           + QStringLiteral("</td></tr></table>").repeated(7) + QStringLiteral("<p>after <i>it</i></p>");
-    QTest::newRow("typed ahead of tables shown flat") << tables << 0;
-    // Shown as words no markup read holds: written as it shows, the pictures would be gone.
-    QTest::newRow("typed into 5,000 pictures shown as words")
-        << QStringLiteral("<img src=\"data:,\" width=\"4\" height=\"4\">").repeated(5000) << 0;
-}
-
-// An edit of a text shown simplified that can't be written into the markup read would store
-// the text as it shows, losing what it doesn't show: it is undone and told, the text stays
-// simplified, and it is saved as read.
-void tst_PxReducedTexts::simplifiedEditThatWouldLoseIsUndone()
-{
-    QFETCH(QString, html);
-    QFETCH(int, right);
-    PxTestStage stage;
-    PxGtaphicsTextItem *item = editedItem(stage, html, right);
-    const QString note = item->toolTip();
-    QVERIFY(!note.isEmpty());
-    const QString before = item->m_textItem->document()->toPlainText();
-    QTest::keyClicks(&stage.view, QStringLiteral("X"));
-    QTRY_VERIFY(stage.view.window()->findChild<QMessageBox *>(QStringLiteral("textKeptAsRead")));
-    auto *box = stage.view.window()->findChild<QMessageBox *>(QStringLiteral("textKeptAsRead"));
-    QCOMPARE(box->text(), PxFaithfulText::reducedNote());
-    box->close();
-    QCOMPARE(item->m_textItem->document()->toPlainText(), before);
-    QCOMPARE(item->toolTip(), note);
-    QCOMPARE(savedMarkup(*item), html);
-}
-
 void tst_PxReducedTexts::refusalFitsTheScreen_data()
 {
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("html");
     QTest::addColumn<QString>("note");
     const QString large = QStringLiteral("<p></p>").repeated(360000);
-    const QString flat = QStringLiteral("<table><tr><td>").repeated(7) + QStringLiteral("deep")
-                         + QStringLiteral("</td></tr></table>").repeated(7);
     QTest::newRow("kept as read, en") << "en" << large
         << "This text is too large to be shown whole, so it is kept as it is in the file and can't be changed here.";
     QTest::newRow("kept as read, ru") << "ru" << large
         << QStringLiteral("Этот текст слишком велик, чтобы показать его целиком, поэтому он сохраняется таким, как записан "
                           "в файле, и изменить его здесь нельзя.");
-    QTest::newRow("simplified, en") << "en" << flat
-        << "This text is shown simplified, and this change would have stored it as it is shown, losing what it "
-           "doesn't show, so it was undone. The text is kept as it is in the file.";
-    QTest::newRow("simplified, ru") << "ru" << flat
-        << QStringLiteral("Этот текст показан упрощённо, и это изменение сохранило бы его таким, каким он показан, "
-                          "потеряв то, что не показано, поэтому оно отменено. Текст сохраняется таким, как записан в файле.");
 }
 
 // The message of an edit refused, in the teacher's language, on the 1366 x 768 screen of a
