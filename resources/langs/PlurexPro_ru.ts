@@ -603,6 +603,18 @@
         <source>This change could not be saved as the text shows it, so it was undone.</source>
         <translation>Это изменение нельзя сохранить так, как его показывает текст, поэтому оно отменено.</translation>
     </message>
+    <message>
+        <source>This text is too large to be shown whole, so it is kept as it is in the file and can&apos;t be changed here.</source>
+        <translation>Этот текст слишком велик, чтобы показать его целиком, поэтому он сохраняется таким, как записан в файле, и изменить его здесь нельзя.</translation>
+    </message>
+    <message>
+        <source>This text is too large to be shown with its formatting: only its words are shown. It is kept as it is in the file and can&apos;t be changed here.</source>
+        <translation>Этот текст слишком велик, чтобы показать его с оформлением: показаны только его слова. Он сохраняется таким, как записан в файле, и изменить его здесь нельзя.</translation>
+    </message>
+    <message>
+        <source>This text is too long to be shown whole: only its first words are shown, without their formatting. It is kept as it is in the file and can&apos;t be changed here.</source>
+        <translation>Этот текст слишком длинный, чтобы показать его целиком: показаны только его первые слова, без оформления. Он сохраняется таким, как записан в файле, и изменить его здесь нельзя.</translation>
+    </message>
 </context>
 <context>
     <name>PxFontColorDlg</name>

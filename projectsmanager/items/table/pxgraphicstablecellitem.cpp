@@ -127,7 +127,7 @@ void PxGraphicsTableCellItem::setHtml(const QString &html)
     build();
     PxTextShape::Result shaped;
     m_faithful->read(html, &shaped);
-    setToolTip(PxTextShape::note(shaped.simplified));
+    setToolTip(m_faithful->note(shaped.simplified));
 }
 
 qreal PxGraphicsTableCellItem::textWidth() const

@@ -265,7 +265,7 @@ void PxGtaphicsTextItem::safeSetHtml(const QString &html)
     PxTextShape::Result shaped;
     m_faithful->read(html, &shaped);
     m_readMarkup = shaped.keepsRead() ? html : QString();
-    setToolTip(PxTextShape::note(shaped.simplified));
+    setToolTip(m_faithful->note(shaped.simplified));
     afterTextChange();
 }
 

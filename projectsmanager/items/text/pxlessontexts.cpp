@@ -18,6 +18,7 @@
 #include <QPointer>
 #include <QTextCursor>
 #include <QTextDocumentFragment>
+#include "items/text/pxfaithfultext.h"
 #include "model/pxarchelement.h"
 #include "model/pxdocument.h"
 #include "pxtextdocument.h"
@@ -90,6 +91,16 @@ bool isEditable(const QGraphicsTextItem *item)
     return item->textInteractionFlags() & Qt::TextEditable;
 }
 
+// A text kept as read takes nothing from outside, and the teacher is told; true when it is one.
+bool refusedAsKept(const QGraphicsTextItem *item)
+{
+    PxFaithfulText *faithful = PxFaithfulText::of(item);
+    if (!faithful || !faithful->keptAsRead() || !isEditable(item))
+        return false;
+    faithful->refuseEdit();
+    return true;
+}
+
 // A text refused from outside says why, without holding the window up.
 void tellRefused(const QGraphicsItem *item)
 {
@@ -120,6 +131,8 @@ bool insertShaped(QGraphicsTextItem *item, const QMimeData *source)
     const QScopedPointer<QMimeData> shaped(source ? PxLessonTexts::shaped(source) : nullptr);
     if (!shaped)
         return false;
+    if (refusedAsKept(item))
+        return true;
     QTextCursor cursor = item->textCursor();
     QTextDocumentFragment formatted;
     QTextDocumentFragment plain;
@@ -176,6 +189,10 @@ void PxLessonTexts::dropShaped(QGraphicsTextItem *item, QGraphicsSceneDragDropEv
     const QMimeData *dropped = event->mimeData();
     QScopedPointer<QMimeData> shaped(dropped ? PxLessonTexts::shaped(dropped) : nullptr);
     bool replaced = shaped && !richTextOf(dropped).isNull();
+    if (shaped && refusedAsKept(item)) {
+        event->ignore();
+        return;
+    }
     if (shaped && isEditable(item)) {
         QTextCursor cursor(item->document());
         const int at = item->document()->documentLayout()->hitTest(event->pos(), Qt::FuzzyHit);

@@ -426,6 +426,7 @@ void tst_PxEditedLessonTexts::simplifiedTextEditReopensAsShown()
     QCoreApplication::processEvents();
     QCOMPARE(told.count(), 0);
     QVERIFY(!stage.view.window()->findChild<QMessageBox *>(QStringLiteral("textTakenBack")));
+    QVERIFY(!stage.view.window()->findChild<QMessageBox *>(QStringLiteral("textKeptAsRead")));
     // Typed again, the text stored as it shows keeps what was typed before.
     QTest::keyClicks(&stage.view, QStringLiteral("Y"));
     QCOMPARE(reopenedDifference(*item), QString());

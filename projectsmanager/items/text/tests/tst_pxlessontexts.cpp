@@ -10,6 +10,7 @@
 #include "items/table/pxgraphicstableitem.h"
 #include "items/testlauncher/pxgraphicstestitem.h"
 #include "items/text/pxbase64text.h"
+#include "items/text/pxfaithfultext.h"
 #include "items/text/pxgtaphicstextitem.h"
 #include "items/text/pxgtaphicstextitemprivate.h"
 #include "model/pxdocument.h"
@@ -139,6 +140,7 @@ private slots:
     void textMadeBeforeItsLessonShowsItsSheet();
     void linkedSheetIsShownAndKept_data();
     void linkedSheetIsShownAndKept();
+    void cutTextsSavedAsRead();
 
 private:
     // A lesson file whose first page holds a text showing html, a table of one cell and a
@@ -398,5 +400,39 @@ void tst_PxLessonTexts::linkedSheetIsShownAndKept()
 }
 
 QTEST_MAIN(tst_PxLessonTexts)
+
+// A lesson whose text item, table cell and test launcher caption each hold 360,000
+// paragraphs of a letter: shown cut, each says so; a letter put into each is undone, and
+// the lesson saved holds the three texts as read, byte for byte.
+void tst_PxLessonTexts::cutTextsSavedAsRead()
+{
+    const QString html = QStringLiteral("<p>a</p>").repeated(360000);
+    const QString lesson = makeLesson(html);
+    QVERIFY(!lesson.isEmpty());
+    PxDocument *document = open(lesson);
+    QVERIFY(document);
+    const FirstPage first = firstPageOf(document);
+    QVERIFY(first.page);
+    QCOMPARE(first.texts.size(), 3);
+    for (QGraphicsItem *child : first.page->childItems()) {
+        auto *text = dynamic_cast<PxGtaphicsTextItem *>(child);
+        auto *table = dynamic_cast<PxGraphicsTableItem *>(child);
+        if (text)
+            QCOMPARE(text->toolTip(), PxFaithfulText::cutNote());
+        if (table)
+            QCOMPARE(table->cells().first()->toolTip(), PxFaithfulText::cutNote());
+    }
+    for (QTextDocument *text : first.texts) {
+        const QString shown = text->toPlainText();
+        QTextCursor(text).insertText(QStringLiteral("b"));
+        QVERIFY(text->toPlainText() == shown);
+    }
+    const QString saved = m_dir->filePath(QStringLiteral("saved.pxf"));
+    QCOMPARE(m_manager->saveDocument(document, saved, PxProjectsManager::NativeFile, false), 0);
+    const QStringList texts = savedTexts(saved, m_dir->filePath(QStringLiteral("saved")));
+    QCOMPARE(texts.size(), 3);
+    for (const QString &text : texts)
+        QVERIFY2(text == html, qPrintable(QString::number(text.size())));
+}
 
 #include "tst_pxlessontexts.moc"
