@@ -1,13 +1,17 @@
 #include "pxlimitedtextedit.h"
 
+#include <QHelpEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QMimeData>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTextCharFormat>
 #include <QTimer>
+#include <QToolTip>
+#include "pxplaintext.h"
 #include "pxtextpictures.h"
 #include "pxtextgate.h"
 #include "pxtextshape.h"
@@ -21,6 +25,7 @@ PxLimitedTextEdit::PxLimitedTextEdit(QWidget *parent)
     // What is typed or pasted goes in as plain characters: pasted markup could name files
     // from anywhere, and a plain text would only drop it on save.
     setAcceptRichText(false);
+    viewport()->setMouseTracking(true);
     connect(document(), &QTextDocument::contentsChange, this, &PxLimitedTextEdit::noteChange);
     // After the edit is complete: the document may be changed again there.
     connect(document(), &QTextDocument::contentsChanged, this, &PxLimitedTextEdit::keepFaithful);
@@ -194,6 +199,37 @@ void PxLimitedTextEdit::insertFromMimeData(const QMimeData *source)
     setTextCursor(cursor);
     ensureCursorVisible();
     refuse();
+}
+
+bool PxLimitedTextEdit::showLinkTip(const QPoint &pos, const QPoint &globalPos)
+{
+    const QString link = m_showsFormatted ? anchorAt(pos) : QString();
+    if (!link.isEmpty()) {
+        QToolTip::showText(globalPos, PxPlainText::asWritten(link), viewport());
+        m_linkShown = true;
+        return true;
+    }
+    if (m_linkShown) {
+        QToolTip::hideText();
+        m_linkShown = false;
+    }
+    return false;
+}
+
+void PxLimitedTextEdit::mouseMoveEvent(QMouseEvent *event)
+{
+    QTextEdit::mouseMoveEvent(event);
+    showLinkTip(event->pos(), event->globalPos());
+}
+
+bool PxLimitedTextEdit::viewportEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        const auto *help = static_cast<QHelpEvent *>(event);
+        if (showLinkTip(help->pos(), help->globalPos()))
+            return true;
+    }
+    return QTextEdit::viewportEvent(event);
 }
 
 void PxLimitedTextEdit::inputMethodEvent(QInputMethodEvent *event)

@@ -59,12 +59,18 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void insertFromMimeData(const QMimeData *source) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
+    // The address of a link shows the moment the pointer is over it, as written.
+    void mouseMoveEvent(QMouseEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
     // Every resource a text names comes through the test's pictures, never from Qt's own
     // loader, which would read any file or address.
     QVariant loadResource(int type, const QUrl &name) override;
 
 private:
     static bool typesText(const QKeyEvent *event);
+    // Shows the address of the link at pos (of the viewport) as the tool tip; false where
+    // there is none.
+    bool showLinkTip(const QPoint &pos, const QPoint &globalPos);
     // Ctrl+B on a formatted text: the selection bold, or no longer bold, when the room holds it.
     void toggleBold();
     // A style sheet the text links, read once for the text shown.
@@ -101,4 +107,5 @@ private:
     bool m_refusalPending = false;
     bool m_keepingFaithful = false;
     bool m_takenBackPending = false;
+    bool m_linkShown = false; // the tool tip shown is a link's address
 };

@@ -13,6 +13,8 @@ PxAnswerEssayItem::PxAnswerEssayItem(QWidget *parent)
     auto *layout = new QHBoxLayout(this);
     numberLabel->setMinimumWidth(40);
     setMinimumHeight(100);
+    // An essay is kept as plain text: a pasted page's markup would only be laid out, slowly.
+    textEdit->setAcceptRichText(false);
     layout->addWidget(numberLabel);
     layout->addWidget(textEdit);
     layout->addWidget(previewView);

@@ -1,10 +1,12 @@
 #include "pxtestplayerdlg3000.h"
 
+#include <QKeyEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QtMath>
+#include "pxacceptdlg.h"
 #include "pxtestitem.h"
 #include "pxtestplayerwidget3000.h"
 #include "ui_pxtestplayerdlg3000.h"
@@ -27,6 +29,10 @@ PxTestPlayerDlg3000::PxTestPlayerDlg3000(QWidget *parent)
     setSkinIcon(ui->nextBtn, QStringLiteral("next.png"), 20);
     setSkinIcon(ui->prevBtn, QStringLiteral("previous.png"), 20);
     addLabelShadow(ui->headerTitle);
+    // Finish is pressed with the mouse or Space only: a dialog's first push button would
+    // otherwise take Enter, and a learner's Enter on the start page would score the test.
+    ui->okBtn->setAutoDefault(false);
+    ui->okBtn->setDefault(false);
     // Previous and Next keep their room while hidden, so Finish stands in one place on every page.
     for (QToolButton *button : {ui->prevBtn, ui->nextBtn}) {
         QSizePolicy policy = button->sizePolicy();
@@ -131,10 +137,34 @@ void PxTestPlayerDlg3000::onChangePage()
     ui->progressBar->setValue(index);
 }
 
+void PxTestPlayerDlg3000::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) {
+        PxAbstractDialog::keyPressEvent(event);
+        return;
+    }
+    // Enter goes on where Next does; on the last page it does nothing.
+    if (!ui->nextBtn->isHidden())
+        nextQuestion();
+    event->accept();
+}
+
 void PxTestPlayerDlg3000::onTestFinish()
 {
+    if (!player->anyAnswerGiven() && !finishUnanswered())
+        return;
     player->finishTest();
     accept();
+}
+
+bool PxTestPlayerDlg3000::finishUnanswered()
+{
+    PxAcceptDlg question(this);
+    question.setStyleSheet(styleSheet());
+    question.setCaption(tr("Finish test"));
+    question.setText(tr("No question is answered yet. Finish the test and score it anyway?"));
+    question.hideButton(true);
+    return question.exec() == 1;
 }
 
 void PxTestPlayerDlg3000::accept()

@@ -1,6 +1,8 @@
 #include "pxtestplayerpagewidget.h"
 #include "pxplaintext.h"
 
+#include <QEvent>
+#include <QFontInfo>
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QHBoxLayout>
@@ -42,6 +44,8 @@ PxTestPlayerPageWidget::PxTestPlayerPageWidget(QWidget *parent)
     headerLayout->setContentsMargins(0, headerLayout->contentsMargins().top(), 0,
                                      headerLayout->contentsMargins().bottom());
 
+    // The response is read as plain text: a paste of a page's markup goes in as its characters.
+    responseEdit->setAcceptRichText(false);
     responseEdit->setMinimumSize(wide, int(r * 40));
     responseEdit->setMaximumSize(wide, int(r * 40));
     responseEdit->hide();
@@ -50,9 +54,11 @@ PxTestPlayerPageWidget::PxTestPlayerPageWidget(QWidget *parent)
     captionLabel->setAlignment(Qt::AlignHCenter);
     captionLabel->setWordWrap(true);
     captionLabel->setText(QStringLiteral("caption"));
-    QFont captionFont(QStringLiteral("Arial"));
-    captionFont.setPointSize(qMax(1, int(r * 10 / d)));
-    captionLabel->setFont(captionFont);
+    // A word longer than the page's width breaks instead of running past both its edges.
+    if (auto *caption = qobject_cast<PxTestTextLabel *>(captionLabel))
+        caption->setBreaksLongWords(true);
+    m_captionPoints = r * 10 / d;
+    fitCaptionFont();
 
     const int side = int(r * 140);
     pictureView->setMinimumSize(side, side);
@@ -93,6 +99,22 @@ double PxTestPlayerPageWidget::calculateResolutionCoefficient() const
 double PxTestPlayerPageWidget::calculateDpiCoefficient() const
 {
     return PxTestScreen::dpiRatio(this);
+}
+
+// The question is never drawn smaller than its answers, which take the page's font:
+// on a small screen the scaled size alone would make it unreadable.
+void PxTestPlayerPageWidget::fitCaptionFont()
+{
+    QFont captionFont(QStringLiteral("Arial"));
+    captionFont.setPointSizeF(qMax(m_captionPoints, QFontInfo(font()).pointSizeF()));
+    captionLabel->setFont(captionFont);
+}
+
+void PxTestPlayerPageWidget::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::FontChange)
+        fitCaptionFont();
+    QScrollArea::changeEvent(event);
 }
 
 void PxTestPlayerPageWidget::setPictureFolder(const QString &folder)

@@ -43,9 +43,14 @@ signals:
 public slots:
     void getResponse();
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
     bool keepsANumber();
+    void fitCaptionFont();
 
     PxNumberResponse *m_numbers = nullptr;
+    qreal m_captionPoints = 10; // the question's size scaled to the screen
     QString m_number; // the response field's last text that reads as a number or begins one
 };

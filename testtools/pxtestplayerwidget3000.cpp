@@ -240,6 +240,23 @@ QString PxTestPlayerWidget3000::buildReport() const
     return report;
 }
 
+bool PxTestPlayerWidget3000::anyAnswerGiven() const
+{
+    if (!testItem)
+        return false;
+    for (const PxAbstractQuestion *question : qAsConst(testItem->questions)) {
+        if (!question)
+            continue;
+        if (!question->userResponse.isEmpty())
+            return true;
+        for (const PxAbstractAnswer *answer : question->answers) {
+            if (answer && answer->checked)
+                return true;
+        }
+    }
+    return false;
+}
+
 void PxTestPlayerWidget3000::finishTest()
 {
     if (!testItem)

@@ -30,6 +30,8 @@ public:
     void loadTest(QString folder);
     // Scores the test, tells the learner, sends the report and removes the pages.
     void finishTest();
+    // True once the learner picked an answer or typed a response on any page.
+    bool anyAnswerGiven() const;
     // Posts one report; true when the service took it. A report that could not be
     // sent is told to the learner.
     bool sendResult(QString report);

@@ -2,12 +2,15 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QHelpEvent>
 #include <QIcon>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QStyle>
 #include <QTextBlock>
+#include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFragment>
@@ -16,6 +19,7 @@
 #include <QTextOption>
 #include <QToolTip>
 #include <QtMath>
+#include "pxplaintext.h"
 #include "pxtextdocument.h"
 #include "pxtextpictures.h"
 #include "pxtextgate.h"
@@ -67,6 +71,9 @@ void PxTestTextLabel::setPictureFolder(const QString &folder)
 
 void PxTestTextLabel::showText(const QString &text, bool formatted)
 {
+    // A formatted text may hold links, whose addresses show as the pointer moves over them.
+    if (formatted)
+        setMouseTracking(true);
     m_formatted = formatted;
     m_formattedText = formatted ? text : QString();
     setText(text);
@@ -76,6 +83,18 @@ bool PxTestTextLabel::isFormatted() const
 {
     // Any text set since, through QLabel, is plain.
     return m_formatted && text() == m_formattedText;
+}
+
+void PxTestTextLabel::setBreaksLongWords(bool on)
+{
+    m_breaksLongWords = on;
+    updateGeometry();
+    update();
+}
+
+bool PxTestTextLabel::drawsDocument() const
+{
+    return isFormatted() || (m_breaksLongWords && wordWrap());
 }
 
 QString PxTestTextLabel::note() const
@@ -88,12 +107,14 @@ QString PxTestTextLabel::note() const
 
 QTextDocument *PxTestTextLabel::document() const
 {
-    if (m_document && m_shownText == text()) {
+    const bool formatted = isFormatted();
+    if (m_document && m_shownText == text() && m_shownFormatted == formatted) {
         if (applyOptions(m_document.get()))
             m_measures = Measures(); // the text is laid out anew at its width
         return m_document.get();
     }
     m_shownText = text();
+    m_shownFormatted = formatted;
     // Pictures are counted against the bound per text shown, not per text ever shown.
     const QString folder = m_folder;
     m_document.reset(new PxTextDocument(QSharedPointer<PxTextPictures>::create([folder] { return folder; })));
@@ -105,7 +126,10 @@ QTextDocument *PxTestTextLabel::document() const
     document->setDefaultFont(font());
     applyOptions(document);
     PxTextShape::Result shaped;
-    PxTextGate::read(document, m_shownText, &shaped);
+    if (formatted)
+        PxTextGate::read(document, m_shownText, &shaped);
+    else
+        document->setPlainText(m_shownText);
     m_note = PxTextShape::note(shaped.simplified);
     fitPictures(document, qMax(minimumWidth(), width()) - extraWidth());
     layOut(document, -1); // the text as set, unwrapped
@@ -152,10 +176,12 @@ void PxTestTextLabel::fitPictures(QTextDocument *document, int room)
     }
 }
 
-qreal PxTestTextLabel::wholeLinesHeight(QTextDocument *document, qreal room)
+PxTestTextLabel::WholeLines PxTestTextLabel::wholeLines(QTextDocument *document, qreal room)
 {
+    WholeLines whole;
+    whole.height = room;
     if (document->size().height() <= room)
-        return room;
+        return whole;
     QAbstractTextDocumentLayout *layout = document->documentLayout();
     qreal shown = 0;
     for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
@@ -164,19 +190,68 @@ qreal PxTestTextLabel::wholeLinesHeight(QTextDocument *document, qreal room)
         for (int i = 0; i < lines->lineCount(); ++i) {
             const QTextLine line = lines->lineAt(i);
             const qreal bottom = top + line.y() + line.height();
-            if (bottom > room)
-                return shown > 0 ? shown : room;
+            if (bottom > room) {
+                if (shown > 0)
+                    whole.height = shown;
+                return whole;
+            }
             shown = bottom;
+            whole.lastBlock = block;
+            whole.lastLine = i;
         }
     }
-    return shown > 0 ? shown : room;
+    if (shown > 0)
+        whole.height = shown;
+    whole.lastBlock = QTextBlock(); // every line has room: nothing is cut
+    return whole;
+}
+
+// The last whole line of a text cut short ends in an ellipsis, as a plain text's does: in
+// place of its last characters when the line has no room left for it. Drawn at its end,
+// the left one in a right-to-left paragraph. Returns the part of that line to leave undrawn.
+QRectF PxTestTextLabel::drawEllipsis(QPainter *painter, QTextDocument *document, const WholeLines &whole,
+                                     qreal width, const QColor &color)
+{
+    const QTextLayout *lines = whole.lastBlock.layout();
+    const QTextLine line = lines->lineAt(whole.lastLine);
+    const QPointF origin = QPointF(document->documentLayout()->blockBoundingRect(whole.lastBlock).topLeft())
+                           - lines->boundingRect().topLeft();
+    QTextCursor end(document);
+    end.setPosition(whole.lastBlock.position() + line.textStart() + line.textLength());
+    const QTextCharFormat format = end.charFormat();
+    const QFont font = format.font().resolve(document->defaultFont());
+    const QString ellipsis(QChar(0x2026));
+    const qreal room = QFontMetricsF(font, painter->device()).horizontalAdvance(ellipsis);
+    const QRectF natural = line.naturalTextRect();
+    const bool rightToLeft = whole.lastBlock.textDirection() == Qt::RightToLeft;
+    qreal cut = 0;
+    if (!rightToLeft) {
+        cut = origin.x() + natural.right();
+        if (cut + room > width)
+            cut = origin.x() + line.cursorToX(line.xToCursor(width - room - origin.x(), QTextLine::CursorBetweenCharacters));
+    } else {
+        cut = origin.x() + natural.left();
+        if (cut - room < 0)
+            cut = origin.x() + line.cursorToX(line.xToCursor(room - origin.x(), QTextLine::CursorBetweenCharacters));
+    }
+    const qreal top = origin.y() + line.y();
+    painter->save();
+    painter->setFont(font);
+    painter->setPen(format.foreground().style() != Qt::NoBrush ? format.foreground().color() : color);
+    painter->drawText(QPointF(rightToLeft ? cut - room : cut, top + line.ascent()), ellipsis);
+    painter->restore();
+    return rightToLeft ? QRectF(0, top, qMax(0.0, cut), line.height())
+                       : QRectF(cut, top, qMax(0.0, width - cut), line.height());
 }
 
 bool PxTestTextLabel::applyOptions(QTextDocument *document) const
 {
     QTextOption option = document->defaultTextOption();
-    const Qt::Alignment horizontal =
-        QStyle::visualAlignment(layoutDirection(), alignment() & Qt::AlignHorizontal_Mask);
+    // Left unless the label says otherwise, and logical, as a text box aligns it: a
+    // right-to-left paragraph stands at the right.
+    Qt::Alignment horizontal = alignment() & Qt::AlignHorizontal_Mask;
+    if (!horizontal)
+        horizontal = Qt::AlignLeft;
     const QTextOption::WrapMode wrap = wordWrap() ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::ManualWrap;
     if (option.alignment() == horizontal && option.wrapMode() == wrap)
         return false;
@@ -250,7 +325,7 @@ int PxTestTextLabel::textHeight(int textWidth) const
 
 QSize PxTestTextLabel::sizeHint() const
 {
-    if (!isFormatted())
+    if (!drawsDocument())
         return QLabel::sizeHint();
     int width = unwrappedWidth();
     if (wordWrap())
@@ -260,7 +335,7 @@ QSize PxTestTextLabel::sizeHint() const
 
 QSize PxTestTextLabel::minimumSizeHint() const
 {
-    if (!isFormatted())
+    if (!drawsDocument())
         return QLabel::minimumSizeHint();
     if (!wordWrap())
         return sizeHint();
@@ -271,38 +346,30 @@ QSize PxTestTextLabel::minimumSizeHint() const
 
 bool PxTestTextLabel::hasHeightForWidth() const
 {
-    return isFormatted() ? wordWrap() : QLabel::hasHeightForWidth();
+    return drawsDocument() ? wordWrap() : QLabel::hasHeightForWidth();
 }
 
 int PxTestTextLabel::heightForWidth(int width) const
 {
-    if (!isFormatted())
+    if (!drawsDocument())
         return QLabel::heightForWidth(width);
     return textHeight(textWidthFor(width)) + extraHeight();
 }
 
 void PxTestTextLabel::paintEvent(QPaintEvent *event)
 {
-    if (!isFormatted()) {
+    if (!drawsDocument()) {
         QLabel::paintEvent(event);
         return;
     }
     QPainter painter(this);
     drawFrame(&painter);
-    const int inset = qMax(0, margin());
-    const int mark = markRoom();
-    const QRect area = contentsRect().adjusted(inset, inset, -inset - mark, -inset);
-    if (mark > 0)
+    const QRect area = textArea();
+    if (markRoom() > 0)
         style()->standardIcon(QStyle::SP_MessageBoxInformation, nullptr, this)
             .paint(&painter, QRect(area.right() + 3, area.top(), markSize(), markSize()));
     QTextDocument *text = document();
-    layOut(text, wordWrap() ? area.width() : -1);
-    const int height = qCeil(text->size().height());
-    int top = area.top();
-    if (alignment() & Qt::AlignVCenter)
-        top += (area.height() - height) / 2;
-    else if (alignment() & Qt::AlignBottom)
-        top += area.height() - height;
+    const int top = placeText(text, area);
     QAbstractTextDocumentLayout::PaintContext context;
     context.palette = palette();
     context.palette.setColor(QPalette::Text, palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
@@ -310,18 +377,85 @@ void PxTestTextLabel::paintEvent(QPaintEvent *event)
     painter.translate(area.left(), top);
     context.clip = QRectF(0, area.top() - top, area.width(), area.height());
     // A text taller than the label, drawn from its top, ends on its last whole line and
-    // not on one cut through.
-    if (top == area.top())
-        context.clip.setHeight(wholeLinesHeight(text, area.height()));
-    painter.setClipRect(context.clip);
+    // not on one cut through, with an ellipsis standing for what follows.
+    QRegion shown(context.clip.toAlignedRect());
+    if (top == area.top()) {
+        const WholeLines whole = wholeLines(text, area.height());
+        context.clip.setHeight(whole.height);
+        shown = QRegion(context.clip.toAlignedRect());
+        if (whole.lastBlock.isValid()) {
+            painter.setClipRect(context.clip);
+            const QRectF undrawn = drawEllipsis(&painter, text, whole, area.width(),
+                                                context.palette.color(QPalette::Text));
+            shown -= QRegion(undrawn.toAlignedRect());
+        }
+    }
+    painter.setClipRegion(shown);
     text->documentLayout()->draw(&painter, context);
+}
+
+QRect PxTestTextLabel::textArea() const
+{
+    const int inset = qMax(0, margin());
+    return contentsRect().adjusted(inset, inset, -inset - markRoom(), -inset);
+}
+
+int PxTestTextLabel::placeText(QTextDocument *text, const QRect &area) const
+{
+    layOut(text, wordWrap() ? area.width() : -1);
+    const int height = qCeil(text->size().height());
+    int top = area.top();
+    if (alignment() & Qt::AlignVCenter)
+        top += (area.height() - height) / 2;
+    else if (alignment() & Qt::AlignBottom)
+        top += area.height() - height;
+    return top;
+}
+
+QString PxTestTextLabel::linkAt(const QPoint &pos) const
+{
+    if (!isFormatted())
+        return QString();
+    QTextDocument *text = document();
+    const QRect area = textArea();
+    const int top = placeText(text, area);
+    return text->documentLayout()->anchorAt(QPointF(pos - QPoint(area.left(), top)));
+}
+
+// A link's address is shown the moment the pointer is over it, as written: the reader
+// sees where it leads before anything else. Elsewhere the label's note, if any.
+bool PxTestTextLabel::showTip(const QPoint &pos, const QPoint &globalPos)
+{
+    const QString link = linkAt(pos);
+    if (!link.isEmpty()) {
+        QToolTip::showText(globalPos, PxPlainText::asWritten(link), this);
+        m_linkShown = true;
+        return true;
+    }
+    if (m_linkShown) {
+        QToolTip::hideText();
+        m_linkShown = false;
+    }
+    return false;
 }
 
 bool PxTestTextLabel::event(QEvent *event)
 {
-    if (event->type() != QEvent::ToolTip || note().isEmpty())
+    if (event->type() == QEvent::MouseMove && isFormatted()) {
+        const auto *move = static_cast<QMouseEvent *>(event);
+        showTip(move->pos(), move->globalPos());
+    } else if (event->type() == QEvent::Leave && m_linkShown) {
+        QToolTip::hideText();
+        m_linkShown = false;
+    }
+    if (event->type() != QEvent::ToolTip)
         return QLabel::event(event);
-    QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(), note(), this);
+    const auto *help = static_cast<QHelpEvent *>(event);
+    if (showTip(help->pos(), help->globalPos()))
+        return true;
+    if (note().isEmpty())
+        return QLabel::event(event);
+    QToolTip::showText(help->globalPos(), note(), this);
     return true;
 }
 

@@ -59,7 +59,11 @@ QVector<PxWholeLinesLabel::Line> PxWholeLinesLabel::layoutLines() const
         QString shown = content.mid(line.textStart(), line.textLength());
         while (shown.endsWith(QLatin1Char('\n')) || shown.endsWith(QChar::LineSeparator))
             shown.chop(1);
-        lines.append({ shown, y, line.height() });
+        const int from = line.textStart() > 0 ? content.lastIndexOf(QLatin1Char('\n'), line.textStart() - 1) + 1 : 0;
+        int to = content.indexOf(QLatin1Char('\n'), line.textStart());
+        if (to < 0)
+            to = content.size();
+        lines.append({ shown, y, line.height(), content.mid(from, to - from).isRightToLeft() });
         y += line.height();
     }
     layout.endLayout();
@@ -76,9 +80,11 @@ void PxWholeLinesLabel::paintEvent(QPaintEvent *event)
     drawFrame(&painter);
     painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));
     const QRect room = textRoom();
-    const Qt::Alignment horizontal = QStyle::visualAlignment(layoutDirection(), alignment()) & Qt::AlignHorizontal_Mask;
     for (const Line &line : layoutLines()) {
+        const Qt::LayoutDirection direction = line.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight;
+        const Qt::Alignment horizontal = QStyle::visualAlignment(direction, alignment()) & Qt::AlignHorizontal_Mask;
         const QRectF box(room.left(), room.top() + line.top, room.width(), line.height);
+        painter.setLayoutDirection(direction);
         painter.drawText(box, int(horizontal) | Qt::AlignTop | Qt::TextSingleLine, line.text);
     }
 }

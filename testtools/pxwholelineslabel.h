@@ -7,8 +7,9 @@
 
 // A word-wrapped label of a bounded height for a test's text that shows only the lines
 // it has whole room for: a plain text too long for it ends, on its last whole line, in
-// an ellipsis instead of a line cut through at the label's bottom edge; a formatted one
-// ends on its last whole line. Unwrapped labels are drawn as any test text label.
+// an ellipsis instead of a line cut through at the label's bottom edge; so does a
+// formatted one. A right-to-left paragraph stands at the right, as in a text box.
+// Unwrapped labels are drawn as any test text label.
 class PXTESTTOOLSLIB_EXPORT PxWholeLinesLabel : public PxTestTextLabel
 {
     Q_OBJECT
@@ -29,6 +30,7 @@ private:
         QString text;
         qreal top;
         qreal height;
+        bool rightToLeft; // of its paragraph, as a text box reads it from the first strong letter
     };
     QVector<Line> layoutLines() const;
     bool drawsItself() const;

@@ -15,6 +15,7 @@
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QStyleOptionSlider>
 #include <QWheelEvent>
 #include <QStackedWidget>
@@ -23,6 +24,7 @@
 #include <QTextLayout>
 #include <QTextEdit>
 #include <QToolButton>
+#include <QToolTip>
 #include <QTreeWidget>
 #include <QtTest>
 #include <cmath>
@@ -46,6 +48,7 @@
 #include "pxmodaldriver.h"
 #include "pxpeakmemory.h"
 #include "pxopensavefiledlg.h"
+#include "pxplaintext.h"
 #include "pxprojectsziplib.h"
 #include "pxtextpictures.h"
 #include "pxtestlimits.h"
@@ -167,6 +170,13 @@ private slots:
     void closingTheTestWithoutCurrentQuestion();
     void previewPlaysAndKeepsFileName();
     void previewFinishShowsOnlyTheResult();
+    void previewEnterGoesToTheFirstQuestion_data();
+    void previewEnterGoesToTheFirstQuestion();
+    void cardsAlignAsTheEditor_data();
+    void cardsAlignAsTheEditor();
+    void cutCardsEndInAnEllipsis_data();
+    void cutCardsEndInAnEllipsis();
+    void linksShowTheirAddresses();
     void themesKeepTheTextSize_data();
     void themesKeepTheTextSize();
     void lockedSettingsLookLocked_data();
@@ -1621,9 +1631,254 @@ void tst_PxQuizsmith3000MainWnd::previewFinishShowsOnlyTheResult()
         });
         PxModalDriver::findButton(player, "okBtn")->click();
     });
+    // Nothing answered: Finish asks first, and the teacher finishes anyway.
+    PxModalDriver question;
+    question.clickButton("PxAcceptDlg", "okBtn");
     QMetaObject::invokeMethod(m_window, "testPreview");
     QVERIFY(m_driver->handled());
+    QVERIFY(question.handled());
     QCOMPARE(shown, QStringList({ "Test failed! You scored 0 of 1 points!" }));
+}
+
+void tst_PxQuizsmith3000MainWnd::previewEnterGoesToTheFirstQuestion_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Return") << int(Qt::Key_Return);
+    QTest::newRow("Enter of the keypad") << int(Qt::Key_Enter);
+}
+
+// In the preview, Enter on the start page shows the first question: it does not score the
+// test nobody answered.
+void tst_PxQuizsmith3000MainWnd::previewEnterGoesToTheFirstQuestion()
+{
+    QFETCH(int, key);
+    newTest();
+    addQuestion(0);
+    addQuestion(6);
+    MessageCollector messages;
+    int page = -1;
+    bool open = false;
+    m_driver->onDialog("PxTestPlayerDlg3000", [&](QWidget *player) {
+        QWidget *focus = QApplication::focusWidget();
+        QTest::keyClick(focus && focus->window() == player ? focus : player, Qt::Key(key));
+        page = player->findChild<QStackedWidget *>("stackedWidget")->currentIndex();
+        open = player->isVisible();
+        qobject_cast<QDialog *>(player)->reject();
+    });
+    QMetaObject::invokeMethod(m_window, "testPreview");
+    QVERIFY(m_driver->handled());
+    QCOMPARE(page, 1);
+    QVERIFY(open);
+    QCOMPARE(messages.shown, QStringList());
+}
+
+// The side of a widget its text is drawn on: -1 left, 1 right, 0 none drawn.
+static int inkedSide(QWidget *widget)
+{
+    const QImage image = widget->grab().toImage();
+    const QRgb paper = image.pixel(image.width() - 1, image.height() - 1);
+    int left = image.width();
+    int right = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qGray(image.pixel(x, y)) + 60 < qGray(paper)) {
+                left = qMin(left, x);
+                right = qMax(right, x);
+            }
+        }
+    }
+    if (right < 0)
+        return 0;
+    return left + right < image.width() ? -1 : 1;
+}
+
+void tst_PxQuizsmith3000MainWnd::cardsAlignAsTheEditor_data()
+{
+    QTest::addColumn<QString>("text"); // as "test.xml" holds it
+    QTest::addColumn<bool>("formatted");
+    QTest::addColumn<int>("side");
+    const QString hebrew = QString::fromUtf8("\u05e9\u05dc\u05d5\u05dd \u05e2\u05d5\u05dc\u05dd?");
+    const QString arabic = QString::fromUtf8("\u0645\u0631\u062d\u0628\u0627 \u0628\u0627\u0644\u0639\u0627\u0644\u0645");
+    QTest::newRow("plain, right to left") << hebrew << false << 1;
+    QTest::newRow("plain, right to left after a number") << QStringLiteral("12 ") + arabic << false << 1;
+    QTest::newRow("plain, left to right") << QStringLiteral("Capital of France?") << false << -1;
+    QTest::newRow("formatted, right to left") << QStringLiteral("<p><b>%1</b></p>").arg(hebrew) << true << 1;
+    QTest::newRow("formatted, left to right") << QStringLiteral("<p><b>Capital</b> of France?</p>") << true << -1;
+}
+
+// A question's card sets a paragraph where the question's editor does: a right-to-left one
+// at the right, another at the left.
+void tst_PxQuizsmith3000MainWnd::cardsAlignAsTheEditor()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, formatted);
+    QFETCH(int, side);
+    const QString archive = packedXml(QStringLiteral("aligned"), QStringLiteral(
+        "<!DOCTYPE PlurexProject><Version_20130212><Project><TestObjectRow><Test name=\"Aligned\">"
+        "<Description>D</Description><Questions>"
+        "<Question number=\"1\" type=\"6\" score=\"1\"><Text%1>%2</Text></Question>"
+        "<Question number=\"2\" type=\"6\" score=\"1\"><Text>Other</Text></Question>"
+        "</Questions></Test></TestObjectRow></Project></Version_20130212>")
+        .arg(formatted ? QStringLiteral(" format=\"html\"") : QString(), text.toHtmlEscaped()).toUtf8());
+    QVERIFY(!archive.isEmpty());
+    QMetaObject::invokeMethod(m_window, "loadTestFrom", Q_ARG(QString, archive));
+    QCOMPARE(questions().size(), 2);
+    QCoreApplication::processEvents();
+    PxAbstractQuestion *card = questions().first();
+    QVERIFY(card->isVisible());
+    QTest::mouseClick(card, Qt::LeftButton);
+    auto *editor = child<QTextEdit>("textEdit");
+    QCOMPARE(qobject_cast<PxWholeLinesLabel *>(card->textLabel)->isFormatted(), formatted);
+    QCOMPARE(inkedSide(editor->viewport()), side);
+    QCOMPARE(inkedSide(card->textLabel), side);
+}
+
+namespace {
+// A surface that records the texts drawn on it, each piece as drawn.
+class TextRecorder : public QPaintEngine
+{
+public:
+    TextRecorder() : QPaintEngine(QPaintEngine::AllFeatures) {}
+    bool begin(QPaintDevice *) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState &) override {}
+    void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
+    void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
+    void drawTextItem(const QPointF &, const QTextItem &item) override { texts << item.text(); }
+    Type type() const override { return QPaintEngine::User; }
+    QStringList texts;
+};
+
+class RecordingDevice : public QPaintDevice
+{
+public:
+    explicit RecordingDevice(const QWidget *like) : m_like(like) {}
+    QPaintEngine *paintEngine() const override { return &m_engine; }
+    QStringList texts() const { return m_engine.texts; }
+
+protected:
+    int metric(PaintDeviceMetric which) const override
+    {
+        switch (which) {
+        case PdmWidth: return m_like->width();
+        case PdmHeight: return m_like->height();
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
+        case PdmDpiX: return m_like->logicalDpiX();
+        case PdmPhysicalDpiX: return m_like->physicalDpiX();
+        case PdmPhysicalDpiY: return m_like->physicalDpiY();
+        case PdmNumColors: return m_like->colorCount();
+        case PdmDepth: return m_like->depth();
+        case PdmWidthMM: return m_like->widthMM();
+        case PdmHeightMM: return m_like->heightMM();
+        default: return m_like->logicalDpiY();
+        }
+    }
+
+private:
+    const QWidget *m_like;
+    mutable TextRecorder m_engine;
+};
+
+// What a widget draws of texts, as one text.
+QString drawnTexts(QWidget *widget)
+{
+    RecordingDevice device(widget);
+    widget->render(&device, QPoint(), QRegion(), QWidget::DrawChildren);
+    return device.texts().join(QString());
+}
+}
+
+// The first point of widget, scanning from the left, where found holds.
+static QPoint firstPoint(QWidget *widget, const std::function<bool(const QPoint &)> &found)
+{
+    for (int x = 0; x < widget->width(); ++x) {
+        for (int y = 0; y < widget->height(); y += 2) {
+            if (found(QPoint(x, y)))
+                return QPoint(x + 2, y);
+        }
+    }
+    return QPoint(-1, -1);
+}
+
+// The pointer moved to point of widget (QTest::mouseMove moves the system cursor, which the
+// offscreen platform ignores).
+static void moveTo(QWidget *widget, const QPoint &point)
+{
+    QMouseEvent move(QEvent::MouseMove, point, widget->mapToGlobal(point), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(widget, &move);
+}
+
+// A link in a formatted question text shows its address the moment the pointer is over it,
+// on the card and in the editor, as written, markup and all; off the link it goes.
+void tst_PxQuizsmith3000MainWnd::linksShowTheirAddresses()
+{
+    const QString address = QStringLiteral("http://example.org/<b>x</b>?a=1&b=2");
+    const QString markup = QStringLiteral("<p><a href=\"%1\">LINKLINK</a> and more words</p>").arg(address.toHtmlEscaped());
+    const QString archive = packedXml(QStringLiteral("linked"), QStringLiteral(
+        "<!DOCTYPE PlurexProject><Version_20130212><Project><TestObjectRow><Test name=\"Linked\">"
+        "<Description>D</Description><Questions>"
+        "<Question number=\"1\" type=\"6\" score=\"1\"><Text format=\"html\">%1</Text></Question>"
+        "</Questions></Test></TestObjectRow></Project></Version_20130212>").arg(markup.toHtmlEscaped()).toUtf8());
+    QVERIFY(!archive.isEmpty());
+    QMetaObject::invokeMethod(m_window, "loadTestFrom", Q_ARG(QString, archive));
+    QCOMPARE(questions().size(), 1);
+    QCoreApplication::processEvents();
+    QTest::mouseClick(questions().first(), Qt::LeftButton);
+    auto *card = qobject_cast<PxWholeLinesLabel *>(questions().first()->textLabel);
+    auto *editor = child<QTextEdit>("textEdit");
+    QVERIFY(card && card->isFormatted());
+    const QPoint onCard = firstPoint(card, [card](const QPoint &p) { return !card->linkAt(p).isEmpty(); });
+    const QPoint inEditor = firstPoint(editor->viewport(), [editor](const QPoint &p) { return !editor->anchorAt(p).isEmpty(); });
+    QVERIFY(onCard.x() >= 0 && inEditor.x() >= 0);
+    const QString shown = PxPlainText::asWritten(address);
+    for (QWidget *widget : {static_cast<QWidget *>(card), editor->viewport()}) {
+        QToolTip::hideText();
+        QTRY_VERIFY(!QToolTip::isVisible());
+        moveTo(widget, widget == card ? onCard : inEditor);
+        QVERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), shown);
+        moveTo(widget, QPoint(widget->width() - 1, widget->height() - 1));
+        QTRY_VERIFY(!QToolTip::isVisible());
+    }
+}
+
+void tst_PxQuizsmith3000MainWnd::cutCardsEndInAnEllipsis_data()
+{
+    QTest::addColumn<bool>("formatted");
+    QTest::addColumn<QString>("words");
+    const QString english = QStringLiteral("water boils sooner high up ").repeated(20);
+    const QString hebrew = QString::fromUtf8("\u05e9\u05dc\u05d5\u05dd \u05e2\u05d5\u05dc\u05dd ").repeated(40);
+    QTest::newRow("plain") << false << english;
+    QTest::newRow("formatted") << true << english;
+    QTest::newRow("formatted, right to left") << true << hebrew;
+}
+
+// A question's text longer than its card ends, on the card's last whole line, in an
+// ellipsis, formatted or plain.
+void tst_PxQuizsmith3000MainWnd::cutCardsEndInAnEllipsis()
+{
+    QFETCH(bool, formatted);
+    QFETCH(QString, words);
+    const QString text = formatted ? QStringLiteral("<p><b>Read</b> %1</p>").arg(words) : words;
+    const QString archive = packedXml(QStringLiteral("long"), QStringLiteral(
+        "<!DOCTYPE PlurexProject><Version_20130212><Project><TestObjectRow><Test name=\"Long\">"
+        "<Description>D</Description><Questions>"
+        "<Question number=\"1\" type=\"6\" score=\"1\"><Text%1>%2</Text></Question>"
+        "</Questions></Test></TestObjectRow></Project></Version_20130212>")
+        .arg(formatted ? QStringLiteral(" format=\"html\"") : QString(), text.toHtmlEscaped()).toUtf8());
+    QVERIFY(!archive.isEmpty());
+    QMetaObject::invokeMethod(m_window, "loadTestFrom", Q_ARG(QString, archive));
+    QCOMPARE(questions().size(), 1);
+    QCoreApplication::processEvents();
+    auto *card = qobject_cast<PxWholeLinesLabel *>(questions().first()->textLabel);
+    QVERIFY(card && card->isVisible());
+    QCOMPARE(card->isFormatted(), formatted);
+    const QString drawn = drawnTexts(card);
+    QVERIFY2(drawn.contains(QChar(0x2026)), qPrintable(drawn));
+    // Cut short: far from every word is drawn.
+    QVERIFY2(drawn.size() < words.size() / 2, qPrintable(drawn));
 }
 
 void tst_PxQuizsmith3000MainWnd::themesKeepTheTextSize_data()

@@ -148,6 +148,7 @@ void tst_QuizsmithProgram::previewReportsToTheProgramsResultHost()
 
     PxModalDriver driver;
     PxModalDriver messages;
+    PxModalDriver question; // Finish with nothing answered asks first
     QStringList shown;
     bool previewed = false;
     const int code = PxQuizsmithProgram::runLoop(kProduct, "20260101",
@@ -172,10 +173,11 @@ void tst_QuizsmithProgram::previewReportsToTheProgramsResultHost()
                     }, 3000);
                     PxModalDriver::findButton(score, "pushButton")->click();
                 });
+                question.clickButton("PxAcceptDlg", "okBtn");
                 PxModalDriver::findButton(player, "okBtn")->click();
             });
             QMetaObject::invokeMethod(window, "testPreview");
-            previewed = driver.handled();
+            previewed = driver.handled() && question.handled();
             QCoreApplication::exit(0);
         });
     });

@@ -284,8 +284,9 @@ void tst_QuizsmithSession::preview(int questions)
 {
     PxSessionRecorder *look = m_look.get();
     PxModalDriver result;
+    PxModalDriver question;
     bool resultSeen = false;
-    m_driver->onDialog(QStringLiteral("PxTestPlayerDlg3000"), [look, questions, &result, &resultSeen](QWidget *player) {
+    m_driver->onDialog(QStringLiteral("PxTestPlayerDlg3000"), [look, questions, &result, &question, &resultSeen](QWidget *player) {
         look->look(player, QStringLiteral("preview-start"));
         auto *next = PxModalDriver::findButton(player, QStringLiteral("nextBtn"));
         for (int i = 1; i <= questions && next->isVisible(); ++i) {
@@ -297,12 +298,18 @@ void tst_QuizsmithSession::preview(int questions)
             look->look(dialog, QStringLiteral("preview-result"));
             click(PxModalDriver::findButton(dialog, QStringLiteral("pushButton")));
         });
+        // Nothing answered: Finish asks first.
+        question.onDialog(QStringLiteral("PxAcceptDlg"), [look](QWidget *dialog) {
+            look->look(dialog, QStringLiteral("preview-finish-unanswered"));
+            click(PxModalDriver::findButton(dialog, QStringLiteral("okBtn")));
+        });
         click(PxModalDriver::findButton(player, QStringLiteral("okBtn")));
         if (player->isVisible())
             qobject_cast<QDialog *>(player)->reject();
     });
     click(child<QToolButton>("previewBtn"));
     QVERIFY(m_driver->handled());
+    QVERIFY(question.handled());
     QVERIFY(resultSeen);
 }
 

@@ -3790,4 +3790,11 @@ Restart now?</source>
         <translation>PlurexPro: редактор уроков</translation>
     </message>
 </context>
+<context>
+    <name>PxTestPlayerDlg3000</name>
+    <message>
+        <source>No question is answered yet. Finish the test and score it anyway?</source>
+        <translation>Ни на один вопрос ещё нет ответа. Всё равно завершить тест и подсчитать баллы?</translation>
+    </message>
+</context>
 </TS>

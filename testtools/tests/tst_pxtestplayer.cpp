@@ -1,5 +1,8 @@
 #include <QtTest>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QMimeData>
+#include <QTextFrame>
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
@@ -20,6 +23,7 @@
 #include "pxmeasuredrun.h"
 #include "pxmodaldriver.h"
 #include "pxopenwatch.h"
+#include "pxplaintext.h"
 #include "pxplayeranswers.h"
 #include "pxscreenshot.h"
 #include "pxscreenrun.h"
@@ -50,11 +54,18 @@ namespace {
 
 using namespace PxPlayerAnswers;
 
-// Answers every message box with OK and keeps the texts, in order.
+// Answers every message box with OK and keeps the texts, in order; a question (Finish
+// with nothing answered) is kept as "? " and its text, and answered with the button
+// named reply.
 class MessageCollector
 {
 public:
-    MessageCollector() { arm(); }
+    explicit MessageCollector(const QString &reply = QStringLiteral("okBtn"))
+        : m_reply(reply)
+    {
+        arm();
+        armQuestion();
+    }
     QStringList messages;
 
 private:
@@ -68,8 +79,43 @@ private:
                 ok->click();
         }, 60000);
     }
+    void armQuestion()
+    {
+        m_questions.onDialog(QStringLiteral("PxAcceptDlg"), [this](QWidget *dialog) {
+            if (auto *label = dialog->findChild<QLabel *>(QStringLiteral("info")))
+                messages.append(QStringLiteral("? ") + label->text());
+            armQuestion();
+            if (QAbstractButton *button = PxModalDriver::findButton(dialog, m_reply))
+                QTest::mouseClick(button, Qt::LeftButton);
+        }, 60000);
+    }
+    QString m_reply;
     PxModalDriver m_driver;
+    PxModalDriver m_questions;
 };
+
+// What the player asks on Finish when nothing is answered, in the language in force.
+QString unansweredQuestion()
+{
+    return QStringLiteral("? ")
+        + QCoreApplication::translate("PxTestPlayerDlg3000",
+                                      "No question is answered yet. Finish the test and score it anyway?");
+}
+
+// The pointer moved over widget to point (QTest::mouseMove moves the system cursor, which
+// the offscreen platform ignores).
+void hover(QWidget *widget, const QPoint &point)
+{
+    QMouseEvent move(QEvent::MouseMove, point, widget->mapToGlobal(point), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &move);
+}
+
+// A key pressed where the learner's focus is, the window itself when nothing has it.
+void pressKey(QWidget *window, Qt::Key key)
+{
+    QWidget *focus = QApplication::focusWidget();
+    QTest::keyClick(focus && focus->window() == window ? focus : window, key);
+}
 
 void setResultHost(const QString &host)
 {
@@ -203,6 +249,16 @@ private slots:
     void unreachedPagesScoreAsBuiltOnes_data();
     void unreachedPagesScoreAsBuiltOnes();
     void closeIsNotPassed();
+    void enterNeverFinishes_data();
+    void enterNeverFinishes();
+    void finishUnansweredAsks_data();
+    void finishUnansweredAsks();
+    void questionAsLegibleAsAnswers_data();
+    void questionAsLegibleAsAnswers();
+    void longWordStaysOnThePage();
+    void pastedMarkupIsPlainText_data();
+    void pastedMarkupIsPlainText();
+    void linkShowsItsAddress();
     void pageButtons();
     void longAnswersFitTheScreen_data();
     void longAnswersFitTheScreen();
@@ -1022,7 +1078,10 @@ void tst_PxTestPlayer::resultReadsInTheLanguage()
     });
     QCOMPARE(dialog.exec(), 1);
     QVERIFY(driver.handled());
-    QCOMPARE(messages.messages, QStringList({ result }));
+    QStringList expected{result};
+    if (!answered)
+        expected.prepend(unansweredQuestion());
+    QCOMPARE(messages.messages, expected);
 }
 
 void tst_PxTestPlayer::playThroughDialog()
@@ -1111,10 +1170,13 @@ void tst_PxTestPlayer::lazyPagesPlayAsBuiltOnes()
     const QString folder = copyAllKinds();
     const QStringList allCaptions{"Capital of France?", "Pick the even numbers", "3 + 4 =", "A pet",
                                   "Is water wet?", "Tell us about your holidays", "No kind"};
-    const Outcome expectedOutcome{current, 9, passed,
-                                  {QStringLiteral("Test %1! You scored %2 of 9 points!")
-                                       .arg(passed ? "passed" : "failed").arg(current)},
-                                  expected};
+    Outcome expectedOutcome{current, 9, passed,
+                            {QStringLiteral("Test %1! You scored %2 of 9 points!")
+                                 .arg(passed ? "passed" : "failed").arg(current)},
+                            expected};
+    // Nothing answered, Finish asks first.
+    if (answers.count(QLatin1Char('|')) == answers.size())
+        expectedOutcome.messages.prepend(unansweredQuestion());
     for (const bool builtAtOpen : {false, true}) {
         QStringList captions;
         const Outcome outcome = play(folder, script, builtAtOpen, &captions);
@@ -1262,6 +1324,242 @@ void tst_PxTestPlayer::closeIsNotPassed()
     });
     QCOMPARE(dialog.exec(), 0);
     QVERIFY(!dialog.isPassed());
+}
+
+void tst_PxTestPlayer::enterNeverFinishes_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Return") << int(Qt::Key_Return);
+    QTest::newRow("Enter of the keypad") << int(Qt::Key_Enter);
+}
+
+// Enter goes on as Next does, from the start page to the first question, and on the last
+// page does nothing: it never scores a test nobody answered, whatever has the focus.
+void tst_PxTestPlayer::enterNeverFinishes()
+{
+    QFETCH(int, key);
+    PxTestPlayerDlg3000 dialog;
+    dialog.loadFromFile(writeTest(minimalTest(QStringLiteral("<Question type=\"6\" score=\"1\"/><Question type=\"6\" score=\"1\"/>"))));
+    MessageCollector messages;
+    PxModalDriver driver;
+    QList<int> pages;
+    bool open = false;
+    driver.onDialog(QStringLiteral("PxTestPlayerDlg3000"), [&](QWidget *) {
+        for (int i = 0; i < 3; ++i) {
+            pressKey(&dialog, Qt::Key(key));
+            pages << dialog.player->getStackedWidget()->currentIndex();
+        }
+        // On Finish itself, Enter does not press it either.
+        dialog.ui->okBtn->setFocus(Qt::TabFocusReason);
+        pressKey(&dialog, Qt::Key(key));
+        open = dialog.isVisible();
+        dialog.ui->closeBtn->click();
+    });
+    QCOMPARE(dialog.exec(), 0);
+    QVERIFY(driver.handled());
+    QCOMPARE(pages, (QList<int>{1, 2, 2}));
+    QVERIFY(open);
+    QCOMPARE(messages.messages, QStringList());
+}
+
+void tst_PxTestPlayer::finishUnansweredAsks_data()
+{
+    QTest::addColumn<bool>("answered");
+    QTest::addColumn<QString>("reply"); // the question's button the learner clicks
+    QTest::addColumn<bool>("finished");
+    QTest::addColumn<QStringList>("messages");
+    const QString failed = QStringLiteral("Test failed! You scored 0 of 1 points!");
+    QTest::newRow("answered: scored at once") << true << "noBtn" << true
+                                              << QStringList{"Test passed! You scored 1 of 1 points!"};
+    QTest::newRow("nothing answered, finished anyway") << false << "okBtn" << true
+                                                       << QStringList{unansweredQuestion(), failed};
+    QTest::newRow("nothing answered, back to the test") << false << "noBtn" << false
+                                                        << QStringList{unansweredQuestion()};
+    QTest::newRow("nothing answered, question closed") << false << "closeBtn" << false
+                                                       << QStringList{unansweredQuestion()};
+}
+
+// Finish with no answer given asks before it scores; a learner who goes back finds the
+// test as it was and can still answer.
+void tst_PxTestPlayer::finishUnansweredAsks()
+{
+    QFETCH(bool, answered);
+    QFETCH(QString, reply);
+    QFETCH(bool, finished);
+    QFETCH(QStringList, messages);
+    PxTestPlayerDlg3000 dialog;
+    dialog.loadFromFile(writeTest(minimalTest(QStringLiteral("<Question type=\"6\" score=\"1\"/>"))));
+    MessageCollector collector(reply);
+    PxModalDriver driver;
+    bool stillOpen = false;
+    int page = -1;
+    driver.onDialog(QStringLiteral("PxTestPlayerDlg3000"), [&](QWidget *) {
+        QTest::mouseClick(dialog.ui->nextBtn, Qt::LeftButton);
+        auto *shown = qobject_cast<PxTestPlayerPageWidget *>(dialog.player->getStackedWidget()->currentWidget());
+        if (answered)
+            QTest::keyClicks(shown->responseEdit, QStringLiteral("Sun"));
+        QTest::mouseClick(dialog.ui->okBtn, Qt::LeftButton);
+        stillOpen = dialog.isVisible();
+        page = dialog.player->getStackedWidget()->currentIndex();
+        if (stillOpen)
+            dialog.ui->closeBtn->click();
+    });
+    QCOMPARE(dialog.exec(), finished ? 1 : 0);
+    QVERIFY(driver.handled());
+    QCOMPARE(collector.messages, messages);
+    QCOMPARE(stillOpen, !finished);
+    if (!finished)
+        QCOMPARE(page, 1);
+}
+
+void tst_PxTestPlayer::questionAsLegibleAsAnswers_data()
+{
+    QTest::addColumn<qreal>("points"); // of the program's font, 0 for the platform's own
+    QTest::newRow("the platform's font") << qreal(0);
+    QTest::newRow("a large font") << qreal(16);
+}
+
+// A plain question text is drawn at least as large as its answers, however the screen
+// scales it (the offscreen screen, 800 x 600, scales it down).
+void tst_PxTestPlayer::questionAsLegibleAsAnswers()
+{
+    QFETCH(qreal, points);
+    const QFont before = QApplication::font();
+    if (points > 0) {
+        QFont large = before;
+        large.setPointSizeF(points);
+        QApplication::setFont(large);
+    }
+    const QString folder = writeTest(minimalTest(QStringLiteral(
+        "<Question number=\"1\" type=\"0\" correctAnswer=\"1\"><Text>Capital of France?</Text>"
+        "<Answer number=\"1\">Paris</Answer><Answer number=\"2\">Berlin</Answer></Question>")));
+    int question = 0;
+    int answer = 0;
+    {
+        PxTestPlayerDlg3000 dialog;
+        dialog.loadFromFile(folder);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QTest::mouseClick(dialog.ui->nextBtn, Qt::LeftButton);
+        auto *page = qobject_cast<PxTestPlayerPageWidget *>(dialog.player->getStackedWidget()->currentWidget());
+        QVERIFY(page);
+        auto *paris = qobject_cast<PxAnswerSingleItem *>(answerOnPage(page, 1));
+        QVERIFY(paris && paris->textLabel->isVisible());
+        question = QFontInfo(page->captionLabel->font()).pixelSize();
+        answer = QFontInfo(paris->textLabel->font()).pixelSize();
+        dialog.ui->closeBtn->click();
+    }
+    QApplication::setFont(before);
+    QVERIFY2(question >= answer, qPrintable(QStringLiteral("the question at %1 px, its answers at %2 px").arg(question).arg(answer)));
+}
+
+// A question of one word longer than the page is wide breaks within the page: none of it
+// runs past the page's edges, and the page does not scroll sideways.
+void tst_PxTestPlayer::longWordStaysOnThePage()
+{
+    const QString word = QStringLiteral("Pneumonoultramicroscopicsilicovolcanoconiosis").repeated(6);
+    const QString folder = writeTest(minimalTest(
+        QStringLiteral("<Question number=\"1\" type=\"0\" correctAnswer=\"1\"><Text>%1</Text>"
+                       "<Answer number=\"1\">Yes</Answer><Answer number=\"2\">No</Answer></Question>").arg(word)));
+    PxTestPlayerDlg3000 dialog;
+    dialog.loadFromFile(folder);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QTest::mouseClick(dialog.ui->nextBtn, Qt::LeftButton);
+    auto *page = qobject_cast<PxTestPlayerPageWidget *>(dialog.player->getStackedWidget()->currentWidget());
+    QVERIFY(page);
+    QCoreApplication::processEvents();
+    QCOMPARE(page->captionLabel->text(), word);
+    QVERIFY2(page->contentWidget->width() <= page->viewport()->width(),
+             qPrintable(QStringLiteral("%1 > %2").arg(page->contentWidget->width()).arg(page->viewport()->width())));
+    const int left = page->captionLabel->mapTo(page->viewport(), QPoint()).x();
+    QVERIFY2(left >= 0 && left + page->captionLabel->width() <= page->viewport()->width(),
+             qPrintable(QStringLiteral("caption at %1..%2 of %3").arg(left).arg(left + page->captionLabel->width())
+                            .arg(page->viewport()->width())));
+    // Drawn on more than one line: the word broke.
+    const QVector<bool> rows = inkedRows(page->captionLabel->grab().toImage());
+    int lines = 0;
+    for (int y = 1; y < rows.size(); ++y)
+        lines += rows[y] && !rows[y - 1] ? 1 : 0;
+    QVERIFY2(lines >= 2, qPrintable(QString::number(lines)));
+    dialog.ui->closeBtn->click();
+}
+
+void tst_PxTestPlayer::pastedMarkupIsPlainText_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("html");
+    const QString deep = QStringLiteral("<table><tr><td>").repeated(20) + QStringLiteral("inner")
+                         + QStringLiteral("</td></tr></table>").repeated(20);
+    const QString padded = QStringLiteral("<table cellpadding=\"40000000\"><tr><td>inner</td></tr></table>");
+    for (const int type : {3, 6}) {
+        const QString kind = type == 3 ? QStringLiteral("text") : QStringLiteral("essay");
+        QTest::newRow(qPrintable(kind + QStringLiteral(", tables 20 deep"))) << type << deep;
+        QTest::newRow(qPrintable(kind + QStringLiteral(", a huge cell padding"))) << type << padded;
+    }
+}
+
+// The response field keeps plain text: a clipboard of markup (a page's tables) pasted into
+// it goes in as its characters, never as tables Qt would lay out for seconds or for ever.
+void tst_PxTestPlayer::pastedMarkupIsPlainText()
+{
+    QFETCH(int, type);
+    QFETCH(QString, html);
+    PxTestPlayerDlg3000 dialog;
+    dialog.loadFromFile(writeTest(minimalTest(
+        QStringLiteral("<Question number=\"1\" type=\"%1\" correctList=\"inner\"><Text>Q</Text>"
+                       "<Answer number=\"1\">inner</Answer></Question>").arg(type))));
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QTest::mouseClick(dialog.ui->nextBtn, Qt::LeftButton);
+    auto *page = qobject_cast<PxTestPlayerPageWidget *>(dialog.player->getStackedWidget()->currentWidget());
+    QVERIFY(page && page->responseEdit->isVisible());
+    auto *mime = new QMimeData;
+    mime->setHtml(html);
+    mime->setText(QStringLiteral("inner"));
+    QApplication::clipboard()->setMimeData(mime);
+    QTest::mouseClick(page->responseEdit->viewport(), Qt::LeftButton);
+    QTest::keyClick(page->responseEdit, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(page->responseEdit->toPlainText(), QStringLiteral("inner"));
+    QVERIFY(page->responseEdit->document()->rootFrame()->childFrames().isEmpty());
+    QCOMPARE(dialog.player->testItem->questions.at(0)->userResponse, QStringLiteral("inner"));
+    dialog.ui->closeBtn->click();
+}
+
+// The address of a link in a formatted text shows the moment the pointer is over the link,
+// as written, markup and all; off the link it goes.
+void tst_PxTestPlayer::linkShowsItsAddress()
+{
+    const QString address = QStringLiteral("http://example.org/<b>x</b>?a=1&b=2");
+    const QString markup = QStringLiteral("<p><a href=\"%1\">LINKLINKLINK</a> and more words after it</p>")
+                               .arg(address.toHtmlEscaped());
+    const QString folder = writeTest(QString::fromUtf8(PxMarkupTestFile::testXml(markup, true)));
+    QVERIFY(!folder.isEmpty());
+    PxTestPlayerDlg3000 dialog;
+    dialog.loadFromFile(folder);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QTest::mouseClick(dialog.ui->nextBtn, Qt::LeftButton);
+    auto *page = qobject_cast<PxTestPlayerPageWidget *>(dialog.player->getStackedWidget()->currentWidget());
+    QVERIFY(page);
+    auto *caption = qobject_cast<PxTestTextLabel *>(page->captionLabel);
+    QVERIFY(caption && caption->isFormatted());
+    QCoreApplication::processEvents();
+    // Where the link is drawn: the caption's first line, across its inked columns.
+    QPoint onLink;
+    for (int x = 0; x < caption->width() && onLink.isNull(); ++x) {
+        for (int y = 0; y < caption->height() && onLink.isNull(); y += 2) {
+            if (!caption->linkAt(QPoint(x, y)).isEmpty())
+                onLink = QPoint(x + 2, y);
+        }
+    }
+    QVERIFY2(!onLink.isNull(), "no link drawn in the question");
+    QToolTip::hideText();
+    hover(caption, onLink);
+    QCOMPARE(QToolTip::isVisible() ? QToolTip::text() : QString(), PxPlainText::asWritten(address));
+    hover(caption, QPoint(caption->width() - 1, caption->height() - 1));
+    QTRY_VERIFY(!QToolTip::isVisible());
+    dialog.ui->closeBtn->click();
 }
 
 void tst_PxTestPlayer::pageButtons()

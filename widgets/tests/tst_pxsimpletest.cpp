@@ -1,10 +1,12 @@
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDomDocument>
 #include <QGraphicsView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMimeData>
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
@@ -15,6 +17,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextEdit>
+#include <QTextFrame>
 #include <QToolButton>
 #include <QtTest>
 #include <functional>
@@ -208,6 +211,8 @@ private slots:
     void editorKeepsTheFileWhenTheTestReadsBackOtherwise_data();
     void editorKeepsTheFileWhenTheTestReadsBackOtherwise();
     void editorRefusesEmptyFields();
+    void pastedMarkupIsPlainText_data();
+    void pastedMarkupIsPlainText();
     void editorActsOnTheChosenQuestion();
     void editorActsOnTheChosenAnswer();
     void editorMovesRowsAndRecords();
@@ -480,6 +485,49 @@ void tst_PxSimpleTest::editorBuildsAndWritesATest()
     QVERIFY(PxSimpleTestFile::read(file, &read));
     QCOMPARE(flatten(read), QStringList({QString::fromUtf8("Тест"), "About <cities>", "3", "q1",
                                          "Capital of France?", "2", "1", "Paris|1", "Lyon|0"}));
+}
+
+void tst_PxSimpleTest::pastedMarkupIsPlainText_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QStringList>("buttons"); // clicked to reach its page
+    QTest::addColumn<QString>("html");
+    const QString deep = QStringLiteral("<table><tr><td>").repeated(20) + QStringLiteral("inner")
+                         + QStringLiteral("</td></tr></table>").repeated(20);
+    const QString padded = QStringLiteral("<table cellpadding=\"40000000\"><tr><td>inner</td></tr></table>");
+    const QList<QPair<QString, QStringList>> boxes{{"testDescriptionLine", {}},
+                                                  {"questTextLine", {"addQuestBtn"}},
+                                                  {"answerTextLine", {"addQuestBtn", "addAnswerBtn"}}};
+    for (const auto &box : boxes) {
+        QTest::newRow(qPrintable(box.first + QStringLiteral(", tables 20 deep"))) << box.first << box.second << deep;
+        QTest::newRow(qPrintable(box.first + QStringLiteral(", a huge cell padding"))) << box.first << box.second << padded;
+    }
+}
+
+// The description, question and answer boxes keep plain text: a clipboard of a page's
+// tables pasted into one goes in as its characters, never as tables Qt would lay out for
+// seconds or for ever.
+void tst_PxSimpleTest::pastedMarkupIsPlainText()
+{
+    QFETCH(QString, box);
+    QFETCH(QStringList, buttons);
+    QFETCH(QString, html);
+    PxScenarioTestDlg dlg(nullptr, m_tmp.filePath("pasted.xml"));
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    for (const QString &button : buttons)
+        QTest::mouseClick(child<QAbstractButton>(&dlg, qPrintable(button)), Qt::LeftButton);
+    auto *edit = child<QTextEdit>(&dlg, qPrintable(box));
+    QVERIFY(edit->isVisible());
+    auto *mime = new QMimeData;
+    mime->setHtml(html);
+    mime->setText(QStringLiteral("inner"));
+    QApplication::clipboard()->setMimeData(mime);
+    QTest::mouseClick(edit->viewport(), Qt::LeftButton);
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(edit->toPlainText(), QStringLiteral("inner"));
+    QVERIFY(edit->document()->rootFrame()->childFrames().isEmpty());
+    dlg.hide();
 }
 
 void tst_PxSimpleTest::editorWriteFailureKeepsDialogOpen()
