@@ -66,6 +66,8 @@ private slots:
 
     void saveThatReadsBackOtherwiseKeepsTheFile_data();
     void saveThatReadsBackOtherwiseKeepsTheFile();
+    void bareItemsSaveAndOpenAgain_data();
+    void bareItemsSaveAndOpenAgain();
 
 private:
     QString writeFile(const QString &name, const QByteArray &data);
@@ -73,6 +75,10 @@ private:
     // Saves in form (native, folder, page, element) to where the file of that form lies.
     int save(const QString &form, PxDocument *doc);
     QString fileOf(const QString &form, PxDocument *doc) const;
+    // The kinds of the items the lesson's first page holds, in order.
+    static QList<int> itemKinds(PxDocument *doc);
+    // The native file saved of doc, opened again; null (with a warning) when either fails.
+    PxDocument *savedAndOpened(PxDocument *doc);
 
     QTemporaryDir *m_dir = nullptr;
     PxProjectsManager *m_manager = nullptr;
@@ -245,6 +251,69 @@ void tst_PxPxfReadBack::saveThatReadsBackOtherwiseKeepsTheFile()
     QCOMPARE(readAll(file), old);
     QVERIFY(!QFileInfo::exists(file + ".part"));
     QCOMPARE(save(form, doc), 0);
+}
+
+QList<int> tst_PxPxfReadBack::itemKinds(PxDocument *doc)
+{
+    QList<int> kinds;
+    if (doc->logicChilds().isEmpty())
+        return {-1};
+    for (QGraphicsItem *item : static_cast<PxGraphicsPageItem *>(doc->logicChilds().first())->childItems()) {
+        if (PxGraphicsPageItem::writesItemKind(item->type()))
+            kinds << item->type() - QGraphicsItem::UserType;
+    }
+    return kinds;
+}
+
+PxDocument *tst_PxPxfReadBack::savedAndOpened(PxDocument *doc)
+{
+    const QString file = m_dir->filePath("saved.pxf");
+    PxReadFailure::clear();
+    const int saved = m_manager->saveDocument(doc, file, PxProjectsManager::NativeFile, false);
+    if (saved != 0) {
+        qWarning() << "save gave" << saved << PxReadFailure::reason();
+        return nullptr;
+    }
+    short error = 0;
+    bool cancel = false;
+    PxDocument *read = m_manager->loadDocument(file, PxProjectsManager::NativeFile, error, cancel);
+    if (!read || error != 0)
+        qWarning() << "open gave" << error << PxReadFailure::reason();
+    return error == 0 ? read : nullptr;
+}
+
+void tst_PxPxfReadBack::bareItemsSaveAndOpenAgain_data()
+{
+    QTest::addColumn<QStringList>("tags");
+    for (const QString &tag : ItemTags)
+        QTest::newRow(qPrintable(tag)) << QStringList{tag};
+    QTest::newRow("one of each kind") << ItemTags;
+}
+
+// A lesson whose page and items carry no attributes at all, as a hand-made or older file
+// may have them, opens, saves, and opens again holding the same items.
+void tst_PxPxfReadBack::bareItemsSaveAndOpenAgain()
+{
+    QFETCH(QStringList, tags);
+    QString items;
+    for (const QString &tag : tags)
+        items += "<" + tag + "/>";
+    QVERIFY(QDir(m_dir->path()).mkpath("in/bare"));
+    writeFile("bare/document.xml", ("<!DOCTYPE PlurexProject>\n<Version_20130212><Project><Page>" + items
+                                    + "</Page></Project></Version_20130212>\n")
+                                       .toUtf8());
+    short error = 0;
+    bool cancel = false;
+    PxDocument *opened = m_manager->loadDocument(m_dir->filePath("in/bare"), PxProjectsManager::NativeFolder, error,
+                                                 cancel);
+    QVERIFY(opened);
+    QCOMPARE(error, short(0));
+    const QList<int> kinds = itemKinds(opened);
+    PxDocument *read = savedAndOpened(opened);
+    QVERIFY(read);
+    QCOMPARE(itemKinds(read), kinds);
+    // Saved again as it was read, it still reads back as itself.
+    QVERIFY(savedAndOpened(read));
 }
 
 QTEST_MAIN(tst_PxPxfReadBack)
