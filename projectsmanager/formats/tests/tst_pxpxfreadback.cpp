@@ -18,6 +18,7 @@
 #include "model/pxgraphicspageitem.h"
 #include "model/pxprojectsmanager.h"
 #include "pxtestlanguages.h"
+#include "pxxmlchars.h"
 
 namespace {
 
@@ -68,6 +69,8 @@ private slots:
     void saveThatReadsBackOtherwiseKeepsTheFile();
     void bareItemsSaveAndOpenAgain_data();
     void bareItemsSaveAndOpenAgain();
+    void nameIsSavedAsShown_data();
+    void nameIsSavedAsShown();
 
 private:
     QString writeFile(const QString &name, const QByteArray &data);
@@ -314,6 +317,41 @@ void tst_PxPxfReadBack::bareItemsSaveAndOpenAgain()
     QCOMPARE(itemKinds(read), kinds);
     // Saved again as it was read, it still reads back as itself.
     QVERIFY(savedAndOpened(read));
+}
+
+void tst_PxPxfReadBack::nameIsSavedAsShown_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::newRow("page renamed") << "page renamed";
+    QTest::newRow("page made with it") << "page made";
+    QTest::newRow("lesson renamed") << "lesson renamed";
+}
+
+// A name given characters a lesson file can't keep (a bell, a form feed) among those it
+// keeps (a tab, DEL) holds them as the file keeps them from the moment it is given: what
+// is shown is what is saved and opened again.
+void tst_PxPxfReadBack::nameIsSavedAsShown()
+{
+    QFETCH(QString, way);
+    const QString given = QStringLiteral("a\tb") + QChar(7) + QStringLiteral("c\fd") + QChar(0x7f) + "e";
+    PxDocument *doc = m_manager->createDocument("Names", false);
+    PxGraphicsPageItem *page = m_manager->createPage(doc, "Page", QSizeF(800, 600), "", true);
+    const auto nameOf = [way](PxDocument *lesson) {
+        return way == "lesson renamed" ? lesson->name()
+                                       : static_cast<PxGraphicsPageItem *>(lesson->logicChilds().last())->name();
+    };
+    if (way == "page renamed")
+        page->setName(given);
+    else if (way == "page made")
+        m_manager->createPage(doc, given, QSizeF(800, 600), "", true);
+    else
+        doc->setName(given);
+    const QString shown = nameOf(doc);
+    QCOMPARE(shown, PxXmlChars::cleaned(given));
+    QCOMPARE(shown, QStringLiteral("a\tbc\nd") + QChar(0x7f) + "e");
+    PxDocument *read = savedAndOpened(doc);
+    QVERIFY(read);
+    QCOMPARE(nameOf(read), shown);
 }
 
 QTEST_MAIN(tst_PxPxfReadBack)
