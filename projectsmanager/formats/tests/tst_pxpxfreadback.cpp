@@ -57,7 +57,8 @@ using Breakage = std::function<void(QDomDocument &dom)>;
 Q_DECLARE_METATYPE(Breakage)
 
 // Every save of a lesson, its folder form and its page and element templates keeps the old
-// file byte for byte unless what it wrote reads back holding its pages and items.
+// file byte for byte unless what it wrote reads back holding its pages and items, with the
+// names, texts and attributes they were written with.
 class tst_PxPxfReadBack : public QObject
 {
     Q_OBJECT
@@ -71,6 +72,8 @@ private slots:
     void bareItemsSaveAndOpenAgain();
     void nameIsSavedAsShown_data();
     void nameIsSavedAsShown();
+    void attributeBlanksReadBackAsWritten_data();
+    void attributeBlanksReadBackAsWritten();
 
 private:
     QString writeFile(const QString &name, const QByteArray &data);
@@ -205,6 +208,40 @@ void tst_PxPxfReadBack::saveThatReadsBackOtherwiseKeepsTheFile_data()
     QTest::newRow("page template, an item dropped") << "en" << "page" << dropItem << false << nestedItems;
     QTest::newRow("element template, its item dropped")
         << "en" << "element" << dropItem << false << "The file holds another number of items: 0, not 1.";
+    const Breakage renamePage = [](QDomDocument &dom) { pageNamed(dom, "Second").setAttribute("name", "Other"); };
+    const Breakage moveItem = [](QDomDocument &dom) {
+        firstElement(dom, [](const QDomElement &e) { return e.tagName() == "FormulaObject"; }).setAttribute("x", "6");
+    };
+    const Breakage changeCell = [](QDomDocument &dom) {
+        const QDomElement cell = firstElement(dom, [](const QDomElement &e) { return e.tagName() == "TD"; });
+        cell.firstChild().setNodeValue("<i>another cell</i>");
+    };
+    const Breakage renameLesson = [](QDomDocument &dom) {
+        dom.documentElement().firstChildElement("Project").setAttribute("name", "Another");
+    };
+    const Breakage addAttribute = [](QDomDocument &dom) {
+        firstElement(dom, [](const QDomElement &e) { return ItemTags.contains(e.tagName()); }).setAttribute("extra", "1");
+    };
+    const QString outside = "The name of the lesson or template, or an item outside its pages, reads back changed.";
+    QTest::newRow("lesson, a page renamed") << "en" << "native" << renamePage << false
+                                            << "Page 3 (Second) reads back changed.";
+    QTest::newRow("lesson, an item's attribute changed")
+        << "en" << "native" << moveItem << false << "Page 2 (Nested) reads back changed.";
+    QTest::newRow("lesson, an attribute added") << "en" << "native" << addAttribute << false
+                                                << "Page 2 (Nested) reads back changed.";
+    QTest::newRow("lesson, a cell's text changed")
+        << "en" << "native" << changeCell << false << "Page 1 (First) reads back changed.";
+    QTest::newRow("lesson read whole, a cell's text changed")
+        << "en" << "native" << changeCell << true << "Page 1 (First) reads back changed.";
+    QTest::newRow("lesson, its name changed") << "en" << "native" << renameLesson << false << outside;
+    QTest::newRow("folder form, a page renamed")
+        << "en" << "folder" << renamePage << false << "Page 3 (Second) reads back changed.";
+    QTest::newRow("page template, an item's attribute changed")
+        << "en" << "page" << moveItem << false << "Page 2 (Nested) reads back changed.";
+    QTest::newRow("element template, its item's attribute changed")
+        << "en" << "element" << addAttribute << false << outside;
+    QTest::newRow("lesson, a page renamed, in Russian")
+        << "ru" << "native" << renamePage << false << QStringLiteral("Страница 3 (Second) при чтении изменилась.");
     QTest::newRow("lesson, an item dropped, in Russian")
         << "ru" << "native" << dropItem << false
         << QStringLiteral("На странице 2 (Nested) при чтении другое число объектов: 0, а не 1.");
@@ -352,6 +389,48 @@ void tst_PxPxfReadBack::nameIsSavedAsShown()
     PxDocument *read = savedAndOpened(doc);
     QVERIFY(read);
     QCOMPARE(nameOf(read), shown);
+}
+
+void tst_PxPxfReadBack::attributeBlanksReadBackAsWritten_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("reference");
+    QTest::addColumn<QByteArray>("literal");
+    QTest::newRow("tab") << "a\tb" << QByteArray("&#x9;") << QByteArray("\t");
+    QTest::newRow("line break") << "a\nb" << QByteArray("&#xa;") << QByteArray("\n");
+    QTest::newRow("carriage return") << "a\rb" << QByteArray("&#xd;") << QByteArray("\r");
+}
+
+// A tab or line break in an attribute is written as a character reference, so it reads
+// back as itself: written as it is, a reader takes it as a space, and the save says so
+// and keeps the old file.
+void tst_PxPxfReadBack::attributeBlanksReadBackAsWritten()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, reference);
+    QFETCH(QByteArray, literal);
+    PxDocument *doc = buildLesson();
+    static_cast<PxGraphicsPageItem *>(doc->logicChilds().first())->setName(name);
+    PxDocument *read = savedAndOpened(doc);
+    QVERIFY(read);
+    QCOMPARE(static_cast<PxGraphicsPageItem *>(read->logicChilds().first())->name(), name);
+    const QByteArray old = readAll(m_dir->filePath("saved.pxf"));
+
+    PxPxfPlugin::setTreeWriter([reference, literal](const QDomDocument &dom, QIODevice *device) {
+        QBuffer text;
+        text.open(QIODevice::WriteOnly);
+        if (!PxDomWriter(&text, 1).write(dom))
+            return false;
+        const QByteArray bytes = QByteArray(text.data()).replace(reference, literal);
+        return device->write(bytes) == bytes.size();
+    });
+    const int saved = m_manager->saveDocument(doc, m_dir->filePath("saved.pxf"), PxProjectsManager::NativeFile, false);
+    PxPxfPlugin::setTreeWriter(nullptr);
+    QCOMPARE(saved, int(PxPxfPlugin::ReadBackFailed));
+    QCOMPARE(PxReadFailure::reason(),
+             "The saved file reads back as something else, so the file was left as it was.\n"
+             "Page 1 (" + name + ") reads back changed.");
+    QCOMPARE(readAll(m_dir->filePath("saved.pxf")), old);
 }
 
 QTEST_MAIN(tst_PxPxfReadBack)
