@@ -13,6 +13,7 @@
 #include "formats/pxdomwriter.h"
 #include "formats/pxpxfidentifiers.h"
 #include "formats/pxpxfplugincensus.h"
+#include "formats/pxpxfwrittencontent.h"
 #include "formats/pxreadfailure.h"
 #include "items/text/pxgtaphicstextitem.h"
 #include "model/pxdocument.h"
@@ -586,10 +587,13 @@ short PxPxfPlugin::writeDocumentXml(const QString &path, const QDomDocument &dom
     return file.commit() ? NoError : XmlFailed;
 }
 
-short PxPxfPlugin::writeDocument(PxDocument *document, const QString &name)
+short PxPxfPlugin::writeDocument(PxDocument *document, const QString &name, PxPxfPluginCensus *meant)
 {
     QDir().mkpath(document->tmpPath());
-    return writeDocumentXml(document->tmpPath() + "/" + name, documentDom(document));
+    meant->addDocument(document);
+    const QDomDocument dom = documentDom(document);
+    meant->setWritten(dom.documentElement().firstChildElement(QStringLiteral("Project")));
+    return writeDocumentXml(document->tmpPath() + "/" + name, dom);
 }
 
 int PxPxfPlugin::save(PxDocument *document, QString file)
@@ -598,12 +602,11 @@ int PxPxfPlugin::save(PxDocument *document, QString file)
         return CreateFailed;
     if (!document)
         return OpenFailed;
-    const short written = writeDocument(document, DocumentXml);
+    PxPxfPluginCensus meant;
+    const short written = writeDocument(document, DocumentXml, &meant);
     if (written != NoError)
         return written;
     qCDebug(pxProjects) << document->tmpPath() << "  <>  " << file;
-    PxPxfPluginCensus meant;
-    meant.addDocument(document);
     return packChecked(document->tmpPath(), file, meant);
 }
 
@@ -612,12 +615,11 @@ int PxPxfPlugin::saveUncompressed(PxDocument *document)
     if (!document)
         return OpenFailed;
     const QString partial = QStringLiteral("%1.part").arg(DocumentXml);
-    const short written = writeDocument(document, partial);
+    PxPxfPluginCensus meant;
+    const short written = writeDocument(document, partial, &meant);
     if (written != NoError)
         return written;
     const QString path = document->tmpPath() + "/" + partial;
-    PxPxfPluginCensus meant;
-    meant.addDocument(document);
     return replaceChecked(path, document->tmpPath() + "/" + DocumentXml, [path]() -> QIODevice * {
         auto *xml = new QFile(path);
         if (xml->open(QIODevice::ReadOnly))
@@ -731,13 +733,16 @@ bool PxPxfPlugin::countsBack(const QString &writtenXml, PxfKind kind, const PxPx
         return false;
     }
     PxPxfPluginCensus read;
+    PxPxfWrittenContent written(meant.written());
     PxXmlRefusal refusal;
     QDomDocument rest;
     const PxXmlStreamTree::Result result = PxXmlReadRules::readPieces(
         &xml, 2,
         [&](const QDomNode &node) {
-            if (contentKindOf(node.parentNode().toElement()) == kind)
+            if (contentKindOf(node.parentNode().toElement()) == kind) {
                 read.addPiece(node, m_items);
+                written.addPiece(node);
+            }
             return true;
         },
         &rest, &refusal);
@@ -754,10 +759,20 @@ bool PxPxfPlugin::countsBack(const QString &writtenXml, PxfKind kind, const PxPx
         PxfKind whole = UnknownKind;
         const QDomElement content = contentElement(dom, &whole);
         read = PxPxfPluginCensus();
-        for (QDomNode node = content.firstChild(); !node.isNull() && whole == kind; node = node.nextSibling())
+        written = PxPxfWrittenContent(meant.written());
+        for (QDomNode node = content.firstChild(); !node.isNull() && whole == kind; node = node.nextSibling()) {
             read.addPiece(node, m_items);
+            written.addPiece(node);
+        }
+        written.finish(content);
+    } else {
+        // What stays of the tree holds the content element without its children.
+        PxfKind left = UnknownKind;
+        written.finish(contentElement(rest, &left));
     }
     *difference = read.differenceFrom(meant);
+    if (difference->isEmpty())
+        *difference = written.difference();
     return true;
 }
 

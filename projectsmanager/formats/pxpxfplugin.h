@@ -129,7 +129,9 @@ private:
                       short &error);
     QDomDocument documentDom(PxDocument *document);
     static short writeDocumentXml(const QString &path, const QDomDocument &dom);
-    short writeDocument(PxDocument *document, const QString &name);
+    // Writes the document's tree as name in its folder; meant gets its pages and items and
+    // keeps the tree's lesson element, for the read-back to compare.
+    short writeDocument(PxDocument *document, const QString &name, PxPxfPluginCensus *meant);
     // Packs folder into a file beside file and puts it in file's place once it reads
     // back as meant (readsBack); otherwise removes it and keeps file as it was.
     int packChecked(const QString &folder, const QString &file, const PxPxfPluginCensus &meant);
@@ -144,8 +146,8 @@ private:
     bool readsBack(const std::function<QIODevice *()> &open, const QString &writtenXml, const PxPxfPluginCensus &meant,
                    QString *difference);
     // Whether writtenXml reads back, as an open reads it, holding pages and items of the
-    // content of kind; *difference gets what they differ in from meant, for the user (empty:
-    // nothing).
+    // content of kind; *difference gets what they, or the content written (meant.written()),
+    // differ in from meant, for the user (empty: nothing).
     bool countsBack(const QString &writtenXml, PxfKind kind, const PxPxfPluginCensus &meant, QString *difference);
     // document.xml read in place in the archive; null (noted) when it can't be.
     QIODevice *openInArchive(const QString &file);

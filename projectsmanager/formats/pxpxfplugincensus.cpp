@@ -95,6 +95,16 @@ void PxPxfPluginCensus::addPiece(const QDomNode &piece, const PxPxfItemReader &i
     }
 }
 
+void PxPxfPluginCensus::setWritten(const QDomElement &content)
+{
+    m_written = content;
+}
+
+QDomElement PxPxfPluginCensus::written() const
+{
+    return m_written;
+}
+
 QString PxPxfPluginCensus::differenceFrom(const PxPxfPluginCensus &meant) const
 {
     if (m_pages.size() != meant.m_pages.size())

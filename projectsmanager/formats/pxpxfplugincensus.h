@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDomElement>
 #include <QDomNode>
 #include <QString>
 #include <QVector>
@@ -35,6 +36,11 @@ public:
     // What differs from meant, for the user; empty when nothing.
     QString differenceFrom(const PxPxfPluginCensus &meant) const;
 
+    // Of what a save means to write: the content element of the tree it wrote, whose
+    // content the read-back compares (PxPxfWrittenContent); null when none is kept.
+    void setWritten(const QDomElement &content);
+    QDomElement written() const;
+
 private:
     struct Page
     {
@@ -45,4 +51,5 @@ private:
     void addPage(PxGraphicsPageItem *page, int depth);
 
     QVector<Page> m_pages; // the content first
+    QDomElement m_written;
 };

@@ -7,6 +7,7 @@
 #include "model/pxfolderhelpers.h"
 #include "model/pxprojectslog.h"
 #include "model/pxprojectsmanager.h"
+#include "pxxmlchars.h"
 
 PxDocument::PxDocument(PxProjectsManager *manager)
     : PxArchElement(manager)
@@ -48,7 +49,8 @@ QString PxDocument::name() const
 
 void PxDocument::setName(QString name)
 {
-    m_name = name;
+    // Held as a lesson file can keep it, so the name saved and opened again is the one shown.
+    m_name = PxXmlChars::cleaned(name);
     emit nameChanged();
 }
 

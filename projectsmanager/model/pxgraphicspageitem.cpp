@@ -8,6 +8,7 @@
 #include "model/pxprojectslog.h"
 #include "model/pxprojectsmanager.h"
 #include "model/pxxmlnumber.h"
+#include "pxxmlchars.h"
 
 namespace {
 
@@ -65,7 +66,8 @@ QString PxGraphicsPageItem::name() const
 
 void PxGraphicsPageItem::setName(QString name)
 {
-    m_pageName = name;
+    // Held as a lesson file can keep it, so the name saved and opened again is the one shown.
+    m_pageName = PxXmlChars::cleaned(name);
     emit itemAction(this, PxPageNameChanged);
 }
 

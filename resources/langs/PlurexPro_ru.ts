@@ -1901,6 +1901,17 @@ Restart now?</source>
     </message>
 </context>
 <context>
+    <name>PxPxfWrittenContent</name>
+    <message>
+        <source>Page %1 (%2) reads back changed.</source>
+        <translation>Страница %1 (%2) при чтении изменилась.</translation>
+    </message>
+    <message>
+        <source>The name of the lesson or template, or an item outside its pages, reads back changed.</source>
+        <translation>Название урока или шаблона либо объект вне его страниц при чтении изменились.</translation>
+    </message>
+</context>
+<context>
     <name>PxQuestionDlg</name>
     <message>
         <source>Dialog</source>

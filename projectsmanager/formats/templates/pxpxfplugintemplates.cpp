@@ -94,6 +94,7 @@ int PxPxfPlugin::savePage(PxGraphicsPageItem *page, QString file)
     page->save(workFolder(), dom, content);
     PxPxfPluginCensus meant;
     meant.addPage(page);
+    meant.setWritten(content);
     return packTemplate(dom, file, meant);
 }
 
@@ -114,6 +115,7 @@ int PxPxfPlugin::saveElement(QGraphicsItem *item, QString file)
     }
     PxPxfPluginCensus meant;
     meant.addItem(element);
+    meant.setWritten(content);
     return packTemplate(dom, file, meant);
 }
 

@@ -18,6 +18,7 @@
 #include "model/pxgraphicspageitem.h"
 #include "model/pxprojectsmanager.h"
 #include "pxtestlanguages.h"
+#include "pxxmlchars.h"
 
 namespace {
 
@@ -56,7 +57,8 @@ using Breakage = std::function<void(QDomDocument &dom)>;
 Q_DECLARE_METATYPE(Breakage)
 
 // Every save of a lesson, its folder form and its page and element templates keeps the old
-// file byte for byte unless what it wrote reads back holding its pages and items.
+// file byte for byte unless what it wrote reads back holding its pages and items, with the
+// names, texts and attributes they were written with.
 class tst_PxPxfReadBack : public QObject
 {
     Q_OBJECT
@@ -66,6 +68,12 @@ private slots:
 
     void saveThatReadsBackOtherwiseKeepsTheFile_data();
     void saveThatReadsBackOtherwiseKeepsTheFile();
+    void bareItemsSaveAndOpenAgain_data();
+    void bareItemsSaveAndOpenAgain();
+    void nameIsSavedAsShown_data();
+    void nameIsSavedAsShown();
+    void attributeBlanksReadBackAsWritten_data();
+    void attributeBlanksReadBackAsWritten();
 
 private:
     QString writeFile(const QString &name, const QByteArray &data);
@@ -73,6 +81,10 @@ private:
     // Saves in form (native, folder, page, element) to where the file of that form lies.
     int save(const QString &form, PxDocument *doc);
     QString fileOf(const QString &form, PxDocument *doc) const;
+    // The kinds of the items the lesson's first page holds, in order.
+    static QList<int> itemKinds(PxDocument *doc);
+    // The native file saved of doc, opened again; null (with a warning) when either fails.
+    PxDocument *savedAndOpened(PxDocument *doc);
 
     QTemporaryDir *m_dir = nullptr;
     PxProjectsManager *m_manager = nullptr;
@@ -196,6 +208,40 @@ void tst_PxPxfReadBack::saveThatReadsBackOtherwiseKeepsTheFile_data()
     QTest::newRow("page template, an item dropped") << "en" << "page" << dropItem << false << nestedItems;
     QTest::newRow("element template, its item dropped")
         << "en" << "element" << dropItem << false << "The file holds another number of items: 0, not 1.";
+    const Breakage renamePage = [](QDomDocument &dom) { pageNamed(dom, "Second").setAttribute("name", "Other"); };
+    const Breakage moveItem = [](QDomDocument &dom) {
+        firstElement(dom, [](const QDomElement &e) { return e.tagName() == "FormulaObject"; }).setAttribute("x", "6");
+    };
+    const Breakage changeCell = [](QDomDocument &dom) {
+        const QDomElement cell = firstElement(dom, [](const QDomElement &e) { return e.tagName() == "TD"; });
+        cell.firstChild().setNodeValue("<i>another cell</i>");
+    };
+    const Breakage renameLesson = [](QDomDocument &dom) {
+        dom.documentElement().firstChildElement("Project").setAttribute("name", "Another");
+    };
+    const Breakage addAttribute = [](QDomDocument &dom) {
+        firstElement(dom, [](const QDomElement &e) { return ItemTags.contains(e.tagName()); }).setAttribute("extra", "1");
+    };
+    const QString outside = "The name of the lesson or template, or an item outside its pages, reads back changed.";
+    QTest::newRow("lesson, a page renamed") << "en" << "native" << renamePage << false
+                                            << "Page 3 (Second) reads back changed.";
+    QTest::newRow("lesson, an item's attribute changed")
+        << "en" << "native" << moveItem << false << "Page 2 (Nested) reads back changed.";
+    QTest::newRow("lesson, an attribute added") << "en" << "native" << addAttribute << false
+                                                << "Page 2 (Nested) reads back changed.";
+    QTest::newRow("lesson, a cell's text changed")
+        << "en" << "native" << changeCell << false << "Page 1 (First) reads back changed.";
+    QTest::newRow("lesson read whole, a cell's text changed")
+        << "en" << "native" << changeCell << true << "Page 1 (First) reads back changed.";
+    QTest::newRow("lesson, its name changed") << "en" << "native" << renameLesson << false << outside;
+    QTest::newRow("folder form, a page renamed")
+        << "en" << "folder" << renamePage << false << "Page 3 (Second) reads back changed.";
+    QTest::newRow("page template, an item's attribute changed")
+        << "en" << "page" << moveItem << false << "Page 2 (Nested) reads back changed.";
+    QTest::newRow("element template, its item's attribute changed")
+        << "en" << "element" << addAttribute << false << outside;
+    QTest::newRow("lesson, a page renamed, in Russian")
+        << "ru" << "native" << renamePage << false << QStringLiteral("Страница 3 (Second) при чтении изменилась.");
     QTest::newRow("lesson, an item dropped, in Russian")
         << "ru" << "native" << dropItem << false
         << QStringLiteral("На странице 2 (Nested) при чтении другое число объектов: 0, а не 1.");
@@ -245,6 +291,146 @@ void tst_PxPxfReadBack::saveThatReadsBackOtherwiseKeepsTheFile()
     QCOMPARE(readAll(file), old);
     QVERIFY(!QFileInfo::exists(file + ".part"));
     QCOMPARE(save(form, doc), 0);
+}
+
+QList<int> tst_PxPxfReadBack::itemKinds(PxDocument *doc)
+{
+    QList<int> kinds;
+    if (doc->logicChilds().isEmpty())
+        return {-1};
+    for (QGraphicsItem *item : static_cast<PxGraphicsPageItem *>(doc->logicChilds().first())->childItems()) {
+        if (PxGraphicsPageItem::writesItemKind(item->type()))
+            kinds << item->type() - QGraphicsItem::UserType;
+    }
+    return kinds;
+}
+
+PxDocument *tst_PxPxfReadBack::savedAndOpened(PxDocument *doc)
+{
+    const QString file = m_dir->filePath("saved.pxf");
+    PxReadFailure::clear();
+    const int saved = m_manager->saveDocument(doc, file, PxProjectsManager::NativeFile, false);
+    if (saved != 0) {
+        qWarning() << "save gave" << saved << PxReadFailure::reason();
+        return nullptr;
+    }
+    short error = 0;
+    bool cancel = false;
+    PxDocument *read = m_manager->loadDocument(file, PxProjectsManager::NativeFile, error, cancel);
+    if (!read || error != 0)
+        qWarning() << "open gave" << error << PxReadFailure::reason();
+    return error == 0 ? read : nullptr;
+}
+
+void tst_PxPxfReadBack::bareItemsSaveAndOpenAgain_data()
+{
+    QTest::addColumn<QStringList>("tags");
+    for (const QString &tag : ItemTags)
+        QTest::newRow(qPrintable(tag)) << QStringList{tag};
+    QTest::newRow("one of each kind") << ItemTags;
+}
+
+// A lesson whose page and items carry no attributes at all, as a hand-made or older file
+// may have them, opens, saves, and opens again holding the same items.
+void tst_PxPxfReadBack::bareItemsSaveAndOpenAgain()
+{
+    QFETCH(QStringList, tags);
+    QString items;
+    for (const QString &tag : tags)
+        items += "<" + tag + "/>";
+    QVERIFY(QDir(m_dir->path()).mkpath("in/bare"));
+    writeFile("bare/document.xml", ("<!DOCTYPE PlurexProject>\n<Version_20130212><Project><Page>" + items
+                                    + "</Page></Project></Version_20130212>\n")
+                                       .toUtf8());
+    short error = 0;
+    bool cancel = false;
+    PxDocument *opened = m_manager->loadDocument(m_dir->filePath("in/bare"), PxProjectsManager::NativeFolder, error,
+                                                 cancel);
+    QVERIFY(opened);
+    QCOMPARE(error, short(0));
+    const QList<int> kinds = itemKinds(opened);
+    PxDocument *read = savedAndOpened(opened);
+    QVERIFY(read);
+    QCOMPARE(itemKinds(read), kinds);
+    // Saved again as it was read, it still reads back as itself.
+    QVERIFY(savedAndOpened(read));
+}
+
+void tst_PxPxfReadBack::nameIsSavedAsShown_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::newRow("page renamed") << "page renamed";
+    QTest::newRow("page made with it") << "page made";
+    QTest::newRow("lesson renamed") << "lesson renamed";
+}
+
+// A name given characters a lesson file can't keep (a bell, a form feed) among those it
+// keeps (a tab, DEL) holds them as the file keeps them from the moment it is given: what
+// is shown is what is saved and opened again.
+void tst_PxPxfReadBack::nameIsSavedAsShown()
+{
+    QFETCH(QString, way);
+    const QString given = QStringLiteral("a\tb") + QChar(7) + QStringLiteral("c\fd") + QChar(0x7f) + "e";
+    PxDocument *doc = m_manager->createDocument("Names", false);
+    PxGraphicsPageItem *page = m_manager->createPage(doc, "Page", QSizeF(800, 600), "", true);
+    const auto nameOf = [way](PxDocument *lesson) {
+        return way == "lesson renamed" ? lesson->name()
+                                       : static_cast<PxGraphicsPageItem *>(lesson->logicChilds().last())->name();
+    };
+    if (way == "page renamed")
+        page->setName(given);
+    else if (way == "page made")
+        m_manager->createPage(doc, given, QSizeF(800, 600), "", true);
+    else
+        doc->setName(given);
+    const QString shown = nameOf(doc);
+    QCOMPARE(shown, PxXmlChars::cleaned(given));
+    QCOMPARE(shown, QStringLiteral("a\tbc\nd") + QChar(0x7f) + "e");
+    PxDocument *read = savedAndOpened(doc);
+    QVERIFY(read);
+    QCOMPARE(nameOf(read), shown);
+}
+
+void tst_PxPxfReadBack::attributeBlanksReadBackAsWritten_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("reference");
+    QTest::addColumn<QByteArray>("literal");
+    QTest::newRow("tab") << "a\tb" << QByteArray("&#x9;") << QByteArray("\t");
+    QTest::newRow("line break") << "a\nb" << QByteArray("&#xa;") << QByteArray("\n");
+    QTest::newRow("carriage return") << "a\rb" << QByteArray("&#xd;") << QByteArray("\r");
+}
+
+// A tab or line break in an attribute is written as a character reference, so it reads
+// back as itself: written as it is, a reader takes it as a space, and the save says so
+// and keeps the old file.
+void tst_PxPxfReadBack::attributeBlanksReadBackAsWritten()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, reference);
+    QFETCH(QByteArray, literal);
+    PxDocument *doc = buildLesson();
+    static_cast<PxGraphicsPageItem *>(doc->logicChilds().first())->setName(name);
+    PxDocument *read = savedAndOpened(doc);
+    QVERIFY(read);
+    QCOMPARE(static_cast<PxGraphicsPageItem *>(read->logicChilds().first())->name(), name);
+    const QByteArray old = readAll(m_dir->filePath("saved.pxf"));
+
+    PxPxfPlugin::setTreeWriter([reference, literal](const QDomDocument &dom, QIODevice *device) {
+        QBuffer text;
+        text.open(QIODevice::WriteOnly);
+        if (!PxDomWriter(&text, 1).write(dom))
+            return false;
+        const QByteArray bytes = QByteArray(text.data()).replace(reference, literal);
+        return device->write(bytes) == bytes.size();
+    });
+    const int saved = m_manager->saveDocument(doc, m_dir->filePath("saved.pxf"), PxProjectsManager::NativeFile, false);
+    PxPxfPlugin::setTreeWriter(nullptr);
+    QCOMPARE(saved, int(PxPxfPlugin::ReadBackFailed));
+    QCOMPARE(PxReadFailure::reason(),
+             "The saved file reads back as something else, so the file was left as it was.\n"
+             "Page 1 (" + name + ") reads back changed.");
+    QCOMPARE(readAll(m_dir->filePath("saved.pxf")), old);
 }
 
 QTEST_MAIN(tst_PxPxfReadBack)

@@ -203,21 +203,21 @@ bool PxGraphicsSvgItem::writePicture(const QString &target) const
 }
 
 // An item whose picture could not be read keeps its element and leaves whatever file
-// is at the target alone: an empty write would destroy the picture it names.
+// is at the target alone: an empty write would destroy the picture it names. One without
+// a picture file (read from an element naming none) is written naming none, as it was read.
 void PxGraphicsSvgItem::save(QString folder, QDomDocument &doc, QDomElement &parent)
 {
     const QString baseName = QFileInfo(m_resFileName).fileName();
-    if (baseName.isEmpty()) {
-        qCWarning(pxProjects) << "SVG item without a picture file is not saved:" << m_resFileName;
-        return;
-    }
     QDomElement element = PxItemElement::createElement(doc, form(), this);
     const QString target = folder + "/" + baseName;
-    if (m_svgData.isEmpty())
+    if (baseName.isEmpty())
+        qCWarning(pxProjects) << "SVG item without a picture file is saved without one:" << m_resFileName;
+    else if (m_svgData.isEmpty())
         qCWarning(pxProjects) << "SVG picture was not read, its file is not written:" << m_resFileName;
     else if (!writePicture(target))
         qCWarning(pxProjects) << "SVG picture cannot be written:" << target;
-    PxItemElement::setFileName(element, m_resFileName);
+    if (!baseName.isEmpty())
+        PxItemElement::setFileName(element, m_resFileName);
     PxItemElement::appendEffects(doc, element, graphicsEffect());
     parent.appendChild(element);
 }

@@ -50,7 +50,7 @@ private slots:
     void unparsableBytesAreStillWritten();
     void unreadablePictureIsNotWrittenEmpty();
     void unwritableFolderKeepsElement();
-    void missingFileNameLeavesNoElement();
+    void missingFileNameWritesElementNamingNone();
     void readDefaults();
     void otherKindIsRefused();
     void pictureOfHostileShapeIsNotDrawn_data();
@@ -220,7 +220,8 @@ void tst_PxGraphicsSvgItem::unwritableFolderKeepsElement()
     QCOMPARE(element.attribute("file_name"), QString("a.svg"));
 }
 
-void tst_PxGraphicsSvgItem::missingFileNameLeavesNoElement()
+// Read back from what it wrote, it is the same item: a lesson holding it that opened saves.
+void tst_PxGraphicsSvgItem::missingFileNameWritesElementNamingNone()
 {
     QDomDocument in;
     in.setContent(QString("<SvgObject width='100' height='100'/>"));
@@ -231,7 +232,15 @@ void tst_PxGraphicsSvgItem::missingFileNameLeavesNoElement()
     QCOMPARE(item.resFileName(), m_dir->path() + "/");
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("without a picture file"));
     QDomDocument doc;
-    QVERIFY(writtenElement(item, doc, m_dir->path()).isNull());
+    QDomElement written = writtenElement(item, doc, m_dir->path());
+    QCOMPARE(written.tagName(), QString("SvgObject"));
+    QVERIFY(!written.hasAttribute("file_name"));
+    QCOMPARE(written.attribute("width"), QString("100"));
+    PxGraphicsSvgItem back;
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("SVG picture cannot be read"));
+    QCOMPARE(back.reconstruct(m_dir->path(), written), &back);
+    QCOMPARE(back.resFileName(), item.resFileName());
+    QCOMPARE(back.size(), item.size());
 }
 
 void tst_PxGraphicsSvgItem::readDefaults()
