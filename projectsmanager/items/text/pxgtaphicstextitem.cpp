@@ -204,8 +204,8 @@ void PxGtaphicsTextItem::enableEditMode(bool on)
 
 void PxGtaphicsTextItem::mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event)
 {
-    // A caption is edited as the item that shows it decides, by where the click falls.
-    if (isEditableMode() && (isSelected() || !selectedForEditing()))
+    // A caption (never selectable itself) is edited as the item that shows it decides.
+    if (isEditableMode() && (flags() & QGraphicsItem::ItemIsSelectable))
         enableEditMode(true);
     PxPageElement::mouseDoubleClickEvent(event);
 }
