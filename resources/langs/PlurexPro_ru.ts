@@ -603,6 +603,10 @@
         <source>This change could not be saved as the text shows it, so it was undone.</source>
         <translation>Это изменение нельзя сохранить так, как его показывает текст, поэтому оно отменено.</translation>
     </message>
+    <message>
+        <source>This text is shown simplified: it holds deeper tables, more pictures or longer lengths than a text is laid out with. It is saved as it was read, with your changes in it.</source>
+        <translation>Этот текст показан упрощённым: в нём таблицы вложены глубже, рисунков больше или размеры длиннее, чем допускает раскладка текста. Он сохраняется таким, каким был прочитан, вместе с вашими изменениями.</translation>
+    </message>
 </context>
 <context>
     <name>PxFontColorDlg</name>

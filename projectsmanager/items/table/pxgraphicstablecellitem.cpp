@@ -68,6 +68,8 @@ PxGraphicsTableCellItem::PxGraphicsTableCellItem(quint16 row, quint16 column, Px
         setToolTip(QString());
         update();
     });
+    // Edited, it is no longer saved just as it was read: its note says so.
+    connect(m_faithful, &PxFaithfulText::editedSimplified, this, [this] { setToolTip(PxFaithfulText::editedNote()); });
     if (!deferred)
         setUpDocument();
     setAcceptHoverEvents(true);

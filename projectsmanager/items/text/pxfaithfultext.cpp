@@ -101,6 +101,8 @@ void PxFaithfulText::keepFaithful()
         tellTakenBack();
     if (simplified && !m_markup.simplified())
         emit storedAsShown();
+    else if (simplified && m_edited && !undone)
+        emit editedSimplified();
 }
 
 void PxFaithfulText::showStored()
@@ -138,4 +140,10 @@ void PxFaithfulText::tellTakenBack()
 QString PxFaithfulText::takenBackNote()
 {
     return tr("This change could not be saved as the text shows it, so it was undone.");
+}
+
+QString PxFaithfulText::editedNote()
+{
+    return tr("This text is shown simplified: it holds deeper tables, more pictures or longer lengths than a "
+              "text is laid out with. It is saved as it was read, with your changes in it.");
 }

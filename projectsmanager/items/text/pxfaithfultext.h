@@ -44,12 +44,17 @@ public:
 
     // What the teacher reads of an edit taken back.
     static QString takenBackNote();
+    // The note of a text shown simplified once it is edited: its edits are saved in the
+    // markup read, the rest as it was read (PxTextShape::note tells of it untouched).
+    static QString editedNote();
 
 signals:
     // An edit was taken back: its note is on its way to the teacher.
     void takenBack();
     // A text shown simplified is stored as it shows now: it is simplified no longer.
     void storedAsShown();
+    // An edit of a text shown simplified was kept, written into the markup read.
+    void editedSimplified();
 
 private:
     void noteChange(int position, int removed, int added);
