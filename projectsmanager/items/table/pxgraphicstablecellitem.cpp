@@ -139,13 +139,16 @@ qreal PxGraphicsTableCellItem::textWidth() const
 
 void PxGraphicsTableCellItem::setTextWidth(qreal width)
 {
+    if (width == textWidth())
+        return;
     if (!m_deferred) {
         QGraphicsTextItem::setTextWidth(width);
-        return;
-    }
-    if (width != m_deferredWidth)
+    } else {
         prepareGeometryChange();
-    m_deferredWidth = width;
+        m_deferredWidth = width;
+    }
+    if (m_table)
+        m_table->cellResized();
 }
 
 QRectF PxGraphicsTableCellItem::boundingRect() const
@@ -206,9 +209,12 @@ qreal PxGraphicsTableCellItem::minHeight() const
 void PxGraphicsTableCellItem::setMinHeight(qreal height)
 {
     // The bounding rectangle depends on it; the scene's index must hear of the change.
-    if (height != m_minHeight)
-        prepareGeometryChange();
+    if (height == m_minHeight)
+        return;
+    prepareGeometryChange();
     m_minHeight = height;
+    if (m_table)
+        m_table->cellResized();
 }
 
 quint16 PxGraphicsTableCellItem::rowPos() const
