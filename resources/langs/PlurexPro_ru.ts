@@ -615,6 +615,10 @@
         <source>This text is too long to be shown whole: only its first words are shown, without their formatting. It is kept as it is in the file and can&apos;t be changed here.</source>
         <translation>Этот текст слишком длинный, чтобы показать его целиком: показаны только его первые слова, без оформления. Он сохраняется таким, как записан в файле, и изменить его здесь нельзя.</translation>
     </message>
+    <message>
+        <source>This text is shown simplified: it holds deeper tables, more pictures or longer lengths than a text is laid out with. It is saved as it was read, with your changes in it.</source>
+        <translation>Этот текст показан упрощённым: в нём таблицы вложены глубже, рисунков больше или размеры длиннее, чем допускает раскладка текста. Он сохраняется таким, каким был прочитан, вместе с вашими изменениями.</translation>
+    </message>
 </context>
 <context>
     <name>PxFontColorDlg</name>

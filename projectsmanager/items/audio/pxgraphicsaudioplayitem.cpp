@@ -57,6 +57,7 @@ PxGraphicsAudioPlayItem::PxGraphicsAudioPlayItem(QGraphicsItem *parent)
     QTextOption option = m_caption.textOption();
     option.setWrapMode(QTextOption::WrapAnywhere);
     m_caption.setTextOption(option);
+    followDrawing();
 }
 
 Phonon::MediaObject *PxGraphicsAudioPlayItem::mediaObject()
@@ -83,6 +84,7 @@ void PxGraphicsAudioPlayItem::setCaption(QString text)
 {
     prepareGeometryChange();
     m_caption.setText(text);
+    followDrawing();
     update();
 }
 
@@ -94,6 +96,13 @@ QString PxGraphicsAudioPlayItem::caption() const
 QRectF PxGraphicsAudioPlayItem::boundingRect() const
 {
     const qreal b = getAdaptedBorderSize();
+    const QSizeF drawn = drawnSize();
+    return QRectF(-b, -b, drawn.width() + 2 * b, drawn.height() + 2 * b);
+}
+
+QSizeF PxGraphicsAudioPlayItem::drawnSize() const
+{
+    const qreal b = getAdaptedBorderSize();
     qreal rowHeight = 0;
     qreal rowWidth = 4.0;
     for (const PxGraphicsProMenuButton *button : m_buttons) {
@@ -101,10 +110,25 @@ QRectF PxGraphicsAudioPlayItem::boundingRect() const
             rowHeight = button->m_pixmap.height() + 8;
         rowWidth += button->m_pixmap.width() + 4;
     }
-    const qreal width = rowWidth + 2 * b;
-    if (m_caption.textWidth() != width - 8)
-        m_caption.setTextWidth(width - 8);
-    return QRectF(-b, -b, width, rowHeight + m_caption.size().height() + 10 + 2 * b);
+    // The caption wraps within the bounds, handles' border included.
+    if (m_caption.textWidth() != rowWidth + 2 * b - 8)
+        m_caption.setTextWidth(rowWidth + 2 * b - 8);
+    return QSizeF(rowWidth, rowHeight + m_caption.size().height() + 10);
+}
+
+void PxGraphicsAudioPlayItem::setSize(QSizeF, Qt::AspectRatioMode)
+{
+    followDrawing();
+}
+
+void PxGraphicsAudioPlayItem::followDrawing()
+{
+    const QSizeF drawn = drawnSize();
+    if (drawn == m_size)
+        return;
+    prepareGeometryChange();
+    m_size = drawn;
+    followFrame(false);
 }
 
 void PxGraphicsAudioPlayItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget)
@@ -266,6 +290,7 @@ int PxGraphicsAudioPlayItem::type() const
 
 void PxGraphicsAudioPlayItem::save(QString folder, QDomDocument &doc, QDomElement &parent)
 {
+    followDrawing(); // the caption wraps anew when the page is zoomed
     if (QFileInfo::exists(m_resFileName))
         QFile::copy(m_resFileName, folder + "/" + QFileInfo(m_resFileName).fileName());
     PxItemElement::save(doc, parent, audioForm(), this);
@@ -279,7 +304,8 @@ PxPageElement *PxGraphicsAudioPlayItem::reconstruct(QString folder, QDomElement 
     const PxItemElement::Values values = PxItemElement::readValues(element, form);
     QGraphicsEffect *effect = PxItemElement::readEffect(element);
     setResourceFile(PxItemElement::resourcePath(folder, values.fileName));
-    // The player's size follows its buttons and caption: the stored size is not applied.
+    // The player's size follows its buttons and caption: the stored size is not applied,
+    // and what is stored again is the size it is drawn at.
     setPos(values.x, values.y);
     setRotation(values.rotate);
     setOpacity(values.opacity);

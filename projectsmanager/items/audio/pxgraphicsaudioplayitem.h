@@ -24,6 +24,9 @@ public:
 
     void setCaption(QString text);
     QString caption() const;
+    // The player is as large as it is drawn, its buttons above its caption: the size asked
+    // for is not taken, and the size stored and exported is the one drawn.
+    void setSize(QSizeF size, Qt::AspectRatioMode mode) override;
     QRectF boundingRect() const override;
     void stopAllActivities() override;
     PxPageElement *reconstruct(QString folder, QDomElement &element) override;
@@ -58,6 +61,10 @@ private:
     void pressButton(PxGraphicsProMenuButton *button);
     // Stops playback and shows the play icon again.
     void showStopped();
+    // The extent of the buttons and caption, without the handles' border.
+    QSizeF drawnSize() const;
+    // The size of the page element becomes the one drawn.
+    void followDrawing();
 
     QList<PxGraphicsProMenuButton *> m_buttons;
     // Wrapped at the width the item's bounds leave it, whenever those are measured, so the

@@ -68,6 +68,8 @@ PxGraphicsTableCellItem::PxGraphicsTableCellItem(quint16 row, quint16 column, Px
         setToolTip(QString());
         update();
     });
+    // Edited, it is no longer saved just as it was read: its note says so.
+    connect(m_faithful, &PxFaithfulText::editedSimplified, this, [this] { setToolTip(PxFaithfulText::editedNote()); });
     if (!deferred)
         setUpDocument();
     setAcceptHoverEvents(true);
@@ -137,13 +139,16 @@ qreal PxGraphicsTableCellItem::textWidth() const
 
 void PxGraphicsTableCellItem::setTextWidth(qreal width)
 {
+    if (width == textWidth())
+        return;
     if (!m_deferred) {
         QGraphicsTextItem::setTextWidth(width);
-        return;
-    }
-    if (width != m_deferredWidth)
+    } else {
         prepareGeometryChange();
-    m_deferredWidth = width;
+        m_deferredWidth = width;
+    }
+    if (m_table)
+        m_table->cellResized();
 }
 
 QRectF PxGraphicsTableCellItem::boundingRect() const
@@ -204,9 +209,12 @@ qreal PxGraphicsTableCellItem::minHeight() const
 void PxGraphicsTableCellItem::setMinHeight(qreal height)
 {
     // The bounding rectangle depends on it; the scene's index must hear of the change.
-    if (height != m_minHeight)
-        prepareGeometryChange();
+    if (height == m_minHeight)
+        return;
+    prepareGeometryChange();
     m_minHeight = height;
+    if (m_table)
+        m_table->cellResized();
 }
 
 quint16 PxGraphicsTableCellItem::rowPos() const

@@ -72,6 +72,7 @@ void PxGraphicsTableItem::createCells(quint16 columns, quint16 rows, bool deferr
     m_resizable = false;
     m_columnCount = qMax<quint16>(columns, 1);
     m_rowCount = qMax<quint16>(rows, 1);
+    m_layingOut = true; // the grid is whole only once every cell is made
     for (quint16 r = 0; r < m_rowCount; ++r) {
         for (quint16 c = 0; c < m_columnCount; ++c) {
             auto *cell = new PxGraphicsTableCellItem(r, c, this, deferred);
@@ -82,6 +83,7 @@ void PxGraphicsTableItem::createCells(quint16 columns, quint16 rows, bool deferr
             m_cells.append(cell);
         }
     }
+    m_layingOut = false;
     repositionCells();
     PxGraphicsTableItem::setEditableMode(true);
 }
@@ -113,6 +115,7 @@ void PxGraphicsTableItem::buildDeferredContent()
 void PxGraphicsTableItem::applyCells(const QVector<StoredCell> &stored)
 {
     const QList<PxGraphicsTableCellItem *> all = cells();
+    m_layingOut = true;
     for (int index = 0; index < stored.size() && index < all.size(); ++index) {
         PxGraphicsTableCellItem *cell = all.at(index);
         cell->setTextWidth(stored.at(index).textWidth);
@@ -120,7 +123,29 @@ void PxGraphicsTableItem::applyCells(const QVector<StoredCell> &stored)
         if (stored.at(index).hasText)
             cell->setHtml(stored.at(index).html);
     }
+    m_layingOut = false;
     onCellsContentsChanged(); // the widths and heights just read
+}
+
+void PxGraphicsTableItem::setSize(QSizeF, Qt::AspectRatioMode)
+{
+    followGrid();
+}
+
+void PxGraphicsTableItem::followGrid()
+{
+    const QSizeF grid = getTableSize();
+    if (grid == m_size)
+        return;
+    prepareGeometryChange();
+    m_size = grid;
+    followFrame(false);
+}
+
+void PxGraphicsTableItem::cellResized()
+{
+    if (!m_layingOut)
+        followGrid();
 }
 
 QRectF PxGraphicsTableItem::boundingRect() const
@@ -203,6 +228,8 @@ uint PxGraphicsTableItem::getMaxColumnWidth(quint16 column) const
 void PxGraphicsTableItem::repositionCells()
 {
     prepareGeometryChange();
+    const bool within = m_layingOut; // a layout of a larger change settles the size at its end
+    m_layingOut = true;
     qreal y = 0;
     for (quint16 r = 0; r < m_rowCount; ++r) {
         const uint height = getMaxRowHeight(r);
@@ -220,6 +247,8 @@ void PxGraphicsTableItem::repositionCells()
         }
         y = top + height + cellTrail;
     }
+    m_layingOut = within;
+    cellResized();
 }
 
 void PxGraphicsTableItem::setRowSize(quint16 row, double height)

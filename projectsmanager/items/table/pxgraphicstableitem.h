@@ -32,6 +32,9 @@ public:
     explicit PxGraphicsTableItem(QGraphicsItem *parent = nullptr);
     ~PxGraphicsTableItem() override;
 
+    // A table is as large as its grid shows it: the size asked for is not taken, and the
+    // size stored and exported is the grid's (getTableSize).
+    void setSize(QSizeF size, Qt::AspectRatioMode mode) override;
     QRectF boundingRect() const override;
     PxPageElement *reconstruct(QString folder, QDomElement &element) override;
     virtual void a();
@@ -61,6 +64,8 @@ public:
     PxGraphicsTableCellItem *cellAt(quint16 row, quint16 column) const;
     // Follows the text of a cell whose document has just been built.
     void watchCell(PxGraphicsTableCellItem *cell);
+    // A cell's width or least height was set: the table's size follows its grid.
+    void cellResized();
     // The pictures of all the cells' texts, within one bound for the whole table.
     QSharedPointer<PxTextPictures> textPictures();
 
@@ -81,6 +86,8 @@ private:
     void createCells(quint16 columns, quint16 rows, bool deferred = false);
     // The cell whose column (isColumn) or row border lies under pos; null for none.
     PxGraphicsTableCellItem *borderAt(const QPointF &pos, bool *isColumn) const;
+    // The size of the page element becomes the grid's.
+    void followGrid();
 
     bool m_dragging = false;
     bool m_columnDrag = false;
@@ -91,5 +98,6 @@ private:
     QRectF m_rect;
     QSharedPointer<PxTextPictures> m_textPictures;
     bool m_deferredCells = false;
+    bool m_layingOut = false; // the cells are being placed: their sizes settle at the end
     QVector<StoredCell> m_unreadCells;
 };

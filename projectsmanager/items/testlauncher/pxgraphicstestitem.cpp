@@ -1,5 +1,7 @@
 #include "items/testlauncher/pxgraphicstestitem.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
 #include <QCursor>
 #include <QDomDocument>
 #include <QFile>
@@ -7,9 +9,11 @@
 #include <QGraphicsScene>
 #include <QGraphicsSceneHoverEvent>
 #include <QGraphicsSceneMouseEvent>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTimer>
 #include "items/audio/pxgraphicspromenubutton.h"
 #include "items/pxitemelement.h"
 #include "items/text/pxbase64text.h"
@@ -231,19 +235,74 @@ void PxGraphicsTestItem::mousePressEvent(QGraphicsSceneMouseEvent *event)
         emit OnButtonClick(this, button->m_type);
         return;
     }
+    // An unselected launcher leaves the press to the scene, which selects it and gives it
+    // the same press again: that press did not find it selected.
+    const bool selectedByThisPress = m_pressFoundUnselected;
+    m_pressFoundUnselected = !isSelected();
+    m_captionClick = !selectedByThisPress && event->button() == Qt::LeftButton && isEditableMode() && isSelected()
+                     && !isEditModeEnabled() && onCaptionText(event->pos());
     PxPageElement::mousePressEvent(event);
+}
+
+void PxGraphicsTestItem::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
+{
+    const bool still = (event->screenPos() - event->buttonDownScreenPos(Qt::LeftButton)).manhattanLength()
+                       < QApplication::startDragDistance();
+    if (m_captionClick && still && event->button() == Qt::LeftButton) {
+        if (!m_captionEditing) {
+            m_captionEditing = new QTimer(this);
+            m_captionEditing->setSingleShot(true);
+            connect(m_captionEditing, &QTimer::timeout, this, [this] {
+                if (isSelected() && isEditableMode())
+                    editCaption(m_captionClickPos);
+            });
+        }
+        m_captionClickPos = event->pos();
+        m_captionEditing->start(QApplication::doubleClickInterval());
+    }
+    m_captionClick = false;
+    PxPageElement::mouseReleaseEvent(event);
 }
 
 void PxGraphicsTestItem::mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event)
 {
-    // Where the caption's text is drawn: its frame reaches out beyond it.
-    const QGraphicsItem *text = caption()->m_textItem.peek();
-    if (isEditableMode() && isSelected() && text->contains(text->mapFromItem(this, event->pos()))) {
-        enableEditMode(true);
+    PxPageElement::mouseDoubleClickEvent(event);
+    // The second click of a double-click begins no editing of the caption.
+    m_captionClick = false;
+    if (m_captionEditing)
+        m_captionEditing->stop();
+}
+
+void PxGraphicsTestItem::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_F2 && event->modifiers() == Qt::NoModifier && isEditableMode() && isSelected()
+        && !isEditModeEnabled()) {
+        editCaption();
         event->accept();
         return;
     }
-    PxPageElement::mouseDoubleClickEvent(event);
+    PxPageElement::keyPressEvent(event);
+}
+
+// Where the caption's text is drawn: its frame reaches out beyond it.
+bool PxGraphicsTestItem::onCaptionText(const QPointF &pos) const
+{
+    const QGraphicsItem *text = caption()->m_textItem.peek();
+    return text->contains(text->mapFromItem(this, pos));
+}
+
+void PxGraphicsTestItem::editCaption(const QPointF &pos)
+{
+    enableEditMode(true);
+    PxGtaphicsTextItemPrivate *text = caption()->m_textItem;
+    if (!onCaptionText(pos))
+        return;
+    const int at = text->document()->documentLayout()->hitTest(text->mapFromItem(this, pos), Qt::FuzzyHit);
+    if (at < 0)
+        return;
+    QTextCursor cursor = text->textCursor();
+    cursor.setPosition(at);
+    text->setTextCursor(cursor);
 }
 
 QVariant PxGraphicsTestItem::itemChange(GraphicsItemChange change, const QVariant &value)

@@ -7,6 +7,7 @@
 
 class PxGraphicsProMenuButton;
 class PxGtaphicsTextItem;
+class QTimer;
 
 // A test on a page: a rich-text caption and one button; a press on the button asks the
 // program to play the test file (the item's resource), and the result the program
@@ -55,10 +56,13 @@ public slots:
     void onContentsChanged();
 
 protected:
+    // A click on the caption of a launcher already selected begins editing the caption, once
+    // no second click has made it a double-click; F2 begins it at once. A double-click
+    // anywhere is the page element's: the test file is chosen again.
     void mousePressEvent(QGraphicsSceneMouseEvent *event) override;
-    // A double-click on the caption of a launcher being edited begins editing the caption;
-    // elsewhere it is the page element's.
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent *event) override;
     void mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     // Deselected, the launcher ends the editing of its caption, which is never selected itself.
     QVariant itemChange(GraphicsItemChange change, const QVariant &value) override;
     void hoverMoveEvent(QGraphicsSceneHoverEvent *event) override;
@@ -70,10 +74,17 @@ private:
     // The caption child with its first text, as every launcher starts.
     void createCaption();
     PxGraphicsProMenuButton *buttonAt(const QPointF &pos) const;
+    bool onCaptionText(const QPointF &pos) const;
+    // Begins editing the caption, its text cursor at pos (in the launcher) when given.
+    void editCaption(const QPointF &pos = QPointF(-1, -1));
 
     QString m_buttonText;
     PxGtaphicsTextItem *m_caption = nullptr; // read through caption()
     QString m_deferredCaption;
     bool m_passed = false;
     QList<PxGraphicsProMenuButton *> m_buttons;
+    bool m_captionClick = false; // the press was on the caption of the launcher already selected
+    bool m_pressFoundUnselected = false;
+    QTimer *m_captionEditing = nullptr; // waits out a second click before the caption is edited
+    QPointF m_captionClickPos;
 };

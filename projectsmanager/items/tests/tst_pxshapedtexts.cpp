@@ -24,6 +24,7 @@
 #include "pxmeasuredrun.h"
 #include "pxoutsidetext.h"
 #include "pxtestlanguages.h"
+#include "pxtestworkdir.h"
 #include "pxtextgate.h"
 #include "pxtextshape.h"
 
@@ -48,6 +49,10 @@ private slots:
     void refusedPasteSaysWhy();
     void simplifiedTextIsMarked_data();
     void simplifiedTextIsMarked();
+    void simplifiedMarkClearOfHandles_data();
+    void simplifiedMarkClearOfHandles();
+    void editedNoteSaysSo_data();
+    void editedNoteSaysSo();
     void linkedTextShowsAndKeepsItsLinks_data();
     void linkedTextShowsAndKeepsItsLinks();
     void textIsReadOnceIntoItsDocument_data();
@@ -628,10 +633,17 @@ void tst_PxShapedTexts::simplifiedTextIsMarked()
     item.setHtml(html);
     if (item.table) // wider than the words
         item.table->setColumnSize(0, 300);
+    if (item.text)
+        item.text->setSize(QSizeF(300, 100), Qt::IgnoreAspectRatio);
     QCOMPARE(item.tipItem()->toolTip(), note);
-    // The corner where the mark is drawn, clear of the words at the left.
-    const QRectF bounds = item.tipItem()->boundingRect();
-    const QRectF corner(bounds.right() - 14, bounds.top(), 14, 14);
+    // The corner where the mark is drawn, clear of the words at the left: that of the area
+    // the text shows in, inside a text item's border.
+    QRectF area = item.tipItem()->boundingRect();
+    if (item.text) {
+        const qreal b = item.text->getAdaptedBorderSize();
+        area.adjust(b, b, -b, -b);
+    }
+    const QRectF corner(area.right() - 14, area.top(), 14, 14);
     const QRect shown = view.mapFromScene(item.tipItem()->mapToScene(corner)).boundingRect();
     const QImage image = view.viewport()->grab(shown).toImage();
     int drawn = 0;
@@ -640,6 +652,99 @@ void tst_PxShapedTexts::simplifiedTextIsMarked()
             drawn += image.pixelColor(x, y) != view.viewport()->palette().color(QPalette::Base) ? 1 : 0;
     }
     QVERIFY2(simplified ? drawn > 20 : drawn == 0, qPrintable(QString::number(drawn)));
+}
+
+void tst_PxShapedTexts::simplifiedMarkClearOfHandles_data()
+{
+    QTest::addColumn<bool>("editMode");
+    QTest::newRow("selected") << false;
+    QTest::newRow("selected, in edit mode") << true;
+}
+
+// Selected, a text item draws its frame and resize handles around its text: the mark of a
+// text shown simplified lies clear of every handle, and shows.
+void tst_PxShapedTexts::simplifiedMarkClearOfHandles()
+{
+    QFETCH(bool, editMode);
+    PxTestWorkDir work; // the handles' drawings
+    QVERIFY(work.isValid());
+    QGraphicsScene scene;
+    QGraphicsView view(&scene);
+    QVERIFY(shownExposed(&view));
+    view.setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    scene.setSceneRect(0, 0, 800, 600);
+    auto *item = new PxGtaphicsTextItem;
+    scene.addItem(item);
+    item->setPos(100, 100);
+    item->setSize(QSizeF(300, 100), Qt::IgnoreAspectRatio);
+    item->safeSetHtml(tables(12));
+    QVERIFY(!item->toolTip().isEmpty());
+    item->setSelected(true);
+    if (editMode)
+        item->enableEditMode(true);
+    const QRectF mark = item->simplifiedMarkRect();
+    QVERIFY(!mark.isEmpty());
+    for (int handle = 1; handle <= 8; ++handle)
+        QVERIFY2(!mark.intersects(item->handleRect(handle)), qPrintable(QString::number(handle)));
+
+    // Drawn with the frame and handles over it: the mark's pixels are there, and go with
+    // the note.
+    const QRect shown = view.mapFromScene(item->mapToScene(mark)).boundingRect();
+    const QImage marked = view.viewport()->grab(shown).toImage();
+    item->setToolTip(QString());
+    const QImage unmarked = view.viewport()->grab(shown).toImage();
+    int differing = 0;
+    for (int y = 0; y < marked.height(); ++y) {
+        for (int x = 0; x < marked.width(); ++x)
+            differing += marked.pixel(x, y) != unmarked.pixel(x, y) ? 1 : 0;
+    }
+    QVERIFY2(differing > 20, qPrintable(QString::number(differing)));
+}
+
+void tst_PxShapedTexts::editedNoteSaysSo_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("language");
+    for (const QString &language : {QStringLiteral("en"), QStringLiteral("ru")}) {
+        QTest::newRow(qPrintable(language + QStringLiteral(", text item"))) << int(TextItem) << language;
+        QTest::newRow(qPrintable(language + QStringLiteral(", table cell"))) << int(TableCell) << language;
+        QTest::newRow(qPrintable(language + QStringLiteral(", test caption"))) << int(TestCaption) << language;
+    }
+}
+
+// A text shown simplified, typed into by the teacher, is no longer saved just as it was
+// read: its note says it is saved with the changes, in the teacher's language.
+void tst_PxShapedTexts::editedNoteSaysSo()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, language);
+    PxTestLanguages languages;
+    QVERIFY2(languages.use(language), qPrintable(languages.failure()));
+    QGraphicsScene scene;
+    QGraphicsView view(&scene);
+    QVERIFY(shownActive(&view));
+    Item item{Kind(kind)};
+    scene.addItem(item.item());
+    const QString html = tables(12);
+    item.setHtml(html);
+    QCOMPARE(item.tipItem()->toolTip(), PxTextShape::note(PxTextShape::TablesFlattened));
+    if (item.launcher) { // its caption is edited once it is selected
+        item.launcher->setSelected(true);
+        item.launcher->enableEditMode(true);
+    }
+    item.edit();
+    QTextCursor cursor(item.document());
+    cursor.setPosition(inAWord(item.document()));
+    auto *text = dynamic_cast<QGraphicsTextItem *>(item.textItem());
+    QVERIFY(text && (text->textInteractionFlags() & Qt::TextEditable));
+    text->setTextCursor(cursor);
+    QTest::keyClick(view.viewport(), Qt::Key_Q);
+    QVERIFY2(item.document()->toPlainText().contains(QLatin1Char('q')), qPrintable(item.document()->toPlainText()));
+    QCOMPARE(item.saved().size(), html.size() + 1); // written into the markup read
+    const QString note = item.tipItem()->toolTip();
+    QCOMPARE(note, PxFaithfulText::editedNote());
+    QVERIFY(note != PxTextShape::note(PxTextShape::TablesFlattened));
+    QCOMPARE(note.contains(cyrillic()), language == QLatin1String("ru"));
 }
 
 void tst_PxShapedTexts::linkedTextShowsAndKeepsItsLinks_data()

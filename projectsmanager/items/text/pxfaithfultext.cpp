@@ -211,6 +211,8 @@ void PxFaithfulText::keepFaithful()
         tellTakenBack();
     if (simplified && !m_markup.simplified())
         emit storedAsShown();
+    else if (simplified && m_edited && !undone)
+        emit editedSimplified();
 }
 
 void PxFaithfulText::showStored()
@@ -302,4 +304,10 @@ QString PxFaithfulText::cutNote()
 {
     return tr("This text is too long to be shown whole: only its first words are shown, without their "
               "formatting. It is kept as it is in the file and can't be changed here.");
+}
+
+QString PxFaithfulText::editedNote()
+{
+    return tr("This text is shown simplified: it holds deeper tables, more pictures or longer lengths than a "
+              "text is laid out with. It is saved as it was read, with your changes in it.");
 }

@@ -69,6 +69,9 @@ public:
     // The tool tip of a text kept as read: shown cut, or shown as all its words.
     static QString cutNote();
     static QString wordsNote();
+    // The note of a text shown simplified once it is edited: its edits are saved in the
+    // markup read, the rest as it was read (PxTextShape::note tells of it untouched).
+    static QString editedNote();
 
 signals:
     // An edit was taken back: its note is on its way to the teacher.
@@ -77,6 +80,8 @@ signals:
     void storedAsShown();
     // An edit of a text kept as read was refused: its note is on its way to the teacher.
     void editRefused();
+    // An edit of a text shown simplified was kept, written into the markup read.
+    void editedSimplified();
 
 private:
     void noteChange(int position, int removed, int added);

@@ -51,6 +51,9 @@ PxGtaphicsTextItem::PxGtaphicsTextItem(QGraphicsItem *parent, bool deferred)
         setToolTip(QString());
         update();
     });
+    // Edited, it is no longer saved just as it was read: its note says so.
+    QObject::connect(m_faithful, &PxFaithfulText::editedSimplified, m_faithful,
+                     [this] { setToolTip(PxFaithfulText::editedNote()); });
     if (deferred) {
         deferContent();
     } else {
@@ -151,8 +154,21 @@ void PxGtaphicsTextItem::paint(QPainter *painter, const QStyleOptionGraphicsItem
         painter->drawRect(rect);
         painter->restore();
     }
-    if (isEditableMode() && !toolTip().isEmpty()) // the note of a text shown simplified
-        PxLessonTexts::drawSimplifiedMark(painter, boundingRect());
+    if (!simplifiedMarkRect().isNull())
+        PxLessonTexts::drawSimplifiedMark(painter, textArea());
+}
+
+QRectF PxGtaphicsTextItem::textArea() const
+{
+    const qreal b = getAdaptedBorderSize();
+    return boundingRect().adjusted(b, b, -b, -b);
+}
+
+QRectF PxGtaphicsTextItem::simplifiedMarkRect() const
+{
+    if (!isEditableMode() || toolTip().isEmpty()) // the note of a text shown simplified
+        return QRectF();
+    return PxLessonTexts::simplifiedMarkRect(textArea());
 }
 
 int PxGtaphicsTextItem::type() const
@@ -204,8 +220,8 @@ void PxGtaphicsTextItem::enableEditMode(bool on)
 
 void PxGtaphicsTextItem::mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event)
 {
-    // A caption is edited as the item that shows it decides, by where the click falls.
-    if (isEditableMode() && (isSelected() || !selectedForEditing()))
+    // A caption (never selectable itself) is edited as the item that shows it decides.
+    if (isEditableMode() && (flags() & QGraphicsItem::ItemIsSelectable))
         enableEditMode(true);
     PxPageElement::mouseDoubleClickEvent(event);
 }

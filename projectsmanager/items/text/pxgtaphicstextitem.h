@@ -65,6 +65,9 @@ public:
     // since written again as it shows (PxFaithfulText); an edit that can't be stored as it
     // shows is taken back, and the teacher is told.
     QString markup() const;
+    // Where the mark of a text shown simplified is drawn, in the item's coordinates: inside
+    // the text's area, clear of the frame and handles; null when the item draws none.
+    QRectF simplifiedMarkRect() const;
     // Onto the selection, or the word under the text cursor; the child's cursor is kept.
     void safeMergeCharFormat(QTextCharFormat format);
 
@@ -92,6 +95,8 @@ private:
     // The selection is one whole link; its href in href when it is.
     bool selectedHyperlink(QString *href) const;
     void afterTextChange();
+    // The bounds less the border the frame and handles are drawn in.
+    QRectF textArea() const;
     // Whether the text may be edited: selected, or, never selected by itself (a launcher's
     // caption), shown by an item that is.
     bool selectedForEditing() const;

@@ -187,17 +187,16 @@ void PxGtaphicsTextItemPrivate::hoverMoveEvent(QGraphicsSceneHoverEvent *event)
 {
     const int hit = document()->documentLayout()->hitTest(event->pos(), Qt::ExactHit);
     m_linkRects.clear();
-    if (hit < 0) {
-        if (QToolTip::isVisible())
-            QToolTip::showText(QPoint(0, 0), QString());
-    } else {
+    QString href;
+    if (hit >= 0) {
         const PxHyperlinkRange range = getHyperlinkRange(hit);
         collectLinkRects(range);
         if (!m_linkRects.isEmpty()) {
             m_hoveredHref = range.href;
-            QToolTip::showText(event->screenPos(), PxPlainText::asWritten(range.href));
+            href = range.href;
         }
     }
+    showLinkTip(href, hit < 0, event);
     if (m_linkRects.isEmpty() || m_isEditing) {
         setCursor(Qt::OpenHandCursor);
         m_hoveredHref.clear();
@@ -232,9 +231,45 @@ void PxGtaphicsTextItemPrivate::collectLinkRects(const PxHyperlinkRange &range)
     }
 }
 
+// The address of the link under the mouse, shown at once and kept as the text's own tool
+// tip: the view asks the items under a resting mouse for theirs, and hides a tip none has.
+void PxGtaphicsTextItemPrivate::showLinkTip(const QString &href, bool offText, const QGraphicsSceneHoverEvent *event)
+{
+    const bool wasShown = !toolTip().isEmpty();
+    const QString tip = linkTip(href);
+    setToolTip(tip);
+    if (!tip.isEmpty())
+        QToolTip::showText(event->screenPos(), tip, event->widget());
+    else if ((offText || wasShown) && QToolTip::isVisible())
+        QToolTip::hideText();
+}
+
+QString PxGtaphicsTextItemPrivate::linkTip(const QString &href)
+{
+    if (href.isEmpty())
+        return QString();
+    QString shown = href;
+    if (shown.size() > MaxLinkTipLength) {
+        int head = (MaxLinkTipLength - 1) / 2;
+        int tail = MaxLinkTipLength - 1 - head;
+        // Whole characters on either side of the ellipsis.
+        if (shown.at(head - 1).isHighSurrogate())
+            --head;
+        if (shown.at(shown.size() - tail).isLowSurrogate())
+            --tail;
+        shown = shown.left(head) + QChar(0x2026) + shown.right(tail);
+    }
+    return PxPlainText::asWritten(shown);
+}
+
 void PxGtaphicsTextItemPrivate::hoverLeaveEvent(QGraphicsSceneHoverEvent *event)
 {
     m_linkRects.clear();
+    if (!toolTip().isEmpty()) {
+        setToolTip(QString());
+        if (QToolTip::isVisible())
+            QToolTip::hideText();
+    }
     prepareGeometryChange();
     update();
     QGraphicsTextItem::hoverLeaveEvent(event);

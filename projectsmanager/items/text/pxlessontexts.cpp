@@ -65,10 +65,15 @@ bool PxLessonTexts::placeChanged(QTextDocument *document)
     return true;
 }
 
-void PxLessonTexts::drawSimplifiedMark(QPainter *painter, const QRectF &bounds)
+QRectF PxLessonTexts::simplifiedMarkRect(const QRectF &area)
 {
-    const qreal side = qMin<qreal>(14, qMin(bounds.width(), bounds.height()));
-    const QRectF mark(bounds.right() - side, bounds.top(), side, side);
+    const qreal side = qMin<qreal>(14, qMin(area.width(), area.height()));
+    return QRectF(area.right() - side, area.top(), side, side);
+}
+
+void PxLessonTexts::drawSimplifiedMark(QPainter *painter, const QRectF &area)
+{
+    const QRectF mark = simplifiedMarkRect(area);
     QApplication::style()->standardIcon(QStyle::SP_MessageBoxInformation).paint(painter, mark.toAlignedRect());
 }
 

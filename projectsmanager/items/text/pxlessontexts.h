@@ -36,8 +36,10 @@ public:
     // lesson's folder before is laid out anew, and shows them. True when it was.
     static bool placeChanged(QTextDocument *document);
     // The small mark a text shown simplified (PxTextShape) has at the top right corner of
-    // bounds while it may be edited; its tool tip says what the mark means.
-    static void drawSimplifiedMark(QPainter *painter, const QRectF &bounds);
+    // the area its text shows in while it may be edited; its tool tip says what the mark
+    // means. Inside that area, the mark stays clear of the resize handles around it.
+    static void drawSimplifiedMark(QPainter *painter, const QRectF &area);
+    static QRectF simplifiedMarkRect(const QRectF &area);
 
     // Formatted text from outside goes into an item being edited one way, whichever way
     // it comes (the paste keys, the context menu's Paste, a drop, the middle button's

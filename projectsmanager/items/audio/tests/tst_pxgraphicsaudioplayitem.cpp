@@ -348,8 +348,11 @@ void tst_PxGraphicsAudioPlayItem::roundTrip()
     QDomElement e = page.firstChildElement();
     QCOMPARE(e.tagName(), QString("AudioObject"));
     QCOMPARE(e.attribute("file_name"), QString("song.wav"));
-    QCOMPARE(e.attribute("width"), QString("200"));
-    QCOMPARE(e.attribute("height"), QString("100"));
+    // The size it is drawn at, its buttons above its caption.
+    const qreal b = item.getAdaptedBorderSize();
+    const QSizeF drawn = item.boundingRect().adjusted(b, b, -b, -b).size();
+    QCOMPARE(e.attribute("width").toDouble(), drawn.width());
+    QCOMPARE(e.attribute("height").toDouble(), drawn.height());
     QVERIFY(QFile::exists(folder.filePath("song.wav")));
 
     PxGraphicsAudioPlayItem copy;
@@ -382,7 +385,9 @@ void tst_PxGraphicsAudioPlayItem::readIgnoresStoredSize()
     doc.setContent(QString("<AudioObject width='500' height='300' file_name='a.wav'/>"));
     QDomElement e = doc.documentElement();
     item.reconstruct("/lesson", e);
-    QCOMPARE(item.size(), QSizeF(200, 100));
+    const qreal b = item.getAdaptedBorderSize();
+    QCOMPARE(item.size(), item.boundingRect().adjusted(b, b, -b, -b).size());
+    QVERIFY(item.size() != QSizeF(500, 300));
     QCOMPARE(item.opacity(), 1.0);
 }
 

@@ -310,8 +310,10 @@ void tst_PxGraphicsTableItem::saveWritesGrid()
     QCOMPARE(element.attribute("x"), QString("15"));
     QCOMPARE(element.attribute("y"), QString("25.5"));
     QCOMPARE(element.attribute("z"), QString("7"));
-    QCOMPARE(element.attribute("width"), QString("300"));
-    QCOMPARE(element.attribute("height"), QString("150"));
+    // The size asked for is not taken: the table stores the size of its grid, as drawn.
+    QCOMPARE(table.size(), table.getTableSize());
+    QCOMPARE(element.attribute("width").toDouble(), table.getTableSize().width());
+    QCOMPARE(element.attribute("height").toDouble(), table.getTableSize().height());
     QCOMPARE(element.attribute("columns"), QString("3"));
     QCOMPARE(element.attribute("rows"), QString("2"));
     for (const char *absent : {"rotate", "opacity", "file_name"})

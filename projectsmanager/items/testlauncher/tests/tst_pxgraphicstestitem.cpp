@@ -14,6 +14,7 @@
 #include "model/pxdocument.h"
 #include "model/pxgraphicspageitem.h"
 #include "model/pxprojectsmanager.h"
+#include "pxgraphicsscene.h"
 #include "pxitemtesthelpers.h"
 #include "pxscenarioactionelement.h"
 #include "pxscenarioeventelement.h"
@@ -33,6 +34,19 @@ QDomElement saved(PxGraphicsTestItem &item, QDomDocument &doc, const QString &fo
     return page.firstChildElement();
 }
 
+// The editor's scene (it selects on a press) shown active in view, one to one.
+void showStage(QGraphicsScene &scene, QGraphicsView &view)
+{
+    scene.setSceneRect(0, 0, 800, 600);
+    view.setScene(&scene);
+    view.setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    view.setFrameShape(QFrame::NoFrame);
+    view.resize(800, 600);
+    view.show();
+    QEvent activation(QEvent::WindowActivate);
+    QApplication::sendEvent(&scene, &activation);
+}
+
 } // namespace
 
 class tst_PxGraphicsTestItem : public QObject
@@ -50,6 +64,8 @@ private slots:
     void pressBesideButtonReachesPageElement();
     void doubleClick_data();
     void doubleClick();
+    void captionEditing_data();
+    void captionEditing();
     void shownLessonLauncher();
     void captionFitsHeight();
     void resultFiresScenario_data();
@@ -211,45 +227,100 @@ void tst_PxGraphicsTestItem::doubleClick_data()
 {
     QTest::addColumn<QPointF>("at"); // in the launcher
     QTest::addColumn<bool>("selected");
-    QTest::addColumn<bool>("editsCaption");
-    QTest::addColumn<bool>("deselected"); // by a click on the empty page after the double-click
-    QTest::newRow("on the caption") << QPointF(24, 24) << true << true << false;
-    QTest::newRow("on the caption, launcher not selected") << QPointF(24, 24) << false << false << false;
-    QTest::newRow("beside the caption") << QPointF(5, 5) << true << false << false;
-    QTest::newRow("on the caption, then the launcher deselected") << QPointF(24, 24) << true << true << true;
+    QTest::newRow("on the caption") << QPointF(24, 24) << true;
+    QTest::newRow("on the caption, launcher not selected") << QPointF(24, 24) << false;
+    QTest::newRow("beside the caption") << QPointF(5, 5) << true;
+    QTest::newRow("beside the caption, launcher not selected") << QPointF(5, 5) << false;
 }
 
-// A double-click on the caption of the launcher being edited begins editing the caption,
-// and is the caption's alone; beside it, it is the page element's (another test file asked
-// for), the caption left as it was. Deselecting the launcher ends the caption's editing:
-// the keys no longer reach it.
+// A double-click anywhere on a launcher being edited is the page element's: the window
+// asks for another test file. The caption is left as it was, even once the time for a
+// second click has passed.
 void tst_PxGraphicsTestItem::doubleClick()
 {
     QFETCH(QPointF, at);
     QFETCH(bool, selected);
-    QFETCH(bool, editsCaption);
-    QFETCH(bool, deselected);
-    PxTestStage stage;
+    PxGraphicsScene scene;
+    QGraphicsView view;
+    showStage(scene, view);
     auto *item = new PxGraphicsTestItem(QString{});
-    stage.scene.addItem(item);
+    scene.addItem(item);
     item->setPos(ItemPos);
     item->setSelected(selected);
-    renderScene(stage.scene);
+    renderScene(scene);
     QSignalSpy pageElement(item, &PxPageElement::pageElementEnterEditMode);
-    sendMouse(stage.view, QEvent::MouseButtonDblClick, item->mapToScene(at), Qt::LeftButton, Qt::LeftButton);
-    sendMouse(stage.view, QEvent::MouseButtonRelease, item->mapToScene(at), Qt::LeftButton, Qt::NoButton);
-    QCOMPARE(bool(item->caption()->m_textItem->textInteractionFlags() & Qt::TextEditable), editsCaption);
-    QCOMPARE(pageElement.count(), int(!editsCaption));
-    if (!deselected)
-        return;
-    const QPointF empty(700, 550);
-    QVERIFY(!stage.scene.itemAt(empty, QTransform()));
-    sendMouse(stage.view, QEvent::MouseButtonPress, empty, Qt::LeftButton, Qt::LeftButton);
-    sendMouse(stage.view, QEvent::MouseButtonRelease, empty, Qt::LeftButton, Qt::NoButton);
-    QVERIFY(!item->isSelected());
+    const QPoint point = view.mapFromScene(item->mapToScene(at));
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, point);
+    QTest::mouseDClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, point);
+    QTest::mouseRelease(view.viewport(), Qt::LeftButton, Qt::NoModifier, point);
+    QCOMPARE(pageElement.count(), 1);
+    QVERIFY(item->isSelected());
+    QTest::qWait(2 * QApplication::doubleClickInterval());
     QVERIFY(!(item->caption()->m_textItem->textInteractionFlags() & Qt::TextEditable));
-    QVERIFY(!item->caption()->m_textItem->hasFocus());
-    QVERIFY(!item->caption()->m_textItem->m_isEditing);
+    QVERIFY(!item->isEditModeEnabled());
+    QCOMPARE(item->pos(), ItemPos);
+}
+
+void tst_PxGraphicsTestItem::captionEditing_data()
+{
+    QTest::addColumn<QString>("gesture");
+    QTest::addColumn<bool>("selected");
+    QTest::addColumn<QPointF>("at");
+    QTest::addColumn<bool>("edits");
+    QTest::newRow("click on the caption of the selected launcher") << "click" << true << QPointF(24, 24) << true;
+    QTest::newRow("click on the caption selects the launcher only") << "click" << false << QPointF(24, 24) << false;
+    QTest::newRow("click beside the caption") << "click" << true << QPointF(5, 5) << false;
+    QTest::newRow("F2 on the selected launcher") << "F2" << true << QPointF(24, 24) << true;
+    QTest::newRow("F2 on a launcher not selected") << "F2" << false << QPointF(24, 24) << false;
+}
+
+// The caption is edited from a click on it once its launcher is selected (when no second
+// click follows) or from F2; the keys then reach the caption. Deselecting the launcher ends
+// the editing.
+void tst_PxGraphicsTestItem::captionEditing()
+{
+    QFETCH(QString, gesture);
+    QFETCH(bool, selected);
+    QFETCH(QPointF, at);
+    QFETCH(bool, edits);
+    PxGraphicsScene scene;
+    QGraphicsView view;
+    showStage(scene, view);
+    auto *item = new PxGraphicsTestItem(QString{});
+    scene.addItem(item);
+    item->setPos(ItemPos);
+    item->setCaptionText("Quiz on fractions");
+    item->setSelected(selected);
+    renderScene(scene);
+    QSignalSpy pageElement(item, &PxPageElement::pageElementEnterEditMode);
+    const QPoint point = view.mapFromScene(item->mapToScene(at));
+    if (gesture == QLatin1String("click")) {
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, point);
+        QVERIFY(item->isSelected());
+    } else {
+        item->setFocus();
+        QTest::keyClick(view.viewport(), Qt::Key_F2);
+    }
+    PxGtaphicsTextItemPrivate *text = item->caption()->m_textItem;
+    if (edits) {
+        QTRY_VERIFY(text->textInteractionFlags() & Qt::TextEditable);
+    } else {
+        QTest::qWait(2 * QApplication::doubleClickInterval());
+        QVERIFY(!(text->textInteractionFlags() & Qt::TextEditable));
+        return;
+    }
+    QVERIFY(text->hasFocus());
+    QCOMPARE(pageElement.count(), 0);
+    QTest::keyClicks(view.viewport(), "Z");
+    QVERIFY2(text->toPlainText().contains(QLatin1Char('Z')), qPrintable(text->toPlainText()));
+    QCOMPARE(item->pos(), ItemPos);
+
+    const QPoint empty = view.mapFromScene(QPointF(700, 550));
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, empty);
+    QVERIFY(!item->isSelected());
+    QVERIFY(!(text->textInteractionFlags() & Qt::TextEditable));
+    QVERIFY(!text->hasFocus());
+    QVERIFY(!text->m_isEditing);
 }
 
 void tst_PxGraphicsTestItem::shownLessonLauncher()

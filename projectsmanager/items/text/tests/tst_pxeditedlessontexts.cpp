@@ -553,9 +553,9 @@ void tst_PxEditedLessonTexts::launcherCaptionReopenedAsShown_data()
 }
 
 // A test launcher's caption edited as the teacher edits it, in the editor's scene: a click
-// on the caption selects the launcher, a double-click there begins editing the caption (and
-// is the caption's alone: the launcher does not ask for another test file), and the keys
-// edit it. The launcher saved and opened again shows the caption as it was shown.
+// on the caption selects the launcher, a second click there begins editing the caption (the
+// launcher does not ask for another test file), and the keys edit it. The launcher saved
+// and opened again shows the caption as it was shown.
 void tst_PxEditedLessonTexts::launcherCaptionReopenedAsShown()
 {
     QFETCH(QString, html);
@@ -576,8 +576,8 @@ void tst_PxEditedLessonTexts::launcherCaptionReopenedAsShown()
     QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, at);
     QVERIFY(launcher->isSelected());
     QVERIFY(!(caption->m_textItem->textInteractionFlags() & Qt::TextEditable));
-    QTest::mouseDClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, at);
-    QVERIFY(caption->m_textItem->textInteractionFlags() & Qt::TextEditable);
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QTRY_VERIFY(caption->m_textItem->textInteractionFlags() & Qt::TextEditable);
     QVERIFY(caption->m_textItem->hasFocus());
     QCOMPARE(otherTest.count(), 0);
     QVERIFY(launcher->isSelected());

@@ -5,6 +5,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QToolTip>
 #include <QtTest>
 
 #include "items/text/pxgtaphicstextitem.h"
@@ -40,6 +41,8 @@ private slots:
     void pressOnLinkOpensIt_data();
     void pressOnLinkOpensIt();
     void hoverOverWrappedLinkInEditMode();
+    void hoverShowsLinkAddress_data();
+    void hoverShowsLinkAddress();
     void plainTextReachesTheItem();
     void handleDragResizesText();
 
@@ -354,6 +357,110 @@ void tst_PxGtaphicsTextItem::hoverOverWrappedLinkInEditMode()
     sendMouse(stage.view, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
     QVERIFY(m_urls.opened.isEmpty());
     QCOMPARE(item->m_textItem->textCursor().position(), 6);
+}
+
+namespace {
+
+enum HoverState { NotSelected, Selected, EditMode };
+
+// The tool tip shown now, as the teacher reads it: rich text laid out, else as it is.
+QString shownTip()
+{
+    if (!QToolTip::isVisible())
+        return QString();
+    const QString text = QToolTip::text();
+    if (!Qt::mightBeRichText(text))
+        return text;
+    QTextDocument laidOut;
+    laidOut.setHtml(text);
+    return laidOut.toPlainText();
+}
+
+// The mouse resting at scenePos: the view asks the scene for the tool tip there. True when
+// the scene had one to show.
+bool restMouse(QGraphicsView &view, const QPointF &scenePos)
+{
+    const QPoint at = view.mapFromScene(scenePos);
+    QHelpEvent rest(QEvent::ToolTip, at, view.viewport()->mapToGlobal(at));
+    QApplication::sendEvent(view.viewport(), &rest);
+    return rest.isAccepted();
+}
+
+} // namespace
+
+void tst_PxGtaphicsTextItem::hoverShowsLinkAddress_data()
+{
+    QTest::addColumn<QString>("href");
+    QTest::addColumn<bool>("fromFile"); // read with a lesson, else made as the link command makes it
+    QTest::addColumn<int>("state");
+    const QString web = QStringLiteral("https://example.org/fractions?part=1");
+    // Its two halves differ, so the ends of an elided address show which part went.
+    const QString long5000 = QStringLiteral("https://example.org/") + QString(2488, QLatin1Char('a'))
+                             + QString(2488, QLatin1Char('b')) + QStringLiteral("/end");
+    const QString markup = QStringLiteral("https://example.org/?q=<b>bold</b>&x=<img src=a.png>");
+    QTest::newRow("made, not selected") << web << false << int(NotSelected);
+    QTest::newRow("made, selected") << web << false << int(Selected);
+    QTest::newRow("made, in edit mode") << web << false << int(EditMode);
+    QTest::newRow("from a file, not selected") << web << true << int(NotSelected);
+    QTest::newRow("from a file, selected") << web << true << int(Selected);
+    QTest::newRow("from a file, in edit mode") << web << true << int(EditMode);
+    QTest::newRow("5,000 characters from a file") << long5000 << true << int(NotSelected);
+    QTest::newRow("5,000 characters, in edit mode") << long5000 << true << int(EditMode);
+    QTest::newRow("markup in the address") << markup << false << int(NotSelected);
+    QTest::newRow("markup in the address, from a file") << markup << true << int(Selected);
+}
+
+// Hovering a link shows its address at once, as written, and keeps showing it while the
+// mouse rests there; outside edit mode the pointer is the pointing hand, in edit mode the
+// link's lines are marked. Off the link, the address goes.
+void tst_PxGtaphicsTextItem::hoverShowsLinkAddress()
+{
+    QFETCH(QString, href);
+    QFETCH(bool, fromFile);
+    QFETCH(int, state);
+    QToolTip::hideText();
+    PxTestStage stage;
+    activate(stage.scene);
+    PxGtaphicsTextItem *item = nullptr;
+    if (fromFile) {
+        const QString html = QStringLiteral("<p>Go <a href=\"%1\">there</a> now</p>").arg(href.toHtmlEscaped());
+        item = PxGtaphicsTextItem::withDeferredText(html);
+        stage.scene.addItem(item);
+        item->setPos(100, 100);
+        item->setSize(QSizeF(400, 100), Qt::IgnoreAspectRatio);
+    } else {
+        item = linkedItem(stage, href);
+    }
+    QCOMPARE(item->m_textItem->getHyperlinkRange(5).href, href);
+    if (state != NotSelected)
+        item->setSelected(true);
+    if (state == EditMode)
+        item->enableEditMode(true);
+    const QPointF at = characterPoint(*item, 5);
+    hover(stage.view, at);
+
+    const QString tip = shownTip();
+    if (href.size() <= PxGtaphicsTextItemPrivate::MaxLinkTipLength) {
+        QCOMPARE(tip, href);
+    } else {
+        QVERIFY2(tip.size() <= PxGtaphicsTextItemPrivate::MaxLinkTipLength, qPrintable(QString::number(tip.size())));
+        QVERIFY2(tip.startsWith(href.left(60)) && tip.endsWith(href.right(60)) && tip.contains(QChar(0x2026)),
+                 qPrintable(tip));
+    }
+    QVERIFY(restMouse(stage.view, at));
+    QCOMPARE(shownTip(), tip);
+    if (state == EditMode) {
+        QCOMPARE(stage.view.viewport()->cursor().shape(), Qt::OpenHandCursor);
+        QCOMPARE(item->m_textItem->m_linkRects.size(), 1);
+    } else {
+        QCOMPARE(stage.view.viewport()->cursor().shape(), Qt::PointingHandCursor);
+        QVERIFY(item->m_textItem->m_linkRects.isEmpty());
+    }
+
+    const QPointF plain = characterPoint(*item, 1);
+    hover(stage.view, plain);
+    QVERIFY(!restMouse(stage.view, plain));
+    QVERIFY(stage.view.viewport()->cursor().shape() != Qt::PointingHandCursor);
 }
 
 void tst_PxGtaphicsTextItem::plainTextReachesTheItem()
