@@ -3766,4 +3766,11 @@ Restart now?</source>
         <translation>PlurexPro: редактор уроков</translation>
     </message>
 </context>
+<context>
+    <name>PxPlurexMainForm</name>
+    <message>
+        <source>No translations found: the interface stays in English.</source>
+        <translation>Файлы переводов не найдены: интерфейс остаётся на английском.</translation>
+    </message>
+</context>
 </TS>
