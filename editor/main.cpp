@@ -56,9 +56,7 @@ void installPanels(PxPlurexMainForm *window)
 QList<QTranslator *> installTranslations()
 {
     QList<QTranslator *> installed;
-    QString language = PxUtils::getLehguageFromGlobalSettings(PxUtils::Unknown);
-    if (language.isEmpty())
-        language = QStringLiteral("en");
+    const QString language = PxUtils::startLanguage(PxUtils::Editor);
     const QString folder = PxUtils::translationsFolder();
     if (folder.isEmpty())
         return installed;
@@ -81,6 +79,8 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(PxUtils::getProductNameFromType(PxUtils::Editor));
     QCoreApplication::setApplicationName(QStringLiteral("App"));
+    // Earlier builds kept the editor's settings under the unknown edition's name.
+    PxUtils::carryOverSettings(PxUtils::Unknown, PxUtils::Editor);
     // "--check-start" shows the window, reports it and ends the loop: the smoke
     // test of the program.
     const bool checkStart = app.arguments().contains(QStringLiteral("--check-start"));
@@ -97,7 +97,7 @@ int main(int argc, char *argv[])
         window->hideContextToolBars(true);
         installPanels(window);
         // The window writes its mode under its own edition; read it back from there.
-        window->setClassicInterface(PxUtils::getLastStyleFromGlobalSettings(PxUtils::Unknown)
+        window->setClassicInterface(PxUtils::getLastStyleFromGlobalSettings(PxUtils::Editor)
                                     != QStringLiteral("plurex"));
         // 1280 x 800 where the screen has room, otherwise the whole of its free area.
         const QSize preferred(1280, 800);

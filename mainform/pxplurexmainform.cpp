@@ -48,7 +48,7 @@ PxPlurexMainForm::PxPlurexMainForm(QWidget *parent, QString userDataDir)
     // No character a lesson file can't hold enters any text of the editor.
     PxXmlChars::installForApplication();
     initialized = true;
-    productName = QStringLiteral("UnknownPlurex");
+    productName = PxUtils::getProductNameFromType(PxUtils::Editor);
     lastPath = PxUtils::getLastPathFromGlobalSettings(PxUtils::getProductTypeFromNameString(productName));
     loadFormats = tr("All Documents (*.pxf *.txt *.docx *.pptx);;Plurex Document (*.pxf);;Text Document (*.txt);;"
                      "RTF Document (*.rtf);;MS Document (*.docx *.pptx)");

@@ -159,11 +159,11 @@ void PxPlurexMainForm::cmdUndo()
 
 // ---- Shared steps of the file commands --------------------------------------
 
-// The file dialog starts in the remembered folder when it still exists, else on
-// the drive list, styled like the window.
+// The file dialog starts in the remembered folder when it still exists, else in
+// the documents folder, styled like the window.
 void PxPlurexMainForm::startFileDialog(PxOpenSaveFileDlg &dlg, bool centred)
 {
-    dlg.setCurDir(QFileInfo(lastPath).isDir() ? lastPath : QString());
+    dlg.setCurDir(QFileInfo(lastPath).isDir() ? lastPath : PxOpenSaveFileDlg::defaultFolder());
     dlg.setStyleSheet(styleManager->style());
     if (centred)
         centreOnScreen(&dlg);

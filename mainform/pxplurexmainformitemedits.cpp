@@ -269,9 +269,11 @@ void PxPlurexMainForm::cmdReplaceTest()
     auto *item = dynamic_cast<PxGraphicsTestItem *>(firstSelectedItem());
     if (!item)
         return;
-    const QString path = askItemFile(tr("Test Document (*.pxf)"), 0);
-    if (!path.isEmpty())
-        item->setResourceFile(path);
+    const QString path = askItemFile(tr("Test Document (*.pxf)"), FromLastPath | CentredDialog);
+    if (path.isEmpty())
+        return;
+    rememberFolder(path);
+    item->setResourceFile(path);
 }
 
 // ---- Formula, addresses and properties -----------------------------------------------

@@ -238,9 +238,10 @@ void PxPlurexMainForm::cmdAddTestLauncher()
     PxGraphicsPageItem *page = pageForNewItem();
     if (!page)
         return;
-    const QString path = askItemFile(tr("Test Document (*.pxf)"), 0);
+    const QString path = askItemFile(tr("Test Document (*.pxf)"), FromLastPath | CentredDialog);
     if (path.isEmpty())
         return;
+    rememberFolder(path);
     PxGraphicsTestItem *item = projectsManager->createTestItem(page, QString(), tr("Test"), tr("Try"), NewItemPos,
                                                                sizeOnPage(page, TestLauncherSize));
     selectNewItem(item);

@@ -250,9 +250,13 @@ PxPlurexMainForm::LanguageChoices PxPlurexMainForm::languageChoices(const QStrin
 
 void PxPlurexMainForm::cmdLanguage()
 {
-    const QDir langs(QStringLiteral("./langs"));
-    if (!langs.exists())
+    // The translations are found wherever the editor was started from.
+    const QString folder = PxUtils::translationsFolder();
+    if (folder.isEmpty()) {
+        showMessage(tr("No translations found: the interface stays in English."));
         return;
+    }
+    const QDir langs(folder);
     const PxUtils::ProductTypes edition = PxUtils::getProductTypeFromNameString(productName);
     const QStringList files = QStringList{QStringLiteral("PlurexPro_en.qm")} + langs.entryList(QDir::Files, QDir::NoSort);
     const LanguageChoices choices = languageChoices(files, PxUtils::getLehguageFromGlobalSettings(edition));

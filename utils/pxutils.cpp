@@ -4,6 +4,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
@@ -34,6 +35,7 @@ const char kLanguageKey[] = "UserInfo/Language";
 const char kLastPathKey[] = "UserInfo/LastPath";
 const char kStyleKey[] = "UserInfo/IfaceStyle";
 const char kHostKey[] = "UserInfo/Host";
+const char kCarriedOverKey[] = "UserInfo/SettingsCarriedOverFrom";
 const char kDefaultStyle[] = "plurex";
 const char kEmptyTextMD5[] = "80716";
 const qint64 kFileBlockSize = 8192;
@@ -200,9 +202,11 @@ bool PxUtils::replaceFile(const QString &from, const QString &to)
 
 QString PxUtils::translationsFolder()
 {
+    const QString programFolder = QCoreApplication::applicationDirPath();
     const QStringList candidates = {
         QStringLiteral("./langs"),
-        QCoreApplication::applicationDirPath() + QStringLiteral("/../langs"),
+        programFolder + QStringLiteral("/langs"),
+        programFolder + QStringLiteral("/../langs"),
     };
     for (const QString &folder : candidates) {
         const QDir dir(folder);
@@ -210,4 +214,32 @@ QString PxUtils::translationsFolder()
             return dir.path();
     }
     return QDir(candidates.first()).exists() ? candidates.first() : QString();
+}
+
+QString PxUtils::startLanguage(PxUtils::ProductTypes type)
+{
+    QString language = getLehguageFromGlobalSettings(type);
+    if (language.isEmpty()) {
+        language = QLocale().language() == QLocale::Russian ? QStringLiteral("ru") : QStringLiteral("en");
+        setLehguageToGlobalSettings(language, type);
+    }
+    return language;
+}
+
+bool PxUtils::carryOverSettings(PxUtils::ProductTypes from, PxUtils::ProductTypes to)
+{
+    QSettings target(getProductNameFromType(to), QStringLiteral("App"));
+    const QString marker = QLatin1String(kCarriedOverKey);
+    if (from == to || target.contains(marker))
+        return false;
+    const QSettings source(getProductNameFromType(from), QStringLiteral("App"));
+    const QStringList keys = source.allKeys();
+    // What the program already wrote under its own name is newer: it stays.
+    for (const QString &key : keys) {
+        if (!target.contains(key))
+            target.setValue(key, source.value(key));
+    }
+    target.setValue(marker, getProductNameFromType(from));
+    target.sync();
+    return !keys.isEmpty();
 }

@@ -52,9 +52,19 @@ public:
     static void setLastPathToGlobalSettings(QString value, PxUtils::ProductTypes type);
     static void setLastStyleToGlobalSettings(QString value, PxUtils::ProductTypes type);
 
-    // "./langs" of the working folder; a build run from elsewhere falls back to
-    // the "langs" folder its build compiled. Empty when neither exists.
+    // "./langs" of the working folder, else "langs" beside the program or beside
+    // the folder it sits in (the one a build compiles): a program finds its
+    // translations wherever it is started from. Empty when none exists.
     static QString translationsFolder();
+
+    // The language a program of the edition starts in: the stored one, or on the
+    // first start the locale's ("ru" for Russian, "en" for any other), stored then.
+    static QString startLanguage(PxUtils::ProductTypes type);
+
+    // Copies once the settings of the edition from that the edition to lacks, for a
+    // program whose settings moved to another edition's name; a marker in to's
+    // settings records it. False when nothing was copied.
+    static bool carryOverSettings(PxUtils::ProductTypes from, PxUtils::ProductTypes to);
 
     // Puts the file from in to's place in one step: to is the old file or the new one,
     // never a part of either. Both in one folder; false when from stays where it is.

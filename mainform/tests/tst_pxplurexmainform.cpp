@@ -311,21 +311,21 @@ void tst_PxPlurexMainForm::modeSwitchAndSetting()
     auto *contextToolBar = m_form->findChild<QToolBar *>(QStringLiteral("toolBar_12"));
 
     m_form->setClassicInterface(false);
-    QCOMPARE(PxUtils::getLastStyleFromGlobalSettings(PxUtils::Unknown), QStringLiteral("plurex"));
+    QCOMPARE(PxUtils::getLastStyleFromGlobalSettings(PxUtils::Editor), QStringLiteral("plurex"));
     QVERIFY(!m_form->menuBar()->isVisible());
     QVERIFY(!menuToolBar->isVisible());
     QVERIFY(!contextToolBar->isVisible());
 
     m_form->onActionById(120);
     QVERIFY(m_form->classicInterface);
-    QCOMPARE(PxUtils::getLastStyleFromGlobalSettings(PxUtils::Unknown), QStringLiteral("classic"));
+    QCOMPARE(PxUtils::getLastStyleFromGlobalSettings(PxUtils::Editor), QStringLiteral("classic"));
     QVERIFY(m_form->menuBar()->isVisible());
     QVERIFY(menuToolBar->isVisible());
     QVERIFY(!contextToolBar->isVisible()); // context toolbars keep their state
 
     m_form->onActionById(120);
     QVERIFY(!m_form->classicInterface);
-    QCOMPARE(PxUtils::getLastStyleFromGlobalSettings(PxUtils::Unknown), QStringLiteral("plurex"));
+    QCOMPARE(PxUtils::getLastStyleFromGlobalSettings(PxUtils::Editor), QStringLiteral("plurex"));
     QVERIFY(!menuToolBar->isVisible());
 }
 

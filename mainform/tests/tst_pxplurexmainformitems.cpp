@@ -192,6 +192,8 @@ private slots:
     void pictureKindFollowsContent();
     void fileDialogFolders_data();
     void fileDialogFolders();
+    void fileDialogWithoutLastFolderOpensInDocuments_data();
+    void fileDialogWithoutLastFolderOpensInDocuments();
     void webAddresses_data();
     void webAddresses();
     void videoFrame_data();
@@ -539,7 +541,36 @@ void tst_PxPlurexMainFormItems::fileDialogFolders_data()
     QTest::newRow("picture") << 5 << "photo.png" << true << true << true;
     QTest::newRow("audio") << 13 << "bell.ogg" << true << true << true;
     QTest::newRow("flash: remembered, not stored") << 102 << "movie.swf" << true << true << false;
-    QTest::newRow("test launcher: own start") << 126 << "quiz.pxf" << false << false << false;
+    QTest::newRow("test launcher") << 126 << "quiz.pxf" << true << true << true;
+}
+
+void tst_PxPlurexMainFormItems::fileDialogWithoutLastFolderOpensInDocuments_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("picture") << 5 << "photo.png";
+    QTest::newRow("audio") << 13 << "bell.ogg";
+    QTest::newRow("flash") << 102 << "movie.swf";
+    QTest::newRow("test launcher") << 126 << "quiz.pxf";
+}
+
+// A remembered folder that is gone, or none at all: the dialog opens in the
+// documents folder, never on the drive list or in the program's resources.
+void tst_PxPlurexMainFormItems::fileDialogWithoutLastFolderOpensInDocuments()
+{
+    QFETCH(int, id);
+    QFETCH(QString, file);
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QVERIFY(QDir().mkpath(documents));
+    const QString chosen = m_files->filePath(QStringLiteral("chosen"));
+    const QByteArray bytes = file.endsWith(QLatin1String(".png")) ? pngBytes(10, 10) : QByteArray("data");
+    QVERIFY(!fixture(file, bytes, chosen).isEmpty());
+    m_form->lastPath = m_files->filePath(QStringLiteral("gone"));
+
+    QString startDir;
+    QVERIFY(runAnswered(id, QStringLiteral("PxOpenSaveFileDlg"), QStringLiteral("pushButton_2"),
+                        chooseFile(chosen, file, 0, &startDir)));
+    QCOMPARE(startDir, QFileInfo(documents).absoluteFilePath());
 }
 
 void tst_PxPlurexMainFormItems::fileDialogFolders()
@@ -947,8 +978,9 @@ void tst_PxPlurexMainFormItems::replaceTest()
     QVERIFY(runAnswered(127, QStringLiteral("PxOpenSaveFileDlg"), QStringLiteral("pushButton_2"),
                         chooseFile(chosen, QStringLiteral("final.pxf"), 0, &startDir)));
     QCOMPARE(item->resFileName(), path);
-    QVERIFY(startDir != QFileInfo(m_files->path()).absoluteFilePath());
-    QCOMPARE(m_form->lastPath, m_files->path());
+    // Like every file dialog, it opens in the last folder used and remembers the chosen one.
+    QCOMPARE(startDir, QFileInfo(m_files->path()).absoluteFilePath());
+    QCOMPARE(QFileInfo(m_form->lastPath).absoluteFilePath(), QFileInfo(chosen).absoluteFilePath());
 }
 
 // ---- Formula and addresses -------------------------------------------------------------

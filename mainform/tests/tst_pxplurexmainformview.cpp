@@ -200,7 +200,7 @@ private slots:
     void languageChoices();
     void languageCommand_data();
     void languageCommand();
-    void languageWithoutFolder();
+    void languageFromAnotherFolder();
     void playTest_data();
     void playTest();
     void hostileTestArchive_data();
@@ -634,7 +634,7 @@ void tst_PxPlurexMainFormView::colourTheme()
     QFETCH(QString, chosen);
     QFETCH(QString, button);
     QVERIFY(writeFile(QStringLiteral("style/Chalk.qss"), "QWidget { color: #123456; }"));
-    PxUtils::setRegKeyValue(PxUtils::Unknown, QStringLiteral("UserInfo/Style"), QString());
+    PxUtils::setRegKeyValue(PxUtils::Editor, QStringLiteral("UserInfo/Style"), QString());
     PxStyleManager *styles = m_form->styleManager;
     styles->appendStyle(QStringLiteral("meadow.qss"));
     const QString before = styles->style();
@@ -653,7 +653,7 @@ void tst_PxPlurexMainFormView::colourTheme()
     QVERIFY(steps.done());
     QCOMPARE(preselected, QStringLiteral("meadow"));
     const bool accepted = button == QLatin1String("acceptStyleBtn");
-    const QString stored = PxUtils::getRegKeyValue(PxUtils::Unknown, QStringLiteral("UserInfo/Style"));
+    const QString stored = PxUtils::getRegKeyValue(PxUtils::Editor, QStringLiteral("UserInfo/Style"));
     if (!accepted) {
         QCOMPARE(styles->style(), before);
         QVERIFY(stored.isEmpty());
@@ -788,7 +788,7 @@ void tst_PxPlurexMainFormView::languageCommand()
     QVERIFY(shipped.contains(QStringLiteral("PlurexPro_en.ts")));
     for (const QString &source : shipped)
         QVERIFY(writeFile(QStringLiteral("langs/") + QFileInfo(source).completeBaseName() + QStringLiteral(".qm"), "x"));
-    PxUtils::setLehguageToGlobalSettings(stored, PxUtils::Unknown);
+    PxUtils::setLehguageToGlobalSettings(stored, PxUtils::Editor);
 
     QStringList offered;
     QString preselected;
@@ -820,17 +820,26 @@ void tst_PxPlurexMainFormView::languageCommand()
     QVERIFY(steps.done());
     QCOMPARE(offered, (QStringList{QStringLiteral("English"), QString::fromUtf8("Русский")}));
     QCOMPARE(preselected, stored == QLatin1String("ru") ? QString::fromUtf8("Русский") : QStringLiteral("English"));
-    QCOMPARE(PxUtils::getLehguageFromGlobalSettings(PxUtils::Unknown), expectedCode);
+    QCOMPARE(PxUtils::getLehguageFromGlobalSettings(PxUtils::Editor), expectedCode);
     QCOMPARE(code, restart ? 2 : 7);
 }
 
-void tst_PxPlurexMainFormView::languageWithoutFolder()
+// Started from a folder without "langs", the editor offers the languages of the
+// translations it finds beside the program.
+void tst_PxPlurexMainFormView::languageFromAnotherFolder()
 {
     QDir(QStringLiteral("langs")).removeRecursively();
+    QStringList offered;
     PxModalDriver driver;
-    driver.onDialog(QStringLiteral("PxLangsDlg"), [](QWidget *dialog) { dialog->close(); });
+    driver.onDialog(QStringLiteral("PxLangsDlg"), [&offered](QWidget *dialog) {
+        auto *box = dialog->findChild<QComboBox *>(QStringLiteral("comboBox"));
+        for (int i = 0; i < box->count(); ++i)
+            offered << box->itemText(i);
+        clickButton(dialog, QStringLiteral("cancelBtn"));
+    });
     m_form->onActionById(130);
-    QVERIFY(!driver.handled());
+    QVERIFY(driver.handled());
+    QCOMPARE(offered, (QStringList{QStringLiteral("English"), QString::fromUtf8("Русский")}));
 }
 
 // ---- Playing a page's test ----------------------------------------------------------

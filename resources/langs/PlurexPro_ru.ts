@@ -3812,4 +3812,11 @@ Restart now?</source>
         <translation>Ни на один вопрос ещё нет ответа. Всё равно завершить тест и подсчитать баллы?</translation>
     </message>
 </context>
+<context>
+    <name>PxPlurexMainForm</name>
+    <message>
+        <source>No translations found: the interface stays in English.</source>
+        <translation>Файлы переводов не найдены: интерфейс остаётся на английском.</translation>
+    </message>
+</context>
 </TS>

@@ -84,6 +84,12 @@ private slots:
     void anyOtherKey();
     void settingsStoredUnderEditionAndApp();
     void valueWrittenElsewhereIsSeen();
+    void startLanguageOnFirstStart_data();
+    void startLanguageOnFirstStart();
+    void startLanguageKeepsTheStoredOne();
+    void carryOverCopiesWhatIsMissing();
+    void carryOverHappensOnce();
+    void translationsFoundFromAnyFolder();
 
     void md5OfText_data();
     void md5OfText();
@@ -104,6 +110,7 @@ private:
 
 void tst_PxUtils::init()
 {
+    QLocale::setDefault(QLocale::c());
     // Each test starts from empty stores for the editions it uses.
     for (int edition = 0; edition <= PxUtils::InternalRelease; ++edition) {
         QSettings settings(PxUtils::getProductNameFromType(PxUtils::ProductTypes(edition)),
@@ -453,6 +460,76 @@ void tst_PxUtils::base64Test()
     QFETCH(QString, text);
     QFETCH(bool, expected);
     QCOMPARE(PxUtils::is_base64(text), expected);
+}
+
+void tst_PxUtils::startLanguageOnFirstStart_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("language");
+    QTest::newRow("russian") << "ru_RU" << "ru";
+    QTest::newRow("english") << "en_GB" << "en";
+    QTest::newRow("no translation: english") << "de_DE" << "en";
+}
+
+void tst_PxUtils::startLanguageOnFirstStart()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, language);
+    QLocale::setDefault(QLocale(locale));
+    for (PxUtils::ProductTypes edition : {PxUtils::Editor, PxUtils::Quizsmith}) {
+        QCOMPARE(PxUtils::startLanguage(edition), language);
+        // Stored: the choice stays when the locale changes later.
+        QCOMPARE(PxUtils::getLehguageFromGlobalSettings(edition), language);
+    }
+}
+
+void tst_PxUtils::startLanguageKeepsTheStoredOne()
+{
+    PxUtils::setLehguageToGlobalSettings(QStringLiteral("en"), PxUtils::Editor);
+    QLocale::setDefault(QLocale(QStringLiteral("ru_RU")));
+    QCOMPARE(PxUtils::startLanguage(PxUtils::Editor), QStringLiteral("en"));
+}
+
+void tst_PxUtils::carryOverCopiesWhatIsMissing()
+{
+    PxUtils::setLehguageToGlobalSettings(QStringLiteral("ru"), PxUtils::Unknown);
+    PxUtils::setLastPathToGlobalSettings(QStringLiteral("/lessons"), PxUtils::Unknown);
+    PxUtils::setRegKeyValue(PxUtils::Unknown, QStringLiteral("UserInfo/Style"), QStringLiteral("dark"));
+    // Written under the new name already: newer, so it stays.
+    PxUtils::setLastStyleToGlobalSettings(QStringLiteral("classic"), PxUtils::Editor);
+    PxUtils::setLastStyleToGlobalSettings(QStringLiteral("plurex"), PxUtils::Unknown);
+
+    QVERIFY(PxUtils::carryOverSettings(PxUtils::Unknown, PxUtils::Editor));
+    QCOMPARE(PxUtils::getLehguageFromGlobalSettings(PxUtils::Editor), QStringLiteral("ru"));
+    QCOMPARE(PxUtils::getLastPathFromGlobalSettings(PxUtils::Editor), QStringLiteral("/lessons"));
+    QCOMPARE(PxUtils::getRegKeyValue(PxUtils::Editor, QStringLiteral("UserInfo/Style")), QStringLiteral("dark"));
+    QCOMPARE(PxUtils::getLastStyleFromGlobalSettings(PxUtils::Editor), QStringLiteral("classic"));
+    // The old file is left as it was.
+    QCOMPARE(PxUtils::getLehguageFromGlobalSettings(PxUtils::Unknown), QStringLiteral("ru"));
+}
+
+void tst_PxUtils::carryOverHappensOnce()
+{
+    PxUtils::setLehguageToGlobalSettings(QStringLiteral("ru"), PxUtils::Unknown);
+    QVERIFY(PxUtils::carryOverSettings(PxUtils::Unknown, PxUtils::Editor));
+    // A teacher who chooses another language later keeps it over the old file's.
+    PxUtils::setLehguageToGlobalSettings(QStringLiteral("en"), PxUtils::Editor);
+    PxUtils::setLastPathToGlobalSettings(QStringLiteral("/later"), PxUtils::Unknown);
+    QVERIFY(!PxUtils::carryOverSettings(PxUtils::Unknown, PxUtils::Editor));
+    QCOMPARE(PxUtils::getLehguageFromGlobalSettings(PxUtils::Editor), QStringLiteral("en"));
+    QVERIFY(PxUtils::getLastPathFromGlobalSettings(PxUtils::Editor) != QStringLiteral("/later"));
+}
+
+// The build's compiled translations are found beside the program's folder, from a
+// working folder that holds none.
+void tst_PxUtils::translationsFoundFromAnyFolder()
+{
+    const QString previous = QDir::currentPath();
+    QTemporaryDir elsewhere;
+    QVERIFY(elsewhere.isValid() && QDir::setCurrent(elsewhere.path()));
+    const QString folder = PxUtils::translationsFolder();
+    QDir::setCurrent(previous);
+    QVERIFY2(QFile::exists(folder + QStringLiteral("/PlurexPro_ru.qm")), qPrintable(folder));
 }
 
 QTEST_GUILESS_MAIN(tst_PxUtils)

@@ -291,6 +291,8 @@ void PxAbstractDialog::setMainButton(QAbstractButton *button)
 
 void PxAbstractDialog::setVisible(bool visible)
 {
+    if (visible && !isVisible())
+        placeOverParent();
     if (visible)
         settleEnterKey();
     else
@@ -385,6 +387,42 @@ void PxAbstractDialog::finishSkin(QWidget *header, QWidget *body, QWidget *foote
     footerHeight = footer->height();
     m_xRound = xRound;
     m_yRound = yRound;
+    m_header = header;
+    m_body = body;
+    m_footer = footer;
+    roundOutline();
+}
+
+void PxAbstractDialog::placeOverParent()
+{
+    QWidget *owner = parentWidget() ? parentWidget()->window() : nullptr;
+    if (!owner || owner == this || !owner->isVisible())
+        return;
+    if (qobject_cast<PxAbstractDialog *>(owner))
+        growBandsTo(owner->size().expandedTo(size()));
+    QPoint place = owner->frameGeometry().center() - rect().center();
+    // Kept on the screen the owner is on, as far as it fits.
+    if (const QScreen *screen = owner->screen()) {
+        const QRect room = screen->availableGeometry();
+        place.setX(std::max(room.left(), std::min(place.x(), room.right() + 1 - width())));
+        place.setY(std::max(room.top(), std::min(place.y(), room.bottom() + 1 - height())));
+    }
+    move(place);
+}
+
+// The body takes the room the dialog gains, the header and the footer its width.
+void PxAbstractDialog::growBandsTo(const QSize &target)
+{
+    if (target == size() || !m_header || !m_body || !m_footer)
+        return;
+    const int extraHeight = target.height() - height();
+    for (QWidget *band : {m_header.data(), m_body.data(), m_footer.data()}) {
+        const int bandHeight = band == m_body ? band->height() + extraHeight : band->height();
+        band->setFixedSize(target.width(), bandHeight);
+    }
+    setFixedSize(target);
+    headerWidth = bodyWidth = footerWidth = target.width();
+    bodyHeight = m_body->height();
     roundOutline();
 }
 
@@ -404,6 +442,8 @@ void PxAbstractDialog::widenToBody(QWidget *header, QWidget *body, QWidget *foot
     const int needed = body->layout() ? body->layout()->minimumSize().width() : 0;
     if (needed <= width())
         return;
+    // Grown on both sides, so that the dialog stays where it was centred.
+    move(x() - (needed - width()) / 2, y());
     for (QWidget *widget : {static_cast<QWidget *>(this), header, body, footer}) {
         widget->setMinimumWidth(needed);
         widget->setMaximumWidth(needed);

@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QList>
 #include <QPoint>
+#include <QPointer>
 #include <QString>
 
 #include "pxwidgetslib_export.h"
@@ -80,6 +81,10 @@ private:
     void renderBand(QPainter *painter, const QString &fileName, const QRect &target);
     void settleEnterKey();
     void roundOutline();
+    // A dialog opened from a window opens centred over it; opened from another
+    // skinned dialog it also covers that one, so one close button shows at a time.
+    void placeOverParent();
+    void growBandsTo(const QSize &size);
     QWidget *firstField() const;
     void focusFirstField();
 
@@ -102,6 +107,10 @@ private:
     QSvgRenderer *skinRenderer = nullptr;
     QPushButton *m_mainButton = nullptr;
     QList<const QAbstractButton *> m_endingButtons; // connected to a result, or marked so
+    // The three skin bands given to finishSkin; null for a dialog that sizes its own.
+    QPointer<QWidget> m_header;
+    QPointer<QWidget> m_body;
+    QPointer<QWidget> m_footer;
 
 private slots:
     void mouseMoveEvent(QMouseEvent *event) override;

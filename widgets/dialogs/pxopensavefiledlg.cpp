@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QImageReader>
 #include <QSplitter>
+#include <QStandardPaths>
 
 #include <algorithm>
 
@@ -68,6 +69,7 @@ PxOpenSaveFileDlg::PxOpenSaveFileDlg(QWidget *parent)
 
     fileSystemWidget = new PxFilesystemWidget(this);
     fileSystemWidget->setMinimumSize(60, 0);
+    setCurDir(defaultFolder());
     m_ui->browserLayout->addWidget(fileSystemWidget);
 
     m_previewSplitter = new QSplitter(Qt::Horizontal, this);
@@ -97,6 +99,12 @@ PxOpenSaveFileDlg::PxOpenSaveFileDlg(QWidget *parent)
 PxOpenSaveFileDlg::~PxOpenSaveFileDlg()
 {
     delete m_ui;
+}
+
+QString PxOpenSaveFileDlg::defaultFolder()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QFileInfo(documents).isDir() ? documents : QDir::homePath();
 }
 
 void PxOpenSaveFileDlg::connectOrWarn(bool connected)

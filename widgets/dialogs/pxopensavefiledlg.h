@@ -30,6 +30,9 @@ public:
     void showPreview();
 
     void setCurDir(const QString &path) { fileSystemWidget->setCurrentDir(QFileInfo(path)); }
+    // Where a file dialog opens when no folder was used yet: the user's documents
+    // folder, else the home folder; never the program's resources.
+    static QString defaultFolder();
 
     // The filters of a filter string ("A (*.a);;B (*.b)"), empty parts skipped.
     static QStringList filterList(const QString &filter);

@@ -213,6 +213,8 @@ private slots:
     void captionsShownNamesSaved();
     void captionsReadWhole_data();
     void captionsReadWhole();
+    void actionDialogCoversItsParent_data();
+    void actionDialogCoversItsParent();
     void screenshot();
 
 private:
@@ -665,6 +667,59 @@ void tst_PxScenarioDialogs::captionsReadWhole()
     }
     faults.removeDuplicates();
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+}
+
+void tst_PxScenarioDialogs::actionDialogCoversItsParent_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<bool>("testLauncher");
+    QTest::addColumn<QPoint>("moved");
+    for (const char *language : {"en", "ru"}) {
+        QTest::newRow(qPrintable(QStringLiteral("slide %1 where it opened").arg(QLatin1String(language))))
+            << language << false << QPoint();
+        QTest::newRow(qPrintable(QStringLiteral("slide %1 moved").arg(QLatin1String(language))))
+            << language << false << QPoint(-70, 45);
+        QTest::newRow(qPrintable(QStringLiteral("test launcher %1 moved").arg(QLatin1String(language))))
+            << language << true << QPoint(60, -40);
+    }
+}
+
+// "+" opens the action dialog centred over the scenario dialog and over the whole of
+// it: the list, the buttons and the close button below it don't show beside it.
+void tst_PxScenarioDialogs::actionDialogCoversItsParent()
+{
+    QFETCH(QString, language);
+    QFETCH(bool, testLauncher);
+    QFETCH(QPoint, moved);
+    PxTestLanguages languages;
+    QVERIFY2(languages.use(language), qPrintable(languages.failure()));
+    PxScenarioEngine engine;
+    PxScenarioSlideDlg dlg(nullptr, &engine);
+    dlg.testMode = testLauncher;
+    dlg.loadEventList({"onVisit", "onPass", "onTestPassed"});
+    dlg.loadPageActionsList(pageActions);
+    dlg.setDocumentTreeItem(documentTree());
+    child<QListWidget>(&dlg, "eventList")->setCurrentRow(1);
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    dlg.move(dlg.pos() + moved);
+    const QRect parent = dlg.frameGeometry();
+
+    QRect opened;
+    PxModalDriver driver;
+    driver.onDialog(QStringLiteral("PxScenarioActionDlg"), [&opened](QWidget *d) {
+        opened = d->frameGeometry();
+        pxSaveScreenshot(d, QStringLiteral("scenario-action-over-parent"));
+        QTest::mouseClick(child<QPushButton>(d, "cancelBtn"), Qt::LeftButton);
+    });
+    QTest::mouseClick(child<QToolButton>(&dlg, "addActionBtn"), Qt::LeftButton);
+    QVERIFY(driver.handled() && !driver.timedOut());
+    const QPoint offCentre = opened.center() - parent.center();
+    QVERIFY2(offCentre.manhattanLength() <= 1,
+             qPrintable(QStringLiteral("parent %1,%2 %3x%4, action dialog %5,%6 %7x%8")
+                            .arg(parent.x()).arg(parent.y()).arg(parent.width()).arg(parent.height())
+                            .arg(opened.x()).arg(opened.y()).arg(opened.width()).arg(opened.height())));
+    QVERIFY(opened.contains(parent));
 }
 
 void tst_PxScenarioDialogs::screenshot()
