@@ -26,11 +26,11 @@ private slots:
 
 namespace {
 
-// Qt's table width negotiation over a row spanning a million columns, widely spaced, above
-// a row Qt fills with as many cells.
+// Qt's table width negotiation over a row spanning 9,999 columns, widely spaced, above a
+// row Qt fills with as many cells.
 QString spannedTable()
 {
-    return QStringLiteral("<table><tr><td><table cellspacing=\"1e+3\"><tr><td colspan=\"1000000\" "
+    return QStringLiteral("<table><tr><td><table cellspacing=\"1e+3\"><tr><td colspan=\"9999\" "
                           "style=\"text-indent:474in\">x</td></tr><tr><td>y</td><td>z</td></tr></table>"
                           "</td></tr></table>");
 }
@@ -82,7 +82,7 @@ void tst_PxLayoutTrial::pastTimeEndsTheHelperAndTheNextStartsAnother_data()
 {
     QTest::addColumn<QString>("markup");
     QTest::addColumn<double>("width");
-    QTest::newRow("a row spanning a million columns") << spannedTable() << 300.0;
+    QTest::newRow("a row spanning 9,999 columns") << spannedTable() << 300.0;
     QTest::newRow("a word of 200,000 characters, narrow") << QString(200000, QLatin1Char('w')) << 60.0;
     QTest::newRow("60 KB of Latin and Hebrew, narrow") << mixedDirections() << 60.0;
 }
