@@ -93,7 +93,8 @@ PxLayoutTrial::Outcome PxLayoutTrialHelper::run(const QByteArray &frame, const Q
             return PxLayoutTrial::HelperMissing;
         *started = true;
     }
-    QDeadlineTimer deadline(clock);
+    // A helper just started has as long again to start (its fonts are read on a busy machine).
+    QDeadlineTimer deadline(*started ? 2 * clock : clock);
     QByteArray data;
     const quint32 size = quint32(frame.size());
     data.append(reinterpret_cast<const char *>(&size), sizeof size);

@@ -42,8 +42,8 @@ void PxLayoutTrialRequest::applyTo(QTextDocument *document) const
     option.setAlignment(Qt::Alignment(alignment));
     option.setTextDirection(Qt::LayoutDirection(direction));
     document->setDefaultTextOption(option);
-    document->setHtml(markup);
     document->setTextWidth(width);
+    document->setHtml(markup);
 }
 
 void PxLayoutTrialRequest::write(QDataStream &out) const

@@ -134,13 +134,14 @@ void PxTrialRunner::limit(const PxLayoutTrialRequest &request)
 #else
     Q_UNUSED(m_startSpace)
 #endif
-    armTimer(request.cpuMilliseconds);
 }
 
 void PxTrialRunner::tryLayout(const PxLayoutTrialRequest &request)
 {
     QTextDocument document;
     request.applyTo(&document);
+    // The time is the layout's: Qt's reading of the text was measured before it was given.
+    armTimer(request.cpuMilliseconds);
     QAbstractTextDocumentLayout *layout = document.documentLayout();
     layout->documentSize();
     // Drawn whole (no clip) on a small picture: every line is shaped and drawn, while the

@@ -174,6 +174,7 @@ void tst_PxLayoutTrial::helperThatNeverAnswersIsKilledByTheClock()
     QCOMPARE(PxLayoutTrial::helpersEnded(), ended + 1);
     // What the clock stopped is tried again, by a helper that answers.
     PxLayoutTrial::setHelperPath(QString());
+    PxLayoutTrial::resetLimits();
     QCOMPARE(PxLayoutTrial::run(QStringLiteral("<p>never answered</p>"), &shown, 200), PxLayoutTrial::Passed);
 }
 
