@@ -239,12 +239,34 @@ QString PxTextGate::refusal()
               "lengths or more lines than a text is laid out with.");
 }
 
+int PxTextGate::runsOf(const QString &paragraph)
+{
+    int runs = 1;
+    QChar::Script last = QChar::Script_Unknown;
+    for (int at = 0; at < paragraph.size(); ++at) {
+        uint code = paragraph.at(at).unicode();
+        if (QChar::isHighSurrogate(code) && at + 1 < paragraph.size() && paragraph.at(at + 1).isLowSurrogate())
+            code = QChar::surrogateToUcs4(paragraph.at(at), paragraph.at(++at));
+        const QChar::Script script = QChar::script(code);
+        if (script == QChar::Script_Common || script == QChar::Script_Inherited)
+            continue; // blanks, digits and marks join the run they are in
+        if (last != QChar::Script_Unknown && script != last)
+            ++runs;
+        last = script;
+    }
+    return runs;
+}
+
 bool PxTextGate::isCheap(const QTextDocument &document, const PxQtModel &model)
 {
     if (model.tableCells > 0 || model.tableDepth > 0 || model.characters > CheapLength)
         return false;
+    qint64 runWork = 0;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         if (block.length() > CheapParagraph)
+            return false;
+        runWork += qint64(runsOf(block.text())) * block.length();
+        if (runWork > CheapRunWork)
             return false;
     }
     return true;

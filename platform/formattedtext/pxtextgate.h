@@ -53,13 +53,17 @@ public:
     // What the user reads of an insertion refused, in their language.
     static QString refusal();
 
-    // A text of no table, at most CheapLength characters and no paragraph longer than
-    // CheapParagraph is laid out in time linear in its characters, at any width: it is not
-    // tried (PxLayoutTrial). Any other is tried before it is shown, at the width it is shown
-    // and at NarrowWidth (a column a teacher may give it later), and shown as its words
-    // where either trial fails.
+    // Qt's layout of a paragraph costs its lines times its runs (its letters of one script
+    // in a row): 20,000 letters of two scripts in turn in paragraphs of 2,000 take it 2 s
+    // at 80 pixels, 9 s at 20, as much prose 30 ms. A text of no table, at most CheapLength
+    // characters, no paragraph longer than CheapParagraph and its paragraphs' runs times
+    // their characters at most CheapRunWork is laid out at NarrowWidth and wider within
+    // the trial's time: it is not tried (PxLayoutTrial). Any other is tried before it is
+    // shown, at the width it is shown and at NarrowWidth (a column a teacher may give it
+    // later), and shown as its words where either trial fails.
     static constexpr int CheapLength = 20000;
     static constexpr int CheapParagraph = 2000;
+    static constexpr qint64 CheapRunWork = 1000000;
     static constexpr double NarrowWidth = 80;
     // The words of a text whose layout failed its trial: paragraphs of at most
     // MaxWordsParagraph characters, MaxWordsLength together, or else FewWordsLength.
@@ -67,8 +71,11 @@ public:
     static constexpr int MaxWordsLength = 20000;
     static constexpr int FewWordsLength = 1000;
 
-    // Whether document (model, Qt's model of it) is laid out cheaply at any width.
+    // Whether document (model, Qt's model of it) is laid out cheaply at NarrowWidth and wider.
     static bool isCheap(const QTextDocument &document, const PxQtModel &model);
+    // The runs of a paragraph: its letters of one script in a row (blanks, digits and
+    // marks join the run they are in).
+    static int runsOf(const QString &paragraph);
     // The widths a text shown at shown (-1: not known yet) is tried at.
     static QVector<double> trialWidths(double shown);
     // The words of plain in paragraphs of at most MaxWordsParagraph characters, length

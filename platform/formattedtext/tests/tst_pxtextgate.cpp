@@ -1,4 +1,5 @@
 #include <QAbstractTextDocumentLayout>
+#include <cmath>
 #include <functional>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -38,6 +39,8 @@ private slots:
     void layoutPastItsTrialIsShownAsBoundedWords();
     void onlyTextsNotProvablyCheapAreTried_data();
     void onlyTextsNotProvablyCheapAreTried();
+    void cheapTextsPassTheirTrial_data();
+    void cheapTextsPassTheirTrial();
     void trialsAreKeptForTheTextShownAgain();
     void helperMissingShowsBoundedWords();
 };
@@ -72,6 +75,15 @@ QString mixedDirections()
     for (int i = 0; i < 60000; ++i)
         text += i % 2 ? QChar(0x05d0) : QLatin1Char('a');
     return text;
+}
+
+// paragraphs of length letters each, in runs of run letters of Latin and Cyrillic in turn.
+QString scriptsInTurn(int paragraphs, int length, int run)
+{
+    QString paragraph;
+    for (int i = 0; i < length; ++i)
+        paragraph += (i / run) % 2 ? QChar(0x044f) : QLatin1Char('a');
+    return ("<p>" + paragraph + "</p>").repeated(paragraphs);
 }
 
 QString shortParagraphs(int count)
@@ -479,6 +491,8 @@ void tst_PxTextGate::onlyTextsNotProvablyCheapAreTried_data()
     QTest::newRow("a paragraph one longer") << QString(PxTextGate::CheapParagraph, QLatin1Char('a')) << true;
     QTest::newRow("more than CheapLength characters") << shortParagraphs(800) << true;
     QTest::newRow("a table of one cell") << "<table><tr><td>cell</td></tr></table>" << true;
+    QTest::newRow("Latin and Cyrillic words") << scriptsInTurn(10, 1000, 50) << false;
+    QTest::newRow("Latin and Cyrillic letters in turn") << scriptsInTurn(10, 1000, 1) << true;
 }
 
 void tst_PxTextGate::onlyTextsNotProvablyCheapAreTried()
@@ -493,6 +507,32 @@ void tst_PxTextGate::onlyTextsNotProvablyCheapAreTried()
     PxTextGate::read(&shown, html, &result);
     QCOMPARE(PxLayoutTrial::trialsRun() > trials, tried);
     QCOMPARE(result.simplified, 0);
+}
+
+// The texts the gate doesn't try, tried: the costliest of each kind it takes for cheap, at a
+// quarter of its bound (n) and at the bound (4n), is laid out and drawn within the trial's
+// time at the narrow width.
+void tst_PxTextGate::cheapTextsPassTheirTrial_data()
+{
+    QTest::addColumn<QString>("html");
+    const int longest = PxTextGate::CheapParagraph - 1;
+    const int paragraphs = PxTextGate::CheapLength / PxTextGate::CheapParagraph;
+    QTest::newRow("words of CheapParagraph letters, n") << scriptsInTurn(paragraphs / 4, longest, longest);
+    QTest::newRow("words of CheapParagraph letters, 4n") << scriptsInTurn(paragraphs, longest, longest);
+    // Paragraphs of runs of three letters: their runs times their characters at the bound.
+    const int length = int(0.95 * std::sqrt(3.0 * PxTextGate::CheapRunWork / paragraphs));
+    QTest::newRow("scripts in turn, n") << scriptsInTurn(paragraphs / 4, length, 3);
+    QTest::newRow("scripts in turn, 4n") << scriptsInTurn(paragraphs, length, 3);
+}
+
+void tst_PxTextGate::cheapTextsPassTheirTrial()
+{
+    QFETCH(QString, html);
+    PxLayoutTrial::clearCache();
+    QTextDocument shown;
+    shown.setHtml(html);
+    QVERIFY(PxTextGate::isCheap(shown, PxQtModel::of(shown)));
+    QCOMPARE(PxLayoutTrial::run(html, &shown, PxTextGate::NarrowWidth), PxLayoutTrial::Passed);
 }
 
 // A lesson opened again, a page shown again: its texts are not tried again.
