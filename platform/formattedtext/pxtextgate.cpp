@@ -57,19 +57,15 @@ std::atomic<quint64> reads{0};
 const char *const ReadProperty = "pxTextGateRead";
 
 // Whether Qt lays out and draws markup, held by document, within the trial's limits at
-// width, as like would show it. A text of plain paragraphs, none long, and no table is laid
-// out in time linear in its characters: it is not tried. Nor is anything, where no helper
-// can try it: missing says so.
+// width (and the narrow width), as like would show it. A provably cheap text
+// (PxTextGate::isCheap) is not tried; where no helper can try one, it fails.
 bool laysOut(const QTextDocument &document, const PxQtModel &model, const QString &markup, const QTextDocument *like,
-             double width, bool *missing = nullptr)
+             double width)
 {
     if (PxTextGate::isCheap(document, model))
         return true;
     for (const double at : PxTextGate::trialWidths(width)) {
-        const PxLayoutTrial::Outcome outcome = PxLayoutTrial::run(markup, like, at);
-        if (missing)
-            *missing = outcome == PxLayoutTrial::HelperMissing;
-        if (outcome != PxLayoutTrial::Passed)
+        if (PxLayoutTrial::run(markup, like, at) != PxLayoutTrial::Passed)
             return false;
     }
     return true;
