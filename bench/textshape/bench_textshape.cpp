@@ -5,7 +5,7 @@
 // characters filled with tables of each depth, lists 5,000 deep and 5,000 pictures, and
 // the rule's own CPU time per megabyte. Last, texts of any shape through the gate
 // (PxTextGate), and what a window does with what it gives ("gate" as the argument: those
-// alone).
+// alone); then texts and lessons through the gate's layout trial ("trial": those alone).
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -16,6 +16,7 @@
 #include <time.h>
 
 #include "pxbenchpairs.h"
+#include "pxlayouttrial.h"
 #include "pxqtmodel.h"
 #include "pxtextgate.h"
 #include "pxtextshape.h"
@@ -160,6 +161,94 @@ void gatedTexts()
               + "</div>");
 }
 
+// What trying texts costs a window: the clock time of the gate (its trials run in the
+// helper), the trials run, outcomes kept that were used, and helpers ended past a limit.
+struct TrialFigures
+{
+    double clockMs = 0;
+    quint64 trials = 0;
+    quint64 hits = 0;
+    quint64 ended = 0;
+    int simplified = 0;
+};
+
+TrialFigures readThroughGate(const QStringList &texts, double width)
+{
+    TrialFigures figures;
+    const quint64 trials = PxLayoutTrial::trialsRun();
+    const quint64 hits = PxLayoutTrial::cacheHits();
+    const quint64 ended = PxLayoutTrial::helpersEnded();
+    figures.clockMs = PxBench::timeIt([&] {
+        for (const QString &text : texts) {
+            QTextDocument document;
+            document.setTextWidth(width);
+            PxTextShape::Result result;
+            PxTextGate::read(&document, text, &result);
+            figures.simplified += result.simplified & PxTextShape::ShownAsWords ? 1 : 0;
+        }
+        return true;
+    });
+    figures.trials = PxLayoutTrial::trialsRun() - trials;
+    figures.hits = PxLayoutTrial::cacheHits() - hits;
+    figures.ended = PxLayoutTrial::helpersEnded() - ended;
+    return figures;
+}
+
+void printTried(const char *label, int bytes, const TrialFigures &figures)
+{
+    std::printf("%-44s %8d bytes  clock %8.1f ms  trials %4llu  kept %4llu  ended %2llu%s\n", label, bytes,
+                figures.clockMs, static_cast<unsigned long long>(figures.trials),
+                static_cast<unsigned long long>(figures.hits), static_cast<unsigned long long>(figures.ended),
+                figures.simplified ? "  shown as words" : "");
+    std::fflush(stdout);
+}
+
+// Texts whose layout takes Qt seconds, within every bound of its model: each read through
+// the gate as a cell 300 pixels wide, its outcome not kept from before.
+void triedTexts()
+{
+    std::printf("\nThrough the gate and its layout trial, a cell 300 pixels wide:\n");
+    QString mixed;
+    for (int i = 0; i < 60000; ++i)
+        mixed += i % 2 ? QChar(0x05d0) : QLatin1Char('a');
+    const QString table = QStringLiteral("<table><tr><td><table cellspacing=\"1e+3\"><tr><td colspan=\"9999\" "
+                                         "style=\"text-indent:474in\">x</td></tr><tr><td>y</td><td>z</td></tr>"
+                                         "</table></td></tr></table>");
+    const QList<std::pair<const char *, QString>> texts{
+        {"a row spanning 9,999 columns, 10,004 cells", table},
+        {"a word of 200,000 characters", QString(200000, QLatin1Char('w'))},
+        {"60 KB of Latin and Hebrew letters in turn", mixed},
+        {"prose of 2 MB, short paragraphs", QStringLiteral("<p>Fractions are parts of a whole.</p>").repeated(57000)}};
+    for (const auto &text : texts) {
+        PxLayoutTrial::clearCache();
+        printTried(text.first, text.second.size(), readThroughGate({text.second}, 300));
+    }
+}
+
+// A lesson of count texts as the editor opens it, each read through the gate at its
+// item's width: nine in ten a teacher's paragraphs and list, one a small table. Opened
+// once with no outcome kept, then again.
+void lessonOpened(int count)
+{
+    QStringList texts;
+    for (int i = 0; i < count; ++i) {
+        texts << (i % 10 == 9 ? QStringLiteral("<table border=\"1\"><tr><td>1/2</td><td>0.5</td></tr>"
+                                               "<tr><td>3/4</td><td>%1</td></tr></table>")
+                                    .arg(i)
+                              : QStringLiteral("<p>Page %1: <b>fractions</b> are <i>parts</i> of a whole.</p>"
+                                               "<p style=\"color:#204080\">A half is one of two equal parts.</p>"
+                                               "<ul><li>1/2 + 1/4 = 3/4</li><li>3/4 &gt; 2/3</li></ul>")
+                                    .arg(i));
+    }
+    PxLayoutTrial::clearCache();
+    int bytes = 0;
+    for (const QString &text : texts)
+        bytes += text.size();
+    printTried(qPrintable(QStringLiteral("a lesson of %1 texts, opened").arg(count)), bytes, readThroughGate(texts, 400));
+    printTried(qPrintable(QStringLiteral("a lesson of %1 texts, opened again").arg(count)), bytes,
+               readThroughGate(texts, 400));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -167,6 +256,12 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
     if (app.arguments().contains(QStringLiteral("gate"))) { // the gate's figures alone
         gatedTexts();
+        return 0;
+    }
+    if (app.arguments().contains(QStringLiteral("trial"))) { // the layout trial's figures alone
+        triedTexts();
+        lessonOpened(125);
+        lessonOpened(1000);
         return 0;
     }
     std::printf("Layout CPU time (medians of %d pairs), one text of tables nested n deep:\n", pairs());
@@ -196,6 +291,9 @@ int main(int argc, char **argv)
     pair("filled, tables 20 deep", filled(20), false);
 
     gatedTexts();
+    triedTexts();
+    lessonOpened(125);
+    lessonOpened(1000);
 
     std::printf("\nThe rule's own CPU time per megabyte:\n");
     const QString prose = QStringLiteral("<p style=\"margin-top:4px\">Fractions are <b>parts</b> of a whole.</p>");

@@ -196,7 +196,10 @@ QString PxMarkupTokenizer::word()
         }
     } else if (at(QLatin1Char('\''))) {
         ++m_at;
-        const int close = int(m_in.indexOf(QLatin1Char('\''), m_at));
+        // Qt's reader takes a quote after a backslash as part of the value, the backslash kept.
+        int close = int(m_in.indexOf(QLatin1Char('\''), m_at));
+        while (close > m_at && m_in.at(close - 1) == QLatin1Char('\\'))
+            close = int(m_in.indexOf(QLatin1Char('\''), close + 1));
         const int end = close < 0 ? int(m_in.size()) : close;
         read = m_in.mid(m_at, end - m_at).toString();
         m_at = close < 0 ? end : end + 1;

@@ -1062,7 +1062,9 @@ QString PxStyleShape::declaration(QStringView propertyText, QStringView value)
                     addresses.append(named);
                     if (picture && admitPicture && !admitPicture(named))
                         return QString();
-                    part = QStringLiteral("url(") + named + QLatin1Char(')');
+                    // Unquoted, a comment's start would open a comment to Qt's reader.
+                    part = named.contains(QLatin1String("/*")) ? QStringLiteral("url('") + named + QStringLiteral("')")
+                                                               : QStringLiteral("url(") + named + QLatin1Char(')');
                 } else {
                     // Its numbers are written again; of other arguments Qt reads no more than
                     // of none (the declaration holds a value it can't use).
@@ -1070,9 +1072,10 @@ QString PxStyleShape::declaration(QStringView propertyText, QStringView value)
                     for (const QChar k : inside) {
                         numbers = numbers
                                   && (isDigit(k) || k.isSpace() || k == QLatin1Char(',') || k == QLatin1Char('.')
-                                      || k == QLatin1Char('%'));
+                                      || k == QLatin1Char('%') || k == QLatin1Char('-') || k == QLatin1Char('+'));
                     }
-                    part = name.toString().toLower() + QLatin1Char('(')
+                    // Named as written: Qt reads "rgb(" and not "RGB(".
+                    part = name.toString() + QLatin1Char('(')
                            + (numbers ? inside.toString().simplified() : QString()) + QLatin1Char(')');
                 }
             } else if (readsAsNumber(name) && !font) {
@@ -1129,6 +1132,12 @@ QString PxStyleShape::numberRead(QStringView property, QStringView token)
 {
     if (property == QLatin1String("line-height"))
         return lineHeight(token);
+    // Qt reads a letter spacing in pixels or em, a word spacing in pixels, and ignores any other.
+    const bool pixels = token.size() > 2 && token.right(2).compare(QLatin1String("px"), Qt::CaseInsensitive) == 0;
+    const bool ems = token.size() > 2 && token.right(2).compare(QLatin1String("em"), Qt::CaseInsensitive) == 0;
+    if ((property == QLatin1String("letter-spacing") && !pixels && !ems)
+        || (property == QLatin1String("word-spacing") && !pixels))
+        return QString();
     // Qt reads a first-line indent in pixels only.
     if (property == QLatin1String("text-indent")
         && (token.size() < 3 || token.right(2).compare(QLatin1String("px"), Qt::CaseInsensitive) != 0))

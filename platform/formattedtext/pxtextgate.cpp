@@ -2,6 +2,7 @@
 
 #include <QScopedPointer>
 #include <QSignalBlocker>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <atomic>
 
+#include "pxlayouttrial.h"
 #include "pxparsebound.h"
 #include "pxqtmodel.h"
 
@@ -54,10 +56,52 @@ std::atomic<quint64> reads{0};
 // The revision of a document when the gate last read a text into it.
 const char *const ReadProperty = "pxTextGateRead";
 
-// Qt's reading of shown (the rule's output, shaped) into document, which reads it as like;
-// beyond a bound, the words of what Qt built in its place, read into it again where it is
-// shown (shows) or measured (model).
-void readMeasured(QTextDocument *document, const QTextDocument *like, bool shows, QString *shown,
+// Whether Qt lays out and draws markup, held by document, within the trial's limits at
+// width (and the narrow width), as like would show it. A provably cheap text
+// (PxTextGate::isCheap) is not tried; where no helper can try one, it fails.
+bool laysOut(const QTextDocument &document, const PxQtModel &model, const QString &markup, const QTextDocument *like,
+             double width)
+{
+    if (PxTextGate::isCheap(document, model))
+        return true;
+    for (const double at : PxTextGate::trialWidths(width)) {
+        if (PxLayoutTrial::run(markup, like, at) != PxLayoutTrial::Passed)
+            return false;
+    }
+    return true;
+}
+
+// The words of plain as shown in place of a text Qt's layout of which broke a bound or
+// its trial: the rule's words where the layout is tried in time, else the words in
+// paragraphs of a bounded length, fewer and fewer, each tried (or taken as they are where
+// no helper tries them).
+QString triedWordsOf(const QString &plain, const QTextDocument *like, double width, bool wordsFirst)
+{
+    if (wordsFirst) {
+        const QString words = PxTextGate::wordsOf(plain, like);
+        ReadDocument read(like);
+        read.setHtml(words);
+        if (laysOut(read, PxQtModel::of(read), words, like, width))
+            return words;
+    }
+    for (const int length : {PxTextGate::MaxWordsLength, PxTextGate::FewWordsLength}) {
+        const QString words = PxTextGate::boundedWordsOf(plain, length, like);
+        PxLayoutTrial::Outcome outcome = PxLayoutTrial::Passed;
+        for (const double at : PxTextGate::trialWidths(width)) {
+            outcome = PxLayoutTrial::run(words, like, at);
+            if (outcome != PxLayoutTrial::Passed)
+                break;
+        }
+        if (outcome == PxLayoutTrial::Passed || outcome == PxLayoutTrial::HelperMissing)
+            return words;
+    }
+    return QString();
+}
+
+// Qt's reading of shown (the rule's output, shaped) into document, which reads it as like,
+// and its layout tried at width; beyond a bound or past the trial, the words of what Qt
+// built in its place, read into it again where it is shown (shows) or measured (model).
+void readMeasured(QTextDocument *document, const QTextDocument *like, double width, bool shows, QString *shown,
                   PxTextShape::Result *shaped, PxQtModel *model)
 {
     ++reads;
@@ -67,8 +111,9 @@ void readMeasured(QTextDocument *document, const QTextDocument *like, bool shows
     if (readable)
         document->setHtml(*shown);
     PxQtModel measured = readable ? PxQtModel::of(*document) : PxQtModel();
-    if (!readable || !PxTextGate::holds(measured)) {
-        *shown = PxTextGate::wordsOf(readable ? measured.plain : cost.plain, like);
+    const bool holds = readable && PxTextGate::holds(measured);
+    if (!holds || !laysOut(*document, measured, *shown, like, width)) {
+        *shown = triedWordsOf(readable ? measured.plain : cost.plain, like, width, !holds);
         shaped->markup = *shown;
         shaped->simplified |= PxTextShape::ShownAsWords;
         if (!shows && !model)
@@ -90,7 +135,7 @@ QString PxTextGate::prepare(QTextDocument *document, const QString &markup, PxTe
     PxTextShape::Result shaped;
     QString shown = PxTextShape::prepare(document, markup, &shaped);
     ReadDocument read(document);
-    readMeasured(&read, document, false, &shown, &shaped, model);
+    readMeasured(&read, document, document ? document->textWidth() : -1, false, &shown, &shaped, model);
     if (result)
         *result = std::move(shaped);
     return shown;
@@ -113,7 +158,7 @@ void PxTextGate::read(QTextDocument *document, const QString &markup, PxTextShap
     {
         const QSignalBlocker quiet(document);
         document->setPageSize(QSizeF(0, 0));
-        readMeasured(document, document, true, &shown, &shaped, model);
+        readMeasured(document, document, page.width(), true, &shown, &shaped, model);
         document->setModified(false);
         document->setPageSize(page);
     }
@@ -168,7 +213,10 @@ bool PxTextGate::holdsInsertion(const QTextCursor &cursor, const QTextDocumentFr
     at.setPosition(cursor.anchor());
     at.setPosition(cursor.position(), QTextCursor::KeepAnchor);
     at.insertFragment(fragment);
-    return holds(PxQtModel::of(*after));
+    const PxQtModel model = PxQtModel::of(*after);
+    if (!holds(model))
+        return false;
+    return isCheap(*after, model) || laysOut(*after, model, after->toHtml(), document, document->textWidth());
 }
 
 PxTextGate::Insertion PxTextGate::insertion(const QTextCursor &cursor, const QTextDocumentFragment &formatted,
@@ -185,6 +233,66 @@ QString PxTextGate::refusal()
 {
     return tr("The text was not inserted: with it, the text would hold deeper tables, more pictures, longer "
               "lengths or more lines than a text is laid out with.");
+}
+
+int PxTextGate::runsOf(const QString &paragraph)
+{
+    int runs = 1;
+    QChar::Script last = QChar::Script_Unknown;
+    for (int at = 0; at < paragraph.size(); ++at) {
+        uint code = paragraph.at(at).unicode();
+        if (QChar::isHighSurrogate(code) && at + 1 < paragraph.size() && paragraph.at(at + 1).isLowSurrogate())
+            code = QChar::surrogateToUcs4(paragraph.at(at), paragraph.at(++at));
+        const QChar::Script script = QChar::script(code);
+        if (script == QChar::Script_Common || script == QChar::Script_Inherited)
+            continue; // blanks, digits and marks join the run they are in
+        if (last != QChar::Script_Unknown && script != last)
+            ++runs;
+        last = script;
+    }
+    return runs;
+}
+
+bool PxTextGate::isCheap(const QTextDocument &document, const PxQtModel &model)
+{
+    if (model.tableCells > 0 || model.tableDepth > 0 || model.characters > CheapLength)
+        return false;
+    qint64 runWork = 0;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        if (block.length() > CheapParagraph)
+            return false;
+        runWork += qint64(runsOf(block.text())) * block.length();
+        if (runWork > CheapRunWork)
+            return false;
+    }
+    return true;
+}
+
+QVector<double> PxTextGate::trialWidths(double shown)
+{
+    if (shown > 0 && shown <= NarrowWidth)
+        return {shown};
+    if (shown > 0)
+        return {shown, NarrowWidth};
+    return {NarrowWidth};
+}
+
+QString PxTextGate::boundedWordsOf(const QString &plain, int length, const QTextDocument *like)
+{
+    QString words;
+    for (QStringRef paragraph : plain.splitRef(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        while (!paragraph.isEmpty() && words.size() < length) {
+            int cut = std::min(paragraph.size(), std::min(MaxWordsParagraph, length - words.size()));
+            // Cut between words where the paragraph has a space to cut at.
+            const int space = cut < paragraph.size() ? paragraph.left(cut).lastIndexOf(QLatin1Char(' ')) : -1;
+            if (space > 0)
+                cut = space + 1;
+            words += paragraph.left(cut) + QLatin1Char('\n');
+            paragraph = paragraph.mid(cut);
+        }
+    }
+    words.chop(1); // the last paragraph's end
+    return wordsOf(words, like);
 }
 
 QString PxTextGate::wordsOf(const QString &plain, const QTextDocument *like)

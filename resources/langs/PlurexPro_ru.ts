@@ -3287,6 +3287,17 @@ Restart now?</source>
     </message>
 </context>
 <context>
+    <name>PxLayoutTrial</name>
+    <message>
+        <source>The layout helper %1 was not found: formatted texts are shown simplified.</source>
+        <translation>Вспомогательная программа раскладки %1 не найдена: форматированные тексты показаны упрощённо.</translation>
+    </message>
+    <message>
+        <source>The layout helper %1 could not be started: formatted texts are shown simplified.</source>
+        <translation>Вспомогательную программу раскладки %1 не удалось запустить: форматированные тексты показаны упрощённо.</translation>
+    </message>
+</context>
+<context>
     <name>PxTestLimits</name>
     <message>
         <source>The test has more than %1 questions.</source>

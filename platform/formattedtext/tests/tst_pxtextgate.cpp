@@ -1,4 +1,5 @@
 #include <QAbstractTextDocumentLayout>
+#include <cmath>
 #include <functional>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -8,6 +9,7 @@
 #include <QTextDocumentFragment>
 #include <QtTest>
 
+#include "pxlayouttrial.h"
 #include "pxqtmodel.h"
 #include "pxtextgate.h"
 #include "pxtextshape.h"
@@ -33,6 +35,14 @@ private slots:
     void heightCountsWhereLinesMayStart();
     void readsOnceIntoTheShownDocument_data();
     void readsOnceIntoTheShownDocument();
+    void layoutPastItsTrialIsShownAsBoundedWords_data();
+    void layoutPastItsTrialIsShownAsBoundedWords();
+    void onlyTextsNotProvablyCheapAreTried_data();
+    void onlyTextsNotProvablyCheapAreTried();
+    void cheapTextsPassTheirTrial_data();
+    void cheapTextsPassTheirTrial();
+    void trialsAreKeptForTheTextShownAgain();
+    void helperMissingShowsBoundedWords();
 };
 
 namespace {
@@ -47,6 +57,38 @@ QString tablesInCaption(int count)
 {
     return QStringLiteral("<table><tr><td>x</td></tr><caption>")
            + QStringLiteral("<table><tr><td>x</td></tr></table>").repeated(count) + QStringLiteral("</caption></table>");
+}
+
+// Qt's table width negotiation over a row spanning 9,999 columns, widely spaced, above a
+// row Qt fills with as many cells: within every bound of Qt's model.
+QString spannedTable()
+{
+    return QStringLiteral("<table><tr><td><table cellspacing=\"1e+3\"><tr><td colspan=\"9999\" "
+                          "style=\"text-indent:474in\">x</td></tr><tr><td>y</td><td>z</td></tr></table>"
+                          "</td></tr></table>");
+}
+
+// One paragraph of Latin and Hebrew letters in turn, 60,000 of them.
+QString mixedDirections()
+{
+    QString text;
+    for (int i = 0; i < 60000; ++i)
+        text += i % 2 ? QChar(0x05d0) : QLatin1Char('a');
+    return text;
+}
+
+// paragraphs of length letters each, in runs of run letters of Latin and Cyrillic in turn.
+QString scriptsInTurn(int paragraphs, int length, int run)
+{
+    QString paragraph;
+    for (int i = 0; i < length; ++i)
+        paragraph += (i / run) % 2 ? QChar(0x044f) : QLatin1Char('a');
+    return ("<p>" + paragraph + "</p>").repeated(paragraphs);
+}
+
+QString shortParagraphs(int count)
+{
+    return QStringLiteral("<p>A short paragraph of a lesson.</p>").repeated(count);
 }
 
 enum Figure { Depth, Cells, Lists, Pictures, Line, Font, Indent, IndentLevels, Height };
@@ -251,6 +293,8 @@ void tst_PxTextGate::insertionIsMeasuredInItsDocument_data()
         << "<p>a</p><p style=\"line-height:1000%;-qt-line-height-type:fixed\">" + QStringLiteral("pasted ").repeated(2000)
                + "</p>"
         << int(PxTextGate::AsPlain);
+    QTest::newRow("a word of 200,000 characters, its layout past its trial")
+        << "<p>inner</p>" << QString(200000, QLatin1Char('w')) << int(PxTextGate::Refused);
     QTest::newRow("characters of 2400 px lines")
         << "<div style=\"font-size:200px; line-height:800%\">inner</div>"
         << "<span style=\"font-size:200px\">" + QStringLiteral("pasted ").repeated(1000) + "</span>"
@@ -396,6 +440,137 @@ void tst_PxTextGate::readsOnceIntoTheShownDocument()
     // Anything set or typed since is no longer the text read.
     QTextCursor(&shown).insertText(QStringLiteral("typed"));
     QVERIFY(!PxTextGate::holdsAsRead(&shown));
+}
+
+// Texts within every bound of Qt's model whose layout takes Qt seconds: their trial ends past
+// its time, and they are shown as their words, in paragraphs of a bounded length, in time.
+void tst_PxTextGate::layoutPastItsTrialIsShownAsBoundedWords_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<double>("width");
+    QTest::addColumn<QString>("start");
+    QTest::newRow("a row spanning 9,999 columns") << spannedTable() << 300.0 << "x";
+    QTest::newRow("a word of 200,000 characters") << QString(200000, QLatin1Char('w')) << 300.0 << "wwww";
+    QTest::newRow("60 KB of Latin and Hebrew in a narrow cell") << mixedDirections() << 60.0 << QString::fromUtf8("aאa");
+    QTest::newRow("60 KB of Latin and Hebrew, its width not known yet") << mixedDirections() << -1.0
+                                                                         << QString::fromUtf8("aאa");
+}
+
+void tst_PxTextGate::layoutPastItsTrialIsShownAsBoundedWords()
+{
+    QFETCH(QString, html);
+    QFETCH(double, width);
+    QFETCH(QString, start);
+    PxLayoutTrial::clearCache();
+    const quint64 ended = PxLayoutTrial::helpersEnded();
+    QTextDocument shown;
+    shown.setTextWidth(width);
+    PxTextShape::Result result;
+    PxTextGate::read(&shown, html, &result);
+    QVERIFY(result.simplified & PxTextShape::ShownAsWords);
+    QVERIFY(!PxTextShape::note(result.simplified).isEmpty());
+    QVERIFY(PxLayoutTrial::helpersEnded() > ended);
+    QVERIFY2(shown.toPlainText().startsWith(start), qPrintable(shown.toPlainText().left(20)));
+    QVERIFY(shown.characterCount() <= PxTextGate::MaxWordsLength + shown.blockCount());
+    for (QTextBlock block = shown.begin(); block.isValid(); block = block.next())
+        QVERIFY(block.length() <= PxTextGate::MaxWordsParagraph + 1);
+    QCOMPARE(shown.textWidth(), width);
+}
+
+// A text of no table and short paragraphs, at most CheapLength characters, is laid out in
+// time linear in its characters and is not tried; any other is, and one whose layout is
+// quick is shown as it is.
+void tst_PxTextGate::onlyTextsNotProvablyCheapAreTried_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<bool>("tried");
+    QTest::newRow("100 short paragraphs") << shortParagraphs(100) << false;
+    QTest::newRow("400 short paragraphs") << shortParagraphs(400) << false;
+    QTest::newRow("a paragraph of CheapParagraph characters")
+        << QString(PxTextGate::CheapParagraph - 1, QLatin1Char('a')) << false;
+    QTest::newRow("a paragraph one longer") << QString(PxTextGate::CheapParagraph, QLatin1Char('a')) << true;
+    QTest::newRow("more than CheapLength characters") << shortParagraphs(800) << true;
+    QTest::newRow("a table of one cell") << "<table><tr><td>cell</td></tr></table>" << true;
+    QTest::newRow("Latin and Cyrillic words") << scriptsInTurn(10, 1000, 50) << false;
+    QTest::newRow("Latin and Cyrillic letters in turn") << scriptsInTurn(10, 1000, 1) << true;
+}
+
+void tst_PxTextGate::onlyTextsNotProvablyCheapAreTried()
+{
+    QFETCH(QString, html);
+    QFETCH(bool, tried);
+    PxLayoutTrial::clearCache();
+    const quint64 trials = PxLayoutTrial::trialsRun();
+    QTextDocument shown;
+    shown.setTextWidth(400);
+    PxTextShape::Result result;
+    PxTextGate::read(&shown, html, &result);
+    QCOMPARE(PxLayoutTrial::trialsRun() > trials, tried);
+    QCOMPARE(result.simplified, 0);
+}
+
+// The texts the gate doesn't try, tried: the costliest of each kind it takes for cheap, at a
+// quarter of its bound (n) and at the bound (4n), is laid out and drawn within the trial's
+// time at the narrow width.
+void tst_PxTextGate::cheapTextsPassTheirTrial_data()
+{
+    QTest::addColumn<QString>("html");
+    const int longest = PxTextGate::CheapParagraph - 1;
+    const int paragraphs = PxTextGate::CheapLength / PxTextGate::CheapParagraph;
+    QTest::newRow("words of CheapParagraph letters, n") << scriptsInTurn(paragraphs / 4, longest, longest);
+    QTest::newRow("words of CheapParagraph letters, 4n") << scriptsInTurn(paragraphs, longest, longest);
+    // Paragraphs of runs of three letters: their runs times their characters at the bound.
+    const int length = int(0.95 * std::sqrt(3.0 * PxTextGate::CheapRunWork / paragraphs));
+    QTest::newRow("scripts in turn, n") << scriptsInTurn(paragraphs / 4, length, 3);
+    QTest::newRow("scripts in turn, 4n") << scriptsInTurn(paragraphs, length, 3);
+}
+
+void tst_PxTextGate::cheapTextsPassTheirTrial()
+{
+    QFETCH(QString, html);
+    PxLayoutTrial::clearCache();
+    QTextDocument shown;
+    shown.setHtml(html);
+    QVERIFY(PxTextGate::isCheap(shown, PxQtModel::of(shown)));
+    QCOMPARE(PxLayoutTrial::run(html, &shown, PxTextGate::NarrowWidth), PxLayoutTrial::Passed);
+}
+
+// A lesson opened again, a page shown again: its texts are not tried again.
+void tst_PxTextGate::trialsAreKeptForTheTextShownAgain()
+{
+    PxLayoutTrial::clearCache();
+    const QString lesson = "<table><tr><td>kept</td></tr></table>" + shortParagraphs(3);
+    QTextDocument first;
+    first.setTextWidth(300);
+    PxTextGate::read(&first, lesson);
+    const quint64 trials = PxLayoutTrial::trialsRun();
+    const quint64 hits = PxLayoutTrial::cacheHits();
+    QTextDocument again;
+    again.setTextWidth(300);
+    PxTextShape::Result result;
+    PxTextGate::read(&again, lesson, &result);
+    QCOMPARE(result.simplified, 0);
+    QCOMPARE(PxLayoutTrial::trialsRun(), trials);
+    QCOMPARE(PxLayoutTrial::cacheHits(), hits + 2); // at its width and at the narrow one
+}
+
+// Without a helper nothing is tried: a text that would be is shown as its bounded words,
+// never as it is, and the helper missing is named; a provably cheap text is shown as it is.
+void tst_PxTextGate::helperMissingShowsBoundedWords()
+{
+    PxLayoutTrial::clearCache();
+    const QString missing = QStringLiteral("/nonexistent/") + QLatin1String(PxLayoutTrial::HelperName);
+    PxLayoutTrial::setHelperPath(missing);
+    QTextDocument table;
+    PxTextShape::Result result;
+    PxTextGate::read(&table, QStringLiteral("<table><tr><td>cell</td><td>next</td></tr></table>"), &result);
+    QVERIFY(result.simplified & PxTextShape::ShownAsWords);
+    QCOMPARE(table.toPlainText(), QStringLiteral("cell\nnext"));
+    QVERIFY2(PxLayoutTrial::problem().contains(missing), qPrintable(PxLayoutTrial::problem()));
+    QTextDocument cheap;
+    PxTextGate::read(&cheap, shortParagraphs(2), &result);
+    QCOMPARE(result.simplified, 0);
+    PxLayoutTrial::setHelperPath(QString());
 }
 
 QTEST_MAIN(tst_PxTextGate)

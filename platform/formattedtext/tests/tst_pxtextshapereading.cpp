@@ -41,6 +41,15 @@ void tst_PxTextShapeReading::readsAsQt_data()
     QTest::newRow("named entities in text") << "&eacute;&AMP;&percnt;&Prime;&thetasym;&zwnj;x";
     QTest::newRow("a named entity in a picture's address") << "<img src=\"caf&eacute;.png\" width=\"20\">";
     QTest::newRow("a named entity in a link") << "<a href=\"r&eacute;sum&eacute;.html\">l</a>";
+    QTest::newRow("a quoted address holding a comment's start")
+        << "<p style=\"background-image:url('/*'); color:red\">x</p><p style=\"color:blue\">y</p>";
+    QTest::newRow("a colour function in capitals") << "<p style=\"color:RGB(255,0,0)\">x</p>";
+    QTest::newRow("a backslash before a single quote") << "<p title='\\'>x</p><p>y</p>";
+    QTest::newRow("a backslash and a single quote in a value") << "<span title='a\\'b'>x</span> y";
+    QTest::newRow("a letter spacing without its unit") << "<p style=\"letter-spacing:2\">x</p>";
+    QTest::newRow("a letter spacing in points or ex") << "<p style=\"letter-spacing:2pt\">x</p><p style=\"letter-spacing:1ex\">y</p>";
+    QTest::newRow("a word spacing without its unit or in em")
+        << "<p style=\"word-spacing:2\">x y</p><p style=\"word-spacing:1em\">z w</p>";
     QTest::newRow("a comment of one dash") << "<p><!-x>hidden-->shown</p>";
     QTest::newRow("a comment of three dashes") << "a<!--->x-->y";
     QTest::newRow("fragment marks") << "<p>before</p><!--StartFragment--><b>kept</b><!--EndFragment--><p>after</p>";
