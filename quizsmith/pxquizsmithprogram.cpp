@@ -23,11 +23,7 @@ void loadTranslation(QTranslator &translator, const QString &baseName, const QSt
 
 QString PxQuizsmithProgram::chooseLanguage()
 {
-    if (PxUtils::getLehguageFromGlobalSettings(kEdition).isEmpty()) {
-        const bool russian = QLocale().language() == QLocale::Russian;
-        PxUtils::setLehguageToGlobalSettings(russian ? QStringLiteral("ru") : QStringLiteral("en"), kEdition);
-    }
-    return PxUtils::getLehguageFromGlobalSettings(kEdition);
+    return PxUtils::startLanguage(kEdition);
 }
 
 int PxQuizsmithProgram::runLoop(const QString &productName, const QString &buildDate,

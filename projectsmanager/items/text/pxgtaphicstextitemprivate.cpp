@@ -246,20 +246,8 @@ void PxGtaphicsTextItemPrivate::showLinkTip(const QString &href, bool offText, c
 
 QString PxGtaphicsTextItemPrivate::linkTip(const QString &href)
 {
-    if (href.isEmpty())
-        return QString();
-    QString shown = href;
-    if (shown.size() > MaxLinkTipLength) {
-        int head = (MaxLinkTipLength - 1) / 2;
-        int tail = MaxLinkTipLength - 1 - head;
-        // Whole characters on either side of the ellipsis.
-        if (shown.at(head - 1).isHighSurrogate())
-            --head;
-        if (shown.at(shown.size() - tail).isLowSurrogate())
-            --tail;
-        shown = shown.left(head) + QChar(0x2026) + shown.right(tail);
-    }
-    return PxPlainText::asWritten(shown);
+    // Every character of the address: the teacher checks where a link leads by it.
+    return href.isEmpty() ? QString() : PxPlainText::asWritten(href);
 }
 
 void PxGtaphicsTextItemPrivate::hoverLeaveEvent(QGraphicsSceneHoverEvent *event)

@@ -29,10 +29,9 @@ public:
     PxHyperlinkRange getHyperlinkRange(int position) const;
     // Whether a link with this address may be opened: web and mail addresses only.
     static bool isOpenableLink(const QString &href);
-    // The tool tip of a link with this address: the address as written, its middle left
-    // out past MaxLinkTipLength characters; empty for an empty address.
+    // The tool tip of a link with this address: the whole address as written; empty for
+    // an empty address.
     static QString linkTip(const QString &href);
-    static const int MaxLinkTipLength = 150; // about the width of a 1366 pixel screen
 
     QList<QRectF> m_linkRects; // lines of the hovered link, in the item's coordinates
     QString m_hoveredHref;     // the hovered link outside edit mode

@@ -394,7 +394,7 @@ void tst_PxGtaphicsTextItem::hoverShowsLinkAddress_data()
     QTest::addColumn<bool>("fromFile"); // read with a lesson, else made as the link command makes it
     QTest::addColumn<int>("state");
     const QString web = QStringLiteral("https://example.org/fractions?part=1");
-    // Its two halves differ, so the ends of an elided address show which part went.
+    // Its two halves differ, so a tip missing a part of it shows.
     const QString long5000 = QStringLiteral("https://example.org/") + QString(2488, QLatin1Char('a'))
                              + QString(2488, QLatin1Char('b')) + QStringLiteral("/end");
     const QString markup = QStringLiteral("https://example.org/?q=<b>bold</b>&x=<img src=a.png>");
@@ -440,13 +440,7 @@ void tst_PxGtaphicsTextItem::hoverShowsLinkAddress()
     hover(stage.view, at);
 
     const QString tip = shownTip();
-    if (href.size() <= PxGtaphicsTextItemPrivate::MaxLinkTipLength) {
-        QCOMPARE(tip, href);
-    } else {
-        QVERIFY2(tip.size() <= PxGtaphicsTextItemPrivate::MaxLinkTipLength, qPrintable(QString::number(tip.size())));
-        QVERIFY2(tip.startsWith(href.left(60)) && tip.endsWith(href.right(60)) && tip.contains(QChar(0x2026)),
-                 qPrintable(tip));
-    }
+    QCOMPARE(tip, href);
     QVERIFY(restMouse(stage.view, at));
     QCOMPARE(shownTip(), tip);
     if (state == EditMode) {

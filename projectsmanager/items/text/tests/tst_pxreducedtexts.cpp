@@ -160,7 +160,7 @@ void tst_PxReducedTexts::largeTextNeverGivenToQtWhole_data()
         << QStringLiteral("<p>a</p>") + QStringLiteral("<span style=\"color:red\"></span>").repeated(300000) << false << 2;
 }
 
-// What is too large for the window is never read by Qt whole: the text's words are, once,
+// What is too large for the window is never read by Qt whole: the text's words are,
 // cut to what is shown, and the note says which. The 2.9 million characters of markup of
 // 360,000 paragraphs take the program less than 300 MiB to open.
 void tst_PxReducedTexts::largeTextNeverGivenToQtWhole()
@@ -173,7 +173,9 @@ void tst_PxReducedTexts::largeTextNeverGivenToQtWhole()
     const quint64 reads = PxTextGate::readsMade();
     item.safeSetHtml(html);
     QCOMPARE(item.toolTip(), cut ? PxFaithfulText::cutNote() : PxFaithfulText::wordsNote());
-    QCOMPARE(PxTextGate::readsMade() - reads, quint64(1));
+    // The words once; where their layout takes longer than the trial allows, the bounded
+    // form of them once more. Never the markup itself.
+    QVERIFY2(PxTextGate::readsMade() - reads <= 2, qPrintable(QString::number(PxTextGate::readsMade() - reads)));
     const int characters = item.m_textItem->document()->characterCount();
     QVERIFY2(characters <= shown, qPrintable(QString::number(characters)));
     QVERIFY(item.markup() == html);
