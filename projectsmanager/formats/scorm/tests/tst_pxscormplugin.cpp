@@ -115,6 +115,8 @@ private slots:
     void pagesAreTitledWithTheirSlides();
     void tablesAreAsWideAsDrawn_data();
     void tablesAreAsWideAsDrawn();
+    void videoAddressesAsTheBrowserReadsThem_data();
+    void videoAddressesAsTheBrowserReadsThem();
 
 private:
     PxGraphicsPageItem *page(PxArchElement *parent, const QString &name);
@@ -1102,6 +1104,35 @@ void tst_PxScormPlugin::tablesAreAsWideAsDrawn()
     }
     QCOMPARE(width, qreal(drawn.width()));
     QCOMPARE(height, qreal(drawn.height()));
+}
+
+void tst_PxScormPlugin::videoAddressesAsTheBrowserReadsThem_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("written"); // empty: the frame shows nothing
+    QTest::newRow("web") << "https://video.example/embed/1?a=1&b=2" << "https://video.example/embed/1?a=1&b=2";
+    QTest::newRow("web with blanks around") << "  https://video.example/embed/1\n" << "https://video.example/embed/1";
+    QTest::newRow("script in mixed case after blanks") << " JaVaScRiPt:alert(1)" << "";
+    QTest::newRow("script with a tab") << "java\tscript:alert(1)" << "";
+    QTest::newRow("data") << "data:text/html,<script>alert(1)</script>" << "";
+    QTest::newRow("protocol-relative") << "//evil.example/embed" << "";
+    QTest::newRow("mail is no page") << "mailto:teacher@school.org" << "";
+}
+
+// An online video's frame shows only a web page, whatever its address holds.
+void tst_PxScormPlugin::videoAddressesAsTheBrowserReadsThem()
+{
+    QFETCH(QString, address);
+    QFETCH(QString, written);
+    PxGraphicsPageItem *p = page(m_doc, "A");
+    auto *video = new PxGraphicsWebItem(p);
+    video->contentKind = PxGraphicsWebItem::OnlineVideo;
+    video->mediaUrl = address;
+    QString unpacked;
+    QCOMPARE(exportDocument(PxScormPlugin::Html5Format, &unpacked), 0);
+    const QDomNodeList frames = pageDocument(unpacked, p).elementsByTagName("iframe");
+    QCOMPARE(frames.size(), 1);
+    QCOMPARE(frames.at(0).toElement().attribute("src"), written);
 }
 
 QTEST_MAIN(tst_PxScormPlugin)
