@@ -127,6 +127,24 @@ TableGrid tableGrid(PxGraphicsTableItem *table)
     return grid;
 }
 
+// A cell of the grid: the editor draws its left and top lines, the last column and row
+// close the grid; its text where the editor puts it.
+QString tableCell(PxGraphicsTableCellItem *cell, const TableGrid &grid, bool lastColumn, bool lastRow)
+{
+    const int column = cell->columnPos();
+    const int row = cell->rowPos();
+    const qreal width = grid.columns.at(column + 1) - grid.columns.at(column) + (lastColumn ? 1 : 0);
+    const qreal height = grid.rows.at(row + 1) - grid.rows.at(row) + (lastRow ? 1 : 0);
+    const qreal right = lastColumn ? 1 : 0;
+    const qreal inside = qMax<qreal>(0, width - 1 - right - CellInset - cell->boundingRect().width());
+    // after the text's own declarations, whose padding is the text's
+    return "<td valign=\"top\" style=\"" + PxScormTextWriter::holderStyle(cell->document())
+        + "box-sizing: border-box; width: " + num(width) + "px; height: " + num(height)
+        + "px; border-style: solid; border-color: #000000; border-width: 1px " + num(right) + "px "
+        + (lastRow ? "1" : "0") + "px 1px; padding: " + num(CellInset) + "px " + num(inside) + "px 0px "
+        + num(CellInset) + "px;\">" + PxScormTextWriter::bodyInnerXml(cell->document()) + "</td>";
+}
+
 // A transparent picture of the item's size, scaled down to the pixel limit when larger
 // (the page shows it at the item's size either way).
 QImage itemCanvas(PxPageElement *item)
@@ -590,17 +608,7 @@ QString PxScormPlugin::tableFragment(PxPageElement *item)
                 + "px;\">";
             rowOpen = true;
         }
-        // the editor draws a cell's left and top lines; the last column and row close the grid
-        const qreal width = grid.columns.at(column + 1) - grid.columns.at(column) + (lastColumn ? 1 : 0);
-        const qreal height = grid.rows.at(row + 1) - grid.rows.at(row) + (lastRow ? 1 : 0);
-        const qreal right = lastColumn ? 1 : 0;
-        const qreal inside = qMax<qreal>(0, width - 1 - right - CellInset - cell->boundingRect().width());
-        // after the text's own declarations, whose padding is the text's
-        text += "<td valign=\"top\" style=\"" + PxScormTextWriter::holderStyle(cell->document())
-            + "box-sizing: border-box; width: " + num(width) + "px; height: " + num(height)
-            + "px; border-style: solid; border-color: #000000; border-width: 1px " + num(right) + "px "
-            + (lastRow ? "1" : "0") + "px 1px; padding: " + num(CellInset) + "px " + num(inside) + "px 0px "
-            + num(CellInset) + "px;\">" + PxScormTextWriter::bodyInnerXml(cell->document()) + "</td>";
+        text += tableCell(cell, grid, lastColumn, lastRow);
         if (rowOpen && lastColumn) {
             text += "</tr>";
             rowOpen = false;
