@@ -4,6 +4,7 @@
 #include <QSet>
 #include <QStringList>
 #include "pxhtmlelements.h"
+#include "pxlinkaddress.h"
 #include "pxmarkuptokenizer.h"
 
 namespace {
@@ -32,6 +33,24 @@ QString xmlCharsOnly(const QString &text)
 QString decodeEntities(const QString &text)
 {
     return xmlCharsOnly(PxMarkupTokenizer::decoded(text));
+}
+
+// The value of an attribute that names an address, as the page may carry it: the
+// browser's reading of an address a lesson means, empty for any other (the attribute
+// is then left out, so a link keeps its text and loses its target).
+QString addressValue(const QString &attribute, const QString &value, bool *isAddress)
+{
+    static const QSet<QString> links = {"href", "action", "formaction", "cite", "longdesc", "usemap", "codebase",
+                                        "data", "classid"};
+    static const QSet<QString> pictures = {"src", "background", "poster", "lowsrc", "dynsrc"};
+    static const QSet<QString> lists = {"srcset", "ping", "archive"};
+    *isAddress = true;
+    if (links.contains(attribute))
+        return PxLinkAddress::forPackage(value, PxLinkAddress::Link);
+    if (pictures.contains(attribute))
+        return PxLinkAddress::forPackage(value, PxLinkAddress::Picture);
+    *isAddress = lists.contains(attribute);
+    return *isAddress ? QString() : value;
 }
 
 QString bodyPart(const QString &html)
@@ -197,7 +216,11 @@ private:
             if (!validName.match(attribute).hasMatch() || seen.contains(attribute))
                 continue;
             seen << attribute;
-            attributes += " " + attribute + "=\"" + PxScormMarkup::escape(decodeEntities(value)) + "\"";
+            bool isAddress = false;
+            const QString text = addressValue(attribute, decodeEntities(value), &isAddress);
+            if (isAddress && text.isEmpty())
+                continue;
+            attributes += " " + attribute + "=\"" + PxScormMarkup::escape(text) + "\"";
         }
         if (!validName.match(name).hasMatch())
             return;

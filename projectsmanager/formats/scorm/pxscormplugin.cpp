@@ -16,6 +16,7 @@
 #include <QTextDocument>
 #include <QTextStream>
 #include <QUrl>
+#include <QVector>
 #include <cmath>
 #include "formats/scorm/pxscormmarkup.h"
 #include "formats/scorm/pxscormscenario.h"
@@ -25,6 +26,7 @@
 #include "items/formula/pxgraphicsformulaitem.h"
 #include "items/pixmap/pxgraphicspixmapitem.h"
 #include "pxdrawing.h"
+#include "pxlinkaddress.h"
 #include "pxpicturereader.h"
 #include "items/svg/pxgraphicssvgitem.h"
 #include "items/table/pxgraphicstablecellitem.h"
@@ -79,6 +81,13 @@ PxArchElement *lastPage(const QList<PxArchElement *> &children)
     return nullptr;
 }
 
+// The name the page's title shows: the slide's own.
+QString pageName(PxArchElement *element)
+{
+    auto *page = qgraphicsitem_cast<PxGraphicsPageItem *>(element);
+    return page ? page->name() : QString();
+}
+
 QString sizeStyle(PxPageElement *item, const QString &afterWidth)
 {
     return "width: " + num(item->size().width()) + "px;" + afterWidth + "height: " + num(item->size().height())
@@ -88,6 +97,52 @@ QString sizeStyle(PxPageElement *item, const QString &afterWidth)
 QString positionStyle(QGraphicsItem *item)
 {
     return "left: " + num(item->pos().x()) + "px; top: " + num(item->pos().y()) + "px; position:absolute; ";
+}
+
+// Where the editor draws a table's grid lines, in the table's coordinates: the left line
+// of every column and the right line of the last, the top line of every row and the
+// bottom line of the last (as the table paints them, whole pixels).
+struct TableGrid
+{
+    QVector<int> columns;
+    QVector<int> rows;
+};
+
+// From a grid line to the cell's text: the line's pixel and the two beside it.
+const qreal CellInset = 2;
+
+TableGrid tableGrid(PxGraphicsTableItem *table)
+{
+    TableGrid grid;
+    const int lastColumn = table->columnCount() - 1;
+    const int lastRow = table->rowCount() - 1;
+    for (int c = 0; c <= lastColumn; ++c)
+        grid.columns << int(table->cellAt(0, c)->pos().x() - 3);
+    const PxGraphicsTableCellItem *right = table->cellAt(0, lastColumn);
+    grid.columns << int(right->pos().x() + right->boundingRect().width() + 3);
+    for (int r = 0; r <= lastRow; ++r)
+        grid.rows << int(table->cellAt(r, 0)->pos().y() - 3);
+    const PxGraphicsTableCellItem *bottom = table->cellAt(lastRow, 0);
+    grid.rows << int(bottom->pos().y() + bottom->boundingRect().height() + 3);
+    return grid;
+}
+
+// A cell of the grid: the editor draws its left and top lines, the last column and row
+// close the grid; its text where the editor puts it.
+QString tableCell(PxGraphicsTableCellItem *cell, const TableGrid &grid, bool lastColumn, bool lastRow)
+{
+    const int column = cell->columnPos();
+    const int row = cell->rowPos();
+    const qreal width = grid.columns.at(column + 1) - grid.columns.at(column) + (lastColumn ? 1 : 0);
+    const qreal height = grid.rows.at(row + 1) - grid.rows.at(row) + (lastRow ? 1 : 0);
+    const qreal right = lastColumn ? 1 : 0;
+    const qreal inside = qMax<qreal>(0, width - 1 - right - CellInset - cell->boundingRect().width());
+    // after the text's own declarations, whose padding is the text's
+    return "<td valign=\"top\" style=\"" + PxScormTextWriter::holderStyle(cell->document())
+        + "box-sizing: border-box; width: " + num(width) + "px; height: " + num(height)
+        + "px; border-style: solid; border-color: #000000; border-width: 1px " + num(right) + "px "
+        + (lastRow ? "1" : "0") + "px 1px; padding: " + num(CellInset) + "px " + num(inside) + "px 0px "
+        + num(CellInset) + "px;\">" + PxScormTextWriter::bodyInnerXml(cell->document()) + "</td>";
 }
 
 // A transparent picture of the item's size, scaled down to the pixel limit when larger
@@ -171,13 +226,15 @@ QPair<QString, QString> audioKind(const QString &file)
     return qMakePair(suffix, types.value(suffix, "audio/" + suffix));
 }
 
-// Web addresses reach the package only as http or https.
-QString webAddress(const QUrl &url)
+// Web addresses reach the package only as http or https, read as a browser reads them.
+QString webAddress(const QString &address)
 {
-    const QString scheme = url.scheme().toLower();
+    const QUrl url(PxLinkAddress::forPackage(address));
+    const QString written = url.toString(QUrl::FullyEncoded);
+    const QString scheme = PxLinkAddress::scheme(written);
     if (!url.isValid() || (scheme != "http" && scheme != "https"))
         return QString();
-    return PxScormMarkup::escape(url.toString(QUrl::FullyEncoded));
+    return PxScormMarkup::escape(written);
 }
 
 // Why the programs would refuse the test file "path" (a launcher's unpacked "test.xml"),
@@ -403,7 +460,7 @@ bool PxScormPlugin::writePage(const QString &fileName, PxArchElement *element)
                    "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd\">"
                    "<html xmlns=\"http://www.w3.org/1999/xhtml\" dir=\"ltr\" lang=\"en-US\"><head>"
                    "<meta http-equiv=\"Content-Type\" content=\"text/xhtml+xml; charset=utf-8\" />"
-                   "<title>HTesting</title></head><body>";
+                   "<title>" + PxScormMarkup::escape(pageName(element)) + "</title></head><body>";
     text += generateScenarioFromElement(element) + " ";
     if (qgraphicsitem_cast<PxGraphicsPageItem *>(element)) {
         const QList<QGraphicsItem *> items = element->childItems();
@@ -507,10 +564,10 @@ QString PxScormPlugin::webFragment(PxPageElement *item, const QString &styles)
     const QString frame = "<iframe style=\"" + styles + sizeStyle(item, QString()) + "\"";
     switch (web->contentKind) {
     case PxGraphicsWebItem::WebPage:
-        return frame + " src = \"" + webAddress(web->pageAddress()) + " \"></iframe>";
+        return frame + " src = \"" + webAddress(web->pageAddress().toString(QUrl::FullyEncoded)) + " \"></iframe>";
     case PxGraphicsWebItem::OnlineVideo:
         qCDebug(pxProjects) << "PLAYER HTML: " << web->mediaUrl;
-        return frame + " src=\"" + webAddress(QUrl(web->mediaUrl)) + "\" frameborder=\"0\"></iframe>";
+        return frame + " src=\"" + webAddress(web->mediaUrl) + "\" frameborder=\"0\"></iframe>";
     case PxGraphicsWebItem::FlashFile: {
         const QString name = "flash" + QString::number(++m_resourceCounter) + ".swf";
         const MediaResult copied = copyMedia(item->resFileName(), name);
@@ -527,24 +584,32 @@ QString PxScormPlugin::webFragment(PxPageElement *item, const QString &styles)
     }
 }
 
+// The table as the editor draws it: one-pixel grid lines three pixels off every cell,
+// each line once, the text of each cell where the editor puts it.
 QString PxScormPlugin::tableFragment(PxPageElement *item)
 {
     auto *table = static_cast<PxGraphicsTableItem *>(item);
-    const QString p = positionStyle(item);
-    QString text = "<table style=\"" + p + sizeStyle(item, QString()) + "\" border=\"1\">";
+    const TableGrid grid = tableGrid(table);
+    const QPointF origin = item->pos() + QPointF(grid.columns.value(0), grid.rows.value(0));
+    QString text = "<table style=\"left: " + num(origin.x()) + "px; top: " + num(origin.y())
+        + "px; position:absolute; width: " + num(grid.columns.last() - grid.columns.first() + 1)
+        + "px; table-layout: fixed; border-collapse: separate; border-spacing: 0px;\">";
     bool rowOpen = false;
     const QList<PxGraphicsTableCellItem *> cells = table->cells();
     for (PxGraphicsTableCellItem *cell : cells) {
-        if (cell->columnPos() == 0) {
+        const int column = cell->columnPos();
+        const int row = cell->rowPos();
+        const bool lastColumn = column == table->columnCount() - 1;
+        const bool lastRow = row == table->rowCount() - 1;
+        if (column == 0) {
             if (rowOpen)
                 text += "</tr>";
-            text += "<tr style=\"height: " + num(cell->boundingRect().height()) + "px;\">";
+            text += "<tr style=\"height: " + num(grid.rows.at(row + 1) - grid.rows.at(row) + (lastRow ? 1 : 0))
+                + "px;\">";
             rowOpen = true;
         }
-        text += "<td valign=\"top\" style=\"width: " + num(cell->textWidth()) + "px;"
-            + PxScormTextWriter::holderStyle(cell->document()) + "\">"
-            + PxScormTextWriter::bodyInnerXml(cell->document()) + "</td>";
-        if (rowOpen && cell->columnPos() == table->columnCount() - 1) {
+        text += tableCell(cell, grid, lastColumn, lastRow);
+        if (rowOpen && lastColumn) {
             text += "</tr>";
             rowOpen = false;
         }

@@ -17,6 +17,7 @@
 #include "pxtextdocument.h"
 #include "items/text/pxtextmetrics.h"
 #include "model/pxprojectslog.h"
+#include "pxlinkaddress.h"
 #include "pxplaintext.h"
 
 namespace {
@@ -125,8 +126,7 @@ PxHyperlinkRange PxGtaphicsTextItemPrivate::getHyperlinkRange(int position) cons
 
 bool PxGtaphicsTextItemPrivate::isOpenableLink(const QString &href)
 {
-    const QString scheme = QUrl(href, QUrl::TolerantMode).scheme().toLower();
-    return scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("mailto");
+    return PxLinkAddress::forOpening(href).isValid();
 }
 
 void PxGtaphicsTextItemPrivate::OnLinkHover(const QString &)
@@ -145,9 +145,9 @@ void PxGtaphicsTextItemPrivate::mousePressEvent(QGraphicsSceneMouseEvent *event)
         QGraphicsTextItem::mousePressEvent(event);
         return;
     }
-    // A document may carry links of any scheme; only web and mail links leave the program.
+    // A document may carry links of any scheme; only what a lesson means leaves the program.
     if (isOpenableLink(m_hoveredHref))
-        QDesktopServices::openUrl(QUrl(m_hoveredHref, QUrl::TolerantMode));
+        QDesktopServices::openUrl(PxLinkAddress::forOpening(m_hoveredHref));
     event->accept();
 }
 

@@ -1,18 +1,29 @@
 // Exports a lesson with a test as the three package formats, for the browser
 // tests that play the packages:
 //   export-test-lesson OUTPUT_FOLDER
-// writes scorm2004.zip, scorm12.zip and html5.zip into OUTPUT_FOLDER.
+// writes scorm2004.zip, scorm12.zip and html5.zip into OUTPUT_FOLDER, and
+// middle.json: the links of "Middle" with what the pages must carry of them
+// (null: the link loses its target), and the pixels its table's grid covers in
+// the editor.
 //
 // The lesson: "Start" holds a test launcher whose passed test unlocks the
-// locked page "Reward"; "Middle" lies between them. The test has one question
-// of every kind, a picture, texts holding markup, and a question of no kind.
+// locked page "Reward"; "Middle" lies between them, with a text of links a
+// lesson may hold (scripts spelled as browsers still run them among them) and
+// a table of two columns of 150 pixels. The test has one question of every
+// kind, a picture, texts holding markup, and a question of no kind.
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <cstdio>
+#include "exportfixtures.h"
 #include "formats/scorm/pxscormplugin.h"
+#include "items/table/pxgraphicstableitem.h"
+#include "items/text/pxgtaphicstextitem.h"
 #include "items/testlauncher/pxgraphicstestitem.h"
 #include "model/pxdocument.h"
 #include "model/pxgraphicspageitem.h"
@@ -88,6 +99,50 @@ QString makeTestFile(const QString &folder)
     return PxProjectsZipLib::zip(source, archive, true) == 0 ? archive : QString();
 }
 
+// Every script counts itself on the top page, the learning-management system's.
+const char *const Script = "script:top.pxHits=(top.pxHits||0)+1;void 0";
+
+// A text of links on page; returns them with what a package page must carry of each.
+QJsonArray addLinks(PxProjectsManager &manager, PxGraphicsPageItem *page)
+{
+    const struct {
+        const char *text;
+        QString href;
+        const char *written; // null: the link keeps its text only
+    } links[] = {
+        {"web", "https://example.com/?a=1&b=2", "https://example.com/?a=1&b=2"},
+        {"file", "notes.html", "notes.html"},
+        {"javascript", QString("java") + Script, nullptr},
+        {"javascript with blanks", QString("  JaVaScRiPt:") + QString(Script).section(':', 1), nullptr},
+        {"javascript with a tab", QString("java\t") + Script, nullptr},
+        {"javascript with a newline", QString("ja\nva") + Script, nullptr},
+        {"javascript after a control", QString("\x01java") + Script, nullptr},
+        {"vbscript", "vbscript:msgbox(1)", nullptr},
+        {"data", "data:text/html,<script>parent.parent.pxHits=1</script>", nullptr},
+        {"protocol-relative", "//127.0.0.2:9/x", nullptr},
+        {"file of the computer", "file:///etc/passwd", nullptr},
+    };
+    PxGtaphicsTextItem *text = manager.createTextItem(page, QString(), QPointF(40, 20), QSizeF(700, 120));
+    QJsonArray written;
+    for (const auto &link : links) {
+        appendLink(text, link.text, link.href);
+        written.append(QJsonObject{{"text", link.text}, {"href", link.href},
+                                   {"written", link.written ? QJsonValue(link.written) : QJsonValue()}});
+    }
+    return written;
+}
+
+QJsonObject addTable(PxGraphicsPageItem *page)
+{
+    auto *table = new PxGraphicsTableItem(2, 2, page);
+    table->setPos(40, 200);
+    table->setColumnSize(0, 150);
+    table->setColumnSize(1, 150);
+    const QRect grid = drawnGrid(table);
+    return QJsonObject{{"left", table->x() + grid.left()}, {"top", table->y() + grid.top()},
+                       {"width", grid.width()}, {"height", grid.height()}};
+}
+
 void unlockOnPass(PxGraphicsTestItem *launcher, PxGraphicsPageItem *target)
 {
     auto *event = new PxScenarioEventElement("onTestPassed");
@@ -114,7 +169,8 @@ int main(int argc, char **argv)
     PxProjectsManager manager(work.filePath("work"), true);
     PxDocument *document = manager.createDocument("Lesson", false);
     PxGraphicsPageItem *start = manager.createPage(document, "Start", QSizeF(800, 600), QString(), false);
-    manager.createPage(document, "Middle", QSizeF(800, 600), QString(), false);
+    PxGraphicsPageItem *middle = manager.createPage(document, "Middle", QSizeF(800, 600), QString(), false);
+    const QJsonObject drawn{{"links", addLinks(manager, middle)}, {"table", addTable(middle)}};
     PxGraphicsPageItem *reward = manager.createPage(document, "Reward", QSizeF(800, 600), QString(), false);
     reward->setLock(false);
     const QString testFile = makeTestFile(work.filePath("media"));
@@ -132,6 +188,12 @@ int main(int argc, char **argv)
     } formats[] = {{PxScormPlugin::ScormFormat, "scorm2004.zip"},
                    {PxScormPlugin::Scorm12Format, "scorm12.zip"},
                    {PxScormPlugin::Html5Format, "html5.zip"}};
+    QFile described(output + "/middle.json");
+    if (!described.open(QIODevice::WriteOnly) || described.write(QJsonDocument(drawn).toJson()) <= 0) {
+        std::fprintf(stderr, "middle.json not written\n");
+        return 1;
+    }
+    described.close();
     for (const auto &format : formats) {
         const int result = PxScormPlugin(&manager).save(document, output + "/" + format.name, format.type);
         if (result != 0) {

@@ -45,6 +45,23 @@ void tst_PxScormMarkup::bodyInnerXml_data()
     QTest::newRow("comments and stray less-than") << "<body><!-- c -->1 < 2<!x></body>" << false
                                                   << "1 &lt; 2";
     QTest::newRow("numeric references") << "<body>&#65;&#x42;&#1;</body>" << false << "AB";
+    // addresses as a browser reads them once the references are read: only what a lesson means
+    QTest::newRow("link kept as read") << "<body><a href=\" http://a.b/?x=1&amp;y=2\">t</a></body>" << false
+                                       << "<a href=\"http://a.b/?x=1&amp;y=2\">t</a>";
+    QTest::newRow("script link by references") << "<body><a href=\"java&#9;script&#58;alert(1)\">t</a></body>"
+                                               << false << "<a>t</a>";
+    QTest::newRow("script link after a control reference") << "<body><a href=\"&#1;javascript:x\">t</a></body>"
+                                                           << false << "<a>t</a>";
+    QTest::newRow("script picture") << "<body><img src=\"JAVASCRIPT:x\"><img src=\"p.png\"></body>" << false
+                                    << "<img/><img src=\"p.png\"/>";
+    QTest::newRow("picture data") << "<body><img src=\"data:image/png;base64,AA==\"></body>" << false
+                                  << "<img src=\"data:image/png;base64,AA==\"/>";
+    QTest::newRow("markup data") << "<body><img src=\"data:text/html,x\"><a href=\"data:image/png,x\">t</a></body>"
+                                 << false << "<img/><a>t</a>";
+    QTest::newRow("cell background from the computer") << "<body><td background=\"file:///etc/x.png\">c</td></body>"
+                                                        << false << "<td>c</td>";
+    QTest::newRow("form and frame addresses") << "<body><form action=\"vbscript:x\"></form><embed srcset=\"a.png\"/></body>"
+                                              << false << "<form></form><embed></embed>";
 }
 
 void tst_PxScormMarkup::bodyInnerXml()

@@ -9,6 +9,7 @@
 #include <QtTest>
 #include "formats/scorm/pxscormplugin.h"
 #include "formats/scorm/pxscormscenario.h"
+#include "exportfixtures.h"
 #include "items/audio/pxgraphicsaudioplayitem.h"
 #include "items/formula/pxgraphicsformulaitem.h"
 #include "items/pixmap/pxgraphicspixmapitem.h"
@@ -51,6 +52,14 @@ void addAction(Element *element, const QString &event, const QString &action,
         element->addScenarioEvent(found);
     }
     found->addAction(new PxScenarioActionElement(target, QString(), cast, action));
+}
+
+// A number of a CSS declaration of an element's style, "name: 12px;".
+qreal styleNumber(const QDomElement &element, const QString &name)
+{
+    const QRegularExpression declaration("(?:^|[; ])" + name + ":\\s*(-?[0-9.]+)px");
+    const QRegularExpressionMatch m = declaration.match(element.attribute("style"));
+    return m.hasMatch() ? m.captured(1).toDouble() : qQNaN();
 }
 
 QByteArray readAll(const QString &path)
@@ -100,6 +109,14 @@ private slots:
     void hostileDrawingIsLeftOutWithinBounds();
     void managerDispatch_data();
     void managerDispatch();
+    void linksLoseHostileTargets_data();
+    void linksLoseHostileTargets();
+    void pagesAreTitledWithTheirSlides_data();
+    void pagesAreTitledWithTheirSlides();
+    void tablesAreAsWideAsDrawn_data();
+    void tablesAreAsWideAsDrawn();
+    void videoAddressesAsTheBrowserReadsThem_data();
+    void videoAddressesAsTheBrowserReadsThem();
 
 private:
     PxGraphicsPageItem *page(PxArchElement *parent, const QString &name);
@@ -109,6 +126,8 @@ private:
     // Exports into a fresh archive and unpacks it; the unpacked folder or empty.
     int exportDocument(PxScormPlugin::FormatType type, QString *unpacked = nullptr);
     QString file(const QString &relative) const;
+    // The page file of page in the unpacked package, read as XML.
+    QDomDocument pageDocument(const QString &unpacked, PxGraphicsPageItem *page) const;
 
     PxTestWorkDir *m_work = nullptr;
     PxProjectsManager *m_manager = nullptr;
@@ -138,6 +157,15 @@ void tst_PxScormPlugin::cleanup()
 QString tst_PxScormPlugin::file(const QString &relative) const
 {
     return m_work->filePath(relative);
+}
+
+QDomDocument tst_PxScormPlugin::pageDocument(const QString &unpacked, PxGraphicsPageItem *page) const
+{
+    QDomDocument document;
+    QString error;
+    if (!document.setContent(readAll(unpacked + "/page" + page->uniqueId() + ".html"), &error))
+        qWarning() << "page not read as XML:" << error;
+    return document;
 }
 
 PxGraphicsPageItem *tst_PxScormPlugin::page(PxArchElement *parent, const QString &name)
@@ -277,7 +305,7 @@ void tst_PxScormPlugin::emptyPageFile()
         "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\" "
         "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd\"><html xmlns=\"http://www.w3.org/1999/xhtml\" "
         "dir=\"ltr\" lang=\"en-US\"><head><meta http-equiv=\"Content-Type\" content=\"text/xhtml+xml; "
-        "charset=utf-8\" /><title>HTesting</title></head><body>"
+        "charset=utf-8\" /><title>A</title></head><body>"
         + ScriptStart + EmptyPageEntries + "}}*/</script> </body></html>";
     QCOMPARE(QString::fromUtf8(readAll(unpacked + "/page" + p->uniqueId() + ".html")), expected);
 }
@@ -961,6 +989,150 @@ void tst_PxScormPlugin::managerDispatch()
     const QDomElement metadata = manifest.documentElement().firstChildElement("metadata");
     QCOMPARE(metadata.firstChildElement("schemaversion").text(), schemaVersion);
     QCOMPARE(m_manager->saveDocument(m_doc, QString(), PxProjectsManager::PxDocumentFileType(type), false), -1);
+}
+
+void tst_PxScormPlugin::linksLoseHostileTargets_data()
+{
+    QTest::addColumn<QString>("href");
+    QTest::addColumn<QString>("written"); // empty: the link keeps its text without a target
+    QTest::newRow("web") << "http://example.com/?a=1&b=2" << "http://example.com/?a=1&b=2";
+    QTest::newRow("web with blanks around") << " https://example.com/ " << "https://example.com/";
+    QTest::newRow("mail") << "mailto:teacher@school.org" << "mailto:teacher@school.org";
+    QTest::newRow("file of the package") << "page2.html" << "page2.html";
+    QTest::newRow("entity-like colon stays a file name") << "javascript&#58;alert(1)" << "javascript&#58;alert(1)";
+    QTest::newRow("javascript") << "javascript:alert(document.domain)" << "";
+    QTest::newRow("javascript mixed case after blanks") << " JaVaScRiPt:alert(document.domain)" << "";
+    QTest::newRow("javascript with a tab") << "java\tscript:alert(document.domain)" << "";
+    QTest::newRow("javascript with a newline") << "java\nscript:alert(document.domain)" << "";
+    QTest::newRow("javascript after a control character") << QString(QChar(1)) + "javascript:alert(1)" << "";
+    QTest::newRow("data") << "data:text/html,<script>alert(1)</script>" << "";
+    QTest::newRow("vbscript") << "vbscript:msgbox(1)" << "";
+    QTest::newRow("file") << "file:///etc/passwd" << "";
+    QTest::newRow("protocol-relative") << "//evil.example/" << "";
+}
+
+// The page carries a link's target only as a browser reads it and only for what a lesson
+// means; any other link is left as its text.
+void tst_PxScormPlugin::linksLoseHostileTargets()
+{
+    QFETCH(QString, href);
+    QFETCH(QString, written);
+    PxGraphicsPageItem *p = page(m_doc, "A");
+    PxGtaphicsTextItem *text = m_manager->createTextItem(p, QString(), QPointF(10, 10), QSizeF(300, 60));
+    text->safeSetPlainText("See ");
+    appendLink(text, "the link", href);
+    QString unpacked;
+    QCOMPARE(exportDocument(PxScormPlugin::Html5Format, &unpacked), 0);
+    const QDomNodeList anchors = pageDocument(unpacked, p).elementsByTagName("a");
+    QCOMPARE(anchors.size(), 1);
+    const QDomElement anchor = anchors.at(0).toElement();
+    QCOMPARE(anchor.text(), QString("the link"));
+    QCOMPARE(anchor.hasAttribute("href"), !written.isEmpty());
+    QCOMPARE(anchor.attribute("href"), written);
+}
+
+void tst_PxScormPlugin::pagesAreTitledWithTheirSlides_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("plain") << "Fractions";
+    QTest::newRow("markup and quotes") << "Intro <&> \"quoted\"";
+    QTest::newRow("closing the title") << "</title><script>alert(1)</script>";
+    QTest::newRow("Cyrillic") << QString::fromUtf8("Дроби");
+}
+
+void tst_PxScormPlugin::pagesAreTitledWithTheirSlides()
+{
+    QFETCH(QString, name);
+    PxGraphicsPageItem *first = page(m_doc, name);
+    PxGraphicsPageItem *child = page(first, name + " 2");
+    QString unpacked;
+    QCOMPARE(exportDocument(PxScormPlugin::ScormFormat, &unpacked), 0);
+    for (PxGraphicsPageItem *p : {first, child}) {
+        const QDomNodeList titles = pageDocument(unpacked, p).elementsByTagName("title");
+        QCOMPARE(titles.size(), 1);
+        QCOMPARE(titles.at(0).toElement().text(), p->name());
+        QCOMPARE(titles.at(0).childNodes().size(), name.isEmpty() ? 0 : 1); // text, never markup
+    }
+}
+
+void tst_PxScormPlugin::tablesAreAsWideAsDrawn_data()
+{
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<qreal>("columnWidth"); // 0: as a new table has them
+    QTest::addColumn<QPointF>("position");
+    QTest::newRow("2x2 of 150") << 2 << 2 << qreal(150) << QPointF(40, 60);
+    QTest::newRow("3x1 of 80.5") << 3 << 1 << qreal(80.5) << QPointF(0.5, 0);
+    QTest::newRow("1x3 new") << 1 << 3 << qreal(0) << QPointF(100, 100);
+}
+
+// The page's table covers the pixels the editor's grid covers, its lines single: each
+// cell draws its left and top line, the last column and row close the grid.
+void tst_PxScormPlugin::tablesAreAsWideAsDrawn()
+{
+    QFETCH(int, columns);
+    QFETCH(int, rows);
+    QFETCH(qreal, columnWidth);
+    QFETCH(QPointF, position);
+    PxGraphicsPageItem *p = page(m_doc, "A");
+    auto *table = new PxGraphicsTableItem(columns, rows, p);
+    table->setPos(position);
+    for (int c = 0; columnWidth > 0 && c < columns; ++c)
+        table->setColumnSize(c, columnWidth);
+    const QRect drawn = drawnGrid(table);
+    QString unpacked;
+    QCOMPARE(exportDocument(PxScormPlugin::Html5Format, &unpacked), 0);
+    const QDomNodeList tables = pageDocument(unpacked, p).elementsByTagName("table");
+    QCOMPARE(tables.size(), 1);
+    const QDomElement written = tables.at(0).toElement();
+    QCOMPARE(styleNumber(written, "left"), position.x() + drawn.left());
+    QCOMPARE(styleNumber(written, "top"), position.y() + drawn.top());
+    QCOMPARE(styleNumber(written, "width"), qreal(drawn.width()));
+    QVERIFY(!written.hasAttribute("border")); // drawn by the cells, once
+    QCOMPARE(styleNumber(written, "border-spacing"), qreal(0));
+    const QDomNodeList cells = written.elementsByTagName("td");
+    QCOMPARE(cells.size(), columns * rows);
+    qreal width = 0;
+    qreal height = 0;
+    for (int i = 0; i < cells.size(); ++i) {
+        const QDomElement cell = cells.at(i).toElement();
+        QVERIFY(cell.attribute("style").contains("box-sizing: border-box;"));
+        if (i < columns)
+            width += styleNumber(cell, "width");
+        if (i % columns == 0)
+            height += styleNumber(cell, "height");
+    }
+    QCOMPARE(width, qreal(drawn.width()));
+    QCOMPARE(height, qreal(drawn.height()));
+}
+
+void tst_PxScormPlugin::videoAddressesAsTheBrowserReadsThem_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("written"); // empty: the frame shows nothing
+    QTest::newRow("web") << "https://video.example/embed/1?a=1&b=2" << "https://video.example/embed/1?a=1&b=2";
+    QTest::newRow("web with blanks around") << "  https://video.example/embed/1\n" << "https://video.example/embed/1";
+    QTest::newRow("script in mixed case after blanks") << " JaVaScRiPt:alert(1)" << "";
+    QTest::newRow("script with a tab") << "java\tscript:alert(1)" << "";
+    QTest::newRow("data") << "data:text/html,<script>alert(1)</script>" << "";
+    QTest::newRow("protocol-relative") << "//evil.example/embed" << "";
+    QTest::newRow("mail is no page") << "mailto:teacher@school.org" << "";
+}
+
+// An online video's frame shows only a web page, whatever its address holds.
+void tst_PxScormPlugin::videoAddressesAsTheBrowserReadsThem()
+{
+    QFETCH(QString, address);
+    QFETCH(QString, written);
+    PxGraphicsPageItem *p = page(m_doc, "A");
+    auto *video = new PxGraphicsWebItem(p);
+    video->contentKind = PxGraphicsWebItem::OnlineVideo;
+    video->mediaUrl = address;
+    QString unpacked;
+    QCOMPARE(exportDocument(PxScormPlugin::Html5Format, &unpacked), 0);
+    const QDomNodeList frames = pageDocument(unpacked, p).elementsByTagName("iframe");
+    QCOMPARE(frames.size(), 1);
+    QCOMPARE(frames.at(0).toElement().attribute("src"), written);
 }
 
 QTEST_MAIN(tst_PxScormPlugin)

@@ -293,7 +293,9 @@ void tst_PxGtaphicsTextItem::pressOnLinkOpensIt_data()
     QTest::newRow("upper-case scheme") << "HTTPS://example.org" << true << false;
     QTest::newRow("local file") << "file:///etc/passwd" << false << false;
     QTest::newRow("script") << "javascript:alert(1)" << false << false;
-    QTest::newRow("ftp") << "ftp://example.org/x" << false << false;
+    QTest::newRow("ftp") << "ftp://example.org/x" << true << false;
+    QTest::newRow("script in mixed case after blanks") << "  JaVaScRiPt:alert(1)" << false << false;
+    QTest::newRow("script with a tab") << "java\tscript:alert(1)" << false << false;
     QTest::newRow("network share") << "smb://server/share" << false << false;
     QTest::newRow("no scheme") << "/usr/bin/xterm" << false << false;
 }

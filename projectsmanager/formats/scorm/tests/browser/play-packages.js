@@ -9,7 +9,10 @@
 // first page launches a test that unlocks the locked page "Reward" when passed.
 // For every edition the test is played to a pass and to a fail; score, status,
 // session time and resume state must reach the runtime (the HTML5 package keeps
-// its progress in local storage), and no page may log an error. Test files at
+// its progress in local storage), and no page may log an error. Every edition's
+// pages are titled with their slides' names, show the table of "Middle" as the
+// editor draws it and carry its links only to what a lesson means: each other
+// link is clicked, and no script may run nor the page be left. Test files at
 // and just beyond the limits the package carries (player/limits.js) play or are
 // refused as the desktop programs read or refuse them, and a test file whose
 // values lie beyond what a teacher can type (testsupport/data/values) reads and
@@ -366,7 +369,111 @@ const EDITIONS = {
     }
 };
 
-async function scormEdition(browser, base, edition) {
+/* Opens the package at url and moves on to the page "Middle"; returns its frame. The
+   whole page is in sight, so a click lands on the page and not on the player around
+   it. */
+async function openMiddle(page, url) {
+    await page.setViewport({ width: 1280, height: 900 });
+    await page.goto(url);
+    const player = await playerFrame(page);
+    await settled(player);
+    await click(player, "#px-next");
+    await player.waitForFunction(() => document.querySelector(".px-current > .px-toc-page").textContent === "Middle");
+    await settled(player);
+    return { player, content: await currentContent(player) };
+}
+
+/* The page "Middle" of a package as the editor drew it: every page titled with its
+   slide's name; the table as wide and high as the editor's grid (within a pixel or
+   two) with its lines single; the links only to what a lesson means. Every other link
+   is clicked: no script may run, no page be left. */
+async function middlePage(browser, label, url, middle) {
+    await check(browser, label + ": pages are titled with their slides' names", async ({ page, errors }) => {
+        await page.goto(url);
+        const player = await playerFrame(page);
+        assert.strictEqual(await (await currentContent(player)).evaluate(() => document.title), "Start");
+        await settled(player);
+        const { content } = await openMiddle(page, url);
+        assert.strictEqual(await content.evaluate(() => document.title), "Middle");
+        assert.deepStrictEqual(errors, []);
+    });
+    await check(browser, label + ": a table is as wide and high as drawn, its lines single",
+                async ({ page, errors }) => {
+        const { content } = await openMiddle(page, url);
+        const table = await content.evaluate(() => {
+            const element = document.querySelector("table");
+            const box = element.getBoundingClientRect();
+            const style = getComputedStyle(element);
+            const widths = (td) => {
+                const s = getComputedStyle(td);
+                return [s.borderLeftWidth, s.borderTopWidth, s.borderRightWidth, s.borderBottomWidth].map(parseFloat);
+            };
+            return {
+                box: { left: box.left + scrollX, top: box.top + scrollY, width: box.width, height: box.height },
+                separate: style.borderCollapse === "separate", spacing: style.borderSpacing,
+                outer: ["Left", "Top", "Right", "Bottom"].map((side) => parseFloat(style["border" + side + "Width"])),
+                rows: Array.from(element.rows, (row) => Array.from(row.cells, widths))
+            };
+        });
+        for (const side of ["left", "top", "width", "height"]) {
+            assert(Math.abs(table.box[side] - middle.table[side]) <= 2,
+                   "table " + side + " " + table.box[side] + ", drawn " + middle.table[side]);
+        }
+        // one line between two cells and around them: no table border, no gap between cells
+        assert.deepStrictEqual(table.outer, [0, 0, 0, 0], "no border of the table besides the grid");
+        if (table.separate) {
+            assert.match(table.spacing, /^0px( 0px)?$/, "no gap between the cells' lines");
+        }
+        const rows = table.rows;
+        rows.forEach((cells, r) => cells.forEach(([left, top, right, bottom], c) => {
+            const before = c > 0 ? cells[c - 1][2] : 0;
+            const above = r > 0 ? rows[r - 1][c][3] : 0;
+            assert.strictEqual(left + before, 1, "one line left of cell " + r + "," + c);
+            assert.strictEqual(top + above, 1, "one line above cell " + r + "," + c);
+            if (c === cells.length - 1) {
+                assert.strictEqual(right, 1, "one line right of cell " + r + "," + c);
+            }
+            if (r === rows.length - 1) {
+                assert.strictEqual(bottom, 1, "one line below cell " + r + "," + c);
+            }
+        }));
+        assert.deepStrictEqual(errors, []);
+    });
+    await check(browser, label + ": links lead only where a lesson means, clicking the others runs no script",
+                async ({ page, errors }) => {
+        const { player, content } = await openMiddle(page, url);
+        const address = content.url();
+        const anchors = await content.$$("a");
+        assert.strictEqual(anchors.length, middle.links.length, "every link shown");
+        const ran = [];
+        let hits = 0;
+        for (const [i, link] of middle.links.entries()) {
+            if (link.written !== null) {
+                continue;
+            }
+            await anchors[i].click();
+            // a script the click started has run once the page has run a task after it
+            await content.evaluate(() => new Promise((resolve) => setTimeout(resolve, 0)));
+            const now = await page.evaluate(() => window.pxHits || 0);
+            if (now > hits) {
+                ran.push(link.text);
+                hits = now;
+            }
+            if (content.url() !== address) {
+                ran.push(link.text + " (left the page)");
+                break; // the page's links are gone with it
+            }
+        }
+        assert.deepStrictEqual(ran, [], "links that ran a script or left the page");
+        const shown = await content.evaluate(() => Array.from(document.querySelectorAll("a"),
+            (a) => ({ text: a.textContent, href: a.getAttribute("href") })));
+        assert.deepStrictEqual(shown, middle.links.map((link) => ({ text: link.text, href: link.written })));
+        await settled(player);
+        assert.deepStrictEqual(errors, []);
+    });
+}
+
+async function scormEdition(browser, base, edition, middle) {
     const names = EDITIONS[edition];
     const lmsUrl = (initial) => base + "/lms.html?edition=" + edition + "&sco=" +
         encodeURIComponent("/pkg/" + edition + "/launchfull.html") +
@@ -432,6 +539,7 @@ async function scormEdition(browser, base, edition) {
         assert.match(lastSet(log, names.sessionTime), names.time);
         assert.deepStrictEqual(errors, []);
     });
+    await middlePage(browser, "SCORM " + edition, lmsUrl(null), middle);
 }
 
 /* A test file of single-selection questions, each with "answers" answers, texts
@@ -571,8 +679,9 @@ async function valuesChecks(browser, url, folder) {
     }
 }
 
-async function html5Edition(browser, base, folder) {
+async function html5Edition(browser, base, folder, middle) {
     const url = base + "/pkg/html5/launchfull.html";
+    await middlePage(browser, "HTML5", url, middle);
     await check(browser, "HTML5: changing page closes an open test and the arrow keys move on",
                 async ({ page, errors }) => {
         await page.goto(url);
@@ -841,9 +950,10 @@ async function main() {
         if (largest) {
             await largestEdition(browser, base, JSON.parse(fs.readFileSync(path.join(root, "zips", "largest.json"), "utf8")));
         } else {
-            await scormEdition(browser, base, "2004");
-            await scormEdition(browser, base, "1.2");
-            await html5Edition(browser, base, path.join(root, "pkg", "html5"));
+            const middle = JSON.parse(fs.readFileSync(path.join(root, "zips", "middle.json"), "utf8"));
+            await scormEdition(browser, base, "2004", middle);
+            await scormEdition(browser, base, "1.2", middle);
+            await html5Edition(browser, base, path.join(root, "pkg", "html5"), middle);
         }
     } finally {
         if (browser) {
