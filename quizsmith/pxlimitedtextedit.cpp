@@ -10,7 +10,6 @@
 #include <QTextDocumentFragment>
 #include <QTextCharFormat>
 #include <QTimer>
-#include <QToolTip>
 #include "pxplaintext.h"
 #include "pxtextpictures.h"
 #include "pxtextgate.h"
@@ -204,16 +203,7 @@ void PxLimitedTextEdit::insertFromMimeData(const QMimeData *source)
 bool PxLimitedTextEdit::showLinkTip(const QPoint &pos, const QPoint &globalPos)
 {
     const QString link = m_showsFormatted ? anchorAt(pos) : QString();
-    if (!link.isEmpty()) {
-        QToolTip::showText(globalPos, PxPlainText::asWritten(link), viewport());
-        m_linkShown = true;
-        return true;
-    }
-    if (m_linkShown) {
-        QToolTip::hideText();
-        m_linkShown = false;
-    }
-    return false;
+    return PxPlainText::showLinkTip(link, globalPos, viewport(), &m_linkShown);
 }
 
 void PxLimitedTextEdit::mouseMoveEvent(QMouseEvent *event)

@@ -426,17 +426,7 @@ QString PxTestTextLabel::linkAt(const QPoint &pos) const
 // sees where it leads before anything else. Elsewhere the label's note, if any.
 bool PxTestTextLabel::showTip(const QPoint &pos, const QPoint &globalPos)
 {
-    const QString link = linkAt(pos);
-    if (!link.isEmpty()) {
-        QToolTip::showText(globalPos, PxPlainText::asWritten(link), this);
-        m_linkShown = true;
-        return true;
-    }
-    if (m_linkShown) {
-        QToolTip::hideText();
-        m_linkShown = false;
-    }
-    return false;
+    return PxPlainText::showLinkTip(linkAt(pos), globalPos, this, &m_linkShown);
 }
 
 bool PxTestTextLabel::event(QEvent *event)

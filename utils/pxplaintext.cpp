@@ -1,6 +1,7 @@
 #include "pxplaintext.h"
 
 #include <QLabel>
+#include <QToolTip>
 #include <QTextDocument>
 
 QString PxPlainText::asWritten(const QString &text)
@@ -16,4 +17,18 @@ void PxPlainText::show(QLabel *label, const QString &text)
 {
     label->setTextFormat(Qt::PlainText);
     label->setText(text);
+}
+
+bool PxPlainText::showLinkTip(const QString &link, const QPoint &globalPos, QWidget *widget, bool *linkShown)
+{
+    if (!link.isEmpty()) {
+        QToolTip::showText(globalPos, asWritten(link), widget);
+        *linkShown = true;
+        return true;
+    }
+    if (*linkShown) {
+        QToolTip::hideText();
+        *linkShown = false;
+    }
+    return false;
 }

@@ -4,6 +4,8 @@
 #include "pxutilslib_export.h"
 
 class QLabel;
+class QPoint;
+class QWidget;
 
 // Names and addresses read from a file, shown by widgets that guess rich text from
 // the text itself (Qt::mightBeRichText: tool tips, labels, message boxes, the tool
@@ -18,4 +20,9 @@ public:
 
     // Tells the label its text is plain and shows the text.
     static void show(QLabel *label, const QString &text);
+
+    // A link's address as the tool tip of widget at globalPos, as written, the moment the
+    // pointer is over it; with no link, hides the address *linkShown says was shown.
+    // Whether an address shows.
+    static bool showLinkTip(const QString &link, const QPoint &globalPos, QWidget *widget, bool *linkShown);
 };

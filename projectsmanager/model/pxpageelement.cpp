@@ -614,6 +614,15 @@ void PxPageElement::followFrame(bool redraw)
         m_frame->update();
 }
 
+void PxPageElement::takeDrawnSize(const QSizeF &drawn)
+{
+    if (drawn == m_size)
+        return;
+    prepareGeometryChange();
+    m_size = drawn;
+    followFrame(false);
+}
+
 void PxPageElement::forgetFrame(PxPageElementFrame *frame)
 {
     if (m_frame == frame)

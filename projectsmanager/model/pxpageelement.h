@@ -119,6 +119,8 @@ protected:
     // Brings the frame item up to the item's place, bounds and state; redraw when what
     // the frames show changed (selection, hover, edit mode).
     void followFrame(bool redraw);
+    // The size the item is drawn at becomes its size, the frame following.
+    void takeDrawnSize(const QSizeF &drawn);
     // The first (lowest) or last (highest) handle whose square holds pos; 0 for none.
     int handleAt(const QPointF &pos, bool highest) const;
     void dragHandle(const QPointF &delta);

@@ -123,12 +123,7 @@ void PxGraphicsAudioPlayItem::setSize(QSizeF, Qt::AspectRatioMode)
 
 void PxGraphicsAudioPlayItem::followDrawing()
 {
-    const QSizeF drawn = drawnSize();
-    if (drawn == m_size)
-        return;
-    prepareGeometryChange();
-    m_size = drawn;
-    followFrame(false);
+    takeDrawnSize(drawnSize());
 }
 
 void PxGraphicsAudioPlayItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget)

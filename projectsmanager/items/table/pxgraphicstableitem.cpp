@@ -134,12 +134,7 @@ void PxGraphicsTableItem::setSize(QSizeF, Qt::AspectRatioMode)
 
 void PxGraphicsTableItem::followGrid()
 {
-    const QSizeF grid = getTableSize();
-    if (grid == m_size)
-        return;
-    prepareGeometryChange();
-    m_size = grid;
-    followFrame(false);
+    takeDrawnSize(getTableSize());
 }
 
 void PxGraphicsTableItem::cellResized()
