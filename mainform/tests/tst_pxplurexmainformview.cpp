@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QStackedWidget>
 #include <QTreeWidget>
 #include <functional>
 
@@ -203,6 +204,7 @@ private slots:
     void languageFromAnotherFolder();
     void playTest_data();
     void playTest();
+    void playTestEnterGoesToTheFirstQuestion();
     void hostileTestArchive_data();
     void hostileTestArchive();
     void brokenTest_data();
@@ -896,6 +898,32 @@ void tst_PxPlurexMainFormView::playTest()
     QCOMPARE(m_form->results.first().item, static_cast<QGraphicsItem *>(launcher));
     QCOMPARE(m_form->results.first().passed, passed);
     QCOMPARE(messages.messages.contains(QStringLiteral("Test is not fully passed!")), notPassedMessage);
+}
+
+// Enter on the player's start page shows the first question: it never scores the test
+// nobody answered, and the launcher hears of no result until the learner ends the play.
+void tst_PxPlurexMainFormView::playTestEnterGoesToTheFirstQuestion()
+{
+    PxGraphicsPageItem *page = makeDocument(QStringLiteral("Slide"));
+    const QString file = packTest(QStringLiteral(PX_TEST_DATA_DIR "/view/yesno"), QStringLiteral("weather.pxf"));
+    QVERIFY(!file.isEmpty());
+    PxGraphicsTestItem *launcher = addLauncher(page, file);
+    MessageCollector messages;
+    int shown = -1;
+    bool open = false;
+    PxModalDriver driver;
+    driver.onDialog(QStringLiteral("PxTestPlayerDlg3000"), [&](QWidget *dialog) {
+        QWidget *focus = QApplication::focusWidget();
+        QTest::keyClick(focus && focus->window() == dialog ? focus : dialog, Qt::Key_Return);
+        shown = dialog->findChild<QStackedWidget *>(QStringLiteral("stackedWidget"))->currentIndex();
+        open = dialog->isVisible();
+        clickButton(dialog, QStringLiteral("closeBtn"));
+    });
+    emit launcher->OnButtonClick(launcher, 0);
+    QVERIFY(driver.handled());
+    QCOMPARE(shown, 1);
+    QVERIFY(open);
+    QCOMPARE(messages.messages, QStringList{QStringLiteral("Test is not fully passed!")});
 }
 
 void tst_PxPlurexMainFormView::hostileTestArchive_data()
