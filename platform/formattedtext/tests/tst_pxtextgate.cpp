@@ -10,6 +10,7 @@
 #include <QtTest>
 
 #include "pxlayouttrial.h"
+#include "pxcostlylayouts.h"
 #include "pxqtmodel.h"
 #include "pxtextgate.h"
 #include "pxtextshape.h"
@@ -47,6 +48,9 @@ private slots:
 
 namespace {
 
+using PxCostlyLayouts::spannedTable;
+using PxCostlyLayouts::mixedDirections;
+
 QString tables(int depth, const QString &inner = QStringLiteral("inner"))
 {
     return QStringLiteral("<table><tr><td>").repeated(depth) + inner + QStringLiteral("</td></tr></table>").repeated(depth);
@@ -59,23 +63,7 @@ QString tablesInCaption(int count)
            + QStringLiteral("<table><tr><td>x</td></tr></table>").repeated(count) + QStringLiteral("</caption></table>");
 }
 
-// Qt's table width negotiation over a row spanning 9,999 columns, widely spaced, above a
-// row Qt fills with as many cells: within every bound of Qt's model.
-QString spannedTable()
-{
-    return QStringLiteral("<table><tr><td><table cellspacing=\"1e+3\"><tr><td colspan=\"9999\" "
-                          "style=\"text-indent:474in\">x</td></tr><tr><td>y</td><td>z</td></tr></table>"
-                          "</td></tr></table>");
-}
 
-// One paragraph of Latin and Hebrew letters in turn, 60,000 of them.
-QString mixedDirections()
-{
-    QString text;
-    for (int i = 0; i < 60000; ++i)
-        text += i % 2 ? QChar(0x05d0) : QLatin1Char('a');
-    return text;
-}
 
 // paragraphs of length letters each, in runs of run letters of Latin and Cyrillic in turn.
 QString scriptsInTurn(int paragraphs, int length, int run)

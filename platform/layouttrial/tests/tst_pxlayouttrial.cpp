@@ -4,6 +4,7 @@
 #include <QTextDocument>
 
 #include "pxlayouttrial.h"
+#include "pxcostlylayouts.h"
 
 // The layout trial, counted: trials run, helpers started and ended, outcomes kept. No time
 // is compared: a trial past its time is one the helper's own limit ended.
@@ -26,23 +27,10 @@ private slots:
 
 namespace {
 
-// Qt's table width negotiation over a row spanning 9,999 columns, widely spaced, above a
-// row Qt fills with as many cells.
-QString spannedTable()
-{
-    return QStringLiteral("<table><tr><td><table cellspacing=\"1e+3\"><tr><td colspan=\"9999\" "
-                          "style=\"text-indent:474in\">x</td></tr><tr><td>y</td><td>z</td></tr></table>"
-                          "</td></tr></table>");
-}
+using PxCostlyLayouts::spannedTable;
+using PxCostlyLayouts::mixedDirections;
 
-// One paragraph of Latin and Hebrew letters in turn: a change of direction at each.
-QString mixedDirections()
-{
-    QString text;
-    for (int i = 0; i < 60000; ++i)
-        text += i % 2 ? QChar(0x05d0) : QLatin1Char('a');
-    return text;
-}
+
 
 QString paragraphs(int count, const QString &word = QStringLiteral("word"))
 {
